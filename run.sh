@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, makes and registers a demo company database when none is
+# registered, and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps
+BUILD=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target zelmor fundor
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Zelmor"
+mkdir -p "$data"
+demo="$data/Demo.db"
+if ! "$BUILD/tools/fundor/fundor" registered | grep -q .; then
+  [ -f "$demo" ] || "$BUILD/tools/fundor/fundor" demo "$demo"
+  "$BUILD/tools/fundor/fundor" register Demo "$demo"
+fi
+exec "$BUILD/src/app/zelmor" "$@"

@@ -1,0 +1,106 @@
+#include "core/database.h"
+
+#include "core/errorshow.h"
+#include "core/state.h"
+
+namespace core {
+namespace {
+constexpr int kKeySize = 50;
+constexpr int kValueSize = 255;
+
+void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
+    try {
+        if (rs && rs->IsOpen()) rs->Close();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+bool BaseConnect(const QString& path, const QString& password, bool readOnly, bool exclusive) {
+    State& s = state();
+    try {
+        BaseDisconnect();
+        s.BazaWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
+        dao::OpenOptions options;
+        options.exclusive = exclusive;
+        options.readOnly = readOnly;
+        options.password = password;
+        s.BazaDanych = s.BazaWorkspace->OpenDatabase(path, options);
+        s.BazaPolaczona = true;
+        s.BazaHaslo = password;
+        s.BazaTylkoOdczyt = readOnly;
+        return true;
+    } catch (const std::exception& e) {
+        s.BazaPolaczona = false;
+        ErrorShow(QStringLiteral("BaseConnect"), e);
+        return false;
+    }
+}
+
+void BaseDisconnect() {
+    State& s = state();
+    if (!s.BazaPolaczona) return;
+    try {
+        if (s.BazaDanych) {
+            if (s.BazaDanych->OpenRecordsetCount() > 0 && s.BazaRecordset) s.BazaRecordset->Close();
+            s.BazaDanych->Close();
+        }
+        dao::DBEngine::CloseAllWorkspaces();
+        s.BazaPolaczona = false;
+    } catch (const std::exception& e) {
+        ErrorShow(QStringLiteral("BaseDisconnect"), e);
+    }
+}
+
+bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        const QString k = key.left(kKeySize);
+        rs = database.OpenRecordset(QStringLiteral("SELECT * FROM dbpar WHERE Indpar = ?"),
+                                    dao::RecordsetType::Dynaset, {k});
+        if (rs->IsEOF()) {
+            rs->AddNew();
+            rs->Set(QStringLiteral("Indpar"), k);
+        } else {
+            rs->Edit();
+        }
+        rs->Set(QStringLiteral("wartosc"), value.left(kValueSize));
+        rs->Update();
+        rs->Close();
+        return true;
+    } catch (const std::exception& e) {
+        closeQuietly(rs);
+        ErrorShow(QStringLiteral("BaseParSave"), e);
+        return false;
+    }
+}
+
+QString BaseParRead(dao::Database& database, const QString& key, const QString& def) {
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        // Cut as the writer cuts, so a long key reads back what BaseParSave stored.
+        const QString k = key.left(kKeySize);
+        rs = database.OpenRecordset(QStringLiteral("SELECT * FROM dbpar WHERE Indpar = ?"),
+                                    dao::RecordsetType::Dynaset, {k});
+        if (rs->IsEOF()) {
+            // A database opened read-only cannot take the default: answer it without storing.
+            if (!database.ReadOnly()) {
+                rs->AddNew();
+                rs->Set(QStringLiteral("Indpar"), k);
+                rs->Set(QStringLiteral("wartosc"), def.left(kValueSize));
+                rs->Update();
+            }
+            rs->Close();
+            return def;
+        }
+        const dao::Value v = rs->Get(QStringLiteral("wartosc"));
+        rs->Close();
+        return dao::IsNull(v) ? QString() : v.toString();
+    } catch (const std::exception& e) {
+        closeQuietly(rs);
+        ErrorShow(QStringLiteral("BaseParRead"), e);
+        return QString();
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,15 @@
+// The program's one open company database and its key/value parameter table dbpar.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+namespace core {
+
+bool BaseConnect(const QString& path, const QString& password, bool readOnly = false, bool exclusive = false);
+void BaseDisconnect();
+bool BaseParSave(dao::Database& database, const QString& key, const QString& value);
+QString BaseParRead(dao::Database& database, const QString& key, const QString& def);
+
+}  // namespace core

@@ -1,0 +1,265 @@
+// The database layer: workspaces, databases, recordsets and table definitions over SQLite
+// (SQLCipher), behaving as the program expects of a Jet/DAO engine. Nothing here exposes sqlite3
+// types, so another backend can stand behind the same classes.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace dao {
+
+// A field value. An invalid QVariant is Null; otherwise it holds bool (Yes/No), qint64 (Byte,
+// Integer, Long, AutoNumber), double (Currency, Double), QString (Text, Memo), QDate or QDateTime
+// (Date/Time) or QByteArray (OLE Object).
+using Value = QVariant;
+inline Value Null() { return QVariant(); }
+inline bool IsNull(const Value& v) { return !v.isValid(); }
+
+// Jet error numbers the program's messages are keyed by.
+enum ErrorNumber : int {
+    ErrNoCurrentRecord = 3021,
+    ErrDuplicateKey = 3022,
+    ErrFileNotFound = 3024,
+    ErrReadOnly = 3027,
+    ErrWrongPassword = 3031,
+    ErrFileInUse = 3045,
+    ErrTextTooLong = 3163,
+    ErrRelatedRecordsExist = 3200,
+    ErrRelatedRecordMissing = 3201,
+    ErrItemNotFound = 3265,          // unknown field or table name
+    ErrTableLocked = 3261,
+    ErrRequiredNull = 3314,
+    ErrZeroLength = 3315,
+    ErrNotADatabase = 3343,
+    ErrTypeConversion = 3421,
+    ErrSyntax = 3075,                // syntax error in the SQL text
+    ErrUpdateWithoutEdit = 3020,
+    ErrInvalidOperation = 3219,
+    ErrGeneric = 3146,               // any other engine failure
+};
+
+struct DaoError : std::exception {
+    int number = 0;
+    QString source = QStringLiteral("DAO.Database");
+    QString description;
+
+    DaoError() = default;
+    DaoError(int n, QString desc, QString src = QStringLiteral("DAO.Database"))
+        : number(n), source(std::move(src)), description(std::move(desc)), what_(description.toUtf8()) {}
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    QByteArray what_;
+};
+
+// DAO field type numbers (the catalogue's dao_type).
+enum class DataType : int {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Double = 7,
+    Date = 8, Text = 10, LongBinary = 11, Memo = 12,
+};
+
+enum class RecordsetType {
+    Dynaset,      // updatable when the query reads one table (or a join whose written columns
+                  // belong to one table); sees its own AddNew rows after Requery
+    Snapshot,     // read-only copy of the rows
+    ForwardOnly,  // read-only, MoveNext only; cheapest for one pass
+};
+
+// 64-bit fixed point, 1/10000 złoty, as Jet's Currency.
+struct Currency {
+    std::int64_t units = 0;  // złoty * 10000
+    static Currency fromDouble(double d);
+    double toDouble() const { return double(units) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.units == b.units; }
+    friend auto operator<=>(Currency a, Currency b) { return a.units <=> b.units; }
+    Currency operator+(Currency o) const { return {units + o.units}; }
+    Currency operator-(Currency o) const { return {units - o.units}; }
+};
+
+// Column facts from the catalogue (sys_columns) or, for computed columns, from the query.
+struct FieldInfo {
+    QString name;             // as the query names it
+    QString sourceTable;      // base table, empty for an expression
+    QString sourceField;      // base column, empty for an expression
+    DataType type = DataType::Text;
+    int size = 0;             // characters for Text
+    bool required = false;
+    bool allowZeroLength = false;
+    bool autoIncrement = false;
+    QString validationText;
+    int ordinal = 0;          // position in its table, from 1
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldInfo> fields;  // in table order
+    const FieldInfo* field(const QString& name) const;  // without regard to case; nullptr if none
+};
+
+class Database;
+class Recordset;
+
+// Positional parameters for `?` placeholders.
+using Params = QList<Value>;
+
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+
+    virtual bool IsEOF() const = 0;
+    virtual bool IsBOF() const = 0;
+    virtual void MoveFirst() = 0;
+    virtual void MoveLast() = 0;
+    virtual void MoveNext() = 0;
+    virtual void MovePrevious() = 0;
+    virtual void Move(int rows) = 0;
+    // Number of rows reached so far (as DAO: exact after MoveLast; snapshots and dynasets may
+    // count all rows on first ask).
+    virtual int RecordCount() = 0;
+    virtual int AbsolutePosition() const = 0;  // 0-based, -1 when there is no current row
+
+    // Fields: names compared without regard to case; an unknown name throws 3265.
+    virtual int FieldCount() const = 0;
+    virtual const FieldInfo& Field(int index) const = 0;
+    virtual int FieldIndex(const QString& name) const = 0;  // -1 when unknown
+    virtual Value Get(int index) const = 0;
+    virtual Value Get(const QString& name) const = 0;
+    virtual void Set(int index, const Value& v) = 0;
+    virtual void Set(const QString& name, const Value& v) = 0;
+    Value operator[](const QString& name) const { return Get(name); }
+
+    // Long values in pieces: GetChunk reads up to `size` bytes from `offset`; AppendChunk appends
+    // to the field's value in the current edit buffer.
+    virtual QByteArray GetChunk(const QString& name, qint64 offset, qint64 size) const = 0;
+    virtual void AppendChunk(const QString& name, const QByteArray& data) = 0;
+    virtual qint64 FieldSize(const QString& name) const = 0;  // bytes of a long value
+
+    // Editing: checks Required, AllowZeroLength, text size and type against the catalogue on
+    // Update and raises the Jet numbers; after Update of an AddNew the AutoNumber can be read.
+    virtual bool Updatable() const = 0;
+    virtual void AddNew() = 0;
+    virtual void Edit() = 0;
+    virtual void Update() = 0;
+    virtual void CancelUpdate() = 0;
+    virtual void Delete() = 0;
+    enum class EditMode { None, InProgress, Add };
+    virtual EditMode GetEditMode() const = 0;
+
+    // Bookmarks identify a row for the life of the recordset.
+    virtual QByteArray Bookmark() const = 0;
+    virtual void SetBookmark(const QByteArray& b) = 0;
+
+    // FindFirst/FindNext with a condition evaluated in SQL over this recordset's rows; NoMatch
+    // tells whether a row was found (the position is unchanged when not).
+    virtual bool FindFirst(const QString& condition, const Params& params = {}) = 0;
+    virtual bool FindNext(const QString& condition, const Params& params = {}) = 0;
+    virtual bool NoMatch() const = 0;
+
+    virtual void Requery() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+
+    virtual std::unique_ptr<Recordset> OpenRecordset(const QString& sql,
+                                                     RecordsetType type = RecordsetType::Dynaset,
+                                                     const Params& params = {}) = 0;
+    // Runs one statement (INSERT, UPDATE, DELETE, ...); returns the rows affected.
+    virtual int Execute(const QString& sql, const Params& params = {}) = 0;
+    virtual qint64 LastInsertId() const = 0;
+
+    virtual QList<TableDef> TableDefs() = 0;           // every table but the catalogue
+    virtual std::optional<TableDef> GetTableDef(const QString& name) = 0;
+
+    // Changes the database password; only on a database opened exclusively.
+    virtual void NewPassword(const QString& oldPassword, const QString& newPassword) = 0;
+
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual QString Name() const = 0;  // the file path
+    virtual bool ReadOnly() const = 0;
+    virtual bool Exclusive() const = 0;
+    virtual int OpenRecordsetCount() const = 0;
+
+    // Transactions of this database alone (the workspace's run over all its databases). Nested
+    // calls nest as DAO does (savepoints).
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void Rollback() = 0;
+    virtual int TransactionLevel() const = 0;
+};
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    QString password;  // empty: the file is not encrypted
+};
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+    // Opens an existing file; never creates one (3024 when missing). The connect text of the
+    // original (";pwd=secret;") is accepted by ParseConnect.
+    virtual std::shared_ptr<Database> OpenDatabase(const QString& path, const OpenOptions& options) = 0;
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void Rollback() = 0;
+    virtual void Close() = 0;  // closes every database opened in it
+    virtual QString Name() const = 0;
+    virtual QList<std::shared_ptr<Database>> Databases() const = 0;
+};
+
+// The engine: creates workspaces and keeps them in creation order.
+namespace DBEngine {
+std::shared_ptr<Workspace> CreateWorkspace(const QString& name, const QString& user = QStringLiteral("admin"),
+                                           const QString& password = QString());
+QList<std::shared_ptr<Workspace>> Workspaces();
+void CloseAllWorkspaces();  // in index order, first to last
+
+// Creates a new empty database file (only the creator calls this); fails if the file exists.
+std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& password = QString());
+}  // namespace DBEngine
+
+// ";pwd=secret;" -> "secret"; any other connect text gives the empty password.
+QString ParseConnect(const QString& connect);
+
+// Polish collation and Jet-style comparison, shared with code that sorts outside SQL.
+int PolishCompare(const QString& a, const QString& b);  // case-insensitive, Polish alphabet order
+bool JetLike(const QString& text, const QString& pattern);  // * ? # [..] [!..], Polish case folding
+
+// A checked SQL identifier (table or column name): letters, digits and underscore only;
+// throws DaoError 3265 otherwise.
+QString Identifier(const QString& name);
+
+// RAII transaction on a database: rolls back unless committed.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database& db) : db_(db) { db_.BeginTrans(); }
+    ~TransactionGuard() {
+        if (!done_) {
+            try { db_.Rollback(); } catch (...) {}
+        }
+    }
+    void Commit() { db_.CommitTrans(); done_ = true; }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace dao

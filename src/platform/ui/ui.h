@@ -1,0 +1,97 @@
+// One seam for everything that asks the user or touches the outside world: message boxes,
+// questions, input boxes, the common dialogs, starting processes, the clock and the environment.
+// Logic code calls the free functions below; the program installs the Qt responder at start and
+// tests install a scripted one, so whole window flows run headless.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// Button sets and answers keep the numbers of the original message box.
+enum class Buttons { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Answer { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Message {
+    QString text;
+    QString title;                  // empty: the program's title
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int defaultButton = 1;          // 1-based position of the preselected button
+    QObject* owner = nullptr;       // a QWidget in the windows layer
+};
+
+struct FileRequest {
+    QString title;
+    QString initDir;
+    QString fileName;
+    QString filter;                 // "Opis|*.db|Wszystkie|*.*" as the original, or Qt's form
+    bool save = false;
+    bool overwritePrompt = true;
+    QObject* owner = nullptr;
+};
+
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+    QStringList choices;            // non-empty: choose one of these
+    QObject* owner = nullptr;
+};
+
+struct ProcessRequest {
+    QString program;
+    QStringList arguments;          // never joined into a shell line
+    QString workingDir;
+    bool detached = true;
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual Answer message(const Message& m) = 0;
+    // Cancel: nullopt.
+    virtual std::optional<QString> input(const InputRequest& r) = 0;
+    virtual std::optional<QString> file(const FileRequest& r) = 0;
+    virtual std::optional<QString> folder(const QString& title, const QString& start, QObject* owner) = 0;
+    virtual std::optional<QFont> font(const QFont& initial, QObject* owner) = 0;
+    virtual std::optional<QColor> color(const QColor& initial, QObject* owner) = 0;
+    // Returns the printer name chosen; nullopt on cancel.
+    virtual std::optional<QString> printer(const QString& current, QObject* owner) = 0;
+    // Starts a program; returns its process id, or -1 when it could not be started.
+    virtual qint64 startProcess(const ProcessRequest& r) = 0;
+    // Opens a file, folder or URL with the desktop's associated application.
+    virtual bool openUrl(const QString& url) = 0;
+    virtual QDateTime now() = 0;
+    virtual QString env(const QString& name) = 0;
+};
+
+// The responder in force (a plain one that never shows a window until the program installs the
+// Qt responder). Returns the previous one.
+Responder& current();
+std::shared_ptr<Responder> install(std::shared_ptr<Responder> r);
+
+// Shorthands over current().
+Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString& title = QString(), int defaultButton = 1, QObject* owner = nullptr);
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+qint64 StartProcess(const QString& program, const QStringList& arguments, const QString& workingDir = QString());
+QDateTime Now();
+QDate Today();
+QString Env(const QString& name);
+
+// The program's title for message boxes without one of their own.
+QString AppTitle();
+void SetAppTitle(const QString& title);
+
+}  // namespace ui
