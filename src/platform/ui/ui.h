@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ struct ProcessRequest {
     QString program;
     QStringList arguments;          // never joined into a shell line
     QString workingDir;
-    bool detached = true;
+    bool detached = true;           // false: wait until the program has finished
 };
 
 class Responder {
@@ -93,5 +94,16 @@ QString Env(const QString& name);
 // The program's title for message boxes without one of their own.
 QString AppTitle();
 void SetAppTitle(const QString& title);
+
+// Shared by the responders.
+// The answers of a button set, in button order.
+QList<Answer> ButtonAnswers(Buttons buttons);
+// The answer of the preselected button (the first when defaultButton is out of range).
+Answer DefaultAnswer(const Message& m);
+// "Opis|*.db|Wszystkie|*.*" (patterns separated by ';') as Qt's "Opis (*.db);;Wszystkie (*)";
+// a filter without '|' is taken to be in Qt's form already.
+QString FileFilterToQt(const QString& filter);
+// A file or folder path as a file URL; a text with a scheme ("mailto:", "https:") as that URL.
+QUrl UrlOf(const QString& target);
 
 }  // namespace ui

@@ -1,0 +1,54 @@
+// Settings primitives over the per-user tree: every read and write of the family's registry tree
+// goes through these. Paths are relative to the user's root, levels separated by a backslash,
+// without a leading one. A setting read and found missing is written back with its default
+// (RegStringRead), but only into a key that already exists.
+#pragma once
+
+#include "platform/registry/registry.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace core {
+
+// The root key shared by every program of the family.
+inline const QString kFamilyRoot = QStringLiteral("SOFTWARE\\Qorvant Software\\Brenvo Firma");
+
+// The two value types the program reads and writes.
+constexpr int kRegSz = registry::TypeSz;        // text
+constexpr int kRegDword = registry::TypeDword;  // 32-bit signed number
+
+// On an open key. RegValueRead returns the store's result code (0 = success); on success `value`
+// holds a QString (text) or an int (number), otherwise it keeps what it held. A text value
+// without even its terminating NUL leaves `value` unchanged as well.
+long RegValueRead(const registry::Key& key, const QString& name, QVariant& value);
+// Writes `value` as text (kRegSz) or as a 32-bit number (kRegDword); any other type writes nothing
+// and returns 0. A value that is no number (or out of the 32-bit range) for kRegDword throws
+// std::invalid_argument or std::out_of_range to the caller.
+long RegValueWrite(const registry::Key& key, const QString& name, int type, const QVariant& value);
+
+// On paths.
+void RegKeyCreate(const QString& path, const registry::Key& root = registry::CurrentUser());
+bool RegKeyExists(const QString& path);
+// True and `names` = the subkeys in enumeration order when there is at least one; False with
+// `names` untouched when the key is missing or has no subkeys.
+bool RegKeyEnum(const QString& path, QStringList& names);
+// Deletes the subkey `subkey` of `path` when it has no subkeys of its own.
+bool RegKeyDelete(const QString& path, const QString& subkey);
+// Deletes the subkey `name` of `path` with everything below it, down to three levels below
+// `name`. A deeper tree is refused as a whole: nothing is deleted and the result is False. A
+// missing `path` gives True (nothing to delete); a missing `name` gives False.
+bool RegKeyDeleteTree(const QString& path, const QString& name);
+// Writes into an existing key only; a missing key gets nothing and no report.
+void RegValueSave(const QString& path, const QString& name, const QVariant& value, int type);
+// The value, or an invalid QVariant when the key or value is missing, unreadable or of a type
+// other than text or number.
+QVariant RegValueGet(const QString& path, const QString& name);
+// Creates the key with every missing level, then writes the text.
+void RegStringSave(const QString& path, const QString& name, const QString& value);
+// The text (a number as its decimal text); when missing, writes `def` (into an existing key only)
+// and returns it.
+QString RegStringRead(const QString& path, const QString& name, const QString& def);
+
+}  // namespace core

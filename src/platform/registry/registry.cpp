@@ -1,0 +1,409 @@
+#include "platform/registry/registry.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <mutex>
+
+namespace registry {
+
+Key MakeKey(qint64 id, std::uint32_t access) {
+    Key k;
+    k.id_ = id;
+    k.access_ = access;
+    return k;
+}
+
+namespace {
+
+// The root has no row of its own: its subkeys have parent 0. AUTOINCREMENT keeps ids from being
+// reused, so a handle to a deleted key never reaches a newer key.
+constexpr qint64 kRootId = 0;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS reg_keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS reg_values("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, fold));";
+
+// Thrown inside this file only; every public function turns it into a result code.
+struct SqlFailure {
+    int code;
+};
+
+long ResultOf(int sqliteCode) {
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return AccessDenied;
+    default:
+        return RegistryIoFailed;
+    }
+}
+
+// Names compare without regard to case; the stored name keeps its spelling.
+QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) throw SqlFailure{rc};
+    }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& bind(int i, qint64 v) {
+        check(sqlite3_bind_int64(stmt_, i, v));
+        return *this;
+    }
+    Stmt& bind(int i, const QString& v) {
+        const QByteArray utf8 = v.toUtf8();
+        check(sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Stmt& bindBlob(int i, const QByteArray& v) {
+        // A null pointer would bind NULL; an empty value must stay an empty blob.
+        if (v.isEmpty())
+            check(sqlite3_bind_zeroblob(stmt_, i, 0));
+        else
+            check(sqlite3_bind_blob(stmt_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while a row is available.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw SqlFailure{rc};
+    }
+    qint64 int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+    QString text(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
+    }
+    QByteArray blob(int col) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        return QByteArray(p, sqlite3_column_bytes(stmt_, col));
+    }
+
+private:
+    static void check(int rc) {
+        if (rc != SQLITE_OK) throw SqlFailure{rc};
+    }
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw SqlFailure{rc};
+}
+
+// One connection per process, reopened when the store path changes. Each public call holds the
+// lock for its whole work and runs in its own transaction, so another process sees a write as
+// soon as the call returns.
+struct Store {
+    std::recursive_mutex mutex;
+    sqlite3* db = nullptr;
+    QString path;
+
+    ~Store() { close(); }
+
+    void close() {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        path.clear();
+    }
+
+    sqlite3* connection() {
+        const QString wanted = StorePath();
+        if (db && wanted == path) return db;
+        close();
+        QDir().mkpath(QFileInfo(wanted).absolutePath());
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(wanted).constData(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(handle);
+            throw SqlFailure{rc};
+        }
+        sqlite3_busy_timeout(handle, 10000);
+        try {
+            Stmt present(handle, "SELECT count(*) FROM sqlite_master WHERE name IN ('reg_keys','reg_values')");
+            present.step();
+            if (present.int64(0) < 2) Exec(handle, kSchema);
+        } catch (const SqlFailure&) {
+            sqlite3_close_v2(handle);
+            throw;
+        }
+        db = handle;
+        path = wanted;
+        return db;
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+// A transaction for the length of one call; rolled back unless committed. Writers take the write
+// lock at once so that two processes creating the same key wait for each other instead of failing.
+class Txn {
+public:
+    Txn(sqlite3* db, bool write) : db_(db) { Exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    ~Txn() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        Exec(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+// Splits "a\b\c" into its levels. An empty path is no level; one trailing backslash is allowed.
+long SplitPath(const QString& path, QStringList& levels) {
+    levels.clear();
+    if (path.isEmpty()) return Success;
+    if (path.startsWith(QLatin1Char('\\'))) return BadPathname;
+    QString p = path;
+    if (p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    levels = p.split(QLatin1Char('\\'));
+    for (const QString& level : levels) {
+        if (level.isEmpty()) return BadPathname;
+        if (level.size() > kMaxKeyNameLength) return InvalidParameter;
+    }
+    return Success;
+}
+
+bool KeyAlive(sqlite3* db, qint64 id) {
+    if (id == kRootId) return true;
+    Stmt s(db, "SELECT 1 FROM reg_keys WHERE id = ?");
+    s.bind(1, id);
+    return s.step();
+}
+
+// The id of the subkey `name` of `parent`, or -1.
+qint64 FindChild(sqlite3* db, qint64 parent, const QString& name) {
+    Stmt s(db, "SELECT id FROM reg_keys WHERE parent = ? AND fold = ?");
+    s.bind(1, parent).bind(2, Fold(name));
+    return s.step() ? s.int64(0) : -1;
+}
+
+bool HasChildren(sqlite3* db, qint64 id) {
+    Stmt s(db, "SELECT 1 FROM reg_keys WHERE parent = ? LIMIT 1");
+    s.bind(1, id);
+    return s.step();
+}
+
+// Common checks of a handle: valid, opened with `need`, and its key still there.
+long CheckKey(sqlite3* db, const Key& key, std::uint32_t need) {
+    if (!key.isValid()) return InvalidHandle;
+    if ((key.access() & need) != need) return AccessDenied;
+    if (!KeyAlive(db, key.id())) return KeyDeleted;
+    return Success;
+}
+
+template <typename F>
+long Guarded(F&& work) {
+    Store& store = TheStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    try {
+        return work(store.connection());
+    } catch (const SqlFailure& f) {
+        return ResultOf(f.code);
+    }
+}
+
+}  // namespace
+
+Key CurrentUser() { return MakeKey(kRootId, KeyAllAccess); }
+
+QString StorePath() {
+    const QString env = qEnvironmentVariable("ZELMOR_REGISTRY");
+    if (!env.isEmpty()) return env;
+    // The folder AppConfigLocation gives for the application "Zelmor", whatever the running
+    // executable is called: the family's other programs (the database creator) share this tree.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString org = QCoreApplication::organizationName();
+    if (!org.isEmpty()) folder += QLatin1Char('/') + org;
+    return folder + QStringLiteral("/Zelmor/registry.db");
+}
+
+long OpenKey(const Key& parent, const QString& subKey, std::uint32_t access, Key& result) {
+    return Guarded([&](sqlite3* db) -> long {
+        if (const long rc = CheckKey(db, parent, 0)) return rc;
+        QStringList levels;
+        if (const long rc = SplitPath(subKey, levels)) return rc;
+        Txn txn(db, false);
+        qint64 id = parent.id();
+        for (const QString& level : levels) {
+            id = FindChild(db, id, level);
+            if (id < 0) return FileNotFound;
+        }
+        result = MakeKey(id, access);
+        return Success;
+    });
+}
+
+long CreateKey(const Key& parent, const QString& subKey, std::uint32_t access, Key& result, bool* created) {
+    return Guarded([&](sqlite3* db) -> long {
+        QStringList levels;
+        if (const long rc = SplitPath(subKey, levels)) return rc;
+        Txn txn(db, true);
+        if (const long rc = CheckKey(db, parent, 0)) return rc;
+        qint64 id = parent.id();
+        bool made = false;
+        for (const QString& level : levels) {
+            const qint64 child = FindChild(db, id, level);
+            if (child >= 0) {
+                id = child;
+                continue;
+            }
+            if (!made && !(parent.access() & KeyCreateSubKey)) return AccessDenied;
+            Stmt ins(db, "INSERT INTO reg_keys(parent, name, fold) VALUES(?, ?, ?)");
+            ins.bind(1, id).bind(2, level).bind(3, Fold(level));
+            ins.step();
+            id = sqlite3_last_insert_rowid(db);
+            made = true;
+        }
+        txn.commit();
+        result = MakeKey(id, access);
+        if (created) *created = made;
+        return Success;
+    });
+}
+
+long QueryValue(const Key& key, const QString& name, std::uint32_t* type, QByteArray* data) {
+    return Guarded([&](sqlite3* db) -> long {
+        Txn txn(db, false);
+        if (const long rc = CheckKey(db, key, KeyQueryValue)) return rc;
+        Stmt s(db, "SELECT type, data FROM reg_values WHERE key = ? AND fold = ?");
+        s.bind(1, key.id()).bind(2, Fold(name));
+        if (!s.step()) return FileNotFound;
+        if (type) *type = std::uint32_t(s.int64(0));
+        if (data) *data = s.blob(1);
+        return Success;
+    });
+}
+
+long SetValue(const Key& key, const QString& name, std::uint32_t type, const QByteArray& data) {
+    return Guarded([&](sqlite3* db) -> long {
+        Txn txn(db, true);
+        if (const long rc = CheckKey(db, key, KeySetValue)) return rc;
+        // An existing value keeps its place and its spelling; only type and data change.
+        Stmt upd(db, "UPDATE reg_values SET type = ?, data = ? WHERE key = ? AND fold = ?");
+        upd.bind(1, qint64(type)).bindBlob(2, data).bind(3, key.id()).bind(4, Fold(name));
+        upd.step();
+        if (sqlite3_changes(db) == 0) {
+            Stmt ins(db, "INSERT INTO reg_values(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)");
+            ins.bind(1, key.id()).bind(2, name).bind(3, Fold(name)).bind(4, qint64(type)).bindBlob(5, data);
+            ins.step();
+        }
+        txn.commit();
+        return Success;
+    });
+}
+
+long DeleteValue(const Key& key, const QString& name) {
+    return Guarded([&](sqlite3* db) -> long {
+        Txn txn(db, true);
+        if (const long rc = CheckKey(db, key, KeySetValue)) return rc;
+        Stmt del(db, "DELETE FROM reg_values WHERE key = ? AND fold = ?");
+        del.bind(1, key.id()).bind(2, Fold(name));
+        del.step();
+        if (sqlite3_changes(db) == 0) return FileNotFound;
+        txn.commit();
+        return Success;
+    });
+}
+
+long EnumKey(const Key& key, int index, QString& name) {
+    return Guarded([&](sqlite3* db) -> long {
+        if (index < 0) return InvalidParameter;
+        Txn txn(db, false);
+        if (const long rc = CheckKey(db, key, KeyEnumerateSubKeys)) return rc;
+        Stmt s(db, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
+        s.bind(1, key.id()).bind(2, qint64(index));
+        if (!s.step()) return NoMoreItems;
+        name = s.text(0);
+        return Success;
+    });
+}
+
+long DeleteKey(const Key& key, const QString& subKey) {
+    return Guarded([&](sqlite3* db) -> long {
+        QStringList levels;
+        if (const long rc = SplitPath(subKey, levels)) return rc;
+        if (levels.isEmpty()) return InvalidParameter;  // the key itself, or the root
+        Txn txn(db, true);
+        if (const long rc = CheckKey(db, key, 0)) return rc;
+        qint64 id = key.id();
+        for (const QString& level : levels) {
+            id = FindChild(db, id, level);
+            if (id < 0) return FileNotFound;
+        }
+        if (HasChildren(db, id)) return AccessDenied;
+        Stmt delValues(db, "DELETE FROM reg_values WHERE key = ?");
+        delValues.bind(1, id);
+        delValues.step();
+        Stmt delKey(db, "DELETE FROM reg_keys WHERE id = ?");
+        delKey.bind(1, id);
+        delKey.step();
+        txn.commit();
+        return Success;
+    });
+}
+
+QByteArray EncodeText(const QString& text) {
+    QByteArray data;
+    data.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        data.append(char(c.unicode() & 0xFF));
+        data.append(char(c.unicode() >> 8));
+    }
+    return data;
+}
+
+QString DecodeText(const QByteArray& data) {
+    QString text;
+    const qsizetype units = data.size() / 2;
+    text.reserve(units);
+    for (qsizetype i = 0; i < units; ++i) {
+        const auto lo = quint8(data[2 * i]);
+        const auto hi = quint8(data[2 * i + 1]);
+        text.append(QChar(char16_t(lo | (hi << 8))));
+    }
+    return text;
+}
+
+QByteArray EncodeDword(std::int32_t value) {
+    const auto u = std::uint32_t(value);
+    QByteArray data(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i) data[i] = char((u >> (8 * i)) & 0xFF);
+    return data;
+}
+
+}  // namespace registry

@@ -1,0 +1,146 @@
+#include "platform/ui/qtresponder.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHash>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QWidget* ParentOf(QObject* owner) {
+    if (auto* w = qobject_cast<QWidget*>(owner)) return w;
+    return QApplication::activeWindow();
+}
+
+QString TitleOr(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
+
+QMessageBox::Icon IconOf(Icon icon) {
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(Answer a) {
+    switch (a) {
+    case Answer::Cancel:
+    case Answer::Abort: return QMessageBox::RejectRole;
+    case Answer::Yes: return QMessageBox::YesRole;
+    case Answer::No: return QMessageBox::NoRole;
+    default: return QMessageBox::AcceptRole;
+    }
+}
+
+}  // namespace
+
+QString ButtonText(Answer a) {
+    switch (a) {
+    case Answer::Ok: return QStringLiteral("OK");
+    case Answer::Cancel: return QStringLiteral("Anuluj");
+    case Answer::Abort: return QStringLiteral("Przerwij");
+    case Answer::Retry: return QStringLiteral("Ponów");
+    case Answer::Ignore: return QStringLiteral("Ignoruj");
+    case Answer::Yes: return QStringLiteral("Tak");
+    case Answer::No: return QStringLiteral("Nie");
+    case Answer::None: break;
+    }
+    return QString();
+}
+
+Answer QtResponder::message(const Message& m) {
+    QMessageBox box(ParentOf(m.owner));
+    box.setWindowTitle(TitleOr(m.title));
+    box.setText(m.text);
+    box.setIcon(IconOf(m.icon));
+    const QList<Answer> answers = ButtonAnswers(m.buttons);
+    // QMessageBox lays buttons out by role, so positions are kept here, in the order given.
+    QList<QPushButton*> added;
+    QHash<QAbstractButton*, Answer> byButton;
+    QPushButton* cancel = nullptr;
+    for (const Answer a : answers) {
+        QPushButton* b = box.addButton(ButtonText(a), RoleOf(a));
+        added << b;
+        byButton.insert(b, a);
+        if (a == Answer::Cancel) cancel = b;
+    }
+    const int def = m.defaultButton - 1;
+    box.setDefaultButton(added.value(def >= 0 && def < added.size() ? def : 0));
+    // Esc and the close box answer Cancel where there is one, and OK on a box with only OK.
+    if (cancel)
+        box.setEscapeButton(cancel);
+    else if (added.size() == 1)
+        box.setEscapeButton(added.first());
+    box.exec();
+    return byButton.value(box.clickedButton(), cancel ? Answer::Cancel : DefaultAnswer(m));
+}
+
+std::optional<QString> QtResponder::input(const InputRequest& r) {
+    QInputDialog dlg(ParentOf(r.owner));
+    dlg.setWindowTitle(TitleOr(r.title));
+    dlg.setLabelText(r.prompt);
+    dlg.setOkButtonText(ButtonText(Answer::Ok));
+    dlg.setCancelButtonText(ButtonText(Answer::Cancel));
+    if (!r.choices.isEmpty()) {
+        dlg.setComboBoxItems(r.choices);
+        dlg.setComboBoxEditable(false);
+    }
+    dlg.setTextValue(r.defaultText);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
+}
+
+std::optional<QString> QtResponder::file(const FileRequest& r) {
+    QString start = r.initDir;
+    if (!r.fileName.isEmpty())
+        start = QDir::isAbsolutePath(r.fileName) || r.initDir.isEmpty() ? r.fileName : QDir(r.initDir).filePath(r.fileName);
+    QFileDialog::Options options;
+    if (!r.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
+    const QString filter = FileFilterToQt(r.filter);
+    QWidget* parent = ParentOf(r.owner);
+    const QString path = r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter, nullptr, options)
+                                : QFileDialog::getOpenFileName(parent, r.title, start, filter, nullptr, options);
+    if (path.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+std::optional<QString> QtResponder::folder(const QString& title, const QString& start, QObject* owner) {
+    const QString path = QFileDialog::getExistingDirectory(ParentOf(owner), title, start, QFileDialog::ShowDirsOnly);
+    if (path.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+std::optional<QFont> QtResponder::font(const QFont& initial, QObject* owner) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, ParentOf(owner));
+    if (!ok) return std::nullopt;
+    return f;
+}
+
+std::optional<QColor> QtResponder::color(const QColor& initial, QObject* owner) {
+    const QColor c = QColorDialog::getColor(initial, ParentOf(owner));
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+std::optional<QString> QtResponder::printer(const QString& current, QObject* owner) {
+    QPrinter printer;
+    if (!current.isEmpty()) printer.setPrinterName(current);
+    QPrintDialog dlg(&printer, ParentOf(owner));
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return printer.printerName();
+}
+
+}  // namespace ui

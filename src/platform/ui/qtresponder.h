@@ -1,0 +1,23 @@
+// The responder the program installs at start: real Qt message boxes and dialogs, with Polish
+// button texts. Processes, links, the clock and the environment as PlainResponder.
+#pragma once
+
+#include "platform/ui/plain.h"
+
+namespace ui {
+
+class QtResponder : public PlainResponder {
+public:
+    Answer message(const Message& m) override;
+    std::optional<QString> input(const InputRequest& r) override;
+    std::optional<QString> file(const FileRequest& r) override;
+    std::optional<QString> folder(const QString& title, const QString& start, QObject* owner) override;
+    std::optional<QFont> font(const QFont& initial, QObject* owner) override;
+    std::optional<QColor> color(const QColor& initial, QObject* owner) override;
+    std::optional<QString> printer(const QString& current, QObject* owner) override;
+};
+
+// The Polish caption of a message box button.
+QString ButtonText(Answer a);
+
+}  // namespace ui

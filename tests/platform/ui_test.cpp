@@ -1,0 +1,240 @@
+#include "platform/ui/qtresponder.h"
+#include "platform/ui/scripted.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Installs a responder for one test and puts the previous one back.
+class ScriptedUi : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = ui::install(scripted_); }
+    void TearDown() override { ui::install(previous_); }
+    std::shared_ptr<ui::ScriptedResponder> scripted_ = std::make_shared<ui::ScriptedResponder>();
+
+private:
+    std::shared_ptr<ui::Responder> previous_;
+};
+
+}  // namespace
+
+TEST(UiDefaults, DefaultAnswerIsThePreselectedButton) {
+    using ui::Answer;
+    using ui::Buttons;
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::Ok, 1, Answer::Ok},
+        {Buttons::OkCancel, 2, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, 3, Answer::Ignore},
+        {Buttons::YesNoCancel, 1, Answer::Yes},
+        {Buttons::YesNo, 2, Answer::No},
+        {Buttons::RetryCancel, 1, Answer::Retry},
+        {Buttons::YesNo, 3, Answer::Yes},  // out of range: the first
+        {Buttons::OkCancel, 0, Answer::Ok},
+    };
+    for (const Case& c : cases) {
+        ui::Message m;
+        m.buttons = c.buttons;
+        m.defaultButton = c.defaultButton;
+        EXPECT_EQ(ui::DefaultAnswer(m), c.expected) << int(c.buttons) << "/" << c.defaultButton;
+    }
+}
+
+TEST(UiDefaults, FileFiltersOfTheOldFormBecomeQtFilters) {
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Bazy danych|*.db|Wszystkie|*.*"), QStringLiteral("Bazy danych (*.db);;Wszystkie (*)")},
+        {QStringLiteral("Obrazy|*.bmp;*.jpg"), QStringLiteral("Obrazy (*.bmp *.jpg)")},
+        {QStringLiteral("Kopie (*.zip)"), QStringLiteral("Kopie (*.zip)")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::FileFilterToQt(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(UiDefaults, TargetsOpenAsFilesOrAsUrls) {
+    EXPECT_EQ(ui::UrlOf(QStringLiteral("/tmp/Dokument umowy.rtf")), QUrl::fromLocalFile(QStringLiteral("/tmp/Dokument umowy.rtf")));
+    EXPECT_EQ(ui::UrlOf(QStringLiteral("mailto:biuro@example.com?subject=B%C5%82%C4%85d")).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(ui::UrlOf(QStringLiteral("https://example.com/a b")).scheme(), QStringLiteral("https"));
+}
+
+TEST(UiDefaults, PlainResponderAnswersWithoutShowingAnythingAndRunsProgramsForReal) {
+    ui::PlainResponder plain;
+    ui::Message m;
+    m.buttons = ui::Buttons::YesNo;
+    m.defaultButton = 2;
+    EXPECT_EQ(plain.message(m), ui::Answer::No);
+    EXPECT_FALSE(plain.input({}).has_value());
+    EXPECT_FALSE(plain.file({}).has_value());
+
+    testsupport::TempDir dir;
+    const QString made = dir.file(QStringLiteral("plik z spacją; $(x)"));
+    ui::ProcessRequest r;
+    r.program = QStringLiteral("touch");
+    r.arguments = {made};
+    r.detached = false;
+    EXPECT_GT(plain.startProcess(r), 0);
+    EXPECT_TRUE(QFileInfo::exists(made));  // the argument reached the program as one word
+    r.program = dir.file(QStringLiteral("nie-ma-takiego-programu"));
+    EXPECT_EQ(plain.startProcess(r), -1);
+}
+
+TEST(UiDefaults, AppTitleCanBeChanged) {
+    const QString saved = ui::AppTitle();
+    ui::SetAppTitle(QStringLiteral("Zelmor (2)"));
+    EXPECT_EQ(ui::AppTitle(), QStringLiteral("Zelmor (2)"));
+    ui::SetAppTitle(saved);
+}
+
+TEST_F(ScriptedUi, AnswersInOrderAndRecordsEveryMessage) {
+    scripted_->queueMessage(ui::Answer::No);
+    scripted_->queueMessage(ui::Answer::Retry);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Usunąć wskazanie do bazy?"), ui::Buttons::YesNo, ui::Icon::Question, QString(), 2),
+              ui::Answer::No);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Ponowić?"), ui::Buttons::RetryCancel, ui::Icon::Warning, QStringLiteral("Kopia")),
+              ui::Answer::Retry);
+
+    ASSERT_EQ(scripted_->messages().size(), 2);
+    const ui::Message& first = scripted_->messages()[0];
+    EXPECT_EQ(first.text, QStringLiteral("Usunąć wskazanie do bazy?"));
+    EXPECT_EQ(first.icon, ui::Icon::Question);
+    EXPECT_EQ(first.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(first.defaultButton, 2);
+    EXPECT_EQ(scripted_->messages()[1].title, QStringLiteral("Kopia"));
+    EXPECT_TRUE(scripted_->unexpected().isEmpty());
+    EXPECT_EQ(scripted_->pendingAnswers(), 0);
+}
+
+TEST_F(ScriptedUi, UnexpectedRequestsGetTheDefaultOrACancelAndAreNoted) {
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Kontynuować?"), ui::Buttons::YesNoCancel, ui::Icon::Question, QString(), 3),
+              ui::Answer::Cancel);
+    EXPECT_FALSE(ui::InputBox(QStringLiteral("Hasło:"), QStringLiteral("Logowanie")).has_value());
+    EXPECT_FALSE(ui::current().folder(QStringLiteral("Folder kopii"), QStringLiteral("/tmp"), nullptr).has_value());
+    EXPECT_FALSE(ui::current().color(Qt::red, nullptr).has_value());
+
+    ASSERT_EQ(scripted_->unexpected().size(), 4);
+    EXPECT_EQ(scripted_->unexpected()[0].kind, ui::ScriptedResponder::Kind::Message);
+    EXPECT_EQ(scripted_->unexpected()[0].text, QStringLiteral("Kontynuować?"));
+    EXPECT_EQ(scripted_->unexpected()[1].text, QStringLiteral("Hasło:"));
+    EXPECT_EQ(scripted_->unexpected()[2].kind, ui::ScriptedResponder::Kind::Folder);
+    EXPECT_EQ(scripted_->folders()[0].start, QStringLiteral("/tmp"));
+}
+
+TEST_F(ScriptedUi, DialogAnswersIncludingCancels) {
+    scripted_->queueInput(QStringLiteral("tajne"));
+    scripted_->queueInput(std::nullopt);
+    scripted_->queueFile(QStringLiteral("/dane/firma.db"));
+    scripted_->queueFont(QFont(QStringLiteral("Arial"), 10));
+    scripted_->queuePrinter(QStringLiteral("Biuro"));
+
+    EXPECT_EQ(ui::InputBox(QStringLiteral("Hasło:"), QString()), QStringLiteral("tajne"));
+    EXPECT_FALSE(ui::InputBox(QStringLiteral("Hasło:"), QString()).has_value());
+    ui::FileRequest fr;
+    fr.filter = QStringLiteral("Bazy|*.db");
+    EXPECT_EQ(ui::current().file(fr), QStringLiteral("/dane/firma.db"));
+    EXPECT_EQ(ui::current().font(QFont(), nullptr)->family(), QStringLiteral("Arial"));
+    EXPECT_EQ(ui::current().printer(QStringLiteral("PDF"), nullptr), QStringLiteral("Biuro"));
+
+    EXPECT_EQ(scripted_->inputs().size(), 2);
+    EXPECT_EQ(scripted_->files()[0].filter, QStringLiteral("Bazy|*.db"));
+    EXPECT_EQ(scripted_->printers(), QStringList{QStringLiteral("PDF")});
+    EXPECT_TRUE(scripted_->unexpected().isEmpty());
+}
+
+TEST_F(ScriptedUi, RecordsProcessesAndLinksWithoutStartingThem) {
+    scripted_->queueProcessResult(-1);
+    EXPECT_EQ(ui::StartProcess(QStringLiteral("Fundor"), {QStringLiteral("A|/dane/firma 1.db")}), -1);
+    EXPECT_GT(ui::StartProcess(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), QStringLiteral("Błąd")}), 0);
+    scripted_->setOpenUrlResult(false);
+    EXPECT_FALSE(ui::current().openUrl(QStringLiteral("mailto:a@example.com")));
+
+    ASSERT_EQ(scripted_->processes().size(), 2);
+    EXPECT_EQ(scripted_->processes()[0].program, QStringLiteral("Fundor"));
+    EXPECT_EQ(scripted_->processes()[0].arguments, QStringList{QStringLiteral("A|/dane/firma 1.db")});
+    EXPECT_EQ(scripted_->processes()[1].arguments.size(), 2);
+    EXPECT_EQ(scripted_->urls(), QStringList{QStringLiteral("mailto:a@example.com")});
+}
+
+TEST_F(ScriptedUi, ClockAndEnvironmentAreTheTestsToSet) {
+    const QDateTime t(QDate(2023, 12, 31), QTime(23, 59, 30));
+    scripted_->setNow(t);
+    EXPECT_EQ(ui::Now(), t);
+    EXPECT_EQ(ui::Now(), t);
+    EXPECT_EQ(ui::Today(), QDate(2023, 12, 31));
+
+    scripted_->setEnv(QStringLiteral("USERNAME"), QStringLiteral("kasia"));
+    EXPECT_EQ(ui::Env(QStringLiteral("USERNAME")), QStringLiteral("kasia"));
+    EXPECT_EQ(ui::Env(QStringLiteral("ZELMOR_TEST_SANDBOX")), testsupport::sandbox());
+}
+
+TEST(UiInstall, ReturnsThePreviousResponderAndFallsBackToThePlainOne) {
+    auto a = std::make_shared<ui::ScriptedResponder>();
+    const auto original = ui::install(a);
+    EXPECT_EQ(&ui::current(), a.get());
+    EXPECT_EQ(ui::install(nullptr), a);
+    EXPECT_NE(dynamic_cast<ui::PlainResponder*>(&ui::current()), nullptr);
+    ui::install(original);
+}
+
+// The real message box, driven headless: Polish captions, the preselected button and the
+// program's title when the message has none.
+TEST(QtResponder, MessageBoxShowsPolishButtonsAndHonoursTheDefault) {
+    struct Case {
+        ui::Buttons buttons;
+        int defaultButton;
+        QStringList captions;
+        ui::Answer expected;
+    };
+    const Case cases[] = {
+        {ui::Buttons::YesNoCancel, 2, {"Tak", "Nie", "Anuluj"}, ui::Answer::No},
+        {ui::Buttons::AbortRetryIgnore, 3, {"Przerwij", QStringLiteral("Ponów"), "Ignoruj"}, ui::Answer::Ignore},
+        {ui::Buttons::OkCancel, 1, {"OK", "Anuluj"}, ui::Answer::Ok},
+    };
+    const QString savedTitle = ui::AppTitle();
+    ui::SetAppTitle(QStringLiteral("Zelmor"));
+    for (const Case& c : cases) {
+        QStringList captions;
+        QString title, defaultCaption;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons()) captions << b->text();
+            if (box->defaultButton()) {
+                defaultCaption = box->defaultButton()->text();
+                box->defaultButton()->click();
+            } else {
+                box->reject();
+            }
+        });
+        poll.start(10);
+        ui::QtResponder qt;
+        ui::Message m;
+        m.text = QStringLiteral("Nastąpi przerwanie działania programu. Kontynuować?");
+        m.buttons = c.buttons;
+        m.icon = ui::Icon::Question;
+        m.defaultButton = c.defaultButton;
+        EXPECT_EQ(qt.message(m), c.expected);
+        QStringList expectedCaptions = c.captions;
+        expectedCaptions.sort();
+        captions.sort();
+        EXPECT_EQ(captions, expectedCaptions);
+        EXPECT_EQ(defaultCaption, c.captions[c.defaultButton - 1]);
+        EXPECT_EQ(title, QStringLiteral("Zelmor"));
+    }
+    ui::SetAppTitle(savedTitle);
+}
