@@ -46,6 +46,15 @@ enum ErrorNumber : int {
     ErrUpdateWithoutEdit = 3020,
     ErrInvalidOperation = 3219,
     ErrGeneric = 3146,               // any other engine failure
+    ErrNoTransaction = 3034,         // CommitTrans without BeginTrans
+    ErrCannotOpen = 3051,            // the file exists but cannot be opened (permissions)
+    ErrInvalidBookmark = 3159,
+    ErrFieldNotUpdatable = 3164,     // an expression or a column of another table
+    ErrRecordDeleted = 3167,
+    ErrDatabaseExists = 3204,
+    ErrNotSupported = 3251,          // operation not available on this recordset type
+    ErrObjectClosed = 3420,          // recordset or database already closed
+    ErrPasswordShared = 3621,        // NewPassword on a database not opened exclusively
 };
 
 struct DaoError : std::exception {

@@ -1,0 +1,123 @@
+// Private to the database layer: the SQLite connection behind a Database and the helpers the
+// recordsets share with it. sqlite3 types stay here, out of dao.h.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+class RecordsetImpl;
+
+// What a write statement does, for telling the two foreign-key errors apart.
+enum class WriteKind { Insert, Update, Delete, Other };
+
+// One table's columns as the layer knows them: the catalogue merged with SQLite's own view.
+struct TableInfo {
+    TableDef def;
+    QList<QString> defaults;     // SQLite default per column (SQL literal text), empty when none
+    QList<int> pkColumns;        // indexes into def.fields, in key order
+    bool hasRowid = true;
+    bool fromCatalogue = false;  // false: facts guessed from the declared types
+    int indexOf(const QString& column) const;  // -1 if none
+};
+
+// A value as SQLite stores it, without conversion (used for binding and the row cache).
+struct RawValue {
+    int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr;  // text (UTF-8) or blob bytes
+    int n = 0;
+};
+
+RawValue rawFromColumn(sqlite3_stmt* stmt, int column);
+// Reading: the raw value as the field's type says (see dao::Value). `typed` false: by storage class.
+Value decodeValue(const RawValue& raw, DataType type, bool typed);
+
+// Binding a parameter: bool -> -1/0, dates -> ISO text, QByteArray -> blob, invalid -> NULL.
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v);
+
+// Writing to a column of a known type: the stored form, or DaoError 3421 when it does not convert.
+Value toStoredForm(const Value& v, const FieldInfo& field);
+
+// SQL text helpers.
+QString rewriteJetSql(const QString& sql);
+QString quoteIdentifier(const QString& name);
+// The first keyword and (for INSERT/UPDATE/DELETE) the target table of a statement.
+WriteKind classifyStatement(const QString& sql, QString* table);
+bool hasTopLevelKeyword(const QString& sql, const QStringList& keywords);
+bool startsWithSelect(const QString& sql, int* afterSelect);
+
+// Registers PLCI, the Jet functions and Jet LIKE on a connection.
+void registerFunctions(sqlite3* db);
+
+QString sqliteText(const char* p, int n);
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    ~Connection();
+
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnlyRequested = false;
+    bool exclusive = false;
+    bool encrypted = false;
+    QByteArray passwordHash;  // SHA-256 of the key in use; the password itself is not kept
+    int transactionLevel = 0;
+    QSet<QString> parentSideTables;  // tables deleted from / updated in the open transaction
+    std::vector<RecordsetImpl*> recordsets;
+
+    static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
+    static std::shared_ptr<Connection> create(const QString& path, const QString& password);
+
+    bool isOpen() const { return db != nullptr; }
+    void ensureOpen() const;
+    void close();
+    bool fileReadOnly() const;
+
+    // Prepares one statement; throws the Jet number for a bad text. The statement is owned by the
+    // caller (sqlite3_finalize).
+    sqlite3_stmt* prepare(const QString& sql, bool allowTail = false);
+    void bindAll(sqlite3_stmt* stmt, const Params& params, int first = 1);
+    // Runs a statement that may write; maps failures to Jet numbers, leaving nothing changed.
+    int runWrite(const QString& sql, const Params& params, WriteKind kind, const QString& table);
+    // Runs a statement without results or parameters (PRAGMA, SAVEPOINT...).
+    void exec(const char* sql);
+
+    [[noreturn]] void fail(int rc, const QString& context = QString()) const;
+
+    std::shared_ptr<const TableInfo> tableInfo(const QString& table);
+    void invalidateCatalogue() { catalogue_.clear(); catalogueChecked_ = false; }
+    bool hasCatalogue();
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+    void newPassword(const QString& oldPassword, const QString& newPassword);
+
+private:
+    int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
+    int deferredForeignKeyNumber();
+    static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
+                                                bool useKey);
+    sqlite3_stmt* cachedStatement(const QString& sql);
+    void clearStatementCache();
+
+    QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
+    bool catalogueChecked_ = false;
+    bool hasCatalogue_ = false;
+    QHash<QString, sqlite3_stmt*> statements_;
+};
+
+QByteArray hashPassword(const QString& password);
+
+}  // namespace dao::detail

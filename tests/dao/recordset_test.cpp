@@ -1,0 +1,264 @@
+// Recordsets: moving, fields, editing through a dynaset, bookmarks, find, long values.
+#include "dao_fixture.h"
+
+namespace {
+
+using namespace dao;
+using daotest::DaoTest;
+using daotest::errorOf;
+
+class RecordsetTest : public DaoTest {
+protected:
+    void SetUp() override {
+        db = open(makeCompany());
+        const char* names[] = {"Nowak", "Kowalski", "Żak", "Ąbel", "Lis"};
+        for (int i = 0; i < 5; ++i)
+            db->Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Wiek, Indgzb) VALUES (?, ?, 1)"),
+                        {QString::fromUtf8(names[i]), 20 + i});
+    }
+    std::unique_ptr<Recordset> all(RecordsetType type) {
+        return db->OpenRecordset(QStringLiteral("SELECT * FROM swbio ORDER BY Nazwisko"), type);
+    }
+    static QStringList names(Recordset& rs) {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) out << rs.Get(QStringLiteral("Nazwisko")).toString();
+        return out;
+    }
+    std::shared_ptr<Database> db;
+};
+
+const QStringList kSorted = {QStringLiteral("Ąbel"), QStringLiteral("Kowalski"), QStringLiteral("Lis"),
+                             QStringLiteral("Nowak"), QStringLiteral("Żak")};
+
+TEST_F(RecordsetTest, MovesAndPositionsInEveryType) {
+    for (auto type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = all(type);
+        EXPECT_FALSE(rs->IsBOF());
+        EXPECT_EQ(rs->AbsolutePosition(), 0);
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), 5);
+        EXPECT_EQ(rs->AbsolutePosition(), 4);
+        EXPECT_EQ(rs->Get(QStringLiteral("nazwisko")).toString(), QStringLiteral("Żak"));
+        rs->MovePrevious();
+        rs->Move(-2);
+        EXPECT_EQ(rs->Get(QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Kowalski"));
+        rs->Move(-5);
+        EXPECT_TRUE(rs->IsBOF());
+        EXPECT_EQ(rs->AbsolutePosition(), -1);
+        EXPECT_EQ(errorOf([&] { rs->Get(0); }), ErrNoCurrentRecord);
+        rs->Move(2);
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Kowalski"));
+        EXPECT_EQ(names(*rs), kSorted);
+        EXPECT_TRUE(rs->IsEOF());
+        EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), ErrNoCurrentRecord);
+    }
+    auto fwd = all(RecordsetType::ForwardOnly);
+    EXPECT_EQ(names(*fwd), kSorted);
+    EXPECT_EQ(fwd->RecordCount(), 5);
+    EXPECT_EQ(errorOf([&] { fwd->MovePrevious(); }), ErrNotSupported);
+    fwd->MoveFirst();  // starts again
+    EXPECT_EQ(fwd->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Ąbel"));
+}
+
+TEST_F(RecordsetTest, EmptyResultIsBothBofAndEof) {
+    for (auto type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE Wiek > ?"), type, {100});
+        EXPECT_TRUE(rs->IsEOF());
+        EXPECT_TRUE(rs->IsBOF());
+        EXPECT_EQ(rs->RecordCount(), 0);
+        EXPECT_EQ(errorOf([&] { rs->Get(QStringLiteral("Nazwisko")); }), ErrNoCurrentRecord);
+    }
+}
+
+TEST_F(RecordsetTest, FieldsByNameWithoutRegardToCase) {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Nazwisko AS Nazw, Wiek * 2 AS Podwojny, g.Nazwa "
+                                               "FROM swbio b INNER JOIN swgzb g ON g.Indgzb = b.Indgzb "
+                                               "WHERE Nazwisko = ?"),
+                                RecordsetType::Snapshot, {QStringLiteral("LIS")});
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->FieldCount(), 3);
+    EXPECT_EQ(rs->FieldIndex(QStringLiteral("nAzW")), 0);
+    EXPECT_EQ(rs->Get(QStringLiteral("NAZW")).toString(), QStringLiteral("Lis"));
+    EXPECT_EQ(rs->Get(QStringLiteral("podwojny")).toLongLong(), 48);
+    EXPECT_EQ((*rs)[QStringLiteral("nazwa")].toString(), QStringLiteral("Stali"));
+    EXPECT_EQ(rs->Field(0).sourceTable, QStringLiteral("swbio"));
+    EXPECT_EQ(rs->Field(0).size, 10);
+    EXPECT_TRUE(rs->Field(1).sourceTable.isEmpty());
+    EXPECT_EQ(rs->FieldIndex(QStringLiteral("Imie")), -1);
+    EXPECT_EQ(errorOf([&] { rs->Get(QStringLiteral("Imie")); }), ErrItemNotFound);
+}
+
+TEST_F(RecordsetTest, SnapshotAndForwardOnlyAreReadOnly) {
+    for (auto type : {RecordsetType::Snapshot, RecordsetType::ForwardOnly}) {
+        auto rs = all(type);
+        EXPECT_FALSE(rs->Updatable());
+        EXPECT_EQ(errorOf([&] { rs->Edit(); }), ErrReadOnly);
+        EXPECT_EQ(errorOf([&] { rs->AddNew(); }), ErrReadOnly);
+        EXPECT_EQ(errorOf([&] { rs->Delete(); }), ErrReadOnly);
+    }
+}
+
+TEST_F(RecordsetTest, AddNewEditDeleteThroughADynaset) {
+    auto rs = all(RecordsetType::Dynaset);
+    ASSERT_TRUE(rs->Updatable());
+    rs->AddNew();
+    EXPECT_EQ(rs->GetEditMode(), Recordset::EditMode::Add);
+    rs->Set(QStringLiteral("nazwisko"), QStringLiteral("Ćwik"));
+    rs->Set(QStringLiteral("Aktywny"), 1);
+    rs->Update();
+    // The new row is current, with its AutoNumber and defaults read back.
+    EXPECT_EQ(rs->Get(QStringLiteral("Indbio")).toLongLong(), db->LastInsertId());
+    EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Ćwik"));
+    EXPECT_EQ(rs->Get(QStringLiteral("Aktywny")), Value(true));
+    EXPECT_EQ(rs->RecordCount(), 6);
+
+    rs->MoveFirst();
+    rs->Edit();
+    rs->Set(QStringLiteral("Wiek"), 99);
+    EXPECT_EQ(rs->Get(QStringLiteral("Wiek")).toInt(), 99);  // the edit buffer
+    rs->Update();
+    EXPECT_EQ(rs->Get(QStringLiteral("Wiek")).toLongLong(), 99);
+
+    rs->MoveNext();
+    rs->Edit();
+    rs->Set(QStringLiteral("Wiek"), 1);
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Get(QStringLiteral("Wiek")).toLongLong(), 21);  // Kowalski unchanged
+    rs->Delete();
+    EXPECT_EQ(errorOf([&] { rs->Get(0); }), ErrRecordDeleted);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Lis"));
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), ErrUpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs->Set(0, 1); }), ErrUpdateWithoutEdit);
+
+    auto check = db->OpenRecordset(QStringLiteral("SELECT Nazwisko, Wiek, Aktywny FROM swbio ORDER BY Nazwisko"),
+                                   RecordsetType::Snapshot);
+    QStringList rows;
+    for (; !check->IsEOF(); check->MoveNext())
+        rows << check->Get(0).toString() + u'/' + check->Get(1).toString() + u'/' + check->Get(2).toString();
+    EXPECT_EQ(rows, (QStringList{"Ąbel/99/false", "Ćwik//true", "Lis/24/false", "Nowak/20/false", "Żak/22/false"}));
+
+    rs->Requery();
+    EXPECT_EQ(names(*rs), (QStringList{"Ąbel", "Ćwik", "Lis", "Nowak", "Żak"}));
+}
+
+TEST_F(RecordsetTest, DynasetOverAJoinWritesTheTableOfTheChangedFields) {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT b.Indbio, b.Nazwisko, g.Indgzb, g.Nazwa FROM swbio b "
+                                               "INNER JOIN swgzb g ON g.Indgzb = b.Indgzb WHERE b.Nazwisko = 'Lis'"));
+    ASSERT_TRUE(rs->Updatable());
+    rs->Edit();
+    rs->Set(QStringLiteral("Nazwa"), QStringLiteral("Stali klienci"));
+    rs->Update();
+    rs->Edit();
+    rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Lisek"));
+    rs->Update();
+    auto check = db->OpenRecordset(QStringLiteral("SELECT Nazwa FROM swgzb WHERE Indgzb = 1"), RecordsetType::Snapshot);
+    EXPECT_EQ(check->Get(0).toString(), QStringLiteral("Stali klienci"));
+    EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Lisek"));
+    rs->Edit();
+    rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Lis"));
+    EXPECT_EQ(errorOf([&] { rs->Set(QStringLiteral("Nazwa"), QStringLiteral("x")), rs->Update(); }),
+              ErrInvalidOperation);
+}
+
+TEST_F(RecordsetTest, ExpressionsCannotBeSet) {
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio, Wiek + 1 AS Starszy FROM swbio"));
+    rs->Edit();
+    EXPECT_EQ(errorOf([&] { rs->Set(QStringLiteral("Starszy"), 3); }), ErrFieldNotUpdatable);
+}
+
+TEST_F(RecordsetTest, BookmarksReturnToTheirRow) {
+    for (auto type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = all(type);
+        rs->MoveNext();
+        rs->MoveNext();
+        const QByteArray mark = rs->Bookmark();
+        rs->MoveLast();
+        rs->SetBookmark(mark);
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Lis"));
+        EXPECT_EQ(errorOf([&] { rs->SetBookmark(QByteArray("zz")); }), ErrInvalidBookmark);
+    }
+    auto fwd = all(RecordsetType::ForwardOnly);
+    EXPECT_EQ(errorOf([&] { fwd->Bookmark(); }), ErrNotSupported);
+}
+
+TEST_F(RecordsetTest, FindFirstAndNextWithJetConditions) {
+    for (auto type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = all(type);
+        EXPECT_TRUE(rs->FindFirst(QStringLiteral("Wiek > ?"), {21}));
+        EXPECT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Ąbel"));
+        EXPECT_TRUE(rs->FindNext(QStringLiteral("Wiek > ?"), {21}));
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Lis"));
+        EXPECT_TRUE(rs->FindNext(QStringLiteral("Wiek > ?"), {21}));
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Żak"));
+        // No match: NoMatch is set and the position stays.
+        EXPECT_FALSE(rs->FindNext(QStringLiteral("Wiek > ?"), {21}));
+        EXPECT_TRUE(rs->NoMatch());
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Żak"));
+        // Text compares as the column does: Polish letters without regard to case, Jet LIKE.
+        EXPECT_TRUE(rs->FindFirst(QStringLiteral("nazwisko = 'ąBEL'")));
+        EXPECT_EQ(rs->AbsolutePosition(), 0);
+        EXPECT_TRUE(rs->FindFirst(QStringLiteral("Nazwisko LIKE 'no*'")));
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Nowak"));
+        EXPECT_TRUE(rs->FindFirst(QStringLiteral("Aktywny = False AND Imie IS NULL")));
+        EXPECT_EQ(rs->AbsolutePosition(), 0);
+        EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Nieznane = 1")); }), ErrItemNotFound);
+    }
+    EXPECT_EQ(errorOf([&] { all(RecordsetType::ForwardOnly)->FindFirst(QStringLiteral("Wiek = 1")); }),
+              ErrNotSupported);
+}
+
+TEST_F(RecordsetTest, LongValuesInChunks) {
+    QByteArray picture;
+    for (int i = 0; i < 100000; ++i) picture += char(i % 251);
+    const QString memo = QStringLiteral("Zażółć gęślą jaźń. ").repeated(1000);
+    auto rs = all(RecordsetType::Dynaset);
+    rs->Edit();
+    for (qsizetype at = 0; at < picture.size(); at += 4096) rs->AppendChunk(QStringLiteral("Zdjecie"), picture.mid(at, 4096));
+    const QByteArray memoBytes = memo.toUtf8();
+    // 4095 splits the two-byte Polish letters between chunks.
+    for (qsizetype at = 0; at < memoBytes.size(); at += 4095) rs->AppendChunk(QStringLiteral("Uwagi"), memoBytes.mid(at, 4095));
+    rs->Update();
+
+    auto check = db->OpenRecordset(QStringLiteral("SELECT Zdjecie, Uwagi FROM swbio ORDER BY Nazwisko"),
+                                   RecordsetType::Snapshot);
+    EXPECT_EQ(check->FieldSize(QStringLiteral("Zdjecie")), picture.size());
+    EXPECT_EQ(check->Get(QStringLiteral("Zdjecie")).toByteArray(), picture);
+    EXPECT_EQ(check->Get(QStringLiteral("Uwagi")).toString(), memo);
+    QByteArray read;
+    for (qint64 at = 0;; at += 1000) {
+        const QByteArray part = check->GetChunk(QStringLiteral("Zdjecie"), at, 1000);
+        if (part.isEmpty()) break;
+        read += part;
+    }
+    EXPECT_EQ(read, picture);
+    check->MoveNext();
+    EXPECT_EQ(check->FieldSize(QStringLiteral("Zdjecie")), 0);
+    EXPECT_TRUE(check->GetChunk(QStringLiteral("Zdjecie"), 0, 10).isEmpty());
+}
+
+TEST_F(RecordsetTest, CloseEndsTheRecordsetAndDatabaseCloseEndsAll) {
+    auto a = all(RecordsetType::Snapshot);
+    auto b = all(RecordsetType::ForwardOnly);
+    EXPECT_EQ(db->OpenRecordsetCount(), 2);
+    a->Close();
+    EXPECT_FALSE(a->IsOpen());
+    EXPECT_EQ(errorOf([&] { a->Get(0); }), ErrObjectClosed);
+    EXPECT_EQ(db->OpenRecordsetCount(), 1);
+    db->Close();
+    EXPECT_FALSE(b->IsOpen());
+    EXPECT_EQ(errorOf([&] { b->MoveNext(); }), ErrObjectClosed);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("DELETE FROM swbio")); }), ErrObjectClosed);
+}
+
+TEST_F(RecordsetTest, ForwardOnlyReleasesTheFileAtTheEnd) {
+    // A finished forward-only read holds no lock: another connection can write at once.
+    auto rs = all(RecordsetType::ForwardOnly);
+    while (!rs->IsEOF()) rs->MoveNext();
+    auto other = open(db->Name());
+    EXPECT_EQ(other->Execute(QStringLiteral("UPDATE swbio SET Wiek = 1")), 5);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// What every connection adds to SQLite: Jet LIKE, the Polish collation, the Jet functions and
+// True/False in SQL text.
+#include "dao_fixture.h"
+
+namespace {
+
+using namespace dao;
+using daotest::DaoTest;
+
+class SqlTest : public DaoTest {
+protected:
+    void SetUp() override { db = open(makeCompany()); }
+    Value eval(const QString& expression, const Params& params = {}) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT ") + expression, RecordsetType::ForwardOnly, params);
+        return rs->Get(0);
+    }
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(SqlTest, JetLikePatterns) {
+    const struct { const char* text; const char* pattern; bool match; } cases[] = {
+        {"Kowalski", "Kow*", true},      {"kowalski", "KOW*", true},     {"Łódź", "łÓDŹ", true},
+        {"Łódź", "Lodz", false},         {"Zażółć", "*ÓŁ*", true},       {"abc", "a?c", true},
+        {"abc", "a?", false},            {"ac", "a?c", false},           {"a1c", "a#c", true},
+        {"abc", "a#c", false},           {"b", "[abc]", true},           {"d", "[abc]", false},
+        {"ł", "[a-z]", true},            {"Ż", "[a-ż]", true},          {"ż", "[a-z]", false},           {"1", "[a-z]", false},
+        {"a", "[!a]", false},            {"b", "[!a]", true},            {"a*c", "a[*]c", true},
+        {"abc", "a[*]c", false},         {"a?c", "a[?]c", true},         {"a#c", "a[#]c", true},
+        {"100%", "100%", true},          {"1000", "100%", false},        {"a_c", "a_c", true},
+        {"abc", "a_c", false},           {"", "*", true},                {"", "", true},
+        {"x", "", false},                {"aXbXc", "*x*x*", true},       {"abc", "*b", false},
+        {"FV/12/2024", "FV/##/####", true}, {"[", "[", true},            {"ab", "a[", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text), pattern = QString::fromUtf8(c.pattern);
+        EXPECT_EQ(JetLike(text, pattern), c.match) << c.text << " LIKE " << c.pattern;
+        EXPECT_EQ(eval(QStringLiteral("? LIKE ?"), {text, pattern}).toInt(), c.match ? 1 : 0)
+            << c.text << " LIKE " << c.pattern;
+    }
+    EXPECT_TRUE(IsNull(eval(QStringLiteral("NULL LIKE 'a*'"))));
+}
+
+TEST_F(SqlTest, PolishCollationOrdersAndComparesWithoutCase) {
+    const QStringList sorted = {"abecadło", "Abel", "Ąbel", "cma", "Ćma", "lody", "Łódź", "Nowak", "Osa",
+                                "Ósemka", "Sroka", "Środa", "zamek", "Zebra", "źdźbło", "żaba"};
+    QStringList shuffled = sorted;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::swap(shuffled[3], shuffled[10]);
+    for (const QString& s : shuffled)
+        db->Execute(QStringLiteral("INSERT INTO swbio (Nazwisko) VALUES (?)"), {s});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Nazwisko FROM swbio ORDER BY Nazwisko"), RecordsetType::Snapshot);
+    QStringList got;
+    for (; !rs->IsEOF(); rs->MoveNext()) got << rs->Get(0).toString();
+    EXPECT_EQ(got, sorted);
+
+    std::sort(shuffled.begin(), shuffled.end(), [](const QString& a, const QString& b) { return PolishCompare(a, b) < 0; });
+    EXPECT_EQ(shuffled, sorted);
+    EXPECT_EQ(PolishCompare(QStringLiteral("ŻÓŁW"), QStringLiteral("żółw")), 0);
+    EXPECT_LT(PolishCompare(QStringLiteral("12"), QStringLiteral("a")), 0);
+    EXPECT_LT(PolishCompare(QStringLiteral("ab"), QStringLiteral("abc")), 0);
+
+    EXPECT_EQ(eval(QStringLiteral("'ŻÓŁW' = 'żółw' COLLATE PLCI")).toInt(), 1);
+    EXPECT_EQ(eval(QStringLiteral("'zolw' = 'żółw' COLLATE PLCI")).toInt(), 0);
+    auto found = db->OpenRecordset(QStringLiteral("SELECT count(*) FROM swbio WHERE Nazwisko = ?"),
+                                   RecordsetType::ForwardOnly, {QStringLiteral("ŚRODA")});
+    EXPECT_EQ(found->Get(0).toInt(), 1);
+}
+
+TEST_F(SqlTest, JetFunctions) {
+    const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    const struct { const char* expression; Value expected; } cases[] = {
+        {"Val('12a')", qint64(12)},        {"Val('')", qint64(0)},              {"Val(' 1 2 3')", qint64(123)},
+        {"Val('-3.5e2x')", qint64(-350)},  {"Val('1.5 kg')", 1.5},              {"Val('&HFF')", qint64(255)},
+        {"Val('abc')", qint64(0)},         {"Val(NULL)", Value()},              {"Val(7)", qint64(7)},
+        {"Nz(NULL, 5)", qint64(5)},        {"Nz('a', 5)", QStringLiteral("a")}, {"Nz(NULL)", QStringLiteral("")},
+        {"IIf(1, 'a', 'b')", QStringLiteral("a")}, {"IIf(0, 'a', 'b')", QStringLiteral("b")},
+        {"IIf(NULL, 'a', 'b')", QStringLiteral("b")}, {"IIf(2 > 1, 1, 2)", qint64(1)},
+        {"Left('Łódź', 2)", QStringLiteral("Łó")}, {"Right('Łódź', 2)", QStringLiteral("dź")},
+        {"Right('ab', 5)", QStringLiteral("ab")}, {"Left(NULL, 1)", Value()},
+        {"Mid('Łódź', 2, 2)", QStringLiteral("ód")}, {"Mid('Łódź', 3)", QStringLiteral("dź")},
+        {"Mid('abc', 5)", QStringLiteral("")},
+        {"Chr(65)", QStringLiteral("A")},  {"Chr(185)", QStringLiteral("ą")},   {"Chr(13) || Chr(10)", QStringLiteral("\r\n")},
+        {"Len('Łódź')", qint64(4)},        {"Len(NULL)", Value()},              {"Len(12.5)", qint64(4)},
+        {"Trim('  a b  ')", QStringLiteral("a b")},
+        {"UCase('żółw')", QStringLiteral("ŻÓŁW")}, {"LCase('ĄĘ Ab')", QStringLiteral("ąę ab")},
+        {"Year('2024-02-29')", qint64(2024)}, {"Month('2024-02-29 10:00:00')", qint64(2)},
+        {"Day('2024-02-29')", qint64(29)}, {"Year(NULL)", Value()},             {"Month('luty')", Value()},
+        {"Date()", QString::fromLatin1(today)},
+        {"Date() = Left(Now(), 10)", qint64(1)},
+        {"Date('2024-01-31', '+1 day')", QStringLiteral("2024-02-01")},
+    };
+    for (const auto& c : cases) {
+        const Value v = eval(QString::fromUtf8(c.expression));
+        EXPECT_EQ(v.typeId(), c.expected.typeId()) << c.expression;
+        EXPECT_EQ(v, c.expected) << c.expression;
+    }
+}
+
+TEST_F(SqlTest, TrueAndFalseInSqlText) {
+    // Forms may have written 1 for True; the layer writes -1.
+    for (int v : {1, -1, 0})
+        db->Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Aktywny) VALUES ('x', ?)"), {v});
+    const struct { const char* sql; qint64 count; } cases[] = {
+        {"SELECT count(*) FROM swbio WHERE Aktywny = True", 2},
+        {"SELECT count(*) FROM swbio WHERE Aktywny = false", 1},
+        {"SELECT count(*) FROM swbio WHERE Aktywny <> True", 1},
+        {"SELECT count(*) FROM swbio WHERE Aktywny<>FALSE", 2},
+        {"SELECT count(*) FROM swbio WHERE (Aktywny = True) AND Nazwisko <> 'True'", 2},
+        {"SELECT count(*) FROM swbio WHERE Nazwisko = 'x = True'", 0},
+        {"SELECT count(*) FROM swbio WHERE IIf(Aktywny = True, True, False) = True", 2},
+        {"SELECT True + False", -1},
+    };
+    for (const auto& c : cases) {
+        auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), RecordsetType::Snapshot);
+        EXPECT_EQ(rs->Get(0).toLongLong(), c.count) << c.sql;
+    }
+    EXPECT_EQ(db->Execute(QStringLiteral("UPDATE swbio SET Aktywny = True, Imie = 'T' WHERE Aktywny = False")), 1);
+    EXPECT_EQ(db->Execute(QStringLiteral("UPDATE swbio SET Wiek = 1, Aktywny=False WHERE Aktywny = 1")), 1);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT group_concat(Aktywny, ',') FROM (SELECT Aktywny FROM swbio ORDER BY Indbio)"),
+                                RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Get(0).toString(), QStringLiteral("0,-1,-1"));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Transactions on a database, nested as savepoints, across a workspace, and the RAII guard.
+#include "dao_fixture.h"
+
+namespace {
+
+using namespace dao;
+using daotest::bytes;
+using daotest::DaoTest;
+using daotest::errorOf;
+
+QStringList groups(Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Nazwa FROM swgzb ORDER BY Indgzb"), RecordsetType::ForwardOnly);
+    QStringList out;
+    for (; !rs->IsEOF(); rs->MoveNext()) out << rs->Get(0).toString();
+    return out;
+}
+
+void add(Database& db, const char* name) {
+    db.Execute(QStringLiteral("INSERT INTO swgzb (Nazwa) VALUES (?)"), {QString::fromLatin1(name)});
+}
+
+TEST_F(DaoTest, NestedTransactionsRollBackTheirOwnPart) {
+    const QString path = makeCompany();
+    auto db = open(path);
+    db->BeginTrans();
+    add(*db, "A");
+    db->BeginTrans();
+    add(*db, "B");
+    EXPECT_EQ(db->TransactionLevel(), 2);
+    db->Rollback();
+    db->BeginTrans();
+    add(*db, "C");
+    db->CommitTrans();
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    // Not yet in the file: a second connection sees the old rows.
+    EXPECT_EQ(groups(*open(path)), (QStringList{"Stali", "Nowi"}));
+    db->CommitTrans();
+    EXPECT_EQ(groups(*db), (QStringList{"Stali", "Nowi", "A", "C"}));
+
+    const QByteArray before = bytes(path);
+    db->BeginTrans();
+    add(*db, "D");
+    db->Execute(QStringLiteral("DELETE FROM swbio"));
+    db->Rollback();
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_EQ(errorOf([&] { db->CommitTrans(); }), ErrNoTransaction);
+    EXPECT_EQ(errorOf([&] { db->Rollback(); }), 0);  // nothing to undo
+}
+
+TEST_F(DaoTest, WorkspaceTransactionSpansItsDatabases) {
+    auto ws = DBEngine::CreateWorkspace(QStringLiteral("w"));
+    auto a = ws->OpenDatabase(makeCompany(QStringLiteral("a.db")), {});
+    auto b = ws->OpenDatabase(makeCompany(QStringLiteral("b.db")), {});
+    EXPECT_EQ(ws->Databases().size(), 2);
+    ws->BeginTrans();
+    add(*a, "A");
+    add(*b, "B");
+    ws->Rollback();
+    EXPECT_EQ(groups(*a).size(), 2);
+    EXPECT_EQ(groups(*b).size(), 2);
+    ws->BeginTrans();
+    add(*a, "A");
+    add(*b, "B");
+    ws->CommitTrans();
+    EXPECT_EQ(groups(*a).last(), QStringLiteral("A"));
+    EXPECT_EQ(groups(*b).last(), QStringLiteral("B"));
+    b->Close();
+    EXPECT_EQ(ws->Databases().size(), 1);
+    ws->Close();
+    EXPECT_FALSE(a->IsOpen());
+    EXPECT_TRUE(DBEngine::Workspaces().isEmpty());
+}
+
+TEST_F(DaoTest, GuardRollsBackUnlessCommitted) {
+    auto db = open(makeCompany());
+    try {
+        TransactionGuard guard(*db);
+        add(*db, "A");
+        add(*db, "Stali");  // duplicate: throws before Commit
+        guard.Commit();
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number, ErrDuplicateKey);
+    }
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_EQ(groups(*db).size(), 2);
+    {
+        TransactionGuard guard(*db);
+        add(*db, "A");
+        guard.Commit();
+    }
+    EXPECT_EQ(groups(*db).size(), 3);
+}
+
+TEST_F(DaoTest, EngineKeepsWorkspacesInOrderAndClosesAll) {
+    auto first = DBEngine::CreateWorkspace(QStringLiteral("pierwszy"));
+    auto second = DBEngine::CreateWorkspace(QStringLiteral("drugi"));
+    auto db = second->OpenDatabase(makeCompany(), {});
+    const auto list = DBEngine::Workspaces();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0]->Name(), QStringLiteral("pierwszy"));
+    EXPECT_EQ(list[1]->Name(), QStringLiteral("drugi"));
+    DBEngine::CloseAllWorkspaces();
+    EXPECT_TRUE(DBEngine::Workspaces().isEmpty());
+    EXPECT_FALSE(db->IsOpen());
+}
+
+TEST_F(DaoTest, CreateDatabaseRefusesAnExistingFile) {
+    const QString path = makeCompany();
+    const QByteArray before = bytes(path);
+    EXPECT_EQ(errorOf([&] { DBEngine::CreateDatabase(path); }), ErrDatabaseExists);
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_EQ(ParseConnect(QStringLiteral(";pwd=sekret;")), QStringLiteral("sekret"));
+    EXPECT_EQ(ParseConnect(QStringLiteral(";PWD=Ab;c")), QStringLiteral("Ab"));
+    EXPECT_EQ(ParseConnect(QStringLiteral("dBASE IV;")), QString());
+}
+
+}  // namespace
