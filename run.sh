@@ -10,8 +10,8 @@ cmake --build "$BUILD" -j"$(nproc)" --target zelmor fundor
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Zelmor"
 mkdir -p "$data"
 demo="$data/Demo.db"
-if ! "$BUILD/tools/fundor/fundor" registered | grep -q .; then
-  [ -f "$demo" ] || "$BUILD/tools/fundor/fundor" demo "$demo"
-  "$BUILD/tools/fundor/fundor" register Demo "$demo"
+if ! "$BUILD/tools/fundor/Fundor" registered | grep -q .; then
+  [ -f "$demo" ] || "$BUILD/tools/fundor/Fundor" demo "$demo"
+  "$BUILD/tools/fundor/Fundor" register Demo "$demo"
 fi
 exec "$BUILD/src/app/zelmor" "$@"

@@ -25,13 +25,12 @@ function(zelmor_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Z_DEPS} testsupport GTest::gtest GTest::gmock)
-  set(env "QT_QPA_PLATFORM=offscreen")
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(TARGET fundor)
     add_dependencies(${name} fundor)
-    list(APPEND env "ZELMOR_FUNDOR=$<TARGET_FILE:fundor>")
+    list(APPEND props ENVIRONMENT_MODIFICATION "ZELMOR_FUNDOR=set:$<TARGET_FILE:fundor>")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # zelmor_folder(<name> [DEPS logic deps...] [UI_DEPS window deps...]): the usual folder. Every .cpp

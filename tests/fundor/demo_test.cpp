@@ -1,0 +1,115 @@
+// The demo data set: complete enough to write contracts at once, with identification numbers that
+// pass the checks the forms make.
+#include "fundor/fundor.h"
+#include "fundor/helpers.h"
+
+#include <QRegularExpression>
+
+using namespace fundortest;
+
+namespace {
+
+QString digitsOf(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
+
+bool nipValid(const QString& nip) {
+    const QString d = digitsOf(nip);
+    if (d.size() != 10) return false;
+    const int w[] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) sum += w[i] * d.at(i).digitValue();
+    return sum % 11 == d.at(9).digitValue();
+}
+
+// The birth date a PESEL encodes; invalid when the checksum fails.
+QDate peselBirth(const QString& pesel) {
+    if (pesel.size() != 11 || digitsOf(pesel) != pesel) return QDate();
+    int sum = 0;
+    const int w[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3, 1};
+    for (int i = 0; i < 11; ++i) sum += w[i] * pesel.at(i).digitValue();
+    if (sum % 10 != 0) return QDate();
+    int month = pesel.mid(2, 2).toInt();
+    const int centuries[] = {1900, 2000, 2100, 2200, 1800};
+    const int century = centuries[month / 20];
+    month %= 20;
+    return QDate(century + pesel.mid(0, 2).toInt(), month, pesel.mid(4, 2).toInt());
+}
+
+TEST(Pesel, EncodesBirthDateCenturyAndSex) {
+    const struct {
+        QDate birth;
+        bool female;
+        const char* begins;
+    } cases[] = {
+        {QDate(1885, 2, 3), false, "858203"},
+        {QDate(1960, 12, 31), true, "601231"},
+        {QDate(2005, 1, 15), false, "052115"},
+        {QDate(2101, 7, 4), true, "014704"},
+    };
+    for (const auto& c : cases)
+        for (int serial : {0, 123, 999}) {
+            const QString pesel = fundor::PeselFor(c.birth, serial, c.female);
+            EXPECT_TRUE(pesel.startsWith(QString::fromUtf8(c.begins))) << pesel.toStdString();
+            EXPECT_EQ(peselBirth(pesel), c.birth) << pesel.toStdString();
+            EXPECT_EQ(pesel.at(9).digitValue() % 2 == 0, c.female) << pesel.toStdString();
+        }
+}
+
+TEST(Nip, HasAValidCheckDigit) {
+    for (int seed = 0; seed < 200; ++seed) EXPECT_TRUE(nipValid(fundor::NipFor(seed))) << seed;
+    EXPECT_FALSE(nipValid(QStringLiteral("526-104-23-18")));  // the checker itself refuses a wrong digit
+}
+
+class DemoTest : public FundorTest {
+protected:
+    void SetUp() override {
+        path_ = file(QStringLiteral("demo.db"));
+        fundor::AddDemoData(path_, QString(), QDate(2024, 5, 10));
+        db_ = Open(path_);
+    }
+    QString path_;
+    std::shared_ptr<dao::Database> db_;
+};
+
+TEST_F(DemoTest, ContractorsHaveValidPeselAndNip) {
+    const QStringList people = Rows(*db_, QStringLiteral("SELECT PESEL, NIP, Dataur, Nazwisko FROM swbio"));
+    EXPECT_GE(people.size(), 6);
+    EXPECT_LE(people.size(), 10);
+    for (const QString& row : people) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        EXPECT_EQ(peselBirth(f[0]), QDate::fromString(f[2].left(10), Qt::ISODate)) << row.toStdString();
+        EXPECT_TRUE(nipValid(f[1])) << row.toStdString();
+    }
+    EXPECT_TRUE(nipValid(One(*db_, QStringLiteral("SELECT NIP FROM dbfir"))));
+}
+
+TEST_F(DemoTest, HoldsEverythingAContractNeeds) {
+    for (const auto& [table, rows] : std::initializer_list<std::pair<const char*, int>>{
+             {"dbfir", 1}, {"swumo", 2}, {"swrum", 1}, {"dboko", 24}, {"umumo", 0}, {"umrch", 0}}) {
+        EXPECT_EQ(One(*db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))),
+                  QString::number(rows))
+            << table;
+    }
+    for (const char* table : {"swusk", "swgzb", "swfpl", "swdni", "swgum"})
+        EXPECT_GE(One(*db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))).toInt(), 2) << table;
+    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT DISTINCT rok FROM dboko ORDER BY rok")), (QStringList{"2023", "2024"}));
+    EXPECT_EQ(One(*db_, QStringLiteral("SELECT nazwa FROM dboko WHERE rok = 2024 AND miesiac = 10")),
+              QStringLiteral("Październik"));
+
+    // Contract of mandate with its contributions, contract for specific work without.
+    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT symbol, PodKoszProc, PodStawProc, UbSpoPraLicz, UbEmPraProc, "
+                                        "UbSpoFirLicz, UbWyFirProc FROM swumo ORDER BY symbol")),
+              (QStringList{QStringLiteral("UD|20|12|false|<null>|false|<null>"),
+                           QStringLiteral("UZ|20|12|true|9.76|true|1.67")}));
+    // The register allows both definitions.
+    const QStringList allowed = One(*db_, QStringLiteral("SELECT Dokumenty FROM swrum")).split(QLatin1Char(';'));
+    EXPECT_EQ(allowed, Rows(*db_, QStringLiteral("SELECT Indumo FROM swumo ORDER BY Indumo")));
+}
+
+TEST_F(DemoTest, IsAddedOnlyOnce) {
+    dao::DBEngine::CloseAllWorkspaces();
+    const QByteArray before = FileBytes(path_);
+    EXPECT_THROW(fundor::AddDemoData(path_, QString(), QDate(2024, 5, 10)), fundor::Failure);
+    EXPECT_EQ(FileBytes(path_), before);
+}
+
+}  // namespace
