@@ -1,6 +1,7 @@
 // The program's entry. Until the main window and the start-up sequence arrive, it opens the first
 // registered company database and shows a bare frame.
 #include "core/database.h"
+#include "core/dlgError.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "platform/ui/qtresponder.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zelmor"));
     ui::SetAppTitle(QStringLiteral("Zelmor"));
     ui::install(std::make_shared<ui::QtResponder>());
+    core::InstallErrorDialog();
 
     QMainWindow frame;
     frame.setWindowTitle(QStringLiteral("Zelmor"));

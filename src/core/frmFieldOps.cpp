@@ -1,0 +1,54 @@
+#include "core/frmFieldOps.h"
+
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/state.h"
+
+#include <QComboBox>
+
+#include <stdexcept>
+
+namespace core {
+namespace {
+
+void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
+    try {
+        if (rs && rs->IsOpen()) rs->Close();
+    } catch (...) {
+    }
+}
+
+// Puts the text into the edit field, or selects the item with that text when the combo has none.
+void showText(QComboBox& combo, const QString& text) {
+    if (combo.isEditable())
+        combo.setEditText(text);
+    else
+        combo.setCurrentIndex(combo.findText(text, Qt::MatchExactly));
+}
+
+}  // namespace
+
+void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params) {
+    State& s = state();
+    try {
+        combo.clear();
+        if (combo.isEditable()) combo.clearEditText();
+        if (!s.BazaDanych) throw dao::DaoError(dao::ErrGeneric, QStringLiteral("No database is open."));
+        closeQuietly(s.BazaRecordset);
+        s.BazaRecordset = s.BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+        for (; !s.BazaRecordset->IsEOF(); s.BazaRecordset->MoveNext())
+            combo.addItem(RstToText(*s.BazaRecordset, 0));
+        s.BazaRecordset->Close();
+
+        showText(combo, text);
+        if (combo.currentText() != text) {
+            combo.addItem(text);
+            showText(combo, text);
+        }
+    } catch (const std::exception& e) {
+        closeQuietly(s.BazaRecordset);
+        ErrorShow(QStringLiteral("ComboPopulate"), e);
+    }
+}
+
+}  // namespace core

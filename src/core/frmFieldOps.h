@@ -1,0 +1,18 @@
+// Filling a standard combo box from a query on the open database.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+class QComboBox;
+
+namespace core {
+
+// Clears the combo, adds the first column of every row of `sql` (run on the open database with
+// `params` bound) as text in query order, then shows `text` in its edit field, adding it as an item
+// when the combo could not show it otherwise. Uses and closes the shared scratch recordset. A failure
+// is reported; the combo keeps what was added so far.
+void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params = {});
+
+}  // namespace core

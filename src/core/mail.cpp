@@ -1,0 +1,85 @@
+#include "core/mail.h"
+
+#include "core/errorshow.h"
+#include "platform/ui/ui.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
+
+namespace core {
+namespace {
+
+// Percent-encodes everything but the unreserved characters, so "&", "=", "+", "#", line breaks
+// and Polish letters stay inside their own query item.
+QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QStringList splitList(const QString& text) {
+    QStringList out;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = part.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+void sendMail(const QString& tag, const QString& subject, const QStringList& recipients, const QString& body,
+              const QString& attachments) {
+    try {
+        const QStringList files = splitList(attachments);
+        for (const QString& f : files) {
+            if (!QFileInfo(f).isFile())
+                throw ProgramException(ProgramError(ErrFileNotFound, QStringLiteral("Nie znaleziono pliku: ") + f));
+        }
+        if (!MailCompose(recipients, subject, body, files)) {
+            ui::MsgBox(QStringLiteral("Program nie może wysłać pocztę elektroniczną stosując aplikację MS Outlook. "
+                                      "Zmień ustawienia programu: menu Narzędzia, polecenie Parametry programu, "
+                                      "zakładka Aplikacja i spróbuj ponownie."),
+                       ui::Buttons::Ok, ui::Icon::Critical,
+                       QStringLiteral("Błąd nr ") + QString::number(ErrCannotStartProgram));
+        }
+    } catch (const std::exception& e) {
+        ErrorShow(tag, e);
+    }
+}
+
+}  // namespace
+
+QUrl MailLink(const QString& recipient, const QString& subject, const QString& body) {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(recipient, QUrl::DecodedMode);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), encoded(subject));
+    query.addQueryItem(QStringLiteral("body"), encoded(body));
+    url.setQuery(query);
+    return url;
+}
+
+bool MailLinkOpen(const QString& recipient, const QString& subject, const QString& body) {
+    return ui::current().openUrl(MailLink(recipient, subject, body).toString(QUrl::FullyEncoded));
+}
+
+bool MailCompose(const QStringList& recipients, const QString& subject, const QString& body,
+                 const QStringList& attachments) {
+    // Each value follows its option as an argument of its own, so none can pass for an option
+    // or for a whole "mailto:" link.
+    QStringList args{QStringLiteral("--utf8")};
+    for (const QString& r : recipients) args << QStringLiteral("--to") << r;
+    if (!subject.isEmpty()) args << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty()) args << QStringLiteral("--body") << body;
+    for (const QString& f : attachments) args << QStringLiteral("--attach") << QFileInfo(f).absoluteFilePath();
+    return ui::StartProcess(QStringLiteral("xdg-email"), args) >= 0;
+}
+
+void SendOutlookMail(const QString& subject, const QString& recipient, const QString& body,
+                     const QString& attachments) {
+    sendMail(QStringLiteral("SendOutlookMail"), subject, splitList(recipient), body, attachments);
+}
+
+void SendOutlook2010Mail(const QString& subject, const QString& recipient, const QString& body,
+                         const QString& attachments) {
+    const QStringList to = recipient.contains(QLatin1Char('@')) ? splitList(recipient) : QStringList();
+    sendMail(QStringLiteral("SendOutlook2010Mail"), subject, to, body, attachments);
+}
+
+}  // namespace core
