@@ -1,0 +1,98 @@
+// The number boxes and ticks of a bill's calculation, named as the bill form's controls, and one
+// snapshot of all of them.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace bills {
+
+// In the order of the form's tabs; a reset empties them in this order.
+enum class Box : int {
+    txtWartUmowy,
+    txtZaplacono,
+    txtWartBrutto,
+    txtPozostalo,
+    txtKwotaRach,
+    txtKwotaUbBiorca,
+    txtKwotaZdro,
+    txtKwotaPod,
+    txtKwotaUbDawca,
+    txtUbSpoPraPodst,
+    txtUbEmPraProc,
+    txtUbEmPraWart,
+    txtUbRePraProc,
+    txtUbRePraWart,
+    txtUbChPraProc,
+    txtUbChPraWart,
+    txtUbSpoPraWart,
+    txtUbZdPraPodst,
+    txtUbZdPraProc,
+    txtUbZdPraWart,
+    txtKwotaRach2,
+    txtPodPrzychod,
+    txtPodKoszProc,
+    txtPodKoszWart,
+    txtPodPodstawa,
+    txtPodStawProc,
+    txtPodWartosc,
+    txtPodZdroProc,
+    txtPodZdroWart,
+    txtPodZaliczka,
+    txtUbSpoFirPodst,
+    txtUbEmFirProc,
+    txtUbEmFirWart,
+    txtUbReFirProc,
+    txtUbReFirWart,
+    txtUbWyFirProc,
+    txtUbWyFirWart,
+    txtUbFPFirProc,
+    txtUbFPFirWart,
+    txtUbFGFirProc,
+    txtUbFGFirWart,
+    txtUbSpoFirWart,
+    txtDoWyplaty,
+};
+inline constexpr int kBoxCount = static_cast<int>(Box::txtDoWyplaty) + 1;
+
+// The three switches and, after them, their mirrors on the summary tab.
+enum class Flag : int {
+    cbUbSpoPraLicz,
+    cbUbZdPraLicz,
+    cbUbSpoFirLicz,
+    cbUbSpoPraLicz2,
+    cbUbZdPraLicz2,
+    cbUbSpoFirLicz2,
+};
+inline constexpr int kFlagCount = static_cast<int>(Flag::cbUbSpoFirLicz2) + 1;
+
+// The declaration choice's name and its two values.
+inline const QString kCmbPIT = QStringLiteral("cmbPIT");
+inline const QString kPit4 = QStringLiteral("PIT-4");
+inline const QString kPit8A = QStringLiteral("PIT-8A");
+
+QString BoxName(Box box);
+QString FlagName(Flag flag);
+std::optional<Box> BoxFromName(QStringView name);
+std::optional<Flag> FlagFromName(QStringView name);
+
+// A box is a nullable amount or rate (empty reads as Null).
+using Amount = std::optional<double>;
+
+struct BillState {
+    std::array<Amount, kBoxCount> boxes{};
+    std::array<bool, kFlagCount> flags{};
+    QString pit;  // value of cmbPIT: kPit4, kPit8A or empty
+
+    Amount& operator[](Box box) { return boxes[static_cast<std::size_t>(box)]; }
+    const Amount& operator[](Box box) const { return boxes[static_cast<std::size_t>(box)]; }
+    bool& operator[](Flag flag) { return flags[static_cast<std::size_t>(flag)]; }
+    bool operator[](Flag flag) const { return flags[static_cast<std::size_t>(flag)]; }
+
+    bool operator==(const BillState&) const = default;
+};
+
+}  // namespace bills

@@ -1,0 +1,62 @@
+// What a bill's calculation takes from outside: the contract parameters of the database, the
+// contract with its definition, and a stored bill opened for correction.
+#pragma once
+
+#include "bills/billboxes.h"
+
+#include <QString>
+
+namespace bills {
+
+// The database's contract parameters "UmoKwota8A" and "UmoZaoPodst".
+struct ContractParams {
+    double ParUmoKwota8A = 0;     // the largest bill amount that is still a PIT-8A bill
+    bool ParUmoZaoPodst = false;  // round the tax base to whole złoty in every year
+};
+
+// The switches and rates of a contract definition (swumo), under their column names.
+struct DefinitionTerms {
+    bool UbSpoPraLicz = false;
+    Amount UbEmPraProc, UbRePraProc, UbChPraProc;
+    bool UbSpoFirLicz = false;
+    Amount UbEmFirProc, UbReFirProc, UbWyFirProc, UbFPFirProc, UbFGFirProc;
+    Amount PodKoszProc, PodStawProc;
+    bool UbZdPraLicz = false;
+    Amount UbZdPraProc, PodZdroProc;
+};
+
+// What loading a contract into a bill found. A contract or definition that was not found leaves
+// what the bill held before.
+struct ContractTerms {
+    bool contractFound = false;
+    Amount WartBrutto;                      // umumo.WartBrutto, the contract amount
+    double Zaplacono = 0;                   // the contract's other bills; 0 when there are none
+    std::optional<DefinitionTerms> definition;
+};
+
+// The definition's switches as the bill amount step restores them.
+struct FlagiDefinicji {
+    bool UbSpoFirLicz = false;
+    bool UbZdPraLicz = false;
+    bool UbSpoPraLicz = false;
+    bool operator==(const FlagiDefinicji&) const = default;
+};
+
+// The calculation columns of a stored bill (umrch).
+struct StoredBill {
+    Amount WartBrutto;
+    bool UbSpoPraLicz = false;
+    Amount UbSpoPraPodst, UbEmPraProc, UbEmPraWart, UbRePraProc, UbRePraWart, UbChPraProc,
+        UbChPraWart, UbSpoPraWart;
+    Amount PodPrzychod, PodPodstawa, PodKoszProc, PodKoszWart, PodStawProc, PodWartosc,
+        PodZdroProc, PodZdroWart, PodZaliczka;
+    bool UbSpoFirLicz = false;
+    Amount UbSpoFirPodst, UbEmFirProc, UbEmFirWart, UbReFirProc, UbReFirWart, UbWyFirProc,
+        UbWyFirWart, UbFPFirProc, UbFPFirWart, UbFGFirProc, UbFGFirWart, UbSpoFirWart;
+    bool UbZdPraLicz = false;
+    Amount UbZdPraPodst, UbZdPraProc, UbZdPraWart;
+    Amount WartNetto;
+    QString PIT;
+};
+
+}  // namespace bills
