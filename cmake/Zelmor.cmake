@@ -34,14 +34,14 @@ function(zelmor_test name)
 endfunction()
 
 # zelmor_folder(<name> [DEPS logic deps...] [UI_DEPS window deps...]): the usual folder. Every .cpp
-# whose name starts with a window prefix (dlg frm mdi kar dok daj slo kre rap) goes to <name>_ui with
+# whose name starts with a window prefix (dlg frm mdi kar dok daj slo kre rap) or "widget" goes to <name>_ui with
 # its .ui and .h; the rest is the logic library <name>.
 function(zelmor_folder name)
   cmake_parse_arguments(Z "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(logic ${all})
   set(windows ${all})
-  set(win_re "/(dlg|frm|mdi|kar|dok|daj|slo|kre|rap)[A-Za-z0-9_]*\\.cpp$")
+  set(win_re "/(dlg|frm|mdi|kar|dok|daj|slo|kre|rap|widget)[A-Za-z0-9_]*\\.cpp$")
   list(FILTER logic EXCLUDE REGEX "${win_re}")
   list(FILTER windows INCLUDE REGEX "${win_re}")
   zelmor_logic(${name} SOURCES ${logic} DEPS ${Z_DEPS})

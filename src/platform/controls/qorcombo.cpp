@@ -1,0 +1,147 @@
+#include "platform/controls/qorcombo.h"
+
+#include "platform/dao/dao.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace controls {
+
+namespace {
+
+// Shows "id<TAB>name" texts with the tabs opened up in the closed box.
+class TabComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.replace(QLatin1Char('\t'), QStringLiteral("   "));
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+}  // namespace
+
+QorCombo::QorCombo(QWidget* parent) : QorControl(parent) {
+    combo_ = new TabComboBox(this);
+    combo_->setEditable(false);
+    delegate_ = new TabColumnsDelegate(combo_);
+    combo_->setItemDelegate(delegate_);
+    adopt(combo_);
+    combo_->installEventFilter(this);
+    connect(combo_, &QComboBox::activated, this, &QorCombo::onActivated);
+    rebuild(QVariant());
+}
+
+void QorCombo::setAllowNull(bool allow) {
+    if (allow == allowNull_) return;
+    const QVariant keep = Value();
+    allowNull_ = allow;
+    rebuild(keep);
+}
+
+void QorCombo::setNullString(const QString& text) {
+    nullString_ = text;
+    if (allowNull_) combo_->setItemText(0, text);
+}
+
+int QorCombo::rowOf(int entryIndex) const {
+    if (entryIndex < 0) return allowNull_ ? 0 : -1;
+    return entryIndex + (allowNull_ ? 1 : 0);
+}
+
+void QorCombo::rebuild(const QVariant& keep) {
+    const QSignalBlocker blocker(combo_);
+    combo_->clear();
+    if (allowNull_) combo_->addItem(nullString_);
+    QStringList texts;
+    for (const Entry& e : entries_) {
+        combo_->addItem(e.text);
+        texts.append(e.text);
+    }
+    delegate_->measure(texts, combo_->fontMetrics());
+    current_ = FindValue(entries_, keep);
+    combo_->setCurrentIndex(rowOf(current_));
+}
+
+void QorCombo::select(int entryIndex) {
+    current_ = entryIndex;
+    const QSignalBlocker blocker(combo_);
+    combo_->setCurrentIndex(rowOf(entryIndex));
+}
+
+void QorCombo::Refresh() {
+    if (sql_.trimmed().isEmpty()) {
+        emit RefreshRequest();
+        return;
+    }
+    const QVariant keep = Value();
+    entries_ = LoadEntries(sql_, db_);
+    rebuild(keep);
+    // A value no longer offered gives way to the first row.
+    if (current_ < 0 && !allowNull_ && !entries_.isEmpty()) select(0);
+}
+
+void QorCombo::AddEntry(const QVariant& value, const QString& text) {
+    entries_.append({value, text});
+    const QSignalBlocker blocker(combo_);
+    combo_->addItem(text);
+    QStringList texts;
+    for (const Entry& e : entries_) texts.append(e.text);
+    delegate_->measure(texts, combo_->fontMetrics());
+    combo_->setCurrentIndex(rowOf(current_));
+}
+
+bool QorCombo::Exists(const QVariant& value) const { return FindValue(entries_, value) >= 0; }
+
+void QorCombo::Clear() {
+    entries_.clear();
+    rebuild(QVariant());
+}
+
+QVariant QorCombo::Value() const { return current_ >= 0 ? entries_[current_].value : QVariant(); }
+
+QString QorCombo::Text() const { return current_ >= 0 ? entries_[current_].text : QString(); }
+
+int QorCombo::ListIndex() const { return current_; }
+
+void QorCombo::setValue(const QVariant& value) { setListIndex(FindValue(entries_, value)); }
+
+void QorCombo::setText(const QString& text) {
+    int found = -1;
+    for (int i = 0; i < entries_.size() && found < 0; ++i)
+        if (entries_[i].text == text) found = i;
+    setListIndex(found);
+}
+
+void QorCombo::setListIndex(int index) {
+    if (index < -1 || index >= entries_.size()) index = -1;
+    if (index != current_) markChanged();
+    select(index);
+    if (!eventsBlocked()) emit Change();
+}
+
+void QorCombo::onActivated(int row) {
+    const int index = allowNull_ ? row - 1 : row;
+    if (index == current_) return;
+    current_ = index;
+    markChanged();
+    if (!eventsBlocked()) emit Change();
+}
+
+bool QorCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == combo_ && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        emit KeyDown(ke->key(), ke->modifiers());
+    }
+    return QorControl::eventFilter(watched, event);
+}
+
+}  // namespace controls

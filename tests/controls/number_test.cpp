@@ -1,0 +1,142 @@
+#include "controls/helpers.h"
+#include "platform/controls/qornumber.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+using controls::QorNumber;
+using testcontrols::typeAndEnter;
+
+namespace {
+
+struct NumberFixture : ::testing::Test {
+    QorNumber box;
+    int changes = 0;
+    void SetUp() override {
+        QObject::connect(&box, &QorNumber::Change, [this] { ++changes; });
+    }
+};
+
+}  // namespace
+
+// The bill calculation is a chain of change events: every value the program puts into a box must
+// raise Change, even the value the box already holds, unless the box is blocked.
+TEST_F(NumberFixture, ProgramSetRaisesChangeEvenForTheSameValue) {
+    box.setValue(100.0);
+    box.setValue(100.0);
+    box.setValue(std::nullopt);
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(box.Value().has_value());
+}
+
+TEST_F(NumberFixture, BlockedSetChangesTheValueWithoutEvent) {
+    box.setBlockClick(true);
+    box.setValue(42.5);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box.Value(), 42.5);
+    box.setBlockClick(false);
+    box.setValue(42.5);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(NumberFixture, ChangedFlagFollowsRealChangesOnlyAndIsClearedByTheProgram) {
+    box.setValue(1.0);
+    EXPECT_TRUE(box.DataChanged());
+    box.setDataChanged(false);
+    box.setValue(1.0);  // same value: an event, but nothing changed
+    EXPECT_FALSE(box.DataChanged());
+    box.setValue(2.0);
+    EXPECT_TRUE(box.DataChanged());
+}
+
+TEST_F(NumberFixture, UserTypingIsTakenOverOnEnterWithOneChange) {
+    typeAndEnter(box.lineEdit(), QStringLiteral("1500,5"));
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(box.Value().has_value());
+    EXPECT_DOUBLE_EQ(*box.Value(), 1500.5);
+    EXPECT_EQ(box.Text(), QStringLiteral("1\u00A0500,50"));
+    EXPECT_TRUE(box.DataChanged());
+}
+
+TEST_F(NumberFixture, TypedTextIsReadBeforeItIsTakenOver) {
+    // A form saved with Ctrl+Enter while the focus is still in the box reads what was typed.
+    for (const QChar c : QStringLiteral("12,25")) testcontrols::pressKey(box.lineEdit(), 0, QString(c));
+    EXPECT_EQ(box.Value(), 12.25);
+    EXPECT_TRUE(box.DataChanged());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(NumberFixture, EmptiedBoxReadsAsNullOrZero) {
+    box.setValue(5.0);
+    changes = 0;
+    box.lineEdit()->selectAll();
+    testcontrols::pressKey(box.lineEdit(), Qt::Key_Delete);
+    testcontrols::pressKey(box.lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(box.Value().has_value());
+    EXPECT_EQ(changes, 1);
+
+    box.setAllowNull(false);
+    box.setValue(5.0);
+    box.lineEdit()->selectAll();
+    testcontrols::pressKey(box.lineEdit(), Qt::Key_Delete);
+    testcontrols::pressKey(box.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box.Value(), 0.0);
+}
+
+TEST_F(NumberFixture, InputOutsideTheRangeIsRefused) {
+    box.setMask(QStringLiteral("#0"));
+    box.setMinValue(1);
+    box.setMaxValue(12);
+    box.setCheckRange(true);
+    box.setValue(3.0);
+    changes = 0;
+    box.lineEdit()->selectAll();
+    typeAndEnter(box.lineEdit(), QStringLiteral("13"));
+    EXPECT_EQ(box.Value(), 3.0);
+    EXPECT_EQ(box.Text(), QStringLiteral("3"));
+    EXPECT_EQ(changes, 0);
+    box.lineEdit()->selectAll();
+    typeAndEnter(box.lineEdit(), QStringLiteral("12"));
+    EXPECT_EQ(box.Value(), 12.0);
+    EXPECT_EQ(changes, 1);
+}
+
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* shown;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << "mask '" << c.mask << "' " << c.value; }
+
+class NumberMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(NumberMask, ShowsTheValueInThePolishFormOfTheMask) {
+    QorNumber box;
+    box.setMask(QString::fromUtf8(GetParam().mask));
+    box.setValue(GetParam().value);
+    EXPECT_EQ(box.Text(), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(box.Value(), GetParam().value);  // the value is kept as set, not as shown
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, NumberMask,
+                         ::testing::Values(MaskCase{"", 10, "10,00"},
+                                           MaskCase{"", 1234567.891, "1\u00A0234\u00A0567,89"},
+                                           MaskCase{"#0", 7, "7"},
+                                           MaskCase{"#0", 2024, "2024"},
+                                           MaskCase{"#,##0", 15000, "15\u00A0000"},
+                                           MaskCase{"#,##0.00", -1250.5, "-1\u00A0250,50"},
+                                           MaskCase{"0.000", 0.1236, "0,124"},
+                                           MaskCase{"", -0.001, "0,00"}));
+
+TEST(NumberVariant, DatabaseValuesAndTextsReadAsNumbers) {
+    QorNumber box;
+    box.setVariantValue(QVariant(qint64(12)));
+    EXPECT_EQ(box.Value(), 12.0);
+    box.setVariantValue(QStringLiteral("1 200,75"));
+    EXPECT_EQ(box.Value(), 1200.75);
+    box.setVariantValue(QVariant());
+    EXPECT_FALSE(box.Value().has_value());
+    EXPECT_FALSE(box.VariantValue().isValid());
+}
