@@ -1,6 +1,8 @@
 // Recordsets: moving, fields, editing through a dynaset, bookmarks, find, long values.
 #include "dao_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using namespace dao;
@@ -58,6 +60,30 @@ TEST_F(RecordsetTest, MovesAndPositionsInEveryType) {
     EXPECT_EQ(errorOf([&] { fwd->MovePrevious(); }), ErrNotSupported);
     fwd->MoveFirst();  // starts again
     EXPECT_EQ(fwd->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Ąbel"));
+}
+
+TEST_F(RecordsetTest, SnapshotReadForwardCanStillGoBack) {
+    // Read forward first (no rows copied), then every backward or marking operation.
+    const struct { const char* name; std::function<void(Recordset&)> act; const char* expected; } cases[] = {
+        {"MovePrevious", [](Recordset& rs) { rs.MovePrevious(); }, "Kowalski"},
+        {"MoveBack", [](Recordset& rs) { rs.Move(-2); }, "Ąbel"},
+        {"Bookmark", [](Recordset& rs) { const QByteArray b = rs.Bookmark(); rs.MoveLast(); rs.SetBookmark(b); }, "Lis"},
+        {"FindNext", [](Recordset& rs) { rs.FindNext(QStringLiteral("Nazwisko LIKE '*a*'")); }, "Nowak"},
+        {"MoveLast", [](Recordset& rs) { rs.MoveLast(); rs.MovePrevious(); }, "Nowak"},
+    };
+    for (const auto& c : cases) {
+        auto rs = all(RecordsetType::Snapshot);
+        rs->MoveNext();
+        rs->MoveNext();
+        EXPECT_EQ(rs->RecordCount(), 3) << c.name;  // rows reached so far
+        c.act(*rs);
+        EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QString::fromUtf8(c.expected)) << c.name;
+    }
+    auto rs = all(RecordsetType::Snapshot);
+    while (!rs->IsEOF()) rs->MoveNext();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Get(QStringLiteral("Nazwisko")).toString(), QStringLiteral("Żak"));
+    EXPECT_EQ(rs->RecordCount(), 5);
 }
 
 TEST_F(RecordsetTest, EmptyResultIsBothBofAndEof) {

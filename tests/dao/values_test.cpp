@@ -153,6 +153,7 @@ TEST_F(ValuesTest, EngineConstraintsMapToJetNumbers) {
         {"INSERT INTO nieznana VALUES (1)", ErrItemNotFound},
         {"SELEKT * FROM swbio", ErrSyntax},
         {"DELETE FROM swbio; DELETE FROM swgzb", ErrSyntax},
+        {"DELETE FROM swbio WHERE Wiek = 1; -- tylko jedna", 0},
     };
     const QByteArray before = bytes(path);
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-// The SQLite connection behind a Database: opening with the checks Jet made, error numbers,
-// the catalogue, writes that leave nothing behind when they fail, and transactions.
+// The SQLite connection behind a Database: opening with the checks Jet made, error numbers and
+// writes that leave nothing behind when they fail.
 #include "platform/dao/dao_internal.h"
 #include "platform/dao/recordset_impl.h"
 
@@ -7,9 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-
-#include <filesystem>
 
 namespace dao::detail {
 
@@ -17,6 +14,8 @@ namespace {
 
 constexpr int kOpenBusyMs = 300;      // a file held exclusively is reported soon
 constexpr int kWorkBusyMs = 3000;     // other users' short writes are waited for
+
+}  // namespace
 
 QString msgOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
@@ -44,6 +43,8 @@ int numberFor(int rc, const QString& msg) {
     default: return ErrGeneric;
     }
 }
+
+namespace {
 
 bool isPlainSqliteHeader(const QByteArray& head) {
     return head.startsWith(QByteArrayLiteral("SQLite format 3\0"));
@@ -165,7 +166,7 @@ void Connection::fail(int rc, const QString& context) const {
     throw DaoError(numberFor(rc, msg), text);
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql, bool allowTail) {
+sqlite3_stmt* Connection::prepare(const QString& sql) {
     ensureOpen();
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -175,9 +176,13 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool allowTail) {
         sqlite3_finalize(stmt);
         fail(sqlite3_extended_errcode(db), sql);
     }
-    if (!allowTail && tail) {
-        const QString rest = QString::fromUtf8(tail).trimmed();
-        if (!rest.isEmpty() && rest != u";") {
+    if (tail && *tail) {
+        // Only blanks, semicolons and comments may follow the one statement.
+        sqlite3_stmt* next = nullptr;
+        const int rc2 = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
+        const bool more = rc2 != SQLITE_OK || next != nullptr;
+        sqlite3_finalize(next);
+        if (more) {
             sqlite3_finalize(stmt);
             throw DaoError(ErrSyntax, QStringLiteral("Dozwolona jest jedna instrukcja SQL [%1]").arg(sql));
         }
@@ -292,7 +297,8 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     c->passwordHash = hashPassword(useKey ? options.password : QString());
 
     // Never SQLITE_OPEN_CREATE: a missing file must stay missing.
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread at a time: no per-call mutex.
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const QByteArray native = QFile::encodeName(QDir::toNativeSeparators(path));
     int rc = sqlite3_open_v2(native.constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -379,7 +385,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
     c->encrypted = !password.isEmpty();
     c->passwordHash = hashPassword(password);
     const QByteArray native = QFile::encodeName(QDir::toNativeSeparators(path));
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(native.constData(), &c->db, flags, nullptr) != SQLITE_OK) {
         const QString detail = msgOf(c->db);
         sqlite3_close_v2(c->db);
@@ -406,237 +412,6 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         throw;
     }
     return c;
-}
-
-// --- catalogue -------------------------------------------------------------------------------
-
-bool Connection::hasCatalogue() {
-    if (catalogueChecked_) return hasCatalogue_;
-    sqlite3_stmt* s = prepare(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sys_columns' COLLATE NOCASE"));
-    hasCatalogue_ = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_finalize(s);
-    catalogueChecked_ = true;
-    return hasCatalogue_;
-}
-
-namespace {
-
-DataType typeFromDeclaration(const QString& decl) {
-    const QString d = decl.toUpper();
-    if (d.contains(u"BOOL")) return DataType::Boolean;
-    if (d.contains(u"INT")) return DataType::Long;
-    if (d.contains(u"CHAR") || d.contains(u"CLOB") || d.contains(u"TEXT")) return DataType::Memo;
-    if (d.contains(u"DATE") || d.contains(u"TIME")) return DataType::Date;
-    if (d.contains(u"BLOB") || d.isEmpty()) return DataType::LongBinary;
-    return DataType::Double;
-}
-
-QString columnText(sqlite3_stmt* s, int i) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(s, i)) : QString();
-}
-
-}  // namespace
-
-std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table) {
-    ensureOpen();
-    const QString key = table.toLower();
-    if (auto it = catalogue_.constFind(key); it != catalogue_.constEnd()) return it.value();
-
-    sqlite3_stmt* s = prepare(QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    bindValue(s, 1, table);
-    if (sqlite3_step(s) != SQLITE_ROW) {
-        sqlite3_finalize(s);
-        return nullptr;
-    }
-    auto info = std::make_shared<TableInfo>();
-    info->def.name = columnText(s, 0);
-    const QString createSql = columnText(s, 1);
-    sqlite3_finalize(s);
-    info->hasRowid = !createSql.contains(QLatin1StringView("WITHOUT ROWID"), Qt::CaseInsensitive);
-    const bool autoinc = createSql.contains(QLatin1StringView("AUTOINCREMENT"), Qt::CaseInsensitive);
-
-    s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(info->def.name)));
-    QList<std::pair<int, int>> pk;  // (position in key, field index)
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        FieldInfo f;
-        f.name = columnText(s, 1);
-        f.sourceTable = info->def.name;
-        f.sourceField = f.name;
-        const QString decl = columnText(s, 2);
-        f.type = typeFromDeclaration(decl);
-        f.required = sqlite3_column_int(s, 3) != 0;
-        f.allowZeroLength = true;
-        f.ordinal = sqlite3_column_int(s, 0) + 1;
-        const int pkPos = sqlite3_column_int(s, 5);
-        if (pkPos > 0) pk.append({pkPos, int(info->def.fields.size())});
-        info->defaults.append(sqlite3_column_type(s, 4) == SQLITE_NULL ? QString() : columnText(s, 4));
-        info->def.fields.append(f);
-    }
-    sqlite3_finalize(s);
-    std::sort(pk.begin(), pk.end());
-    for (const auto& p : pk) info->pkColumns.append(p.second);
-    if (autoinc && pk.size() == 1) {
-        FieldInfo& f = info->def.fields[pk.front().second];
-        if (f.type == DataType::Long) f.autoIncrement = true;
-    }
-
-    if (hasCatalogue()) {
-        s = prepare(QStringLiteral(
-            "SELECT column_name, ordinal, dao_type, size, required, allow_zero_length, validation_text, "
-            "auto_increment FROM sys_columns WHERE table_name = ? COLLATE NOCASE"));
-        bindValue(s, 1, info->def.name);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const int i = info->indexOf(columnText(s, 0));
-            if (i < 0) continue;
-            FieldInfo& f = info->def.fields[i];
-            f.ordinal = sqlite3_column_int(s, 1);
-            f.type = DataType(sqlite3_column_int(s, 2));
-            f.size = sqlite3_column_int(s, 3);
-            f.required = sqlite3_column_int(s, 4) != 0;
-            f.allowZeroLength = sqlite3_column_int(s, 5) != 0;
-            f.validationText = columnText(s, 6);
-            f.autoIncrement = sqlite3_column_int(s, 7) != 0;
-            info->fromCatalogue = true;
-        }
-        sqlite3_finalize(s);
-    }
-    catalogue_.insert(key, info);
-    return info;
-}
-
-// --- transactions ----------------------------------------------------------------------------
-
-void Connection::beginTrans() {
-    ensureOpen();
-    if (transactionLevel == 0) {
-        // IMMEDIATE takes the write lock up front, so a later write cannot deadlock with another
-        // user's; a read-only file can only have a read transaction.
-        exec(fileReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
-        parentSideTables.clear();
-    } else {
-        exec(QStringLiteral("SAVEPOINT zelmor_%1").arg(transactionLevel + 1).toUtf8().constData());
-    }
-    ++transactionLevel;
-}
-
-void Connection::commitTrans() {
-    ensureOpen();
-    if (transactionLevel == 0)
-        throw DaoError(ErrNoTransaction, QStringLiteral("Zatwierdzenie bez rozpoczętej transakcji."));
-    if (transactionLevel > 1) {
-        exec(QStringLiteral("RELEASE zelmor_%1").arg(transactionLevel).toUtf8().constData());
-        --transactionLevel;
-        return;
-    }
-    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        transactionLevel = 0;
-        return;
-    }
-    const int ext = sqlite3_extended_errcode(db);
-    const QString msg = msgOf(db);
-    if ((ext & 0xff) == SQLITE_BUSY) throw DaoError(ErrTableLocked, msg);  // still open: retry or roll back
-    const int number = ext == SQLITE_CONSTRAINT_FOREIGNKEY ? deferredForeignKeyNumber() : numberFor(ext, msg);
-    // A failed commit keeps nothing: undo the whole transaction.
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    transactionLevel = 0;
-    throw DaoError(number, msg);
-}
-
-void Connection::rollback() {
-    ensureOpen();
-    if (transactionLevel == 0) return;  // nothing to undo (an error may have ended it already)
-    if (transactionLevel > 1) {
-        const QByteArray name = QByteArray("zelmor_") + QByteArray::number(transactionLevel);
-        sqlite3_exec(db, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
-        --transactionLevel;
-        return;
-    }
-    if (!sqlite3_get_autocommit(db)) {
-        const int rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("ROLLBACK"));
-    }
-    transactionLevel = 0;
-}
-
-// --- password --------------------------------------------------------------------------------
-
-void Connection::newPassword(const QString& oldPassword, const QString& newPassword) {
-    ensureOpen();
-    if (!exclusive)
-        throw DaoError(ErrPasswordShared,
-                       QStringLiteral("Hasło można zmienić tylko w bazie otwartej na wyłączność."));
-    if (readOnlyRequested || fileReadOnly())
-        throw DaoError(ErrReadOnly, QStringLiteral("Baza danych jest tylko do odczytu."));
-    if (hashPassword(encrypted ? oldPassword : QString()) != passwordHash ||
-        (!encrypted && !oldPassword.isEmpty()))
-        throw DaoError(ErrWrongPassword, QStringLiteral("Nieprawidłowe hasło."));
-    if (transactionLevel > 0)
-        throw DaoError(ErrInvalidOperation, QStringLiteral("Nie można zmienić hasła w trakcie transakcji."));
-    if (!encrypted && newPassword.isEmpty()) return;
-
-    if (encrypted && !newPassword.isEmpty()) {
-        const QByteArray key = newPassword.toUtf8();
-        const int rc = sqlite3_rekey(db, key.constData(), int(key.size()));
-        if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("rekey"));
-        passwordHash = hashPassword(newPassword);
-        return;
-    }
-
-    // To or from no encryption SQLCipher cannot rekey in place: export into a new file beside
-    // this one and put it in place of the old.
-    if (!recordsets.empty())
-        throw DaoError(ErrInvalidOperation, QStringLiteral("Zamknij otwarte zestawy rekordów przed zmianą hasła."));
-    const QString tmp = path + QStringLiteral(".rekey-") + QUuid::createUuid().toString(QUuid::Id128);
-    auto cleanup = [&] {
-        sqlite3_exec(db, "DETACH DATABASE zelmor_rekey", nullptr, nullptr, nullptr);
-        QFile::remove(tmp);
-    };
-    try {
-        // This connection may not create files (opens never do): make the empty file first.
-        QFile empty(tmp);
-        if (!empty.open(QIODevice::NewOnly))
-            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(tmp));
-        empty.close();
-        sqlite3_stmt* attach = prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_rekey KEY ?"));
-        bindValue(attach, 1, QDir::toNativeSeparators(tmp));
-        bindValue(attach, 2, newPassword);
-        const int rc = sqlite3_step(attach);
-        sqlite3_finalize(attach);
-        if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db), QStringLiteral("ATTACH"));
-        exec("SELECT sqlcipher_export('zelmor_rekey')");
-        sqlite3_stmt* v = prepare(QStringLiteral("PRAGMA main.user_version"));
-        const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
-        sqlite3_finalize(v);
-        exec(QStringLiteral("PRAGMA zelmor_rekey.user_version = %1").arg(version).toUtf8().constData());
-        exec("DETACH DATABASE zelmor_rekey");
-    } catch (...) {
-        cleanup();
-        throw;
-    }
-    QFile::setPermissions(tmp, QFile::permissions(path));
-    clearStatementCache();
-    sqlite3_close_v2(db);
-    db = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-    if (ec) QFile::remove(tmp);
-    OpenOptions again;
-    again.exclusive = true;
-    // On failure the old file is untouched: reopen it with the key it had.
-    again.password = ec ? oldPassword : newPassword;
-    auto reopened = Connection::open(path, again);
-    std::swap(db, reopened->db);
-    encrypted = reopened->encrypted;
-    passwordHash = reopened->passwordHash;
-    if (ec)
-        throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku bazy danych: %1")
-                                       .arg(QString::fromStdString(ec.message())));
 }
 
 }  // namespace dao::detail

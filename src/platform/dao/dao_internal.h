@@ -58,8 +58,7 @@ bool startsWithSelect(const QString& sql, int* afterSelect);
 
 // Registers PLCI, the Jet functions and Jet LIKE on a connection.
 void registerFunctions(sqlite3* db);
-
-QString sqliteText(const char* p, int n);
+void registerCollation(sqlite3* db);  // PLCI and Jet LIKE; part of registerFunctions
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -85,7 +84,7 @@ public:
 
     // Prepares one statement; throws the Jet number for a bad text. The statement is owned by the
     // caller (sqlite3_finalize).
-    sqlite3_stmt* prepare(const QString& sql, bool allowTail = false);
+    sqlite3_stmt* prepare(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const Params& params, int first = 1);
     // Runs a statement that may write; maps failures to Jet numbers, leaving nothing changed.
     int runWrite(const QString& sql, const Params& params, WriteKind kind, const QString& table);
@@ -119,5 +118,7 @@ private:
 };
 
 QByteArray hashPassword(const QString& password);
+QString msgOf(sqlite3* db);                    // the connection's last error text
+int numberFor(int rc, const QString& message);  // Jet number of an extended SQLite code
 
 }  // namespace dao::detail

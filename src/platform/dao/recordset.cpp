@@ -1,13 +1,13 @@
+// Recordset operations over the three row sources (see recordset_impl.h).
 #include "platform/dao/recordset_impl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace dao::detail {
 
 namespace {
-
-[[noreturn]] void throwError(int number, const QString& text) { throw DaoError(number, text); }
 
 inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
@@ -25,10 +25,13 @@ bool sameName(QStringView a, QStringView b) {
 
 // Row encoding: per column a tag (the SQLite type) and then its payload.
 inline void put(std::vector<char>& a, const void* p, size_t n) {
-    const size_t at = a.size();
-    a.resize(at + n);
-    std::memcpy(a.data() + at, p, n);
+    const char* c = static_cast<const char*>(p);
+    a.insert(a.end(), c, c + n);
 }
+
+}  // namespace
+
+void throwError(int number, const QString& text) { throw DaoError(number, text); }
 
 void encode(std::vector<char>& a, const RawValue& r) {
     a.push_back(char(r.type));
@@ -44,8 +47,6 @@ void encode(std::vector<char>& a, const RawValue& r) {
     default: break;
     }
 }
-
-}  // namespace
 
 // --- NameIndex -------------------------------------------------------------------------------
 
@@ -166,8 +167,7 @@ void RecordsetImpl::execute() {
     stmtActive_ = true;
     seen_ = 0;
     atEnd_ = false;
-    arena_.clear();
-    rowStart_.clear();
+    clearRows();
     deleted_.clear();
     deletedCount_ = 0;
     complete_ = false;
@@ -175,12 +175,36 @@ void RecordsetImpl::execute() {
     pos_ = -1;
     noMatch_ = false;
     cancelEdit();
+    streaming_ = type_ == RecordsetType::Snapshot;
     if (!cached()) {
         stepStatement();
         return;
     }
-    if (type_ == RecordsetType::Dynaset) fetchAll();
+    fetchAll();
     moveTo(0, 1);
+}
+
+// A snapshot read forward costs no copies; the first move back, bookmark or find reads the rows
+// again into the cache up to where the reader is.
+void RecordsetImpl::requireCache(const char* operation) {
+    if (type_ == RecordsetType::ForwardOnly)
+        throwError(ErrNotSupported, QStringLiteral("%1: operacja niedostępna dla zestawu tylko do przodu.")
+                                        .arg(QLatin1StringView(operation)));
+    if (!streaming_) return;
+    const int current = atEnd_ ? -1 : seen_ - 1;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    conn_->bindAll(stmt_, params_);
+    stmtActive_ = true;
+    streaming_ = false;
+    complete_ = false;
+    if (current < 0) {
+        fetchAll();
+        pos_ = rows();
+    } else {
+        fetchRow(current);
+        pos_ = std::min(current, rows());
+    }
 }
 
 void RecordsetImpl::finishStatement() {
@@ -221,30 +245,56 @@ bool RecordsetImpl::fetchRow(int row) {
 void RecordsetImpl::fetchAll() { fetchRow(INT_MAX - 1); }
 
 void RecordsetImpl::appendStatementRow() {
-    rowStart_.push_back(arena_.size());
-    deleted_.push_back(0);
+    scratch_.clear();
     const int n = hidden_ + int(fields_.size());
-    for (int c = 0; c < n; ++c) encode(arena_, rawFromColumn(stmt_, c));
+    for (int c = 0; c < n; ++c) encode(scratch_, rawFromColumn(stmt_, c));
+    rowStart_.push_back(storeRow());
+    deleted_.push_back(0);
 }
 
 void RecordsetImpl::appendRow(const std::vector<RawValue>& values) {
-    rowStart_.push_back(arena_.size());
+    scratch_.clear();
+    for (const RawValue& r : values) encode(scratch_, r);
+    rowStart_.push_back(storeRow());
     deleted_.push_back(0);
-    for (const RawValue& r : values) encode(arena_, r);
+}
+
+// Rows go into large blocks that never move, so values read from them stay valid.
+RecordsetImpl::RowRef RecordsetImpl::storeRow() {
+    constexpr size_t kBlock = size_t(1) << 20;
+    if (blocks_.empty() || blocks_.back().used + scratch_.size() > blocks_.back().size) {
+        Block b;
+        b.size = std::max(kBlock, scratch_.size());
+        b.data.reset(new char[b.size]);
+        blocks_.push_back(std::move(b));
+    }
+    Block& b = blocks_.back();
+    const RowRef ref{quint32(blocks_.size() - 1), quint32(b.used)};
+    if (!scratch_.empty()) std::memcpy(b.data.get() + b.used, scratch_.data(), scratch_.size());
+    b.used += scratch_.size();
+    return ref;
+}
+
+void RecordsetImpl::clearRows() {
+    blocks_.clear();
+    rowStart_.clear();
+    decodedRow_ = -1;
 }
 
 RawValue RecordsetImpl::raw(int row, int column) const {
+    const RowRef ref = rowStart_[size_t(row)];
+    const char* data = blocks_[ref.block].data.get() + ref.offset;
     if (decodedRow_ != row) {
         const int n = hidden_ + int(fields_.size());
         offsets_.resize(size_t(n));
-        size_t at = rowStart_[size_t(row)];
+        size_t at = 0;
         for (int c = 0; c < n; ++c) {
             offsets_[size_t(c)] = at;
-            const int tag = arena_[at++];
+            const int tag = data[at++];
             if (tag == SQLITE_INTEGER || tag == SQLITE_FLOAT) at += 8;
             else if (tag == SQLITE_TEXT || tag == SQLITE_BLOB) {
                 quint32 len;
-                std::memcpy(&len, arena_.data() + at, sizeof len);
+                std::memcpy(&len, data + at, sizeof len);
                 at += sizeof len + len;
             }
         }
@@ -252,15 +302,15 @@ RawValue RecordsetImpl::raw(int row, int column) const {
     }
     size_t at = offsets_[size_t(column)];
     RawValue r;
-    r.type = arena_[at++];
+    r.type = data[at++];
     switch (r.type) {
-    case SQLITE_INTEGER: std::memcpy(&r.i, arena_.data() + at, 8); break;
-    case SQLITE_FLOAT: std::memcpy(&r.d, arena_.data() + at, 8); break;
+    case SQLITE_INTEGER: std::memcpy(&r.i, data + at, 8); break;
+    case SQLITE_FLOAT: std::memcpy(&r.d, data + at, 8); break;
     case SQLITE_TEXT: case SQLITE_BLOB: {
         quint32 len;
-        std::memcpy(&len, arena_.data() + at, sizeof len);
+        std::memcpy(&len, data + at, sizeof len);
         r.n = int(len);
-        r.p = arena_.data() + at + sizeof len;
+        r.p = data + at + sizeof len;
         break;
     }
     default: break;
@@ -327,7 +377,7 @@ void RecordsetImpl::MoveFirst() {
     cancelEdit();
     if (!cached()) {
         if (seen_ == 1 && !atEnd_) return;
-        execute();  // forward-only: start again
+        execute();  // read from the start again
         return;
     }
     moveTo(0, 1);
@@ -336,7 +386,7 @@ void RecordsetImpl::MoveFirst() {
 void RecordsetImpl::MoveLast() {
     ensureOpen();
     cancelEdit();
-    if (!cached()) throwError(ErrNotSupported, QStringLiteral("Operacja niedostępna dla zestawu tylko do przodu."));
+    requireCache("MoveLast");
     fetchAll();
     moveTo(rows() - 1, -1);
     if (pos_ < 0 && rows() > 0) pos_ = rows();  // every row deleted
@@ -357,7 +407,7 @@ void RecordsetImpl::MoveNext() {
 void RecordsetImpl::MovePrevious() {
     ensureOpen();
     cancelEdit();
-    if (!cached()) throwError(ErrNotSupported, QStringLiteral("Operacja niedostępna dla zestawu tylko do przodu."));
+    requireCache("MovePrevious");
     if (pos_ < 0) throwError(ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
     moveTo(pos_ - 1, -1);
 }
@@ -369,6 +419,7 @@ void RecordsetImpl::Move(int n) {
         cancelEdit();
         return;
     }
+    if (n < 0) requireCache("Move");
     for (int i = 0; i < n && !IsEOF(); ++i) MoveNext();
     for (int i = 0; i > n && !IsBOF(); --i) MovePrevious();
 }
@@ -391,10 +442,13 @@ int RecordsetImpl::AbsolutePosition() const {
 // --- values ----------------------------------------------------------------------------------
 
 Value RecordsetImpl::Get(int index) const {
-    ensureOpen();
     if (index < 0 || index >= fields_.size())
         throwError(ErrItemNotFound, QStringLiteral("Nie znaleziono pola o numerze %1.").arg(index));
     const FieldInfo& f = fields_[index];
+    // The common case first: reading the current row of a statement being stepped.
+    if (!cached() && open_ && seen_ > 0 && !atEnd_)
+        return decodeValue(rawFromColumn(stmt_, hidden_ + index), f.type, typed_[size_t(index)]);
+    ensureOpen();
     if (mode_ != EditMode::None) {
         const auto& e = edit_[size_t(index)];
         if (e) {
@@ -449,274 +503,10 @@ void RecordsetImpl::AppendChunk(const QString& name, const QByteArray& data) {
     Set(i, b);
 }
 
-// --- editing ---------------------------------------------------------------------------------
-
-bool RecordsetImpl::keyedTable(const QString& table) const {
-    if (hidden_ && table.compare(rowidTable_, Qt::CaseInsensitive) == 0) return true;
-    auto info = conn_->tableInfo(table);
-    if (!info || info->pkColumns.isEmpty()) return false;
-    for (int k : info->pkColumns) {
-        bool found = false;
-        for (const FieldInfo& f : fields_)
-            if (f.sourceTable.compare(table, Qt::CaseInsensitive) == 0 &&
-                f.sourceField.compare(info->def.fields[k].name, Qt::CaseInsensitive) == 0)
-                found = true;
-        if (!found) return false;
-    }
-    return true;
-}
-
-bool RecordsetImpl::Updatable() const {
-    if (!open_ || type_ != RecordsetType::Dynaset || !conn_->isOpen()) return false;
-    if (conn_->readOnlyRequested || conn_->fileReadOnly()) return false;
-    for (const QString& t : tables_)
-        if (keyedTable(t)) return true;
-    return false;
-}
-
-void RecordsetImpl::AddNew() {
-    ensureOpen();
-    if (!Updatable()) throwError(ErrReadOnly, QStringLiteral("Nie można aktualizować. Baza danych lub obiekt jest tylko do odczytu."));
-    edit_.assign(size_t(fields_.size()), std::nullopt);
-    mode_ = EditMode::Add;
-}
-
-void RecordsetImpl::Edit() {
-    ensureOpen();
-    if (!Updatable()) throwError(ErrReadOnly, QStringLiteral("Nie można aktualizować. Baza danych lub obiekt jest tylko do odczytu."));
-    requireCurrent();
-    edit_.assign(size_t(fields_.size()), std::nullopt);
-    mode_ = EditMode::InProgress;
-}
-
-void RecordsetImpl::CancelUpdate() {
-    ensureOpen();
-    if (mode_ == EditMode::None)
-        throwError(ErrUpdateWithoutEdit, QStringLiteral("Anulowanie bez AddNew lub Edit."));
-    cancelEdit();
-}
-
-// The table a write goes to: the one the set fields come from, else the single base table.
-QString RecordsetImpl::updateTable() const {
-    QString table;
-    for (int i = 0; i < fields_.size(); ++i) {
-        if (!edit_[size_t(i)]) continue;
-        const QString& t = fields_[i].sourceTable;
-        if (table.isEmpty()) table = t;
-        else if (table.compare(t, Qt::CaseInsensitive) != 0)
-            throwError(ErrInvalidOperation, QStringLiteral("Zmienione pola należą do różnych tabel."));
-    }
-    if (table.isEmpty()) {
-        if (hidden_) return rowidTable_;
-        for (const QString& t : tables_)
-            if (keyedTable(t)) return t;
-    }
-    return table;
-}
-
-// The row's key in `info`'s table: the rowid, or the primary key values.
-std::vector<RawValue> RecordsetImpl::keyOf(int row, const TableInfo& info, QList<Value>* keyValues) const {
-    std::vector<RawValue> key;
-    if (hidden_ && info.def.name.compare(rowidTable_, Qt::CaseInsensitive) == 0) {
-        const RawValue r = raw(row, 0);
-        keyValues->append(qint64(r.i));
-        return key;
-    }
-    for (int k : info.pkColumns) {
-        for (int i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].sourceTable.compare(info.def.name, Qt::CaseInsensitive) == 0 &&
-                fields_[i].sourceField.compare(info.def.fields[k].name, Qt::CaseInsensitive) == 0) {
-                keyValues->append(decodeValue(raw(row, hidden_ + i), DataType::Text, false));
-                break;
-            }
-        }
-    }
-    return key;
-}
-
-void RecordsetImpl::Update() {
-    ensureOpen();
-    if (mode_ == EditMode::None)
-        throwError(ErrUpdateWithoutEdit, QStringLiteral("Aktualizacja bez AddNew lub Edit."));
-    const bool adding = mode_ == EditMode::Add;
-    if (!adding) requireCurrent();
-    const QString table = updateTable();
-    auto info = conn_->tableInfo(table);
-    if (!info || !keyedTable(table))
-        throwError(ErrReadOnly, QStringLiteral("Nie można aktualizować tabeli '%1'.").arg(table));
-    const bool byRowid = hidden_ && table.compare(rowidTable_, Qt::CaseInsensitive) == 0;
-
-    // Check the row against the catalogue, column by column in table order, before SQLite sees it.
-    QList<int> order;
-    for (int i = 0; i < info->def.fields.size(); ++i) order.append(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return info->def.fields[a].ordinal < info->def.fields[b].ordinal;
-    });
-    QStringList columns;
-    Params values;
-    for (int ti : order) {
-        const FieldInfo& col = info->def.fields[ti];
-        int ri = -1;
-        for (int i = 0; i < fields_.size(); ++i)
-            if (edit_[size_t(i)] && fields_[i].sourceTable.compare(table, Qt::CaseInsensitive) == 0 &&
-                fields_[i].sourceField.compare(col.name, Qt::CaseInsensitive) == 0) {
-                ri = i;
-                break;
-            }
-        if (ri < 0) {
-            if (adding && col.required && !col.autoIncrement && info->defaults[ti].isEmpty())
-                throwError(ErrRequiredNull, QStringLiteral("Pole '%1' nie może zawierać wartości Null.").arg(col.name));
-            continue;
-        }
-        const Value stored = toStoredForm(*edit_[size_t(ri)], col);
-        if (stored.typeId() == QMetaType::QString) {
-            const QString s = stored.toString();
-            if (col.type == DataType::Text && col.size > 0 && s.size() > col.size)
-                throwError(ErrTextTooLong, QStringLiteral("Pole '%1' jest za małe, aby przyjąć tyle danych.").arg(col.name));
-            if (s.isEmpty() && !col.allowZeroLength && info->fromCatalogue)
-                throwError(ErrZeroLength, QStringLiteral("Pole '%1' nie może być ciągiem o zerowej długości.").arg(col.name));
-        }
-        if (!stored.isValid()) {
-            if (adding && col.autoIncrement) continue;  // assigned on insert
-            if (col.required)
-                throwError(ErrRequiredNull, QStringLiteral("Pole '%1' nie może zawierać wartości Null.").arg(col.name));
-        }
-        columns.append(quoteIdentifier(col.name));
-        values.append(stored);
-    }
-
-    QList<Value> key;
-    if (!adding) keyOf(pos_, *info, &key);
-    const QString qt = quoteIdentifier(info->def.name);
-    QString keyWhere;
-    if (byRowid) {
-        keyWhere = QStringLiteral("_rowid_ = ?");
-    } else {
-        QStringList parts;
-        for (int k : info->pkColumns) parts << quoteIdentifier(info->def.fields[k].name) + QStringLiteral(" = ?");
-        keyWhere = parts.join(QStringLiteral(" AND "));
-    }
-
-    if (adding) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qt);
-        } else {
-            QStringList marks;
-            for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qt, columns.join(u','), marks.join(u','));
-        }
-        conn_->runWrite(sql, values, WriteKind::Insert, info->def.name);
-        const qint64 rowid = sqlite3_last_insert_rowid(conn_->db);
-        // The key of the new row, to read it back with its defaults and AutoNumber.
-        key.clear();
-        if (byRowid || info->hasRowid) {
-            key.append(rowid);
-            keyWhere = QStringLiteral("_rowid_ = ?");
-        } else {
-            for (int k : info->pkColumns) {
-                const int at = int(columns.indexOf(quoteIdentifier(info->def.fields[k].name)));
-                key.append(at >= 0 ? values[at] : Value());
-            }
-        }
-    } else if (!columns.isEmpty()) {
-        QStringList sets;
-        for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(qt, sets.join(u','), keyWhere);
-        Params all = values;
-        all.append(key);
-        const int changed = conn_->runWrite(sql, all, WriteKind::Update, info->def.name);
-        if (changed == 0) throwError(ErrRecordDeleted, QStringLiteral("Rekord został usunięty przez innego użytkownika."));
-        if (!byRowid) {
-            // The key may have changed with this edit.
-            for (int n = 0; n < info->pkColumns.size(); ++n) {
-                const int at = int(columns.indexOf(quoteIdentifier(info->def.fields[info->pkColumns[n]].name)));
-                if (at >= 0) key[n] = values[at];
-            }
-        }
-    } else {
-        cancelEdit();
-        return;
-    }
-
-    // Read the written row back from its table for the fields that come from it.
-    QList<int> mine;
-    QStringList select{QStringLiteral("_rowid_")};
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].sourceTable.compare(table, Qt::CaseInsensitive) == 0) {
-            mine.append(i);
-            select << quoteIdentifier(fields_[i].sourceField);
-        }
-    if (!info->hasRowid) select[0] = QStringLiteral("NULL");
-    sqlite3_stmt* s = conn_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(select.join(u','), qt, keyWhere));
-    std::vector<RawValue> row(size_t(hidden_ + fields_.size()));
-    std::vector<QByteArray> keep;  // copies of the old row's texts: the arena grows below
-    keep.reserve(row.size());
-    try {
-        conn_->bindAll(s, key);
-    } catch (...) {
-        sqlite3_finalize(s);
-        throw;
-    }
-    const bool found = sqlite3_step(s) == SQLITE_ROW;
-    if (!adding) {
-        for (int c = 0; c < int(row.size()); ++c) {
-            RawValue r = raw(pos_, c);
-            if (r.type == SQLITE_TEXT || r.type == SQLITE_BLOB) {
-                keep.emplace_back(r.p, r.n);
-                r.p = keep.back().constData();
-            }
-            row[size_t(c)] = r;
-        }
-    }
-    if (found) {
-        if (hidden_ && byRowid) row[0] = rawFromColumn(s, 0);
-        for (int m = 0; m < mine.size(); ++m) row[size_t(hidden_ + mine[m])] = rawFromColumn(s, m + 1);
-    }
-    if (adding) {
-        appendRow(row);
-        pos_ = rows() - 1;
-    } else {
-        const size_t start = arena_.size();
-        for (const RawValue& r : row) encode(arena_, r);
-        rowStart_[size_t(pos_)] = start;
-    }
-    sqlite3_finalize(s);
-    decodedRow_ = -1;
-    cancelEdit();
-}
-
-void RecordsetImpl::Delete() {
-    ensureOpen();
-    if (!Updatable()) throwError(ErrReadOnly, QStringLiteral("Nie można aktualizować. Baza danych lub obiekt jest tylko do odczytu."));
-    requireCurrent();
-    cancelEdit();
-    QString table = hidden_ ? rowidTable_ : QString();
-    if (table.isEmpty())
-        for (const QString& t : tables_)
-            if (keyedTable(t)) { table = t; break; }
-    auto info = conn_->tableInfo(table);
-    if (!info) throwError(ErrReadOnly, QStringLiteral("Nie można usunąć rekordu."));
-    QList<Value> key;
-    keyOf(pos_, *info, &key);
-    QString where;
-    if (hidden_ && table.compare(rowidTable_, Qt::CaseInsensitive) == 0) {
-        where = QStringLiteral("_rowid_ = ?");
-    } else {
-        QStringList parts;
-        for (int k : info->pkColumns) parts << quoteIdentifier(info->def.fields[k].name) + QStringLiteral(" = ?");
-        where = parts.join(QStringLiteral(" AND "));
-    }
-    conn_->runWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(info->def.name), where), key,
-                    WriteKind::Delete, info->def.name);
-    deleted_[size_t(pos_)] = 1;
-    ++deletedCount_;
-}
-
 // --- bookmarks, find -------------------------------------------------------------------------
 
 QByteArray RecordsetImpl::Bookmark() const {
-    if (!cached()) throwError(ErrNotSupported, QStringLiteral("Zestaw tylko do przodu nie ma zakładek."));
+    const_cast<RecordsetImpl*>(this)->requireCache("Bookmark");
     requireCurrent();
     const qint32 row = pos_;
     return QByteArray(reinterpret_cast<const char*>(&row), sizeof row);
@@ -724,7 +514,7 @@ QByteArray RecordsetImpl::Bookmark() const {
 
 void RecordsetImpl::SetBookmark(const QByteArray& b) {
     ensureOpen();
-    if (!cached()) throwError(ErrNotSupported, QStringLiteral("Zestaw tylko do przodu nie ma zakładek."));
+    requireCache("Bookmark");
     qint32 row = -1;
     if (b.size() == sizeof row) std::memcpy(&row, b.constData(), sizeof row);
     if (row < 0 || row >= rows() || deleted_[size_t(row)])
@@ -737,7 +527,7 @@ void RecordsetImpl::SetBookmark(const QByteArray& b) {
 // subquery named like the fields (text fields keep the Polish collation).
 bool RecordsetImpl::find(const QString& condition, const Params& params, int from) {
     ensureOpen();
-    if (!cached()) throwError(ErrNotSupported, QStringLiteral("Find jest niedostępne dla zestawu tylko do przodu."));
+    requireCache("Find");
     QStringList cols;
     for (int i = 0; i < fields_.size(); ++i) {
         const bool text = fields_[i].type == DataType::Text || fields_[i].type == DataType::Memo;
@@ -785,6 +575,8 @@ bool RecordsetImpl::find(const QString& condition, const Params& params, int fro
 bool RecordsetImpl::FindFirst(const QString& condition, const Params& params) { return find(condition, params, 0); }
 
 bool RecordsetImpl::FindNext(const QString& condition, const Params& params) {
+    ensureOpen();
+    requireCache("FindNext");
     return find(condition, params, pos_ + 1);
 }
 
@@ -803,8 +595,8 @@ void RecordsetImpl::Close() {
     stmt_ = nullptr;
     auto& list = conn_->recordsets;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    std::vector<char>().swap(arena_);
-    rowStart_.clear();
+    clearRows();
+    std::vector<char>().swap(scratch_);
     deleted_.clear();
 }
 

@@ -1,7 +1,8 @@
 // The one Recordset implementation behind all three types. ForwardOnly reads straight from the
-// live statement; Snapshot copies rows into a compact buffer as it steps (for MovePrevious and
-// bookmarks); Dynaset reads all rows at open (its row set is fixed, as a keyset) and writes back
-// through the one table its row keys belong to.
+// live statement. Snapshot does the same while it is read forward; the first move back, bookmark,
+// MoveLast or Find runs the query again and copies the rows into a compact buffer (so rows changed
+// in between by this program are seen as they are then). Dynaset reads all rows at open (its row
+// set is fixed, as a keyset) and writes back through the one table its row keys belong to.
 #pragma once
 
 #include "platform/dao/dao_internal.h"
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace dao::detail {
+
+[[noreturn]] void throwError(int number, const QString& text);
+// Row cache encoding: per column a tag (the SQLite type) and then its payload.
+void encode(std::vector<char>& out, const RawValue& value);
 
 // Field names to indexes without regard to case, with no allocation per lookup.
 class NameIndex {
@@ -71,7 +76,8 @@ public:
     bool IsOpen() const override { return open_; }
 
 private:
-    bool cached() const { return type_ != RecordsetType::ForwardOnly; }
+    bool cached() const { return type_ == RecordsetType::Dynaset || (type_ == RecordsetType::Snapshot && !streaming_); }
+    void requireCache(const char* operation);
     void ensureOpen() const;
     int indexOrThrow(const QString& name) const;
     void prepareStatement();
@@ -91,7 +97,7 @@ private:
     bool find(const QString& condition, const Params& params, int from);
     QString updateTable() const;
     bool keyedTable(const QString& table) const;
-    std::vector<RawValue> keyOf(int row, const TableInfo& info, QList<Value>* keyValues) const;
+    void keyOf(int row, const TableInfo& info, QList<Value>* keyValues) const;
 
     std::shared_ptr<Connection> conn_;
     QString sql_;
@@ -108,13 +114,26 @@ private:
     NameIndex names_;
     QStringList tables_;        // base tables of the fields, first seen first
 
-    // ForwardOnly position
+    bool streaming_ = false;    // a snapshot read forward only so far: no rows copied
+    // ForwardOnly (and streaming snapshot) position
     int seen_ = 0;              // rows stepped so far
     bool atEnd_ = false;
 
-    // Cached rows: each row is encoded as tag bytes and values in `arena_`.
-    std::vector<char> arena_;
-    std::vector<size_t> rowStart_;
+    // Cached rows: each row encoded as a tag and a value per column, in blocks that never move.
+    struct Block {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    struct RowRef {
+        quint32 block;
+        quint32 offset;
+    };
+    RowRef storeRow();  // stores scratch_
+    void clearRows();
+    std::vector<Block> blocks_;
+    std::vector<char> scratch_;
+    std::vector<RowRef> rowStart_;
     std::vector<char> deleted_;
     int deletedCount_ = 0;
     bool complete_ = false;
