@@ -1,0 +1,63 @@
+// The form operations on windows and their controls. The loaded windows themselves, FormFind,
+// FormClose, FormCloseAll, FormVisibleByName, FormBroadcast and StatusText are in forms.h.
+#pragma once
+
+#include "core/forms.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace core {
+
+// From now on every program window shown as a top-level window is loaded (Qt's own dialogs and
+// pop-ups are not program windows), and a loaded window that is closed, or hidden other than
+// through FormVisibleByName, is no longer loaded. Done once when the application starts; calling
+// it again does nothing.
+void FormRegistryInstall();
+
+// FormFind for the windows layer.
+bool FormFind(const QString& name, QWidget*& form);
+
+// Tidies the floating windows when a list window comes forward: closes the find dialog and the
+// parameter dialogs ("dlgPar..."), minimises the other top-level windows that have a border.
+void FormDlgMinimize();
+// Brings the list window `name` forward in the main window; `form` (its shared instance) is put
+// into the main window maximised when no window of that name is loaded yet.
+void FormShowMdi(QWidget* form, const QString& name);
+
+// The active window: the active list window when the main window is active, else the active
+// top-level window; nullptr when the program has none active.
+QWidget* FormActive();
+void FormActivate(QWidget* form);
+
+// Changed flags of a window's data controls (text, combo and check boxes, rich text, pictures,
+// and the number, date, combo, list and click controls).
+void FormDataChangedSet(QWidget* form, bool changed);
+bool FormDataChanged(QWidget* form);
+// Empties a window's data fields (changed flags as the controls set them).
+void FormClear(QWidget* form);
+// Enables a field, or disables it with the disabled-field colours and out of the tab order (a check
+// box only changes its enabled state).
+void ControlEnable(QWidget* control, bool enabled);
+// The background of disabled fields by "Kolor tla" (state().KolorTla).
+QColor DisabledFieldColor();
+
+// Reloads every choice control bound to the dictionary `name` (compared upper-cased) in every
+// loaded window, then gives the focus back to the window that had it.
+void ComboRefreshBySlownik(const QString& name);
+
+// The dictionary windows SlownikShow can open, created by the subsystems that own them. A factory
+// makes a fresh top-level window owned by `owner`.
+using FormFactory = std::function<QWidget*(QWidget* owner)>;
+void SlownikFactoryRegister(const QString& name, FormFactory factory);
+// Opens the dictionary window `name` afresh and modally (closing a loaded one first; nothing is
+// shown when that one refuses to close, or no factory knows the name). The accounting markers
+// ("sloSWWKS") are given the program code first. `form` holds the window while it is shown and is
+// empty afterwards.
+void SlownikShow(QPointer<QWidget>& form, const QString& name, QWidget* owner, const QString& programCode);
+
+}  // namespace core
