@@ -1,0 +1,45 @@
+#include "mainwindow/hooks.h"
+
+namespace mainwindow {
+namespace {
+
+Hooks defaults() {
+    Hooks h;
+    h.BazaWpisOdczyt = [](int) { return std::optional<BazaWpis>(); };
+    h.BazaUzytkownikZapisz = [](int, const QString&) {};
+    h.BaseOpen = [] { return false; };
+    h.BaseLogin = [](const Db&, QString&, bool) { return false; };
+    h.BaseSetUser = [](const Db&, const QString&) {};
+    h.BaseArchiw = [](const QString&, const QString&) {};
+    h.BaseDefrag = [](const QString&, const QString&) {};
+    h.BaseFromArchiw = [](const QString&) {};
+    h.BaseSaveAs = [](const QString&) {};
+    h.BaseReapir = [](const QString&) {};
+    h.UprTylkoOdczyt = [] { return false; };
+    // The level of a user without a rights row.
+    h.UzytkownikPoziom = [] { return QStringLiteral("E+W"); };
+    h.UzytkownikId = [] { return QString(); };
+    h.UstawOkresRejestr = [] {};
+    h.OdczytUmRejestr = [] {};
+    h.OkresOdczyt = [] {};
+    h.RejestrId = [] { return qint32(0); };
+    h.OkresMiesiac = [] { return 0; };
+    h.OkresRok = [] { return 0; };
+    h.JestDokument = [] { return false; };
+    h.PokazKreRejUm = [] {};
+    h.KarMarkAll = [] {};
+    h.KarCopyRows = [] {};
+    h.SumujSync = [] {};
+    return h;
+}
+
+}  // namespace
+
+Hooks& hooks() {
+    static Hooks h = defaults();
+    return h;
+}
+
+void ResetHooks() { hooks() = defaults(); }
+
+}  // namespace mainwindow

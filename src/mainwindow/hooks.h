@@ -1,0 +1,65 @@
+// Procedures of other folders that the main window calls. Each folder fills its own entries when
+// it is linked in; until then an entry does nothing and answers with the value a program without
+// that part would give (no entry, no register, may edit, nothing chosen).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace dao {
+class Database;
+}
+
+namespace mainwindow {
+
+// One database of the database selector: what opens it and who logged in to it.
+struct BazaWpis {
+    QString haslo;
+    bool tylkoOdczyt = false;
+    QString uzytkownik;
+};
+
+using Db = std::shared_ptr<dao::Database>;
+
+struct Hooks {
+    // The list of databases, indexed like the database selector.
+    std::function<std::optional<BazaWpis>(int index)> BazaWpisOdczyt;
+    std::function<void(int index, const QString& userId)> BazaUzytkownikZapisz;
+
+    // Databases and users.
+    std::function<bool()> BaseOpen;  // picks, checks and lists a database file
+    std::function<bool(const Db& db, QString& userId, bool closeWindows)> BaseLogin;
+    std::function<void(const Db& db, const QString& userId)> BaseSetUser;
+    std::function<void(const QString& path, const QString& password)> BaseArchiw;
+    std::function<void(const QString& path, const QString& password)> BaseDefrag;
+    std::function<void(const QString& path)> BaseFromArchiw;
+    std::function<void(const QString& path)> BaseSaveAs;
+    std::function<void(const QString& path)> BaseReapir;
+    std::function<bool()> UprTylkoOdczyt;
+    std::function<QString()> UzytkownikPoziom;
+    std::function<QString()> UzytkownikId;
+
+    // The current register and period.
+    std::function<void()> UstawOkresRejestr;
+    std::function<void()> OdczytUmRejestr;
+    std::function<void()> OkresOdczyt;
+    std::function<qint32()> RejestrId;
+    std::function<int()> OkresMiesiac;
+    std::function<int()> OkresRok;
+    std::function<bool()> JestDokument;
+    std::function<void()> PokazKreRejUm;  // the register wizard, modal
+
+    // The list toolkit.
+    std::function<void()> KarMarkAll;
+    std::function<void()> KarCopyRows;
+    std::function<void()> SumujSync;
+};
+
+// The hooks in force; every entry is set (to its default until a folder replaces it).
+Hooks& hooks();
+void ResetHooks();
+
+}  // namespace mainwindow

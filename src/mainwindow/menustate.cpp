@@ -1,0 +1,98 @@
+#include "mainwindow/menustate.h"
+
+#include "mainwindow/frame.h"
+#include "mainwindow/hooks.h"
+
+#include <QAction>
+
+namespace mainwindow {
+namespace {
+
+const QString kToolDrukuj = QStringLiteral("Drukuj...");
+const QString kToolFiltr = QStringLiteral("Filtr...");
+const QString kToolSumuj = QStringLiteral("Sumuj");
+const QString kToolDefinicje = QStringLiteral("Definicje umów");
+
+void setEnabled(const QString& name, bool on) {
+    if (QAction* a = frame()->item(name)) a->setEnabled(on);
+}
+
+void setChecked(const QString& name, bool on) {
+    if (QAction* a = frame()->item(name)) a->setChecked(on);
+}
+
+void setToolsEnabled(const QString& toolTip, bool on) {
+    for (QAction* b : frame()->toolButtons())
+        if (!b->isSeparator() && b->toolTip() == toolTip) b->setEnabled(on);
+}
+
+QAction* firstTool(const QString& toolTip) {
+    for (QAction* b : frame()->toolButtons())
+        if (!b->isSeparator() && b->toolTip() == toolTip) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+void MenuBazaEnable(bool enabled) {
+    if (!frame()) return;
+    static const char* const items[] = {
+        "mnuBazaNazwa", "mnuNarzArchiw", "mnuNarzDefrag", "mnuNarzNapraw", "mnuNarzOdtworz",
+        "mnuNarzZapisz", "mnuBazaDrukuj", "mnuBazaUzyt", "mnuBazaZab", "mnuKartoteka",
+        "mnuSlownik", "mnuParRejestr", "mnuParUmowy", "mnuNarzZamMies", "mnuBazaUstawStyl",
+        "mnuRaport", "mnuNarzZmienUzyt", "mnuNarzKreRejestr"};
+    for (const char* name : items) setEnabled(QString::fromLatin1(name), enabled);
+    for (QAction* b : frame()->toolButtons())
+        if (!b->isSeparator()) b->setEnabled(enabled);
+    for (Selector s : {Selector::Baza, Selector::UmRejestr, Selector::Okres}) frame()->setSelectorEnabled(s, enabled);
+}
+
+void DrukujEnable(bool enabled) {
+    if (!frame()) return;
+    bool on = enabled;
+    if (hooks().UprTylkoOdczyt()) on = false;
+    if (hooks().UzytkownikPoziom() == QLatin1String("P+W")) on = true;
+    setEnabled(QStringLiteral("mnuBazaDrukuj"), on);
+    setEnabled(QStringLiteral("mnuRSDrukuj"), on);
+    setToolsEnabled(kToolDrukuj, on);
+}
+
+void FiltrEnable(bool enabled) {
+    if (!frame()) return;
+    setEnabled(QStringLiteral("mnuKarFiltr"), enabled);
+    setEnabled(QStringLiteral("mnuRSFiltr"), enabled);
+    setToolsEnabled(kToolFiltr, enabled);
+}
+
+void SumujEnable(bool enabled, bool checked) {
+    if (!frame()) return;
+    setEnabled(QStringLiteral("mnuKarSumuj"), enabled);
+    setEnabled(QStringLiteral("mnuRSSumuj"), enabled);
+    if (QAction* b = firstTool(kToolSumuj)) {
+        b->setEnabled(enabled);
+        if (!enabled) b->setChecked(false);
+    }
+    const bool mark = enabled && checked;
+    setChecked(QStringLiteral("mnuKarSumuj"), mark);
+    setChecked(QStringLiteral("mnuRSSumuj"), mark);
+}
+
+void KarMenuEnable(bool enabled, bool summed) {
+    if (!frame()) return;
+    for (const char* name : {"mnuKarZnajdz", "mnuEdycjaZaznaczWiersze", "mnuEdycjaKopiujWiersze", "mnuEdycjaKopiujAdres"})
+        setEnabled(QString::fromLatin1(name), enabled);
+    DrukujEnable(enabled);
+    SumujEnable(enabled, summed);
+    FiltrEnable(enabled);
+}
+
+void MenuSlownikEnable() {
+    if (!frame()) return;
+    const bool allowed = !hooks().UzytkownikPoziom().contains(QLatin1Char('D'));
+    for (const char* name : {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
+                             "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"})
+        setEnabled(QString::fromLatin1(name), allowed);
+    setToolsEnabled(kToolDefinicje, allowed);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,29 @@
+// Programs and documents the main window starts: the family's database creator, the updater,
+// the help file, the user's manual and the program's web page.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace mainwindow {
+
+// A program's file name on this platform ("Fundor", "Fundor.exe" on Windows).
+QString ProgramFileName(const QString& base);
+// The program's file in "Folder pakiet", else in the program's folder; nullopt when in neither.
+std::optional<QString> ZnajdzProgram(const QString& fileName);
+// The updater is given the main window's caption only from its 25 September 2005 release on.
+bool AktualizacjaZPodpisem(const QDateTime& modified);
+
+void UruchomKreator();
+void UruchomAktualizacje();
+void PomocOtworz();
+void PodrecznikOtworz();
+void StronaProgramuOtworz();
+
+// Settings of addresses the help commands and the about box use.
+QString AdresStronyProgramu();
+QString NazwaProducenta();
+
+}  // namespace mainwindow

@@ -1,0 +1,249 @@
+#include "mainwindow/widgetPasek.h"
+
+#include "mainwindow/commands.h"
+#include "mainwindow/selectors.h"
+#include "mainwindow/widgetObrazy.h"
+#include "platform/controls/qorcombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace mainwindow {
+namespace {
+
+// A status bar panel; a double click runs the panel's command. A panel that is off shows its
+// text dimmed but still takes the double click.
+class Panel : public QLabel {
+public:
+    Panel(int number, QWidget* parent) : QLabel(parent), number_(number) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setObjectName(QStringLiteral("StatusMenuPanel%1").arg(number));
+    }
+
+    bool on() const { return on_; }
+    void setOn(bool on) {
+        on_ = on;
+        QPalette p = QApplication::palette(this);
+        if (!on) {
+            const QColor dim = p.color(QPalette::Disabled, QPalette::WindowText);
+            p.setColor(QPalette::Active, QPalette::WindowText, dim);
+            p.setColor(QPalette::Inactive, QPalette::WindowText, dim);
+        }
+        setPalette(p);
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { RunPanel(number_); }
+
+private:
+    int number_;
+    bool on_ = true;
+};
+
+// The toolbar: caption, tool tip, image and whether it stays pressed; no caption for a separator.
+const struct {
+    const char* caption;
+    const char* toolTip;
+    int image;
+    bool check;
+} kTools[] = {
+    {"Umowy", "Umowy", 1, false},
+    {"Rachunki", "Rachunki do umów", 2, false},
+    {nullptr, nullptr, 0, false},
+    {"Drukuj", "Drukuj...", 3, false},
+    {nullptr, nullptr, 0, false},
+    {"Zleceniobiorcy", "Zleceniobiorcy", 4, false},
+    {nullptr, nullptr, 0, false},
+    {"Sumuj", "Sumuj", 5, true},
+    {"Filtr", "Filtr...", 6, false},
+    {nullptr, nullptr, 0, false},
+    {"Definicje", "Definicje umów", 7, false},
+};
+constexpr int kToolZleceniobiorcy = 5;  // index of button 6: the buttons before it always show
+
+// Status panels 2 to 7: width and minimum width in twips, text at start.
+const struct {
+    int width;
+    int minimum;
+    const char* text;
+} kPanels[] = {{1005, 1000, ""}, {2010, 2000, ""}, {600, 600, "FILTR"},
+               {510, 500, "CAPS"}, {510, 500, "NUM"}, {510, 500, "INS"}};
+
+// The cool bar's bands as the saved layouts see them: widths in twips, one row always.
+class Bands : public lists::CoolBands {
+public:
+    explicit Bands(QSplitter* bar) : bar_(bar) {}
+    int BandCount() const override { return bar_->count(); }
+    int BandWidth(int band) const override { return bar_->sizes().value(band - 1) * 15; }
+    void SetBandWidth(int band, int twips) override {
+        QList<int> sizes = bar_->sizes();
+        // The last band always fills the rest of the bar.
+        if (band < 1 || band >= sizes.size()) return;
+        sizes[band - 1] = qMax(Tw(twips), bar_->widget(band - 1)->minimumWidth());
+        int rest = bar_->width();
+        for (int i = 0; i + 1 < sizes.size(); ++i) rest -= sizes[i] + bar_->handleWidth();
+        sizes.last() = qMax(rest, bar_->widget(sizes.size() - 1)->minimumWidth());
+        bar_->setSizes(sizes);
+    }
+    int BandMinWidth(int band) const override {
+        const QWidget* w = bar_->widget(band - 1);
+        return w ? w->minimumWidth() * 15 : 0;
+    }
+    int RowCount() const override { return 1; }
+
+private:
+    QSplitter* bar_;
+};
+
+// A band of the cool bar holding a caption over a selector.
+QWidget* selectorBox(const char* boxName, const char* labelName, const QString& caption, const char* comboName,
+                     controls::QorCombo*& combo, int minimumTwips) {
+    auto* box = new QWidget;
+    box->setObjectName(QString::fromLatin1(boxName));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    auto* label = new QLabel(caption, box);
+    label->setObjectName(QString::fromLatin1(labelName));
+    combo = new controls::QorCombo(box);
+    combo->setObjectName(QString::fromLatin1(comboName));
+    combo->setNullString(QString());
+    // The band decides the selector's width, not the texts in it.
+    combo->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->comboBox()->setMinimumContentsLength(3);
+    layout->addWidget(label);
+    layout->addWidget(combo);
+    layout->addStretch();
+    box->setMinimumWidth(Tw(minimumTwips));
+    return box;
+}
+
+}  // namespace
+
+Pasek BudujPasek(QSplitter* coolMenu) {
+    Pasek p;
+    p.toolMenu = new QToolBar(coolMenu);
+    p.toolMenu->setObjectName(QStringLiteral("toolMenu"));
+    p.toolMenu->setMovable(false);
+    p.toolMenu->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    p.toolMenu->setIconSize(QSize(24, 24));
+    int i = 0;
+    for (const auto& t : kTools) {
+        QAction* a = nullptr;
+        if (!t.caption) {
+            a = p.toolMenu->addSeparator();
+        } else {
+            a = p.toolMenu->addAction(ToolbarImage(t.image), QString::fromUtf8(t.caption));
+            a->setToolTip(QString::fromUtf8(t.toolTip));
+            a->setCheckable(t.check);
+            const QString tip = a->toolTip();
+            QObject::connect(a, &QAction::triggered, p.toolMenu, [tip] { RunTool(tip); });
+        }
+        a->setObjectName(QStringLiteral("toolMenu%1").arg(++i));
+        p.tools.append(a);
+    }
+    coolMenu->addWidget(p.toolMenu);
+    coolMenu->addWidget(selectorBox("pboxBaza", "labBaza", QStringLiteral("Baza"), "cmbBaza", p.cmbBaza, 1395));
+    coolMenu->addWidget(selectorBox("pboxDzial", "labRejestr", QStringLiteral("Rejestr"), "cmbUmRejestr", p.cmbUmRejestr, 795));
+    coolMenu->addWidget(selectorBox("pboxMiesiac", "labMiesiac", QStringLiteral("Miesiąc"), "cmbOkres", p.cmbOkres, 1005));
+    p.probar = new QProgressBar(coolMenu);
+    p.probar->setObjectName(QStringLiteral("Probar"));
+    p.probar->setTextVisible(false);
+    p.probar->setValue(0);
+    p.probar->setMinimumHeight(Tw(645) / 2);
+    coolMenu->addWidget(p.probar);
+    p.bands = std::make_unique<Bands>(coolMenu);
+    for (int band = 0; band < 4; ++band) coolMenu->setStretchFactor(band, 0);
+    coolMenu->setStretchFactor(4, 1);
+    coolMenu->setSizes({Tw(2130), Tw(1695), Tw(945), Tw(1005), Tw(495)});
+    coolMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    p.cmbBaza->setAllowNull(false);
+    p.cmbUmRejestr->setAllowNull(false);
+    p.cmbUmRejestr->setSql(QStringLiteral("SELECT indrum, nazwa FROM swrum ORDER BY nazwa"));
+    p.cmbUmRejestr->setSlownik(QStringLiteral("SWRUM"));
+    p.cmbOkres->setAllowNull(true);
+    p.cmbOkres->setSql(QStringLiteral(
+        "SELECT miesiac || '.' || rok, Right('0' || miesiac || '.' || rok, 7) FROM dboko ORDER BY rok DESC, miesiac DESC"));
+    p.cmbOkres->setSlownik(QStringLiteral("DBOKO"));
+    QObject::connect(p.cmbBaza, &controls::QorCombo::Change, coolMenu, [] { BazaZmien(false); });
+    QObject::connect(p.cmbUmRejestr, &controls::QorCombo::Change, coolMenu, [] { RejestrChangeAll(); });
+    QObject::connect(p.cmbOkres, &controls::QorCombo::Change, coolMenu, [] { OkresZmien(); });
+    return p;
+}
+
+int SzerokoscNarzedzi(QToolBar* toolMenu, const QList<QAction*>& tools) {
+    // Room for the overflow arrow as well.
+    const QMargins margins = toolMenu->contentsMargins() + toolMenu->layout()->contentsMargins();
+    int x = margins.left() + margins.right() +
+            toolMenu->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, toolMenu);
+    for (int i = 0; i < kToolZleceniobiorcy && i < tools.size(); ++i)
+        if (QWidget* b = toolMenu->widgetForAction(tools[i])) x += b->sizeHint().width() + toolMenu->layout()->spacing();
+    return x;
+}
+
+std::array<QLabel*, 7> BudujStatus(QStatusBar* bar) {
+    std::array<QLabel*, 7> panels{};
+    panels[0] = new Panel(1, bar);
+    bar->addWidget(panels[0], 1);
+    for (int i = 0; i < 6; ++i) {
+        auto* p = new Panel(i + 2, bar);
+        p->setText(QString::fromLatin1(kPanels[i].text));
+        p->setMinimumWidth(Tw(kPanels[i].minimum));
+        p->resize(Tw(kPanels[i].width), p->height());
+        if (i >= 2) p->setAlignment(Qt::AlignCenter);
+        panels[i + 1] = p;
+        bar->addPermanentWidget(p);
+    }
+    SetPanelOn(panels[3], false);  // "FILTR" lights up while a saved filter is applied
+    for (int i = 4; i < 7; ++i) SetPanelOn(panels[i], false);
+    return panels;
+}
+
+bool PanelOn(const QLabel* panel) { return static_cast<const Panel*>(panel)->on(); }
+void SetPanelOn(QLabel* panel, bool on) { static_cast<Panel*>(panel)->setOn(on); }
+
+void Rozmiesc(QMdiArea* area, Arrangement how) {
+    if (how == Arrangement::Cascade) {
+        area->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->isVisible() && (how == Arrangement::Icons) == w->isMinimized()) windows.append(w);
+    if (windows.isEmpty()) return;
+    const QRect r = area->viewport()->rect();
+    if (how == Arrangement::Icons) {
+        // Minimised windows in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* w : windows) {
+            w->move(x, r.bottom() - w->height() + 1);
+            x += w->width();
+        }
+        return;
+    }
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized()) w->showNormal();
+        if (how == Arrangement::TileHorizontal) {
+            const int h = r.height() / n;
+            w->setGeometry(0, i * h, r.width(), i == n - 1 ? r.height() - i * h : h);
+        } else {
+            const int wd = r.width() / n;
+            w->setGeometry(i * wd, 0, i == n - 1 ? r.width() - i * wd : wd, r.height());
+        }
+    }
+}
+
+}  // namespace mainwindow

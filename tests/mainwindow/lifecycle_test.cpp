@@ -1,0 +1,166 @@
+// The window's life: minimising and maximising, the splash window and the about box.
+#include "core/registry.h"
+#include "core/settings.h"
+#include "lists/layouts.h"
+#include "lists/services.h"
+#include "mainwindow/fixture.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmSplash.h"
+#include "mainwindow/mdiMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+
+namespace {
+
+using mwtest::MainWindowTest;
+using mwtest::TestForm;
+
+TEST_F(MainWindowTest, MinimisingHidesPickersAndDocumentFormsMaximisingBringsBackTheForms) {
+    mdiMenu& w = mdi();
+    TestForm* umowa = form(QStringLiteral("dokUMUMO"));
+    TestForm* rachunek = form(QStringLiteral("dokUMRCH"));
+    TestForm* picker = form(QStringLiteral("dajSWBIO"));
+    TestForm* other = form(QStringLiteral("dlgParUmowy"));
+    w.showMinimized();
+    EXPECT_FALSE(umowa->isVisible() || rachunek->isVisible() || picker->isVisible());
+    EXPECT_TRUE(other->isVisible());
+    w.showMaximized();
+    EXPECT_TRUE(umowa->isVisible() && rachunek->isVisible());
+    EXPECT_FALSE(picker->isVisible());  // shown again when it is next used
+    EXPECT_EQ(w.panelText(1), QStringLiteral(" "));
+    w.showMinimized();
+    w.showNormal();
+    EXPECT_FALSE(umowa->isVisible() || picker->isVisible());
+}
+
+TEST_F(MainWindowTest, SplashShowsTheVersionAndGoesWithAClickOrTheMainWindow) {
+    frmSplash* splash = frmSplash::Show();
+    EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("lblWersja"))->text(), QStringLiteral("Wersja 2.4.37"));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splash, &click);
+    EXPECT_TRUE(mwtest::waitFor([] { return frmSplash::Instance() == nullptr; }));
+
+    frmSplash::Show();
+    mdi();
+    EXPECT_TRUE(mwtest::waitFor([] { return frmSplash::Instance() == nullptr; }));
+    EXPECT_TRUE(mdi().isVisible());
+}
+
+TEST_F(MainWindowTest, AboutBoxNamesTheProgramItsVersionAndLinksToItsPage) {
+    frmAbout about(&mdi());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("O programie"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("labTitle"))->text(), QStringLiteral("Brenvo Zelmor"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("program pakietu Brenvo Firma"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Wersja: 2.4.37"));
+    QLabel* link = about.findChild<QLabel*>(QStringLiteral("lblProducent"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->toolTip().isEmpty());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    EXPECT_EQ(user_->urls(), QStringList{link->toolTip()});
+    about.show();
+    about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(MainWindowTest, CloseCommandEndsTheMainWindow) {
+    mdiMenu& w = mdi();
+    ASSERT_TRUE(w.isVisible());
+    w.item(QStringLiteral("mnuZakoncz"))->trigger();
+    EXPECT_FALSE(w.isVisible());
+}
+
+
+TEST_F(MainWindowTest, KeyStatePanelsFollowInsertCapsAndNumLock) {
+    mdiMenu& w = mdi();
+    const auto press = [](int key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : mdiMenu::Instance();
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    EXPECT_FALSE(w.panelEnabled(7));
+    press(Qt::Key_Insert);
+    EXPECT_TRUE(w.panelEnabled(7));
+    press(Qt::Key_CapsLock);
+    press(Qt::Key_Insert);
+    EXPECT_FALSE(w.panelEnabled(7));
+    EXPECT_TRUE(w.panelEnabled(5));
+    EXPECT_FALSE(w.panelEnabled(6));
+}
+
+TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
+    {
+        mdiMenu& w = mdi();
+        QList<int> sizes = w.coolMenu->sizes();
+        sizes[1] += 40;
+        w.coolMenu->setSizes(sizes);
+        ASSERT_TRUE(w.close());
+    }
+    const int saved = core::RegStringRead(lists::BarsKey(QStringLiteral("Zelmor")), QStringLiteral("Bar 2 Width"), QString()).toInt();
+    EXPECT_GT(saved, 0);
+    mdiMenu again;
+    EXPECT_EQ(again.coolMenu->sizes()[1] * 15, saved);
+}
+
+TEST_F(MainWindowTest, ListToolsReachThePanelsProgressBarAndPopUpMenu) {
+    mdiMenu& w = mdi();
+    lists::MainWindowServices* s = lists::Services();
+    ASSERT_EQ(s, static_cast<lists::MainWindowServices*>(&w));
+    s->SetFilterPanel(true);
+    EXPECT_TRUE(w.panelEnabled(4));
+    s->SetProbar({0, 200000, 150000});
+    EXPECT_EQ(w.probar->maximum(), 200000);
+    EXPECT_EQ(s->Probar().value, 150000);
+    lists::RowMenuItem rachunek = s->RowMenuGet(QStringLiteral("mnuRSRachunek"));
+    EXPECT_EQ(rachunek.caption, QStringLiteral("Rachunek do umowy"));
+    rachunek.caption = QStringLiteral("Podgląd rachunku");
+    rachunek.visible = false;
+    s->RowMenuSet(rachunek);
+    EXPECT_EQ(w.item(QStringLiteral("mnuRSRachunek"))->text(), QStringLiteral("Podgląd rachunku"));
+    EXPECT_FALSE(w.item(QStringLiteral("mnuRSRachunek"))->isVisible());
+    EXPECT_EQ(s->RowMenuGet(QStringLiteral("mnuRSSep1")).caption, QStringLiteral("-"));
+
+    // Choosing from the open menu names the item and leaves running it to the caller.
+    child(QStringLiteral("karUMUMO"));
+    QTimer::singleShot(50, &w, [&w] {
+        w.item(QStringLiteral("mnuRSNowy"))->trigger();
+        w.mnuRSlownik->close();
+    });
+    EXPECT_EQ(s->RowMenuExec(QPoint(10, 10)), QStringLiteral("mnuRSNowy"));
+    EXPECT_TRUE(log_.isEmpty());
+    s->RowMenuRun(QStringLiteral("mnuRSNowy"));
+    EXPECT_EQ(log_, QStringList{QStringLiteral("karUMUMO:cmdNowy_Click")});
+}
+
+TEST_F(MainWindowTest, TilingPutsTheListWindowsSideBySideOrOneAboveTheOther) {
+    mdiMenu& w = mdi();
+    w.resize(800, 600);
+    child(QStringLiteral("karUMUMO"));
+    child(QStringLiteral("karUMRCH"));
+    const QList<QMdiSubWindow*> subs = w.mdiArea->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    w.item(QStringLiteral("mnuOknoPionowo"))->trigger();
+    EXPECT_EQ(subs[0]->y(), subs[1]->y());
+    EXPECT_LT(subs[0]->x(), subs[1]->x());
+    w.item(QStringLiteral("mnuOknoPoziomo"))->trigger();
+    EXPECT_EQ(subs[0]->x(), subs[1]->x());
+    EXPECT_LT(subs[0]->y(), subs[1]->y());
+    // The window list at the end of "Okno" names them.
+    emit w.item(QStringLiteral("mnuOkno"))->menu()->aboutToShow();
+    QStringList texts;
+    for (QAction* a : w.item(QStringLiteral("mnuOkno"))->menu()->actions()) texts << a->text();
+    EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{QStringLiteral("&1 ") + subs[0]->windowTitle(),
+                                                         QStringLiteral("&2 ") + subs[1]->windowTitle()}));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Which commands the database, the user's rights and the active list leave on.
+#include "mainwindow/fixture.h"
+#include "mainwindow/hooks.h"
+#include "mainwindow/mdiMenu.h"
+#include "mainwindow/menustate.h"
+#include "platform/controls/qorcombo.h"
+
+#include <QAction>
+
+namespace {
+
+using mwtest::MainWindowTest;
+
+QAction* tool(mdiMenu& w, const QString& toolTip) {
+    for (QAction* b : w.toolButtons())
+        if (b->toolTip() == toolTip) return b;
+    return nullptr;
+}
+
+const QStringList kBazaItems = {
+    "mnuBazaNazwa", "mnuNarzArchiw", "mnuNarzDefrag", "mnuNarzNapraw", "mnuNarzOdtworz", "mnuNarzZapisz",
+    "mnuBazaDrukuj", "mnuBazaUzyt", "mnuBazaZab", "mnuKartoteka", "mnuSlownik", "mnuParRejestr", "mnuParUmowy",
+    "mnuNarzZamMies", "mnuBazaUstawStyl", "mnuRaport", "mnuNarzZmienUzyt", "mnuNarzKreRejestr"};
+
+TEST_F(MainWindowTest, WithoutADatabaseOnlyTheCommandsThatNeedNoneStay) {
+    mdiMenu& w = mdi();
+    mainwindow::MenuBazaEnable(false);
+    for (const QString& name : kBazaItems) EXPECT_FALSE(w.item(name)->isEnabled()) << qPrintable(name);
+    for (QAction* b : w.toolButtons())
+        if (!b->isSeparator()) {
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->toolTip());
+        }
+    EXPECT_FALSE(w.cmbBaza->isEnabled());
+    EXPECT_FALSE(w.cmbUmRejestr->isEnabled());
+    EXPECT_FALSE(w.cmbOkres->isEnabled());
+    for (const char* name : {"mnuBazaOtworz", "mnuNarzKreator", "mnuBazaLista", "mnuBazaUstawDruk", "mnuBazaUstawMarg",
+                             "mnuParPakiet", "mnuNarzWersja", "mnuEdycja", "mnuOkno", "mnuPomoc", "mnuZakoncz"})
+        EXPECT_TRUE(w.item(QString::fromLatin1(name))->isEnabled()) << name;
+    mainwindow::MenuBazaEnable(true);
+    for (const QString& name : kBazaItems) EXPECT_TRUE(w.item(name)->isEnabled()) << qPrintable(name);
+    EXPECT_TRUE(w.cmbOkres->isEnabled());
+}
+
+struct PrintCase {
+    const char* level;
+    bool readOnly;
+    bool asked;
+    bool expected;
+};
+
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.level << (c.readOnly ? " read-only" : "") << " asked " << c.asked; }
+
+class PrintCommands : public MainWindowTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintCommands, FollowTheLevelAndTheReadOnlyDatabase) {
+    const PrintCase c = GetParam();
+    mainwindow::hooks().UzytkownikPoziom = [c] { return QString::fromLatin1(c.level); };
+    mainwindow::hooks().UprTylkoOdczyt = [c] { return c.readOnly || QString::fromLatin1(c.level).contains('P'); };
+    mdiMenu& w = mdi();
+    mainwindow::DrukujEnable(c.asked);
+    EXPECT_EQ(w.item(QStringLiteral("mnuBazaDrukuj"))->isEnabled(), c.expected);
+    EXPECT_EQ(w.item(QStringLiteral("mnuRSDrukuj"))->isEnabled(), c.expected);
+    EXPECT_EQ(tool(w, QStringLiteral("Drukuj..."))->isEnabled(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PrintCommands,
+                         ::testing::Values(PrintCase{"E+W", false, true, true}, PrintCase{"E+W", false, false, false},
+                                           PrintCase{"P", false, true, false}, PrintCase{"P+W", false, false, true},
+                                           PrintCase{"P+W", true, false, true}, PrintCase{"EDW", true, true, false},
+                                           PrintCase{"p+w", false, false, false}));
+
+TEST_F(MainWindowTest, DictionariesAndRegisterSetUpAreLockedForTheLetterD) {
+    mdiMenu& w = mdi();
+    const QStringList locked = {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
+                                "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"};
+    for (const char* level : {"EDW", "E+W", "edw"}) {
+        const bool allowed = !QString::fromLatin1(level).contains('D');
+        mainwindow::hooks().UzytkownikPoziom = [level] { return QString::fromLatin1(level); };
+        mainwindow::MenuSlownikEnable();
+        for (const QString& name : locked) EXPECT_EQ(w.item(name)->isEnabled(), allowed) << level << qPrintable(name);
+        EXPECT_EQ(tool(w, QStringLiteral("Definicje umów"))->isEnabled(), allowed) << level;
+        EXPECT_TRUE(w.item(QStringLiteral("mnuSloZlec"))->isEnabled());
+        EXPECT_TRUE(w.item(QStringLiteral("mnuSloOkresy"))->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, SumCommandsCarryTheMarkOnlyWhileEnabled) {
+    mdiMenu& w = mdi();
+    QAction* kar = w.item(QStringLiteral("mnuKarSumuj"));
+    QAction* rs = w.item(QStringLiteral("mnuRSSumuj"));
+    QAction* button = tool(w, QStringLiteral("Sumuj"));
+    mainwindow::SumujEnable(true, true);
+    EXPECT_TRUE(kar->isEnabled() && kar->isChecked() && rs->isEnabled() && rs->isChecked());
+    button->setChecked(true);
+    mainwindow::SumujEnable(true, false);
+    EXPECT_FALSE(kar->isChecked() || rs->isChecked());
+    EXPECT_TRUE(button->isChecked());  // an enabled button keeps its state
+    mainwindow::SumujEnable(false, true);
+    EXPECT_FALSE(kar->isEnabled() || kar->isChecked() || rs->isEnabled() || rs->isChecked());
+    EXPECT_FALSE(button->isEnabled() || button->isChecked());
+}
+
+TEST_F(MainWindowTest, AnActiveListSwitchesItsRowCommandsPrintSumAndFilter) {
+    mdiMenu& w = mdi();
+    const QStringList items = {"mnuKarZnajdz", "mnuEdycjaZaznaczWiersze", "mnuEdycjaKopiujWiersze", "mnuKarFiltr",
+                               "mnuRSFiltr", "mnuKarSumuj", "mnuRSSumuj", "mnuBazaDrukuj"};
+    for (bool on : {true, false}) {
+        mainwindow::KarMenuEnable(on, true);
+        for (const QString& name : items) EXPECT_EQ(w.item(name)->isEnabled(), on) << qPrintable(name);
+        EXPECT_EQ(w.item(QStringLiteral("mnuKarSumuj"))->isChecked(), on);
+        EXPECT_EQ(tool(w, QStringLiteral("Filtr..."))->isEnabled(), on);
+        EXPECT_FALSE(w.item(QStringLiteral("mnuEdycjaKopiujAdres"))->isVisible());
+    }
+}
+
+}  // namespace
