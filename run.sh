@@ -13,5 +13,6 @@ demo="$data/Demo.db"
 if ! "$BUILD/tools/fundor/Fundor" registered | grep -q .; then
   [ -f "$demo" ] || "$BUILD/tools/fundor/Fundor" demo "$demo"
   "$BUILD/tools/fundor/Fundor" register Demo "$demo"
+  echo "Pierwsze logowanie: wybierz użytkownika AD i ustal hasło administratora."
 fi
 exec "$BUILD/src/app/zelmor" "$@"

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -118,16 +119,28 @@ std::optional<QColor> PlainResponder::color(const QColor&, QObject*) { return st
 std::optional<QString> PlainResponder::printer(const QString&, QObject*) { return std::nullopt; }
 
 qint64 PlainResponder::startProcess(const ProcessRequest& r) {
-    if (r.detached) {
+    if (r.detached && r.input.isEmpty()) {
         qint64 pid = -1;
         return QProcess::startDetached(r.program, r.arguments, r.workingDir, &pid) ? pid : -1;
     }
-    QProcess p;
-    if (!r.workingDir.isEmpty()) p.setWorkingDirectory(r.workingDir);
-    p.start(r.program, r.arguments);
-    if (!p.waitForStarted()) return -1;
-    const qint64 pid = p.processId();
-    p.waitForFinished(-1);
+    // Standard input needs an attached process; a detached one with input lives on its own and is
+    // reaped by the event loop when it ends.
+    auto* p = new QProcess(QCoreApplication::instance());
+    if (!r.workingDir.isEmpty()) p->setWorkingDirectory(r.workingDir);
+    p->start(r.program, r.arguments);
+    if (!p->waitForStarted()) {
+        delete p;
+        return -1;
+    }
+    const qint64 pid = p->processId();
+    if (!r.input.isEmpty()) p->write(r.input);
+    p->closeWriteChannel();
+    if (!r.detached) {
+        p->waitForFinished(-1);
+        delete p;
+        return pid;
+    }
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
     return pid;
 }
 

@@ -4,6 +4,7 @@
 // tests install a scripted one, so whole window flows run headless.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -55,6 +56,7 @@ struct ProcessRequest {
     QStringList arguments;          // never joined into a shell line
     QString workingDir;
     bool detached = true;           // false: wait until the program has finished
+    QByteArray input;               // written to the program's standard input, which is then closed
 };
 
 class Responder {

@@ -1,0 +1,156 @@
+#include "databases/login.h"
+
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "databases/haslo.h"
+#include "databases/host.h"
+#include "databases/state.h"
+
+namespace databases {
+
+namespace {
+
+void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
+    try {
+        if (rs && rs->IsOpen()) rs->Close();
+    } catch (...) {
+    }
+}
+
+// The silent login of the default user.
+bool loginSilently(dao::Database& db, const QString& id) {
+    UzytkownikLogowanie user = UzytkownikOdczyt(db, id);
+    if (!user.found) return false;
+    if (user.haslo.isEmpty()) return user.admin && !HasloWymagane(user);
+    const QByteArray klucz = state().LogowanieHaslo;
+    if (!HasloSprawdz(user, klucz)) return false;
+    LogowanieUdane(db, user, klucz, QStringLiteral("BaseLogin"));
+    return true;
+}
+
+}  // namespace
+
+QString UzytkownicyListaSql() {
+    return QStringLiteral(
+               "SELECT dboso.Indoso, dboso.Indoso || char(9) || ifnull(dboso.Nazwisko, '') || ' ' || "
+               "ifnull(dboso.Imie, '') FROM dboso LEFT JOIN dbupr ON dbupr.Indoso = dboso.Indoso "
+               "WHERE dboso.Aktywny <> 0 AND (dboso.Admin <> 0 OR dbupr.Indprg = '%1') "
+               "ORDER BY dboso.Nazwisko, dboso.Imie")
+        .arg(kProgramKod);
+}
+
+void AdministratorZapewnij(dao::Database& db) {
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM dboso WHERE Admin <> 0"),
+                              dao::RecordsetType::Snapshot);
+        const bool any = rs->Get(0).toInt() > 0;
+        rs->Close();
+        if (any) return;
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Dynaset,
+                              {kAdministratorId});
+        if (rs->IsEOF()) {
+            rs->AddNew();
+            rs->Set(QStringLiteral("Indoso"), kAdministratorId);
+            rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Administrator"));
+            rs->Set(QStringLiteral("Imie"), QStringLiteral("Programu"));
+        } else {
+            rs->Edit();
+        }
+        rs->Set(QStringLiteral("Aktywny"), true);
+        rs->Set(QStringLiteral("Admin"), true);
+        rs->Update();
+        rs->Close();
+    } catch (...) {
+        closeQuietly(rs);
+        throw;
+    }
+}
+
+UzytkownikLogowanie UzytkownikOdczyt(dao::Database& db, const QString& id) {
+    UzytkownikLogowanie user;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db.OpenRecordset(
+            QStringLiteral("SELECT dboso.Indoso, dboso.Nazwisko, dboso.Imie, dboso.Admin, dboso.Haslo, dbupr.Poziom "
+                           "FROM dboso LEFT JOIN dbupr ON dbupr.Indoso = dboso.Indoso AND dbupr.Indprg = ? "
+                           "WHERE dboso.Indoso = ? AND dboso.Aktywny <> 0 "
+                           "AND (dboso.Admin <> 0 OR dbupr.Indprg IS NOT NULL)"),
+            dao::RecordsetType::Snapshot, {kProgramKod, id});
+        if (!rs->IsEOF()) {
+            user.found = true;
+            user.id = core::RstToText(*rs, QStringLiteral("Indoso"));
+            user.nazwa = core::RstToText(*rs, QStringLiteral("Nazwisko")) + QLatin1Char(' ') +
+                         core::RstToText(*rs, QStringLiteral("Imie"));
+            user.poziom = core::RstToText(*rs, QStringLiteral("Poziom"));
+            user.haslo = core::RstToText(*rs, QStringLiteral("Haslo"));
+            user.admin = rs->Get(QStringLiteral("Admin")).toInt() != 0;
+        }
+        rs->Close();
+    } catch (...) {
+        closeQuietly(rs);
+        throw;
+    }
+    return user;
+}
+
+bool HasloSprawdz(const UzytkownikLogowanie& user, const QByteArray& klucz) {
+    if (!user.found) return false;
+    if (user.haslo.isEmpty()) return true;
+    return HasloZgodne(user.haslo, klucz);
+}
+
+bool HasloWymagane(const UzytkownikLogowanie& user) {
+    return user.found && user.haslo.isEmpty() && user.id.compare(kAdministratorId, Qt::CaseInsensitive) == 0;
+}
+
+QString ZapiszHaslo(dao::Database& db, const QString& id, const QByteArray& klucz) {
+    std::unique_ptr<dao::Recordset> rs;
+    const QString zapis = klucz.isEmpty() ? QString() : HasloZapis(klucz);
+    try {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Dynaset, {id});
+        if (!rs->IsEOF()) {
+            rs->Edit();
+            rs->Set(QStringLiteral("Haslo"), zapis.isEmpty() ? dao::Null() : dao::Value(zapis));
+            rs->Update();
+        }
+        rs->Close();
+    } catch (...) {
+        closeQuietly(rs);
+        throw;
+    }
+    return zapis;
+}
+
+void LogowanieUdane(dao::Database& db, UzytkownikLogowanie& user, const QByteArray& klucz, const QString& tag) {
+    if (!user.haslo.isEmpty() && !HasloHaszowane(user.haslo)) {
+        try {
+            user.haslo = ZapiszHaslo(db, user.id, klucz);
+        } catch (const std::exception& e) {
+            core::ErrorShow(tag, e);
+        }
+    }
+    state().LogowanieHaslo = klucz;
+}
+
+bool BaseLogin(const std::shared_ptr<dao::Database>& database, QString& id, bool closeForms) {
+    BusyPointer busy;
+    try {
+        AdministratorZapewnij(*database);
+        if (!id.isEmpty() && loginSilently(*database, id)) return true;
+        QString chosen = id;
+        busy.Restore();
+        if (!host().LoginDialog(database, chosen)) return false;
+        // The dialog is closed with the other windows; its answer was taken first.
+        if (closeForms && !core::FormCloseAll()) return false;
+        id = chosen;
+        return true;
+    } catch (const std::exception& e) {
+        busy.Restore();
+        core::ErrorShow(QStringLiteral("BaseLogin"), e);
+        return false;
+    }
+}
+
+}  // namespace databases

@@ -1,0 +1,146 @@
+#include "databases/rights.h"
+
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "databases/host.h"
+#include "databases/login.h"
+#include "databases/state.h"
+#include "mainwindow/frame.h"
+#include "mainwindow/menustate.h"
+
+#include <QAction>
+
+#include <QStringList>
+
+namespace databases {
+
+namespace {
+
+const QStringList kAdminCommands = {
+    QStringLiteral("mnuBazaZab"),     QStringLiteral("mnuNarzArchiw"), QStringLiteral("mnuNarzDefrag"),
+    QStringLiteral("mnuNarzNapraw"),  QStringLiteral("mnuNarzOdtworz"), QStringLiteral("mnuNarzZapisz"),
+    QStringLiteral("mnuBazaUzyt"),    QStringLiteral("mnuBazaLista"),
+};
+
+const QStringList kEditCommands = {QStringLiteral("mnuRSNowy"), QStringLiteral("mnuRSPopraw"),
+                                   QStringLiteral("mnuRSUsun")};
+
+void setAll(const QStringList& items, bool enabled) {
+    mainwindow::Frame* f = mainwindow::frame();
+    if (!f) return;
+    for (const QString& item : items)
+        if (QAction* a = f->item(item)) a->setEnabled(enabled);
+}
+
+void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
+    try {
+        if (rs && rs->IsOpen()) rs->Close();
+    } catch (...) {
+    }
+}
+
+// Nobody's rights: what a user who cannot be read is left with.
+void setLowestRights() {
+    State& s = state();
+    s.UzytkownikId.clear();
+    s.UzytkownikNazwa.clear();
+    s.UzytkownikNazwisko.clear();
+    s.UzytkownikImie.clear();
+    s.UzytkownikTelefon.clear();
+    s.UzytkownikEmail.clear();
+    s.UzytkownikAdmin = false;
+    s.UzytkownikDzial = 0;
+    s.UzytkownikPoziom = kPoziomNajnizszy;
+}
+
+// Reads the user and the level; false when the user is not in dboso.
+bool readUser(dao::Database& db, const QString& id) {
+    State& s = state();
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Snapshot, {id});
+        if (rs->IsEOF()) {
+            rs->Close();
+            return false;
+        }
+        s.UzytkownikId = id;
+        s.UzytkownikDzial = 0;
+        s.UzytkownikImie = core::RstToText(*rs, QStringLiteral("Imie"));
+        s.UzytkownikNazwisko = core::RstToText(*rs, QStringLiteral("Nazwisko"));
+        s.UzytkownikTelefon = core::RstToText(*rs, QStringLiteral("Telefon"));
+        s.UzytkownikEmail = core::RstToText(*rs, QStringLiteral("Email"));
+        s.UzytkownikNazwa = s.UzytkownikImie + QLatin1Char(' ') + s.UzytkownikNazwisko;
+        s.UzytkownikAdmin = rs->Get(QStringLiteral("Admin")).toInt() != 0;
+        if (rs->FieldIndex(QStringLiteral("Indkom")) >= 0) {
+            const dao::Value dzial = rs->Get(QStringLiteral("Indkom"));
+            if (!dao::IsNull(dzial)) s.UzytkownikDzial = qint16(dzial.toInt());
+        }
+        rs->Close();
+
+        rs = db.OpenRecordset(QStringLiteral("SELECT Poziom FROM dbupr WHERE Indprg = ? AND Indoso = ?"),
+                              dao::RecordsetType::Snapshot, {kProgramKod, id});
+        s.UzytkownikPoziom = rs->IsEOF() ? kPoziomDomyslny : core::RstToText(*rs, QStringLiteral("Poziom"));
+        rs->Close();
+        return true;
+    } catch (...) {
+        closeQuietly(rs);
+        throw;
+    }
+}
+
+// Runs one step of the switching; a failing step is skipped.
+template <typename F>
+void step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& id) {
+    try {
+        if (!database || !readUser(*database, id)) setLowestRights();
+    } catch (const std::exception& e) {
+        setLowestRights();
+        core::ErrorShow(QStringLiteral("BaseSetUser"), e);
+    }
+    const State& s = state();
+    mainwindow::Frame* f = mainwindow::frame();
+    step([&] {
+        if (!f) return;
+        f->setPanelText(2, s.UzytkownikNazwa + QLatin1Char(' '));
+        f->fitPanel(2);
+    });
+    step([&] {
+        const QString text = f ? f->bazaText() : QString();
+        setAll(kAdminCommands, s.UzytkownikAdmin && !text.contains(QStringLiteral("Replika")));
+    });
+    step([&] { setAll(kEditCommands, !UprTylkoOdczyt()); });
+    step([&] {
+        if (UprWydruk()) {
+            setAll({QStringLiteral("mnuRaport")}, true);
+        } else {
+            mainwindow::DrukujEnable(false);
+            setAll({QStringLiteral("mnuRaport")}, false);
+        }
+    });
+    step([&] {
+        if (database && database->IsOpen()) host().RejestrOdswiez();
+    });
+    step([&] { mainwindow::MenuSlownikEnable(); });
+}
+
+bool UprTylkoOdczyt() {
+    const State& s = state();
+    if (s.UzytkownikPoziom.contains(QLatin1Char('P'))) return true;
+    const mainwindow::Frame* f = mainwindow::frame();
+    const int index = f ? f->bazaListIndex() : -1;
+    if (index < 0 || index >= s.BazyLista.size()) return true;
+    return s.BazyLista[index].readOnly;
+}
+
+bool UprWydruk() { return state().UzytkownikPoziom.contains(QLatin1Char('W')); }
+
+}  // namespace databases

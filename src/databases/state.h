@@ -1,0 +1,45 @@
+// The module state of the database list, the login and the logged user: one instance per process,
+// reset by tests.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace databases {
+
+// One database of the selector cmbBaza, at the same position.
+struct BazaWpis {
+    QString name;       // file name without extension ("Replika " + it for a replica copy)
+    QString path;       // the selector entry's value
+    QString password;   // the database password that opened it; kept to reopen the file
+    bool readOnly = false;
+    QString userId;     // the user who logged in to it
+    bool replica = false;
+};
+
+struct State {
+    // Registered databases: the key names below "Bazy danych", and the run's list of databases.
+    QStringList BazyKlucze;
+    QList<BazaWpis> BazyLista;
+
+    // The login key of the password typed at the last login through the dialog (never the text).
+    QByteArray LogowanieHaslo;
+
+    // The logged user.
+    QString UzytkownikId;
+    QString UzytkownikNazwa;
+    QString UzytkownikNazwisko;
+    QString UzytkownikImie;
+    QString UzytkownikTelefon;
+    QString UzytkownikEmail;
+    bool UzytkownikAdmin = false;
+    qint16 UzytkownikDzial = 0;
+    QString UzytkownikPoziom;
+};
+
+State& state();
+void ResetState();
+
+}  // namespace databases

@@ -1,0 +1,40 @@
+// The current register and period and the two contract parameters, read everywhere; kept in step
+// with the main window's register and period selectors (widgetRejestr.h).
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace definitions {
+
+struct State {
+    qint32 RejestrId = 0;
+    QString RejestrNazwa;
+    QString RejestrDokumenty;
+    bool RejestrNumAuto = false;
+    bool RejestrNumEdycja = false;
+    qint16 OkresMiesiac = 0;
+    qint16 OkresRok = 0;
+    dao::Currency ParUmoKwota8A;
+    bool ParUmoZaoPodst = false;
+};
+
+State& state();
+void ResetState();
+
+// Reads the register whose id is `value` into the current register. A register that is missing,
+// or whose numbering template is empty, leaves no current register. A failure is reported
+// ("OdczytUmRejestr") and keeps what was read so far.
+void RejestrOdczyt(dao::Database& database, const QVariant& value);
+
+// The current period from a period text "month.year"; both 0 without a value or a dot after the
+// first character.
+void OkresUstaw(const QVariant& value);
+
+// The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database (an amount that does not
+// convert leaves ParUmoKwota8A as it was).
+void ParametryUmowOdczyt(dao::Database& database);
+
+}  // namespace definitions

@@ -1,0 +1,118 @@
+#include "definitions/widgetRejestr.h"
+
+#include "core/forms.h"
+#include "core/settings.h"
+#include "core/shell.h"
+#include "core/state.h"
+#include "core/widgetShell.h"
+#include "definitions/rejestr.h"
+#include "mainwindow/frame.h"
+#include "mainwindow/hooks.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/ui/ui.h"
+
+#include <QDate>
+
+namespace definitions {
+
+namespace {
+
+controls::QorCombo* selector(const char* name) {
+    mainwindow::Frame* f = mainwindow::frame();
+    QObject* w = f ? f->window() : nullptr;
+    return w ? w->findChild<controls::QorCombo*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Runs a step on its own: a failure is ignored and the next step runs.
+template <typename F>
+void step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The register selector keeps its event block as it was.
+class Blocked {
+public:
+    explicit Blocked(controls::QorCombo* c) : c_(c), held_(c->BlockClick()) { c_->setBlockClick(true); }
+    ~Blocked() { c_->setBlockClick(held_); }
+
+private:
+    controls::QorCombo* c_;
+    bool held_;
+};
+
+}  // namespace
+
+void UstawOkresRejestr() {
+    core::WaitCursor busy;
+    const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
+    step([&] {
+        if (mainwindow::Frame* f = mainwindow::frame()) f->bindSelectors(db);
+    });
+    step([&] { RejestrComboFill(); });
+    step([&] {
+        controls::QorCombo* okres = selector("cmbOkres");
+        if (!okres) return;
+        okres->Refresh();
+        const QString miesiac = core::RegParProgRead(QStringLiteral("Miesiac"), QString());
+        const QString rok = core::RegParProgRead(QStringLiteral("Rok"), QString());
+        QVariant value = miesiac + QLatin1Char('.') + rok;
+        if (miesiac.isEmpty() && rok.isEmpty()) {
+            // Nothing remembered yet (the first start): this month when it is defined, else the newest.
+            const QDate today = ui::Today();
+            const QString biezacy = QStringLiteral("%1.%2").arg(today.month()).arg(today.year());
+            value = okres->Exists(biezacy) ? QVariant(biezacy) : okres->Value();
+        }
+        // The change handling runs as for a user's choice.
+        okres->setBlockClick(false);
+        okres->setValue(value);
+    });
+    step([&] {
+        if (db) ParametryUmowOdczyt(*db);
+    });
+    step([&] { OdczytUmRejestr(); });
+    step([&] { OkresOdczyt(); });
+}
+
+void RejestrComboFill() {
+    controls::QorCombo* rejestr = selector("cmbUmRejestr");
+    if (!rejestr) return;
+    Blocked blocked(rejestr);
+    const core::RowSource source{QStringLiteral("SELECT indrum, nazwa FROM swrum"), QString(), QStringLiteral("nazwa")};
+    core::WykluczeniaUstaw(*rejestr, source, QStringLiteral("swrum"), QStringLiteral("Indrum"),
+                           mainwindow::hooks().UzytkownikId());
+    // Nothing remembered yet (the first start): the first register offered stays chosen.
+    const QString remembered = core::RegParProgRead(QStringLiteral("Rejestr"), QString());
+    if (remembered.isEmpty()) return;
+    rejestr->setValue(qlonglong(core::LeadingNumber(remembered)));
+}
+
+void OdczytUmRejestr() {
+    const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
+    controls::QorCombo* rejestr = selector("cmbUmRejestr");
+    if (!db) return;
+    RejestrOdczyt(*db, rejestr ? rejestr->Value() : QVariant());
+}
+
+void RejestrRefresh() { OdczytUmRejestr(); }
+
+void OkresOdczyt() {
+    step([] {
+        controls::QorCombo* okres = selector("cmbOkres");
+        OkresUstaw(okres ? okres->Value() : QVariant());
+    });
+}
+
+void Install() {
+    mainwindow::Hooks& h = mainwindow::hooks();
+    h.UstawOkresRejestr = [] { UstawOkresRejestr(); };
+    h.OdczytUmRejestr = [] { OdczytUmRejestr(); };
+    h.OkresOdczyt = [] { OkresOdczyt(); };
+    h.RejestrId = [] { return state().RejestrId; };
+    h.OkresMiesiac = [] { return int(state().OkresMiesiac); };
+    h.OkresRok = [] { return int(state().OkresRok); };
+}
+
+}  // namespace definitions

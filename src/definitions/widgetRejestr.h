@@ -1,0 +1,23 @@
+// The register and period selectors of the main window (cmbUmRejestr, cmbOkres) and the current
+// register and period they choose.
+#pragma once
+
+namespace definitions {
+
+// After a database was opened: binds the selectors to it, fills the register selector, chooses the
+// remembered period, reads the contract parameters, the current register and period. Every step
+// runs even when an earlier one failed.
+void UstawOkresRejestr();
+// Refills the register selector without the registers excluded for the logged user and chooses
+// the remembered register, its change event held back.
+void RejestrComboFill();
+// Reads the register chosen in the selector into the current register.
+void OdczytUmRejestr();
+void RejestrRefresh();
+// Reads the period chosen in the period selector.
+void OkresOdczyt();
+
+// Gives the main window these procedures and the current register and period.
+void Install();
+
+}  // namespace definitions

@@ -1,0 +1,116 @@
+// The current register and period chosen in the main window's selectors after a database opens.
+#include "databases/fixture.h"
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "databases/state.h"
+#include "definitions/rejestr.h"
+#include "definitions/widgetRejestr.h"
+#include "fundor/fundor.h"
+#include "platform/controls/qorcombo.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace dbtest {
+namespace {
+
+class RejestrTest : public DatabasesTest {
+protected:
+    void SetUp() override {
+        DatabasesTest::SetUp();
+        definitions::Install();
+        path_ = dir_.file(QStringLiteral("demo.db"));
+        fundor::AddDemoData(path_, QString(), ui::Today());
+        exec(path_, QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon) VALUES ('Bez szablonu', NULL)"));
+        exec(path_, QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon) VALUES ('Archiwum', 'Numer/Rok[4]')"));
+        user(path_, QStringLiteral("JK"), QStringLiteral("E+W"));
+    }
+    qint32 idOf(const QString& nazwa) {
+        return one(path_, QStringLiteral("SELECT Indrum FROM swrum WHERE nazwa = ?"), {nazwa}).toInt();
+    }
+    void remember(const QString& name, const QString& value) { core::RegParProgSave(name, value); }
+    void openDatabase(const QString& userId = QStringLiteral("AD")) {
+        ASSERT_TRUE(core::BaseConnect(path_, QString()));
+        databases::state().UzytkownikId = userId;
+        definitions::UstawOkresRejestr();
+    }
+    QStringList offered() const {
+        QStringList names;
+        for (const controls::Entry& e : frame_->cmbUmRejestr->entries()) names << e.text;
+        return names;
+    }
+
+    QString path_;
+};
+
+TEST_F(RejestrTest, TheRememberedRegisterAndPeriodAreChosen) {
+    remember(QStringLiteral("Rejestr"), QString::number(idOf(QStringLiteral("Archiwum"))));
+    remember(QStringLiteral("Miesiac"), QStringLiteral("3"));
+    remember(QStringLiteral("Rok"), QString::number(ui::Today().year() - 1));
+    openDatabase();
+    const definitions::State& s = definitions::state();
+    EXPECT_EQ(s.RejestrId, idOf(QStringLiteral("Archiwum")));
+    EXPECT_EQ(s.RejestrNazwa, QStringLiteral("Archiwum"));
+    EXPECT_EQ(s.OkresMiesiac, 3);
+    EXPECT_EQ(s.OkresRok, ui::Today().year() - 1);
+    EXPECT_EQ(offered(), (QStringList{QStringLiteral("Archiwum"), QStringLiteral("Bez szablonu"),
+                                      QStringLiteral("Umowy cywilnoprawne")}));
+}
+
+TEST_F(RejestrTest, AFirstStartTakesTheFirstRegisterAndThisMonth) {
+    openDatabase();
+    EXPECT_EQ(definitions::state().RejestrNazwa, QStringLiteral("Archiwum"));
+    EXPECT_EQ(definitions::state().OkresMiesiac, ui::Today().month());
+    EXPECT_EQ(definitions::state().OkresRok, ui::Today().year());
+}
+
+TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
+    const struct {
+        const char* why;
+        QString remembered;
+        QString exclusions;  // "WYK" + user + "swrum"
+    } cases[] = {
+        {"excluded for the user", QStringLiteral("archiwum"), QStringLiteral("%1,")},
+        {"without a numbering template", QStringLiteral("bez"), QString()},
+        {"deleted", QStringLiteral("999"), QString()},
+    };
+    for (const auto& c : cases) {
+        core::BaseDisconnect();
+        const qint32 archiwum = idOf(QStringLiteral("Archiwum"));
+        const QString id = c.remembered == QLatin1String("archiwum") ? QString::number(archiwum)
+                           : c.remembered == QLatin1String("bez") ? QString::number(idOf(QStringLiteral("Bez szablonu")))
+                                                                   : c.remembered;
+        exec(path_, QStringLiteral("DELETE FROM dbpar WHERE Indpar = 'WYKJKswrum'"));
+        if (!c.exclusions.isEmpty())
+            exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', ?)"),
+                 {c.exclusions.arg(archiwum)});
+        remember(QStringLiteral("Rejestr"), id);
+        definitions::state().RejestrId = 77;
+        openDatabase(QStringLiteral("JK"));
+        EXPECT_EQ(definitions::state().RejestrId, 0) << c.why;
+        EXPECT_TRUE(definitions::state().RejestrNazwa.isEmpty()) << c.why;
+        EXPECT_EQ(offered().contains(QStringLiteral("Archiwum")), c.exclusions.isEmpty()) << c.why;
+    }
+}
+
+TEST_F(RejestrTest, ContractParametersAreRead) {
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = '1' WHERE Indpar = 'UmoZaoPodst'"));
+    exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = '200,50' WHERE Indpar = 'UmoKwota8A'"));
+    openDatabase();
+    EXPECT_TRUE(definitions::state().ParUmoZaoPodst);
+    EXPECT_EQ(definitions::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+
+    // An amount that does not convert leaves the one read before.
+    core::BaseDisconnect();
+    exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = 'dużo' WHERE Indpar = 'UmoKwota8A'"));
+    openDatabase();
+    EXPECT_EQ(definitions::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+    QLocale::setDefault(QLocale::c());
+}
+
+}  // namespace
+}  // namespace dbtest
