@@ -1,7 +1,10 @@
 // The program's entry: the real dialogs behind the seam, then the start-up sequence.
 #include "core/dlgError.h"
 #include "databases/widgetMain.h"
+#include "lists/widgetRows.h"
+#include "lists/widgetSum.h"
 #include "mainwindow/frmSplash.h"
+#include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
 #include "platform/ui/qtresponder.h"
 #include "platform/ui/ui.h"
@@ -14,6 +17,10 @@ int main(int argc, char** argv) {
     ui::SetAppTitle(QStringLiteral("Zelmor"));
     ui::install(std::make_shared<ui::QtResponder>());
     core::InstallErrorDialog();
+    // The Edycja commands act on the active list through the list toolkit.
+    mainwindow::hooks().KarMarkAll = lists::KarMarkAll;
+    mainwindow::hooks().KarCopyRows = lists::KarCopyRows;
+    mainwindow::hooks().SumujSync = lists::SumujSync;
 
     databases::StartupWindows windows;
     windows.splash = [] { return frmSplash::Show(); };

@@ -1,0 +1,222 @@
+// The bill list over 200 000 bills: opening the list (its query, the first page read and the rows a
+// grid shows formatted) against the bare query of that first page (goal: the first page in under
+// 100 ms), and memory while the whole list is scrolled through (goal: flat).
+//
+// The database is the one bench_database makes, kept as $TMPDIR/zelmor-bench-200k.db. For the
+// ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and compare
+// the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
+#include "bench/generator.h"
+#include "lists/listmodel.h"
+#include "platform/dao/dao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kContractors = 20000;
+constexpr int kContracts = 100000;
+constexpr int kBills = 200000;
+constexpr int kRowsOnScreen = 40;
+
+// The bill list's query without conditions: every bill of every register.
+const QString kListSql = QStringLiteral(
+    "SELECT umrch.Indrum, umrch.Inddok, umrch.Numer, umrch.Data, umrch.Numumo, umumo.Indbio, "
+    "swbio.Nazwisko || ' ' || swbio.Imie AS NazwiskoImie, umumo.Przedmiot, umrch.WartBrutto, umrch.PIT, "
+    "umrch.WartNetto, umumo.WartBrutto, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat, umrch.UbSpoPraWart, "
+    "umrch.PodKoszWart, umrch.UbZdPraWart, umrch.PodZaliczka, umrch.UbSpoFirWart, umrch.Uwagi, umrch.Miesiac, "
+    "umrch.Rok, umrch.Indoso, umrch.wskzam FROM umrch, umumo, swbio, swfpl WHERE umrch.Indrum = umumo.Indrum "
+    "And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio And umrch.Indfpl = swfpl.Indfpl");
+const QString kKeyOrder = QStringLiteral("1, 3");  // Indrum, Numer
+
+// Sort orders measured: the standard one, the number column descending, the gross amount.
+const char* const kOrders[] = {"1", "3 DESC", "9 DESC"};
+
+QList<lists::ColumnDef> billColumns() {
+    const QString money = QStringLiteral("#,##0.00");
+    const char* captions[] = {"Nr rejestru", "Dokument", "Numer", "Data", "Nr umowy", "Nr pracownika",
+                              "Pracownik (Wykonawca)", "Przedmiot umowy", "Wartość brutto", "PIT", "Do wypłaty",
+                              "Kwota umowy", "Sposób zapłaty", "Dni", "Termin płatności", "Ub.Spo.Pracownik", "Koszty",
+                              "Ub.Zdrowotne", "Podatek", "Ub.Spo.Pracodawca", "Uwagi", "Miesiąc", "Rok", "Wprowadził",
+                              "Zamknięty"};
+    QList<lists::ColumnDef> columns;
+    for (int i = 0; i < 25; ++i) {
+        QString format;
+        if (i == 3) format = QStringLiteral("Short Date");
+        if (i == 8 || i == 10 || i == 11 || (i >= 15 && i <= 19)) format = money;
+        if (i == 24) format = QStringLiteral("Yes/No");
+        columns.append({QString::fromUtf8(captions[i]), format, 1200, true});
+    }
+    return columns;
+}
+
+bool complete(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
+    bool ok = false;
+    try {
+        auto db = ws->OpenDatabase(path, dao::OpenOptions{false, true, QString()});
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT (SELECT COUNT(*) FROM swbio), (SELECT COUNT(*) FROM umumo), "
+                                                   "(SELECT COUNT(*) FROM umrch), (SELECT COUNT(*) FROM dbprg "
+                                                   "WHERE indprg = 'QV' AND VerMajor = 2 AND VerMinor = 4)"),
+                                    dao::RecordsetType::ForwardOnly);
+        ok = rs->Get(0).toLongLong() == kContractors && rs->Get(1).toLongLong() == kContracts &&
+             rs->Get(2).toLongLong() == kBills && rs->Get(3).toLongLong() == 1;
+        rs->Close();
+    } catch (const std::exception&) {
+    }
+    ws->Close();
+    return ok;
+}
+
+// The shared large database, generated on first use (under a temporary name, renamed when whole).
+const QString& CompanyPath() {
+    static const QString path = [] {
+        const QString cached = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-200k.db"));
+        if (complete(cached)) return cached;
+        const QString partial = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
+        QFile::remove(partial);
+        QElapsedTimer timer;
+        timer.start();
+        bench::GenerateCompany(partial, kContractors, kContracts, kBills);
+        std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
+        QFile::remove(cached);
+        if (!QFile::rename(partial, cached)) return partial;
+        return cached;
+    }();
+    return path;
+}
+
+std::shared_ptr<dao::Database> Open() {
+    static std::shared_ptr<dao::Database> db =
+        dao::DBEngine::CreateWorkspace(QStringLiteral("bench-lists"))->OpenDatabase(CompanyPath(), dao::OpenOptions{});
+    return db;
+}
+
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The first page as a bare query: the same SQL the list runs for it, every value read.
+void BM_BareFirstPage(benchmark::State& state) {
+    auto db = Open();
+    const QString order = QString::fromLatin1(kOrders[state.range(0)]);
+    lists::ListModel same;
+    same.SetRecordSource(db, kListSql, {}, order, kKeyOrder);
+    const QString sql = same.RecordSource() + QStringLiteral(" LIMIT 200");
+    for (auto _ : state) {
+        std::vector<QList<QVariant>> rows;
+        auto rs = db->OpenRecordset(sql, dao::RecordsetType::ForwardOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            QList<QVariant> row;
+            for (int i = 0; i < rs->FieldCount(); ++i) row << rs->Get(i);
+            rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetLabel(kOrders[state.range(0)]);
+}
+BENCHMARK(BM_BareFirstPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Opening the list: the record source set, the first page read, and the rows a grid shows
+// formatted for display.
+void BM_ListOpen(benchmark::State& state) {
+    auto db = Open();
+    const QString order = QString::fromLatin1(kOrders[state.range(0)]);
+    const QList<lists::ColumnDef> columns = billColumns();
+    for (auto _ : state) {
+        lists::ListModel model;
+        model.SetColumns(columns);
+        model.SetRecordSource(db, kListSql, {}, order, kKeyOrder);
+        model.Requery();
+        for (int row = 0; row < kRowsOnScreen; ++row)
+            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+    }
+    state.SetLabel(kOrders[state.range(0)]);
+}
+BENCHMARK(BM_ListOpen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Counting the rows (the full list for marking every row).
+void BM_ListCount(benchmark::State& state) {
+    auto db = Open();
+    for (auto _ : state) {
+        lists::ListModel model;
+        model.SetRecordSource(db, kListSql, {}, QStringLiteral("1"), kKeyOrder);
+        model.Requery();
+        benchmark::DoNotOptimize(model.RecordCount());
+    }
+}
+BENCHMARK(BM_ListCount)->Unit(benchmark::kMillisecond);
+
+// Scrolling through the whole list a screen at a time: memory grows by what the list keeps, not by
+// the rows it has shown.
+void BM_ScrollWholeList(benchmark::State& state) {
+    auto db = Open();
+    const QList<lists::ColumnDef> columns = billColumns();
+    double before = 0, peak = 0;
+    int rows = 0, cached = 0;
+    for (auto _ : state) {
+        lists::ListModel model;
+        model.SetColumns(columns);
+        model.SetRecordSource(db, kListSql, {}, QStringLiteral("1"), kKeyOrder);
+        before = residentMegabytes();
+        model.Requery();
+        peak = before;
+        for (int top = 0;; top += kRowsOnScreen) {
+            while (top + kRowsOnScreen > model.rowCount() && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+            if (top >= model.rowCount()) break;
+            for (int row = top; row < std::min(top + kRowsOnScreen, model.rowCount()); ++row)
+                for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+            if (top % 20000 == 0) peak = std::max(peak, residentMegabytes());
+        }
+        peak = std::max(peak, residentMegabytes());
+        rows = model.rowCount();
+        cached = model.CachedRows();
+    }
+    state.counters["rows"] = rows;
+    state.counters["rows_kept"] = cached;
+    state.counters["rss_growth_MB"] = peak - before;
+}
+BENCHMARK(BM_ScrollWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// For comparison: the whole list read into one snapshot, as a list that keeps every row would.
+void BM_SnapshotWholeList(benchmark::State& state) {
+    auto db = Open();
+    double growth = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        auto rs = db->OpenRecordset(kListSql + QStringLiteral(" ORDER BY 1, 3"), dao::RecordsetType::Snapshot);
+        rs->MoveLast();
+        growth = residentMegabytes() - before;
+        benchmark::DoNotOptimize(rs->RecordCount());
+    }
+    state.counters["rss_growth_MB"] = growth;
+}
+BENCHMARK(BM_SnapshotWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CompanyPath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

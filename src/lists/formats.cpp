@@ -1,0 +1,101 @@
+#include "lists/formats.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+namespace lists {
+
+namespace {
+
+bool toNumber(const dao::Value& v, double& out) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: out = v.toBool() ? -1 : 0; return true;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        out = v.toDouble();
+        return true;
+    case QMetaType::QString: {
+        bool ok = false;
+        out = v.toString().trimmed().toDouble(&ok);  // stored numbers are written in the C form
+        return ok;
+    }
+    default: return false;
+    }
+}
+
+bool toDateTime(const dao::Value& v, QDateTime& out) {
+    if (v.typeId() == QMetaType::QDate) { out = QDateTime(v.toDate(), QTime(0, 0)); return true; }
+    if (v.typeId() == QMetaType::QDateTime) { out = v.toDateTime(); return true; }
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        out = QDateTime::fromString(s, Qt::ISODate);
+        if (!out.isValid()) out = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!out.isValid()) out = QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+        return out.isValid();
+    }
+    return false;
+}
+
+// Every three digits grouped, as the format asks, whatever the locale's rule for short numbers.
+QString numberText(double d, int decimals, bool grouping) {
+    const QLocale locale;
+    QString digits = QString::number(d, 'f', decimals);
+    QString sign;
+    if (digits.startsWith(QLatin1Char('-'))) {
+        sign = locale.negativeSign();
+        digits.remove(0, 1);
+    }
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? digits : digits.left(point);
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    if (grouping)
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, locale.groupSeparator());
+    return sign + whole + (fraction.isEmpty() ? QString() : locale.decimalPoint() + fraction);
+}
+
+}  // namespace
+
+QString StandardText(const dao::Value& value) {
+    if (dao::IsNull(value)) return QString();
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        QString s = locale.toString(dt.date(), QLocale::ShortFormat);
+        if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + locale.toString(dt.time(), QStringLiteral("HH:mm:ss"));
+        return s;
+    }
+    case QMetaType::Int: case QMetaType::LongLong: return locale.toString(value.toLongLong());
+    case QMetaType::UInt: case QMetaType::ULongLong: return locale.toString(value.toULongLong());
+    case QMetaType::Double: case QMetaType::Float: return locale.toString(value.toDouble(), 'g', 15);
+    case QMetaType::QByteArray: return QString();
+    default: return value.toString();
+    }
+}
+
+QString FormatValue(const dao::Value& value, const QString& format) {
+    if (dao::IsNull(value)) return QString();
+    double d = 0;
+    if (format == QLatin1String("#,##0.00") && toNumber(value, d)) return numberText(d, 2, true);
+    if (format == QLatin1String("0.00") && toNumber(value, d)) return numberText(d, 2, false);
+    if (format == QLatin1String("#,##0") && toNumber(value, d)) return numberText(d, 0, true);
+    if (format == QLatin1String("0") && toNumber(value, d)) return numberText(d, 0, false);
+    if (format == QLatin1String("Yes/No") && toNumber(value, d))
+        return d != 0 ? QStringLiteral("Tak") : QStringLiteral("Nie");
+    QDateTime dt;
+    if (format == QLatin1String("Short Date") && toDateTime(value, dt))
+        return QLocale().toString(dt.date(), QLocale::ShortFormat);
+    return StandardText(value);
+}
+
+bool IsNumberFormat(const QString& format) {
+    return format == QLatin1String("#,##0.00") || format == QLatin1String("0.00") || format == QLatin1String("#,##0") ||
+           format == QLatin1String("0");
+}
+
+}  // namespace lists

@@ -1,0 +1,24 @@
+// Field values as the grids show them (a column's number format) and as the standard conversion
+// writes them (copying rows).
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+namespace lists {
+
+// The standard conversion: Null gives the empty text; dates in the short date form of the user's
+// locale (with the time when there is one); numbers with the locale's decimal sign and no grouping;
+// Yes/No as "True" or "False"; text as it is.
+QString StandardText(const dao::Value& value);
+
+// A value under a column format: "#,##0.00" and "0.00" (two decimals, with and without grouping),
+// "#,##0" and "0" (whole numbers), "Short Date", "Yes/No" ("Tak"/"Nie"). An empty or unknown
+// format, or a value the format cannot read, gives the standard conversion.
+QString FormatValue(const dao::Value& value, const QString& format);
+
+// Whether a column of this format holds numbers (shown aligned to the right).
+bool IsNumberFormat(const QString& format);
+
+}  // namespace lists

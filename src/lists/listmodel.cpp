@@ -1,0 +1,341 @@
+#include "lists/listmodel.h"
+
+#include "lists/formats.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace lists {
+
+namespace {
+
+bool isNumber(const dao::Value& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Null only equals Null; a number equals the same number in any type or as text; else exact text.
+bool sameValue(const dao::Value& a, const dao::Value& b) {
+    if (dao::IsNull(a) || dao::IsNull(b)) return dao::IsNull(a) && dao::IsNull(b);
+    if (isNumber(a) || isNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB) return x == y;
+    }
+    return a.toString() == b.toString();
+}
+
+}  // namespace
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
+    cursorIdle_.setSingleShot(true);
+    cursorIdle_.setInterval(kCursorIdleMs);
+    connect(&cursorIdle_, &QTimer::timeout, this, [this] { releaseCursor(); });
+}
+
+void ListModel::SetColumns(const QList<ColumnDef>& columns) {
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+}
+
+void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
+                                const QString& order, const QString& keyOrder) {
+    beginResetModel();
+    forget();
+    db_ = std::move(db);
+    sql_ = sql;
+    params_ = params;
+    order_ = order.trimmed();
+    keyOrder_ = keyOrder.trimmed();
+    endResetModel();
+}
+
+void ListModel::Requery() {
+    beginResetModel();
+    forget();
+    try {
+        if (db_ && !sql_.isEmpty()) {
+            complete_ = false;
+            const int n = readPage(0);
+            rows_ = n;
+            complete_ = n < pageSize_;
+        }
+    } catch (...) {
+        forget();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ListModel::Clear() {
+    beginResetModel();
+    forget();
+    db_.reset();
+    sql_.clear();
+    params_.clear();
+    endResetModel();
+}
+
+void ListModel::releaseCursor() {
+    cursorIdle_.stop();
+    if (cursor_) {
+        try {
+            cursor_->Close();
+        } catch (...) {
+        }
+        cursor_.reset();
+    }
+}
+
+void ListModel::forget() {
+    releaseCursor();
+    pages_.clear();
+    fields_.clear();
+    rows_ = 0;
+    complete_ = true;
+}
+
+QString ListModel::RecordSource() const {
+    // Key fields the order already sorts by are not repeated: a repeated key can keep the database
+    // from reading the rows in an index's order.
+    static const QRegularExpression numeric(QStringLiteral("^\\s*(\\d+)(\\s+(ASC|DESC))?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> ordered;
+    for (const QString& e : order_.split(QLatin1Char(',')))
+        if (const auto m = numeric.match(e); m.hasMatch()) ordered.insert(m.captured(1));
+    QStringList keys;
+    if (!order_.isEmpty()) keys << order_;
+    for (const QString& e : keyOrder_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto m = numeric.match(e);
+        if (!m.hasMatch() || !ordered.contains(m.captured(1))) keys << e.trimmed();
+    }
+    return keys.isEmpty() ? sql_ : sql_ + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
+                                                dao::RecordsetType type) const {
+    if (!db_) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista nie ma źródła danych."));
+    return db_->OpenRecordset(sql, type, params);
+}
+
+int ListModel::readPage(int index) const {
+    // The limit and offset are bound, so every page runs under one plan and in one order.
+    dao::Params params = params_;
+    params << pageSize_ << qint64(index) * pageSize_;
+    auto rs = open(RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params);
+    if (fields_.isEmpty()) {
+        QStringList names;
+        for (int i = 0; i < rs->FieldCount(); ++i) names << rs->Field(i).name;
+        fields_ = names;
+    }
+    Page p;
+    p.rows.reserve(size_t(pageSize_));
+    const int n = rs->FieldCount();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        QList<dao::Value> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << rs->Get(i);
+        p.rows.push_back(std::move(row));
+    }
+    rs->Close();
+    const int count = int(p.rows.size());
+    keep(index, std::move(p));
+    return count;
+}
+
+void ListModel::keep(int index, Page&& p) const {
+    p.used = ++clock_;
+    pages_[index] = std::move(p);
+    // The pages used longest ago go first.
+    while (int(pages_.size()) > maxPages_) {
+        auto oldest = std::min_element(pages_.begin(), pages_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        pages_.erase(oldest);
+    }
+}
+
+const ListModel::Page& ListModel::page(int index) const {
+    auto it = pages_.find(index);
+    if (it == pages_.end()) {
+        readPage(index);
+        it = pages_.find(index);
+    }
+    it->second.used = ++clock_;
+    return it->second;
+}
+
+int ListModel::CachedRows() const {
+    int n = 0;
+    for (const auto& [index, p] : pages_) n += int(p.rows.size());
+    return n;
+}
+
+QString ListModel::FieldName(int field) const { return field >= 0 && field < fields_.size() ? fields_[field] : QString(); }
+
+int ListModel::FieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+dao::Value ListModel::Value(int row, int field) const {
+    if (row < 0 || row >= rows_)
+        throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    const Page& p = page(row / pageSize_);
+    const size_t at = size_t(row % pageSize_);
+    if (at >= p.rows.size())  // the rows changed under the list since it was read
+        throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    const QList<dao::Value>& values = p.rows[at];
+    if (field < 0 || field >= values.size())
+        throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola o numerze %1.").arg(field));
+    return values[field];
+}
+
+dao::Value ListModel::Value(int row, const QString& field) const {
+    const int i = FieldIndex(field);
+    if (i < 0) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola '%1'.").arg(field));
+    return Value(row, i);
+}
+
+void ListModel::grow(int rows) {
+    if (rows <= rows_) return;
+    beginInsertRows(QModelIndex(), rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+}
+
+int ListModel::RecordCount() {
+    if (complete_) return rows_;
+    auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
+    const int total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
+    rs->Close();
+    if (total < rows_) {
+        beginRemoveRows(QModelIndex(), total, rows_ - 1);
+        rows_ = total;
+        endRemoveRows();
+    }
+    grow(total);
+    complete_ = true;
+    return rows_;
+}
+
+int ListModel::FindFirst(const QString& field, const dao::Value& value) {
+    if (!db_ || sql_.isEmpty()) return -1;
+    auto rs = open(RecordSource(), params_);
+    const int f = rs->FieldIndex(field);
+    if (f < 0) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola '%1'.").arg(field));
+    int row = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++row) {
+        if (sameValue(rs->Get(f), value)) {
+            rs->Close();
+            grow(row + 1);
+            return row;
+        }
+    }
+    rs->Close();
+    grow(row);
+    complete_ = true;
+    return -1;
+}
+
+void ListModel::ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit) {
+    if (!db_ || sql_.isEmpty()) return;
+    auto rs = open(RecordSource(), params_);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (!visit(*rs)) break;
+    rs->Close();
+}
+
+void ListModel::SetPageSize(int rows) {
+    beginResetModel();
+    forget();
+    pageSize_ = std::max(1, rows);
+    endResetModel();
+}
+
+void ListModel::SetMaxPages(int pages) {
+    maxPages_ = std::max(1, pages);
+    while (int(pages_.size()) > maxPages_) pages_.erase(pages_.begin());
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return columns_.isEmpty() ? int(fields_.size()) : int(columns_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return QVariant();
+    const QString format = index.column() < columns_.size() ? columns_[index.column()].format : QString();
+    if (role == Qt::TextAlignmentRole)
+        return IsNumberFormat(format) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    if (role != Qt::DisplayRole && role != ValueRole) return QVariant();
+    try {
+        const dao::Value v = Value(index.row(), index.column());
+        return role == ValueRole ? v : QVariant(FormatValue(v, format));
+    } catch (const dao::DaoError&) {
+        return QVariant();  // a page that cannot be read shows empty cells; the next refresh reports
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical || role != Qt::DisplayRole) return QVariant();
+    if (section >= 0 && section < columns_.size()) return columns_[section].caption;
+    return FieldName(section);
+}
+
+bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_; }
+
+void ListModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || complete_) return;
+    try {
+        const int index = rows_ / pageSize_;
+        const int n = readFromCursor(index);
+        const int end = index * pageSize_ + n;
+        if (n < pageSize_) complete_ = true;
+        grow(end);
+    } catch (const dao::DaoError&) {
+        releaseCursor();
+        complete_ = true;  // nothing more can be read; the next refresh reports the failure
+    }
+}
+
+int ListModel::readFromCursor(int index) {
+    const int start = index * pageSize_;
+    if (!cursor_ || cursorRow_ != start) {
+        releaseCursor();
+        dao::Params params = params_;
+        params << qint64(start);
+        cursor_ = open(RecordSource() + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
+        cursorRow_ = start;
+    }
+    Page p;
+    p.rows.reserve(size_t(pageSize_));
+    const int n = cursor_->FieldCount();
+    for (; int(p.rows.size()) < pageSize_ && !cursor_->IsEOF(); cursor_->MoveNext()) {
+        QList<dao::Value> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << cursor_->Get(i);
+        p.rows.push_back(std::move(row));
+    }
+    const int count = int(p.rows.size());
+    cursorRow_ += count;
+    if (count < pageSize_)
+        releaseCursor();
+    else
+        cursorIdle_.start();
+    keep(index, std::move(p));
+    return count;
+}
+
+}  // namespace lists

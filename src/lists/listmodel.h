@@ -1,0 +1,130 @@
+// The data source of a list grid: the rows of the list's query, read a page at a time. Sorting and
+// filtering are the query's own (its WHERE and ORDER BY), so a list of any size opens with one short
+// query, and only a bounded number of pages is kept in memory; a page that was dropped is read again
+// when it is needed. Scrolling on reads the following pages from one open statement, which is let go
+// a moment after the scrolling stops, so an open list does not keep the file locked.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace lists {
+
+// A grid column as the window designs it. Column n shows field n of the query.
+struct ColumnDef {
+    QString caption;
+    QString format;       // number format, see FormatValue
+    int width = 1440;     // designed width in twips
+    bool visible = true;  // designed visibility
+};
+
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The field's value itself (the display role gives it formatted).
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+    explicit ListModel(QObject* parent = nullptr);
+
+    void SetColumns(const QList<ColumnDef>& columns);
+    const QList<ColumnDef>& Columns() const { return columns_; }
+
+    // The record source: a SELECT without ORDER BY and its parameters, the sort order (column
+    // numbers or the window's own texts, never text from outside), and the key that identifies a
+    // row, which follows the sort order so that every row has one place in it and pages never
+    // overlap. The key is best given as field numbers ("1, 3"): those the order already holds are
+    // not repeated, which lets the database read the rows in an index's order; a key given as
+    // expressions ("swbio.Indbio") is appended as it is. Nothing is read until Requery.
+    void SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
+                         const QString& order, const QString& keyOrder = QString());
+    // Forgets every row and reads the first page. Throws dao::DaoError when the query fails (the
+    // model is then empty).
+    void Requery();
+    // Forgets every row and the record source.
+    void Clear();
+
+    // The full query as it is run: the SELECT, then " ORDER BY " and the order.
+    QString RecordSource() const;
+    const dao::Params& Parameters() const { return params_; }
+    std::shared_ptr<dao::Database> Database() const { return db_; }
+
+    // Fields of the query (there may be more than the grid's columns).
+    int FieldCount() const { return int(fields_.size()); }
+    QString FieldName(int field) const;
+    int FieldIndex(const QString& name) const;  // without regard to case; -1 when unknown
+
+    // A field's value; reads the row's page when it is not held. Throws dao::DaoError.
+    dao::Value Value(int row, int field) const;
+    dao::Value Value(int row, const QString& field) const;
+
+    // Whether every row of the query is known (rowCount() is then the number of records).
+    bool Complete() const { return complete_; }
+    // The number of records; counts them when not all are known yet, and the model then has them
+    // all as rows (their values are read when they are shown). Throws dao::DaoError.
+    int RecordCount();
+    // The first row whose field equals `value` (compared as the controls compare values), -1 when
+    // none; rows up to it become known. Throws dao::DaoError.
+    int FindFirst(const QString& field, const dao::Value& value);
+    // Runs `visit` on every record of the query in order, all fields, while it returns true.
+    // Throws dao::DaoError.
+    void ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit);
+
+    // Paging: rows per page and the most pages held at once; how long the statement that reads on
+    // stays open after the last page it read.
+    static constexpr int kCursorIdleMs = 1000;
+    void SetPageSize(int rows);
+    int PageSize() const { return pageSize_; }
+    void SetMaxPages(int pages);
+    int MaxPages() const { return maxPages_; }
+    int CachedRows() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    struct Page {
+        std::vector<QList<dao::Value>> rows;
+        quint64 used = 0;
+    };
+    // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
+    const Page& page(int index) const;
+    int readPage(int index) const;
+    int readFromCursor(int index);
+    void keep(int index, Page&& page) const;
+    void releaseCursor();
+    void forget();
+    void grow(int rows);
+    std::unique_ptr<dao::Recordset> open(const QString& sql, const dao::Params& params,
+                                          dao::RecordsetType type = dao::RecordsetType::ForwardOnly) const;
+
+    std::shared_ptr<dao::Database> db_;
+    QString sql_, order_, keyOrder_;
+    dao::Params params_;
+    QList<ColumnDef> columns_;
+    mutable QStringList fields_;
+    int rows_ = 0;
+    bool complete_ = true;
+    int pageSize_ = 200;
+    int maxPages_ = 16;
+    mutable std::unordered_map<int, Page> pages_;
+    mutable quint64 clock_ = 0;
+    std::unique_ptr<dao::Recordset> cursor_;  // reads on from row cursorRow_
+    int cursorRow_ = 0;
+    QTimer cursorIdle_;
+};
+
+}  // namespace lists

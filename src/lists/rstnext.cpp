@@ -1,0 +1,40 @@
+#include "lists/rstnext.h"
+
+#include "lists/listmodel.h"
+
+namespace lists {
+
+dao::Value RstNextValue(dao::Recordset& rs, const QString& field) {
+    dao::Value v;
+    try {
+        rs.MoveNext();
+        if (!rs.IsEOF()) {
+            v = rs.Get(field);
+            rs.MovePrevious();
+            return v;
+        }
+        rs.MovePrevious();
+        rs.MovePrevious();
+        if (rs.IsBOF()) {
+            rs.MoveNext();
+            return dao::Value();
+        }
+        v = rs.Get(field);
+        rs.MoveNext();
+    } catch (...) {
+    }
+    return v;
+}
+
+dao::Value RstNextValue(ListModel& list, int row, const QString& field) {
+    try {
+        while (row + 1 >= list.rowCount() && list.canFetchMore(QModelIndex())) list.fetchMore(QModelIndex());
+        if (row < 0 || row >= list.rowCount()) return dao::Value();
+        if (row + 1 < list.rowCount()) return list.Value(row + 1, field);
+        if (row > 0) return list.Value(row - 1, field);
+    } catch (...) {
+    }
+    return dao::Value();
+}
+
+}  // namespace lists

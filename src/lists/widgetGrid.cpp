@@ -1,0 +1,320 @@
+#include "lists/widgetGrid.h"
+
+#include "lists/layouts.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace lists {
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    verticalHeader()->setMinimumSectionSize(4);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(TwipsToPixels(240));
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setHighlightSections(false);
+
+    // Marking rows through the record selectors and selecting header columns are the grid's own.
+    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionEntered, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, &DataGrid::onRowHeaderPressed);
+    connect(verticalHeader(), &QHeaderView::sectionEntered, this, &DataGrid::onRowHeaderEntered);
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int c) {
+        pressedCol_ = c;
+        SetSelColumns(c, c);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionEntered, this, [this](int c) {
+        if (pressedCol_ >= 0) SetSelColumns(std::min(pressedCol_, c), std::max(pressedCol_, c));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit HeadClick(c); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c) { emit ColResize(c); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit LeftColChange(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+}
+
+void DataGrid::setModel(QAbstractItemModel* model) {
+    forgetMarks();
+    if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
+    QTableView::setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetMarks(); });
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
+    }
+    if (ListModel* m = listModel(); m && !designed_.isEmpty()) m->SetColumns(designed_);
+}
+
+ListModel* DataGrid::listModel() const { return qobject_cast<ListModel*>(model()); }
+
+void DataGrid::SetColumns(const QList<ColumnDef>& columns) {
+    designed_ = columns;
+    if (ListModel* m = listModel()) m->SetColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        setColumnHidden(c, false);
+        SetColumnWidth(c, columns[c].width);
+        setColumnHidden(c, !columns[c].visible);
+    }
+}
+
+int DataGrid::ColumnCount() const { return model() ? model()->columnCount() : 0; }
+
+QString DataGrid::ColumnCaption(int column) const {
+    return model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+}
+
+QString DataGrid::ColumnFormat(int column) const {
+    if (const ListModel* m = listModel(); m && column >= 0 && column < m->Columns().size()) return m->Columns()[column].format;
+    return column >= 0 && column < designed_.size() ? designed_[column].format : QString();
+}
+
+int DataGrid::ColumnWidth(int column) const { return isColumnHidden(column) ? 0 : PixelsToTwips(columnWidth(column)); }
+
+void DataGrid::SetColumnWidth(int column, int twips) { setColumnWidth(column, std::max(1, TwipsToPixels(twips))); }
+
+bool DataGrid::ColumnVisible(int column) const { return !isColumnHidden(column); }
+
+void DataGrid::SetColumnVisible(int column, bool visible) { setColumnHidden(column, !visible); }
+
+dao::Value DataGrid::CellValue(int row, int column) const {
+    if (!model()) return dao::Value();
+    if (const ListModel* m = listModel()) return m->Value(row, column);
+    return model()->data(model()->index(row, column), Qt::DisplayRole);
+}
+
+dao::Value DataGrid::ColumnValue(int column) const {
+    const int row = CurrentRow();
+    if (row < 0) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    return CellValue(row, column);
+}
+
+int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void DataGrid::SetCurrentRow(int row) {
+    if (!model() || row < 0) return;
+    while (row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
+    if (row >= model()->rowCount()) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : std::max(0, LeftCol());
+    setCurrentIndex(model()->index(row, column));
+}
+
+int DataGrid::Row() const {
+    const int row = CurrentRow();
+    return row < 0 ? -1 : row - FirstRow();
+}
+
+void DataGrid::SetRow(int screenRow) { SetCurrentRow(FirstRow() + screenRow); }
+
+int DataGrid::FirstRow() const { return std::max(0, verticalScrollBar()->value()); }
+
+void DataGrid::SetFirstRow(int row) {
+    // The rows that will fill the screen from there must be known, or the grid cannot scroll so far.
+    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    if (model())
+        while (row + screenful > model()->rowCount() && model()->canFetchMore(QModelIndex()))
+            model()->fetchMore(QModelIndex());
+    updateGeometries();
+    verticalScrollBar()->setValue(row);
+}
+
+int DataGrid::VisibleRows() const {
+    if (!model() || model()->rowCount() == 0) return 0;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0) last = model()->rowCount() - 1;
+    return last - FirstRow() + 1;
+}
+
+int DataGrid::RowContaining(int y) const {
+    if (y < 0 || y >= viewport()->height()) return -1;
+    const int row = rowAt(y);
+    return row < 0 ? -1 : row - FirstRow();
+}
+
+int DataGrid::RowHeight() const { return PixelsToTwips(verticalHeader()->defaultSectionSize()); }
+
+void DataGrid::SetRowHeight(int twips) { verticalHeader()->setDefaultSectionSize(std::max(4, TwipsToPixels(twips))); }
+
+int DataGrid::LeftCol() const {
+    const QHeaderView* h = horizontalHeader();
+    int skip = horizontalScrollBar()->value();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (h->isSectionHidden(logical)) continue;
+        if (skip-- == 0) return logical;
+    }
+    return 0;
+}
+
+void DataGrid::SetLeftCol(int column) {
+    const QHeaderView* h = horizontalHeader();
+    const int target = h->visualIndex(column);
+    int shown = 0;
+    for (int visual = 0; visual < target && visual < h->count(); ++visual)
+        if (!h->isSectionHidden(h->logicalIndex(visual))) ++shown;
+    updateGeometries();
+    horizontalScrollBar()->setValue(shown);
+}
+
+void DataGrid::SetScrollBars(ScrollBars bars) {
+    scrollBars_ = bars;
+    setHorizontalScrollBarPolicy(bars == ScrollBars::Vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+// --- marked rows -------------------------------------------------------------------------------
+
+void DataGrid::SelAdd(int row) { SelAddRange(row, row); }
+
+void DataGrid::SelAddRange(int first, int last) {
+    if (first < 0 || last < first) return;
+    for (int r = first; r <= last; ++r) {
+        if (markSet_.contains(r)) continue;
+        marks_.append(r);
+        markSet_.insert(r);
+    }
+    if (model() && selectionModel()) {
+        syncing_ = true;
+        const int lastColumn = std::max(0, model()->columnCount() - 1);
+        const int lastRow = std::min(last, model()->rowCount() - 1);
+        if (lastRow >= first)
+            selectionModel()->select(QItemSelection(model()->index(first, 0), model()->index(lastRow, lastColumn)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        syncing_ = false;
+    }
+}
+
+void DataGrid::SelRemove(int position) {
+    if (position < 0 || position >= marks_.size()) return;
+    const int row = marks_.takeAt(position);
+    markSet_.remove(row);
+    if (model() && selectionModel() && row < model()->rowCount()) {
+        syncing_ = true;
+        selectionModel()->select(model()->index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        syncing_ = false;
+    }
+}
+
+void DataGrid::SelClear() {
+    forgetMarks();
+    if (selectionModel()) {
+        syncing_ = true;
+        selectionModel()->clearSelection();
+        syncing_ = false;
+    }
+}
+
+void DataGrid::forgetMarks() {
+    marks_.clear();
+    markSet_.clear();
+    anchorRow_ = -1;
+}
+
+void DataGrid::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) return;
+    for (const QItemSelectionRange& r : deselected)
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            if (markSet_.remove(row)) marks_.removeOne(row);
+    for (const QItemSelectionRange& r : selected)
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            if (!markSet_.contains(row)) {
+                marks_.append(row);
+                markSet_.insert(row);
+            }
+}
+
+void DataGrid::onRowHeaderPressed(int row) {
+    const Qt::KeyboardModifiers mods = headerModifiers_;
+    if (mods & Qt::ShiftModifier && anchorRow_ >= 0) {
+        SelClear();
+        SelAddRange(std::min(anchorRow_, row), std::max(anchorRow_, row));
+    } else if (mods & Qt::ControlModifier) {
+        if (markSet_.contains(row))
+            SelRemove(int(marks_.indexOf(row)));
+        else
+            SelAdd(row);
+        anchorRow_ = row;
+    } else {
+        SelClear();
+        SelAdd(row);
+        anchorRow_ = row;
+    }
+    SetCurrentRow(row);
+}
+
+void DataGrid::onRowHeaderEntered(int row) {
+    if (anchorRow_ < 0 || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+    SelClear();
+    const int anchor = anchorRow_;
+    SelAddRange(std::min(anchor, row), std::max(anchor, row));
+    anchorRow_ = anchor;
+}
+
+void DataGrid::SetSelColumns(int first, int last) {
+    selStartCol_ = first;
+    selEndCol_ = last;
+}
+
+// --- events ------------------------------------------------------------------------------------
+
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    // Moving the current row leaves the marks alone; a click on a cell drops them, Ctrl+click
+    // marks or unmarks its row, Shift+click marks the rows from the last one clicked.
+    if (!event) return QItemSelectionModel::NoUpdate;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<const QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton) return QItemSelectionModel::NoUpdate;
+        if (me->modifiers() & Qt::ControlModifier) return QItemSelectionModel::Toggle | QItemSelectionModel::Rows;
+        if (me->modifiers() & Qt::ShiftModifier) return QTableView::selectionCommand(index, event);
+        return QItemSelectionModel::Clear;
+    }
+    return QItemSelectionModel::NoUpdate;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+    SetSelColumns(-1, -1);
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    emit KeyDown(event->key(), event->modifiers());
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    emit RowColChange();
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    const bool columnHeader = watched == horizontalHeader()->viewport();
+    const bool rowHeader = watched == verticalHeader()->viewport();
+    if ((columnHeader || rowHeader) && event->type() == QEvent::MouseButtonPress)
+        headerModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+    if ((columnHeader || rowHeader) && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = viewport()->mapFromGlobal(static_cast<QWidget*>(watched)->mapToGlobal(me->position().toPoint()));
+        if (columnHeader) pressedCol_ = -1;
+        emit MouseUp(me->button(), me->modifiers(), p.x(), p.y());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace lists

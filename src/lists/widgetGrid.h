@@ -1,0 +1,120 @@
+// The data grid of the list windows and pickers: a table view over a ListModel (or, for the sum
+// row, any one-row model) with the members the list tools rely on: columns with captions, widths
+// in twips, visibility and number formats; the current row and the rows on screen; the left-most
+// column shown; the marked rows, kept in the order they were marked; the selected column range
+// of the header; and the grid's events as signals.
+#pragma once
+
+#include "lists/listmodel.h"
+
+#include <QList>
+#include <QSet>
+#include <QTableView>
+
+namespace lists {
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // The model as a list (nullptr for another model).
+    ListModel* listModel() const;
+
+    // The designed columns: captions and formats go to the list model, widths and visibility to
+    // the grid.
+    void SetColumns(const QList<ColumnDef>& columns);
+
+    int ColumnCount() const;
+    QString ColumnCaption(int column) const;
+    QString ColumnFormat(int column) const;
+    int ColumnWidth(int column) const;  // twips; 0 while hidden
+    void SetColumnWidth(int column, int twips);
+    bool ColumnVisible(int column) const;
+    void SetColumnVisible(int column, bool visible);
+
+    // Values: of the current row, and of any row.
+    dao::Value ColumnValue(int column) const;
+    dao::Value CellValue(int row, int column) const;
+
+    // Rows. CurrentRow is counted from the first record, Row from the first row shown.
+    int CurrentRow() const;  // -1 when there is none
+    void SetCurrentRow(int row);
+    int Row() const;
+    void SetRow(int screenRow);
+    int FirstRow() const;
+    void SetFirstRow(int row);
+    int VisibleRows() const;
+    // The row shown at height y of the data area (counted from the first row shown), -1 outside the
+    // data rows (the header, below the last row).
+    int RowContaining(int y) const;
+    int RowHeight() const;  // twips
+    void SetRowHeight(int twips);
+
+    // The left-most column shown (hidden columns are skipped when scrolling).
+    int LeftCol() const;
+    void SetLeftCol(int column);
+
+    // Scroll bars: both as needed, or only the vertical one (while a sum row scrolls sideways).
+    enum class ScrollBars { Both, Vertical };
+    ScrollBars scrollBars() const { return scrollBars_; }
+    void SetScrollBars(ScrollBars bars);
+
+    // Marked rows, in the order they were marked.
+    const QList<int>& SelBookmarks() const { return marks_; }
+    int SelCount() const { return int(marks_.size()); }
+    bool IsMarked(int row) const { return markSet_.contains(row); }
+    void SelAdd(int row);
+    // Marks rows first..last not yet marked, in row order.
+    void SelAddRange(int first, int last);
+    void SelRemove(int position);
+    void SelClear();
+
+    // The header's selected column range, -1 when no column is selected.
+    int SelStartCol() const { return selStartCol_; }
+    int SelEndCol() const { return selEndCol_; }
+    void SetSelColumns(int first, int last);
+
+signals:
+    void HeadClick(int column);
+    void ColResize(int column);
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void RowColChange();
+    void DblClick();
+    // Button released over the grid; x and y in the data area's coordinates (the header lies
+    // above it, at negative y).
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // The left-most column shown changed.
+    void LeftColChange();
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void setModel(QAbstractItemModel* model) override;
+
+private:
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void onRowHeaderPressed(int row);
+    void onRowHeaderEntered(int row);
+    void forgetMarks();
+
+    QList<ColumnDef> designed_;
+    QList<int> marks_;
+    QSet<int> markSet_;
+    bool syncing_ = false;
+    int anchorRow_ = -1;
+    int selStartCol_ = -1, selEndCol_ = -1;
+    int pressedCol_ = -1;
+    Qt::KeyboardModifiers headerModifiers_;
+    ScrollBars scrollBars_ = ScrollBars::Both;
+};
+
+}  // namespace lists

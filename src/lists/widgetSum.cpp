@@ -1,0 +1,182 @@
+#include "lists/widgetSum.h"
+
+#include "core/errorshow.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "lists/formats.h"
+#include "lists/layouts.h"
+#include "lists/services.h"
+#include "lists/widgetGrid.h"
+#include "platform/controls/qorcolor.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QPalette>
+#include <QStandardItemModel>
+
+namespace lists {
+
+namespace {
+
+QStandardItemModel* sumModel(DataGrid* sumGrid) {
+    auto* m = qobject_cast<QStandardItemModel*>(sumGrid->model());
+    if (!m) {
+        m = new QStandardItemModel(sumGrid);
+        sumGrid->setModel(m);
+    }
+    return m;
+}
+
+void setCell(DataGrid* sumGrid, int column, const QString& text, Qt::Alignment align) {
+    QStandardItemModel* m = sumModel(sumGrid);
+    if (column >= m->columnCount()) return;
+    auto* item = new QStandardItem(text);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    m->setItem(0, column, item);
+}
+
+QColor sumBackground(const QWidget* w) {
+    const QColor window = w->palette().color(QPalette::Base);
+    const std::optional<qint64> kolor = core::KolorTlaWartosc(core::state().KolorTla);
+    return kolor ? controls::QorColor::ToQColor(*kolor, window) : window;
+}
+
+void hideSum(DataGrid* grid, QWidget* sumBox) {
+    try {
+        if (grid) grid->SetScrollBars(DataGrid::ScrollBars::Both);
+        if (sumBox) sumBox->hide();
+    } catch (...) {
+    }
+}
+
+void copyWidth(int column, DataGrid* grid, DataGrid* sumGrid) {
+    const bool visible = grid->ColumnVisible(column);
+    sumGrid->SetColumnVisible(column + 1, visible);
+    if (visible) sumGrid->SetColumnWidth(column + 1, grid->ColumnWidth(column));
+}
+
+}  // namespace
+
+void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid, int left) {
+    try {
+        if (!show) {
+            hideSum(grid, sumBox);
+            return;
+        }
+        QPalette palette = sumGrid->palette();
+        palette.setColor(QPalette::Base, sumBackground(sumGrid));
+        sumGrid->setPalette(palette);
+        sumGrid->move(TwipsToPixels(left), sumGrid->y());
+        grid->SetScrollBars(DataGrid::ScrollBars::Vertical);
+
+        QStandardItemModel* m = sumModel(sumGrid);
+        m->setRowCount(1);
+        m->setColumnCount(grid->ColumnCount() + 1);
+        sumGrid->setCurrentIndex(m->index(0, 0));
+        sumGrid->horizontalHeader()->hide();
+        sumGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+        // Column 0 stands for the list's record selectors; the sum grid's own row header takes
+        // that width, so it stays put while the columns scroll.
+        const int listLeft = grid->LeftCol();
+        grid->SetLeftCol(0);
+        sumGrid->SetColumnVisible(0, false);
+        sumGrid->verticalHeader()->setVisible(grid->verticalHeader()->isVisible());
+        sumGrid->verticalHeader()->setFixedWidth(grid->verticalHeader()->width());
+        grid->SetLeftCol(listLeft);
+
+        for (int c = 0; c < grid->ColumnCount(); ++c) copyWidth(c, grid, sumGrid);
+        // The box takes its width from the window's layout, and its height depends on that width,
+        // so it is shown (and laid out) first.
+        sumBox->show();
+        if (QWidget* window = sumBox->parentWidget(); window && window->layout()) window->layout()->activate();
+        GridSumHight(grid, sumBox, sumGrid);
+        sumGrid->SetLeftCol(grid->LeftCol() + 1);
+        grid->SetLeftCol(sumGrid->LeftCol() - 1);
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("GridSumActivate"), e);
+        hideSum(grid, sumBox);
+    }
+}
+
+void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
+    try {
+        if (!sumBox || sumBox->isHidden()) return;
+        copyWidth(column, grid, sumGrid);
+        grid->SetLeftCol(sumGrid->LeftCol() - 1);
+        GridSumHight(grid, sumBox, sumGrid);
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("GridSumResize"), e);
+        hideSum(grid, sumBox);
+    }
+}
+
+void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
+    try {
+        int total = 0;
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnVisible(c)) total += grid->ColumnWidth(c);
+        if (total >= PixelsToTwips(sumGrid->width()) - 270) {
+            sumBox->setFixedHeight(TwipsToPixels(kSumBoxHigh));
+        } else {
+            grid->SetLeftCol(0);
+            sumGrid->SetLeftCol(1);
+            sumBox->setFixedHeight(TwipsToPixels(kSumBoxLow));
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("GridSumHight"), e);
+    }
+}
+
+void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid) {
+    try {
+        if (key == Qt::Key_Right) sumGrid->SetLeftCol(grid->LeftCol() + 2);
+        if (key == Qt::Key_Left && grid->LeftCol() > 0) sumGrid->SetLeftCol(grid->LeftCol());
+    } catch (...) {
+    }
+}
+
+void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid) {
+    core::State& st = core::state();
+    try {
+        if (!st.BazaDanych) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Brak otwartej bazy danych."));
+        st.BazaRecordset = st.BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+        dao::Recordset& rs = *st.BazaRecordset;
+        if (rs.IsEOF()) {
+            for (int i = 1; i <= rs.FieldCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);
+        } else {
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QString format = grid->ColumnFormat(i);
+                setCell(sumGrid, i + 1, FormatValue(rs.Get(i), format),
+                        IsNumberFormat(format) ? Qt::AlignRight : Qt::AlignLeft);
+            }
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("GridSumExecute"), e);
+    }
+    try {
+        if (st.BazaRecordset) st.BazaRecordset->Close();
+    } catch (...) {
+    }
+    st.BazaRecordset.reset();
+}
+
+void SumujSync() {
+    try {
+        MainWindowServices* s = Services();
+        QWidget* active = core::FormActive();
+        if (!s || !active || !active->objectName().startsWith(QLatin1String("kar"))) return;
+        if (QWidget* sumGrid = active->findChild<QWidget*>(QStringLiteral("gridSuma"))) {
+            QWidget* box = active->findChild<QWidget*>(QStringLiteral("pboxSuma"));
+            if (!box) box = sumGrid->parentWidget();
+            const bool shown = box && !box->isHidden();
+            s->SetKarSumujChecked(shown);
+            s->SetSumujButton(true, shown);
+        } else {
+            s->SetSumujButton(false, false);
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace lists

@@ -1,0 +1,38 @@
+// The sum row under a list grid: one line of totals for exactly the rows the list shows, each under
+// its own column, scrolling sideways with the list. The window holds the sum box "pboxSuma" with
+// the one-row sum grid "gridSuma"; sum column i + 1 stands under list column i (column 0 stands
+// for the list's record selectors and does not scroll). While the sum row is shown the list grid
+// has only its vertical scroll bar and is scrolled sideways through the sum grid.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace lists {
+
+class DataGrid;
+
+// Builds and shows the sum row, or hides it. `left` is the sum grid's left edge in twips.
+void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid, int left);
+// Follows a change of one list column's width (only while the sum row is shown).
+void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
+// The sum box's height: room for a scroll bar when the columns are wider than the sum grid.
+void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
+// Keeps the sum grid in step when an arrow key (Qt::Key_Left, Qt::Key_Right) is about to move the
+// list sideways.
+void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
+// Runs the sum query (one field per list column, Null where there is no total) on the open
+// database and writes the totals, each in its list column's format.
+void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
+
+// The main window's "Sumuj" check and button follow the active window's sum row.
+void SumujSync();
+
+// Heights of the sum box in twips.
+inline constexpr int kSumBoxLow = 260;
+inline constexpr int kSumBoxHigh = 490;
+
+}  // namespace lists

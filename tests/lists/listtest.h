@@ -1,0 +1,166 @@
+// Shared by the list toolkit's tests: a stand-in of the main window, a small list window over a
+// table of goods that uses the whole toolkit, and a fixture with a fresh database, registry and
+// scripted user per test.
+#pragma once
+
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "lists/listmodel.h"
+#include "lists/services.h"
+#include "lists/widgetCoolBar.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << (v.isValid() ? QStringLiteral("%1(%2)").arg(QString::fromLatin1(v.typeName()), v.toString()).toStdString()
+                        : std::string("Null"));
+}
+
+namespace liststest {
+
+// The main window as the list tools see it: status texts, the FILTR panel, the progress bar, the
+// "Sumuj" states and the row pop-up menu, all recorded.
+class MainStub : public QWidget, public core::MdiFrame, public lists::MainWindowServices {
+public:
+    MainStub();
+
+    void SetStatusPanelText(const QString& text) override { status.append(text); }
+    QTimer* RefreshTimer() override { return nullptr; }
+
+    void SetFilterPanel(bool enabled) override { filterPanel = enabled; }
+    lists::ProgressBarState Probar() const override { return bar; }
+    void SetProbar(const lists::ProgressBarState& state) override;
+    void SetKarSumujChecked(bool checked) override { karSumujChecked = checked; }
+    void SetSumujButton(bool enabled, bool pressed) override {
+        sumujEnabled = enabled;
+        sumujPressed = pressed;
+    }
+    lists::RowMenuItem RowMenuGet(const QString& name) const override { return menu.value(name); }
+    void RowMenuSet(const lists::RowMenuItem& item) override { menu.insert(item.name, item); }
+    QString RowMenuExec(const QPoint& globalPos) override;
+    void RowMenuRun(const QString& name) override { ran.append(name); }
+
+    // The menu as it was when it opened last: items in menu order.
+    QList<lists::RowMenuItem> shown;
+    bool opened = false;
+    QString choose;  // the item the user picks ("" none)
+    QStringList ran;
+
+    QStringList status;
+    bool filterPanel = false;
+    lists::ProgressBarState bar;
+    QList<int> barValues;                    // every value shown, in order
+    std::function<void(int value)> onValue;  // called as each value is shown
+    bool karSumujChecked = false;
+    bool sumujEnabled = true;
+    bool sumujPressed = false;
+    QHash<QString, lists::RowMenuItem> menu;
+};
+
+// Names of the visible items of a menu (separators left out).
+QStringList VisibleItems(const QList<lists::RowMenuItem>& items);
+
+// The goods table the test list shows: ind, nazwa, data, kwota, uwagi, zaplacony, kod.
+void CreateGoods(dao::Database& db, int rows);
+// A row of goods with its fields as given.
+void AddGood(dao::Database& db, int ind, const QString& nazwa, const QString& data, double kwota, const dao::Value& uwagi,
+             bool zaplacony, const QString& kod);
+
+// A list window of goods: caption "Towary testowe", a quick filter on the name, a sum row, saved
+// layouts, the pop-up menu in the given context.
+class karTEST : public QWidget, public lists::PickerWindow {
+    Q_OBJECT
+
+public:
+    // `name` is the window's object name ("karTEST", "dajTEST" ...).
+    explicit karTEST(const QString& name = QStringLiteral("karTEST"), const QString& context = QStringLiteral("kardok"));
+    ~karTEST() override;
+
+    static inline const QString kCaption = QStringLiteral("Towary testowe");
+    static inline const QString kSpecial = QStringLiteral("towary.data DESC, towary.ind DESC ");
+    static constexpr int kSpecialColumn = 2;
+
+    QString RegSection() const override { return kCaption; }
+    QString FiltrOpis() const override { return filtrOpis_; }
+    lists::DataGrid* grid() const override { return grid_; }
+    lists::ListModel* DataSource() const override { return data_; }
+    Q_INVOKABLE void cmdNowy_Click() override { calls << QStringLiteral("cmdNowy_Click"); }
+    Q_INVOKABLE void cmdPopraw_Click() override { calls << QStringLiteral("cmdPopraw_Click"); }
+    Q_INVOKABLE void cmdUsun_Click() override { calls << QStringLiteral("cmdUsun_Click"); }
+    Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
+    Q_INVOKABLE void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
+                                const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) override;
+    Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
+    Q_INVOKABLE void BaseChange() override;
+    Q_INVOKABLE void KarSumuj(bool wsk_suma) override;
+    Q_INVOKABLE void GridRefresh() override {}
+
+    QString KarOrder;
+    QStringList calls;
+    QLineEdit* txtNazwa = nullptr;
+    bool editingAllowed = true;
+    lists::CoolBar* cool() const { return cool_; }
+    lists::DataGrid* sumGrid() const { return gridSuma_; }
+    QWidget* sumBox() const { return pboxSuma_; }
+    bool sumShown() const { return !pboxSuma_->isHidden(); }
+    // The text of the sum row's cell under list column `column`.
+    QString SumText(int column) const;
+
+private:
+    void load();
+    QString conditions(dao::Params& params);
+
+    QString context_;
+    lists::CoolBar* cool_ = nullptr;
+    lists::DataGrid* grid_ = nullptr;
+    lists::ListModel* data_ = nullptr;
+    QWidget* pboxSuma_ = nullptr;
+    lists::DataGrid* gridSuma_ = nullptr;
+    QString query_, filtrOpis_, nazwaFiltr_;
+};
+
+// Each test: its own registry file and settings, a database with `rows` goods open as the
+// program's database, a scripted user, the main window stand-in, and errors recorded.
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Fills the goods table (call before opening windows).
+    void Goods(int rows);
+    // A list window shown and made the active window.
+    std::unique_ptr<karTEST> OpenWindow(const QString& name = QStringLiteral("karTEST"),
+                                        const QString& context = QStringLiteral("kardok"));
+    static void Activate(QWidget* w);
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<dao::Database> db_;
+    std::shared_ptr<ui::ScriptedResponder> user_;
+    std::unique_ptr<MainStub> main_;
+    struct Reported {
+        QString tag;
+        core::ErrorInfo error;
+    };
+    QList<Reported> reported_;
+
+private:
+    QByteArray savedRegistry_;
+    std::shared_ptr<ui::Responder> previousUi_;
+};
+
+}  // namespace liststest

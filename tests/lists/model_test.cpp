@@ -1,0 +1,149 @@
+// The paged list model: pages read on demand, a bounded number kept, one order across pages,
+// counting and finding rows, and the neighbour of a row.
+#include "listtest.h"
+
+#include "lists/rstnext.h"
+
+#include <QEventLoop>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+using liststest::ListTest;
+
+class ListModelTest : public ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        Goods(1000);
+        model_.SetPageSize(50);
+        model_.SetMaxPages(3);
+    }
+    void open(const QString& order, const QString& where = QString(), const dao::Params& params = {}) {
+        model_.SetRecordSource(db_, QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1") + where, params, order,
+                               QStringLiteral("1"));
+        model_.Requery();
+    }
+    void fetchAll() {
+        while (model_.canFetchMore(QModelIndex())) model_.fetchMore(QModelIndex());
+    }
+    lists::ListModel model_;
+};
+
+TEST_F(ListModelTest, OpensWithOnePageAndGrowsAsRowsAreFetched) {
+    open(QStringLiteral("1"));
+    EXPECT_EQ(model_.rowCount(), 50);
+    EXPECT_TRUE(model_.canFetchMore(QModelIndex()));
+    fetchAll();
+    EXPECT_EQ(model_.rowCount(), 1000);
+    EXPECT_TRUE(model_.Complete());
+    EXPECT_LE(model_.CachedRows(), 150);
+}
+
+TEST_F(ListModelTest, EveryRowAppearsOnceAcrossPagesWhenTheOrderHasTies) {
+    // Seven names for a thousand rows: the key decides within a name.
+    open(QStringLiteral("2 DESC"));
+    EXPECT_TRUE(model_.RecordSource().endsWith(QStringLiteral(" ORDER BY 2 DESC, 1")));
+    fetchAll();
+    QSet<int> seen;
+    QString previous;
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        const QString name = model_.Value(row, 1).toString();
+        if (!previous.isEmpty()) {
+            EXPECT_GE(previous, name) << row;
+        }
+        previous = name;
+        seen.insert(model_.Value(row, 0).toInt());
+    }
+    EXPECT_EQ(seen.size(), 1000);
+    EXPECT_LE(model_.CachedRows(), 150);
+}
+
+TEST_F(ListModelTest, ScrollingOnReadsFromOneStatementThatIsLetGoSoonAfter) {
+    open(QStringLiteral("1"));
+    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+    model_.fetchMore(QModelIndex());
+    model_.fetchMore(QModelIndex());
+    EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+    EXPECT_EQ(model_.Value(149, 0).toInt(), 150);
+    QEventLoop wait;
+    QTimer::singleShot(lists::ListModel::kCursorIdleMs + 200, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+    model_.fetchMore(QModelIndex());
+    EXPECT_EQ(model_.Value(150, 0).toInt(), 151);
+    EXPECT_EQ(model_.rowCount(), 200);
+}
+
+TEST_F(ListModelTest, APageDroppedFromMemoryIsReadAgain) {
+    open(QStringLiteral("3 DESC"));
+    fetchAll();
+    ASSERT_FALSE(model_.CachedRows() > 150);
+    EXPECT_EQ(model_.Value(0, 0).toInt(), 1000);
+    EXPECT_EQ(model_.Value(999, 0).toInt(), 1);
+    EXPECT_EQ(model_.data(model_.index(0, 2)).toString(), QStringLiteral("1500"));
+}
+
+TEST_F(ListModelTest, FilterAndOrderGoIntoTheQueryWithBoundValues) {
+    open(QStringLiteral("1 DESC"), QStringLiteral(" AND nazwa = ?"), {QStringLiteral("Towar 3")});
+    EXPECT_EQ(model_.RecordSource(),
+              QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1 AND nazwa = ? ORDER BY 1 DESC"));
+    EXPECT_EQ(model_.RecordCount(), 143);
+    EXPECT_EQ(model_.Value(0, 0).toInt(), 997);
+}
+
+TEST_F(ListModelTest, CountingMakesEveryRowKnownWithoutReadingThem) {
+    open(QStringLiteral("1"));
+    EXPECT_EQ(model_.RecordCount(), 1000);
+    EXPECT_EQ(model_.rowCount(), 1000);
+    EXPECT_LE(model_.CachedRows(), 50);
+    EXPECT_EQ(model_.Value(734, 0).toInt(), 735);
+}
+
+TEST_F(ListModelTest, FindsARowBeyondTheRowsReadSoFar) {
+    open(QStringLiteral("1"));
+    EXPECT_EQ(model_.FindFirst(QStringLiteral("IND"), 777), 776);
+    EXPECT_GE(model_.rowCount(), 777);
+    EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), QStringLiteral("777")), 776);
+    EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), 5000), -1);
+    EXPECT_TRUE(model_.Complete());
+    EXPECT_EQ(model_.rowCount(), 1000);
+}
+
+TEST_F(ListModelTest, AFailingQueryLeavesAnEmptyList) {
+    model_.SetRecordSource(db_, QStringLiteral("SELECT nic FROM brak"), {}, QStringLiteral("1"));
+    EXPECT_THROW(model_.Requery(), dao::DaoError);
+    EXPECT_EQ(model_.rowCount(), 0);
+}
+
+// The neighbour of a record: the next one, or the one before the last, or none.
+struct NextCase {
+    int records;
+    int current;  // 0-based
+    QVariant expected;
+};
+
+class RstNext : public ListTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(RstNext, GivesTheNeighbourAndKeepsTheCurrentRecord) {
+    const NextCase& c = GetParam();
+    Goods(c.records);
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT ind FROM towary ORDER BY ind"), dao::RecordsetType::Snapshot);
+    rs->Move(c.current);
+    EXPECT_EQ(lists::RstNextValue(*rs, QStringLiteral("ind")), c.expected);
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->Get(0).toInt(), c.current + 1);
+
+    lists::ListModel list;
+    list.SetPageSize(2);
+    list.SetRecordSource(db_, QStringLiteral("SELECT ind FROM towary"), {}, QStringLiteral("1"));
+    list.Requery();
+    EXPECT_EQ(lists::RstNextValue(list, c.current, QStringLiteral("ind")), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RstNext,
+                         ::testing::Values(NextCase{3, 2, 2}, NextCase{3, 0, 2}, NextCase{3, 1, 3}, NextCase{1, 0, QVariant()},
+                                           NextCase{4, 1, 3}));
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The sum row under a list: totals for the rows shown, formatted under their columns, the box's
+// height, hidden columns, sideways scrolling, and the main window's "Sumuj" state.
+#include "listtest.h"
+
+#include "core/state.h"
+#include "lists/layouts.h"
+#include "lists/widgetSum.h"
+
+#include <QApplication>
+#include <QHeaderView>
+
+namespace {
+
+using liststest::ListTest;
+
+class SumRow : public ListTest {};
+
+TEST_F(SumRow, AFullListShowsItsCountAndSumsUnderTheirColumns) {
+    Goods(10);
+    auto w = OpenWindow();
+    w->KarSumuj(true);
+    ASSERT_TRUE(w->sumShown());
+    EXPECT_EQ(w->SumText(1), QStringLiteral("10"));
+    EXPECT_EQ(w->SumText(3), QStringLiteral("82,50"));  // 1.5 + 3 + ... + 15
+    for (int c : {0, 2, 4, 5}) EXPECT_EQ(w->SumText(c), QString()) << c;
+    EXPECT_EQ(w->sumGrid()->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+
+    // A refresh with a quick filter sums the rows it leaves.
+    w->txtNazwa->setText(QStringLiteral("Towar 3"));
+    w->KarRefresh(false);
+    EXPECT_EQ(w->SumText(1), QStringLiteral("2"));
+    EXPECT_EQ(w->SumText(3), QStringLiteral("19,50"));
+}
+
+TEST_F(SumRow, AnEmptyListShowsACountOfNoughtAndEmptySums) {
+    Goods(10);
+    auto w = OpenWindow();
+    w->txtNazwa->setText(QStringLiteral("Nie ma takiego"));
+    w->KarRefresh(false);
+    ASSERT_EQ(w->DataSource()->rowCount(), 0);
+    w->KarSumuj(true);
+    EXPECT_EQ(w->SumText(1), QStringLiteral("0"));
+    EXPECT_EQ(w->SumText(3), QString());
+}
+
+TEST_F(SumRow, TheSumColumnsFollowTheListColumnsHiddenOnesIncluded) {
+    Goods(5);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    lists::DataGrid* sum = w->sumGrid();
+    grid->SetColumnVisible(2, false);
+    w->KarSumuj(true);
+    ASSERT_EQ(sum->ColumnCount(), grid->ColumnCount() + 1);
+    EXPECT_FALSE(sum->ColumnVisible(0));
+    EXPECT_FALSE(sum->ColumnVisible(3));
+    for (int c : {0, 1, 3, 4, 5}) {
+        EXPECT_EQ(sum->ColumnWidth(c + 1), grid->ColumnWidth(c)) << c;
+        EXPECT_EQ(sum->columnViewportPosition(c + 1), grid->columnViewportPosition(c)) << c;
+    }
+    EXPECT_EQ(sum->verticalHeader()->width(), grid->verticalHeader()->width());
+    EXPECT_EQ(grid->scrollBars(), lists::DataGrid::ScrollBars::Vertical);
+
+    // A column resized while the row is shown is followed.
+    grid->SetColumnWidth(4, 3000);
+    EXPECT_EQ(sum->ColumnWidth(5), 3000);
+    w->KarSumuj(false);
+    EXPECT_FALSE(w->sumShown());
+    EXPECT_EQ(grid->scrollBars(), lists::DataGrid::ScrollBars::Both);
+}
+
+TEST_F(SumRow, TheBoxGrowsWhenTheColumnsNoLongerFit) {
+    Goods(5);
+    auto w = OpenWindow();
+    w->KarSumuj(true);
+    EXPECT_EQ(w->sumBox()->height(), lists::TwipsToPixels(lists::kSumBoxLow));
+    EXPECT_EQ(w->grid()->LeftCol(), 0);
+    EXPECT_EQ(w->sumGrid()->LeftCol(), 1);
+    w->grid()->SetColumnWidth(4, 20000);
+    EXPECT_EQ(w->sumBox()->height(), lists::TwipsToPixels(lists::kSumBoxHigh));
+}
+
+TEST_F(SumRow, BothGridsScrollSidewaysTogether) {
+    Goods(5);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnWidth(c, 6000);
+    w->KarSumuj(true);
+    QApplication::processEvents();
+    w->sumGrid()->SetLeftCol(3);
+    EXPECT_EQ(grid->LeftCol(), 2);
+    EXPECT_EQ(w->sumGrid()->columnViewportPosition(3), grid->columnViewportPosition(2));
+    // The right arrow is about to move the list one column on.
+    lists::GridSumScroll(Qt::Key_Right, grid, w->sumGrid());
+    EXPECT_EQ(w->sumGrid()->LeftCol(), 4);
+}
+
+TEST_F(SumRow, ResizingAColumnWhileTheRowIsHiddenLeavesTheListWhereItIs) {
+    Goods(5);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    for (int c = 0; c < grid->ColumnCount(); ++c) grid->SetColumnWidth(c, 6000);
+    QApplication::processEvents();
+    grid->SetLeftCol(2);
+    ASSERT_EQ(grid->LeftCol(), 2);
+    grid->SetColumnWidth(3, 4000);
+    EXPECT_EQ(grid->LeftCol(), 2);
+}
+
+TEST_F(SumRow, AFailingSumQueryIsReportedAndKeepsTheTotals) {
+    Goods(10);
+    auto w = OpenWindow();
+    w->KarSumuj(true);
+    lists::GridSumExecute(QStringLiteral("SELECT nic FROM brak"), {}, w->grid(), w->sumGrid());
+    ASSERT_EQ(reported_.size(), 1);
+    EXPECT_EQ(reported_.first().tag, QStringLiteral("GridSumExecute"));
+    EXPECT_EQ(w->SumText(1), QStringLiteral("10"));
+    EXPECT_FALSE(core::state().BazaRecordset);
+}
+
+TEST_F(SumRow, TheSumujCommandsFollowTheActiveWindow) {
+    Goods(3);
+    auto w = OpenWindow(QStringLiteral("karUMRCH"));
+    w->KarSumuj(true);
+    lists::SumujSync();
+    EXPECT_TRUE(main_->karSumujChecked);
+    EXPECT_TRUE(main_->sumujEnabled);
+    EXPECT_TRUE(main_->sumujPressed);
+    w->KarSumuj(false);
+    w->KarRefresh(true);  // every refresh ends in the filter status, which syncs
+    EXPECT_FALSE(main_->karSumujChecked);
+    EXPECT_TRUE(main_->sumujEnabled);
+    EXPECT_FALSE(main_->sumujPressed);
+
+    // A list without a sum row releases and disables the button.
+    QWidget contractors;
+    contractors.setObjectName(QStringLiteral("karSWBIO"));
+    contractors.show();
+    main_->karSumujChecked = true;
+    main_->sumujPressed = true;
+    Activate(&contractors);
+    lists::SumujSync();
+    EXPECT_FALSE(main_->sumujEnabled);
+    EXPECT_FALSE(main_->sumujPressed);
+    EXPECT_TRUE(main_->karSumujChecked);  // the menu item is left as it was
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The test list window as a user meets it: a large list opens with one page, scrolling reads more,
+// rows are marked by the record selectors in the order clicked, a saved record becomes current on
+// the same screen line.
+#include "listtest.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+using liststest::ListTest;
+
+void click(QWidget* w, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(w, &release);
+}
+
+class ListWindowUse : public ListTest {};
+
+TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndReadsMoreAsItScrolls) {
+    Goods(2000);
+    auto w = OpenWindow();
+    lists::ListModel* data = w->DataSource();
+    EXPECT_EQ(data->rowCount(), data->PageSize());
+    w->grid()->verticalScrollBar()->setValue(w->grid()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(data->rowCount(), data->PageSize());
+    EXPECT_LE(data->CachedRows(), data->MaxPages() * data->PageSize());
+}
+
+TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {
+    Goods(20);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    QHeaderView* selectors = grid->verticalHeader();
+    const auto at = [&](int row) {
+        return QPoint(3, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    };
+    click(selectors->viewport(), at(6));
+    click(selectors->viewport(), at(2), Qt::ControlModifier);
+    click(selectors->viewport(), at(9), Qt::ControlModifier);
+    EXPECT_EQ(grid->SelBookmarks(), (QList<int>{6, 2, 9}));
+    click(selectors->viewport(), at(2), Qt::ControlModifier);
+    EXPECT_EQ(grid->SelBookmarks(), (QList<int>{6, 9}));
+    EXPECT_EQ(grid->CurrentRow(), 2);
+    // A click on a cell moves the current row and drops the marks.
+    click(grid->viewport(), QPoint(grid->columnViewportPosition(1) + 3, grid->rowViewportPosition(4) + 2));
+    EXPECT_EQ(grid->SelCount(), 0);
+    EXPECT_EQ(grid->CurrentRow(), 4);
+    // A refresh of the list drops the marks too.
+    grid->SelAdd(3);
+    w->KarRefresh(true);
+    EXPECT_EQ(grid->SelCount(), 0);
+}
+
+TEST_F(ListWindowUse, ASavedRecordBecomesCurrentOnTheSameScreenLine) {
+    Goods(1000);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    grid->SetFirstRow(100);
+    grid->SetCurrentRow(104);
+    ASSERT_EQ(grid->Row(), 4);
+    w->KarRefreshRow(QStringLiteral("Popraw"), 700);
+    EXPECT_EQ(grid->CurrentRow(), 699);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->ColumnValue(0).toInt(), 700);
+    w->KarRefreshRow(QStringLiteral("Nowy"), 20);
+    EXPECT_EQ(grid->CurrentRow(), 19);
+}
+
+TEST_F(ListWindowUse, TheGridShowsValuesInTheirColumnFormats) {
+    liststest::CreateGoods(*db_, 0);
+    liststest::AddGood(*db_, 1, QStringLiteral("Ala"), QStringLiteral("2024-03-05"), 1234567.891, dao::Value(), true,
+                       QStringLiteral("K1"));
+    auto w = OpenWindow();
+    const QAbstractItemModel* m = w->grid()->model();
+    EXPECT_EQ(m->index(0, 2).data().toString(), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    const QString space = QLocale().groupSeparator();
+    EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("1") + space + QStringLiteral("234") + space + QStringLiteral("567,89"));
+    EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("Tak"));
+    EXPECT_EQ(m->index(0, 4).data().toString(), QString());
+    EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Zapłacony"));
+}
+
+}  // namespace
