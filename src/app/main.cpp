@@ -1,4 +1,5 @@
 // The program's entry: the real dialogs behind the seam, then the start-up sequence.
+#include "contractors/widgetCommands.h"
 #include "core/dlgError.h"
 #include "databases/widgetMain.h"
 #include "lists/widgetRows.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     mainwindow::hooks().KarMarkAll = lists::KarMarkAll;
     mainwindow::hooks().KarCopyRows = lists::KarCopyRows;
     mainwindow::hooks().SumujSync = lists::SumujSync;
+    contractors::InstallCommands();
 
     databases::StartupWindows windows;
     windows.splash = [] { return frmSplash::Show(); };

@@ -201,7 +201,8 @@ bool RstCheck(dao::Database& database, const dao::Recordset& recordset, const QS
             const QString shown =
                 (column->validationText.isEmpty() ? column->name : column->validationText).toUpper();
             const dao::Value value = recordset.Get(i);
-            if (column->required && dao::IsNull(value)) {
+            // An AutoNumber is given by the database on the write: a new row has none yet.
+            if (column->required && !column->autoIncrement && dao::IsNull(value)) {
                 ui::MsgBox(QStringLiteral("Wymagane jest wprowadzenie danych do pola [") + shown +
                                QStringLiteral("]. Wprowadź dane i spróbuj ponownie."),
                            ui::Buttons::Ok, ui::Icon::Information);

@@ -1,6 +1,7 @@
 // The open database and its parameter table.
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/fieldops.h"
 #include "core/state.h"
 #include "fundor/fundor.h"
 #include "platform/ui/scripted.h"
@@ -127,6 +128,24 @@ TEST_F(BaseTest, ConnectWhileConnectedLeavesOnlyTheNewFileOpen) {
     exclusive.exclusive = true;
     EXPECT_NO_THROW(ws->OpenDatabase(path_, exclusive)->Close());
     EXPECT_TRUE(reported_.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A new row of a table keyed by an AutoNumber has no key until it is written; the record check must
+// not ask the user for it.
+TEST_F(BaseTest, RecordCheckLeavesTheAutoNumberOfANewRowToTheDatabase) {
+    ASSERT_TRUE(core::BaseConnect(path_, QString()));
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM swgzb"), dao::RecordsetType::Dynaset);
+    rs->AddNew();
+    rs->Set(QStringLiteral("nazwa"), QStringLiteral("Stali"));
+    EXPECT_TRUE(core::RstCheck(db(), *rs, QStringLiteral("swgzb")));
+    EXPECT_TRUE(responder_->messages().isEmpty());
+    rs->Set(QStringLiteral("nazwa"), dao::Null());
+    EXPECT_FALSE(core::RstCheck(db(), *rs, QStringLiteral("swgzb")));
+    rs->CancelUpdate();
 }
 
 }  // namespace

@@ -1,0 +1,295 @@
+#include "dajSWBIO.h"
+
+#include "ui_dajSWBIO.h"
+
+#include "contractors/recordform.h"
+#include "contractors/state.h"
+#include "contractors/swbio.h"
+#include "contractors/widgetKeyPreview.h"
+#include "contractors/widgetSwbioList.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "dokSWBIO.h"
+#include "lists/layouts.h"
+#include "lists/sortorder.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetLayout.h"
+#include "platform/ui/ui.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+using namespace contractors;
+
+namespace {
+
+template <typename F>
+void krok(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The designed width of the buttons band, in twips.
+constexpr int kPrzyciskiTwips = 5805;
+
+}  // namespace
+
+dajSWBIO::dajSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::dajSWBIO>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("dajSWBIO"));
+    setProperty("tag", lists::kTagKartoteka);
+    setWindowTitle(kDajSWBIOCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    ui->coolSWBIO->AddBand(ui->pboxGrupa, 2000, 1005);
+    ui->coolSWBIO->AddBand(ui->pboxSymbol, 1600, 1005);
+    ui->coolSWBIO->AddBand(ui->pboxNazwa, 2000, 1395);
+    ui->coolSWBIO->AddBand(ui->pboxMiejscowosc, 1800, 1395);
+    ui->coolSWBIO->AddBand(ui->pboxButtons, kPrzyciskiTwips, kPrzyciskiTwips);
+    ui->cmdWybierz->setDefault(true);
+
+    data_ = new lists::ListModel(this);
+    ui->gridSWBIO->setModel(data_);
+    ui->gridSWBIO->SetColumns(KolumnyDajSWBIO());
+    ui->gridSWBIO->setTabKeyNavigation(false);
+
+    connect(ui->cmbGrupa, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(ui->cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    connect(ui->cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
+    connect(ui->cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    connect(ui->cmdWpisz, &QPushButton::clicked, this, [this] { Wpisz(); });
+    connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
+    lists::DataGrid* g = ui->gridSWBIO;
+    connect(g, &lists::DataGrid::DblClick, this, [this] { Wpisz(); });
+    connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        lists::GridPopupMenu(QStringLiteral("daj"), button, x, y, this, ui->gridSWBIO, data_, false,
+                             ui->cmdNowy->isEnabled());
+    });
+    connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
+        krok([&] {
+            lists::KarSortOrder(KarOrder, column, ui->gridSWBIO->SelStartCol(), ui->gridSWBIO->SelEndCol(), -1, QString());
+            KarRefresh(true);
+        });
+    });
+    connect(g, &lists::DataGrid::RowColChange, this,
+            [this] { krok([&] { FormularzZaWierszem(form_, ui->gridSWBIO, data_, guard_); }); });
+    new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+
+    state().dajSWBIO = this;
+    load();
+}
+
+dajSWBIO::~dajSWBIO() = default;
+
+dajSWBIO* dajSWBIO::Zaladuj(QWidget* owner) {
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("dajSWBIO"), w))
+        if (auto* p = qobject_cast<dajSWBIO*>(w)) return p;
+    if (auto* p = qobject_cast<dajSWBIO*>(state().dajSWBIO.data())) return p;
+    return new dajSWBIO(owner);
+}
+
+QString dajSWBIO::RegSection() const { return kDajSWBIOSection; }
+
+lists::DataGrid* dajSWBIO::grid() const { return ui->gridSWBIO; }
+
+void dajSWBIO::umiesc() {
+    auto* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    if (!mdi) return;
+    const QRect m = mdi->frameGeometry();
+    const int przyciski = lists::TwipsToPixels(kPrzyciskiTwips);
+    int width = m.width() / 2;
+    // A narrow main window: the buttons must still fit.
+    if (m.width() * 2 < przyciski * 5) width = std::max(width, przyciski);
+    const int height = int(m.height() * 0.9);
+    const int top = m.top() + int(m.height() * 0.05);
+    const int left = m.left() + m.width() - width - int(width * 0.05);
+    setGeometry(left, top, width, height);
+}
+
+void dajSWBIO::load() {
+    krok([&] { umiesc(); });
+    krok([&] {
+        const bool wolno = MozeEdytowac();
+        ui->cmdNowy->setEnabled(wolno);
+        ui->cmdPopraw->setEnabled(wolno);
+    });
+    krok([&] {
+        layout()->activate();
+        lists::BarsSetWidth(*ui->coolSWBIO, kDajSWBIOCaption, 2);
+        lists::ColumnsSetWidth(ui->gridSWBIO, kDajSWBIOCaption);
+    });
+    KarOrder = lists::KarOrderRead(kDajSWBIOCaption, QStringLiteral("1"), int(KolumnyDajSWBIO().size()), QString());
+    krok([&] {
+        ui->cmbGrupa->setBlockClick(true);
+        GrupaFiltrUstaw(ui->cmbGrupa);
+    });
+    ui->cmbGrupa->setBlockClick(false);
+    KarRefresh(false);
+    GridRefresh();
+    core::MousePointerDefault();
+}
+
+void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& QueryHaving, const QString& opisFiltr,
+                          const QString& nazwaFiltr) {
+    Q_UNUSED(QueryHaving);
+    Q_UNUSED(opisFiltr);
+    core::WaitCursor busy;
+    try {
+        const Warunki w = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
+        if (!nazwaFiltr.isEmpty()) where_ = Query;
+        QString sql = DajSWBIOSql() + w.sql;
+        if (UseFilter) sql += where_;
+        else where_.clear();
+        guard_ = true;
+        data_->SetRecordSource(core::state().BazaDanych, sql, w.params, KarOrder, QStringLiteral("swbio.indbio"));
+        try {
+            data_->Requery();
+            if (data_->rowCount() > 0) ui->gridSWBIO->SetCurrentRow(0);
+        } catch (...) {
+            guard_ = false;
+            throw;
+        }
+        guard_ = false;
+    } catch (const std::exception& e) {
+        core::MousePointerDefault();
+        core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":KarRefresh"), e);
+    }
+}
+
+void dajSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
+    krok([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
+}
+
+void dajSWBIO::KarSetRow(int ost_indbio) {
+    if (ost_indbio <= 0) return;
+    core::WaitCursor busy;
+    krok([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
+}
+
+void dajSWBIO::Wpisz() {
+    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    if (klucz <= 0) return;
+    auto* odbiorca = dynamic_cast<PickerCallback*>(oknoParent.data());
+    if (!odbiorca) return;  // nobody to take the contractor
+    try {
+        const auto& db = core::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
+                                    {klucz});
+        if (rs->IsEOF()) {
+            rs->Close();
+            ui::MsgBox(QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych."), ui::Buttons::Ok,
+                       ui::Icon::Information, QString(), 1, this);
+            KarRefresh(true);
+            return;
+        }
+        odbiorca->WpiszSWBIO(*rs);
+        if (rs->IsOpen()) rs->Close();
+    } catch (const std::exception& e) {
+        core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":Wpisz"), e);
+        return;
+    }
+    hide();
+    krok([] {
+        QWidget* znajdz = nullptr;
+        if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
+    });
+}
+
+void dajSWBIO::Pokaz(QWidget* owner) {
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags());
+    setWindowState(Qt::WindowNoState);
+    show();
+    raise();
+    activateWindow();
+}
+
+void dajSWBIO::cmdNowy_Click() {
+    core::WaitCursor busy;
+    dokSWBIO* f = FormularzDla(form_, this);
+    if (!f) return;
+    f->KarParent = this;
+    f->setTag(QStringLiteral("Nowy"));
+    f->UstawKlucz(QString());
+    core::FormClear(f);
+    f->Pokaz(this);
+    QWidget* aktywny = f->findChild<QWidget*>(QStringLiteral("cbAktywny"));
+    if (auto* cb = qobject_cast<QAbstractButton*>(aktywny)) cb->setChecked(true);
+    // A form emptied for a new contractor holds nothing to save yet.
+    core::FormDataChangedSet(f, false);
+    if (QWidget* nip = f->findChild<QWidget*>(QStringLiteral("txtNIP"))) nip->setFocus();
+}
+
+void dajSWBIO::cmdPopraw_Click() {
+    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    if (klucz <= 0) return;
+    core::WaitCursor busy;
+    dokSWBIO* f = FormularzDla(form_, this);
+    if (!f) return;
+    f->KarParent = this;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(klucz));
+    f->Pokaz(this);
+}
+
+void dajSWBIO::KarSaveParam(const QString& opcja) {
+    // The standard order shows the newest contractors first.
+    lists::SaveWindowParam(opcja, *this, kDajSWBIOCaption, ui->coolSWBIO, ui->gridSWBIO, KarOrder,
+                           QStringLiteral("1 DESC"));
+}
+
+void dajSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
+
+void dajSWBIO::BaseChange() {
+    core::WaitCursor busy;
+    krok([&] {
+        if (form_) form_->BaseChange();
+    });
+    form_ = nullptr;
+    load();
+}
+
+void dajSWBIO::closeEvent(QCloseEvent* event) {
+    if (form_ && !form_->close()) {
+        event->ignore();
+        return;
+    }
+    form_ = nullptr;
+    krok([] {
+        QWidget* znajdz = nullptr;
+        if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
+    });
+    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) krok([&] { core::FormActivate(w); });
+    event->accept();
+}
+
+void dajSWBIO::reject() { close(); }
+
+bool dajSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+    if ((m == (Qt::ControlModifier | Qt::AltModifier) && key == Qt::Key_Down) ||
+        (m == Qt::AltModifier && key == Qt::Key_Right)) {
+        ui->gridSWBIO->setFocus();
+        return true;
+    }
+    if (m == Qt::AltModifier && key == Qt::Key_Left) {
+        ui->cmbGrupa->setFocus();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::ControlModifier) {
+        Wpisz();
+        return true;
+    }
+    return false;
+}
+
+dokSWBIO* dajSWBIO::Formularz() const { return form_; }

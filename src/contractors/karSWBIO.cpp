@@ -1,0 +1,321 @@
+#include "karSWBIO.h"
+
+#include "ui_karSWBIO.h"
+
+#include "contractors/state.h"
+#include "contractors/swbio.h"
+#include "contractors/widgetKeyPreview.h"
+#include "contractors/widgetSwbioList.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "dokSWBIO.h"
+#include "lists/layouts.h"
+#include "lists/rstnext.h"
+#include "lists/sortorder.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetLayout.h"
+#include "mainwindow/frame.h"
+#include "mainwindow/menustate.h"
+#include "platform/ui/ui.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace contractors;
+
+namespace {
+
+template <typename F>
+void krok(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// Repainting held back while the rows are read again and the cursor is placed.
+class Zamrozenie {
+public:
+    explicit Zamrozenie(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
+    ~Zamrozenie() { w_->setUpdatesEnabled(true); }
+
+private:
+    QWidget* w_;
+};
+
+}  // namespace
+
+karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::karSWBIO>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("karSWBIO"));
+    setProperty("tag", lists::kTagKartoteka);
+    setWindowTitle(kKarSWBIOCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ui->collSWBIO->AddBand(ui->pboxGrupa, 2400, 1095);
+    ui->collSWBIO->AddBand(ui->pboxSymbol, 1800, 900);
+    ui->collSWBIO->AddBand(ui->pboxNazwa, 2400, 1245);
+    ui->collSWBIO->AddBand(ui->pboxMiejscowosc, 2000, 1245);
+    ui->collSWBIO->AddBand(ui->pboxButtons, 5205, 5205);
+
+    data_ = new lists::ListModel(this);
+    ui->gridSWBIO->setModel(data_);
+    ui->gridSWBIO->SetColumns(KolumnyKarSWBIO());
+
+    connect(ui->cmbGrupa, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(ui->cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    connect(ui->cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
+    connect(ui->cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
+    connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
+    lists::DataGrid* g = ui->gridSWBIO;
+    connect(g, &lists::DataGrid::DblClick, this, [this] { cmdPopraw_Click(); });
+    connect(g, &lists::DataGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier)
+            cmdPopraw_Click();
+    });
+    connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        lists::GridPopupMenu(QStringLiteral("slownik"), button, x, y, this, ui->gridSWBIO, data_, false,
+                             ui->cmdNowy->isEnabled());
+    });
+    connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
+        krok([&] {
+            lists::KarSortOrder(KarOrder, column, ui->gridSWBIO->SelStartCol(), ui->gridSWBIO->SelEndCol(), -1, QString());
+            KarRefresh(true);
+        });
+    });
+    connect(g, &lists::DataGrid::RowColChange, this,
+            [this] { krok([&] { FormularzZaWierszem(form_, ui->gridSWBIO, data_, guard_); }); });
+    new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+    load();
+}
+
+karSWBIO::~karSWBIO() = default;
+
+QString karSWBIO::RegSection() const { return kKarSWBIOSection; }
+
+QString karSWBIO::FiltrOpis() const { return opis_ + opisFiltr_; }
+
+lists::DataGrid* karSWBIO::grid() const { return ui->gridSWBIO; }
+
+void karSWBIO::load() {
+    krok([&] {
+        const bool wolno = MozeEdytowac();
+        ui->cmdNowy->setEnabled(wolno);
+        ui->cmdPopraw->setEnabled(wolno);
+        ui->cmdUsun->setEnabled(wolno);
+    });
+    krok([&] {
+        layout()->activate();
+        lists::BarsSetWidth(*ui->collSWBIO, kKarSWBIOCaption, 1);
+        lists::ColumnsSetWidth(ui->gridSWBIO, kKarSWBIOCaption);
+    });
+    KarOrder = lists::KarOrderRead(kKarSWBIOCaption, QStringLiteral("1"), int(KolumnyKarSWBIO().size()), QString());
+    krok([&] {
+        ui->cmbGrupa->setBlockClick(true);
+        GrupaFiltrUstaw(ui->cmbGrupa);
+    });
+    ui->cmbGrupa->setBlockClick(false);
+    KarRefresh(false);
+    GridRefresh();
+    QCoreApplication::processEvents();
+    core::MousePointerDefault();
+}
+
+void karSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& QueryHaving, const QString& opisFiltr,
+                          const QString& nazwaFiltr) {
+    Q_UNUSED(QueryHaving);  // the query has no grouping
+    core::WaitCursor busy;
+    try {
+        const Warunki w = FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));
+        opis_ = w.opis;
+        if (!nazwaFiltr.isEmpty()) {
+            where_ = Query;
+            opisFiltr_ = opisFiltr;
+            nazwaFiltr_ = nazwaFiltr;
+        }
+        QString sql = KarSWBIOSql() + w.sql;
+        if (UseFilter) {
+            sql += where_;
+        } else {
+            where_.clear();
+            opisFiltr_.clear();
+            nazwaFiltr_.clear();
+        }
+        const int left = ui->gridSWBIO->LeftCol();
+        guard_ = true;
+        data_->SetRecordSource(core::state().BazaDanych, sql, w.params, KarOrder, QStringLiteral("swbio.indbio"));
+        try {
+            data_->Requery();
+            if (data_->rowCount() > 0) ui->gridSWBIO->SetCurrentRow(0);
+        } catch (...) {
+            guard_ = false;
+            throw;
+        }
+        guard_ = false;
+        ui->gridSWBIO->SetLeftCol(left);
+    } catch (const std::exception& e) {
+        core::MousePointerDefault();
+        core::ErrorShow(kKarSWBIOCaption + QStringLiteral(":KarRefresh"), e);
+    }
+    krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+}
+
+void karSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
+    Zamrozenie zamrozenie(this);
+    krok([&] {
+        OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); });
+    });
+}
+
+void karSWBIO::cmdNowy_Click() {
+    core::WaitCursor busy;
+    dokSWBIO* f = FormularzDla(form_, qobject_cast<QWidget*>(core::MdiWindow()));
+    if (!f) return;
+    f->KarParent = this;
+    f->setTag(QStringLiteral("Nowy"));
+    f->UstawKlucz(QString());
+    f->Pokaz(qobject_cast<QWidget*>(core::MdiWindow()));
+    if (QWidget* nip = f->findChild<QWidget*>(QStringLiteral("txtNIP"))) nip->setFocus();
+}
+
+void karSWBIO::cmdPopraw_Click() {
+    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    if (klucz <= 0) return;
+    core::WaitCursor busy;
+    dokSWBIO* f = FormularzDla(form_, qobject_cast<QWidget*>(core::MdiWindow()));
+    if (!f) return;
+    f->KarParent = this;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(klucz));
+    f->Pokaz(qobject_cast<QWidget*>(core::MdiWindow()));
+}
+
+void karSWBIO::cmdUsun_Click() {
+    const QString tag = kKarSWBIOCaption + QStringLiteral(":UsunClick");
+    if (!SprawdzUprawnienia()) return;
+    try {
+        const int row = ui->gridSWBIO->CurrentRow();
+        if (row < 0 || row >= data_->rowCount())
+            throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+        const qint32 klucz = data_->Value(row, QStringLiteral("indbio")).toInt();
+        const QString nazwa = data_->Value(row, QStringLiteral("NazwiskoImie")).toString();
+        if (ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +
+                           QStringLiteral(" zostanie usunięty. Usunąć zleceniobiorcę?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Komunikat"), 2, this) != ui::Answer::Yes)
+            return;
+        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
+        const auto& db = core::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        if (!UsunZleceniobiorce(*db, klucz)) {
+            ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +
+                           QStringLiteral(" nie może zostać usunięty, ponieważ są z nim zawarte umowy."),
+                       ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("Komunikat"), 1, this);
+            return;
+        }
+        KarRefreshRow(QStringLiteral("Usun"), sasiad);
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+    }
+}
+
+void karSWBIO::KarSaveParam(const QString& opcja) {
+    lists::SaveWindowParam(opcja, *this, kKarSWBIOCaption, ui->collSWBIO, ui->gridSWBIO, KarOrder, QStringLiteral("1"));
+}
+
+void karSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
+
+void karSWBIO::BaseChange() {
+    core::WaitCursor busy;
+    krok([&] {
+        if (form_) form_->BaseChange();
+    });
+    form_ = nullptr;
+    load();
+}
+
+void karSWBIO::closeEvent(QCloseEvent* event) {
+    // Unsaved edits in the form keep the list open when the user cancels their question.
+    if (form_ && !form_->close()) {
+        event->ignore();
+        return;
+    }
+    form_ = nullptr;
+    aktywacja(false);
+    event->accept();
+}
+
+void karSWBIO::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != frame_) {
+        frame_ = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
+        });
+        if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
+    }
+}
+
+void karSWBIO::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Shown on its own (not inside the main window): its own activation counts.
+    if (event->type() == QEvent::ActivationChange && isWindow()) aktywacja(isActiveWindow());
+}
+
+void karSWBIO::aktywacja(bool aktywne) {
+    if (aktywne == aktywne_) return;
+    aktywne_ = aktywne;
+    const auto set = [](const char* name, bool on) {
+        krok([&] {
+            if (mainwindow::Frame* f = mainwindow::frame())
+                if (QAction* a = f->item(QString::fromLatin1(name))) a->setEnabled(on);
+        });
+    };
+    set("mnuKarFiltr", aktywne);
+    set("mnuKarSumuj", false);
+    set("mnuKarZnajdz", aktywne);
+    set("mnuEdycjaZaznaczWiersze", aktywne);
+    set("mnuEdycjaKopiujWiersze", aktywne);
+    if (aktywne) {
+        krok([] {
+            if (MozeEdytowac()) mainwindow::DrukujEnable(true);
+        });
+        krok([] { mainwindow::FiltrEnable(true); });
+        krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+    } else {
+        krok([] { mainwindow::DrukujEnable(false); });
+        krok([] { mainwindow::FiltrEnable(false); });
+    }
+}
+
+bool karSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+    if (m == Qt::AltModifier && key == Qt::Key_Right) {
+        ui->gridSWBIO->setFocus();
+        return true;
+    }
+    if (m == Qt::AltModifier && key == Qt::Key_Left) {
+        ui->cmbGrupa->setFocus();
+        return true;
+    }
+    if (m == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return false;
+        ui->cmdWybierz->click();
+        return true;
+    }
+    if (m == Qt::NoModifier && key == Qt::Key_Escape) {
+        ui->cmdZamknij->click();
+        return true;
+    }
+    return false;
+}
+
+dokSWBIO* karSWBIO::Formularz() const { return form_; }

@@ -1,0 +1,66 @@
+// "Pracownicy (Wykonawcy)": the contractor list, a child window of the main window. Quick filters
+// by group, NIP, name and town, saved filters, sorting by the column headers; new, correct and
+// delete through the shared contractor form.
+#pragma once
+
+#include "lists/widgetListWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class dokSWBIO;
+class QMdiSubWindow;
+
+namespace Ui {
+class karSWBIO;
+}
+
+class karSWBIO : public QWidget, public lists::ListWindow {
+    Q_OBJECT
+
+public:
+    explicit karSWBIO(QWidget* parent = nullptr);
+    ~karSWBIO() override;
+
+    QString RegSection() const override;
+    QString FiltrOpis() const override;
+    lists::DataGrid* grid() const override;
+    lists::ListModel* DataSource() const override { return data_; }
+
+    Q_INVOKABLE void cmdNowy_Click() override;
+    Q_INVOKABLE void cmdPopraw_Click() override;
+    Q_INVOKABLE void cmdUsun_Click() override;
+    Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
+    Q_INVOKABLE void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
+                                const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) override;
+    Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
+    Q_INVOKABLE void BaseChange() override;
+    Q_INVOKABLE void GridRefresh() override;
+
+    // The sort order: the text behind " ORDER BY ".
+    QString KarOrder;
+
+    Ui::karSWBIO* controls() const { return ui.get(); }
+    dokSWBIO* Formularz() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void load();
+    void aktywacja(bool aktywne);
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<Ui::karSWBIO> ui;
+    lists::ListModel* data_ = nullptr;
+    QPointer<dokSWBIO> form_;
+    QPointer<QMdiSubWindow> frame_;
+    QString opis_;                          // the quick filters' description
+    QString where_, opisFiltr_, nazwaFiltr_;  // the saved filter applied
+    bool guard_ = false;                    // the cursor moved by the window itself
+    bool aktywne_ = false;
+};

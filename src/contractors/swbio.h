@@ -1,0 +1,83 @@
+// Contractors (table swbio): the queries of the contractor list and picker with their quick
+// filters, reading one contractor, the contractor save and the delete.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace contractors {
+
+inline const QString kKarSWBIOCaption = QStringLiteral("Pracownicy (Wykonawcy)");
+inline const QString kDajSWBIOCaption = QStringLiteral("Wpisz pracownika (wykonawcę)");
+// The saved-filter sections: the same filters, told apart only by case.
+inline const QString kKarSWBIOSection = QStringLiteral("Pracownicy (Wykonawcy)");
+inline const QString kDajSWBIOSection = QStringLiteral("Pracownicy (wykonawcy)");
+inline const QString kTagSWBIO = QStringLiteral("SWBIO");
+inline const QString kTagSWGZB = QStringLiteral("SWGZB");
+inline const QString kTagSWUSK = QStringLiteral("SWUSK");
+
+// The rows of the list and the picker: contractors whose group exists, without ORDER BY. The list
+// has 21 fields (the last, Indusk, not shown), the picker 16.
+QString KarSWBIOSql();
+QString DajSWBIOSql();
+inline constexpr int kKarSWBIOPola = 21;
+inline constexpr int kDajSWBIOPola = 16;
+
+// The four quick filters. Typed texts are prefix patterns of the layer's LIKE: "*" is appended
+// and the user's own wildcards keep their meaning.
+struct SzybkiFiltr {
+    dao::Value grupa;    // Indgzb, Null for every group
+    QString grupaNazwa;  // its name, for the description
+    QString nip;
+    QString nazwa;       // matched against the surname directly followed by the first name
+    QString miejscowosc;
+};
+
+// Conditions to append to the query (each " AND ..."), their parameters, and the description.
+struct Warunki {
+    QString sql;
+    dao::Params params;
+    QString opis;
+};
+// The list's order of the filters (group, NIP, name, town), with the description.
+Warunki FiltrKartoteki(const SzybkiFiltr& f);
+// The picker's order (NIP, name, town, group), no description.
+Warunki FiltrWyboru(const SzybkiFiltr& f);
+
+// The contractor number a key box's text stands for: its leading number when above 0, else 0.
+qint32 KluczZTekstu(const QString& text);
+
+// One contractor's row by column name (lower case); nullopt when there is none. Throws.
+using Wiersz = QHash<QString, dao::Value>;
+std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio);
+
+// Columns and their values in the order a save sets them.
+using Pola = QList<QPair<QString, dao::Value>>;
+
+struct ZapisWynik {
+    enum class Stan { Zapisany, Odmowa, Blad };
+    Stan stan = Stan::Blad;
+    qint32 indbio = 0;  // the stored contractor's number
+};
+
+// Saves a contractor: a new one (indbio 0) after the duplicate-NIP question, or a correction in
+// place, inside one transaction, with the record check of the table definition. The saving user
+// and the time are added to `pola`. Every failure is reported here (the record check's own
+// message, or the error report with `tag`) and nothing of the row is stored.
+ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Pola& pola, const QString& tag);
+
+// Deletes a contractor. False (nothing deleted) when documents refer to it; other failures throw.
+bool UsunZleceniobiorce(dao::Database& db, qint32 indbio);
+
+// "SELECT <every column but the AutoNumber> FROM table": a pending addition then holds no Null
+// key that the record check would refuse (the database assigns it on insert).
+QString SelectBezAutonumeru(dao::Database& db, const QString& table);
+
+}  // namespace contractors

@@ -1,0 +1,235 @@
+// The dictionary pattern on the contractor groups window.
+#include "fixture.h"
+
+#include "core/database.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "fundor/fundor.h"
+#include "karSWBIO.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "sloSWGZB.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ctest {
+namespace {
+
+class GroupsDictionary : public ContractorsTest {
+protected:
+    sloSWGZB* Okno() {
+        auto* w = keep(new sloSWGZB);
+        w->show();
+        return w;
+    }
+    static QString Rama(sloSWGZB* w) { return C<QGroupBox>(w, "fraWlas")->title(); }
+    static QLineEdit* Nazwa(sloSWGZB* w) { return C<QLineEdit>(w, "txtNazwa"); }
+    static QLineEdit* Numer(sloSWGZB* w) { return C<QLineEdit>(w, "txtIndgzb"); }
+    static controls::QorList* Lista(sloSWGZB* w) { return C<controls::QorList>(w, "lstSWGZB"); }
+    static QPushButton* B(sloSWGZB* w, const char* name) { return C<QPushButton>(w, name); }
+    static void Wybierz(sloSWGZB* w, qint64 klucz) { Lista(w)->setValue(klucz); }
+    int Grup() { return Ile(QStringLiteral("SELECT * FROM swgzb")); }
+};
+
+TEST_F(GroupsDictionary, ShowsTheFirstGroupByNameOnOpening) {
+    sloSWGZB* w = Okno();
+    EXPECT_EQ(w->objectName(), QStringLiteral("sloSWGZB"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grupy pracowników (zleceniobiorców)"));
+    EXPECT_EQ(Lista(w)->ListCount(), 3);
+    EXPECT_EQ(Nazwa(w)->text(), QStringLiteral("Pracownicy firmy"));
+    EXPECT_EQ(Numer(w)->text(), QString::number(Grupa(QStringLiteral("Pracownicy firmy"))));
+    EXPECT_EQ(Rama(w), QStringLiteral("Właściwości"));
+    EXPECT_FALSE(Numer(w)->isEnabled());
+    EXPECT_TRUE(B(w, "cmdUsun")->isEnabled());
+    EXPECT_FALSE(B(w, "cmdZapisz")->isEnabled());
+}
+
+TEST_F(GroupsDictionary, AnEmptyTableThenItsFirstEntry) {
+    const QString pusta = dir_.file(QStringLiteral("pusta.db"));
+    fundor::CreateCompanyDatabase(pusta);
+    ASSERT_TRUE(core::BaseConnect(pusta, QString()));
+    sloSWGZB* w = Okno();
+    EXPECT_EQ(Rama(w), QStringLiteral("Właściwości"));
+    EXPECT_FALSE(Nazwa(w)->isEnabled());
+    EXPECT_FALSE(B(w, "cmdUsun")->isEnabled());
+    B(w, "cmdNowy")->click();
+    EXPECT_EQ(Rama(w), QStringLiteral("Nowy wpis"));
+    EXPECT_TRUE(Nazwa(w)->isEnabled());
+    Nazwa(w)->setText(QStringLiteral("Pierwsza"));
+    EXPECT_TRUE(B(w, "cmdZapisz")->isEnabled());
+    B(w, "cmdZapisz")->click();
+    EXPECT_EQ(Rama(w), QStringLiteral("Właściwości"));
+    EXPECT_EQ(Lista(w)->Text(), QStringLiteral("Pierwsza"));
+    EXPECT_EQ(Numer(w)->text(), QString::number(Grupa(QStringLiteral("Pierwsza"))));
+    EXPECT_TRUE(B(w, "cmdUsun")->isEnabled());
+    EXPECT_FALSE(B(w, "cmdZapisz")->isEnabled());
+}
+
+TEST_F(GroupsDictionary, ANewEntryIsSelectedByItsKeyEvenWhenItsNameIsTaken) {
+    sloSWGZB* w = Okno();
+    B(w, "cmdNowy")->click();
+    Nazwa(w)->setText(QStringLiteral("Zleceniobiorcy"));
+    B(w, "cmdZapisz")->click();
+    const qint64 nowy = Wartosc(QStringLiteral("SELECT max(Indgzb) FROM swgzb")).toLongLong();
+    EXPECT_EQ(Lista(w)->Value().toLongLong(), nowy);
+    EXPECT_EQ(Numer(w)->text(), QString::number(nowy));
+    EXPECT_EQ(Grup(), 4);
+}
+
+TEST_F(GroupsDictionary, ChoosingAnotherEntryWithEditsAsks) {
+    const qint64 zlec = Grupa(QStringLiteral("Zleceniobiorcy"));
+    const qint64 dziel = Grupa(QStringLiteral("Wykonawcy dzieł"));
+    const struct {
+        const char* name;
+        ui::Answer answer;
+        qint64 list;      // the list's entry afterwards
+        QString frame;    // the name box afterwards
+        bool zapisz;      // "&Zapisz" still on
+        QString stored;   // the edited group's name in the table
+    } cases[] = {
+        {"Cancel: the list goes back to the entry shown", ui::Answer::Cancel, zlec, QStringLiteral("Zlecenia"), true,
+         QStringLiteral("Zleceniobiorcy")},
+        {"No: the edits are dropped", ui::Answer::No, dziel, QStringLiteral("Wykonawcy dzieł"), false,
+         QStringLiteral("Zleceniobiorcy")},
+        {"Yes: saved, then the chosen entry", ui::Answer::Yes, dziel, QStringLiteral("Wykonawcy dzieł"), false,
+         QStringLiteral("Zlecenia")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("UPDATE swgzb SET nazwa = 'Zleceniobiorcy' WHERE Indgzb = ?"), {zlec});
+        sloSWGZB* w = Okno();
+        Wybierz(w, zlec);
+        Nazwa(w)->setText(QStringLiteral("Zlecenia"));
+        user_->queueMessage(c.answer);
+        Wybierz(w, dziel);
+        EXPECT_EQ(user_->messages().last().text, QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"));
+        EXPECT_EQ(user_->messages().last().title, QStringLiteral("Grupy pracowników (zleceniobiorców)"));
+        EXPECT_EQ(Lista(w)->Value().toLongLong(), c.list);
+        EXPECT_EQ(Nazwa(w)->text(), c.frame);
+        EXPECT_EQ(B(w, "cmdZapisz")->isEnabled(), c.zapisz);
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT nazwa FROM swgzb WHERE Indgzb = ?"), {zlec}).toString(), c.stored);
+        if (c.zapisz) {
+            // Delete acts on the entry shown; the database refuses it, as contractors belong to it.
+            B(w, "cmdUsun")->click();
+            EXPECT_EQ(user_->messages().last().text,
+                      QStringLiteral("Grupa nie może zostać usunięta, ponieważ należą do niej zleceniobiorcy."));
+            user_->queueMessage(ui::Answer::No);  // closing with the edits asks
+        }
+        EXPECT_TRUE(w->close());
+        Events();
+    }
+    EXPECT_EQ(Grup(), 3);
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(GroupsDictionary, DeleteRemovesAnUnusedEntryAndRefusesAUsedOne) {
+    db().Execute(QStringLiteral("INSERT INTO swgzb (nazwa) VALUES ('Archiwalna')"));
+    sloSWGZB* w = Okno();
+    Wybierz(w, Grupa(QStringLiteral("Archiwalna")));
+    B(w, "cmdUsun")->click();
+    EXPECT_EQ(Grup(), 3);
+    EXPECT_TRUE(Pytania().isEmpty());
+    EXPECT_EQ(Lista(w)->ListCount(), 3);
+    EXPECT_EQ(Nazwa(w)->text(), Lista(w)->Text());
+
+    B(w, "cmdUsun")->click();
+    EXPECT_EQ(Grup(), 3);
+    EXPECT_EQ(Pytania(), QStringList{QStringLiteral("Grupa nie może zostać usunięta, ponieważ należą do niej zleceniobiorcy.")});
+    EXPECT_TRUE(errors_.isEmpty());
+
+    // In "Nowy wpis" delete only drops the new entry.
+    B(w, "cmdNowy")->click();
+    B(w, "cmdUsun")->click();
+    EXPECT_EQ(Rama(w), QStringLiteral("Właściwości"));
+    EXPECT_EQ(Grup(), 3);
+}
+
+TEST_F(GroupsDictionary, CancelDropsEditsOrCloses) {
+    sloSWGZB* w = Okno();
+    QPointer<sloSWGZB> ptr = w;
+    const QString nazwa = Nazwa(w)->text();
+    Nazwa(w)->setText(QStringLiteral("Inna"));
+    Key(Nazwa(w), Qt::Key_Escape);
+    EXPECT_EQ(Nazwa(w)->text(), nazwa);
+    EXPECT_TRUE(w->isVisible());
+    B(w, "cmdNowy")->click();
+    B(w, "cmdAnuluj")->click();  // nothing typed yet: closes
+    Events();
+    EXPECT_TRUE(ptr.isNull());
+    EXPECT_TRUE(Pytania().isEmpty());
+}
+
+TEST_F(GroupsDictionary, ClosingWithEditsAsksAndARefusedSaveKeepsTheWindow) {
+    sloSWGZB* w = Okno();
+    QPointer<sloSWGZB> ptr = w;
+    Nazwa(w)->clear();
+    user_->queueMessage(ui::Answer::Yes);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(Pytania(), (QStringList{QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"),
+                                      QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWA]. Wprowadź dane i spróbuj ponownie.")}));
+    EXPECT_TRUE(w->isVisible());
+    Nazwa(w)->setText(QStringLiteral("Poprawiona"));
+    user_->queueMessage(ui::Answer::Yes);
+    EXPECT_TRUE(w->close());
+    Events();
+    EXPECT_TRUE(ptr.isNull());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swgzb WHERE nazwa = 'Poprawiona'")), 1);
+}
+
+TEST_F(GroupsDictionary, UserWhoMayNotEditOnlyViews) {
+    for (const auto& [poziom, tylkoOdczyt] : {std::pair{QStringLiteral("EDW"), false}, std::pair{QStringLiteral("E+W"), true}}) {
+        SCOPED_TRACE(poziom.toStdString());
+        Uprawnienia(poziom, tylkoOdczyt);
+        sloSWGZB* w = Okno();
+        EXPECT_FALSE(B(w, "cmdNowy")->isEnabled());
+        EXPECT_FALSE(B(w, "cmdUsun")->isEnabled());
+        Nazwa(w)->setText(QStringLiteral("Zmieniona"));
+        EXPECT_FALSE(B(w, "cmdZapisz")->isEnabled());
+        EXPECT_FALSE(w->Zapisz());
+        w->Usun();
+        EXPECT_EQ(Grup(), 3);
+        EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swgzb WHERE nazwa = 'Zmieniona'")), 0);
+        B(w, "cmdAnuluj")->click();
+        Events();
+    }
+    EXPECT_EQ(Pytania(), (QStringList{QStringLiteral("Brak uprawnień do zmiany danych."), QStringLiteral("Brak uprawnień do zmiany danych."),
+                                      QStringLiteral("Brak uprawnień do zmiany danych."), QStringLiteral("Brak uprawnień do zmiany danych.")}));
+}
+
+TEST_F(GroupsDictionary, DatabaseSwitchReadsTheOtherTableAndDropsEdits) {
+    sloSWGZB* w = Okno();
+    Nazwa(w)->setText(QStringLiteral("Niezapisana"));
+    const QString pusta = dir_.file(QStringLiteral("pusta.db"));
+    fundor::CreateCompanyDatabase(pusta);
+    ASSERT_TRUE(core::BaseConnect(pusta, QString()));
+    w->BaseChange();
+    EXPECT_EQ(Lista(w)->ListCount(), 0);
+    EXPECT_TRUE(Nazwa(w)->text().isEmpty());
+    EXPECT_FALSE(Nazwa(w)->isEnabled());
+    EXPECT_FALSE(B(w, "cmdZapisz")->isEnabled());
+    ASSERT_TRUE(core::BaseConnect(dbPath(), QString()));
+    w->BaseChange();
+    EXPECT_TRUE(Nazwa(w)->isEnabled());  // an entry shown again after an empty table
+    EXPECT_TRUE(Pytania().isEmpty());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swgzb WHERE nazwa = 'Niezapisana'")), 0);
+}
+
+TEST_F(GroupsDictionary, SavingRefreshesTheGroupCombosOfOpenWindows) {
+    auto* lista = keep(new karSWBIO);
+    lista->show();
+    auto* grupa = C<controls::QorCombo>(lista, "cmbGrupa");
+    EXPECT_FALSE(grupa->Exists(QStringLiteral("x")));
+    const int przed = grupa->ListCount();
+    sloSWGZB* w = Okno();
+    B(w, "cmdNowy")->click();
+    Nazwa(w)->setText(QStringLiteral("Nowa grupa"));
+    ASSERT_TRUE(w->Zapisz());
+    EXPECT_EQ(grupa->ListCount(), przed + 1);
+    EXPECT_TRUE(grupa->Exists(Grupa(QStringLiteral("Nowa grupa"))));
+}
+
+}  // namespace
+}  // namespace ctest

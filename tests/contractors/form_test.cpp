@@ -1,0 +1,345 @@
+// The contractor form: opening, reading, saving, the questions on cancel and closing, keys, the
+// birth date from the PESEL number, the e-mail button and the database switch.
+#include "fixture.h"
+
+#include "contractors/state.h"
+#include "core/database.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "dokSWBIO.h"
+#include "fundor/fundor.h"
+#include "karSWBIO.h"
+#include "lists/widgetGrid.h"
+#include "platform/controls/qorclick.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qordate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace ctest {
+namespace {
+
+class ContractorForm : public ContractorsTest {
+protected:
+    karSWBIO* Lista() {
+        auto* w = keep(new karSWBIO);
+        w->show();
+        return w;
+    }
+    // The list's form opened for a new contractor.
+    dokSWBIO* Nowy(karSWBIO* lista) {
+        lista->cmdNowy_Click();
+        return lista->Formularz();
+    }
+    void Wypelnij(dokSWBIO* f, const QString& nazwisko, const QString& imie = QStringLiteral("Jan")) {
+        C<QLineEdit>(f, "txtNazwisko")->setText(nazwisko);
+        C<QLineEdit>(f, "txtImie")->setText(imie);
+        C<controls::QorCombo>(f, "cmbGrupa")->setValue(Grupa(QStringLiteral("Zleceniobiorcy")));
+    }
+    static void LostFocus(QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(w, &out);
+    }
+    qint32 Id(const char* nazwisko) {
+        return Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = ?"), {QString::fromUtf8(nazwisko)}).toInt();
+    }
+};
+
+TEST_F(ContractorForm, NewContractorStartsEmptyAndUnchanged) {
+    karSWBIO* lista = Lista();
+    lista->cmdPopraw_Click();  // the form has shown the first contractor once
+    dokSWBIO* f = lista->Formularz();
+    ASSERT_NE(f, nullptr);
+    C<QPushButton>(f, "cmdAnuluj")->click();
+    ASSERT_FALSE(f->isVisible());
+
+    EXPECT_EQ(Nowy(lista), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Nowy pracownik (wykonawca)"));
+    EXPECT_EQ(f->Tag(), QStringLiteral("Nowy"));
+    EXPECT_TRUE(C<QLineEdit>(f, "txtNazwisko")->text().isEmpty());
+    EXPECT_TRUE(C<QLineEdit>(f, "txtNIP")->text().isEmpty());
+    EXPECT_TRUE(C<controls::QorDate>(f, "txtDataur")->Text().isEmpty());
+    EXPECT_TRUE(dao::IsNull(C<controls::QorCombo>(f, "cmbGrupa")->Value()));
+    EXPECT_TRUE(C<QCheckBox>(f, "cbAktywny")->isChecked());
+    EXPECT_EQ(C<QTabWidget>(f, "tabSWBIO")->currentIndex(), 0);
+    EXPECT_FALSE(f->Zmieniony());
+    EXPECT_FALSE(C<QLineEdit>(f, "txtIndbio")->isEnabled());
+    f->close();
+    EXPECT_TRUE(Pytania().isEmpty());
+}
+
+TEST_F(ContractorForm, CorrectionReadsTheContractorIntoEveryBox) {
+    const qint32 bezImienia = Dodaj(QStringLiteral("Bezimienny"), QString(), Grupa(QStringLiteral("Pracownicy firmy")));
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = dokSWBIO::Zaladuj(nullptr);
+    f->KarParent = lista;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(Id("Kowalska")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Dane pracownika: Kowalska Anna"));
+    EXPECT_EQ(C<QLineEdit>(f, "txtPESEL")->text().left(6), QStringLiteral("850314"));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataur")->Value(), QDate(1985, 3, 14));
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbGrupa")->Text(), QStringLiteral("Zleceniobiorcy"));
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbRodzaj")->Text(), QStringLiteral("Pracownik obcy"));
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbDokRodzaj")->Text(), QStringLiteral("Dow.osobisty"));
+    EXPECT_EQ(C<controls::QorClick>(f, "txtEmail")->Text(), QStringLiteral("a.kowalska@example.com"));
+    EXPECT_EQ(C<QComboBox>(f, "txtWojew")->currentText(), QStringLiteral("mazowieckie"));
+    EXPECT_FALSE(f->Zmieniony());
+
+    f->UstawKlucz(QString::number(bezImienia));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Dane pracownika: Bezimienny "));
+    EXPECT_TRUE(C<QLineEdit>(f, "txtImie")->text().isEmpty());
+    EXPECT_TRUE(dao::IsNull(C<controls::QorCombo>(f, "cmbUrzad")->Value()));
+    keep(f);
+}
+
+TEST_F(ContractorForm, CtrlEnterSavesANewContractorAndTheListMovesToIt) {
+    user_->setNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0)));
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    Wypelnij(f, QStringLiteral("Zając"), QStringLiteral("Ewa"));
+    C<QLineEdit>(f, "txtMiejscowosc")->setText(QStringLiteral("Łódź"));
+    C<controls::QorCombo>(f, "cmbUrzad")->setValue(dao::Value());
+    Key(C<QLineEdit>(f, "txtNazwisko"), Qt::Key_Return, Qt::ControlModifier);
+
+    const qint32 nowy = Id("Zając");
+    ASSERT_GT(nowy, 0);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Tag(), QStringLiteral("Popraw"));
+    EXPECT_EQ(C<QLineEdit>(f, "txtIndbio")->text(), QStringLiteral("0"));  // hidden: ready for the next opening
+    EXPECT_EQ(lista->grid()->ColumnValue(0).toInt(), nowy);
+    EXPECT_TRUE(dao::IsNull(Wartosc(QStringLiteral("SELECT Indusk FROM swbio WHERE Indbio = ?"), {nowy})));
+    EXPECT_TRUE(dao::IsNull(Wartosc(QStringLiteral("SELECT Ulica FROM swbio WHERE Indbio = ?"), {nowy})));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Miejscowosc FROM swbio WHERE Indbio = ?"), {nowy}).toString(), QStringLiteral("Łódź"));
+    EXPECT_NE(Wartosc(QStringLiteral("SELECT Aktywny FROM swbio WHERE Indbio = ?"), {nowy}).toInt(), 0);
+    EXPECT_TRUE(Pytania().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorForm, SavedNewContractorShowsItsNumberAndIsCorrectedInPlaceNextTime) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    Wypelnij(f, QStringLiteral("Mazur"), QStringLiteral("Olga"));
+    ASSERT_TRUE(f->KarZapisz(f->Tag()));
+    const qint32 nowy = Id("Mazur");
+    EXPECT_EQ(C<QLineEdit>(f, "txtIndbio")->text(), QString::number(nowy));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Dane pracownika: Mazur Olga"));
+    EXPECT_FALSE(f->Zmieniony());
+    C<QLineEdit>(f, "txtImie")->setText(QStringLiteral("Ola"));
+    ASSERT_TRUE(f->KarZapisz(f->Tag()));
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Mazur'")), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Imie FROM swbio WHERE Indbio = ?"), {nowy}).toString(), QStringLiteral("Ola"));
+}
+
+TEST_F(ContractorForm, NewContractorOverAShownOneStartsAsItsCopy) {
+    karSWBIO* lista = Lista();
+    lista->cmdPopraw_Click();
+    dokSWBIO* f = lista->Formularz();
+    const QString nazwisko = C<QLineEdit>(f, "txtNazwisko")->text();
+    const int przed = Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = ?"), {nazwisko});
+    Nowy(lista);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Nowy pracownik (wykonawca)"));
+    EXPECT_EQ(C<QLineEdit>(f, "txtNazwisko")->text(), nazwisko);
+    user_->queueMessage(ui::Answer::Yes);  // the NIP is stored already
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = ?"), {nazwisko}), przed + 1);
+}
+
+TEST_F(ContractorForm, CancelAsksAboutUnsavedChanges) {
+    const struct {
+        const char* name;
+        ui::Answer answer;
+        bool bezGrupy;
+        bool visible;
+        int stored;
+        QStringList asked;
+    } cases[] = {
+        {"No hides the form", ui::Answer::No, false, false, 0,
+         {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?")}},
+        {"Cancel keeps the edits", ui::Answer::Cancel, false, true, 0,
+         {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?")}},
+        {"Yes saves and hides", ui::Answer::Yes, false, false, 1,
+         {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?")}},
+        {"Yes with a required column empty keeps the form", ui::Answer::Yes, true, true, 0,
+         {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"),
+          QStringLiteral("Wymagane jest wprowadzenie danych do pola [INDGZB]. Wprowadź dane i spróbuj ponownie.")}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        karSWBIO* lista = Lista();
+        dokSWBIO* f = Nowy(lista);
+        const QString nazwisko = QStringLiteral("Testowy%1").arg(++n);
+        Wypelnij(f, nazwisko);
+        if (c.bezGrupy) C<controls::QorCombo>(f, "cmbGrupa")->setValue(dao::Value());
+        const qsizetype asked = user_->messages().size();
+        user_->queueMessage(c.answer);
+        Key(C<QLineEdit>(f, "txtNazwisko"), Qt::Key_Escape);
+        QStringList texts;
+        for (const ui::Message& m : user_->messages().mid(asked)) texts << m.text;
+        EXPECT_EQ(texts, c.asked);
+        EXPECT_EQ(f->isVisible(), c.visible);
+        EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = ?"), {nazwisko}), c.stored);
+        if (c.visible) {
+            EXPECT_EQ(C<QLineEdit>(f, "txtNazwisko")->text(), nazwisko);
+            EXPECT_TRUE(f->Zmieniony());
+        }
+        lista->BaseChange();  // drops the form without a question
+        Events();
+    }
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+TEST_F(ContractorForm, ClosingWithUnsavedChangesAsksAndCanBeCancelled) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    QPointer<dokSWBIO> ptr = f;
+    Wypelnij(f, QStringLiteral("Zamykany"));
+    user_->queueMessage(ui::Answer::Cancel);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->isVisible());
+    user_->queueMessage(ui::Answer::No);
+    EXPECT_TRUE(f->close());
+    Events();
+    EXPECT_TRUE(ptr.isNull());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Zamykany'")), 0);
+}
+
+TEST_F(ContractorForm, UserWhoMayNotEditCannotSaveAndClosesWithoutAQuestion) {
+    Uprawnienia(QStringLiteral("P"));
+    karSWBIO* lista = Lista();
+    EXPECT_FALSE(C<QPushButton>(lista, "cmdNowy")->isEnabled());
+    EXPECT_FALSE(C<QPushButton>(lista, "cmdUsun")->isEnabled());
+    lista->cmdPopraw_Click();  // a double click still opens the form
+    dokSWBIO* f = lista->Formularz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(C<QPushButton>(f, "cmdZapisz")->isEnabled());
+    C<QLineEdit>(f, "txtNazwisko")->setText(QStringLiteral("Zmieniona"));
+    Key(C<QLineEdit>(f, "txtNazwisko"), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(f->isVisible());
+    // Called directly, the save checks the rights itself.
+    EXPECT_FALSE(f->KarZapisz(f->Tag()));
+    EXPECT_EQ(Pytania(), QStringList{QStringLiteral("Brak uprawnień do zmiany danych.")});
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(Pytania().size(), 1);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Zmieniona'")), 0);
+}
+
+TEST_F(ContractorForm, CtrlShiftEnterDoesNotSave) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    Wypelnij(f, QStringLiteral("Shift"));
+    Key(C<QLineEdit>(f, "txtNazwisko"), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Shift'")), 0);
+}
+
+TEST_F(ContractorForm, PeselFillsAnEmptyBirthDateWhenItsDateExists) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    auto* pesel = C<QLineEdit>(f, "txtPESEL");
+    auto* data = C<controls::QorDate>(f, "txtDataur");
+    const struct {
+        const char* pesel;
+        const char* shown;  // the birth date box before
+        QDate after;        // invalid: empty
+    } cases[] = {
+        {"02270812345", "", QDate(2002, 7, 8)},
+        {"85043112345", "", QDate()},  // 31 April
+        {"85014512345", "", QDate()},  // day 45
+        {"85130112345", "", QDate()},
+        {"8501", "", QDate()},
+        {"02270812345", "1990-05-05", QDate(1990, 5, 5)},  // a shown date is never changed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pesel);
+        data->setText(QString::fromLatin1(c.shown));
+        pesel->setText(QString::fromLatin1(c.pesel));
+        LostFocus(pesel);
+        if (c.after.isValid()) {
+            EXPECT_EQ(data->Value(), c.after);
+        } else {
+            EXPECT_FALSE(data->Value().has_value());
+        }
+        EXPECT_EQ(pesel->text(), QString::fromLatin1(c.pesel));
+    }
+}
+
+TEST_F(ContractorForm, EmailButtonOpensOneCheckedAddress) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    auto* email = C<controls::QorClick>(f, "txtEmail");
+    emit email->ButtonClick();  // empty: nothing
+    EXPECT_TRUE(user_->urls().isEmpty());
+    EXPECT_TRUE(user_->processes().isEmpty());
+
+    core::state().BezMAPI = QStringLiteral("1");
+    email->setText(QStringLiteral("jan.kowalski@example.com"));
+    emit email->ButtonClick();
+    EXPECT_EQ(user_->urls(), QStringList{QStringLiteral("mailto:jan.kowalski@example.com")});
+
+    core::state().BezMAPI = QStringLiteral("0");
+    emit email->ButtonClick();
+    ASSERT_EQ(user_->processes().size(), 1);
+    EXPECT_EQ(user_->processes()[0].program, QStringLiteral("xdg-email"));
+    EXPECT_TRUE(user_->processes()[0].arguments.contains(QStringLiteral("jan.kowalski@example.com")));
+
+    email->setText(QStringLiteral("jan@example.com?bcc=ktos@example.com"));
+    emit email->ButtonClick();
+    EXPECT_EQ(user_->urls().size(), 1);
+    EXPECT_EQ(user_->processes().size(), 1);
+    EXPECT_EQ(Pytania(), QStringList{QStringLiteral("Nieprawidłowy adres poczty elektronicznej: jan@example.com?bcc=ktos@example.com")});
+}
+
+TEST_F(ContractorForm, InsertOpensTheTaxOfficesOnlyFromTheOfficeCombo) {
+    QStringList opened;
+    core::SlownikFactoryRegister(QStringLiteral("sloSWUSK"), [&opened](QWidget* owner) {
+        opened << (owner ? owner->objectName() : QStringLiteral("-"));
+        auto* d = new QDialog(owner);
+        d->setObjectName(QStringLiteral("sloSWUSK"));
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    emit C<controls::QorCombo>(f, "cmbGrupa")->KeyDown(Qt::Key_Insert, Qt::NoModifier);
+    EXPECT_TRUE(opened.isEmpty());
+    emit C<controls::QorCombo>(f, "cmbUrzad")->KeyDown(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("dokSWBIO")});
+    core::SlownikFactoryRegister(QStringLiteral("sloSWUSK"), nullptr);
+}
+
+TEST_F(ContractorForm, DatabaseSwitchClosesTheFormWithoutWritingTheEdits) {
+    const QString inna = dir_.file(QStringLiteral("inna.db"));
+    fundor::AddDemoData(inna, QString(), QDate(2024, 6, 15));
+    karSWBIO* lista = Lista();
+    lista->cmdPopraw_Click();
+    QPointer<dokSWBIO> f = lista->Formularz();
+    const qint32 klucz = f->Klucz();
+    C<QLineEdit>(f, "txtNazwisko")->setText(QStringLiteral("Przeniesiona"));
+
+    // A save reached after the switch would go to the wrong database: refused.
+    ASSERT_TRUE(core::BaseConnect(inna, QString()));
+    EXPECT_FALSE(f->KarZapisz(f->Tag()));
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Dane pracownika: Kowalska Anna:KarZapisz")});
+    const qsizetype asked = user_->messages().size();
+    lista->BaseChange();
+    Events();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(user_->messages().size(), asked);  // no question
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Przeniesiona'")), 0);
+    ASSERT_TRUE(core::BaseConnect(dbPath(), QString()));
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Przeniesiona'")), 0);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {klucz}), 1);
+}
+
+}  // namespace
+}  // namespace ctest

@@ -1,0 +1,312 @@
+// Queries, the contractor save and delete, the PESEL birth date, the e-mail address and the
+// dictionary reads and writes, on a demo company database.
+#include "fixture.h"
+
+#include "contractors/pesel.h"
+#include "contractors/slownik.h"
+#include "contractors/swbio.h"
+#include "sloSWGZB.h"
+
+#include <QUrl>
+
+using namespace contractors;
+
+namespace ctest {
+namespace {
+
+struct FiltrCase {
+    const char* name;
+    const char* grupa;  // group name, nullptr for none
+    const char* nip;
+    const char* nazwa;
+    const char* miejscowosc;
+    int rows;
+    const char* opis;
+};
+
+class ContractorLogic : public ContractorsTest {
+protected:
+    SzybkiFiltr filtr(const FiltrCase& c) {
+        SzybkiFiltr f;
+        if (c.grupa) {
+            f.grupa = Grupa(QString::fromUtf8(c.grupa));
+            f.grupaNazwa = QString::fromUtf8(c.grupa);
+        }
+        f.nip = QString::fromUtf8(c.nip);
+        f.nazwa = QString::fromUtf8(c.nazwa);
+        f.miejscowosc = QString::fromUtf8(c.miejscowosc);
+        return f;
+    }
+    Pola nowy(const QString& nazwisko, const dao::Value& grupa, const QString& nip = QString()) {
+        return {{QStringLiteral("Imie"), QStringLiteral("Jan")},
+                {QStringLiteral("rodzaj"), QStringLiteral("O")},
+                {QStringLiteral("Aktywny"), true},
+                {QStringLiteral("Indgzb"), grupa},
+                {QStringLiteral("NIP"), nip.isEmpty() ? dao::Value() : dao::Value(nip)},
+                {QStringLiteral("Nazwisko"), nazwisko.isEmpty() ? dao::Value() : dao::Value(nazwisko)},
+                {QStringLiteral("Uwagi"), dao::Value()}};
+    }
+};
+
+TEST_F(ContractorLogic, QuickFiltersListTheMatchingContractorsThroughParameters) {
+    Dodaj(QStringLiteral("O'Brien"), QStringLiteral("Sean"), Grupa(QStringLiteral("Zleceniobiorcy")), QString(),
+          QStringLiteral("Gdańsk"));
+    const QString nipKowalskiej =
+        Wartosc(QStringLiteral("SELECT NIP FROM swbio WHERE Nazwisko = 'Kowalska'")).toString();
+    const QByteArray nip = nipKowalskiej.toUtf8();
+    const QByteArray nipBezKresek = QByteArray(nip).replace("-", "");
+    const FiltrCase cases[] = {
+        {"no filter", nullptr, "", "", "", 9, ""},
+        {"group", "Zleceniobiorcy", "", "", "", 5, "Grupa = Zleceniobiorcy; "},
+        {"surname prefix", nullptr, "", "Kow", "", 1, "Nazwisko,imię = Kow; "},
+        {"case and Polish letters fold", nullptr, "", "WIŚ", "", 1, "Nazwisko,imię = WIŚ; "},
+        {"surname directly followed by first name", nullptr, "", "KowalskaAnna", "", 1, "Nazwisko,imię = KowalskaAnna; "},
+        {"surname, blank, first name lists nobody", nullptr, "", "Kowalska Anna", "", 0, "Nazwisko,imię = Kowalska Anna; "},
+        {"wildcards keep their meaning", nullptr, "", "K*a", "", 2, "Nazwisko,imię = K*a; "},
+        {"apostrophe", nullptr, "", "O'B", "", 1, "Nazwisko,imię = O'B; "},
+        {"town", nullptr, "", "", "kra", 2, "Miejscowość = kra; "},
+        {"whole NIP", nullptr, nip.constData(), "", "", 1, nullptr},
+        {"NIP typed without dashes", nullptr, nipBezKresek.constData(), "", "", 0, nullptr},
+        {"all four", "Zleceniobiorcy", "", "W", "Warszawa", 1,
+         "Grupa = Zleceniobiorcy; Nazwisko,imię = W; Miejscowość = Warszawa; "},
+    };
+    for (const FiltrCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SzybkiFiltr f = filtr(c);
+        const Warunki lista = FiltrKartoteki(f);
+        const Warunki wybor = FiltrWyboru(f);
+        EXPECT_EQ(Ile(KarSWBIOSql() + lista.sql, lista.params), c.rows);
+        EXPECT_EQ(Ile(DajSWBIOSql() + wybor.sql, wybor.params), c.rows);
+        if (c.opis) {
+            EXPECT_EQ(lista.opis, QString::fromUtf8(c.opis));
+        }
+        EXPECT_TRUE(wybor.opis.isEmpty());
+        // Typed text reaches the query only as a parameter.
+        for (const QString& typed : {f.nip, f.nazwa, f.miejscowosc}) {
+            if (!typed.isEmpty()) {
+                EXPECT_FALSE(lista.sql.contains(typed)) << lista.sql.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorLogic, ListRowsJoinTheGroupAndShowNameAndHouseNumber) {
+    const qint32 bezImienia = Dodaj(QStringLiteral("Adamski"), QString(), Grupa(QStringLiteral("Zleceniobiorcy")));
+    db().Execute(QStringLiteral("UPDATE swbio SET Nrdomu = '5', Nrlokalu = NULL WHERE Indbio = ?"), {bezImienia});
+    auto rs = db().OpenRecordset(KarSWBIOSql() + QStringLiteral(" AND swbio.indbio = ?"), dao::RecordsetType::Snapshot,
+                                 {bezImienia});
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->FieldCount(), kKarSWBIOPola);
+    EXPECT_EQ(rs->Get(QStringLiteral("NazwiskoImie")).toString(), QStringLiteral("Adamski "));
+    EXPECT_EQ(rs->Get(QStringLiteral("Nrdom")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(rs->Get(2).toString(), QStringLiteral("Zleceniobiorcy"));
+    rs->Close();
+    auto kowalska = db().OpenRecordset(DajSWBIOSql() + QStringLiteral(" AND swbio.Nazwisko = 'Kowalska'"),
+                                       dao::RecordsetType::Snapshot);
+    EXPECT_EQ(kowalska->FieldCount(), kDajSWBIOPola);
+    EXPECT_EQ(kowalska->Get(QStringLiteral("Nrdom")).toString(), QStringLiteral("9/41"));
+    kowalska->Close();
+}
+
+TEST(ContractorPesel, BirthDateFromTheFirstSixDigits) {
+    const struct {
+        const char* pesel;
+        QDate date;  // invalid: nothing
+    } cases[] = {
+        {"02270812345", QDate(2002, 7, 8)},
+        {"85010212345", QDate(1985, 1, 2)},
+        {"00210112345", QDate(2000, 1, 1)},
+        {"99923112345", QDate(1899, 12, 31)},
+        {"01410112345", QDate(2101, 1, 1)},
+        {"01610112345", QDate(2201, 1, 1)},
+        {"85130112345", QDate()},  // month code 13
+        {"85330112345", QDate()},  // month code 33
+        {"850100", QDate()},       // day 00
+        {"850431", QDate()},       // 31 April does not exist
+        {"850145", QDate()},       // day 45
+        {"850229", QDate()},       // 1985 is not a leap year
+        {"840229", QDate(1984, 2, 29)},
+        {"8501", QDate()},         // four digits
+        {"85A10212345", QDate()},  // a letter among the first six
+        {"", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pesel);
+        const std::optional<QDate> d = PeselDataUrodzenia(QString::fromLatin1(c.pesel));
+        if (c.date.isValid()) {
+            ASSERT_TRUE(d.has_value());
+            EXPECT_EQ(*d, c.date);
+        } else {
+            EXPECT_FALSE(d.has_value());
+        }
+    }
+    EXPECT_EQ(ZeraWiodaceUsun(QStringLiteral("07")), 7);
+    EXPECT_EQ(ZeraWiodaceUsun(QStringLiteral("00")), 0);
+}
+
+TEST(ContractorEmail, OnlyOnePlainAddressMakesALink) {
+    const struct {
+        const char* text;
+        const char* link;  // nullptr: refused
+    } cases[] = {
+        {"jan.kowalski@example.com", "mailto:jan.kowalski@example.com"},
+        {"  anna+biuro@poczta.example.pl ", "mailto:anna+biuro@poczta.example.pl"},
+        {"jan@example.com, ewa@example.com", nullptr},
+        {"jan@example.com;ewa@example.com", nullptr},
+        {"jan@example.com?cc=ewa@example.com", nullptr},
+        {"jan@example.com&body=x", nullptr},
+        {"Jan Kowalski <jan@example.com>", nullptr},
+        {"jan", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QString> a = AdresEmail(QString::fromUtf8(c.text));
+        if (!c.link) {
+            EXPECT_FALSE(a.has_value());
+            continue;
+        }
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(LinkEmail(*a).toString(QUrl::FullyEncoded), QString::fromLatin1(c.link));
+    }
+    // A legal address with a percent sign is encoded, not taken as an escape.
+    EXPECT_EQ(LinkEmail(QStringLiteral("a%41@example.com")).toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:a%2541@example.com"));
+}
+
+TEST(ContractorKey, LeadingNumberAboveZero) {
+    EXPECT_EQ(KluczZTekstu(QStringLiteral("15")), 15);
+    EXPECT_EQ(KluczZTekstu(QStringLiteral("15abc")), 15);
+    EXPECT_EQ(KluczZTekstu(QStringLiteral("0")), 0);
+    EXPECT_EQ(KluczZTekstu(QString()), 0);
+    EXPECT_EQ(KluczZTekstu(QStringLiteral("abc")), 0);
+    EXPECT_EQ(KluczZTekstu(QStringLiteral("99999999999")), 0);
+}
+
+TEST_F(ContractorLogic, SavingANewContractorStoresEveryColumnWithNullsForEmptyBoxes) {
+    user_->setNow(QDateTime(QDate(2024, 6, 15), QTime(9, 30, 0)));
+    const ZapisWynik w = KarZapiszSwbio(baza(), 0, nowy(QStringLiteral("Nowicki"), Grupa(QStringLiteral("Zleceniobiorcy"))),
+                                        QStringLiteral("t:KarZapisz"));
+    ASSERT_EQ(w.stan, ZapisWynik::Stan::Zapisany);
+    const auto row = OdczytajZleceniobiorce(db(), w.indbio);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowicki"));
+    EXPECT_TRUE(dao::IsNull(row->value(QStringLiteral("nip"))));
+    EXPECT_TRUE(dao::IsNull(row->value(QStringLiteral("uwagi"))));
+    EXPECT_TRUE(row->value(QStringLiteral("aktywny")).toBool());
+    EXPECT_EQ(row->value(QStringLiteral("indoso")).toString(), QStringLiteral("AD"));
+    EXPECT_EQ(row->value(QStringLiteral("datazap")).toDateTime(), QDateTime(QDate(2024, 6, 15), QTime(9, 30, 0)));
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecord) {
+    const QString nip = Wartosc(QStringLiteral("SELECT NIP FROM swbio WHERE Nazwisko = 'Nowak'")).toString();
+    const qint64 grupa = Grupa(QStringLiteral("Wykonawcy dzieł"));
+    const QString pytanieNip =
+        QStringLiteral("Zleceniobiorca o podanym numerze NIP: ") + nip + QStringLiteral(" istnieje w bazie danych. Zapisać zleceniobiorcę?");
+    const struct {
+        const char* name;
+        QString nazwisko;
+        dao::Value grupa;
+        QString nip;
+        std::optional<ui::Answer> answer;
+        bool tylkoOdczyt;
+        ZapisWynik::Stan stan;
+        QString message;  // empty: none
+    } cases[] = {
+        {"duplicate NIP answered No", QStringLiteral("Nowak"), grupa, nip, ui::Answer::No, false, ZapisWynik::Stan::Odmowa, pytanieNip},
+        {"duplicate NIP answered Yes", QStringLiteral("Nowak"), grupa, nip, ui::Answer::Yes, false, ZapisWynik::Stan::Zapisany, pytanieNip},
+        {"NIP compared as typed", QStringLiteral("Nowak"), grupa, QString(nip).remove(QLatin1Char('-')), std::nullopt, false,
+         ZapisWynik::Stan::Zapisany, QString()},
+        {"apostrophe in the NIP", QStringLiteral("Nowak"), grupa, QStringLiteral("12'3"), std::nullopt, false,
+         ZapisWynik::Stan::Zapisany, QString()},
+        {"no group", QStringLiteral("Nowak"), dao::Value(), QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
+         QStringLiteral("Wymagane jest wprowadzenie danych do pola [INDGZB]. Wprowadź dane i spróbuj ponownie.")},
+        {"no surname", QString(), grupa, QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
+         QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWISKO]. Wprowadź dane i spróbuj ponownie.")},
+        {"user who may not edit", QStringLiteral("Nowak"), grupa, nip, std::nullopt, true, ZapisWynik::Stan::Odmowa,
+         QStringLiteral("Brak uprawnień do zmiany danych.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uprawnienia(QStringLiteral("E+W"), c.tylkoOdczyt);
+        const int przed = Ile(QStringLiteral("SELECT * FROM swbio"));
+        const qsizetype asked = user_->messages().size();
+        if (c.answer) user_->queueMessage(*c.answer);
+        const ZapisWynik w = KarZapiszSwbio(baza(), 0, nowy(c.nazwisko, c.grupa, c.nip), QStringLiteral("t:KarZapisz"));
+        EXPECT_EQ(w.stan, c.stan);
+        const QList<ui::Message> m = user_->messages().mid(asked);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(m.isEmpty());
+        } else {
+            ASSERT_EQ(m.size(), 1);
+            EXPECT_EQ(m[0].text, c.message);
+        }
+        const bool stored = c.stan == ZapisWynik::Stan::Zapisany;
+        EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio")), przed + (stored ? 1 : 0));
+        if (stored) {
+            EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {w.indbio}), 1);
+        }
+    }
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorLogic, CorrectionChangesTheRowInPlaceWithoutTheNipQuestion) {
+    const qint32 nowak = Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = 'Nowak'")).toInt();
+    const QString nipKowalskiej = Wartosc(QStringLiteral("SELECT NIP FROM swbio WHERE Nazwisko = 'Kowalska'")).toString();
+    const int przed = Ile(QStringLiteral("SELECT * FROM swbio"));
+    const ZapisWynik w = KarZapiszSwbio(baza(), nowak, nowy(QStringLiteral("Nowak-Zięba"), Grupa(QStringLiteral("Zleceniobiorcy")), nipKowalskiej),
+                                        QStringLiteral("t:KarZapisz"));
+    EXPECT_EQ(w.stan, ZapisWynik::Stan::Zapisany);
+    EXPECT_EQ(w.indbio, nowak);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio")), przed);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = ?"), {nowak}).toString(), QStringLiteral("Nowak-Zięba"));
+    EXPECT_TRUE(user_->messages().isEmpty());
+}
+
+TEST_F(ContractorLogic, CorrectingAContractorDeletedMeanwhileReportsAndStoresNothing) {
+    const qint32 gone = Dodaj(QStringLiteral("Ulotny"), QString(), Grupa(QStringLiteral("Zleceniobiorcy")));
+    db().Execute(QStringLiteral("DELETE FROM swbio WHERE Indbio = ?"), {gone});
+    const int przed = Ile(QStringLiteral("SELECT * FROM swbio"));
+    const ZapisWynik w = KarZapiszSwbio(baza(), gone, nowy(QStringLiteral("Ulotny"), Grupa(QStringLiteral("Zleceniobiorcy"))),
+                                        QStringLiteral("Dane pracownika: Ulotny :KarZapisz"));
+    EXPECT_EQ(w.stan, ZapisWynik::Stan::Blad);
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Dane pracownika: Ulotny :KarZapisz")});
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio")), przed);
+    EXPECT_EQ(db().TransactionLevel(), 0);
+}
+
+TEST_F(ContractorLogic, DeletingAContractorWithContractsIsRefused) {
+    const qint32 zUmowa = Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = 'Nowak'")).toInt();
+    const qint32 bez = Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = 'Kowalska'")).toInt();
+    Umowa(zUmowa);
+    EXPECT_FALSE(UsunZleceniobiorce(db(), zUmowa));
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {zUmowa}), 1);
+    EXPECT_TRUE(UsunZleceniobiorce(db(), bez));
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {bez}), 0);
+}
+
+TEST_F(ContractorLogic, DictionaryEntriesAreAddedChangedCheckedAndDeletedByKey) {
+    const SlownikOpis opis = sloSWGZB::Opis();
+    const std::optional<dao::Value> nowa = SlownikZapisz(db(), opis, true, dao::Value(),
+                                                         {{QStringLiteral("nazwa"), QStringLiteral("Stażyści")}});
+    ASSERT_TRUE(nowa.has_value());
+    EXPECT_EQ(SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Stażyści"));
+    ASSERT_TRUE(SlownikZapisz(db(), opis, false, *nowa, {{QStringLiteral("nazwa"), QStringLiteral("Praktykanci")}}).has_value());
+    EXPECT_EQ(SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Praktykanci"));
+
+    EXPECT_FALSE(SlownikZapisz(db(), opis, true, dao::Value(), {{QStringLiteral("nazwa"), dao::Value()}}).has_value());
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_EQ(user_->messages()[0].text,
+              QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWA]. Wprowadź dane i spróbuj ponownie."));
+
+    EXPECT_FALSE(SlownikUsun(db(), opis, Grupa(QStringLiteral("Zleceniobiorcy"))));
+    EXPECT_TRUE(SlownikUsun(db(), opis, *nowa));
+    EXPECT_FALSE(SlownikOdczyt(db(), opis, *nowa).has_value());
+}
+
+}  // namespace
+}  // namespace ctest

@@ -1,0 +1,151 @@
+// The contractor picker: placement, the hand-over to its opener, the contractor form from the
+// picker and its standard order.
+#include "fixture.h"
+
+#include "contractors/recordform.h"
+#include "core/forms.h"
+#include "dajSWBIO.h"
+#include "dokSWBIO.h"
+#include "lists/widgetGrid.h"
+#include "platform/controls/qorcombo.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ctest {
+namespace {
+
+// A window that opens the picker and takes the contractor, as the contract form does.
+class Opener : public QWidget, public contractors::PickerCallback {
+public:
+    void WpiszSWBIO(dao::Recordset& rs) override {
+        ++calls;
+        indbio = rs.Get(QStringLiteral("Indbio")).toInt();
+        nazwisko = rs.Get(QStringLiteral("Nazwisko")).toString();
+        pesel = rs.Get(QStringLiteral("PESEL")).toString();
+        fields = rs.FieldCount();
+    }
+    int calls = 0;
+    qint32 indbio = 0;
+    QString nazwisko, pesel;
+    int fields = 0;
+};
+
+class ContractorPicker : public ContractorsTest {
+protected:
+    void SetUp() override {
+        ContractorsTest::SetUp();
+        main_ = std::make_unique<QWidget>();
+        main_->setObjectName(QStringLiteral("mdiMenu"));
+        main_->setProperty("tag", QStringLiteral("mdi"));
+        main_->setGeometry(100, 50, 1600, 1000);
+        core::FormRegister(main_.get());
+        opener_ = keep(new Opener);
+    }
+    void TearDown() override {
+        core::FormUnregister(main_.get());
+        ContractorsTest::TearDown();
+        main_.reset();
+    }
+    dajSWBIO* Otworz(qint32 kontrahent = -1) {
+        dajSWBIO* p = dajSWBIO::Zaladuj(opener_);
+        p->oknoParent = opener_;
+        if (kontrahent >= 0) p->KarSetRow(kontrahent);
+        p->Pokaz(opener_);
+        return p;
+    }
+    qint32 Id(const char* nazwisko) {
+        return Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = ?"), {QString::fromUtf8(nazwisko)}).toInt();
+    }
+    std::unique_ptr<QWidget> main_;
+    Opener* opener_ = nullptr;
+};
+
+TEST_F(ContractorPicker, StandsOverTheRightPartOfTheMainWindow) {
+    const struct {
+        QRect main;
+        QRect picker;
+    } cases[] = {
+        {QRect(100, 50, 1600, 1000), QRect(100 + 1600 - 800 - 40, 50 + 50, 800, 900)},
+        // Too narrow for half: the buttons band's width.
+        {QRect(0, 0, 600, 400), QRect(600 - 387 - 19, 20, 387, 360)},
+    };
+    for (const auto& c : cases) {
+        main_->setGeometry(c.main);
+        auto* p = keep(new dajSWBIO(opener_));
+        EXPECT_EQ(p->geometry(), c.picker);
+        delete p;
+    }
+}
+
+TEST_F(ContractorPicker, HandsTheWholeRowOverAndKeepsItsStateWhenHidden) {
+    const qint32 nowak = Id("Nowak");
+    dajSWBIO* p = Otworz(nowak);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Wpisz pracownika (wykonawcę)"));
+    EXPECT_EQ(p->RegSection(), QStringLiteral("Pracownicy (wykonawcy)"));
+    EXPECT_EQ(p->grid()->ColumnCount(), 16);
+    EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), nowak);
+    p->KarSetRow(0);  // no contractor: the cursor stays
+    EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), nowak);
+
+    Key(p->grid(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(opener_->calls, 1);
+    EXPECT_EQ(opener_->indbio, nowak);
+    EXPECT_EQ(opener_->nazwisko, QStringLiteral("Nowak"));
+    EXPECT_EQ(opener_->fields, 36);
+    EXPECT_FALSE(p->isVisible());
+
+    EXPECT_EQ(Otworz(), p);
+    EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), nowak);
+    C<QPushButton>(p, "cmdWpisz")->click();
+    EXPECT_EQ(opener_->calls, 2);
+}
+
+TEST_F(ContractorPicker, AContractorDeletedMeanwhileIsNotHandedOver) {
+    const qint32 ulotny = Dodaj(QStringLiteral("Ulotny"), QString(), Grupa(QStringLiteral("Zleceniobiorcy")));
+    dajSWBIO* p = Otworz(ulotny);
+    ASSERT_EQ(p->grid()->ColumnValue(0).toInt(), ulotny);
+    db().Execute(QStringLiteral("DELETE FROM swbio WHERE Indbio = ?"), {ulotny});
+    p->Wpisz();
+    EXPECT_EQ(opener_->calls, 0);
+    EXPECT_EQ(Pytania(), QStringList{QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych.")});
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->DataSource()->FindFirst(QStringLiteral("indbio"), ulotny), -1);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorPicker, NewContractorStartsEmptyAndTheSavedOneGetsTheCursor) {
+    dajSWBIO* p = Otworz(Id("Kowalska"));
+    p->cmdPopraw_Click();
+    dokSWBIO* f = p->Formularz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(C<QLineEdit>(f, "txtNazwisko")->text(), QStringLiteral("Kowalska"));
+
+    p->cmdNowy_Click();
+    EXPECT_EQ(p->Formularz(), f);
+    EXPECT_TRUE(C<QLineEdit>(f, "txtNazwisko")->text().isEmpty());
+    EXPECT_TRUE(C<QCheckBox>(f, "cbAktywny")->isChecked());
+    EXPECT_FALSE(f->Zmieniony());
+    EXPECT_EQ(f->KarParent.data(), p);
+
+    C<QLineEdit>(f, "txtNazwisko")->setText(QStringLiteral("Wybrany"));
+    C<controls::QorCombo>(f, "cmbGrupa")->setValue(Grupa(QStringLiteral("Zleceniobiorcy")));
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), Id("Wybrany"));
+    p->Wpisz();
+    EXPECT_EQ(opener_->nazwisko, QStringLiteral("Wybrany"));
+}
+
+TEST_F(ContractorPicker, StandardLayoutShowsTheNewestFirst) {
+    dajSWBIO* p = Otworz();
+    EXPECT_EQ(p->KarOrder, QStringLiteral("1"));
+    p->KarSaveParam(QStringLiteral("0"));
+    EXPECT_EQ(p->KarOrder, QStringLiteral("1 DESC"));
+    EXPECT_EQ(p->grid()->CellValue(0, 5).toString(), QStringLiteral("Szymański Łukasz"));
+    EXPECT_EQ(Pytania(), QStringList{QStringLiteral(
+                             "Standardowa szerokość kolumn tablicy zostanie ustawiona po ponownym otwarciu okna.")});
+}
+
+}  // namespace
+}  // namespace ctest
