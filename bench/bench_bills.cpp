@@ -1,6 +1,8 @@
-// The bill calculation: a new bill amount recomputes the whole bill (goal: under 20 µs).
+// The bill calculation: a new bill amount recomputes the whole bill (goal: under 20 µs). Timed on
+// the worked bill of the bill suites.
 #include "bills/billcalculation.h"
 #include "bills/billformula.h"
+#include "bills/billsample.h"
 #include "core/numround.h"
 
 #include <benchmark/benchmark.h>
@@ -8,31 +10,12 @@
 namespace {
 
 using namespace bills;
-
-DefinitionTerms Definition() {
-    DefinitionTerms d;
-    d.UbSpoPraLicz = d.UbZdPraLicz = d.UbSpoFirLicz = true;
-    d.UbEmPraProc = 9.76;
-    d.UbRePraProc = 1.50;
-    d.UbChPraProc = 2.45;
-    d.UbZdPraProc = 9.00;
-    d.PodZdroProc = 7.75;
-    d.PodKoszProc = 20;
-    d.PodStawProc = 18;
-    d.UbEmFirProc = 9.76;
-    d.UbReFirProc = 6.50;
-    d.UbWyFirProc = 1.67;
-    d.UbFPFirProc = 2.45;
-    d.UbFGFirProc = 0.10;
-    return d;
-}
+using billtest::ExampleInputs;
 
 // Typing a new amount into a loaded bill: the whole chain, every switch on.
 void BM_NewAmount(benchmark::State& state) {
     BillCalculation calc;
-    calc.setParams({200.00, false});
-    calc.setYear(2019);
-    calc.loadContractTerms({true, 3000.00, 1000.00, Definition()});
+    billtest::LoadNewBill(calc, ExampleInputs());
     double amount = 1000.00;
     for (auto _ : state) {
         amount = amount < 2999.00 ? amount + 0.37 : 1000.00;
@@ -47,9 +30,7 @@ void BM_NewAmountObserved(benchmark::State& state) {
     BillCalculation calc;
     int told = 0;
     QObject::connect(&calc, &BillCalculation::changed, [&](const QStringList& names) { told += names.size(); });
-    calc.setParams({200.00, false});
-    calc.setYear(2019);
-    calc.loadContractTerms({true, 3000.00, 1000.00, Definition()});
+    billtest::LoadNewBill(calc, ExampleInputs());
     double amount = 1000.00;
     for (auto _ : state) {
         amount = amount < 2999.00 ? amount + 0.37 : 1000.00;
@@ -62,9 +43,10 @@ BENCHMARK(BM_NewAmountObserved);
 // Loading a contract: rates, switches, proposed amount and the bill amount step twice.
 void BM_LoadContract(benchmark::State& state) {
     BillCalculation calc;
-    calc.setParams({200.00, false});
-    calc.setYear(2019);
-    const ContractTerms terms{true, 3000.00, 1000.00, Definition()};
+    const BillInputs in = ExampleInputs();
+    calc.setParams(in.params);
+    calc.setYear(in.year);
+    const ContractTerms terms = billtest::TermsOf(in);
     for (auto _ : state) {
         calc.loadContractTerms(terms);
         benchmark::DoNotOptimize(calc.value(Box::txtDoWyplaty));
@@ -73,7 +55,7 @@ void BM_LoadContract(benchmark::State& state) {
 BENCHMARK(BM_LoadContract);
 
 void BM_ClosedForm(benchmark::State& state) {
-    BillInputs in{2000.00, 3000.00, 1000.00, Definition(), {200.00, false}, 2019};
+    BillInputs in = ExampleInputs();
     for (auto _ : state) {
         in.WartBrutto = *in.WartBrutto < 2999.00 ? *in.WartBrutto + 0.37 : 1000.00;
         benchmark::DoNotOptimize(ComputeBill(in));

@@ -2,9 +2,10 @@
 // 200 000 bills): opening it, parameter reads, and one pass over every bill through a Recordset
 // against the same pass in bare SQLite (goal: the Recordset within 1.5x of the bare loop).
 //
-// The database is generated once and kept as $TMPDIR/zelmor-bench-200k.db; a complete copy found
-// there is reused, so only the first run pays for the generator. For the ratios run with
-// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and compare the _min rows.
+// The database is generated once and kept as $TMPDIR/zelmor-bench-200k.db (bench::LargeCompanyPath);
+// a complete copy found there is reused, so only the first run pays for the generator. For the
+// ratios run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and compare
+// the _min rows.
 #include "bench/generator.h"
 #include "core/database.h"
 #include "core/state.h"
@@ -13,10 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -27,60 +25,18 @@
 
 namespace {
 
-constexpr int kContractors = 20000;
-constexpr int kContracts = 100000;
-constexpr int kBills = 200000;
+constexpr int kBills = bench::kLargeBills;
 const char* const kBillsQuery = "SELECT * FROM umrch";
-
-// Rows of each table as generated, and the structure the program needs; anything else (an
-// interrupted run, an older structure) is made again.
-bool complete(const QString& path) {
-    if (!QFileInfo::exists(path)) return false;
-    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
-    bool ok = false;
-    try {
-        auto db = ws->OpenDatabase(path, dao::OpenOptions{false, true, QString()});
-        auto rs = db->OpenRecordset(QStringLiteral(
-                                        "SELECT (SELECT COUNT(*) FROM swbio), (SELECT COUNT(*) FROM umumo), "
-                                        "(SELECT COUNT(*) FROM umrch), (SELECT COUNT(*) FROM dbprg "
-                                        "WHERE indprg = 'QV' AND VerMajor = 2 AND VerMinor = 4)"),
-                                    dao::RecordsetType::ForwardOnly);
-        ok = rs->Get(0).toLongLong() == kContractors && rs->Get(1).toLongLong() == kContracts &&
-             rs->Get(2).toLongLong() == kBills && rs->Get(3).toLongLong() == 1;
-        rs->Close();
-    } catch (const std::exception&) {
-    }
-    ws->Close();
-    return ok;
-}
-
-const QString& CompanyPath() {
-    static const QString path = [] {
-        const QString cached = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-200k.db"));
-        if (complete(cached)) return cached;
-        // Made under another name and renamed when whole, so an interrupted run leaves no cache.
-        const QString partial = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
-        QFile::remove(partial);
-        QElapsedTimer timer;
-        timer.start();
-        bench::GenerateCompany(partial, kContractors, kContracts, kBills);
-        std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
-        QFile::remove(cached);
-        if (!QFile::rename(partial, cached)) return partial;
-        return cached;
-    }();
-    return path;
-}
 
 // Connects the program's database as the program does; false (and the benchmark skipped) when not.
 bool connect(benchmark::State& state) {
-    if (core::BaseConnect(CompanyPath(), QString())) return true;
+    if (core::BaseConnect(bench::LargeCompanyPath(), QString())) return true;
     state.SkipWithError("BaseConnect failed");
     return false;
 }
 
 void BM_OpenDatabase(benchmark::State& state) {
-    const QString path = CompanyPath();
+    const QString path = bench::LargeCompanyPath();
     for (auto _ : state) {
         if (!core::BaseConnect(path, QString())) {
             state.SkipWithError("BaseConnect failed");
@@ -184,7 +140,7 @@ inline int digits(const unsigned char* p, int n) {
 void BM_BillsBareSqlite(benchmark::State& state) {
     const bool qtValues = state.range(0) != 0;
     sqlite3* db = nullptr;
-    const QByteArray file = QFile::encodeName(CompanyPath());
+    const QByteArray file = QFile::encodeName(bench::LargeCompanyPath());
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         state.SkipWithError("sqlite3_open_v2 failed");
         sqlite3_close(db);
@@ -238,7 +194,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        CompanyPath();
+        bench::LargeCompanyPath();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot make the benchmark database: %s\n", e.what());
         return 1;

@@ -2,18 +2,14 @@
 // grid shows formatted) against the bare query of that first page (goal: the first page in under
 // 100 ms), and memory while the whole list is scrolled through (goal: flat).
 //
-// The database is the one bench_database makes, kept as $TMPDIR/zelmor-bench-200k.db. For the
-// ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and compare
-// the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
+// The database is the shared one of bench::LargeCompanyPath, kept as $TMPDIR/zelmor-bench-200k.db.
+// For the ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and
+// compare the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
 #include "bench/generator.h"
 #include "lists/listmodel.h"
 #include "platform/dao/dao.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +20,6 @@
 
 namespace {
 
-constexpr int kContractors = 20000;
-constexpr int kContracts = 100000;
-constexpr int kBills = 200000;
 constexpr int kRowsOnScreen = 40;
 
 // The bill list's query without conditions: every bill of every register.
@@ -60,46 +53,9 @@ QList<lists::ColumnDef> billColumns() {
     return columns;
 }
 
-bool complete(const QString& path) {
-    if (!QFileInfo::exists(path)) return false;
-    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
-    bool ok = false;
-    try {
-        auto db = ws->OpenDatabase(path, dao::OpenOptions{false, true, QString()});
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT (SELECT COUNT(*) FROM swbio), (SELECT COUNT(*) FROM umumo), "
-                                                   "(SELECT COUNT(*) FROM umrch), (SELECT COUNT(*) FROM dbprg "
-                                                   "WHERE indprg = 'QV' AND VerMajor = 2 AND VerMinor = 4)"),
-                                    dao::RecordsetType::ForwardOnly);
-        ok = rs->Get(0).toLongLong() == kContractors && rs->Get(1).toLongLong() == kContracts &&
-             rs->Get(2).toLongLong() == kBills && rs->Get(3).toLongLong() == 1;
-        rs->Close();
-    } catch (const std::exception&) {
-    }
-    ws->Close();
-    return ok;
-}
-
-// The shared large database, generated on first use (under a temporary name, renamed when whole).
-const QString& CompanyPath() {
-    static const QString path = [] {
-        const QString cached = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-200k.db"));
-        if (complete(cached)) return cached;
-        const QString partial = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
-        QFile::remove(partial);
-        QElapsedTimer timer;
-        timer.start();
-        bench::GenerateCompany(partial, kContractors, kContracts, kBills);
-        std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
-        QFile::remove(cached);
-        if (!QFile::rename(partial, cached)) return partial;
-        return cached;
-    }();
-    return path;
-}
-
 std::shared_ptr<dao::Database> Open() {
-    static std::shared_ptr<dao::Database> db =
-        dao::DBEngine::CreateWorkspace(QStringLiteral("bench-lists"))->OpenDatabase(CompanyPath(), dao::OpenOptions{});
+    static std::shared_ptr<dao::Database> db = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-lists"))
+                                                   ->OpenDatabase(bench::LargeCompanyPath(), dao::OpenOptions{});
     return db;
 }
 
@@ -215,7 +171,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CompanyPath();
+    bench::LargeCompanyPath();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,12 +7,17 @@
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -102,14 +107,6 @@ dao::Value yesNo(bool b) { return b ? kYes : kNo; }
 
 double money(double v) { return std::round(v * 100.0) / 100.0; }
 double whole(double v) { return std::round(v); }
-
-// Check digits of a Polish account number (NRB): ISO 13616 modulo 97 over bank, account and "PL00".
-QString accountCheck(const QString& bank, const QString& account) {
-    const QString number = bank + account + QStringLiteral("252100");
-    int rest = 0;
-    for (const QChar c : number) rest = (rest * 10 + c.digitValue()) % 97;
-    return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
-}
 
 QString digitsOf(Random& rnd, int count) {
     QString s;
@@ -424,7 +421,8 @@ Ids addDictionaries(dao::Database& db) {
     for (int i = 0; i < int(std::size(kOffices)); ++i) {
         const Office& o = kOffices[i];
         const QString account = QStringLiteral("22%1").arg(i * 130 + 17, 14, 10, QLatin1Char('0'));
-        ids.offices.push_back(offices.add({{"nazwa", text(o.name)}, {"DRachLk", accountCheck(bank, account)},
+        ids.offices.push_back(offices.add({{"nazwa", text(o.name)},
+                                           {"DRachLk", fundor::AccountCheckFor(bank, account)},
                                            {"DRachBank", bank}, {"DRachunek", account},
                                            {"Kod", text(o.postcode)}, {"Miejscowosc", text(o.town)},
                                            {"Ulica", text(o.street)}, {"Nrdomu", text(o.house)}}));
@@ -547,7 +545,7 @@ std::vector<Contractor> addContractors(dao::Database& db, const Ids& ids, int co
              {"Powiat", text(town.district)}, {"Kod", postcode}, {"Miejscowosc", townName}, {"Gmina", townName},
              {"Ulica", street}, {"Nrdomu", house}, {"Nrlokalu", flat.isEmpty() ? dao::Null() : dao::Value(flat)},
              {"Poczta", townName}, {"Indusk", integer(ids.offices[size_t(town.office)])}, {"Bank", text(bank.name)},
-             {"RachLk", accountCheck(bankNumber, account)}, {"RachBank", bankNumber}, {"Rachunek", account},
+             {"RachLk", fundor::AccountCheckFor(bankNumber, account)}, {"RachBank", bankNumber}, {"Rachunek", account},
              {"Telefon", QStringLiteral("%1%2 %3 %4")
                              .arg(rnd.pick({5, 6, 7, 8}))
                              .arg(digitsOf(rnd, 2), digitsOf(rnd, 3), digitsOf(rnd, 3))},
@@ -709,7 +707,46 @@ void addBills(dao::Database& db, const Ids& ids, const std::vector<Contractor>& 
     }
 }
 
+// The cached database holds every table at its size and the structure the program needs; anything
+// else (an interrupted run, an older structure) is made again.
+bool completeLargeCompany(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
+    bool ok = false;
+    try {
+        auto db = ws->OpenDatabase(path, dao::OpenOptions{false, true, QString()});
+        auto rs = db->OpenRecordset(QStringLiteral(
+                                        "SELECT (SELECT COUNT(*) FROM swbio), (SELECT COUNT(*) FROM umumo), "
+                                        "(SELECT COUNT(*) FROM umrch), (SELECT COUNT(*) FROM dbprg "
+                                        "WHERE indprg = 'QV' AND VerMajor = 2 AND VerMinor = 4)"),
+                                    dao::RecordsetType::ForwardOnly);
+        ok = rs->Get(0).toLongLong() == kLargeContractors && rs->Get(1).toLongLong() == kLargeContracts &&
+             rs->Get(2).toLongLong() == kLargeBills && rs->Get(3).toLongLong() == 1;
+        rs->Close();
+    } catch (const std::exception&) {
+    }
+    ws->Close();
+    return ok;
+}
+
 }  // namespace
+
+const QString& LargeCompanyPath() {
+    static const QString path = [] {
+        const QString cached = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-200k.db"));
+        if (completeLargeCompany(cached)) return cached;
+        const QString partial = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
+        QFile::remove(partial);
+        QElapsedTimer timer;
+        timer.start();
+        GenerateCompany(partial, kLargeContractors, kLargeContracts, kLargeBills);
+        std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
+        QFile::remove(cached);
+        if (!QFile::rename(partial, cached)) return partial;
+        return cached;
+    }();
+    return path;
+}
 
 void GenerateCompany(const QString& path, int contractors, int contracts, int bills) {
     if (contractors < 0 || contracts < 0 || bills < 0) throw std::invalid_argument("negative number of rows");

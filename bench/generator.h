@@ -21,4 +21,15 @@ inline constexpr int kLastYear = 2024;
 // failed run removes the file.
 void GenerateCompany(const QString& path, int contractors, int contracts, int bills);
 
+// The size of the company the database benchmarks run on.
+inline constexpr int kLargeContractors = 20000;
+inline constexpr int kLargeContracts = 100000;
+inline constexpr int kLargeBills = 200000;
+
+// The large company database shared by the benchmarks, kept as $TMPDIR/zelmor-bench-200k.db. A
+// complete copy found there (every table at its size, the current structure) is reused; otherwise
+// it is generated on the first call of the process, under a temporary name renamed when whole, so
+// an interrupted run leaves no cache. Throws what GenerateCompany throws.
+const QString& LargeCompanyPath();
+
 }  // namespace bench

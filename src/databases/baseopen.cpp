@@ -68,14 +68,8 @@ bool BaseOpen(BazySelektor& cmb) {
         if (!path.isEmpty() && BaseCheck(path, password, readOnly, userId, true, true, true)) {
             const QString name = NazwaWyswietlana(path);
             if (!cmb.Exists(path)) {
-                cmb.AddEntry(path, name);
-                BazaWpis w;
-                w.name = name;
-                w.path = path;
-                w.password = password;
-                w.readOnly = readOnly;
-                w.userId = userId;
-                state().BazyLista.append(w);
+                BazyListaDodaj(cmb, name,
+                               {.name = name, .path = path, .password = password, .readOnly = readOnly, .userId = userId});
                 if (!name.startsWith(QStringLiteral("Replika")) &&
                     ui::MsgBox(QStringLiteral("Dodać bazę: %1 do podręcznej listy baz?").arg(name), ui::Buttons::YesNo,
                                ui::Icon::Question) == ui::Answer::Yes)

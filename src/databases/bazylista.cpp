@@ -23,18 +23,10 @@ bool fileExists(const QString& path) {
     return !path.isEmpty() && f.exists() && f.isFile();
 }
 
-void append(BazySelektor& cmb, const QString& path, const QString& text, const QString& name,
-            const QString& password, bool readOnly, const QString& userId, bool replica) {
-    cmb.AddEntry(path, text);
-    BazaWpis w;
-    w.name = name;
-    w.path = path;
-    w.password = password;
-    w.readOnly = readOnly;
-    w.userId = userId;
-    w.replica = replica;
-    state().BazyLista.append(w);
-    cmb.SetValue(path);
+// Lists a database that passed the check and makes it the current entry.
+void append(BazySelektor& cmb, const QString& text, const BazaWpis& wpis) {
+    BazyListaDodaj(cmb, text, wpis);
+    cmb.SetValue(wpis.path);
 }
 
 // A registration whose file is missing: its replica copy when one may be opened; true when listed.
@@ -51,8 +43,9 @@ bool tryReplica(BazySelektor& cmb, const QString& key, const QString& klucz, con
     bool readOnly = false;
     if (!BaseCheck(replika, password, readOnly, userId, true, false, true)) return false;
     if (!cmb.Exists(replika)) {
-        append(cmb, replika, QStringLiteral("Replika ") + klucz, QStringLiteral("Replika ") + NazwaWyswietlana(path),
-               password, readOnly, userId, true);
+        append(cmb, QStringLiteral("Replika ") + klucz,
+               {.name = QStringLiteral("Replika ") + NazwaWyswietlana(path), .path = replika, .password = password,
+                .readOnly = readOnly, .userId = userId, .replica = true});
     }
     return true;
 }
@@ -84,7 +77,9 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
                 busy.Again();
                 if (!passed) continue;
                 if (!cmb.Exists(path))
-                    append(cmb, path, klucz, NazwaWyswietlana(path), password, readOnly, userId, false);
+                    append(cmb, klucz,
+                           {.name = NazwaWyswietlana(path), .path = path, .password = password, .readOnly = readOnly,
+                            .userId = userId});
                 result = true;
                 host().BaseDefrag(path, password, false);
                 host().BaseArchiw(path, password, false);
@@ -123,6 +118,11 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
     }
     core::StatusText(QString());
     return result;
+}
+
+void BazyListaDodaj(BazySelektor& cmb, const QString& text, const BazaWpis& wpis) {
+    cmb.AddEntry(wpis.path, text);
+    state().BazyLista.append(wpis);
 }
 
 void BazyComboFill(BazySelektor& cmb) {

@@ -19,6 +19,10 @@ QString BazyDanychKlucz();
 // one listed) the current entry. True when at least one database passed.
 bool BazyListaOdczyt(BazySelektor& cmb);
 
+// Adds a database to the selector (value wpis.path, shown as `text`) and `wpis` to BazyLista at the
+// same position. The selector's current entry stays as it was.
+void BazyListaDodaj(BazySelektor& cmb, const QString& text, const BazaWpis& wpis);
+
 // Refills the selector from BazyLista, in its order.
 void BazyComboFill(BazySelektor& cmb);
 

@@ -5,6 +5,7 @@
 #include "databases/host.h"
 #include "databases/login.h"
 #include "databases/state.h"
+#include "databases/step.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/menustate.h"
 
@@ -88,15 +89,6 @@ bool readUser(dao::Database& db, const QString& id) {
     }
 }
 
-// Runs one step of the switching; a failing step is skipped.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& id) {
@@ -108,17 +100,17 @@ void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& 
     }
     const State& s = state();
     mainwindow::Frame* f = mainwindow::frame();
-    step([&] {
+    Step([&] {
         if (!f) return;
         f->setPanelText(2, s.UzytkownikNazwa + QLatin1Char(' '));
         f->fitPanel(2);
     });
-    step([&] {
+    Step([&] {
         const QString text = f ? f->bazaText() : QString();
         setAll(kAdminCommands, s.UzytkownikAdmin && !text.contains(QStringLiteral("Replika")));
     });
-    step([&] { setAll(kEditCommands, !UprTylkoOdczyt()); });
-    step([&] {
+    Step([&] { setAll(kEditCommands, !UprTylkoOdczyt()); });
+    Step([&] {
         if (UprWydruk()) {
             setAll({QStringLiteral("mnuRaport")}, true);
         } else {
@@ -126,10 +118,10 @@ void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& 
             setAll({QStringLiteral("mnuRaport")}, false);
         }
     });
-    step([&] {
+    Step([&] {
         if (database && database->IsOpen()) host().RejestrOdswiez();
     });
-    step([&] { mainwindow::MenuSlownikEnable(); });
+    Step([&] { mainwindow::MenuSlownikEnable(); });
 }
 
 bool UprTylkoOdczyt() {

@@ -12,6 +12,7 @@
 #include "databases/host.h"
 #include "databases/rights.h"
 #include "databases/state.h"
+#include "databases/step.h"
 #include "databases/widgetHost.h"
 #include "definitions/widgetRejestr.h"
 #include "mainwindow/commands.h"
@@ -24,38 +25,25 @@
 
 namespace databases {
 
-namespace {
-
-// Every step of the start runs on its own: a failure ends that step and the next one runs.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
 bool Main(const StartupWindows& windows) {
-    step([] {
+    Step([] {
         core::FormRegistryInstall();
         Install();
     });
     core::MousePointerWait();
 
     QPointer<QWidget> splash;
-    step([&] {
+    Step([&] {
         if (windows.splash) splash = windows.splash();
         if (splash) splash->show();
     });
     QCoreApplication::processEvents();
 
-    step([] { core::RegPakietKeyCreate(); });
-    step([] { core::RegPakietKeyOpen(); });
-    step([] { core::KolorTlaOdczyt(); });
+    Step([] { core::RegPakietKeyCreate(); });
+    Step([] { core::RegPakietKeyOpen(); });
+    Step([] { core::KolorTlaOdczyt(); });
     bool koniec = false;
-    step([&] {
+    Step([&] {
         core::SetInstanceRaiseHandler(core::MdiBringForward);
         koniec = core::JednaInstancja();
     });
@@ -64,14 +52,14 @@ bool Main(const StartupWindows& windows) {
         core::MousePointerDefault();
         return false;
     }
-    step([] { core::HelpFileSet(); });
-    step([&] {
+    Step([] { core::HelpFileSet(); });
+    Step([&] {
         if (windows.mainWindow) windows.mainWindow();
     });
     core::MousePointerWait();
 
     bool listed = false;
-    step([&] {
+    Step([&] {
         QStringList klucze;
         if (!core::RegKeyEnum(BazyDanychKlucz(), klucze)) return;
         state().BazyKlucze = klucze;
@@ -80,30 +68,30 @@ bool Main(const StartupWindows& windows) {
 
     bool connected = false;
     if (listed) {
-        step([&] {
+        Step([&] {
             BazySelektor* cmb = host().Selektor();
             const BazaWpis* wpis = BiezacaBaza();
             if (cmb && wpis) connected = core::BaseConnect(cmb->Value(), wpis->password, wpis->readOnly);
         });
     }
     if (connected) {
-        step([] { definitions::UstawOkresRejestr(); });
-        step([] {
+        Step([] { definitions::UstawOkresRejestr(); });
+        Step([] {
             const BazaWpis* wpis = BiezacaBaza();
             BaseSetUser(core::state().BazaDanych, wpis ? wpis->userId : QString());
         });
-        step([] { mainwindow::DrukujEnable(false); });
-        step([] { mainwindow::StartOkno(); });
-        step([] {
+        Step([] { mainwindow::DrukujEnable(false); });
+        Step([] { mainwindow::StartOkno(); });
+        Step([] {
             if (const std::optional<qint16> minutes = core::AutoRefreshMinuty(core::state().AutoRefresh))
                 core::AutoRefreshStart(*minutes);
         });
     } else if (listed) {
         // Listed but not opened after all: as after a failed switch, another database can be chosen.
-        step([] { mainwindow::BazaZatrzymaj(); });
+        Step([] { mainwindow::BazaZatrzymaj(); });
     } else {
-        step([] { mainwindow::MenuBazaEnable(false); });
-        step([] { mainwindow::DrukujEnable(false); });
+        Step([] { mainwindow::MenuBazaEnable(false); });
+        Step([] { mainwindow::DrukujEnable(false); });
     }
     core::MousePointerDefault();
     return true;

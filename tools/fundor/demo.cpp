@@ -40,14 +40,6 @@ const dao::Value kNo = Int(0);
 
 int digit(const QString& s, int i) { return s.at(i).digitValue(); }
 
-// Check digits of a Polish account number (NRB): ISO 13616 modulo 97 over bank, account and "PL00".
-QString accountCheck(const QString& bank, const QString& account) {
-    const QString number = bank + account + QStringLiteral("252100");
-    int rest = 0;
-    for (const QChar c : number) rest = (rest * 10 + c.digitValue()) % 97;
-    return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
-}
-
 // REGON of 9 digits: weights 8 9 2 3 4 5 6 7, remainder 10 counts as 0.
 QString regonFor(const QString& eight) {
     static const int w[] = {8, 9, 2, 3, 4, 5, 6, 7};
@@ -147,7 +139,7 @@ void addDemoRows(dao::Database& db, const QDate& today) {
         const QString account = QString::fromUtf8(o.account);
         const QString bank = QString::fromUtf8(kCentralBank);
         offices.push_back(insert(db, "swusk",
-                                 {{"nazwa", text(o.name)}, {"DRachLk", accountCheck(bank, account)},
+                                 {{"nazwa", text(o.name)}, {"DRachLk", AccountCheckFor(bank, account)},
                                   {"DRachBank", bank}, {"DRachunek", account},
                                   {"Kod", text(o.postcode)}, {"Miejscowosc", text(o.town)},
                                   {"Ulica", text(o.street)}, {"Nrdomu", text(o.house)}}));
@@ -200,7 +192,7 @@ void addDemoRows(dao::Database& db, const QDate& today) {
                 {"Ulica", text(p.street)}, {"Nrdomu", text(p.house)},
                 {"Nrlokalu", flat.isEmpty() ? dao::Null() : dao::Value(flat)}, {"Poczta", text(p.town)},
                 {"Indusk", Int(offices[p.office])}, {"Bank", text(p.bank)},
-                {"RachLk", accountCheck(bank, account)}, {"RachBank", bank}, {"Rachunek", account},
+                {"RachLk", AccountCheckFor(bank, account)}, {"RachBank", bank}, {"Rachunek", account},
                 {"Telefon", text(p.phone)}, {"Email", text(p.email)}, {"Aktywny", kYes},
                 {"Indoso", admin}, {"Datazap", now}});
     }
@@ -268,6 +260,14 @@ QString NipFor(int seed) {
         const QString nip = nine + QString::number(sum % 11);
         return QStringLiteral("%1-%2-%3-%4").arg(nip.mid(0, 3), nip.mid(3, 3), nip.mid(6, 2), nip.mid(8, 2));
     }
+}
+
+QString AccountCheckFor(const QString& bank, const QString& account) {
+    // ISO 13616 modulo 97 over bank, account and "PL00" ("P" = 25, "L" = 21).
+    const QString number = bank + account + QStringLiteral("252100");
+    int rest = 0;
+    for (const QChar c : number) rest = (rest * 10 + c.digitValue()) % 97;
+    return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
 }
 
 void AddDemoData(const QString& path, const QString& password, const QDate& today) {

@@ -45,6 +45,9 @@ void AddDemoData(const QString& path, const QString& password, const QDate& toda
 // Polish identification numbers (used by the demo data).
 QString PeselFor(const QDate& birth, int serial, bool female);  // 11 digits, checksum valid
 QString NipFor(int seed);                                        // "ddd-ddd-dd-dd", checksum valid
+// The two check digits of a Polish account number (NRB) for an 8-digit bank number and a 16-digit
+// account number.
+QString AccountCheckFor(const QString& bank, const QString& account);
 
 // Registers a database for the family's programs under the given display name, with the values a
 // new registration gets. The name is one registry key: it must not be empty or hold a backslash.
