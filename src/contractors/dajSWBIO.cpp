@@ -13,7 +13,6 @@
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
 #include "lists/layouts.h"
-#include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetLayout.h"
 #include "platform/ui/ui.h"
@@ -26,14 +25,6 @@
 using namespace contractors;
 
 namespace {
-
-template <typename F>
-void krok(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // The designed width of the buttons band, in twips.
 constexpr int kPrzyciskiTwips = 5805;
@@ -61,10 +52,7 @@ dajSWBIO::dajSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
     ui->gridSWBIO->SetColumns(KolumnyDajSWBIO());
     ui->gridSWBIO->setTabKeyNavigation(false);
 
-    connect(ui->cmbGrupa, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
-    connect(ui->cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
-    connect(ui->cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
-    connect(ui->cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    PolaczListe(this, this, kontrolki(), data_, KarOrder, form_, guard_);
     connect(ui->cmdWpisz, &QPushButton::clicked, this, [this] { Wpisz(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
     lists::DataGrid* g = ui->gridSWBIO;
@@ -73,14 +61,6 @@ dajSWBIO::dajSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
         lists::GridPopupMenu(QStringLiteral("daj"), button, x, y, this, ui->gridSWBIO, data_, false,
                              ui->cmdNowy->isEnabled());
     });
-    connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
-        krok([&] {
-            lists::KarSortOrder(KarOrder, column, ui->gridSWBIO->SelStartCol(), ui->gridSWBIO->SelEndCol(), -1, QString());
-            KarRefresh(true);
-        });
-    });
-    connect(g, &lists::DataGrid::RowColChange, this,
-            [this] { krok([&] { FormularzZaWierszem(form_, ui->gridSWBIO, data_, guard_); }); });
     new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 
     state().dajSWBIO = this;
@@ -116,25 +96,9 @@ void dajSWBIO::umiesc() {
 }
 
 void dajSWBIO::load() {
-    krok([&] { umiesc(); });
-    krok([&] {
-        const bool wolno = MozeEdytowac();
-        ui->cmdNowy->setEnabled(wolno);
-        ui->cmdPopraw->setEnabled(wolno);
-    });
-    krok([&] {
-        layout()->activate();
-        lists::BarsSetWidth(*ui->coolSWBIO, kDajSWBIOCaption, 2);
-        lists::ColumnsSetWidth(ui->gridSWBIO, kDajSWBIOCaption);
-    });
-    KarOrder = lists::KarOrderRead(kDajSWBIOCaption, QStringLiteral("1"), int(KolumnyDajSWBIO().size()), QString());
-    krok([&] {
-        ui->cmbGrupa->setBlockClick(true);
-        GrupaFiltrUstaw(ui->cmbGrupa);
-    });
-    ui->cmbGrupa->setBlockClick(false);
-    KarRefresh(false);
-    GridRefresh();
+    Krok([&] { umiesc(); });
+    ZaladujListe(this, this, *ui->coolSWBIO, 2, kontrolki(), kDajSWBIOCaption, int(KolumnyDajSWBIO().size()),
+                 KarOrder);
     core::MousePointerDefault();
 }
 
@@ -149,16 +113,7 @@ void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
         QString sql = DajSWBIOSql() + w.sql;
         if (UseFilter) sql += where_;
         else where_.clear();
-        guard_ = true;
-        data_->SetRecordSource(core::state().BazaDanych, sql, w.params, KarOrder, QStringLiteral("swbio.indbio"));
-        try {
-            data_->Requery();
-            if (data_->rowCount() > 0) ui->gridSWBIO->SetCurrentRow(0);
-        } catch (...) {
-            guard_ = false;
-            throw;
-        }
-        guard_ = false;
+        CzytajWiersze(ui->gridSWBIO, data_, sql, w.params, KarOrder, guard_);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":KarRefresh"), e);
@@ -166,13 +121,13 @@ void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
 }
 
 void dajSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
-    krok([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
+    Krok([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
 }
 
 void dajSWBIO::KarSetRow(int ost_indbio) {
     if (ost_indbio <= 0) return;
     core::WaitCursor busy;
-    krok([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
+    Krok([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
 }
 
 void dajSWBIO::Wpisz() {
@@ -199,7 +154,7 @@ void dajSWBIO::Wpisz() {
         return;
     }
     hide();
-    krok([] {
+    Krok([] {
         QWidget* znajdz = nullptr;
         if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
     });
@@ -215,11 +170,8 @@ void dajSWBIO::Pokaz(QWidget* owner) {
 
 void dajSWBIO::cmdNowy_Click() {
     core::WaitCursor busy;
-    dokSWBIO* f = FormularzDla(form_, this);
+    dokSWBIO* f = FormularzOtworz(form_, this, this, QStringLiteral("Nowy"), QString());
     if (!f) return;
-    f->KarParent = this;
-    f->setTag(QStringLiteral("Nowy"));
-    f->UstawKlucz(QString());
     core::FormClear(f);
     f->Pokaz(this);
     QWidget* aktywny = f->findChild<QWidget*>(QStringLiteral("cbAktywny"));
@@ -233,12 +185,8 @@ void dajSWBIO::cmdPopraw_Click() {
     const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
-    dokSWBIO* f = FormularzDla(form_, this);
-    if (!f) return;
-    f->KarParent = this;
-    f->setTag(QStringLiteral("Popraw"));
-    f->UstawKlucz(QString::number(klucz));
-    f->Pokaz(this);
+    if (dokSWBIO* f = FormularzOtworz(form_, this, this, QStringLiteral("Popraw"), QString::number(klucz)))
+        f->Pokaz(this);
 }
 
 void dajSWBIO::KarSaveParam(const QString& opcja) {
@@ -251,24 +199,20 @@ void dajSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
 
 void dajSWBIO::BaseChange() {
     core::WaitCursor busy;
-    krok([&] {
-        if (form_) form_->BaseChange();
-    });
-    form_ = nullptr;
+    FormularzPorzuc(form_);
     load();
 }
 
 void dajSWBIO::closeEvent(QCloseEvent* event) {
-    if (form_ && !form_->close()) {
+    if (!FormularzZamknij(form_)) {
         event->ignore();
         return;
     }
-    form_ = nullptr;
-    krok([] {
+    Krok([] {
         QWidget* znajdz = nullptr;
         if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
     });
-    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) krok([&] { core::FormActivate(w); });
+    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) Krok([&] { core::FormActivate(w); });
     event->accept();
 }
 
@@ -276,15 +220,11 @@ void dajSWBIO::reject() { close(); }
 
 bool dajSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
-    if ((m == (Qt::ControlModifier | Qt::AltModifier) && key == Qt::Key_Down) ||
-        (m == Qt::AltModifier && key == Qt::Key_Right)) {
+    if (m == (Qt::ControlModifier | Qt::AltModifier) && key == Qt::Key_Down) {
         ui->gridSWBIO->setFocus();
         return true;
     }
-    if (m == Qt::AltModifier && key == Qt::Key_Left) {
-        ui->cmbGrupa->setFocus();
-        return true;
-    }
+    if (KlawiszPrzejscia(key, modifiers, kontrolki())) return true;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::ControlModifier) {
         Wpisz();
         return true;
@@ -293,3 +233,7 @@ bool dajSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 dokSWBIO* dajSWBIO::Formularz() const { return form_; }
+
+KontrolkiListy dajSWBIO::kontrolki() const {
+    return {ui->gridSWBIO, ui->cmbGrupa, ui->cmdWybierz, ui->cmdNowy, ui->cmdPopraw};
+}

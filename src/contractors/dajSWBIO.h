@@ -4,6 +4,7 @@
 // picker, which keeps its filters, order and cursor for the next time.
 #pragma once
 
+#include "contractors/widgetSwbioList.h"
 #include "lists/widgetListWindow.h"
 
 #include <QDialog>
@@ -59,6 +60,7 @@ private:
     void load();
     void umiesc();
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    contractors::KontrolkiListy kontrolki() const;
 
     std::unique_ptr<Ui::dajSWBIO> ui;
     lists::ListModel* data_ = nullptr;

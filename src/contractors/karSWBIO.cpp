@@ -11,9 +11,7 @@
 #include "core/state.h"
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
-#include "lists/layouts.h"
 #include "lists/rstnext.h"
-#include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetLayout.h"
 #include "mainwindow/frame.h"
@@ -32,14 +30,6 @@
 using namespace contractors;
 
 namespace {
-
-template <typename F>
-void krok(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // Repainting held back while the rows are read again and the cursor is placed.
 class Zamrozenie {
@@ -70,10 +60,7 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     ui->gridSWBIO->setModel(data_);
     ui->gridSWBIO->SetColumns(KolumnyKarSWBIO());
 
-    connect(ui->cmbGrupa, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
-    connect(ui->cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
-    connect(ui->cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
-    connect(ui->cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    PolaczListe(this, this, kontrolki(), data_, KarOrder, form_, guard_);
     connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
     lists::DataGrid* g = ui->gridSWBIO;
@@ -86,14 +73,6 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
         lists::GridPopupMenu(QStringLiteral("slownik"), button, x, y, this, ui->gridSWBIO, data_, false,
                              ui->cmdNowy->isEnabled());
     });
-    connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
-        krok([&] {
-            lists::KarSortOrder(KarOrder, column, ui->gridSWBIO->SelStartCol(), ui->gridSWBIO->SelEndCol(), -1, QString());
-            KarRefresh(true);
-        });
-    });
-    connect(g, &lists::DataGrid::RowColChange, this,
-            [this] { krok([&] { FormularzZaWierszem(form_, ui->gridSWBIO, data_, guard_); }); });
     new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
     load();
 }
@@ -107,25 +86,9 @@ QString karSWBIO::FiltrOpis() const { return opis_ + opisFiltr_; }
 lists::DataGrid* karSWBIO::grid() const { return ui->gridSWBIO; }
 
 void karSWBIO::load() {
-    krok([&] {
-        const bool wolno = MozeEdytowac();
-        ui->cmdNowy->setEnabled(wolno);
-        ui->cmdPopraw->setEnabled(wolno);
-        ui->cmdUsun->setEnabled(wolno);
-    });
-    krok([&] {
-        layout()->activate();
-        lists::BarsSetWidth(*ui->collSWBIO, kKarSWBIOCaption, 1);
-        lists::ColumnsSetWidth(ui->gridSWBIO, kKarSWBIOCaption);
-    });
-    KarOrder = lists::KarOrderRead(kKarSWBIOCaption, QStringLiteral("1"), int(KolumnyKarSWBIO().size()), QString());
-    krok([&] {
-        ui->cmbGrupa->setBlockClick(true);
-        GrupaFiltrUstaw(ui->cmbGrupa);
-    });
-    ui->cmbGrupa->setBlockClick(false);
-    KarRefresh(false);
-    GridRefresh();
+    Krok([&] { ui->cmdUsun->setEnabled(MozeEdytowac()); });
+    ZaladujListe(this, this, *ui->collSWBIO, 1, kontrolki(), kKarSWBIOCaption, int(KolumnyKarSWBIO().size()),
+                 KarOrder);
     QCoreApplication::processEvents();
     core::MousePointerDefault();
 }
@@ -151,39 +114,28 @@ void karSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
             nazwaFiltr_.clear();
         }
         const int left = ui->gridSWBIO->LeftCol();
-        guard_ = true;
-        data_->SetRecordSource(core::state().BazaDanych, sql, w.params, KarOrder, QStringLiteral("swbio.indbio"));
-        try {
-            data_->Requery();
-            if (data_->rowCount() > 0) ui->gridSWBIO->SetCurrentRow(0);
-        } catch (...) {
-            guard_ = false;
-            throw;
-        }
-        guard_ = false;
+        CzytajWiersze(ui->gridSWBIO, data_, sql, w.params, KarOrder, guard_);
         ui->gridSWBIO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kKarSWBIOCaption + QStringLiteral(":KarRefresh"), e);
     }
-    krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+    Krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
 }
 
 void karSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
     Zamrozenie zamrozenie(this);
-    krok([&] {
+    Krok([&] {
         OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); });
     });
 }
 
 void karSWBIO::cmdNowy_Click() {
     core::WaitCursor busy;
-    dokSWBIO* f = FormularzDla(form_, qobject_cast<QWidget*>(core::MdiWindow()));
+    QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    dokSWBIO* f = FormularzOtworz(form_, this, mdi, QStringLiteral("Nowy"), QString());
     if (!f) return;
-    f->KarParent = this;
-    f->setTag(QStringLiteral("Nowy"));
-    f->UstawKlucz(QString());
-    f->Pokaz(qobject_cast<QWidget*>(core::MdiWindow()));
+    f->Pokaz(mdi);
     if (QWidget* nip = f->findChild<QWidget*>(QStringLiteral("txtNIP"))) nip->setFocus();
 }
 
@@ -191,12 +143,9 @@ void karSWBIO::cmdPopraw_Click() {
     const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
-    dokSWBIO* f = FormularzDla(form_, qobject_cast<QWidget*>(core::MdiWindow()));
-    if (!f) return;
-    f->KarParent = this;
-    f->setTag(QStringLiteral("Popraw"));
-    f->UstawKlucz(QString::number(klucz));
-    f->Pokaz(qobject_cast<QWidget*>(core::MdiWindow()));
+    QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    if (dokSWBIO* f = FormularzOtworz(form_, this, mdi, QStringLiteral("Popraw"), QString::number(klucz)))
+        f->Pokaz(mdi);
 }
 
 void karSWBIO::cmdUsun_Click() {
@@ -235,20 +184,16 @@ void karSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
 
 void karSWBIO::BaseChange() {
     core::WaitCursor busy;
-    krok([&] {
-        if (form_) form_->BaseChange();
-    });
-    form_ = nullptr;
+    FormularzPorzuc(form_);
     load();
 }
 
 void karSWBIO::closeEvent(QCloseEvent* event) {
     // Unsaved edits in the form keep the list open when the user cancels their question.
-    if (form_ && !form_->close()) {
+    if (!FormularzZamknij(form_)) {
         event->ignore();
         return;
     }
-    form_ = nullptr;
     aktywacja(false);
     event->accept();
 }
@@ -274,7 +219,7 @@ void karSWBIO::aktywacja(bool aktywne) {
     if (aktywne == aktywne_) return;
     aktywne_ = aktywne;
     const auto set = [](const char* name, bool on) {
-        krok([&] {
+        Krok([&] {
             if (mainwindow::Frame* f = mainwindow::frame())
                 if (QAction* a = f->item(QString::fromLatin1(name))) a->setEnabled(on);
         });
@@ -285,27 +230,20 @@ void karSWBIO::aktywacja(bool aktywne) {
     set("mnuEdycjaZaznaczWiersze", aktywne);
     set("mnuEdycjaKopiujWiersze", aktywne);
     if (aktywne) {
-        krok([] {
+        Krok([] {
             if (MozeEdytowac()) mainwindow::DrukujEnable(true);
         });
-        krok([] { mainwindow::FiltrEnable(true); });
-        krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+        Krok([] { mainwindow::FiltrEnable(true); });
+        Krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
     } else {
-        krok([] { mainwindow::DrukujEnable(false); });
-        krok([] { mainwindow::FiltrEnable(false); });
+        Krok([] { mainwindow::DrukujEnable(false); });
+        Krok([] { mainwindow::FiltrEnable(false); });
     }
 }
 
 bool karSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (KlawiszPrzejscia(key, modifiers, kontrolki())) return true;
     const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
-    if (m == Qt::AltModifier && key == Qt::Key_Right) {
-        ui->gridSWBIO->setFocus();
-        return true;
-    }
-    if (m == Qt::AltModifier && key == Qt::Key_Left) {
-        ui->cmbGrupa->setFocus();
-        return true;
-    }
     if (m == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return false;
         ui->cmdWybierz->click();
@@ -319,3 +257,7 @@ bool karSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 dokSWBIO* karSWBIO::Formularz() const { return form_; }
+
+KontrolkiListy karSWBIO::kontrolki() const {
+    return {ui->gridSWBIO, ui->cmbGrupa, ui->cmdWybierz, ui->cmdNowy, ui->cmdPopraw};
+}

@@ -3,6 +3,7 @@
 // delete through the shared contractor form.
 #pragma once
 
+#include "contractors/widgetSwbioList.h"
 #include "lists/widgetListWindow.h"
 
 #include <QPointer>
@@ -54,6 +55,7 @@ private:
     void load();
     void aktywacja(bool aktywne);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    contractors::KontrolkiListy kontrolki() const;
 
     std::unique_ptr<Ui::karSWBIO> ui;
     lists::ListModel* data_ = nullptr;

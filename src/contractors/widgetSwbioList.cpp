@@ -3,11 +3,17 @@
 #include "contractors/state.h"
 #include "core/state.h"
 #include "dokSWBIO.h"
+#include "lists/layouts.h"
+#include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetLayout.h"
+#include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/ui/ui.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 
 namespace contractors {
@@ -63,6 +69,73 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa) {
     cmbGrupa->Refresh();
 }
 
+void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::ListModel* data,
+                 QString& order, QPointer<dokSWBIO>& form, bool& guard) {
+    QObject::connect(k.grupa, &controls::QorCombo::Change, okno, [lista] { lista->KarRefresh(false); });
+    QObject::connect(k.wybierz, &QAbstractButton::clicked, okno, [lista] { lista->KarRefresh(false); });
+    QObject::connect(k.nowy, &QAbstractButton::clicked, okno, [lista] { lista->cmdNowy_Click(); });
+    QObject::connect(k.popraw, &QAbstractButton::clicked, okno, [lista] { lista->cmdPopraw_Click(); });
+    lists::DataGrid* grid = k.grid;
+    QObject::connect(grid, &lists::DataGrid::HeadClick, okno, [lista, grid, &order](int column) {
+        Krok([&] {
+            lists::KarSortOrder(order, column, grid->SelStartCol(), grid->SelEndCol(), -1, QString());
+            lista->KarRefresh(true);
+        });
+    });
+    QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [grid, data, &form, &guard] {
+        Krok([&] { FormularzZaWierszem(form, grid, data, guard); });
+    });
+}
+
+void ZaladujListe(QWidget* okno, lists::ListWindow* lista, lists::CoolBands& bar, int rowLimit,
+                  const KontrolkiListy& k, const QString& caption, int kolumny, QString& order) {
+    Krok([&] {
+        const bool wolno = MozeEdytowac();
+        k.nowy->setEnabled(wolno);
+        k.popraw->setEnabled(wolno);
+    });
+    Krok([&] {
+        okno->layout()->activate();
+        lists::BarsSetWidth(bar, caption, rowLimit);
+        lists::ColumnsSetWidth(k.grid, caption);
+    });
+    order = lists::KarOrderRead(caption, QStringLiteral("1"), kolumny, QString());
+    Krok([&] {
+        k.grupa->setBlockClick(true);
+        GrupaFiltrUstaw(k.grupa);
+    });
+    k.grupa->setBlockClick(false);
+    lista->KarRefresh(false);
+    lista->GridRefresh();
+}
+
+void CzytajWiersze(lists::DataGrid* grid, lists::ListModel* data, const QString& sql, const dao::Params& params,
+                   const QString& order, bool& guard) {
+    guard = true;
+    data->SetRecordSource(core::state().BazaDanych, sql, params, order, QStringLiteral("swbio.indbio"));
+    try {
+        data->Requery();
+        if (data->rowCount() > 0) grid->SetCurrentRow(0);
+    } catch (...) {
+        guard = false;
+        throw;
+    }
+    guard = false;
+}
+
+bool KlawiszPrzejscia(int key, Qt::KeyboardModifiers modifiers, const KontrolkiListy& k) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    if (key == Qt::Key_Right) {
+        k.grid->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Left) {
+        k.grupa->setFocus();
+        return true;
+    }
+    return false;
+}
+
 void GridFont(lists::DataGrid* grid) {
     const int size = core::state().RozmiarCzcionkiSlownika.trimmed().toInt();
     if (size <= 0) return;
@@ -89,6 +162,29 @@ bool NaKlucz(lists::DataGrid* grid, lists::ListModel* data, qint32 indbio) {
 dokSWBIO* FormularzDla(QPointer<dokSWBIO>& form, QWidget* owner) {
     if (!form) form = dokSWBIO::Zaladuj(owner);
     return form;
+}
+
+dokSWBIO* FormularzOtworz(QPointer<dokSWBIO>& form, QObject* lista, QWidget* owner, const QString& tag,
+                          const QString& klucz) {
+    dokSWBIO* f = FormularzDla(form, owner);
+    if (!f) return nullptr;
+    f->KarParent = lista;
+    f->setTag(tag);
+    f->UstawKlucz(klucz);
+    return f;
+}
+
+bool FormularzZamknij(QPointer<dokSWBIO>& form) {
+    if (form && !form->close()) return false;
+    form = nullptr;
+    return true;
+}
+
+void FormularzPorzuc(QPointer<dokSWBIO>& form) {
+    Krok([&] {
+        if (form) form->BaseChange();
+    });
+    form = nullptr;
 }
 
 void FormularzZaWierszem(dokSWBIO* form, lists::DataGrid* grid, lists::ListModel* data, bool& guard) {

@@ -1,9 +1,6 @@
 #include "platform/controls/qorcombo.h"
 
-#include "platform/dao/dao.h"
-
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -29,13 +26,13 @@ protected:
 
 }  // namespace
 
-QorCombo::QorCombo(QWidget* parent) : QorControl(parent) {
+QorCombo::QorCombo(QWidget* parent) : QorChoice(parent) {
     combo_ = new TabComboBox(this);
     combo_->setEditable(false);
     delegate_ = new TabColumnsDelegate(combo_);
     combo_->setItemDelegate(delegate_);
     adopt(combo_);
-    combo_->installEventFilter(this);
+    reportKeys(combo_);
     connect(combo_, &QComboBox::activated, this, &QorCombo::onActivated);
     rebuild(QVariant());
 }
@@ -78,12 +75,12 @@ void QorCombo::select(int entryIndex) {
 }
 
 void QorCombo::Refresh() {
-    if (sql_.trimmed().isEmpty()) {
+    if (!hasRowSource()) {
         emit RefreshRequest();
         return;
     }
     const QVariant keep = Value();
-    entries_ = LoadEntries(sql_, db_);
+    entries_ = loadEntries();
     rebuild(keep);
     // A value no longer offered gives way to the first row.
     if (current_ < 0 && !allowNull_ && !entries_.isEmpty()) select(0);
@@ -99,30 +96,13 @@ void QorCombo::AddEntry(const QVariant& value, const QString& text) {
     combo_->setCurrentIndex(rowOf(current_));
 }
 
-bool QorCombo::Exists(const QVariant& value) const { return FindValue(entries_, value) >= 0; }
-
 void QorCombo::Clear() {
     entries_.clear();
     rebuild(QVariant());
 }
 
-QVariant QorCombo::Value() const { return current_ >= 0 ? entries_[current_].value : QVariant(); }
-
-QString QorCombo::Text() const { return current_ >= 0 ? entries_[current_].text : QString(); }
-
-int QorCombo::ListIndex() const { return current_; }
-
-void QorCombo::setValue(const QVariant& value) { setListIndex(FindValue(entries_, value)); }
-
-void QorCombo::setText(const QString& text) {
-    int found = -1;
-    for (int i = 0; i < entries_.size() && found < 0; ++i)
-        if (entries_[i].text == text) found = i;
-    setListIndex(found);
-}
-
 void QorCombo::setListIndex(int index) {
-    if (index < -1 || index >= entries_.size()) index = -1;
+    index = checkedIndex(index);
     if (index != current_) markChanged();
     select(index);
     if (!eventsBlocked()) emit Change();
@@ -134,14 +114,6 @@ void QorCombo::onActivated(int row) {
     current_ = index;
     markChanged();
     if (!eventsBlocked()) emit Change();
-}
-
-bool QorCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_ && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        emit KeyDown(ke->key(), ke->modifiers());
-    }
-    return QorControl::eventFilter(watched, event);
 }
 
 }  // namespace controls

@@ -1,24 +1,15 @@
 #include "platform/controls/qordate.h"
 
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 namespace controls {
 
-QorDate::QorDate(QWidget* parent) : QorControl(parent) {
-    edit_ = new QLineEdit(this);
+QorDate::QorDate(QWidget* parent) : QorTextBox(parent) {
     edit_->setMaxLength(10);
     edit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9.\\-]*$")), edit_));
-    adopt(edit_);
-    edit_->installEventFilter(this);
-    connect(edit_, &QLineEdit::textEdited, this, [this] {
-        editing_ = true;
-        markChanged();
-    });
-    connect(edit_, &QLineEdit::editingFinished, this, &QorDate::commit);
 }
 
 QString QorDate::Format(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -90,16 +81,6 @@ void QorDate::setVariantValue(const QVariant& value) {
     }
 }
 
-QString QorDate::Text() const { return edit_->text(); }
-
 void QorDate::setText(const QString& text) { setValue(Parse(text)); }
-
-bool QorDate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        emit KeyDown(ke->key(), ke->modifiers());
-    }
-    return QorControl::eventFilter(watched, event);
-}
 
 }  // namespace controls

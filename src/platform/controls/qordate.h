@@ -2,17 +2,15 @@
 // dd.MM.yyyy and yyyyMMdd as typed.
 #pragma once
 
-#include "platform/controls/controls.h"
+#include "platform/controls/qortextbox.h"
 
 #include <QDate>
 
 #include <optional>
 
-class QLineEdit;
-
 namespace controls {
 
-class QorDate : public QorControl {
+class QorDate : public QorTextBox {
     Q_OBJECT
 
 public:
@@ -26,30 +24,18 @@ public:
     QVariant VariantValue() const;
     void setVariantValue(const QVariant& value);
 
-    // The shown text, empty when there is no date; setting it reads the date in it (none: empty).
-    QString Text() const;
+    // Text shows nothing when there is no date; setting it reads the date in it (none: empty).
     void setText(const QString& text);
 
     // Reads a typed date; nullopt for anything that is no valid date.
     static std::optional<QDate> Parse(const QString& text);
     static QString Format(const QDate& date);
 
-    QLineEdit* lineEdit() const { return edit_; }
-
-signals:
-    void Change();
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void commit();
+    void commit() override;
     void show();
 
-    QLineEdit* edit_;
     std::optional<QDate> value_;
-    bool editing_ = false;
 };
 
 }  // namespace controls

@@ -1,6 +1,5 @@
 #include "platform/controls/qornumber.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -25,18 +24,10 @@ double roundTo(double v, int decimals) {
 
 }  // namespace
 
-QorNumber::QorNumber(QWidget* parent) : QorControl(parent) {
-    edit_ = new QLineEdit(this);
+QorNumber::QorNumber(QWidget* parent) : QorTextBox(parent) {
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x{00A0}\\x{202F}]*([.,][0-9]*)?$")), edit_));
-    adopt(edit_);
-    edit_->installEventFilter(this);
-    connect(edit_, &QLineEdit::textEdited, this, [this] {
-        editing_ = true;
-        markChanged();
-    });
-    connect(edit_, &QLineEdit::editingFinished, this, &QorNumber::commit);
 }
 
 void QorNumber::setMask(const QString& maskpicture) {
@@ -138,8 +129,6 @@ void QorNumber::setVariantValue(const QVariant& value) {
     setValue(ok ? std::optional<double>(d) : std::nullopt);
 }
 
-QString QorNumber::Text() const { return edit_->text(); }
-
 void QorNumber::setText(const QString& text) {
     QString s = stripSpaces(text).replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -150,13 +139,5 @@ void QorNumber::setText(const QString& text) {
 int QorNumber::MaxLength() const { return edit_->maxLength(); }
 
 void QorNumber::setMaxLength(int chars) { edit_->setMaxLength(chars > 0 ? chars : 32767); }
-
-bool QorNumber::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        emit KeyDown(ke->key(), ke->modifiers());
-    }
-    return QorControl::eventFilter(watched, event);
-}
 
 }  // namespace controls

@@ -3,15 +3,13 @@
 // shown text, in the Polish form (decimal comma, space between thousands).
 #pragma once
 
-#include "platform/controls/controls.h"
+#include "platform/controls/qortextbox.h"
 
 #include <optional>
 
-class QLineEdit;
-
 namespace controls {
 
-class QorNumber : public QorControl {
+class QorNumber : public QorTextBox {
     Q_OBJECT
     Q_PROPERTY(QString Mask READ Mask WRITE setMask)
     Q_PROPERTY(double MinValue READ MinValue WRITE setMinValue)
@@ -31,8 +29,7 @@ public:
     QVariant VariantValue() const;
     void setVariantValue(const QVariant& value);
 
-    // The shown text; setting it reads the number in it (empty or unreadable: Null).
-    QString Text() const;
+    // Setting the shown text (Text) reads the number in it (empty or unreadable: Null).
     void setText(const QString& text);
 
     QString Mask() const { return mask_; }
@@ -57,22 +54,12 @@ public:
     // The text `value` shows as under this box's mask.
     QString format(std::optional<double> value) const;
 
-    QLineEdit* lineEdit() const { return edit_; }
-
-signals:
-    void Change();
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Reads typed text; false when it is no acceptable number.
     bool readInput(const QString& text, std::optional<double>& out) const;
-    void commit();
+    void commit() override;
     void show();
 
-    QLineEdit* edit_;
     std::optional<double> value_;
     QString mask_;
     int decimals_ = 2;
@@ -80,7 +67,6 @@ private:
     double min_ = -1e15, max_ = 1e15;
     bool checkRange_ = false;
     bool allowNull_ = true;
-    bool editing_ = false;  // typed text not yet taken over
 };
 
 }  // namespace controls
