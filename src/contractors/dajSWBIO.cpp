@@ -96,7 +96,7 @@ void dajSWBIO::umiesc() {
 }
 
 void dajSWBIO::load() {
-    Krok([&] { umiesc(); });
+    core::Step([&] { umiesc(); });
     ZaladujListe(this, this, *ui->coolSWBIO, 2, kontrolki(), kDajSWBIOCaption, int(KolumnyDajSWBIO().size()),
                  KarOrder);
     core::MousePointerDefault();
@@ -121,13 +121,13 @@ void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
 }
 
 void dajSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
-    Krok([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
+    core::Step([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
 }
 
 void dajSWBIO::KarSetRow(int ost_indbio) {
     if (ost_indbio <= 0) return;
     core::WaitCursor busy;
-    Krok([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
+    core::Step([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
 }
 
 void dajSWBIO::Wpisz() {
@@ -154,7 +154,7 @@ void dajSWBIO::Wpisz() {
         return;
     }
     hide();
-    Krok([] {
+    core::Step([] {
         QWidget* znajdz = nullptr;
         if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
     });
@@ -208,11 +208,11 @@ void dajSWBIO::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Krok([] {
+    core::Step([] {
         QWidget* znajdz = nullptr;
         if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
     });
-    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) Krok([&] { core::FormActivate(w); });
+    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) core::Step([&] { core::FormActivate(w); });
     event->accept();
 }
 

@@ -1,4 +1,5 @@
 #include "dokSWBIO.h"
+#include "core/step.h"
 
 #include "ui_dokSWBIO.h"
 
@@ -43,14 +44,6 @@ QString tekst(const Wiersz& w, const char* kolumna) {
 }
 
 dao::Value tekstPola(const QString& text) { return text.isEmpty() ? dao::Null() : dao::Value(text); }
-
-template <typename F>
-void krok(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 }  // namespace
 
@@ -107,28 +100,28 @@ QString dokSWBIO::tagBledu(const char* procedura) const {
 }
 
 void dokSWBIO::load() {
-    krok([&] { ui->cmdZapisz->setEnabled(MozeEdytowac()); });
-    krok([&] { core::ControlEnable(ui->txtIndbio, false); });
-    krok([&] {
+    core::Step([&] { ui->cmdZapisz->setEnabled(MozeEdytowac()); });
+    core::Step([&] { core::ControlEnable(ui->txtIndbio, false); });
+    core::Step([&] {
         ui->cmbRodzaj->setAllowNull(false);
         ui->cmbRodzaj->setSql(QStringLiteral("LIST O;Pracownik obcy|W;Pracownik firmy"));
         ui->cmbRodzaj->Refresh();
     });
-    krok([&] {
+    core::Step([&] {
         ui->cmbDokRodzaj->setAllowNull(true);
         ui->cmbDokRodzaj->setNullString(QStringLiteral("(brak)"));
         ui->cmbDokRodzaj->setSql(QStringLiteral("LIST 1;Dow.osobisty|2;Paszport"));
         ui->cmbDokRodzaj->Refresh();
     });
     baza_ = core::state().BazaDanych;
-    krok([&] {
+    core::Step([&] {
         ui->cmbGrupa->setAllowNull(false);
         ui->cmbGrupa->setSlownik(kTagSWGZB);
         ui->cmbGrupa->setSql(QStringLiteral("SELECT indgzb, nazwa FROM swgzb"));
         ui->cmbGrupa->setDatabase(core::state().BazaDanych);
         ui->cmbGrupa->Refresh();
     });
-    krok([&] {
+    core::Step([&] {
         ui->cmbUrzad->setAllowNull(true);
         ui->cmbUrzad->setNullString(QStringLiteral("(brak)"));
         ui->cmbUrzad->setSlownik(kTagSWUSK);
@@ -138,7 +131,7 @@ void dokSWBIO::load() {
     });
     // "0" names no contractor: the read finds nothing and only clears the changed flags, and the
     // opener's next key (or the empty text of a new one) always starts a read.
-    krok([&] { ui->txtIndbio->setText(QStringLiteral("0")); });
+    core::Step([&] { ui->txtIndbio->setText(QStringLiteral("0")); });
     wlasnyZapis_ = false;
     core::MousePointerDefault();
 }
@@ -286,23 +279,23 @@ bool dokSWBIO::KarZapisz(const QString& opcja) {
     if (wynik.stan != ZapisWynik::Stan::Zapisany) return false;
 
     // Stored and committed: what follows cannot undo it.
-    krok([&] {
+    core::Step([&] {
         if (nowy) kluczWlasny(QString::number(wynik.indbio));
     });
-    krok([&] { setTag(kPopraw); });
-    krok([&] {
+    core::Step([&] { setTag(kPopraw); });
+    core::Step([&] {
         setWindowTitle(QStringLiteral("Dane pracownika: ") + ui->txtNazwisko->text() + QLatin1Char(' ') +
                        ui->txtImie->text());
     });
     // Cleared before the opener moves its list, so that following the row finds nothing unsaved.
-    krok([&] { core::FormDataChangedSet(this, false); });
-    krok([&] {
+    core::Step([&] { core::FormDataChangedSet(this, false); });
+    core::Step([&] {
         if (auto* parent = dynamic_cast<lists::ListWindow*>(KarParent.data()))
             parent->KarRefreshRow(nowy ? kNowy : opcja, wynik.indbio);
     });
-    krok([&] { core::FormDataChangedSet(this, false); });
+    core::Step([&] { core::FormDataChangedSet(this, false); });
     core::MousePointerDefault();
-    krok([&] { core::ComboRefreshBySlownik(kTagSWBIO); });
+    core::Step([&] { core::ComboRefreshBySlownik(kTagSWBIO); });
     return true;
 }
 
@@ -345,7 +338,7 @@ void dokSWBIO::showEvent(QShowEvent* event) {
     // While hidden the form was not among the loaded windows, so no dictionary refresh reached it.
     // An empty choice stays empty (a refresh would take the first entry).
     for (controls::QorCombo* c : {ui->cmbGrupa, ui->cmbUrzad}) {
-        krok([&] {
+        core::Step([&] {
             const QVariant value = c->Value();
             const bool changed = c->DataChanged();
             c->setBlockClick(true);
@@ -401,7 +394,7 @@ void dokSWBIO::txtEmail_ButtonClick() {
                    ui::Icon::Warning, QString(), 1, this);
         return;
     }
-    krok([&] {
+    core::Step([&] {
         if (core::state().BezMAPI == QLatin1String("1"))
             ui::current().openUrl(LinkEmail(*adres).toString(QUrl::FullyEncoded));
         else
@@ -411,5 +404,5 @@ void dokSWBIO::txtEmail_ButtonClick() {
 
 void dokSWBIO::cmbUrzad_KeyDown(int key) {
     if (key != Qt::Key_Insert) return;
-    krok([&] { core::SlownikShow(slownik_, QStringLiteral("sloSWUSK"), this, QString()); });
+    core::Step([&] { core::SlownikShow(slownik_, QStringLiteral("sloSWUSK"), this, QString()); });
 }

@@ -86,7 +86,7 @@ QString karSWBIO::FiltrOpis() const { return opis_ + opisFiltr_; }
 lists::DataGrid* karSWBIO::grid() const { return ui->gridSWBIO; }
 
 void karSWBIO::load() {
-    Krok([&] { ui->cmdUsun->setEnabled(MozeEdytowac()); });
+    core::Step([&] { ui->cmdUsun->setEnabled(MozeEdytowac()); });
     ZaladujListe(this, this, *ui->collSWBIO, 1, kontrolki(), kKarSWBIOCaption, int(KolumnyKarSWBIO().size()),
                  KarOrder);
     QCoreApplication::processEvents();
@@ -120,12 +120,12 @@ void karSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
         core::MousePointerDefault();
         core::ErrorShow(kKarSWBIOCaption + QStringLiteral(":KarRefresh"), e);
     }
-    Krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+    core::Step([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
 }
 
 void karSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
     Zamrozenie zamrozenie(this);
-    Krok([&] {
+    core::Step([&] {
         OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); });
     });
 }
@@ -219,7 +219,7 @@ void karSWBIO::aktywacja(bool aktywne) {
     if (aktywne == aktywne_) return;
     aktywne_ = aktywne;
     const auto set = [](const char* name, bool on) {
-        Krok([&] {
+        core::Step([&] {
             if (mainwindow::Frame* f = mainwindow::frame())
                 if (QAction* a = f->item(QString::fromLatin1(name))) a->setEnabled(on);
         });
@@ -230,14 +230,14 @@ void karSWBIO::aktywacja(bool aktywne) {
     set("mnuEdycjaZaznaczWiersze", aktywne);
     set("mnuEdycjaKopiujWiersze", aktywne);
     if (aktywne) {
-        Krok([] {
+        core::Step([] {
             if (MozeEdytowac()) mainwindow::DrukujEnable(true);
         });
-        Krok([] { mainwindow::FiltrEnable(true); });
-        Krok([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+        core::Step([] { mainwindow::FiltrEnable(true); });
+        core::Step([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
     } else {
-        Krok([] { mainwindow::DrukujEnable(false); });
-        Krok([] { mainwindow::FiltrEnable(false); });
+        core::Step([] { mainwindow::DrukujEnable(false); });
+        core::Step([] { mainwindow::FiltrEnable(false); });
     }
 }
 

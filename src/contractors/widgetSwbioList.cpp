@@ -77,30 +77,30 @@ void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& 
     QObject::connect(k.popraw, &QAbstractButton::clicked, okno, [lista] { lista->cmdPopraw_Click(); });
     lists::DataGrid* grid = k.grid;
     QObject::connect(grid, &lists::DataGrid::HeadClick, okno, [lista, grid, &order](int column) {
-        Krok([&] {
+        core::Step([&] {
             lists::KarSortOrder(order, column, grid->SelStartCol(), grid->SelEndCol(), -1, QString());
             lista->KarRefresh(true);
         });
     });
     QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [grid, data, &form, &guard] {
-        Krok([&] { FormularzZaWierszem(form, grid, data, guard); });
+        core::Step([&] { FormularzZaWierszem(form, grid, data, guard); });
     });
 }
 
 void ZaladujListe(QWidget* okno, lists::ListWindow* lista, lists::CoolBands& bar, int rowLimit,
                   const KontrolkiListy& k, const QString& caption, int kolumny, QString& order) {
-    Krok([&] {
+    core::Step([&] {
         const bool wolno = MozeEdytowac();
         k.nowy->setEnabled(wolno);
         k.popraw->setEnabled(wolno);
     });
-    Krok([&] {
+    core::Step([&] {
         okno->layout()->activate();
         lists::BarsSetWidth(bar, caption, rowLimit);
         lists::ColumnsSetWidth(k.grid, caption);
     });
     order = lists::KarOrderRead(caption, QStringLiteral("1"), kolumny, QString());
-    Krok([&] {
+    core::Step([&] {
         k.grupa->setBlockClick(true);
         GrupaFiltrUstaw(k.grupa);
     });
@@ -181,7 +181,7 @@ bool FormularzZamknij(QPointer<dokSWBIO>& form) {
 }
 
 void FormularzPorzuc(QPointer<dokSWBIO>& form) {
-    Krok([&] {
+    core::Step([&] {
         if (form) form->BaseChange();
     });
     form = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "contractors/swbio.h"
+#include "core/step.h"
 #include "lists/listmodel.h"
 
 #include <QList>
@@ -29,15 +30,6 @@ class ListWindow;
 }
 
 namespace contractors {
-
-// A step whose failure must not stop the rest of the window's work.
-template <typename F>
-void Krok(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // The controls the list and the picker both have, under the same names.
 struct KontrolkiListy {

@@ -5,7 +5,7 @@
 #include "databases/host.h"
 #include "databases/login.h"
 #include "databases/state.h"
-#include "databases/step.h"
+#include "core/step.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/menustate.h"
 
@@ -100,17 +100,17 @@ void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& 
     }
     const State& s = state();
     mainwindow::Frame* f = mainwindow::frame();
-    Step([&] {
+    core::Step([&] {
         if (!f) return;
         f->setPanelText(2, s.UzytkownikNazwa + QLatin1Char(' '));
         f->fitPanel(2);
     });
-    Step([&] {
+    core::Step([&] {
         const QString text = f ? f->bazaText() : QString();
         setAll(kAdminCommands, s.UzytkownikAdmin && !text.contains(QStringLiteral("Replika")));
     });
-    Step([&] { setAll(kEditCommands, !UprTylkoOdczyt()); });
-    Step([&] {
+    core::Step([&] { setAll(kEditCommands, !UprTylkoOdczyt()); });
+    core::Step([&] {
         if (UprWydruk()) {
             setAll({QStringLiteral("mnuRaport")}, true);
         } else {
@@ -118,10 +118,10 @@ void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& 
             setAll({QStringLiteral("mnuRaport")}, false);
         }
     });
-    Step([&] {
+    core::Step([&] {
         if (database && database->IsOpen()) host().RejestrOdswiez();
     });
-    Step([&] { mainwindow::MenuSlownikEnable(); });
+    core::Step([&] { mainwindow::MenuSlownikEnable(); });
 }
 
 bool UprTylkoOdczyt() {

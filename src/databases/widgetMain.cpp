@@ -12,7 +12,7 @@
 #include "databases/host.h"
 #include "databases/rights.h"
 #include "databases/state.h"
-#include "databases/step.h"
+#include "core/step.h"
 #include "databases/widgetHost.h"
 #include "definitions/widgetRejestr.h"
 #include "mainwindow/commands.h"
@@ -26,24 +26,24 @@
 namespace databases {
 
 bool Main(const StartupWindows& windows) {
-    Step([] {
+    core::Step([] {
         core::FormRegistryInstall();
         Install();
     });
     core::MousePointerWait();
 
     QPointer<QWidget> splash;
-    Step([&] {
+    core::Step([&] {
         if (windows.splash) splash = windows.splash();
         if (splash) splash->show();
     });
     QCoreApplication::processEvents();
 
-    Step([] { core::RegPakietKeyCreate(); });
-    Step([] { core::RegPakietKeyOpen(); });
-    Step([] { core::KolorTlaOdczyt(); });
+    core::Step([] { core::RegPakietKeyCreate(); });
+    core::Step([] { core::RegPakietKeyOpen(); });
+    core::Step([] { core::KolorTlaOdczyt(); });
     bool koniec = false;
-    Step([&] {
+    core::Step([&] {
         core::SetInstanceRaiseHandler(core::MdiBringForward);
         koniec = core::JednaInstancja();
     });
@@ -52,14 +52,14 @@ bool Main(const StartupWindows& windows) {
         core::MousePointerDefault();
         return false;
     }
-    Step([] { core::HelpFileSet(); });
-    Step([&] {
+    core::Step([] { core::HelpFileSet(); });
+    core::Step([&] {
         if (windows.mainWindow) windows.mainWindow();
     });
     core::MousePointerWait();
 
     bool listed = false;
-    Step([&] {
+    core::Step([&] {
         QStringList klucze;
         if (!core::RegKeyEnum(BazyDanychKlucz(), klucze)) return;
         state().BazyKlucze = klucze;
@@ -68,30 +68,30 @@ bool Main(const StartupWindows& windows) {
 
     bool connected = false;
     if (listed) {
-        Step([&] {
+        core::Step([&] {
             BazySelektor* cmb = host().Selektor();
             const BazaWpis* wpis = BiezacaBaza();
             if (cmb && wpis) connected = core::BaseConnect(cmb->Value(), wpis->password, wpis->readOnly);
         });
     }
     if (connected) {
-        Step([] { definitions::UstawOkresRejestr(); });
-        Step([] {
+        core::Step([] { definitions::UstawOkresRejestr(); });
+        core::Step([] {
             const BazaWpis* wpis = BiezacaBaza();
             BaseSetUser(core::state().BazaDanych, wpis ? wpis->userId : QString());
         });
-        Step([] { mainwindow::DrukujEnable(false); });
-        Step([] { mainwindow::StartOkno(); });
-        Step([] {
+        core::Step([] { mainwindow::DrukujEnable(false); });
+        core::Step([] { mainwindow::StartOkno(); });
+        core::Step([] {
             if (const std::optional<qint16> minutes = core::AutoRefreshMinuty(core::state().AutoRefresh))
                 core::AutoRefreshStart(*minutes);
         });
     } else if (listed) {
         // Listed but not opened after all: as after a failed switch, another database can be chosen.
-        Step([] { mainwindow::BazaZatrzymaj(); });
+        core::Step([] { mainwindow::BazaZatrzymaj(); });
     } else {
-        Step([] { mainwindow::MenuBazaEnable(false); });
-        Step([] { mainwindow::DrukujEnable(false); });
+        core::Step([] { mainwindow::MenuBazaEnable(false); });
+        core::Step([] { mainwindow::DrukujEnable(false); });
     }
     core::MousePointerDefault();
     return true;

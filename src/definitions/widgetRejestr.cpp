@@ -1,4 +1,5 @@
 #include "definitions/widgetRejestr.h"
+#include "core/step.h"
 
 #include "core/forms.h"
 #include "core/settings.h"
@@ -24,14 +25,6 @@ controls::QorCombo* selector(const char* name) {
 }
 
 // Runs a step on its own: a failure is ignored and the next step runs.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // The register selector keeps its event block as it was.
 class Blocked {
 public:
@@ -48,11 +41,11 @@ private:
 void UstawOkresRejestr() {
     core::WaitCursor busy;
     const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
-    step([&] {
+    core::Step([&] {
         if (mainwindow::Frame* f = mainwindow::frame()) f->bindSelectors(db);
     });
-    step([&] { RejestrComboFill(); });
-    step([&] {
+    core::Step([&] { RejestrComboFill(); });
+    core::Step([&] {
         controls::QorCombo* okres = selector("cmbOkres");
         if (!okres) return;
         okres->Refresh();
@@ -69,11 +62,11 @@ void UstawOkresRejestr() {
         okres->setBlockClick(false);
         okres->setValue(value);
     });
-    step([&] {
+    core::Step([&] {
         if (db) ParametryUmowOdczyt(*db);
     });
-    step([&] { OdczytUmRejestr(); });
-    step([&] { OkresOdczyt(); });
+    core::Step([&] { OdczytUmRejestr(); });
+    core::Step([&] { OkresOdczyt(); });
 }
 
 void RejestrComboFill() {
@@ -99,7 +92,7 @@ void OdczytUmRejestr() {
 void RejestrRefresh() { OdczytUmRejestr(); }
 
 void OkresOdczyt() {
-    step([] {
+    core::Step([] {
         controls::QorCombo* okres = selector("cmbOkres");
         OkresUstaw(okres ? okres->Value() : QVariant());
     });
