@@ -70,6 +70,23 @@ protected:
     std::shared_ptr<dao::Database> db_;
 };
 
+TEST(Account, CheckDigitsMakeAValidPolishAccountNumber) {
+    // A published example number, then the mod-97 rule itself over a few made-up ones.
+    EXPECT_EQ(fundor::AccountCheckFor(QStringLiteral("10901014"), QStringLiteral("0000071219812874")),
+              QStringLiteral("61"));
+    const auto valid = [](const QString& nrb) {
+        const QString moved = nrb.mid(2) + QStringLiteral("2521") + nrb.left(2);  // "PL" as digits
+        int rest = 0;
+        for (const QChar c : moved) rest = (rest * 10 + c.digitValue()) % 97;
+        return rest == 1;
+    };
+    for (int i = 0; i < 50; ++i) {
+        const QString bank = QStringLiteral("1020%1").arg(i * 37 % 10000, 4, 10, QLatin1Char('0'));
+        const QString account = QStringLiteral("%1").arg(qint64(i) * 7919 + 123456789LL, 16, 10, QLatin1Char('0'));
+        EXPECT_TRUE(valid(fundor::AccountCheckFor(bank, account) + bank + account)) << i;
+    }
+}
+
 TEST_F(DemoTest, ContractorsHaveValidPeselAndNip) {
     const QStringList people = Rows(*db_, QStringLiteral("SELECT PESEL, NIP, Dataur, Nazwisko FROM swbio"));
     EXPECT_GE(people.size(), 6);
