@@ -18,8 +18,6 @@
 namespace ctest {
 
 void ContractorsTest::SetUp() {
-    savedRegistry_ = qgetenv("ZELMOR_REGISTRY");
-    qputenv("ZELMOR_REGISTRY", dir_.file(QStringLiteral("registry.db")).toUtf8());
     core::ResetState();
     contractors::ResetState();
     lists::ResetState();
@@ -67,7 +65,6 @@ void ContractorsTest::TearDown() {
     mainwindow::ResetCommands();
     dao::DBEngine::CloseAllWorkspaces();
     QLocale::setDefault(QLocale::system());
-    qputenv("ZELMOR_REGISTRY", savedRegistry_);
 }
 
 dao::Database& ContractorsTest::db() { return *core::state().BazaDanych; }

@@ -76,7 +76,7 @@ protected:
 
 private:
     QString path_;
-    QByteArray savedRegistry_;
+    testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
     QList<QPointer<QWidget>> windows_;
 };

@@ -44,8 +44,6 @@ QString shippedDataDir() {
 class ErrorShowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRegistry_ = qgetenv("ZELMOR_REGISTRY");
-        qputenv("ZELMOR_REGISTRY", dir_.file(QStringLiteral("registry.db")).toUtf8());
         core::ResetState();
         ui::SetAppTitle(QStringLiteral("Zelmor"));
         scripted_ = std::make_shared<ui::ScriptedResponder>();
@@ -65,7 +63,6 @@ protected:
         core::SetErrorObserver(nullptr);
         ui::install(previousUi_);
         core::ResetState();
-        qputenv("ZELMOR_REGISTRY", savedRegistry_);
     }
 
     // A profile file of explanations written in the given bytes.
@@ -84,7 +81,7 @@ protected:
     int aborts_ = 0;
 
 private:
-    QByteArray savedRegistry_;
+    testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
     QLocale savedLocale_;
 };

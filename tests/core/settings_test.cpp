@@ -27,8 +27,6 @@ struct Reported {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRegistry_ = qgetenv("ZELMOR_REGISTRY");
-        qputenv("ZELMOR_REGISTRY", dir_.file(QStringLiteral("registry.db")).toUtf8());
         core::ResetState();
         ui::SetAppTitle(QStringLiteral("Zelmor"));
         scripted_ = std::make_shared<ui::ScriptedResponder>();
@@ -39,7 +37,6 @@ protected:
         core::SetErrorObserver(nullptr);
         ui::install(previousUi_);
         core::ResetState();
-        qputenv("ZELMOR_REGISTRY", savedRegistry_);
     }
 
     static void setRaw(const QString& path, const QString& name, std::uint32_t type, const QByteArray& data) {
@@ -57,7 +54,7 @@ protected:
     QList<Reported> reported_;
 
 private:
-    QByteArray savedRegistry_;
+    testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
 };
 

@@ -249,8 +249,6 @@ QString karTEST::SumText(int column) const {
 // --- fixture -----------------------------------------------------------------------------------
 
 void ListTest::SetUp() {
-    savedRegistry_ = qgetenv("ZELMOR_REGISTRY");
-    qputenv("ZELMOR_REGISTRY", dir_.file(QStringLiteral("registry.db")).toUtf8());
     core::ResetState();
     lists::ResetState();
     lists::state().screenWidthOverride = 1024;
@@ -277,7 +275,6 @@ void ListTest::TearDown() {
     db_.reset();
     dao::DBEngine::CloseAllWorkspaces();
     QLocale::setDefault(QLocale::system());
-    qputenv("ZELMOR_REGISTRY", savedRegistry_);
 }
 
 void ListTest::Goods(int rows) { CreateGoods(*db_, rows); }

@@ -159,7 +159,7 @@ protected:
     QList<Reported> reported_;
 
 private:
-    QByteArray savedRegistry_;
+    testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
 };
 

@@ -47,8 +47,6 @@ void BareForm::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindowTest::SetUp() {
-    savedRegistry_ = qgetenv("ZELMOR_REGISTRY");
-    qputenv("ZELMOR_REGISTRY", dir_.file(QStringLiteral("registry.db")).toUtf8());
     core::ResetState();
     core::ResetShellState();
     mainwindow::ResetState();
@@ -72,7 +70,6 @@ void MainWindowTest::TearDown() {
     core::ResetState();
     mainwindow::ResetHooks();
     mainwindow::ResetCommands();
-    qputenv("ZELMOR_REGISTRY", savedRegistry_);
 }
 
 mdiMenu& MainWindowTest::mdi() {

@@ -84,7 +84,7 @@ protected:
     QStringList errors_;  // tags of the errors reported
 
 private:
-    QByteArray savedRegistry_;
+    testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
     std::unique_ptr<mdiMenu> mdi_;
     QList<QWidget*> windows_;

@@ -5,18 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("ZELMOR_REGISTRY");
-        qputenv("ZELMOR_REGISTRY", storeFile().toUtf8());
-    }
-    void TearDown() override { qputenv("ZELMOR_REGISTRY", saved_); }
-    QString storeFile() const { return dir_.file(QStringLiteral("registry.db")); }
+    QString storeFile() const { return registry_.file(); }
 
 private:
     testsupport::TempDir dir_;
-    QByteArray saved_;
+    testsupport::PrivateRegistry registry_{dir_};
 };
