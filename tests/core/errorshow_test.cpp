@@ -36,10 +36,9 @@ const QString kHint = QStringLiteral(
     "Jeżeli nie jesteś w stanie określić przyczyny błędu wyślij informację o okolicznościach jego występowania "
     "na adres: bledy@qorvant.example\r\n Do poczty załącz plik dziennika błędów: Error.log.");
 
-// The shipped explanations, beside this source tree's tests.
-QString shippedDataDir() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath()).absoluteFilePath(QStringLiteral("../../data"));
-}
+// The shipped explanations in this source tree (not found through __FILE__, which a compiler cache
+// may make relative).
+QString shippedDataDir() { return QStringLiteral(ZELMOR_DATA_DIR); }
 
 class ErrorShowTest : public ::testing::Test {
 protected:
