@@ -11,6 +11,15 @@ using namespace math;
 using B = Box;
 using F = Flag;
 
+namespace {
+
+// A stored bill's column as the boxes hold it.
+Amount stored(const std::optional<dao::Currency>& amount) {
+    return amount ? Amount(amount->toDouble()) : std::nullopt;
+}
+
+}  // namespace
+
 // Spans one public operation; when the outermost one ends, observers hear what it changed.
 class BillCalculation::Operation {
 public:
@@ -103,49 +112,49 @@ void BillCalculation::loadStored(const ContractTerms& terms, const StoredBill& s
     blokadaLiczenia_ = true;
     loadContractTerms(terms);
 
-    set(B::txtWartBrutto, s.WartBrutto);
-    set(B::txtKwotaRach, s.WartBrutto);
-    set(B::txtKwotaRach2, s.WartBrutto);
+    set(B::txtWartBrutto, stored(s.WartBrutto));
+    set(B::txtKwotaRach, stored(s.WartBrutto));
+    set(B::txtKwotaRach2, stored(s.WartBrutto));
     setTick(F::cbUbSpoPraLicz, s.UbSpoPraLicz);
-    set(B::txtUbSpoPraPodst, s.UbSpoPraPodst);
+    set(B::txtUbSpoPraPodst, stored(s.UbSpoPraPodst));
     set(B::txtUbEmPraProc, s.UbEmPraProc);
-    set(B::txtUbEmPraWart, s.UbEmPraWart);
+    set(B::txtUbEmPraWart, stored(s.UbEmPraWart));
     set(B::txtUbRePraProc, s.UbRePraProc);
-    set(B::txtUbRePraWart, s.UbRePraWart);
+    set(B::txtUbRePraWart, stored(s.UbRePraWart));
     set(B::txtUbChPraProc, s.UbChPraProc);
-    set(B::txtUbChPraWart, s.UbChPraWart);
-    set(B::txtUbSpoPraWart, s.UbSpoPraWart);
-    set(B::txtKwotaUbBiorca, s.UbSpoPraWart);
-    set(B::txtPodPrzychod, s.PodPrzychod);
-    set(B::txtPodPodstawa, s.PodPodstawa);
+    set(B::txtUbChPraWart, stored(s.UbChPraWart));
+    set(B::txtUbSpoPraWart, stored(s.UbSpoPraWart));
+    set(B::txtKwotaUbBiorca, stored(s.UbSpoPraWart));
+    set(B::txtPodPrzychod, stored(s.PodPrzychod));
+    set(B::txtPodPodstawa, stored(s.PodPodstawa));
     set(B::txtPodKoszProc, s.PodKoszProc);
-    set(B::txtPodKoszWart, s.PodKoszWart);
+    set(B::txtPodKoszWart, stored(s.PodKoszWart));
     set(B::txtPodStawProc, s.PodStawProc);
-    set(B::txtPodWartosc, s.PodWartosc);
+    set(B::txtPodWartosc, stored(s.PodWartosc));
     set(B::txtPodZdroProc, s.PodZdroProc);
-    set(B::txtPodZdroWart, s.PodZdroWart);
-    set(B::txtPodZaliczka, s.PodZaliczka);
-    set(B::txtKwotaPod, s.PodZaliczka);
+    set(B::txtPodZdroWart, stored(s.PodZdroWart));
+    set(B::txtPodZaliczka, stored(s.PodZaliczka));
+    set(B::txtKwotaPod, stored(s.PodZaliczka));
     setTick(F::cbUbSpoFirLicz, s.UbSpoFirLicz);
-    set(B::txtUbSpoFirPodst, s.UbSpoFirPodst);
+    set(B::txtUbSpoFirPodst, stored(s.UbSpoFirPodst));
     set(B::txtUbEmFirProc, s.UbEmFirProc);
-    set(B::txtUbEmFirWart, s.UbEmFirWart);
+    set(B::txtUbEmFirWart, stored(s.UbEmFirWart));
     set(B::txtUbReFirProc, s.UbReFirProc);
-    set(B::txtUbReFirWart, s.UbReFirWart);
+    set(B::txtUbReFirWart, stored(s.UbReFirWart));
     set(B::txtUbWyFirProc, s.UbWyFirProc);
-    set(B::txtUbWyFirWart, s.UbWyFirWart);
+    set(B::txtUbWyFirWart, stored(s.UbWyFirWart));
     set(B::txtUbFPFirProc, s.UbFPFirProc);
-    set(B::txtUbFPFirWart, s.UbFPFirWart);
+    set(B::txtUbFPFirWart, stored(s.UbFPFirWart));
     set(B::txtUbFGFirProc, s.UbFGFirProc);
-    set(B::txtUbFGFirWart, s.UbFGFirWart);
-    set(B::txtUbSpoFirWart, s.UbSpoFirWart);
-    set(B::txtKwotaUbDawca, s.UbSpoFirWart);
+    set(B::txtUbFGFirWart, stored(s.UbFGFirWart));
+    set(B::txtUbSpoFirWart, stored(s.UbSpoFirWart));
+    set(B::txtKwotaUbDawca, stored(s.UbSpoFirWart));
     setTick(F::cbUbZdPraLicz, s.UbZdPraLicz);
-    set(B::txtUbZdPraPodst, s.UbZdPraPodst);
+    set(B::txtUbZdPraPodst, stored(s.UbZdPraPodst));
     set(B::txtUbZdPraProc, s.UbZdPraProc);
-    set(B::txtUbZdPraWart, s.UbZdPraWart);
-    set(B::txtKwotaZdro, s.UbZdPraWart);
-    set(B::txtDoWyplaty, s.WartNetto);
+    set(B::txtUbZdPraWart, stored(s.UbZdPraWart));
+    set(B::txtKwotaZdro, stored(s.UbZdPraWart));
+    set(B::txtDoWyplaty, stored(s.WartNetto));
     state_.pit = s.PIT;
     setTick(F::cbUbZdPraLicz2, state_[F::cbUbZdPraLicz]);
     setTick(F::cbUbSpoPraLicz2, state_[F::cbUbSpoPraLicz]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bills/billboxes.h"
+#include "schema/umrch.h"
 
 #include <QString>
 
@@ -42,21 +43,8 @@ struct FlagiDefinicji {
     bool operator==(const FlagiDefinicji&) const = default;
 };
 
-// The calculation columns of a stored bill (umrch).
-struct StoredBill {
-    Amount WartBrutto;
-    bool UbSpoPraLicz = false;
-    Amount UbSpoPraPodst, UbEmPraProc, UbEmPraWart, UbRePraProc, UbRePraWart, UbChPraProc,
-        UbChPraWart, UbSpoPraWart;
-    Amount PodPrzychod, PodPodstawa, PodKoszProc, PodKoszWart, PodStawProc, PodWartosc,
-        PodZdroProc, PodZdroWart, PodZaliczka;
-    bool UbSpoFirLicz = false;
-    Amount UbSpoFirPodst, UbEmFirProc, UbEmFirWart, UbReFirProc, UbReFirWart, UbWyFirProc,
-        UbWyFirWart, UbFPFirProc, UbFPFirWart, UbFGFirProc, UbFGFirWart, UbSpoFirWart;
-    bool UbZdPraLicz = false;
-    Amount UbZdPraPodst, UbZdPraProc, UbZdPraWart;
-    Amount WartNetto;
-    QString PIT;
-};
+// A stored bill opened for correction: the bill's row (umrch), whose calculation columns the form
+// shows as they were saved.
+using StoredBill = schema::umrch::Row;
 
 }  // namespace bills

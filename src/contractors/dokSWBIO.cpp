@@ -34,16 +34,18 @@ const char* const kWojewodztwa[] = {
     "podkarpackie", "podlaskie",            "pomorskie",      "śląskie",
     "świętokrzyskie", "warmińsko - mazurskie", "wielkopolskie", "zachodniopomorskie"};
 
-// A column's value as a text box shows it.
-QString tekst(const Wiersz& w, const char* kolumna) {
-    const dao::Value v = w.value(QString::fromLatin1(kolumna).toLower());
-    if (dao::IsNull(v)) return QString();
-    if (v.typeId() == QMetaType::QString) return v.toString();
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return v.toString();
-}
+namespace col = schema::swbio;
 
-dao::Value tekstPola(const QString& text) { return text.isEmpty() ? dao::Null() : dao::Value(text); }
+// A text box's text as the column holds it: an empty box is Null.
+QString tekstPola(const QString& text) { return text.isEmpty() ? QString() : text; }
+
+// A choice's key as the row holds it.
+template <class T>
+T wartosc(const dao::Value& v, const schema::Column& c) {
+    T pole{};
+    schema::Assign(pole, v, c.name);
+    return pole;
+}
 
 }  // namespace
 
@@ -148,42 +150,42 @@ void dokSWBIO::kluczWlasny(const QString& text) {
 
 void dokSWBIO::wypelnij(const Wiersz& w) {
     ui->txtIndbio->blockSignals(true);
-    ui->txtIndbio->setText(tekst(w, "Indbio"));
+    ui->txtIndbio->setText(w.Indbio ? QString::number(*w.Indbio) : QString());
     ui->txtIndbio->blockSignals(false);
-    ui->txtNIP->setText(tekst(w, "NIP"));
-    ui->cmbGrupa->setValue(w.value(QStringLiteral("indgzb")));
-    ui->txtNazwisko->setText(tekst(w, "Nazwisko"));
-    ui->txtImie->setText(tekst(w, "Imie"));
-    ui->cmbRodzaj->setValue(tekstPola(tekst(w, "rodzaj")));
-    ui->cmbDokRodzaj->setValue(tekstPola(tekst(w, "DokRodzaj")));
-    ui->txtDokNumer->setText(tekst(w, "DokNumer"));
-    ui->txtPESEL->setText(tekst(w, "PESEL"));
-    ui->txtZawod->setText(tekst(w, "Zawod"));
-    ui->txtImieOjca->setText(tekst(w, "ImieOjca"));
-    ui->txtImieMatki->setText(tekst(w, "ImieMatki"));
-    ui->txtDataur->setVariantValue(w.value(QStringLiteral("dataur")));
-    ui->txtMiesjsceur->setText(tekst(w, "Miejsceur"));
-    ui->txtKraj->setText(tekst(w, "Kraj"));
+    ui->txtNIP->setText(w.NIP);
+    ui->cmbGrupa->setValue(schema::ToValue(w.Indgzb));
+    ui->txtNazwisko->setText(w.Nazwisko);
+    ui->txtImie->setText(w.Imie);
+    ui->cmbRodzaj->setValue(schema::ToValue(tekstPola(w.rodzaj)));
+    ui->cmbDokRodzaj->setValue(schema::ToValue(tekstPola(w.DokRodzaj)));
+    ui->txtDokNumer->setText(w.DokNumer);
+    ui->txtPESEL->setText(w.PESEL);
+    ui->txtZawod->setText(w.Zawod);
+    ui->txtImieOjca->setText(w.ImieOjca);
+    ui->txtImieMatki->setText(w.ImieMatki);
+    ui->txtDataur->setVariantValue(schema::ToValue(w.Dataur));
+    ui->txtMiesjsceur->setText(w.Miejsceur);
+    ui->txtKraj->setText(w.Kraj);
     ui->txtWojew->setCurrentIndex(-1);
-    ui->txtWojew->setEditText(tekst(w, "Wojewodztwo"));
-    ui->txtPowiat->setText(tekst(w, "Powiat"));
-    ui->txtKod->setText(tekst(w, "Kod"));
-    ui->txtMiejscowosc->setText(tekst(w, "Miejscowosc"));
-    ui->txtGmina->setText(tekst(w, "Gmina"));
-    ui->txtUlica->setText(tekst(w, "Ulica"));
-    ui->txtNrdomu->setText(tekst(w, "Nrdomu"));
-    ui->txtNrLokalu->setText(tekst(w, "Nrlokalu"));
-    ui->txtPoczta->setText(tekst(w, "Poczta"));
-    ui->cmbUrzad->setValue(w.value(QStringLiteral("indusk")));
-    ui->txtBank->setText(tekst(w, "Bank"));
-    ui->txtRachLk->setText(tekst(w, "RachLk"));
-    ui->txtRachBank->setText(tekst(w, "RachBank"));
-    ui->txtRachunek->setText(tekst(w, "Rachunek"));
-    ui->txtTelefon->setText(tekst(w, "Telefon"));
-    ui->txtFaks->setText(tekst(w, "Faks"));
-    ui->txtEmail->setText(tekst(w, "Email"));
-    ui->txtUwagi->setPlainText(tekst(w, "Uwagi"));
-    ui->cbAktywny->setChecked(w.value(QStringLiteral("aktywny")).toBool());
+    ui->txtWojew->setEditText(w.Wojewodztwo);
+    ui->txtPowiat->setText(w.Powiat);
+    ui->txtKod->setText(w.Kod);
+    ui->txtMiejscowosc->setText(w.Miejscowosc);
+    ui->txtGmina->setText(w.Gmina);
+    ui->txtUlica->setText(w.Ulica);
+    ui->txtNrdomu->setText(w.Nrdomu);
+    ui->txtNrLokalu->setText(w.Nrlokalu);
+    ui->txtPoczta->setText(w.Poczta);
+    ui->cmbUrzad->setValue(schema::ToValue(w.Indusk));
+    ui->txtBank->setText(w.Bank);
+    ui->txtRachLk->setText(w.RachLk);
+    ui->txtRachBank->setText(w.RachBank);
+    ui->txtRachunek->setText(w.Rachunek);
+    ui->txtTelefon->setText(w.Telefon);
+    ui->txtFaks->setText(w.Faks);
+    ui->txtEmail->setText(w.Email);
+    ui->txtUwagi->setPlainText(w.Uwagi);
+    ui->cbAktywny->setChecked(w.Aktywny);
 }
 
 void dokSWBIO::KarOdczyt(const QString& opcja) {
@@ -193,8 +195,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
             const auto& db = core::state().BazaDanych;
             if (!klucz.isEmpty() && db) {
                 if (const std::optional<Wiersz> w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz))) {
-                    setWindowTitle(QStringLiteral("Dane pracownika: ") + tekst(*w, "Nazwisko") + QLatin1Char(' ') +
-                                   tekst(*w, "Imie"));
+                    setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
                     wypelnij(*w);
                 }
             }
@@ -220,43 +221,43 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
     }
 }
 
-Pola dokSWBIO::pola() const {
+Wiersz dokSWBIO::pola() const {
     const auto t = [](const QString& s) { return tekstPola(s); };
-    return {
-        {QStringLiteral("Imie"), t(ui->txtImie->text())},
-        {QStringLiteral("rodzaj"), core::TextToRst(ui->cmbRodzaj->Value())},
-        {QStringLiteral("DokRodzaj"), core::TextToRst(ui->cmbDokRodzaj->Value())},
-        {QStringLiteral("DokNumer"), t(ui->txtDokNumer->text())},
-        {QStringLiteral("Aktywny"), dao::Value(ui->cbAktywny->isChecked())},
-        {QStringLiteral("Dataur"), ui->txtDataur->VariantValue()},
-        {QStringLiteral("Miejsceur"), t(ui->txtMiesjsceur->text())},
-        {QStringLiteral("Indusk"), ui->cmbUrzad->Value()},
-        {QStringLiteral("Indgzb"), ui->cmbGrupa->Value()},
-        {QStringLiteral("NIP"), t(ui->txtNIP->text())},
-        {QStringLiteral("Nazwisko"), t(ui->txtNazwisko->text())},
-        {QStringLiteral("ImieMatki"), t(ui->txtImieMatki->text())},
-        {QStringLiteral("ImieOjca"), t(ui->txtImieOjca->text())},
-        {QStringLiteral("PESEL"), t(ui->txtPESEL->text())},
-        {QStringLiteral("Kod"), t(ui->txtKod->text())},
-        {QStringLiteral("Miejscowosc"), t(ui->txtMiejscowosc->text())},
-        {QStringLiteral("Ulica"), t(ui->txtUlica->text())},
-        {QStringLiteral("Nrdomu"), t(ui->txtNrdomu->text())},
-        {QStringLiteral("Nrlokalu"), t(ui->txtNrLokalu->text())},
-        {QStringLiteral("Bank"), t(ui->txtBank->text())},
-        {QStringLiteral("RachLk"), t(ui->txtRachLk->text())},
-        {QStringLiteral("RachBank"), t(ui->txtRachBank->text())},
-        {QStringLiteral("Rachunek"), t(ui->txtRachunek->text())},
-        {QStringLiteral("Kraj"), t(ui->txtKraj->text())},
-        {QStringLiteral("Telefon"), t(ui->txtTelefon->text())},
-        {QStringLiteral("Faks"), t(ui->txtFaks->text())},
-        {QStringLiteral("Wojewodztwo"), t(ui->txtWojew->currentText())},
-        {QStringLiteral("Powiat"), t(ui->txtPowiat->text())},
-        {QStringLiteral("Gmina"), t(ui->txtGmina->text())},
-        {QStringLiteral("Poczta"), t(ui->txtPoczta->text())},
-        {QStringLiteral("Email"), t(ui->txtEmail->Text())},
-        {QStringLiteral("Uwagi"), t(ui->txtUwagi->toPlainText())},
-        {QStringLiteral("Zawod"), t(ui->txtZawod->text())},
-    };
+    Wiersz w;
+    w.Imie = t(ui->txtImie->text());
+    w.rodzaj = wartosc<QString>(core::TextToRst(ui->cmbRodzaj->Value()), col::rodzaj);
+    w.DokRodzaj = wartosc<QString>(core::TextToRst(ui->cmbDokRodzaj->Value()), col::DokRodzaj);
+    w.DokNumer = t(ui->txtDokNumer->text());
+    w.Aktywny = ui->cbAktywny->isChecked();
+    w.Dataur = wartosc<std::optional<QDateTime>>(ui->txtDataur->VariantValue(), col::Dataur);
+    w.Miejsceur = t(ui->txtMiesjsceur->text());
+    w.Indusk = wartosc<std::optional<qint32>>(ui->cmbUrzad->Value(), col::Indusk);
+    w.Indgzb = wartosc<std::optional<qint32>>(ui->cmbGrupa->Value(), col::Indgzb);
+    w.NIP = t(ui->txtNIP->text());
+    w.Nazwisko = t(ui->txtNazwisko->text());
+    w.ImieMatki = t(ui->txtImieMatki->text());
+    w.ImieOjca = t(ui->txtImieOjca->text());
+    w.PESEL = t(ui->txtPESEL->text());
+    w.Kod = t(ui->txtKod->text());
+    w.Miejscowosc = t(ui->txtMiejscowosc->text());
+    w.Ulica = t(ui->txtUlica->text());
+    w.Nrdomu = t(ui->txtNrdomu->text());
+    w.Nrlokalu = t(ui->txtNrLokalu->text());
+    w.Bank = t(ui->txtBank->text());
+    w.RachLk = t(ui->txtRachLk->text());
+    w.RachBank = t(ui->txtRachBank->text());
+    w.Rachunek = t(ui->txtRachunek->text());
+    w.Kraj = t(ui->txtKraj->text());
+    w.Telefon = t(ui->txtTelefon->text());
+    w.Faks = t(ui->txtFaks->text());
+    w.Wojewodztwo = t(ui->txtWojew->currentText());
+    w.Powiat = t(ui->txtPowiat->text());
+    w.Gmina = t(ui->txtGmina->text());
+    w.Poczta = t(ui->txtPoczta->text());
+    w.Email = t(ui->txtEmail->Text());
+    w.Uwagi = t(ui->txtUwagi->toPlainText());
+    w.Zawod = t(ui->txtZawod->text());
+    return w;
 }
 
 bool dokSWBIO::KarZapisz(const QString& opcja) {
@@ -275,7 +276,14 @@ bool dokSWBIO::KarZapisz(const QString& opcja) {
         kluczWlasny(QStringLiteral("0"));
     }
     core::WaitCursor busy;
-    const ZapisWynik wynik = KarZapiszSwbio(db, klucz, pola(), tag);
+    Wiersz wiersz;
+    try {
+        wiersz = pola();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+        return false;
+    }
+    const ZapisWynik wynik = KarZapiszSwbio(db, klucz, wiersz, tag);
     if (wynik.stan != ZapisWynik::Stan::Zapisany) return false;
 
     // Stored and committed: what follows cannot undo it.

@@ -68,7 +68,7 @@ private:
     // The key box written by the form itself, which starts no read.
     void kluczWlasny(const QString& text);
     void wypelnij(const contractors::Wiersz& w);
-    contractors::Pola pola() const;
+    contractors::Wiersz pola() const;
     QString tagBledu(const char* procedura) const;
     // Asks about unsaved changes; true when the caller may go on (saved, or not to be saved).
     bool pytanieZapisu();

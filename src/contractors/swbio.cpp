@@ -8,6 +8,8 @@
 
 namespace contractors {
 
+namespace col = schema::swbio;
+
 namespace {
 
 // Jet joined texts with "&", which reads Null as empty; SQLite's "||" would give Null.
@@ -92,14 +94,14 @@ qint32 KluczZTekstu(const QString& text) {
 }
 
 std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::ForwardOnly,
-                               {indbio});
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio +
+                                   QStringLiteral(" = ?"),
+                               dao::RecordsetType::ForwardOnly, {indbio});
     if (rs->IsEOF()) {
         rs->Close();
         return std::nullopt;
     }
-    Wiersz w;
-    for (int i = 0; i < rs->FieldCount(); ++i) w.insert(rs->Field(i).name.toLower(), rs->Get(i));
+    const Wiersz w = col::Read(*rs);
     rs->Close();
     return w;
 }
@@ -114,7 +116,8 @@ QString SelectBezAutonumeru(dao::Database& db, const QString& table) {
            dao::Identifier(def->name);
 }
 
-ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Pola& pola, const QString& tag) {
+ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
+                          const QString& tag) {
     ZapisWynik wynik;
     if (!SprawdzUprawnienia()) {
         wynik.stan = ZapisWynik::Stan::Odmowa;
@@ -124,12 +127,10 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
     try {
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         if (nowy) {
-            QString nipText;
-            for (const auto& [kolumna, wartosc] : pola)
-                if (kolumna.compare(QLatin1String("NIP"), Qt::CaseInsensitive) == 0 && !dao::IsNull(wartosc))
-                    nipText = wartosc.toString();
+            const QString nipText = wiersz.NIP;
             if (!nipText.isEmpty()) {
-                auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE nip = ?"),
+                auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + col::kTable + QStringLiteral(" WHERE ") +
+                                                col::NIP + QStringLiteral(" = ?"),
                                             dao::RecordsetType::ForwardOnly, {nipText});
                 const bool jest = !rs->IsEOF();
                 rs->Close();
@@ -144,8 +145,8 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
         }
 
         dao::TransactionGuard transakcja(*db);
-        auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, QStringLiteral("swbio")) +
-                                        QStringLiteral(" WHERE indbio = ?"),
+        auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
+                                        QStringLiteral(" = ?"),
                                     dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
         if (nowy) {
             rs->AddNew();
@@ -154,9 +155,9 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
             rs->Edit();
         }
-        for (const auto& [kolumna, wartosc] : pola) rs->Set(kolumna, wartosc);
-        rs->Set(QStringLiteral("Indoso"), core::TextToRst(mainwindow::hooks().UzytkownikId()));
-        rs->Set(QStringLiteral("Datazap"), ui::Now());
+        col::Write(*rs, wiersz);
+        rs->Set(col::Indoso, core::TextToRst(mainwindow::hooks().UzytkownikId()));
+        rs->Set(col::Datazap, ui::Now());
         if (!core::RstCheck(*db, *rs, kTagSWBIO)) {
             rs->CancelUpdate();
             rs->Close();
@@ -178,7 +179,9 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
 
 bool UsunZleceniobiorce(dao::Database& db, qint32 indbio) {
     try {
-        db.Execute(QStringLiteral("DELETE FROM swbio WHERE indbio = ?"), {indbio});
+        db.Execute(QStringLiteral("DELETE FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio +
+                       QStringLiteral(" = ?"),
+                   {indbio});
     } catch (const dao::DaoError& e) {
         if (e.number == dao::ErrRelatedRecordsExist) return false;
         throw;

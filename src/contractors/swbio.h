@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dao/dao.h"
+#include "schema/swbio.h"
 
 #include <QHash>
 #include <QList>
@@ -54,12 +55,9 @@ Warunki FiltrWyboru(const SzybkiFiltr& f);
 // The contractor number a key box's text stands for: its leading number when above 0, else 0.
 qint32 KluczZTekstu(const QString& text);
 
-// One contractor's row by column name (lower case); nullopt when there is none. Throws.
-using Wiersz = QHash<QString, dao::Value>;
+// One contractor's row; nullopt when there is none. Throws.
+using Wiersz = schema::swbio::Row;
 std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio);
-
-// Columns and their values in the order a save sets them.
-using Pola = QList<QPair<QString, dao::Value>>;
 
 struct ZapisWynik {
     enum class Stan { Zapisany, Odmowa, Blad };
@@ -68,10 +66,12 @@ struct ZapisWynik {
 };
 
 // Saves a contractor: a new one (indbio 0) after the duplicate-NIP question, or a correction in
-// place, inside one transaction, with the record check of the table definition. The saving user
-// and the time are added to `pola`. Every failure is reported here (the record check's own
-// message, or the error report with `tag`) and nothing of the row is stored.
-ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Pola& pola, const QString& tag);
+// place, inside one transaction, with the record check of the table definition. Every column of
+// `wiersz` but the key is written; the saving user and the time replace its Indoso and Datazap.
+// Every failure is reported here (the record check's own message, or the error report with `tag`)
+// and nothing of the row is stored.
+ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
+                          const QString& tag);
 
 // Deletes a contractor. False (nothing deleted) when documents refer to it; other failures throw.
 bool UsunZleceniobiorce(dao::Database& db, qint32 indbio);

@@ -161,45 +161,50 @@ TEST_F(BillCalculationTest, ParameterChangeAppliesFromTheNextStep) {
 }
 
 // The stored values of a bill, as the bill save wrote them from a calculation.
+// An amount as the bill save stores it.
+std::optional<dao::Currency> Stored(const Amount& a) {
+    return a ? std::optional(dao::Currency::fromDouble(*a)) : std::nullopt;
+}
+
 StoredBill StoredFrom(const BillState& s) {
     StoredBill b;
-    b.WartBrutto = s[Box::txtWartBrutto];
+    b.WartBrutto = Stored(s[Box::txtWartBrutto]);
     b.UbSpoPraLicz = s[Flag::cbUbSpoPraLicz];
-    b.UbSpoPraPodst = s[Box::txtUbSpoPraPodst];
+    b.UbSpoPraPodst = Stored(s[Box::txtUbSpoPraPodst]);
     b.UbEmPraProc = s[Box::txtUbEmPraProc];
-    b.UbEmPraWart = s[Box::txtUbEmPraWart];
+    b.UbEmPraWart = Stored(s[Box::txtUbEmPraWart]);
     b.UbRePraProc = s[Box::txtUbRePraProc];
-    b.UbRePraWart = s[Box::txtUbRePraWart];
+    b.UbRePraWart = Stored(s[Box::txtUbRePraWart]);
     b.UbChPraProc = s[Box::txtUbChPraProc];
-    b.UbChPraWart = s[Box::txtUbChPraWart];
-    b.UbSpoPraWart = s[Box::txtUbSpoPraWart];
-    b.PodPrzychod = s[Box::txtPodPrzychod];
-    b.PodPodstawa = s[Box::txtPodPodstawa];
+    b.UbChPraWart = Stored(s[Box::txtUbChPraWart]);
+    b.UbSpoPraWart = Stored(s[Box::txtUbSpoPraWart]);
+    b.PodPrzychod = Stored(s[Box::txtPodPrzychod]);
+    b.PodPodstawa = Stored(s[Box::txtPodPodstawa]);
     b.PodKoszProc = s[Box::txtPodKoszProc];
-    b.PodKoszWart = s[Box::txtPodKoszWart];
+    b.PodKoszWart = Stored(s[Box::txtPodKoszWart]);
     b.PodStawProc = s[Box::txtPodStawProc];
-    b.PodWartosc = s[Box::txtPodWartosc];
+    b.PodWartosc = Stored(s[Box::txtPodWartosc]);
     b.PodZdroProc = s[Box::txtPodZdroProc];
-    b.PodZdroWart = s[Box::txtPodZdroWart];
-    b.PodZaliczka = s[Box::txtPodZaliczka];
+    b.PodZdroWart = Stored(s[Box::txtPodZdroWart]);
+    b.PodZaliczka = Stored(s[Box::txtPodZaliczka]);
     b.UbSpoFirLicz = s[Flag::cbUbSpoFirLicz];
-    b.UbSpoFirPodst = s[Box::txtUbSpoFirPodst];
+    b.UbSpoFirPodst = Stored(s[Box::txtUbSpoFirPodst]);
     b.UbEmFirProc = s[Box::txtUbEmFirProc];
-    b.UbEmFirWart = s[Box::txtUbEmFirWart];
+    b.UbEmFirWart = Stored(s[Box::txtUbEmFirWart]);
     b.UbReFirProc = s[Box::txtUbReFirProc];
-    b.UbReFirWart = s[Box::txtUbReFirWart];
+    b.UbReFirWart = Stored(s[Box::txtUbReFirWart]);
     b.UbWyFirProc = s[Box::txtUbWyFirProc];
-    b.UbWyFirWart = s[Box::txtUbWyFirWart];
+    b.UbWyFirWart = Stored(s[Box::txtUbWyFirWart]);
     b.UbFPFirProc = s[Box::txtUbFPFirProc];
-    b.UbFPFirWart = s[Box::txtUbFPFirWart];
+    b.UbFPFirWart = Stored(s[Box::txtUbFPFirWart]);
     b.UbFGFirProc = s[Box::txtUbFGFirProc];
-    b.UbFGFirWart = s[Box::txtUbFGFirWart];
-    b.UbSpoFirWart = s[Box::txtUbSpoFirWart];
+    b.UbFGFirWart = Stored(s[Box::txtUbFGFirWart]);
+    b.UbSpoFirWart = Stored(s[Box::txtUbSpoFirWart]);
     b.UbZdPraLicz = s[Flag::cbUbZdPraLicz];
-    b.UbZdPraPodst = s[Box::txtUbZdPraPodst];
+    b.UbZdPraPodst = Stored(s[Box::txtUbZdPraPodst]);
     b.UbZdPraProc = s[Box::txtUbZdPraProc];
-    b.UbZdPraWart = s[Box::txtUbZdPraWart];
-    b.WartNetto = s[Box::txtDoWyplaty];
+    b.UbZdPraWart = Stored(s[Box::txtUbZdPraWart]);
+    b.WartNetto = Stored(s[Box::txtDoWyplaty]);
     b.PIT = s.pit;
     return b;
 }

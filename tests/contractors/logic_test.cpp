@@ -37,14 +37,15 @@ protected:
         f.miejscowosc = QString::fromUtf8(c.miejscowosc);
         return f;
     }
-    Pola nowy(const QString& nazwisko, const dao::Value& grupa, const QString& nip = QString()) {
-        return {{QStringLiteral("Imie"), QStringLiteral("Jan")},
-                {QStringLiteral("rodzaj"), QStringLiteral("O")},
-                {QStringLiteral("Aktywny"), true},
-                {QStringLiteral("Indgzb"), grupa},
-                {QStringLiteral("NIP"), nip.isEmpty() ? dao::Value() : dao::Value(nip)},
-                {QStringLiteral("Nazwisko"), nazwisko.isEmpty() ? dao::Value() : dao::Value(nazwisko)},
-                {QStringLiteral("Uwagi"), dao::Value()}};
+    Wiersz nowy(const QString& nazwisko, const dao::Value& grupa, const QString& nip = QString()) {
+        Wiersz w;
+        w.Imie = QStringLiteral("Jan");
+        w.rodzaj = QStringLiteral("O");
+        w.Aktywny = true;
+        schema::Assign(w.Indgzb, grupa);
+        w.NIP = nip.isEmpty() ? QString() : nip;
+        w.Nazwisko = nazwisko.isEmpty() ? QString() : nazwisko;
+        return w;
     }
 };
 
@@ -191,12 +192,12 @@ TEST_F(ContractorLogic, SavingANewContractorStoresEveryColumnWithNullsForEmptyBo
     ASSERT_EQ(w.stan, ZapisWynik::Stan::Zapisany);
     const auto row = OdczytajZleceniobiorce(db(), w.indbio);
     ASSERT_TRUE(row.has_value());
-    EXPECT_EQ(row->value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowicki"));
-    EXPECT_TRUE(dao::IsNull(row->value(QStringLiteral("nip"))));
-    EXPECT_TRUE(dao::IsNull(row->value(QStringLiteral("uwagi"))));
-    EXPECT_TRUE(row->value(QStringLiteral("aktywny")).toBool());
-    EXPECT_EQ(row->value(QStringLiteral("indoso")).toString(), QStringLiteral("AD"));
-    EXPECT_EQ(row->value(QStringLiteral("datazap")).toDateTime(), QDateTime(QDate(2024, 6, 15), QTime(9, 30, 0)));
+    EXPECT_EQ(row->Nazwisko, QStringLiteral("Nowicki"));
+    EXPECT_TRUE(row->NIP.isNull());
+    EXPECT_TRUE(row->Uwagi.isNull());
+    EXPECT_TRUE(row->Aktywny);
+    EXPECT_EQ(row->Indoso, QStringLiteral("AD"));
+    EXPECT_EQ(row->Datazap, QDateTime(QDate(2024, 6, 15), QTime(9, 30, 0)));
     EXPECT_TRUE(user_->messages().isEmpty());
     EXPECT_TRUE(errors_.isEmpty());
 }

@@ -1,8 +1,15 @@
 // main() of every test executable: headless Qt, and a private sandbox for everything the program
-// would keep per user, so no test touches the real user's registry file or folders.
+// would keep per user, so no test touches the real user's registry file or folders. Built twice:
+// suites that test windows get a QApplication, the others a QGuiApplication and no Widgets.
 #include <gtest/gtest.h>
 
+#ifdef ZELMOR_TEST_WINDOWS
 #include <QApplication>
+using Application = QApplication;
+#else
+#include <QGuiApplication>
+using Application = QGuiApplication;
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,8 +30,8 @@ int main(int argc, char** argv) {
     qputenv("ZELMOR_REGISTRY", (root + QStringLiteral("/config/registry.db")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zelmor"));
+    Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("Zelmor"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
