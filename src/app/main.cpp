@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelmor"));
+    ui::UsePolish();  // Polish formats and Qt dialogs whatever the machine's locale
     ui::SetAppTitle(QStringLiteral("Zelmor"));
     ui::install(std::make_shared<ui::QtResponder>());
     core::InstallErrorDialog();

@@ -19,6 +19,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <array>
+#include <optional>
 
 using namespace contractors;
 
@@ -47,6 +52,88 @@ T wartosc(const dao::Value& v, const schema::Column& c) {
     return pole;
 }
 
+// The bank account number is typed into three boxes (check digits, bank, account) that behave as
+// one line: what does not fit in a box goes on at the start of the next, a box filled up to its
+// end passes the cursor on, and a whole number typed or pasted into any of them fills all three.
+// So no digit is dropped; only the last box keeps its own limit.
+class RachunekBoxes : public QObject {
+public:
+    RachunekBoxes(std::array<QLineEdit*, 3> boxes, QObject* parent) : QObject(parent), boxes_(boxes) {
+        int room = 0;
+        for (int i = 0; i < 3; ++i) {
+            limits_[i] = boxes_[i]->maxLength();
+            room += limits_[i];
+        }
+        for (int i = 0; i < 3; ++i) {
+            QLineEdit* box = boxes_[i];
+            // Room for a whole number in any box: the box's own limit is kept here.
+            box->setMaxLength(room);
+            // The box's own text: a change made while an edit is reported is announced with the
+            // edit's text afterwards.
+            connect(box, &QLineEdit::textChanged, this, [this, i] { before_[i] = boxes_[i]->text(); });
+            connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) { edited(i, t); });
+        }
+    }
+
+private:
+    // 26 digits, spaces or dashes between them, and "PL" before them allowed.
+    static std::optional<QString> wholeNumber(QString text) {
+        text.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+        if (text.startsWith(QLatin1String("PL"), Qt::CaseInsensitive)) text.remove(0, 2);
+        if (text.size() != 26) return std::nullopt;
+        for (const QChar c : text)
+            if (!c.isDigit()) return std::nullopt;
+        return text;
+    }
+
+    void edited(int i, const QString& text) {
+        // What this edit put in: the text less what it kept of the text before it.
+        const QString& old = before_[i];
+        qsizetype head = 0, tail = 0;
+        while (head < old.size() && head < text.size() && old[head] == text[head]) ++head;
+        while (tail < old.size() - head && tail < text.size() - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        auto number = wholeNumber(text.mid(head, text.size() - head - tail));
+        if (!number) number = wholeNumber(text);
+        if (number) {
+            boxes_[0]->setText(number->left(2));
+            boxes_[1]->setText(number->mid(2, 8));
+            boxes_[2]->setText(number->mid(10));
+            moveTo(2, int(boxes_[2]->text().size()));
+            return;
+        }
+        // The cursor as a place in the three boxes' texts joined, which the spill below keeps.
+        int place = boxes_[i]->cursorPosition();
+        for (int j = 0; j < i; ++j) place += int(boxes_[j]->text().size());
+        QString rest = text;
+        for (int j = i; j < 3; ++j) {
+            const QString here = rest.left(limits_[j]);
+            rest = j < 2 && rest.size() > limits_[j] ? rest.mid(limits_[j]) + boxes_[j + 1]->text() : QString();
+            if (boxes_[j]->text() != here) boxes_[j]->setText(here);
+            if (rest.isEmpty()) break;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const int size = int(boxes_[j]->text().size());
+            if (place < size || j == 2 || (place == size && size < limits_[j])) {
+                moveTo(j, std::min(place, size));
+                return;
+            }
+            place -= size;
+        }
+    }
+
+    void moveTo(int i, int position) {
+        QLineEdit* box = boxes_[i];
+        if (!box->hasFocus()) box->setFocus();
+        box->deselect();
+        box->setCursorPosition(position);
+    }
+
+    std::array<QLineEdit*, 3> boxes_;
+    std::array<int, 3> limits_{};
+    std::array<QString, 3> before_;
+};
+
 }  // namespace
 
 dokSWBIO::dokSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::dokSWBIO>()) {
@@ -63,6 +150,7 @@ dokSWBIO::dokSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
         const QString t = ui->txtUwagi->toPlainText();
         if (t.size() > 255) ui->txtUwagi->setPlainText(t.left(255));
     });
+    new RachunekBoxes({ui->txtRachLk, ui->txtRachBank, ui->txtRachunek}, this);
     controls::TrackChanges(this);
     layout()->activate();
     setFixedSize(sizeHint().expandedTo(size()));
@@ -404,7 +492,7 @@ void dokSWBIO::txtEmail_ButtonClick() {
     }
     core::Step([&] {
         if (core::state().BezMAPI == QLatin1String("1"))
-            ui::current().openUrl(LinkEmail(*adres).toString(QUrl::FullyEncoded));
+            core::MailUrlOpen(LinkEmail(*adres));
         else
             core::MailCompose({*adres}, QString(), QString(), {});
     });

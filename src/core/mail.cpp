@@ -13,6 +13,30 @@ namespace {
 // and Polish letters stay inside their own query item.
 QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
+const QString kPocztaNieDziala = QStringLiteral(
+    "Nie można otworzyć programu poczty elektronicznej. Sprawdź, czy w systemie jest zainstalowany i ustawiony "
+    "jako domyślny program do obsługi poczty e-mail.");
+
+void pocztaNieDziala() { ui::MsgBox(kPocztaNieDziala, ui::Buttons::Ok, ui::Icon::Warning); }
+
+// xdg-email for a new message, watched: a mail program that it cannot find or start later is told
+// to the user. False when xdg-email itself could not be started.
+bool compose(const QStringList& recipients, const QString& subject, const QString& body,
+             const QStringList& attachments) {
+    // Each value follows its option as an argument of its own, so none can pass for an option
+    // or for a whole "mailto:" link.
+    QStringList args{QStringLiteral("--utf8")};
+    for (const QString& r : recipients) args << QStringLiteral("--to") << r;
+    if (!subject.isEmpty()) args << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty()) args << QStringLiteral("--body") << body;
+    for (const QString& f : attachments) args << QStringLiteral("--attach") << QFileInfo(f).absoluteFilePath();
+    ui::ProcessRequest request;
+    request.program = QStringLiteral("xdg-email");
+    request.arguments = args;
+    request.failed = [](int) { pocztaNieDziala(); };
+    return ui::current().startProcess(request) >= 0;
+}
+
 QStringList splitList(const QString& text) {
     QStringList out;
     for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -30,7 +54,7 @@ void sendMail(const QString& tag, const QString& subject, const QStringList& rec
             if (!QFileInfo(f).isFile())
                 throw ProgramException(ProgramError(ErrFileNotFound, QStringLiteral("Nie znaleziono pliku: ") + f));
         }
-        if (!MailCompose(recipients, subject, body, files)) {
+        if (!compose(recipients, subject, body, files)) {
             ui::MsgBox(QStringLiteral("Program nie może wysłać pocztę elektroniczną stosując aplikację MS Outlook. "
                                       "Zmień ustawienia programu: menu Narzędzia, polecenie Parametry programu, "
                                       "zakładka Aplikacja i spróbuj ponownie."),
@@ -56,19 +80,20 @@ QUrl MailLink(const QString& recipient, const QString& subject, const QString& b
 }
 
 bool MailLinkOpen(const QString& recipient, const QString& subject, const QString& body) {
-    return ui::current().openUrl(MailLink(recipient, subject, body).toString(QUrl::FullyEncoded));
+    return MailUrlOpen(MailLink(recipient, subject, body));
+}
+
+bool MailUrlOpen(const QUrl& link) {
+    if (ui::current().openUrl(link.toString(QUrl::FullyEncoded), [](int) { pocztaNieDziala(); })) return true;
+    pocztaNieDziala();
+    return false;
 }
 
 bool MailCompose(const QStringList& recipients, const QString& subject, const QString& body,
                  const QStringList& attachments) {
-    // Each value follows its option as an argument of its own, so none can pass for an option
-    // or for a whole "mailto:" link.
-    QStringList args{QStringLiteral("--utf8")};
-    for (const QString& r : recipients) args << QStringLiteral("--to") << r;
-    if (!subject.isEmpty()) args << QStringLiteral("--subject") << subject;
-    if (!body.isEmpty()) args << QStringLiteral("--body") << body;
-    for (const QString& f : attachments) args << QStringLiteral("--attach") << QFileInfo(f).absoluteFilePath();
-    return ui::StartProcess(QStringLiteral("xdg-email"), args) >= 0;
+    if (compose(recipients, subject, body, attachments)) return true;
+    pocztaNieDziala();
+    return false;
 }
 
 void SendOutlookMail(const QString& subject, const QString& recipient, const QString& body,

@@ -13,10 +13,14 @@ namespace core {
 // "mailto:" + recipient with the subject and body as query items, every part percent-encoded, so
 // no text can add a header or a recipient.
 QUrl MailLink(const QString& recipient, const QString& subject, const QString& body);
+// Opens MailLink in the desktop's mail program. When no mail program opens it (now, or when the
+// opener gives up later) the user is told; false when the opener could not be started.
 bool MailLinkOpen(const QString& recipient, const QString& subject, const QString& body);
+bool MailUrlOpen(const QUrl& link);
 
 // Starts xdg-email for a new message; false when it could not be started. Empty subject or body
-// are left out; attachments are full paths.
+// are left out; attachments are full paths. Either failure, and xdg-email finding no mail program
+// later, is told to the user.
 bool MailCompose(const QStringList& recipients, const QString& subject, const QString& body,
                  const QStringList& attachments);
 

@@ -74,6 +74,21 @@ bool PlikSkojarzony(const QString& file, const QString& folder, const QString& h
     return false;
 }
 
+bool LinkOpen(const QString& target) {
+    const auto tell = [target] {
+        const QString text =
+            ui::UrlOf(target).isLocalFile()
+                ? QStringLiteral("Nie można otworzyć pliku: %1. Sprawdź, czy w systemie jest zainstalowany program "
+                                 "do otwierania plików tego rodzaju.")
+                : QStringLiteral("Nie można otworzyć adresu: %1. Sprawdź, czy w systemie jest zainstalowana i "
+                                 "ustawiona domyślna przeglądarka internetowa.");
+        ui::MsgBox(text.arg(target), ui::Buttons::Ok, ui::Icon::Warning);
+    };
+    if (ui::current().openUrl(target, [tell](int) { tell(); })) return true;
+    tell();
+    return false;
+}
+
 void PytanieEmail() {
     WaitCursor wait;
     const QString wersja = QStringLiteral(" wersja ") + VersionText();

@@ -38,6 +38,10 @@ struct Komunikat {
 std::optional<Komunikat> PlikSkojarzonyKomunikat(int code, const QString& file, const QString& folder,
                                                  const QString& hint);
 
+// Opens a document or a web address with the desktop's program for it. When nothing opens it (no
+// opener, or the opener finds no program later) the user is told; false when no opener started.
+bool LinkOpen(const QString& target);
+
 // Starts a question to the maker's support mailbox by the mail route "Bez MAPI" selects.
 void PytanieEmail();
 

@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "databases/host.h"
 #include "databases/login.h"
+#include "mainwindow/programs.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/ui.h"
 
@@ -298,15 +299,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
     return result;
 }
 
-QString KreatorSciezka() {
-    const QString pakiet = core::state().FolderPakiet;
-    if (!pakiet.isEmpty()) {
-        const QFileInfo f(QDir(pakiet).filePath(kKreatorPlik));
-        if (f.isFile()) return f.absoluteFilePath();
-    }
-    const QFileInfo own(QDir(QCoreApplication::applicationDirPath()).filePath(kKreatorPlik));
-    return own.isFile() ? own.absoluteFilePath() : QString();
-}
+QString KreatorSciezka() { return mainwindow::ZnajdzProgram(kKreatorPlik).value_or(QString()); }
 
 bool BaseStructUpdate(const QString& path, const QString& name, const QString& password) {
     qint64 pid = 0;

@@ -7,10 +7,30 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace lists {
+
+namespace {
+
+// The current row of a list is drawn highlighted across all its cells, as a marked row is, so the
+// row a command acts on is seen at a glance, not only by the outline of one cell.
+class CurrentRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* grid = qobject_cast<const DataGrid*>(option->widget);
+        // A sum row is no list: its one row is always current and stays plain.
+        if (grid && grid->listModel() && index.row() == grid->CurrentRow()) option->state |= QStyle::State_Selected;
+    }
+};
+
+}  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -19,6 +39,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    setItemDelegate(new CurrentRowDelegate(this));
     verticalHeader()->setMinimumSectionSize(4);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setFixedWidth(TwipsToPixels(240));
@@ -300,6 +321,8 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    // The rows left and entered are drawn anew whole, not only their current cells.
+    viewport()->update();
     emit RowColChange();
 }
 

@@ -45,7 +45,7 @@ bool uruchom(const QString& path, const QStringList& arguments, const QString& t
 void otworzZFolderuPomocy(const QString& file, const QString& message) {
     const QString folder = core::state().FolderPomoc;
     if (!core::PlikSkojarzony(file, folder, message)) return;
-    ui::current().openUrl(QDir(folder).filePath(file));
+    core::LinkOpen(QDir(folder).filePath(file));
 }
 
 }  // namespace
@@ -59,13 +59,29 @@ QString ProgramFileName(const QString& base) {
 }
 
 std::optional<QString> ZnajdzProgram(const QString& fileName) {
-    const QString pakiet = core::state().FolderPakiet;
+    return ZnajdzProgramOd(fileName, core::state().FolderPakiet, QCoreApplication::applicationDirPath());
+}
+
+std::optional<QString> ZnajdzProgramOd(const QString& fileName, const QString& pakiet, const QString& programDir) {
+    const auto program = [&](const QString& dir) -> std::optional<QString> {
+        const QString path = QDir(dir).filePath(fileName);
+        if (QFileInfo(path).isFile()) return QDir::toNativeSeparators(path);
+        return std::nullopt;
+    };
     if (!pakiet.isEmpty()) {
-        const QString p = QDir(pakiet).filePath(fileName);
-        if (QFileInfo(p).isFile()) return QDir::toNativeSeparators(p);
+        if (auto p = program(pakiet)) return p;
+        return program(programDir);
     }
-    const QString p = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-    if (QFileInfo(p).isFile()) return QDir::toNativeSeparators(p);
+    if (auto p = program(programDir)) return p;
+    // Run from a build tree (build/src/app): each tool is built in a folder of its own under
+    // build/tools, named after the tool in lower case.
+    QDir up(programDir);
+    for (int level = 0; level < 3 && up.cdUp(); ++level) {
+        const QDir tools(up.filePath(QStringLiteral("tools")));
+        if (!tools.exists()) continue;
+        const QString base = QFileInfo(fileName).completeBaseName().toLower();
+        if (auto p = program(tools.filePath(base))) return p;
+    }
     return std::nullopt;
 }
 
@@ -112,7 +128,7 @@ void PodrecznikOtworz() {
 
 void StronaProgramuOtworz() {
     core::WaitCursor busy;
-    ui::current().openUrl(AdresStronyProgramu());
+    core::LinkOpen(AdresStronyProgramu());
 }
 
 QString AdresStronyProgramu() { return core::RegParProgRead(kStronaProgramu, kStronaProgramuDomyslnie); }

@@ -12,7 +12,11 @@ namespace mainwindow {
 // A program's file name on this platform ("Fundor", "Fundor.exe" on Windows).
 QString ProgramFileName(const QString& base);
 // The program's file in "Folder pakiet", else in the program's folder; nullopt when in neither.
+// With no package folder set it is looked for beside the program, then, for a program run from its
+// build tree, in the build's tools folder (build/tools/fundor/Fundor beside build/src/app).
 std::optional<QString> ZnajdzProgram(const QString& fileName);
+// The same from a given package folder and program folder.
+std::optional<QString> ZnajdzProgramOd(const QString& fileName, const QString& pakiet, const QString& programDir);
 // The updater is given the main window's caption only from its 25 September 2005 release on.
 bool AktualizacjaZPodpisem(const QDateTime& modified);
 

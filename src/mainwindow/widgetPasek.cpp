@@ -11,12 +11,16 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mainwindow {
 namespace {
@@ -79,16 +83,66 @@ const struct {
 } kPanels[] = {{1005, 1000, ""}, {2010, 2000, ""}, {600, 600, "FILTR"},
                {510, 500, "CAPS"}, {510, 500, "NUM"}, {510, 500, "INS"}};
 
+// The width of a selector's band that shows `text` whole in its selector.
+int SzerokoscWyboru(controls::QorCombo* combo, const QString& text) {
+    const QComboBox* c = combo->comboBox();
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    const QSize content(c->fontMetrics().horizontalAdvance(text), c->fontMetrics().height());
+    const QSize box = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c);
+    const QMargins m = combo->parentWidget()->layout()->contentsMargins();
+    // The selector is the band's width less 30 twips.
+    return box.width() + m.left() + m.right() + Tw(30);
+}
+
+// The bands' widths until the user drags a band or saved widths are put back, laid out anew for
+// every width of the bar: every toolbar button, the month whole, a small progress bar, and the
+// rest to the database and register selectors, whose names are long.
+class DomyslneSzerokosci : public QObject {
+public:
+    DomyslneSzerokosci(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres)
+        : QObject(bar), bar_(bar), tools_(tools), okres_(okres) {
+        bar->installEventFilter(this);
+        connect(bar, &QSplitter::splitterMoved, this, &QObject::deleteLater);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_ && event->type() == QEvent::Resize) apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply() {
+        const int tools = std::max(Tw(2130), tools_->sizeHint().width());
+        const int month = std::max(Tw(1005), SzerokoscWyboru(okres_, QStringLiteral("00.0000")));
+        const int probar = Tw(1500);
+        int baza = Tw(1695), rejestr = Tw(945);
+        const int rest = bar_->width() - bar_->handleWidth() * (bar_->count() - 1) - tools - baza - rejestr - month - probar;
+        if (rest > 0) {
+            baza += rest / 2;
+            rejestr += rest - rest / 2;
+        }
+        bar_->setSizes({tools, baza, rejestr, month, probar});
+    }
+
+    QSplitter* bar_;
+    QToolBar* tools_;
+    controls::QorCombo* okres_;
+};
+
 // The cool bar's bands as the saved layouts see them: widths in twips, one row always.
 class Bands : public lists::CoolBands {
 public:
-    explicit Bands(QSplitter* bar) : bar_(bar) {}
+    explicit Bands(QSplitter* bar, QObject* defaults) : bar_(bar), defaults_(defaults) {}
     int BandCount() const override { return bar_->count(); }
     int BandWidth(int band) const override { return bar_->sizes().value(band - 1) * 15; }
     void SetBandWidth(int band, int twips) override {
         QList<int> sizes = bar_->sizes();
         // The last band always fills the rest of the bar.
         if (band < 1 || band >= sizes.size()) return;
+        delete defaults_;  // widths set here are kept from now on
         sizes[band - 1] = qMax(Tw(twips), bar_->widget(band - 1)->minimumWidth());
         int rest = bar_->width();
         for (int i = 0; i + 1 < sizes.size(); ++i) rest -= sizes[i] + bar_->handleWidth();
@@ -103,6 +157,7 @@ public:
 
 private:
     QSplitter* bar_;
+    QPointer<QObject> defaults_;
 };
 
 // A band of the cool bar holding a caption over a selector.
@@ -162,11 +217,10 @@ Pasek BudujPasek(QSplitter* coolMenu) {
     p.probar->setValue(0);
     p.probar->setMinimumHeight(Tw(645) / 2);
     coolMenu->addWidget(p.probar);
-    p.bands = std::make_unique<Bands>(coolMenu);
-    for (int band = 0; band < 4; ++band) coolMenu->setStretchFactor(band, 0);
-    coolMenu->setStretchFactor(4, 1);
-    coolMenu->setSizes({Tw(2130), Tw(1695), Tw(945), Tw(1005), Tw(495)});
+    // A wider window widens the selectors, not the progress bar.
+    for (int band = 0; band < 5; ++band) coolMenu->setStretchFactor(band, band == 1 || band == 2 ? 1 : 0);
     coolMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    p.bands = std::make_unique<Bands>(coolMenu, new DomyslneSzerokosci(coolMenu, p.toolMenu, p.cmbOkres));
 
     p.cmbBaza->setAllowNull(false);
     p.cmbUmRejestr->setAllowNull(false);

@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -297,6 +300,56 @@ TEST_F(ContractorForm, EmailButtonOpensOneCheckedAddress) {
     EXPECT_EQ(user_->urls().size(), 1);
     EXPECT_EQ(user_->processes().size(), 1);
     EXPECT_EQ(Pytania(), QStringList{QStringLiteral("Nieprawidłowy adres poczty elektronicznej: jan@example.com?bcc=ktos@example.com")});
+}
+
+// The account number's three boxes take every digit typed or pasted: a full box passes what
+// follows on to the next, and a whole number fills all three; the number is stored whole.
+TEST_F(ContractorForm, BankAccountBoxesKeepEveryDigitTypedOrPasted) {
+    const QString lk = QStringLiteral("61"), bank = QStringLiteral("10901014"), rachunek = QStringLiteral("0000071219812874");
+    struct Case {
+        const char* name;
+        const char* box;   // where the cursor is first
+        QString typed;     // keys typed where the cursor goes
+        QString pasted;    // then pasted where the cursor is
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"26 digits typed", "txtRachLk", lk + bank + rachunek, QString(), {lk, bank, rachunek}},
+        {"whole number pasted", "txtRachLk", QString(), QStringLiteral("PL61 1090 1014 0000 0712 1981 2874"), {lk, bank, rachunek}},
+        {"whole number pasted in the last box", "txtRachunek", QString(), lk + bank + rachunek, {lk, bank, rachunek}},
+        {"digits pasted past the first box", "txtRachLk", QString(), lk + bank, {lk, bank, QString()}},
+        {"typing goes on after a paste", "txtRachLk", QStringLiteral("6"), QStringLiteral("1109") + QStringLiteral("01014000"), {lk, bank, QStringLiteral("000")}},
+    };
+    karSWBIO* lista = Lista();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dokSWBIO* f = Nowy(lista);
+        const QString nazwisko = QStringLiteral("Konto%1").arg(QChar(u'A' + n++));
+        Wypelnij(f, nazwisko);
+        C<QLineEdit>(f, c.box)->setFocus();
+        for (const QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(f->focusWidget(), &press);
+        }
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            auto* box = qobject_cast<QLineEdit*>(f->focusWidget());
+            ASSERT_NE(box, nullptr);
+            box->paste();
+        }
+        const QStringList shown{C<QLineEdit>(f, "txtRachLk")->text(), C<QLineEdit>(f, "txtRachBank")->text(),
+                                C<QLineEdit>(f, "txtRachunek")->text()};
+        EXPECT_EQ(shown, c.boxes);
+        Key(C<QLineEdit>(f, "txtNazwisko"), Qt::Key_Return, Qt::ControlModifier);
+        const qint32 id = Id(nazwisko.toUtf8().constData());
+        ASSERT_GT(id, 0);
+        QStringList stored;
+        for (const char* column : {"RachLk", "RachBank", "Rachunek"})
+            stored << Wartosc(QStringLiteral("SELECT %1 FROM swbio WHERE Indbio = ?").arg(QLatin1String(column)), {id}).toString();
+        EXPECT_EQ(stored, c.boxes);
+    }
+    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(ContractorForm, InsertOpensTheTaxOfficesOnlyFromTheOfficeCombo) {

@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/mail.h"
 #include "core/shell.h"
 #include "core/state.h"
 #include "core/version.h"
@@ -171,6 +172,61 @@ TEST_F(FormsTest, PytanieEmailTakesTheMailRouteOfTheSetting) {
         EXPECT_EQ(a.contains(QStringLiteral("--body")), !c.body.isEmpty());
         if (!c.body.isEmpty()) {
             EXPECT_EQ(a.value(a.indexOf(QStringLiteral("--body")) + 1), c.body);
+        }
+    }
+}
+
+// ---- Mail and links that cannot be opened ----
+
+struct OpenCase {
+    const char* name;
+    std::function<void()> open;
+    bool link;         // opened as a link, else through xdg-email
+    QString told;      // the start of what the user is told
+};
+
+// The user is told when no opener starts, and when the opener starts but finds no program for
+// the link (xdg-email or xdg-open ending with a failure); what opens tells nothing.
+TEST_F(FormsTest, MailAndLinksThatCannotBeOpenedAreTold) {
+    const QString mail = QStringLiteral("Nie można otworzyć programu poczty elektronicznej.");
+    const OpenCase cases[] = {
+        {"mail link", [] { core::MailLinkOpen(QStringLiteral("jan@example.com"), QStringLiteral("Temat"), QString()); },
+         true, mail},
+        {"mail program", [] { core::MailCompose({QStringLiteral("jan@example.com")}, QStringLiteral("Temat"), QString(), {}); },
+         false, mail},
+        {"question by xdg-email", [] { core::PytanieEmail(); }, false, mail},
+        {"web page", [] { core::LinkOpen(QStringLiteral("https://www.example.com/zelmor")); }, true,
+         QStringLiteral("Nie można otworzyć adresu: https://www.example.com/zelmor.")},
+        {"manual", [] { core::LinkOpen(QStringLiteral("/pomoc/Zelmor.pdf")); }, true,
+         QStringLiteral("Nie można otworzyć pliku: /pomoc/Zelmor.pdf.")},
+    };
+    enum class Outcome { Opens, DoesNotStart, FailsLater };
+    for (const OpenCase& c : cases) {
+        for (const Outcome outcome : {Outcome::Opens, Outcome::DoesNotStart, Outcome::FailsLater}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << int(outcome));
+            auto r = std::make_shared<ui::ScriptedResponder>();
+            ui::install(r);
+            core::state().BezMAPI = QStringLiteral("0");
+            if (outcome == Outcome::DoesNotStart) {
+                r->setOpenUrlResult(false);
+                r->queueProcessResult(-1);
+            }
+            c.open();
+            ASSERT_EQ(r->urls().size() + r->processes().size(), 1);
+            ASSERT_EQ(r->urls().size(), c.link ? 1 : 0);
+            if (outcome == Outcome::FailsLater) {
+                EXPECT_TRUE(r->messages().isEmpty());
+                const ui::Failed& failed = c.link ? r->urlWatchers().first() : r->processes().first().failed;
+                ASSERT_TRUE(failed);
+                failed(3);
+            }
+            if (outcome == Outcome::Opens) {
+                EXPECT_TRUE(r->messages().isEmpty());
+                continue;
+            }
+            ASSERT_EQ(r->messages().size(), 1);
+            EXPECT_TRUE(r->messages()[0].text.startsWith(c.told)) << r->messages()[0].text.toStdString();
+            EXPECT_EQ(r->messages()[0].icon, ui::Icon::Warning);
         }
     }
 }

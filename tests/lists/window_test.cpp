@@ -57,6 +57,26 @@ TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {
     EXPECT_EQ(grid->SelCount(), 0);
 }
 
+// The row a command acts on is seen across the whole row, whichever cell is current; a row
+// that is neither current nor marked stays plain.
+TEST_F(ListWindowUse, TheWholeCurrentRowIsHighlighted) {
+    Goods(5);
+    auto w = OpenWindow();
+    lists::DataGrid* grid = w->grid();
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QPalette& p = grid->palette();
+    const auto highlighted = [&](int row, int column) {
+        const QColor c = shot.pixelColor(grid->columnViewportPosition(column) + 1, grid->rowViewportPosition(row) + 1);
+        return c == p.color(QPalette::Active, QPalette::Highlight) || c == p.color(QPalette::Inactive, QPalette::Highlight);
+    };
+    for (int column = 0; column < 4; ++column) {
+        if (grid->isColumnHidden(column)) continue;
+        EXPECT_TRUE(highlighted(2, column)) << column;
+        EXPECT_FALSE(highlighted(1, column)) << column;
+    }
+}
+
 TEST_F(ListWindowUse, ASavedRecordBecomesCurrentOnTheSameScreenLine) {
     Goods(1000);
     auto w = OpenWindow();

@@ -1,5 +1,7 @@
 // The window's life: minimising and maximising, the splash window and the about box.
+#include "core/database.h"
 #include "core/registry.h"
+#include "core/state.h"
 #include "core/settings.h"
 #include "lists/layouts.h"
 #include "lists/services.h"
@@ -7,9 +9,13 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/mdiMenu.h"
+#include "platform/controls/qorcombo.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -19,6 +25,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -110,6 +117,43 @@ TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
     EXPECT_GT(saved, 0);
     mdiMenu again;
     EXPECT_EQ(again.coolMenu->sizes()[1] * 15, saved);
+}
+
+// At 1280 pixels and wider the bar's default widths show every toolbar button and the register
+// and month selectors' texts whole; the progress bar does not take the rest.
+TEST_F(MainWindowTest, AWideWindowShowsEveryButtonAndTheSelectorsTexts) {
+    ASSERT_TRUE(core::BaseConnect(database(QStringLiteral("pasek")), QString()));
+    auto db = core::state().BazaDanych;
+    db->Execute(QStringLiteral("INSERT INTO swrum (nazwa) VALUES (?)"), {QStringLiteral("Umowy cywilnoprawne")});
+    db->Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok) VALUES (12, 2024)"));
+    mdiMenu& w = mdi();
+    w.bindSelectors(db);
+    w.cmbUmRejestr->Refresh();
+    w.cmbUmRejestr->setListIndex(0);
+    w.cmbOkres->Refresh();
+    w.cmbOkres->setValue(QStringLiteral("12.2024"));
+    const auto shownWhole = [](controls::QorCombo* combo) {
+        const QComboBox* c = combo->comboBox();
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        return !combo->Text().isEmpty() && field.width() >= c->fontMetrics().horizontalAdvance(combo->Text());
+    };
+    w.showNormal();
+    for (const int width : {1280, 1600}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 600);
+        mwtest::waitFor([&] { return w.coolMenu->width() >= width - 20; });
+        QCoreApplication::processEvents();
+        for (QAction* a : w.toolButtons()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(w.toolMenu->widgetForAction(a)->isVisible()) << a->text().toStdString();
+            }
+        }
+        EXPECT_TRUE(shownWhole(w.cmbUmRejestr));
+        EXPECT_TRUE(shownWhole(w.cmbOkres));
+        EXPECT_LT(w.probar->width(), w.cmbUmRejestr->width());
+    }
 }
 
 TEST_F(MainWindowTest, ListToolsReachThePanelsProgressBarAndPopUpMenu) {

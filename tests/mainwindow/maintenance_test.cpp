@@ -210,6 +210,46 @@ TEST_F(Programs, MissingProgramsAreToldWithTheFolderTheyShouldBeIn) {
     EXPECT_TRUE(user_->processes().isEmpty());
 }
 
+// Where the creator is looked for: the package folder, beside the program, and (only without a
+// package folder) the tools folder of the build tree the program runs from.
+TEST(ProgramLookup, PackageFolderThenBesideTheProgramThenTheBuildsTools) {
+    testsupport::TempDir dir;
+    const QString fundor = mainwindow::ProgramFileName(QStringLiteral("Fundor"));
+    const auto make = [&](const QString& folder) {
+        QDir().mkpath(dir.file(folder));
+        QFile f(QDir(dir.file(folder)).filePath(fundor));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return QDir::toNativeSeparators(QDir(dir.file(folder)).filePath(fundor));
+    };
+    const QString app = dir.file(QStringLiteral("build/src/app"));
+    QDir().mkpath(app);
+    const QString tools = make(QStringLiteral("build/tools/fundor"));
+    const QString pakiet = dir.file(QStringLiteral("pakiet"));
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(fundor, QString(), app), tools);
+    // A package folder that is set decides: the build tree is not searched then.
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(fundor, pakiet, app), std::nullopt);
+    const QString inPakiet = make(QStringLiteral("pakiet"));
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(fundor, pakiet, app), inPakiet);
+    const QString beside = make(QStringLiteral("build/src/app"));
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(fundor, QString(), app), beside);
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(fundor, pakiet, app), inPakiet);
+    EXPECT_EQ(mainwindow::ZnajdzProgramOd(mainwindow::ProgramFileName(QStringLiteral("Plovid")), QString(), app), std::nullopt);
+}
+
+TEST_F(Programs, WithoutAPackageFolderTheBuiltCreatorStarts) {
+    core::state().FolderPakiet.clear();
+    mdi();
+    mainwindow::Run(QStringLiteral("mnuNarzKreator"));
+    EXPECT_TRUE(user_->messages().isEmpty());
+    ASSERT_EQ(user_->processes().size(), 1);
+    const QFileInfo started(user_->processes()[0].program);
+    EXPECT_TRUE(started.isFile());
+    EXPECT_EQ(started.fileName(), mainwindow::ProgramFileName(QStringLiteral("Fundor")));
+    if (const QString built = qEnvironmentVariable("ZELMOR_FUNDOR"); !built.isEmpty()) {
+        EXPECT_EQ(started.canonicalFilePath(), QFileInfo(built).canonicalFilePath());
+    }
+}
+
 TEST_F(Programs, TheCreatorStartsWithoutArgumentsTheUpdaterWithTheCaption) {
     const QString fundor = program(QStringLiteral("Fundor"), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     const QString plovid = program(QStringLiteral("Plovid"), QDateTime(QDate(2006, 2, 1), QTime(0, 0)));

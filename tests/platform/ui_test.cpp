@@ -5,8 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTranslator>
 #include <QPushButton>
 #include <QTimer>
 
@@ -89,6 +97,34 @@ TEST(UiDefaults, PlainResponderAnswersWithoutShowingAnythingAndRunsProgramsForRe
     EXPECT_TRUE(QFileInfo::exists(made));  // the argument reached the program as one word
     r.program = dir.file(QStringLiteral("nie-ma-takiego-programu"));
     EXPECT_EQ(plain.startProcess(r), -1);
+}
+
+// A watched program that ends with a failure is reported with its exit code (-1 for a crash), in
+// the event loop after the start has returned, whether waited for or left running; one that
+// succeeds is not reported.
+TEST(UiDefaults, AWatchedProgramThatFailsIsReported) {
+    ui::PlainResponder plain;
+    struct Case {
+        const char* script;
+        bool detached;
+        int reported;  // 0: nothing
+    };
+    const Case cases[] = {{"exit 3", true, 3}, {"exit 0", true, 0}, {"exit 4", false, 4}, {"kill -9 $$", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        int reported = 0;
+        ui::ProcessRequest r;
+        r.program = QStringLiteral("sh");
+        r.arguments = {QStringLiteral("-c"), QString::fromLatin1(c.script)};
+        r.detached = c.detached;
+        r.failed = [&](int code) { reported = code; };
+        EXPECT_GT(plain.startProcess(r), 0);
+        QElapsedTimer t;
+        t.start();
+        while (reported == 0 && t.elapsed() < (c.reported ? 5000 : 500))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(reported, c.reported);
+    }
 }
 
 TEST(UiDefaults, AppTitleCanBeChanged) {
@@ -237,4 +273,54 @@ TEST(QtResponder, MessageBoxShowsPolishButtonsAndHonoursTheDefault) {
         EXPECT_EQ(title, QStringLiteral("Zelmor"));
     }
     ui::SetAppTitle(savedTitle);
+}
+
+// Whatever the machine's locale, the program formats in Polish and Qt's own dialogs speak Polish;
+// a file dialog with no folder of the program's starts in the user's documents, not in the folder
+// the program was started from.
+TEST(UsePolish, FormatsAndQtDialogsArePolishAndFileDialogsStartInTheDocuments) {
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(ui::UsePolish()) << "Qt's Polish translations are not installed";
+    EXPECT_TRUE(ui::UsePolish());  // once is enough: a second call adds nothing
+    EXPECT_EQ(QLocale().toString(QDate(1985, 3, 14), QLocale::ShortFormat), QStringLiteral("14.03.1985"));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+
+    const QString documents = ui::DocumentsFolder();
+    EXPECT_TRUE(QDir(documents).exists());
+    EXPECT_NE(QDir(documents).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    ui::FileRequest r;
+    EXPECT_EQ(ui::FileDialogStart(r), documents);
+    r.fileName = QStringLiteral("Firma.db");
+    EXPECT_EQ(ui::FileDialogStart(r), QDir(documents).filePath(QStringLiteral("Firma.db")));
+    r.initDir = QStringLiteral("/dane");
+    EXPECT_EQ(ui::FileDialogStart(r), QStringLiteral("/dane/Firma.db"));
+    r.fileName = QStringLiteral("/archiwum/Kopia.db");
+    EXPECT_EQ(ui::FileDialogStart(r), QStringLiteral("/archiwum/Kopia.db"));
+
+    // The real dialog, driven headless.
+    QString shownIn, lookIn, fileName;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        shownIn = dialog->directory().absolutePath();
+        if (auto* l = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))) lookIn = l->text();
+        if (auto* l = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))) fileName = l->text();
+        dialog->reject();
+    });
+    poll.start(10);
+    ui::QtResponder qt;
+    ui::FileRequest open;
+    open.title = QStringLiteral("Otwórz bazę danych");
+    open.filter = QStringLiteral("Bazy danych|*.db");
+    EXPECT_EQ(qt.file(open), std::nullopt);
+    EXPECT_EQ(QDir(shownIn).canonicalPath(), QDir(documents).canonicalPath());
+    EXPECT_EQ(lookIn, QStringLiteral("Szukaj w:"));
+    EXPECT_EQ(fileName, QStringLiteral("Nazwa &pliku:"));
+
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());  // a translator removes itself
+    QLocale::setDefault(machine);
 }

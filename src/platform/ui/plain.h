@@ -17,7 +17,7 @@ public:
     std::optional<QColor> color(const QColor& initial, QObject* owner) override;
     std::optional<QString> printer(const QString& current, QObject* owner) override;
     qint64 startProcess(const ProcessRequest& r) override;
-    bool openUrl(const QString& url) override;
+    bool openUrl(const QString& url, const Failed& failed = {}) override;
     QDateTime now() override;
     QString env(const QString& name) override;
 };

@@ -103,9 +103,7 @@ std::optional<QString> QtResponder::input(const InputRequest& r) {
 }
 
 std::optional<QString> QtResponder::file(const FileRequest& r) {
-    QString start = r.initDir;
-    if (!r.fileName.isEmpty())
-        start = QDir::isAbsolutePath(r.fileName) || r.initDir.isEmpty() ? r.fileName : QDir(r.initDir).filePath(r.fileName);
+    const QString start = FileDialogStart(r);
     QFileDialog::Options options;
     if (!r.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
     const QString filter = FileFilterToQt(r.filter);
@@ -117,7 +115,8 @@ std::optional<QString> QtResponder::file(const FileRequest& r) {
 }
 
 std::optional<QString> QtResponder::folder(const QString& title, const QString& start, QObject* owner) {
-    const QString path = QFileDialog::getExistingDirectory(ParentOf(owner), title, start, QFileDialog::ShowDirsOnly);
+    const QString path = QFileDialog::getExistingDirectory(ParentOf(owner), title, start.isEmpty() ? DocumentsFolder() : start,
+                                                           QFileDialog::ShowDirsOnly);
     if (path.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(path);
 }

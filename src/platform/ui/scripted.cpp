@@ -60,8 +60,9 @@ qint64 ScriptedResponder::startProcess(const ProcessRequest& r) {
     return processResults_.isEmpty() ? nextPid_++ : processResults_.dequeue();
 }
 
-bool ScriptedResponder::openUrl(const QString& url) {
+bool ScriptedResponder::openUrl(const QString& url, const Failed& failed) {
     urls_.append(url);
+    urlWatchers_.append(failed);
     return openUrlResult_;
 }
 

@@ -54,6 +54,9 @@ public:
     const QStringList& printers() const { return printers_; }
     const QList<ProcessRequest>& processes() const { return processes_; }
     const QStringList& urls() const { return urls_; }
+    // Beside each link opened: what its caller is told by when the opener fails (empty: not
+    // watched). A test calls it to play the failure.
+    const QList<Failed>& urlWatchers() const { return urlWatchers_; }
     const QList<Unexpected>& unexpected() const { return unexpected_; }
     // Answers queued but never asked for.
     int pendingAnswers() const;
@@ -66,7 +69,7 @@ public:
     std::optional<QColor> color(const QColor& initial, QObject* owner) override;
     std::optional<QString> printer(const QString& current, QObject* owner) override;
     qint64 startProcess(const ProcessRequest& r) override;
-    bool openUrl(const QString& url) override;
+    bool openUrl(const QString& url, const Failed& failed = {}) override;
     QDateTime now() override { return now_; }
     QString env(const QString& name) override;
 
@@ -89,6 +92,7 @@ private:
     QStringList printers_;
     QList<ProcessRequest> processes_;
     QStringList urls_;
+    QList<Failed> urlWatchers_;
     QList<Unexpected> unexpected_;
     qint64 nextPid_ = 10000;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace ui {
@@ -119,12 +120,12 @@ std::optional<QColor> PlainResponder::color(const QColor&, QObject*) { return st
 std::optional<QString> PlainResponder::printer(const QString&, QObject*) { return std::nullopt; }
 
 qint64 PlainResponder::startProcess(const ProcessRequest& r) {
-    if (r.detached && r.input.isEmpty()) {
+    if (r.detached && r.input.isEmpty() && !r.failed) {
         qint64 pid = -1;
         return QProcess::startDetached(r.program, r.arguments, r.workingDir, &pid) ? pid : -1;
     }
-    // Standard input needs an attached process; a detached one with input lives on its own and is
-    // reaped by the event loop when it ends.
+    // Standard input and watching need an attached process; a detached one lives on its own and
+    // is reaped by the event loop when it ends.
     auto* p = new QProcess(QCoreApplication::instance());
     if (!r.workingDir.isEmpty()) p->setWorkingDirectory(r.workingDir);
     p->start(r.program, r.arguments);
@@ -135,16 +136,40 @@ qint64 PlainResponder::startProcess(const ProcessRequest& r) {
     const qint64 pid = p->processId();
     if (!r.input.isEmpty()) p->write(r.input);
     p->closeWriteChannel();
+    const auto failure = [](const QProcess& done) {
+        return done.exitStatus() == QProcess::CrashExit ? -1 : done.exitCode();
+    };
     if (!r.detached) {
         p->waitForFinished(-1);
+        const int code = failure(*p);
         delete p;
+        if (code != 0 && r.failed) r.failed(code);
         return pid;
     }
-    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    QObject::connect(p, &QProcess::finished, p, [p, failed = r.failed, failure] {
+        const int code = failure(*p);
+        p->deleteLater();
+        if (code != 0 && failed) failed(code);
+    });
     return pid;
 }
 
-bool PlainResponder::openUrl(const QString& url) { return QDesktopServices::openUrl(UrlOf(url)); }
+bool PlainResponder::openUrl(const QString& url, const Failed& failed) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener is watched only when the caller wants to hear of its failure: Qt starts
+    // it and forgets it.
+    const QString opener = failed ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : QString();
+    if (!opener.isEmpty()) {
+        ProcessRequest r;
+        r.program = opener;
+        r.arguments = {UrlOf(url).toString(QUrl::FullyEncoded)};
+        r.failed = failed;
+        return startProcess(r) > 0;
+    }
+#endif
+    return QDesktopServices::openUrl(UrlOf(url));
+}
+
 QDateTime PlainResponder::now() { return QDateTime::currentDateTime(); }
 QString PlainResponder::env(const QString& name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
 

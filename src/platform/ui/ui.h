@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,12 +52,17 @@ struct InputRequest {
     QObject* owner = nullptr;
 };
 
+// Told that a watched program ended with a failure: its exit code, -1 when it crashed. Runs in the
+// event loop, after the call that started the program has returned.
+using Failed = std::function<void(int exitCode)>;
+
 struct ProcessRequest {
     QString program;
     QStringList arguments;          // never joined into a shell line
     QString workingDir;
     bool detached = true;           // false: wait until the program has finished
     QByteArray input;               // written to the program's standard input, which is then closed
+    Failed failed;                  // set: the program is watched and this is called if it fails
 };
 
 class Responder {
@@ -73,8 +79,10 @@ public:
     virtual std::optional<QString> printer(const QString& current, QObject* owner) = 0;
     // Starts a program; returns its process id, or -1 when it could not be started.
     virtual qint64 startProcess(const ProcessRequest& r) = 0;
-    // Opens a file, folder or URL with the desktop's associated application.
-    virtual bool openUrl(const QString& url) = 0;
+    // Opens a file, folder or URL with the desktop's associated application; false when no opener
+    // could be started. With `failed` set, an opener that starts but then fails (no program for
+    // the link) is reported there.
+    virtual bool openUrl(const QString& url, const Failed& failed = {}) = 0;
     virtual QDateTime now() = 0;
     virtual QString env(const QString& name) = 0;
 };
@@ -92,6 +100,18 @@ qint64 StartProcess(const QString& program, const QStringList& arguments, const 
 QDateTime Now();
 QDate Today();
 QString Env(const QString& name);
+
+// Makes the Polish locale the default of every QLocale, whatever the machine's, and loads Qt's
+// Polish translations (file and print dialogs, standard buttons) into the running application,
+// once. False when the translations are not installed: Qt's own texts then stay English.
+bool UsePolish();
+
+// The user's documents folder (the home folder when there is none): where file dialogs start
+// when the program names no folder, never the program's own.
+QString DocumentsFolder();
+// Where a file dialog starts: the file name in the request's folder (the documents folder when
+// the request names none); an absolute file name as it is.
+QString FileDialogStart(const FileRequest& r);
 
 // The program's title for message boxes without one of their own.
 QString AppTitle();

@@ -1,0 +1,31 @@
+// The texts of list cells on a machine whose locale is not Polish.
+#include "lists/formats.h"
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// The program's start-up set-up makes every date in the lists Polish, whatever the machine's
+// locale (the C locale wrote "14 Mar 1985").
+TEST(ListFormats, DatesArePolishWhateverTheMachinesLocale) {
+    const QLocale machine;
+    QLocale::setDefault(QLocale::c());
+    ui::UsePolish();
+    EXPECT_EQ(lists::FormatValue(QDate(1985, 3, 14), QStringLiteral("Short Date")), QStringLiteral("14.03.1985"));
+    EXPECT_EQ(lists::FormatValue(QStringLiteral("1985-03-14"), QStringLiteral("Short Date")), QStringLiteral("14.03.1985"));
+    EXPECT_EQ(lists::FormatValue(QStringLiteral("1985-03-14 08:05:00"), QStringLiteral("Short Date")),
+              QStringLiteral("14.03.1985"));
+    EXPECT_EQ(lists::StandardText(QDate(1985, 3, 14)), QStringLiteral("14.03.1985"));
+    EXPECT_EQ(lists::StandardText(QDateTime(QDate(1985, 3, 14), QTime(8, 5))), QStringLiteral("14.03.1985 08:05:00"));
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+    QLocale::setDefault(machine);
+}
+
+}  // namespace
