@@ -1,4 +1,5 @@
-// Keys seen by a window before its controls (the window's key preview).
+// Keys seen by a window before its controls (the window's key preview), and the keys every list
+// window and picker shares.
 #pragma once
 
 #include <QObject>
@@ -7,13 +8,15 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 
-namespace contractors {
+namespace lists {
 
 class KeyPreview : public QObject {
 public:
-    // `handler` gets every key pressed in `window` or its controls first; true consumes the key.
+    // `handler` gets every key pressed in `window` or its controls first (also when the window
+    // stands inside the main window); true consumes the key.
     KeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler);
     ~KeyPreview() override;
 
@@ -30,4 +33,8 @@ private:
     ulong seenTime_ = 0;
 };
 
-}  // namespace contractors
+// The keys of a list window's filter bar: Enter (not on a button, which takes it itself) presses
+// "Wybierz", which applies the quick filters; Esc presses "Z&amknij". True when the key was used.
+bool KlawiszListy(int key, Qt::KeyboardModifiers modifiers, QAbstractButton* wybierz, QAbstractButton* zamknij);
+
+}  // namespace lists
