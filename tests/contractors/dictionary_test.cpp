@@ -10,11 +10,13 @@
 #include "platform/controls/qorlist.h"
 #include "lists/widgetDictionaryForm.h"
 #include "platform/controls/qornumber.h"
+#include "platform/controls/qorupdown.h"
 #include "sloSWGZB.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -249,11 +251,15 @@ public:
         add(new controls::QorList, opis.lista);
         for (const lists::SlownikPole& p : opis.klucz + opis.pola) {
             if (p.kontrolka.isEmpty()) continue;
-            QWidget* w = p.kontrolka.startsWith(QLatin1String("num")) ? static_cast<QWidget*>(new controls::QorNumber)
-                         : p.tylkoOdczyt                              ? static_cast<QWidget*>(new QTextEdit)
-                                                                      : static_cast<QWidget*>(new QLineEdit);
+            QWidget* w = nullptr;
+            if (p.kontrolka.startsWith(QLatin1String("num"))) w = new controls::QorNumber;
+            else if (p.kontrolka.startsWith(QLatin1String("upd"))) w = new controls::QorUpDown;
+            else if (p.kontrolka.startsWith(QLatin1String("opt"))) w = new QRadioButton;
+            else if (p.tylkoOdczyt) w = new QTextEdit;
+            else w = new QLineEdit;
             if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(true);
             add(w, p.kontrolka);
+            if (!p.kontrolka2.isEmpty()) add(new QRadioButton, p.kontrolka2);
         }
         for (const char* b : {"cmdNowy", "cmdUsun", "cmdZapisz", "cmdAnuluj", "cmdZamknij"})
             add(new QPushButton(QString::fromLatin1(b)), QString::fromLatin1(b));
@@ -310,6 +316,36 @@ TEST_F(KeyedDictionary, PeriodsAreReadAndAddedByMonthAndYear) {
               QStringLiteral("Lipiec"));
     B(w, "cmdUsun")->click();
     EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM dboko WHERE miesiac = 7 AND rok = 2031")), 0);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(KeyedDictionary, UpDownBoxesAndOptionPairsAreShownAndStored) {
+    db().Execute(QStringLiteral("CREATE TABLE terminy (ind INTEGER PRIMARY KEY AUTOINCREMENT, dni INTEGER, "
+                                "aktywny INTEGER, nazwa TEXT)"));
+    db().Execute(QStringLiteral("INSERT INTO terminy (dni, aktywny, nazwa) VALUES (14, 0, 'Dwa tygodnie')"));
+    lists::SlownikOpis o;
+    o.forma = QStringLiteral("sloTERMINY");
+    o.tytul = QStringLiteral("Terminy");
+    o.tabela = QStringLiteral("terminy");
+    o.tag = QStringLiteral("TERMINY");
+    o.klucz = {{QStringLiteral("ind"), QStringLiteral("txtInd")}};
+    o.listaSql = QStringLiteral("SELECT ind, nazwa FROM terminy ORDER BY dni");
+    o.lista = QStringLiteral("lstTERMINY");
+    o.pola = {{QStringLiteral("dni"), QStringLiteral("updDni")},
+              lists::SlownikPole::Opcje(QStringLiteral("aktywny"), QStringLiteral("optTak"), -1, QStringLiteral("optNie"), 0),
+              {QStringLiteral("nazwa"), QStringLiteral("txtNazwa")}};
+    auto* w = keep(new KeyedWindow(o));
+    w->show();
+    EXPECT_EQ(C<controls::QorUpDown>(w, "updDni")->Value(), 14);
+    EXPECT_TRUE(C<QRadioButton>(w, "optNie")->isChecked());
+
+    C<QRadioButton>(w, "optTak")->setChecked(true);
+    EXPECT_TRUE(B(w, "cmdZapisz")->isEnabled());
+    C<controls::QorUpDown>(w, "updDni")->setValue(21);
+    ASSERT_TRUE(w->Zapisz());
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT dni FROM terminy")).toInt(), 21);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT aktywny FROM terminy")).toInt(), -1);
+    EXPECT_TRUE(C<QRadioButton>(w, "optTak")->isChecked());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
 }
 
