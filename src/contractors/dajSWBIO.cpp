@@ -2,18 +2,19 @@
 
 #include "ui_dajSWBIO.h"
 
-#include "contractors/recordform.h"
 #include "contractors/state.h"
 #include "contractors/swbio.h"
-#include "contractors/widgetKeyPreview.h"
 #include "contractors/widgetSwbioList.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/state.h"
+#include "core/step.h"
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
 #include "lists/layouts.h"
+#include "lists/recordform.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetKeyPreview.h"
 #include "lists/widgetLayout.h"
 #include "platform/ui/ui.h"
 
@@ -51,8 +52,9 @@ dajSWBIO::dajSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
     ui->gridSWBIO->setModel(data_);
     ui->gridSWBIO->SetColumns(KolumnyDajSWBIO());
     ui->gridSWBIO->setTabKeyNavigation(false);
+    wiersze_ = WierszeKontrahentow(ui->gridSWBIO, data_);
 
-    PolaczListe(this, this, kontrolki(), data_, KarOrder, form_, guard_);
+    PolaczListe(this, this, kontrolki(), *wiersze_, KarOrder, form_);
     connect(ui->cmdWpisz, &QPushButton::clicked, this, [this] { Wpisz(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
     lists::DataGrid* g = ui->gridSWBIO;
@@ -61,9 +63,8 @@ dajSWBIO::dajSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
         lists::GridPopupMenu(QStringLiteral("daj"), button, x, y, this, ui->gridSWBIO, data_, false,
                              ui->cmdNowy->isEnabled());
     });
-    new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 
-    state().dajSWBIO = this;
     load();
 }
 
@@ -73,7 +74,6 @@ dajSWBIO* dajSWBIO::Zaladuj(QWidget* owner) {
     QWidget* w = nullptr;
     if (core::FormFind(QStringLiteral("dajSWBIO"), w))
         if (auto* p = qobject_cast<dajSWBIO*>(w)) return p;
-    if (auto* p = qobject_cast<dajSWBIO*>(state().dajSWBIO.data())) return p;
     return new dajSWBIO(owner);
 }
 
@@ -102,18 +102,12 @@ void dajSWBIO::load() {
     core::MousePointerDefault();
 }
 
-void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& QueryHaving, const QString& opisFiltr,
-                          const QString& nazwaFiltr) {
-    Q_UNUSED(QueryHaving);
-    Q_UNUSED(opisFiltr);
+void dajSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
     try {
-        const Warunki w = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
-        if (!nazwaFiltr.isEmpty()) where_ = Query;
-        QString sql = DajSWBIOSql() + w.sql;
-        if (UseFilter) sql += where_;
-        else where_.clear();
-        CzytajWiersze(ui->gridSWBIO, data_, sql, w.params, KarOrder, guard_);
+        const lists::Filtr szybki = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
+        const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
+        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(DajSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":KarRefresh"), e);
@@ -121,34 +115,30 @@ void dajSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& Q
 }
 
 void dajSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
-    core::Step([&] { OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); }); });
+    core::Step([&] { wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); }); });
 }
 
 void dajSWBIO::KarSetRow(int ost_indbio) {
     if (ost_indbio <= 0) return;
     core::WaitCursor busy;
-    core::Step([&] { NaKlucz(ui->gridSWBIO, data_, ost_indbio); });
+    core::Step([&] { wiersze_->NaKlucz(ost_indbio); });
 }
 
 void dajSWBIO::Wpisz() {
-    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
-    auto* odbiorca = dynamic_cast<PickerCallback*>(oknoParent.data());
+    auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     if (!odbiorca) return;  // nobody to take the contractor
     try {
         const auto& db = core::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
-                                    {klucz});
-        if (rs->IsEOF()) {
-            rs->Close();
+        if (!OdczytajZleceniobiorce(*db, klucz)) {
             ui::MsgBox(QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych."), ui::Buttons::Ok,
                        ui::Icon::Information, QString(), 1, this);
             KarRefresh(true);
             return;
         }
-        odbiorca->WpiszSWBIO(*rs);
-        if (rs->IsOpen()) rs->Close();
+        odbiorca->WpiszSWBIO(klucz);
     } catch (const std::exception& e) {
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":Wpisz"), e);
         return;
@@ -182,7 +172,7 @@ void dajSWBIO::cmdNowy_Click() {
 }
 
 void dajSWBIO::cmdPopraw_Click() {
-    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
     if (dokSWBIO* f = FormularzOtworz(form_, this, this, QStringLiteral("Popraw"), QString::number(klucz)))
@@ -229,7 +219,7 @@ bool dajSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
         Wpisz();
         return true;
     }
-    return false;
+    return lists::KlawiszListy(key, modifiers, ui->cmdWybierz, ui->cmdZamknij);
 }
 
 dokSWBIO* dajSWBIO::Formularz() const { return form_; }

@@ -1,10 +1,12 @@
 // "Wpisz pracownika (wykonawcę)": the contractor picker. Another window (the contract form, the
 // print dialog) loads it, sets oknoParent, may put its cursor on a contractor (KarSetRow) and shows
-// it; "Wpisz" hands the chosen contractor's whole row to oknoParent's WpiszSWBIO and hides the
-// picker, which keeps its filters, order and cursor for the next time.
+// it; "Wpisz" hands the chosen contractor's number to oknoParent's WpiszSWBIO and hides the picker,
+// which stays loaded (it follows a database switch) and keeps its filters, order and cursor for
+// the next time.
 #pragma once
 
 #include "contractors/widgetSwbioList.h"
+#include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
 
 #include <QDialog>
@@ -35,8 +37,7 @@ public:
     Q_INVOKABLE void cmdNowy_Click() override;
     Q_INVOKABLE void cmdPopraw_Click() override;
     Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
-    Q_INVOKABLE void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
-                                const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) override;
+    Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
     Q_INVOKABLE void KarSetRow(int ost_indbio) override;
     Q_INVOKABLE void BaseChange() override;
@@ -64,7 +65,7 @@ private:
 
     std::unique_ptr<Ui::dajSWBIO> ui;
     lists::ListModel* data_ = nullptr;
+    std::unique_ptr<lists::KeyedList> wiersze_;
     QPointer<dokSWBIO> form_;
-    QString where_;  // the saved filter applied
-    bool guard_ = false;
+    lists::FiltrZapisany filtr_;  // the saved filter applied
 };

@@ -5,13 +5,13 @@
 
 #include "contractors/pesel.h"
 #include "contractors/state.h"
-#include "contractors/widgetKeyPreview.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
 #include "core/mail.h"
 #include "core/state.h"
 #include "core/widgetForms.h"
+#include "lists/widgetKeyPreview.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/controls.h"
 #include "platform/ui/ui.h"
@@ -161,9 +161,8 @@ dokSWBIO::dokSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
     connect(ui->txtEmail, &controls::QorClick::ButtonClick, this, &dokSWBIO::txtEmail_ButtonClick);
     connect(ui->cmbUrzad, &controls::QorCombo::KeyDown, this, [this](int key) { cmbUrzad_KeyDown(key); });
     ui->txtPESEL->installEventFilter(this);
-    new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 
-    state().dokSWBIO = this;
     load();
 }
 
@@ -173,7 +172,7 @@ dokSWBIO* dokSWBIO::Znajdz() {
     QWidget* w = nullptr;
     if (core::FormFind(QStringLiteral("dokSWBIO"), w))
         if (auto* f = qobject_cast<dokSWBIO*>(w)) return f;
-    return qobject_cast<dokSWBIO*>(state().dokSWBIO.data());
+    return nullptr;
 }
 
 dokSWBIO* dokSWBIO::Zaladuj(QWidget* owner) {
@@ -431,8 +430,8 @@ void dokSWBIO::BaseChange() {
 }
 
 void dokSWBIO::showEvent(QShowEvent* event) {
-    // While hidden the form was not among the loaded windows, so no dictionary refresh reached it.
-    // An empty choice stays empty (a refresh would take the first entry).
+    // Dictionaries changed through SQL of their own (not through a dictionary window) show up at
+    // the next opening. An empty choice stays empty (a refresh would take the first entry).
     for (controls::QorCombo* c : {ui->cmbGrupa, ui->cmbUrzad}) {
         core::Step([&] {
             const QVariant value = c->Value();

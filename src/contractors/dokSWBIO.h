@@ -3,8 +3,8 @@
 // number into the key box txtIndbio, which reads it; after a save the form tells KarParent.
 #pragma once
 
-#include "contractors/recordform.h"
 #include "contractors/swbio.h"
+#include "lists/recordform.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,15 +19,15 @@ namespace Ui {
 class dokSWBIO;
 }
 
-class dokSWBIO : public QDialog, public contractors::RecordForm {
+class dokSWBIO : public QDialog, public lists::RecordForm {
     Q_OBJECT
 
 public:
     explicit dokSWBIO(QWidget* parent = nullptr);
     ~dokSWBIO() override;
 
-    // The form an opener works with: the loaded one, else the one kept hidden since its last
-    // use, else a new one owned by `owner`.
+    // The form an opener works with: the loaded one (also one hidden since its last use), else a
+    // new one owned by `owner`.
     static dokSWBIO* Znajdz();
     static dokSWBIO* Zaladuj(QWidget* owner);
 

@@ -4,15 +4,16 @@
 
 #include "contractors/state.h"
 #include "contractors/swbio.h"
-#include "contractors/widgetKeyPreview.h"
 #include "contractors/widgetSwbioList.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/state.h"
+#include "core/step.h"
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
 #include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetKeyPreview.h"
 #include "lists/widgetLayout.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/menustate.h"
@@ -20,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -59,8 +59,9 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     data_ = new lists::ListModel(this);
     ui->gridSWBIO->setModel(data_);
     ui->gridSWBIO->SetColumns(KolumnyKarSWBIO());
+    wiersze_ = WierszeKontrahentow(ui->gridSWBIO, data_);
 
-    PolaczListe(this, this, kontrolki(), data_, KarOrder, form_, guard_);
+    PolaczListe(this, this, kontrolki(), *wiersze_, KarOrder, form_);
     connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
     lists::DataGrid* g = ui->gridSWBIO;
@@ -73,7 +74,7 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
         lists::GridPopupMenu(QStringLiteral("slownik"), button, x, y, this, ui->gridSWBIO, data_, false,
                              ui->cmdNowy->isEnabled());
     });
-    new KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
     load();
 }
 
@@ -81,7 +82,7 @@ karSWBIO::~karSWBIO() = default;
 
 QString karSWBIO::RegSection() const { return kKarSWBIOSection; }
 
-QString karSWBIO::FiltrOpis() const { return opis_ + opisFiltr_; }
+QString karSWBIO::FiltrOpis() const { return opis_ + filtr_.Biezacy().opis; }
 
 lists::DataGrid* karSWBIO::grid() const { return ui->gridSWBIO; }
 
@@ -93,40 +94,27 @@ void karSWBIO::load() {
     core::MousePointerDefault();
 }
 
-void karSWBIO::KarRefresh(bool UseFilter, const QString& Query, const QString& QueryHaving, const QString& opisFiltr,
-                          const QString& nazwaFiltr) {
-    Q_UNUSED(QueryHaving);  // the query has no grouping
+void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
     try {
-        const Warunki w = FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));
-        opis_ = w.opis;
-        if (!nazwaFiltr.isEmpty()) {
-            where_ = Query;
-            opisFiltr_ = opisFiltr;
-            nazwaFiltr_ = nazwaFiltr;
-        }
-        QString sql = KarSWBIOSql() + w.sql;
-        if (UseFilter) {
-            sql += where_;
-        } else {
-            where_.clear();
-            opisFiltr_.clear();
-            nazwaFiltr_.clear();
-        }
+        const lists::Filtr szybki =
+            FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));
+        opis_ = szybki.opis;
+        const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         const int left = ui->gridSWBIO->LeftCol();
-        CzytajWiersze(ui->gridSWBIO, data_, sql, w.params, KarOrder, guard_);
+        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(KarSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
         ui->gridSWBIO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kKarSWBIOCaption + QStringLiteral(":KarRefresh"), e);
     }
-    core::Step([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+    core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
 }
 
 void karSWBIO::KarRefreshRow(const QString& opcja, const QVariant& key) {
     Zamrozenie zamrozenie(this);
     core::Step([&] {
-        OdswiezNaWierszu(ui->gridSWBIO, data_, opcja, key, [this] { KarRefresh(true); });
+        wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); });
     });
 }
 
@@ -140,7 +128,7 @@ void karSWBIO::cmdNowy_Click() {
 }
 
 void karSWBIO::cmdPopraw_Click() {
-    const qint32 klucz = BiezacyKlucz(ui->gridSWBIO, data_);
+    const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
@@ -234,7 +222,7 @@ void karSWBIO::aktywacja(bool aktywne) {
             if (MozeEdytowac()) mainwindow::DrukujEnable(true);
         });
         core::Step([] { mainwindow::FiltrEnable(true); });
-        core::Step([&] { lists::FiltrStatus(where_, nazwaFiltr_, this); });
+        core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
     } else {
         core::Step([] { mainwindow::DrukujEnable(false); });
         core::Step([] { mainwindow::FiltrEnable(false); });
@@ -243,17 +231,7 @@ void karSWBIO::aktywacja(bool aktywne) {
 
 bool karSWBIO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (KlawiszPrzejscia(key, modifiers, kontrolki())) return true;
-    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
-    if (m == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return false;
-        ui->cmdWybierz->click();
-        return true;
-    }
-    if (m == Qt::NoModifier && key == Qt::Key_Escape) {
-        ui->cmdZamknij->click();
-        return true;
-    }
-    return false;
+    return lists::KlawiszListy(key, modifiers, ui->cmdWybierz, ui->cmdZamknij);
 }
 
 dokSWBIO* karSWBIO::Formularz() const { return form_; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contractors/widgetSwbioList.h"
+#include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
 
 #include <QPointer>
@@ -34,8 +35,7 @@ public:
     Q_INVOKABLE void cmdPopraw_Click() override;
     Q_INVOKABLE void cmdUsun_Click() override;
     Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
-    Q_INVOKABLE void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
-                                const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) override;
+    Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
     Q_INVOKABLE void BaseChange() override;
     Q_INVOKABLE void GridRefresh() override;
@@ -59,10 +59,10 @@ private:
 
     std::unique_ptr<Ui::karSWBIO> ui;
     lists::ListModel* data_ = nullptr;
+    std::unique_ptr<lists::KeyedList> wiersze_;
     QPointer<dokSWBIO> form_;
     QPointer<QMdiSubWindow> frame_;
-    QString opis_;                          // the quick filters' description
-    QString where_, opisFiltr_, nazwaFiltr_;  // the saved filter applied
-    bool guard_ = false;                    // the cursor moved by the window itself
+    QString opis_;                 // the quick filters' description
+    lists::FiltrZapisany filtr_;  // the saved filter applied
     bool aktywne_ = false;
 };

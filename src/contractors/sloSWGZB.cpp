@@ -4,16 +4,15 @@
 
 #include "contractors/swbio.h"
 
-contractors::SlownikOpis sloSWGZB::Opis() {
-    contractors::SlownikOpis o;
+lists::SlownikOpis sloSWGZB::Opis() {
+    lists::SlownikOpis o;
     o.forma = QStringLiteral("sloSWGZB");
     o.tytul = QStringLiteral("Grupy pracowników (zleceniobiorców)");
     o.tabela = QStringLiteral("swgzb");
     o.tag = contractors::kTagSWGZB;
-    o.klucz = QStringLiteral("Indgzb");
+    o.klucz = {{QStringLiteral("Indgzb"), QStringLiteral("txtIndgzb")}};
     o.listaSql = QStringLiteral("SELECT indgzb, nazwa FROM swgzb ORDER BY nazwa");
     o.lista = QStringLiteral("lstSWGZB");
-    o.kluczKontrolka = QStringLiteral("txtIndgzb");
     o.pola = {{QStringLiteral("nazwa"), QStringLiteral("txtNazwa")}};
     o.wUzyciu = QStringLiteral("Grupa nie może zostać usunięta, ponieważ należą do niej zleceniobiorcy.");
     return o;

@@ -1,7 +1,7 @@
 // "Grupy pracowników (zleceniobiorców)": the contractor groups dictionary (table swgzb).
 #pragma once
 
-#include "contractors/widgetDictionaryForm.h"
+#include "lists/widgetDictionaryForm.h"
 
 #include <memory>
 
@@ -9,14 +9,14 @@ namespace Ui {
 class sloSWGZB;
 }
 
-class sloSWGZB : public contractors::DictionaryForm {
+class sloSWGZB : public lists::DictionaryForm {
     Q_OBJECT
 
 public:
     explicit sloSWGZB(QWidget* parent = nullptr);
     ~sloSWGZB() override;
 
-    static contractors::SlownikOpis Opis();
+    static lists::SlownikOpis Opis();
 
     Ui::sloSWGZB* controls() const { return ui.get(); }
 

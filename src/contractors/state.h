@@ -1,19 +1,14 @@
-// This folder's module state: the contractor form and the picker that the openers share, and the
-// user's rights as the windows ask them. One instance per process; tests reset it.
+// This folder's module state and the user's rights as the windows ask them. One instance per
+// process; tests reset it.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace contractors {
 
-struct State {
-    // The one contractor form and the one picker of the run. A hidden window is no longer among
-    // the loaded windows, yet keeps its state for the next opening, so it is held here too.
-    QPointer<QObject> dokSWBIO;
-    QPointer<QObject> dajSWBIO;
-};
+// The contractor form and the picker are found among the loaded windows (a hidden one stays
+// loaded), so nothing of them is kept here.
+struct State {};
 
 State& state();
 void ResetState();

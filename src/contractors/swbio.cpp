@@ -3,6 +3,7 @@
 #include "contractors/state.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "lists/dictionary.h"
 #include "mainwindow/hooks.h"
 #include "platform/ui/ui.h"
 
@@ -20,31 +21,27 @@ const QString kZrodlo = QStringLiteral(" FROM swbio, swgzb WHERE swbio.Indgzb = 
 
 QString wzorzec(const QString& text) { return text + QLatin1Char('*'); }
 
-void nip(Warunki& w, const SzybkiFiltr& f) {
+void nip(lists::Filtr& w, const SzybkiFiltr& f) {
     if (f.nip.isEmpty()) return;
-    w.sql += QStringLiteral(" AND swbio.NIP LIKE ? ");
-    w.params << wzorzec(f.nip);
+    w.Gdzie(QStringLiteral("swbio.NIP LIKE ?"), {wzorzec(f.nip)});
     w.opis += QStringLiteral("NIP = ") + f.nip + QStringLiteral("; ");
 }
 
-void nazwa(Warunki& w, const SzybkiFiltr& f) {
+void nazwa(lists::Filtr& w, const SzybkiFiltr& f) {
     if (f.nazwa.isEmpty()) return;
-    w.sql += QStringLiteral(" AND IFNULL(swbio.nazwisko, '') || IFNULL(swbio.imie, '') LIKE ? ");
-    w.params << wzorzec(f.nazwa);
+    w.Gdzie(QStringLiteral("IFNULL(swbio.nazwisko, '') || IFNULL(swbio.imie, '') LIKE ?"), {wzorzec(f.nazwa)});
     w.opis += QStringLiteral("Nazwisko,imię = ") + f.nazwa + QStringLiteral("; ");
 }
 
-void miejscowosc(Warunki& w, const SzybkiFiltr& f) {
+void miejscowosc(lists::Filtr& w, const SzybkiFiltr& f) {
     if (f.miejscowosc.isEmpty()) return;
-    w.sql += QStringLiteral(" AND swbio.Miejscowosc LIKE ? ");
-    w.params << wzorzec(f.miejscowosc);
+    w.Gdzie(QStringLiteral("swbio.Miejscowosc LIKE ?"), {wzorzec(f.miejscowosc)});
     w.opis += QStringLiteral("Miejscowość = ") + f.miejscowosc + QStringLiteral("; ");
 }
 
-void grupa(Warunki& w, const SzybkiFiltr& f) {
+void grupa(lists::Filtr& w, const SzybkiFiltr& f) {
     if (dao::IsNull(f.grupa)) return;
-    w.sql += QStringLiteral(" AND swbio.indgzb = ? ");
-    w.params << f.grupa;
+    w.Gdzie(QStringLiteral("swbio.indgzb = ?"), {f.grupa});
     w.opis += QStringLiteral("Grupa = ") + f.grupaNazwa + QStringLiteral("; ");
 }
 
@@ -65,8 +62,8 @@ QString DajSWBIOSql() {
            kZrodlo;
 }
 
-Warunki FiltrKartoteki(const SzybkiFiltr& f) {
-    Warunki w;
+lists::Filtr FiltrKartoteki(const SzybkiFiltr& f) {
+    lists::Filtr w;
     grupa(w, f);
     nip(w, f);
     nazwa(w, f);
@@ -74,8 +71,8 @@ Warunki FiltrKartoteki(const SzybkiFiltr& f) {
     return w;
 }
 
-Warunki FiltrWyboru(const SzybkiFiltr& f) {
-    Warunki w;
+lists::Filtr FiltrWyboru(const SzybkiFiltr& f) {
+    lists::Filtr w;
     nip(w, f);
     nazwa(w, f);
     miejscowosc(w, f);
@@ -106,15 +103,7 @@ std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio) {
     return w;
 }
 
-QString SelectBezAutonumeru(dao::Database& db, const QString& table) {
-    const std::optional<dao::TableDef> def = db.GetTableDef(table);
-    if (!def) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono tabeli '%1'.").arg(table));
-    QStringList columns;
-    for (const dao::FieldInfo& f : def->fields)
-        if (!f.autoIncrement) columns << dao::Identifier(f.name);
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           dao::Identifier(def->name);
-}
+QString SelectBezAutonumeru(dao::Database& db, const QString& table) { return lists::SelectBezAutonumeru(db, table); }
 
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
                           const QString& tag) {

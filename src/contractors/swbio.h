@@ -2,6 +2,7 @@
 // filters, reading one contractor, the contractor save and the delete.
 #pragma once
 
+#include "lists/filter.h"
 #include "platform/dao/dao.h"
 #include "schema/swbio.h"
 
@@ -41,16 +42,11 @@ struct SzybkiFiltr {
     QString miejscowosc;
 };
 
-// Conditions to append to the query (each " AND ..."), their parameters, and the description.
-struct Warunki {
-    QString sql;
-    dao::Params params;
-    QString opis;
-};
-// The list's order of the filters (group, NIP, name, town), with the description.
-Warunki FiltrKartoteki(const SzybkiFiltr& f);
-// The picker's order (NIP, name, town, group), no description.
-Warunki FiltrWyboru(const SzybkiFiltr& f);
+// The quick filters as a filter value. The list's order of the filters (group, NIP, name, town),
+// with the description.
+lists::Filtr FiltrKartoteki(const SzybkiFiltr& f);
+// The picker's order (NIP, name, town, group); its description is not shown.
+lists::Filtr FiltrWyboru(const SzybkiFiltr& f);
 
 // The contractor number a key box's text stands for: its leading number when above 0, else 0.
 qint32 KluczZTekstu(const QString& text);

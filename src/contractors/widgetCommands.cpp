@@ -2,7 +2,9 @@
 
 #include "core/forms.h"
 #include "core/widgetForms.h"
+#include "contractors/state.h"
 #include "karSWBIO.h"
+#include "lists/services.h"
 #include "mainwindow/commands.h"
 #include "sloSWGZB.h"
 
@@ -44,7 +46,12 @@ void SlownikMenu(const QString& name) {
     core::FormActivate(w);
 }
 
+void InstallPrawa() {
+    lists::prawa().slownik = [](bool okresy) { return MozeEdytowacSlownik(okresy); };
+}
+
 void InstallCommands() {
+    InstallPrawa();
     slownik(QStringLiteral("sloSWGZB"), [](QWidget* owner) { return new sloSWGZB(owner); });
     mainwindow::CommandTable& menu = mainwindow::Commands(QStringLiteral("mnuSlownik"));
     menu[QStringLiteral("mnuSloZlec")] = [] { KarSWBIOPokaz(); };

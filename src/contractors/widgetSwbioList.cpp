@@ -2,10 +2,12 @@
 
 #include "contractors/state.h"
 #include "core/state.h"
+#include "core/step.h"
 #include "dokSWBIO.h"
 #include "lists/layouts.h"
 #include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetKeyedList.h"
 #include "lists/widgetLayout.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
@@ -69,8 +71,12 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa) {
     cmbGrupa->Refresh();
 }
 
-void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::ListModel* data,
-                 QString& order, QPointer<dokSWBIO>& form, bool& guard) {
+std::unique_ptr<lists::KeyedList> WierszeKontrahentow(lists::DataGrid* grid, lists::ListModel* data) {
+    return std::make_unique<lists::KeyedList>(grid, data, QStringLiteral("indbio"), QStringLiteral("swbio.indbio"));
+}
+
+void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::KeyedList& wiersze,
+                 QString& order, QPointer<dokSWBIO>& form) {
     QObject::connect(k.grupa, &controls::QorCombo::Change, okno, [lista] { lista->KarRefresh(false); });
     QObject::connect(k.wybierz, &QAbstractButton::clicked, okno, [lista] { lista->KarRefresh(false); });
     QObject::connect(k.nowy, &QAbstractButton::clicked, okno, [lista] { lista->cmdNowy_Click(); });
@@ -82,8 +88,8 @@ void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& 
             lista->KarRefresh(true);
         });
     });
-    QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [grid, data, &form, &guard] {
-        core::Step([&] { FormularzZaWierszem(form, grid, data, guard); });
+    QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [&wiersze, &form] {
+        core::Step([&] { FormularzZaWierszem(form, wiersze); });
     });
 }
 
@@ -109,20 +115,6 @@ void ZaladujListe(QWidget* okno, lists::ListWindow* lista, lists::CoolBands& bar
     lista->GridRefresh();
 }
 
-void CzytajWiersze(lists::DataGrid* grid, lists::ListModel* data, const QString& sql, const dao::Params& params,
-                   const QString& order, bool& guard) {
-    guard = true;
-    data->SetRecordSource(core::state().BazaDanych, sql, params, order, QStringLiteral("swbio.indbio"));
-    try {
-        data->Requery();
-        if (data->rowCount() > 0) grid->SetCurrentRow(0);
-    } catch (...) {
-        guard = false;
-        throw;
-    }
-    guard = false;
-}
-
 bool KlawiszPrzejscia(int key, Qt::KeyboardModifiers modifiers, const KontrolkiListy& k) {
     if ((modifiers & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
     if (key == Qt::Key_Right) {
@@ -146,18 +138,7 @@ void GridFont(lists::DataGrid* grid) {
     grid->viewport()->update();
 }
 
-qint32 BiezacyKlucz(const lists::DataGrid* grid, lists::ListModel* data) {
-    const int row = grid->CurrentRow();
-    if (row < 0 || row >= data->rowCount()) return 0;
-    return data->Value(row, QStringLiteral("indbio")).toInt();
-}
-
-bool NaKlucz(lists::DataGrid* grid, lists::ListModel* data, qint32 indbio) {
-    const int row = data->FindFirst(QStringLiteral("indbio"), indbio);
-    if (row < 0) return false;
-    grid->SetCurrentRow(row);
-    return true;
-}
+qint32 BiezacyKlucz(const lists::KeyedList& wiersze) { return wiersze.Klucz().toInt(); }
 
 dokSWBIO* FormularzDla(QPointer<dokSWBIO>& form, QWidget* owner) {
     if (!form) form = dokSWBIO::Zaladuj(owner);
@@ -187,16 +168,14 @@ void FormularzPorzuc(QPointer<dokSWBIO>& form) {
     form = nullptr;
 }
 
-void FormularzZaWierszem(dokSWBIO* form, lists::DataGrid* grid, lists::ListModel* data, bool& guard) {
-    if (guard || !form || !form->isVisible()) return;
-    const qint32 klucz = BiezacyKlucz(grid, data);
+void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze) {
+    if (wiersze.Przesuwa() || !form || !form->isVisible()) return;
+    const qint32 klucz = BiezacyKlucz(wiersze);
     if (klucz <= 0) return;
     // Another column of the same contractor: nothing to read.
     if (form->Klucz() == klucz && form->Tag() == QLatin1String("Popraw")) return;
     const auto naFormularz = [&] {
-        guard = true;
-        if (form->Klucz() > 0) NaKlucz(grid, data, form->Klucz());
-        guard = false;
+        if (form->Klucz() > 0) wiersze.Przesun([&] { wiersze.NaKlucz(form->Klucz()); });
     };
     if (MozeEdytowac() && form->Zmieniony()) {
         const ui::Answer a = ui::MsgBox(QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"), ui::Buttons::YesNoCancel,
@@ -206,34 +185,18 @@ void FormularzZaWierszem(dokSWBIO* form, lists::DataGrid* grid, lists::ListModel
             return;
         }
         if (a == ui::Answer::Yes) {
-            guard = true;
-            const bool zapisany = form->KarZapisz(form->Tag());
-            guard = false;
+            bool zapisany = false;
+            wiersze.Przesun([&] { zapisany = form->KarZapisz(form->Tag()); });
             if (!zapisany) {
                 naFormularz();
                 return;
             }
             // The save put the cursor on the saved contractor; back to the one chosen.
-            guard = true;
-            NaKlucz(grid, data, klucz);
-            guard = false;
+            wiersze.Przesun([&] { wiersze.NaKlucz(klucz); });
         }
     }
     form->setTag(QStringLiteral("Popraw"));
     form->UstawKlucz(QString::number(klucz));
-}
-
-void OdswiezNaWierszu(lists::DataGrid* grid, lists::ListModel* data, const QString& opcja, const QVariant& key,
-                      const std::function<void()>& refresh) {
-    const int screenRow = grid->Row();
-    refresh();
-    const int row = data->FindFirst(QStringLiteral("indbio"), key);
-    if (row < 0) {
-        if (data->rowCount() > 0 && grid->CurrentRow() < 0) grid->SetCurrentRow(0);
-        return;
-    }
-    if (opcja != QLatin1String("Nowy") && screenRow >= 0) grid->SetFirstRow(std::max(0, row - screenRow));
-    grid->SetCurrentRow(row);
 }
 
 }  // namespace contractors

@@ -1,18 +1,17 @@
 // What the contractor list and the contractor picker share: their grid columns, the quick
 // filters read from their boxes, their common controls and how those are wired and loaded, the
-// reading of the rows, the contractor form they open, and the form following the list's current
-// row.
+// contractor form they open, and the form following the list's current row. Their rows are a
+// keyed list (lists::KeyedList) keyed by the contractor's number.
 #pragma once
 
 #include "contractors/swbio.h"
-#include "core/step.h"
 #include "lists/listmodel.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QLineEdit;
@@ -26,6 +25,7 @@ class QorCombo;
 namespace lists {
 class CoolBands;
 class DataGrid;
+class KeyedList;
 class ListWindow;
 }
 
@@ -44,19 +44,17 @@ struct KontrolkiListy {
 // saved filter, "Nowy" and "Popraw" open the form, a header click sorts by that column (`order`),
 // and the visible form follows the current row (FormularzZaWierszem). The references are members
 // of `okno`, which `lista` is.
-void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::ListModel* data,
-                 QString& order, QPointer<dokSWBIO>& form, bool& guard);
+void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::KeyedList& wiersze,
+                 QString& order, QPointer<dokSWBIO>& form);
+
+// The rows of both windows, keyed by the contractor's number.
+std::unique_ptr<lists::KeyedList> WierszeKontrahentow(lists::DataGrid* grid, lists::ListModel* data);
 
 // The loading both windows share: "Nowy"/"Popraw" follow the user's rights, the bands and columns
 // take their saved widths (`rowLimit` band rows at the most), `order` the saved sort order, the
 // group filter its entries; then the rows are read and the grid font set.
 void ZaladujListe(QWidget* okno, lists::ListWindow* lista, lists::CoolBands& bar, int rowLimit,
                   const KontrolkiListy& k, const QString& caption, int kolumny, QString& order);
-
-// Reads the rows of `sql` in `order` (the contractor's number breaks ties) and puts the cursor on
-// the first. `guard` is set meanwhile, so the form does not follow. Throws what the read throws.
-void CzytajWiersze(lists::DataGrid* grid, lists::ListModel* data, const QString& sql, const dao::Params& params,
-                   const QString& order, bool& guard);
 
 // Alt+Right goes to the grid, Alt+Left to the group filter; false for any other key.
 bool KlawiszPrzejscia(int key, Qt::KeyboardModifiers modifiers, const KontrolkiListy& k);
@@ -73,11 +71,8 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa);
 // The grid font from the setting "Rozmiar czcionki slownika" (nothing when it is not above 0).
 void GridFont(lists::DataGrid* grid);
 
-// The contractor number of the grid's current row (0 when there is none).
-qint32 BiezacyKlucz(const lists::DataGrid* grid, lists::ListModel* data);
-
-// Puts the grid's cursor on the contractor; false when the list does not show it.
-bool NaKlucz(lists::DataGrid* grid, lists::ListModel* data, qint32 indbio);
+// The contractor number of the current row (0 when there is none).
+qint32 BiezacyKlucz(const lists::KeyedList& wiersze);
 
 // The window's contractor form: the one it has, else the shared one, else a new one.
 dokSWBIO* FormularzDla(QPointer<dokSWBIO>& form, QWidget* owner);
@@ -96,12 +91,7 @@ void FormularzPorzuc(QPointer<dokSWBIO>& form);
 
 // The visible form follows the list's current row. Unsaved edits in the form are not dropped: the
 // user is asked first, and on Cancel (or a refused save) the cursor goes back to the contractor the
-// form shows. `guard` is set while the cursor is moved here, so the moves do not come back.
-void FormularzZaWierszem(dokSWBIO* form, lists::DataGrid* grid, lists::ListModel* data, bool& guard);
-
-// Reads the rows again and puts the cursor on a contractor; unless the row is new, the contractor
-// stays on the screen line the current row had.
-void OdswiezNaWierszu(lists::DataGrid* grid, lists::ListModel* data, const QString& opcja, const QVariant& key,
-                      const std::function<void()>& refresh);
+// form shows. The cursor moves made here are the list's own, so they do not come back.
+void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze);
 
 }  // namespace contractors

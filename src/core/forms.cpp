@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 
@@ -26,7 +25,6 @@ public:
 
     void remove(QObject* w) {
         forms_.removeIf([w](const QPointer<QObject>& p) { return p.isNull() || p.data() == w; });
-        hiddenByProgram_.remove(w);
         disconnect(w, &QObject::destroyed, this, nullptr);
     }
 
@@ -41,15 +39,8 @@ public:
         return out;
     }
 
-    void setHiddenByProgram(const QObject* w, bool hidden) {
-        if (hidden) hiddenByProgram_.insert(w);
-        else hiddenByProgram_.remove(w);
-    }
-    bool hiddenByProgram(const QObject* w) const { return hiddenByProgram_.contains(w); }
-
 private:
     QList<QPointer<QObject>> forms_;
-    QSet<const QObject*> hiddenByProgram_;
 };
 
 FormRegistry& registry() {
@@ -163,14 +154,9 @@ bool FormCloseAll(QObject* keep) {
 void FormVisibleByName(const QString& part, bool visible) {
     for (const QPointer<QObject>& w : snapshot()) {
         if (!w || !w->isWidgetType() || isMdi(w) || !FormName(w).contains(part)) continue;
-        registry().setHiddenByProgram(w, !visible);
         frameOf(w)->setProperty("visible", visible);  // QWidget's own property
     }
 }
-
-bool FormHiddenByProgram(const QObject* form) { return registry().hiddenByProgram(form); }
-
-void FormShown(const QObject* form) { registry().setHiddenByProgram(form, false); }
 
 FormMatch FormByName(const QString& nameOrTag) {
     return [nameOrTag](const QObject* w) { return FormName(w) == nameOrTag || FormTag(w) == nameOrTag; };

@@ -4,8 +4,8 @@
 //
 // Loaded windows: a window is loaded from the moment it registers (FormRegister, or being shown as
 // a top-level window of one of the program's own classes once the windows layer watches them, see
-// widgetForms.h) until it is closed (a close it accepted), hidden other than through
-// FormVisibleByName, or destroyed. The loaded windows keep the order in which they were loaded;
+// widgetForms.h) until it is closed (a close it accepted) or destroyed. A window that is only
+// hidden stays loaded. The loaded windows keep the order in which they were loaded;
 // every walk below goes from the start. They are held as QObjects so that logic can walk them.
 // A window's name is its objectName (its class name, "karUMUMO"), else its class name; names are
 // compared exactly. A window's tag is its dynamic property "tag"; the main window's is "mdi".
@@ -89,13 +89,8 @@ bool FormClose(QObject* form);
 // `keep`. Stops at the first window that refuses and returns False, so the caller can give up
 // what needed the windows closed; True when every one closed.
 bool FormCloseAll(QObject* keep = nullptr);
-// Shows or hides every loaded window but the main window whose name contains `part`. A window
-// hidden here stays loaded.
+// Shows or hides every loaded window but the main window whose name contains `part`.
 void FormVisibleByName(const QString& part, bool visible);
-// For the windows layer: whether a loaded window is hidden through FormVisibleByName, and that it
-// was shown again (so that a later hide ends its load).
-bool FormHiddenByProgram(const QObject* form);
-void FormShown(const QObject* form);
 
 // Which windows a broadcast goes to.
 using FormMatch = std::function<bool(const QObject*)>;

@@ -26,32 +26,39 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextEdit>
 
 namespace core {
 namespace {
 
 // Watches every widget of the application: a program window shown is loaded; a loaded window
-// hidden explicitly (Qt hides a window whose close was accepted) is no longer loaded, unless
-// FormVisibleByName hid it or it is a list window whose frame was minimised.
+// whose close was accepted is no longer loaded. A window the program only hides (a picker after
+// its hand-over, a record form after its save) stays loaded and keeps hearing the broadcasts.
 class FormWatch : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWidgetType()) return false;
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Hide) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (type == QEvent::Show) {
-            if (FormLoaded(w)) FormShown(w);
-            else if (isProgramWindow(w)) FormRegister(w);
-        } else if (!event->spontaneous() && w->isHidden() && FormLoaded(w) && !FormHiddenByProgram(w) &&
-                   !inMinimizedFrame(w)) {
-            FormUnregister(w);
+            if (!FormLoaded(w) && isProgramWindow(w)) FormRegister(w);
+        } else if (type == QEvent::Close && FormLoaded(w) && !delivering_.contains(w)) {
+            // Whether the window accepts its close is known only after its own handling, so the
+            // event is delivered here and the answer read from it.
+            QPointer<QWidget> guard(w);
+            delivering_.insert(w);
+            QCoreApplication::sendEvent(w, event);
+            delivering_.remove(w);
+            if (guard && event->isAccepted()) FormUnregister(w);
+            return true;
         }
         return false;
     }
 
 private:
+    QSet<const QObject*> delivering_;
+
     // The program's own top-level windows: Qt's classes (its standard dialogs, the frames of list
     // windows) and pop-ups are not windows of the program.
     static bool isProgramWindow(const QWidget* w) {
@@ -63,11 +70,6 @@ private:
             return false;
         }
         return !QByteArray(w->metaObject()->className()).startsWith('Q');
-    }
-
-    static bool inMinimizedFrame(const QWidget* w) {
-        const auto* sub = qobject_cast<const QMdiSubWindow*>(w->parentWidget());
-        return sub && (sub->isMinimized() || sub->isShaded());
     }
 };
 

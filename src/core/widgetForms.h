@@ -14,9 +14,9 @@
 namespace core {
 
 // From now on every program window shown as a top-level window is loaded (Qt's own dialogs and
-// pop-ups are not program windows), and a loaded window that is closed, or hidden other than
-// through FormVisibleByName, is no longer loaded. Done once when the application starts; calling
-// it again does nothing.
+// pop-ups are not program windows), and a loaded window whose close it accepted is no longer
+// loaded; one that is only hidden stays loaded. Done once when the application starts; calling it
+// again does nothing.
 void FormRegistryInstall();
 
 // FormFind for the windows layer.

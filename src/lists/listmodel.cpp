@@ -228,20 +228,48 @@ int ListModel::RecordCount() {
     return rows_;
 }
 
+bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
+    const auto it = pages_.find(row / pageSize_);
+    if (it == pages_.end()) return false;
+    const size_t at = size_t(row % pageSize_);
+    if (at >= it->second.rows.size() || field >= it->second.rows[at].size()) return true;
+    return !sameValue(it->second.rows[at][field], value);
+}
+
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
     auto rs = open(RecordSource(), params_);
     const int f = rs->FieldIndex(field);
     if (f < 0) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola '%1'.").arg(field));
+    // The row number comes from a fresh read, while the grid shows the rows held since they were
+    // read. Each row read here is compared with the one held at its place: when the table changed
+    // meanwhile, the number would point at a neighbour, so the list is read again first.
+    bool stale = false;
+    bool found = false;
     int row = 0;
     for (; !rs->IsEOF(); rs->MoveNext(), ++row) {
-        if (sameValue(rs->Get(f), value)) {
-            rs->Close();
-            grow(row + 1);
-            return row;
+        const dao::Value v = rs->Get(f);
+        if (!stale) {
+            if (row >= rows_ && !complete_) {
+                // Not read yet: nothing on the screen to differ from.
+            } else if (row >= rows_) {
+                stale = true;  // rows added after the list was read to its end
+            } else if (heldDiffers(row, f, v)) {
+                stale = true;
+            }
+        }
+        if (sameValue(v, value)) {
+            found = true;
+            break;
         }
     }
     rs->Close();
+    if (!found && complete_ && row != rows_) stale = true;
+    if (stale) Requery();
+    if (found) {
+        grow(row + 1);
+        return row;
+    }
     grow(row);
     complete_ = true;
     return -1;

@@ -73,7 +73,9 @@ public:
     // all as rows (their values are read when they are shown). Throws dao::DaoError.
     int RecordCount();
     // The first row whose field equals `value` (compared as the controls compare values), -1 when
-    // none; rows up to it become known. Throws dao::DaoError.
+    // none; rows up to it become known. The row is the one with that value among the rows the grid
+    // shows: when the query's rows changed since they were read, they are read again first (the
+    // model is reset). Throws dao::DaoError.
     int FindFirst(const QString& field, const dao::Value& value);
     // Runs `visit` on every record of the query in order, all fields, while it returns true.
     // Throws dao::DaoError.
@@ -102,6 +104,8 @@ private:
     };
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
+    // Whether the row's page is held with another value in the field (or without the row).
+    bool heldDiffers(int row, int field, const dao::Value& value) const;
     int readPage(int index) const;
     int readFromCursor(int index);
     void keep(int index, Page&& page) const;

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 namespace lists {
 
 // The progress bar "Probar" of the main window.
@@ -59,6 +61,16 @@ public:
 // the tools leave the main window's parts alone.
 MainWindowServices* Services();
 void SetServices(MainWindowServices* services);
+
+// The user's rights as the shared windows ask them. The program fills them in when it is
+// assembled; unset, nothing may be changed. ResetState leaves them.
+struct Prawa {
+    // May the user change a dictionary? `okresy`: the calculation periods, which a level holding
+    // "D" leaves editable.
+    std::function<bool(bool okresy)> slownik;
+};
+Prawa& prawa();
+bool MozeEdytowacSlownik(bool okresy);
 
 // This folder's module state; tests reset it.
 struct State {

@@ -87,8 +87,8 @@ void SaveWindowParam(const QString& opcja, ListWindow& window, const QString& ca
     ColumnsSaveWidth(grid, caption, opcja);
 }
 
-void FiltrStatus(const QString& where, const QString& filterName, QWidget* window) {
-    Q_UNUSED(where);
+void FiltrStatus(const Filtr& zapisany, QWidget* window) {
+    const QString& filterName = zapisany.nazwa;
     MainWindowServices* s = Services();
     if (filterName.isEmpty()) {
         core::StatusText(QString());

@@ -2,6 +2,8 @@
 // filter state on the main window's status bar.
 #pragma once
 
+#include "lists/filter.h"
+
 #include <QString>
 
 class QWidget;
@@ -26,9 +28,9 @@ void ColumnsSaveWidth(DataGrid* grid, const QString& caption, const QString& opc
 void SaveWindowParam(const QString& opcja, ListWindow& window, const QString& caption, CoolBands* bands,
                      DataGrid* grid, QString& order, const QString& resetOrder);
 
-// The filter state on the status bar: "Filtr: " + the filter's name and "FILTR" enabled, or both
-// cleared when no filter is applied; then the "Sumuj" commands follow the active window.
-// `where` is accepted and not used.
-void FiltrStatus(const QString& where, const QString& filterName, QWidget* window);
+// The filter state on the status bar: "Filtr: " + the applied saved filter's name and "FILTR"
+// enabled, or both cleared when no filter is applied; then the "Sumuj" commands follow the active
+// window.
+void FiltrStatus(const Filtr& zapisany, QWidget* window);
 
 }  // namespace lists

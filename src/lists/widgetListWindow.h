@@ -4,6 +4,7 @@
 // main window's broadcasts can call them by name; a member a window lacks does nothing here.
 #pragma once
 
+#include "lists/filter.h"
 #include "lists/listmodel.h"
 
 #include <QPointer>
@@ -35,9 +36,9 @@ public:
     // next opening (see SaveWindowParam).
     virtual void KarSaveParam(const QString& opcja) = 0;
     // Rebuilds the query from the quick filters, the order and (UseFilter) the stored filter, and
-    // reads the rows again. A non-empty nazwaFiltr replaces the stored filter's four parts.
-    virtual void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
-                            const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) = 0;
+    // reads the rows again. A filter given with a name (a saved filter being applied) replaces the
+    // stored one; the window keeps it with FiltrZapisany.
+    virtual void KarRefresh(bool UseFilter, const Filtr& filtr = Filtr()) = 0;
     virtual void KarRefreshRow(const QString& opcja, const QVariant& key) {
         Q_UNUSED(opcja);
         Q_UNUSED(key);

@@ -8,11 +8,17 @@
 #include "karSWBIO.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
+#include "lists/widgetDictionaryForm.h"
+#include "platform/controls/qornumber.h"
+#include "platform/controls/qorupdown.h"
 #include "sloSWGZB.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace ctest {
 namespace {
@@ -229,6 +235,151 @@ TEST_F(GroupsDictionary, SavingRefreshesTheGroupCombosOfOpenWindows) {
     ASSERT_TRUE(w->Zapisz());
     EXPECT_EQ(grupa->ListCount(), przed + 1);
     EXPECT_TRUE(grupa->Exists(Grupa(QStringLiteral("Nowa grupa"))));
+}
+
+// Dictionaries keyed by several columns, built in code as their windows would be: the periods by
+// month and year in number boxes, with no frame for the mode; the markers of one program, the
+// program set by the window, with a read-only rich text box.
+class KeyedWindow : public lists::DictionaryForm {
+public:
+    explicit KeyedWindow(lists::SlownikOpis opis) : DictionaryForm(opis) {
+        auto* l = new QVBoxLayout(this);
+        auto add = [&](QWidget* w, const QString& name) {
+            w->setObjectName(name);
+            l->addWidget(w);
+        };
+        add(new controls::QorList, opis.lista);
+        for (const lists::SlownikPole& p : opis.klucz + opis.pola) {
+            if (p.kontrolka.isEmpty()) continue;
+            QWidget* w = nullptr;
+            if (p.kontrolka.startsWith(QLatin1String("num"))) w = new controls::QorNumber;
+            else if (p.kontrolka.startsWith(QLatin1String("upd"))) w = new controls::QorUpDown;
+            else if (p.kontrolka.startsWith(QLatin1String("opt"))) w = new QRadioButton;
+            else if (p.tylkoOdczyt) w = new QTextEdit;
+            else w = new QLineEdit;
+            if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(true);
+            add(w, p.kontrolka);
+            if (!p.kontrolka2.isEmpty()) add(new QRadioButton, p.kontrolka2);
+        }
+        for (const char* b : {"cmdNowy", "cmdUsun", "cmdZapisz", "cmdAnuluj", "cmdZamknij"})
+            add(new QPushButton(QString::fromLatin1(b)), QString::fromLatin1(b));
+        resize(300, 400);
+        Ustaw();
+    }
+};
+
+class KeyedDictionary : public ContractorsTest {
+protected:
+    static QPushButton* B(QWidget* w, const char* name) { return C<QPushButton>(w, name); }
+};
+
+TEST_F(KeyedDictionary, PeriodsAreReadAndAddedByMonthAndYear) {
+    lists::SlownikOpis o;
+    o.forma = QStringLiteral("sloDBOKO");
+    o.tytul = QStringLiteral("Okresy obliczeniowe");
+    o.tabela = QStringLiteral("dboko");
+    o.tag = QStringLiteral("DBOKO");
+    o.klucz = {{QStringLiteral("miesiac"), QStringLiteral("numMiesiac")}, {QStringLiteral("rok"), QStringLiteral("numRok")}};
+    o.kluczAutomatyczny = false;
+    o.listaSql = QStringLiteral("SELECT miesiac || '.' || rok, miesiac || '.' || rok || char(9) || nazwa FROM dboko "
+                                "ORDER BY rok DESC, miesiac DESC");
+    o.lista = QStringLiteral("lstDBOKO");
+    o.kluczZListy = [](const QVariant& v) {
+        const QStringList czesci = v.toString().split(QLatin1Char('.'));
+        return lists::SlownikKlucz{czesci.value(0).toInt(), czesci.value(1).toInt()};
+    };
+    o.kluczDoListy = [](const lists::SlownikKlucz& k) {
+        return QVariant(QString::number(k.value(0).toInt()) + QLatin1Char('.') + QString::number(k.value(1).toInt()));
+    };
+    o.pola = {{QStringLiteral("nazwa"), QStringLiteral("txtNazwa")}};
+    o.rama.clear();
+    o.okresy = true;
+    Uprawnienia(QStringLiteral("EDW"));  // "D" leaves the periods editable
+
+    auto* w = keep(new KeyedWindow(o));
+    w->show();
+    const auto newest = Wartosc(QStringLiteral("SELECT max(rok * 100 + miesiac) FROM dboko")).toInt();
+    EXPECT_EQ(w->Tryb(), QStringLiteral("Właściwości"));
+    EXPECT_EQ(C<controls::QorNumber>(w, "numMiesiac")->Value(), newest % 100);
+    EXPECT_EQ(C<controls::QorNumber>(w, "numRok")->Value(), newest / 100);
+    EXPECT_FALSE(C<controls::QorNumber>(w, "numRok")->isEnabled());
+
+    B(w, "cmdNowy")->click();
+    EXPECT_TRUE(w->NowyWpis());
+    C<controls::QorNumber>(w, "numMiesiac")->setValue(7);
+    C<controls::QorNumber>(w, "numRok")->setValue(2031);
+    C<QLineEdit>(w, "txtNazwa")->setText(QStringLiteral("Lipiec"));
+    ASSERT_TRUE(w->Zapisz());
+    EXPECT_EQ(C<controls::QorList>(w, "lstDBOKO")->Value().toString(), QStringLiteral("7.2031"));
+    EXPECT_EQ(w->Tryb(), QStringLiteral("Właściwości"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT nazwa FROM dboko WHERE miesiac = 7 AND rok = 2031")).toString(),
+              QStringLiteral("Lipiec"));
+    B(w, "cmdUsun")->click();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM dboko WHERE miesiac = 7 AND rok = 2031")), 0);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(KeyedDictionary, UpDownBoxesAndOptionPairsAreShownAndStored) {
+    db().Execute(QStringLiteral("CREATE TABLE terminy (ind INTEGER PRIMARY KEY AUTOINCREMENT, dni INTEGER, "
+                                "aktywny INTEGER, nazwa TEXT)"));
+    db().Execute(QStringLiteral("INSERT INTO terminy (dni, aktywny, nazwa) VALUES (14, 0, 'Dwa tygodnie')"));
+    lists::SlownikOpis o;
+    o.forma = QStringLiteral("sloTERMINY");
+    o.tytul = QStringLiteral("Terminy");
+    o.tabela = QStringLiteral("terminy");
+    o.tag = QStringLiteral("TERMINY");
+    o.klucz = {{QStringLiteral("ind"), QStringLiteral("txtInd")}};
+    o.listaSql = QStringLiteral("SELECT ind, nazwa FROM terminy ORDER BY dni");
+    o.lista = QStringLiteral("lstTERMINY");
+    o.pola = {{QStringLiteral("dni"), QStringLiteral("updDni")},
+              lists::SlownikPole::Opcje(QStringLiteral("aktywny"), QStringLiteral("optTak"), -1, QStringLiteral("optNie"), 0),
+              {QStringLiteral("nazwa"), QStringLiteral("txtNazwa")}};
+    auto* w = keep(new KeyedWindow(o));
+    w->show();
+    EXPECT_EQ(C<controls::QorUpDown>(w, "updDni")->Value(), 14);
+    EXPECT_TRUE(C<QRadioButton>(w, "optNie")->isChecked());
+
+    C<QRadioButton>(w, "optTak")->setChecked(true);
+    EXPECT_TRUE(B(w, "cmdZapisz")->isEnabled());
+    C<controls::QorUpDown>(w, "updDni")->setValue(21);
+    ASSERT_TRUE(w->Zapisz());
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT dni FROM terminy")).toInt(), 21);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT aktywny FROM terminy")).toInt(), -1);
+    EXPECT_TRUE(C<QRadioButton>(w, "optTak")->isChecked());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(KeyedDictionary, MarkersOfTheProgramTheWindowIsSetTo) {
+    lists::SlownikOpis o;
+    o.forma = QStringLiteral("sloSWWKS");
+    o.tytul = QStringLiteral("Wyróżniki księgowe");
+    o.tabela = QStringLiteral("swwks");
+    o.tag = QStringLiteral("SWWKS");
+    o.klucz = {{QStringLiteral("Indprg"), QString()}, {QStringLiteral("Indwks"), QStringLiteral("txtIndwks")}};
+    o.kluczAutomatyczny = false;
+    o.listaSql = QStringLiteral("SELECT indwks, indwks || char(9) || nazwa FROM swwks WHERE Indprg = ? ORDER BY indwks");
+    o.lista = QStringLiteral("lstSWWKS");
+    o.pola = {{QStringLiteral("nazwa"), QStringLiteral("txtNazwa")},
+              lists::SlownikPole::DoOdczytu(QStringLiteral("nazwa"), QStringLiteral("rtfOpis"))};
+    o.rama.clear();
+    db().Execute(QStringLiteral("INSERT INTO swwks (Indprg, Indwks, nazwa) VALUES ('XX', 'A''1', 'Obcy')"));
+
+    auto* w = keep(new KeyedWindow(o));
+    w->UstawKluczStaly(QStringLiteral("Indprg"), QStringLiteral("QV"));
+    w->show();
+    const int przed = C<controls::QorList>(w, "lstSWWKS")->ListCount();
+    EXPECT_EQ(przed, Ile(QStringLiteral("SELECT * FROM swwks WHERE Indprg = 'QV'")));
+    B(w, "cmdNowy")->click();
+    C<QLineEdit>(w, "txtIndwks")->setText(QStringLiteral("A'1"));
+    C<QLineEdit>(w, "txtNazwa")->setText(QStringLiteral("Własny"));
+    ASSERT_TRUE(w->Zapisz());
+    EXPECT_EQ(C<controls::QorList>(w, "lstSWWKS")->ListCount(), przed + 1);
+    EXPECT_EQ(C<controls::QorList>(w, "lstSWWKS")->Value().toString(), QStringLiteral("A'1"));
+    EXPECT_EQ(C<QTextEdit>(w, "rtfOpis")->toPlainText(), QStringLiteral("Własny"));
+    B(w, "cmdUsun")->click();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swwks WHERE Indwks = 'A''1'")), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Indprg FROM swwks WHERE Indwks = 'A''1'")).toString(), QStringLiteral("XX"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

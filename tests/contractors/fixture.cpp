@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "contractors/state.h"
+#include "contractors/widgetCommands.h"
 #include "core/database.h"
 #include "core/forms.h"
 #include "core/settings.h"
@@ -36,6 +37,7 @@ void ContractorsTest::SetUp() {
     mainwindow::hooks().UzytkownikId = [] { return QStringLiteral("AD"); };
     mainwindow::hooks().UzytkownikPoziom = [this] { return poziom_; };
     mainwindow::hooks().UprTylkoOdczyt = [this] { return tylkoOdczyt_ || poziom_.contains(QLatin1Char('P')); };
+    contractors::InstallPrawa();
 
     path_ = dir_.file(QStringLiteral("firma.db"));
     fundor::AddDemoData(path_, QString(), QDate(2024, 6, 15));

@@ -68,8 +68,11 @@ TEST_F(ContractorList, QuickFiltersAndASavedFilterNarrowTheRows) {
     EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Nazwisko,imię = W; Miejscowość = Warszawa; "));
 
     C<QLineEdit>(w, "txtNazwa")->clear();
-    w->KarRefresh(true, QStringLiteral(" AND swbio.Zawod LIKE 'k*' "), QString(), QStringLiteral("Zawód = k*"),
-                  QStringLiteral("Księgowi"));
+    lists::Filtr ksiegowi;
+    ksiegowi.Gdzie(QStringLiteral("swbio.Zawod LIKE ?"), {QStringLiteral("k*")});
+    ksiegowi.opis = QStringLiteral("Zawód = k*");
+    ksiegowi.nazwa = QStringLiteral("Księgowi");
+    w->KarRefresh(true, ksiegowi);
     EXPECT_EQ(Nazwiska(w), QStringList{QStringLiteral("Kowalska Anna")});
     EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Miejscowość = Warszawa; Zawód = k*"));
     w->KarRefresh(true);  // a refresh keeps the saved filter

@@ -3,7 +3,7 @@
 #include "fixture.h"
 
 #include "contractors/pesel.h"
-#include "contractors/slownik.h"
+#include "lists/dictionary.h"
 #include "contractors/swbio.h"
 #include "sloSWGZB.h"
 
@@ -74,10 +74,10 @@ TEST_F(ContractorLogic, QuickFiltersListTheMatchingContractorsThroughParameters)
     for (const FiltrCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SzybkiFiltr f = filtr(c);
-        const Warunki lista = FiltrKartoteki(f);
-        const Warunki wybor = FiltrWyboru(f);
-        EXPECT_EQ(Ile(KarSWBIOSql() + lista.sql, lista.params), c.rows);
-        EXPECT_EQ(Ile(DajSWBIOSql() + wybor.sql, wybor.params), c.rows);
+        const lists::Filtr lista = FiltrKartoteki(f);
+        const lists::Filtr wybor = FiltrWyboru(f);
+        EXPECT_EQ(Ile(KarSWBIOSql() + lista.gdzie, lista.gdzieWartosci), c.rows);
+        EXPECT_EQ(Ile(DajSWBIOSql() + wybor.gdzie, wybor.gdzieWartosci), c.rows);
         if (c.opis) {
             EXPECT_EQ(lista.opis, QString::fromUtf8(c.opis));
         }
@@ -85,7 +85,7 @@ TEST_F(ContractorLogic, QuickFiltersListTheMatchingContractorsThroughParameters)
         // Typed text reaches the query only as a parameter.
         for (const QString& typed : {f.nip, f.nazwa, f.miejscowosc}) {
             if (!typed.isEmpty()) {
-                EXPECT_FALSE(lista.sql.contains(typed)) << lista.sql.toStdString();
+                EXPECT_FALSE(lista.gdzie.contains(typed)) << lista.gdzie.toStdString();
             }
         }
     }
@@ -291,22 +291,68 @@ TEST_F(ContractorLogic, DeletingAContractorWithContractsIsRefused) {
 }
 
 TEST_F(ContractorLogic, DictionaryEntriesAreAddedChangedCheckedAndDeletedByKey) {
-    const SlownikOpis opis = sloSWGZB::Opis();
-    const std::optional<dao::Value> nowa = SlownikZapisz(db(), opis, true, dao::Value(),
-                                                         {{QStringLiteral("nazwa"), QStringLiteral("Stażyści")}});
+    const lists::SlownikOpis opis = sloSWGZB::Opis();
+    const std::optional<lists::SlownikKlucz> nowa =
+        lists::SlownikZapisz(db(), opis, true, {}, {{QStringLiteral("nazwa"), QStringLiteral("Stażyści")}});
     ASSERT_TRUE(nowa.has_value());
-    EXPECT_EQ(SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Stażyści"));
-    ASSERT_TRUE(SlownikZapisz(db(), opis, false, *nowa, {{QStringLiteral("nazwa"), QStringLiteral("Praktykanci")}}).has_value());
-    EXPECT_EQ(SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Praktykanci"));
+    EXPECT_EQ(lists::SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Stażyści"));
+    ASSERT_TRUE(
+        lists::SlownikZapisz(db(), opis, false, *nowa, {{QStringLiteral("nazwa"), QStringLiteral("Praktykanci")}}).has_value());
+    EXPECT_EQ(lists::SlownikOdczyt(db(), opis, *nowa)->value(QStringLiteral("nazwa")).toString(),
+              QStringLiteral("Praktykanci"));
 
-    EXPECT_FALSE(SlownikZapisz(db(), opis, true, dao::Value(), {{QStringLiteral("nazwa"), dao::Value()}}).has_value());
+    EXPECT_FALSE(lists::SlownikZapisz(db(), opis, true, {}, {{QStringLiteral("nazwa"), dao::Value()}}).has_value());
     ASSERT_EQ(user_->messages().size(), 1);
     EXPECT_EQ(user_->messages()[0].text,
               QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWA]. Wprowadź dane i spróbuj ponownie."));
 
-    EXPECT_FALSE(SlownikUsun(db(), opis, Grupa(QStringLiteral("Zleceniobiorcy"))));
-    EXPECT_TRUE(SlownikUsun(db(), opis, *nowa));
-    EXPECT_FALSE(SlownikOdczyt(db(), opis, *nowa).has_value());
+    EXPECT_FALSE(lists::SlownikUsun(db(), opis, {Grupa(QStringLiteral("Zleceniobiorcy"))}));
+    EXPECT_TRUE(lists::SlownikUsun(db(), opis, *nowa));
+    EXPECT_FALSE(lists::SlownikOdczyt(db(), opis, *nowa).has_value());
+}
+
+// Keys of several columns: the calculation periods by month and year, the accounting markers by
+// program and symbol (the program set by the window, the symbol typed, an apostrophe in it).
+TEST_F(ContractorLogic, DictionaryEntriesWithAKeyOfSeveralColumns) {
+    lists::SlownikOpis okresy;
+    okresy.tabela = QStringLiteral("dboko");
+    okresy.tag = QStringLiteral("DBOKO");
+    okresy.klucz = {{QStringLiteral("miesiac"), QStringLiteral("txtMiesiac")}, {QStringLiteral("rok"), QStringLiteral("txtRok")}};
+    okresy.kluczAutomatyczny = false;
+    lists::SlownikOpis wyrozniki;
+    wyrozniki.tabela = QStringLiteral("swwks");
+    wyrozniki.tag = QStringLiteral("SWWKS");
+    wyrozniki.klucz = {{QStringLiteral("Indprg"), QString()}, {QStringLiteral("Indwks"), QStringLiteral("txtIndwks")}};
+    wyrozniki.kluczAutomatyczny = false;
+    const struct {
+        const char* label;
+        const lists::SlownikOpis* opis;
+        lists::SlownikKlucz klucz, sasiad;  // the neighbour shares a key column and stays untouched
+    } cases[] = {
+        {"period", &okresy, {qint64(7), qint64(2031)}, {qint64(7), qint64(2032)}},
+        {"marker", &wyrozniki, {QStringLiteral("QV"), QStringLiteral("A'1")}, {QStringLiteral("XX"), QStringLiteral("A'1")}},
+    };
+    const auto wartosci = [](const lists::SlownikOpis& o, const lists::SlownikKlucz& k, const QString& nazwa) {
+        QList<QPair<QString, dao::Value>> w;
+        for (int i = 0; i < k.size(); ++i) w.append({o.klucz[i].kolumna, k[i]});
+        w.append({QStringLiteral("nazwa"), nazwa});
+        return w;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const lists::SlownikOpis& o = *c.opis;
+        const auto nowy = lists::SlownikZapisz(db(), o, true, {}, wartosci(o, c.klucz, QStringLiteral("Pierwszy")));
+        ASSERT_TRUE(nowy.has_value());
+        EXPECT_EQ(*nowy, c.klucz);
+        ASSERT_TRUE(lists::SlownikZapisz(db(), o, true, {}, wartosci(o, c.sasiad, QStringLiteral("Sąsiad"))).has_value());
+        ASSERT_TRUE(lists::SlownikZapisz(db(), o, false, c.klucz, {{QStringLiteral("nazwa"), QStringLiteral("Drugi")}}));
+        EXPECT_EQ(lists::SlownikOdczyt(db(), o, c.klucz)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Drugi"));
+        EXPECT_EQ(lists::SlownikOdczyt(db(), o, c.sasiad)->value(QStringLiteral("nazwa")).toString(), QStringLiteral("Sąsiad"));
+        EXPECT_TRUE(lists::SlownikUsun(db(), o, c.klucz));
+        EXPECT_FALSE(lists::SlownikOdczyt(db(), o, c.klucz).has_value());
+        EXPECT_TRUE(lists::SlownikOdczyt(db(), o, c.sasiad).has_value());
+    }
+    EXPECT_TRUE(user_->messages().isEmpty());
 }
 
 }  // namespace

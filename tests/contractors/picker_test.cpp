@@ -2,8 +2,13 @@
 // picker and its standard order.
 #include "fixture.h"
 
-#include "contractors/recordform.h"
+#include "contractors/swbio.h"
+#include "core/state.h"
+#include "lists/recordform.h"
+#include "core/database.h"
 #include "core/forms.h"
+#include "fundor/fundor.h"
+#include "mainwindow/selectors.h"
 #include "dajSWBIO.h"
 #include "dokSWBIO.h"
 #include "lists/widgetGrid.h"
@@ -16,20 +21,19 @@
 namespace ctest {
 namespace {
 
-// A window that opens the picker and takes the contractor, as the contract form does.
-class Opener : public QWidget, public contractors::PickerCallback {
+// A window that opens the picker and takes the contractor, as the contract form does: by its
+// number, reading the row from the database open now.
+class Opener : public QWidget, public lists::PickerCallback {
 public:
-    void WpiszSWBIO(dao::Recordset& rs) override {
+    void WpiszSWBIO(qint32 klucz) override {
         ++calls;
-        indbio = rs.Get(QStringLiteral("Indbio")).toInt();
-        nazwisko = rs.Get(QStringLiteral("Nazwisko")).toString();
-        pesel = rs.Get(QStringLiteral("PESEL")).toString();
-        fields = rs.FieldCount();
+        indbio = klucz;
+        const auto w = contractors::OdczytajZleceniobiorce(*core::state().BazaDanych, klucz);
+        nazwisko = w ? w->Nazwisko : QString();
     }
     int calls = 0;
     qint32 indbio = 0;
-    QString nazwisko, pesel;
-    int fields = 0;
+    QString nazwisko;
 };
 
 class ContractorPicker : public ContractorsTest {
@@ -79,7 +83,7 @@ TEST_F(ContractorPicker, StandsOverTheRightPartOfTheMainWindow) {
     }
 }
 
-TEST_F(ContractorPicker, HandsTheWholeRowOverAndKeepsItsStateWhenHidden) {
+TEST_F(ContractorPicker, HandsTheContractorOverAndKeepsItsStateWhenHidden) {
     const qint32 nowak = Id("Nowak");
     dajSWBIO* p = Otworz(nowak);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Wpisz pracownika (wykonawcę)"));
@@ -93,7 +97,6 @@ TEST_F(ContractorPicker, HandsTheWholeRowOverAndKeepsItsStateWhenHidden) {
     EXPECT_EQ(opener_->calls, 1);
     EXPECT_EQ(opener_->indbio, nowak);
     EXPECT_EQ(opener_->nazwisko, QStringLiteral("Nowak"));
-    EXPECT_EQ(opener_->fields, 36);
     EXPECT_FALSE(p->isVisible());
 
     EXPECT_EQ(Otworz(), p);
@@ -135,6 +138,58 @@ TEST_F(ContractorPicker, NewContractorStartsEmptyAndTheSavedOneGetsTheCursor) {
     EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), Id("Wybrany"));
     p->Wpisz();
     EXPECT_EQ(opener_->nazwisko, QStringLiteral("Wybrany"));
+}
+
+// The picker hidden after its hand-over and the form hidden after its save stay loaded windows:
+// a database switch reaches them, so the picker lists the new database's contractors and the
+// reused form saves into it.
+TEST_F(ContractorPicker, HiddenPickerAndFormFollowADatabaseSwitch) {
+    dajSWBIO* p = Otworz(Id("Nowak"));
+    p->Wpisz();
+    ASSERT_FALSE(p->isVisible());
+    p->cmdPopraw_Click();
+    QPointer<dokSWBIO> f = p->Formularz();
+    ASSERT_NE(f, nullptr);
+    C<QPushButton>(f, "cmdAnuluj")->click();
+    ASSERT_FALSE(f->isVisible());
+    EXPECT_TRUE(core::FormLoaded(p));
+
+    const QString druga = dir_.file(QStringLiteral("druga.db"));
+    fundor::CreateCompanyDatabase(druga);
+    ASSERT_TRUE(core::BaseConnect(druga, QString()));
+    db().Execute(QStringLiteral("INSERT INTO swgzb (nazwa) VALUES ('Druga grupa')"));
+    const qint32 jedyny = Dodaj(QStringLiteral("Jedyny"), QStringLiteral("Jan"), qint64(db().LastInsertId()));
+    mainwindow::BroadcastBaseChange();
+    Events();
+
+    EXPECT_EQ(Otworz(), p);
+    EXPECT_EQ(p->DataSource()->rowCount(), 1);
+    p->Wpisz();
+    EXPECT_EQ(opener_->indbio, jedyny);
+    EXPECT_EQ(opener_->nazwisko, QStringLiteral("Jedyny"));
+
+    Otworz();
+    p->cmdPopraw_Click();
+    dokSWBIO* g = p->Formularz();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(C<QLineEdit>(g, "txtNazwisko")->text(), QStringLiteral("Jedyny"));
+    C<QLineEdit>(g, "txtImie")->setText(QStringLiteral("Janusz"));
+    C<QPushButton>(g, "cmdZapisz")->click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Imie FROM swbio WHERE Indbio = ?"), {jedyny}).toString(),
+              QStringLiteral("Janusz"));
+}
+
+TEST_F(ContractorPicker, EnterInAQuickFilterAppliesItAndEscClosesThePicker) {
+    QPointer<dajSWBIO> p = Otworz();
+    auto* nazwa = C<QLineEdit>(p, "txtNazwa");
+    nazwa->setText(QStringLiteral("Kowal"));
+    Key(nazwa, Qt::Key_Return);
+    EXPECT_EQ(p->DataSource()->rowCount(), 1);
+    EXPECT_EQ(opener_->calls, 0);
+    Key(nazwa, Qt::Key_Escape);
+    Events();
+    EXPECT_TRUE(p.isNull());
 }
 
 TEST_F(ContractorPicker, StandardLayoutShowsTheNewestFirst) {

@@ -103,6 +103,25 @@ TEST_F(ContractorProgram, AContractorIsAddedFoundCorrectedAndDeletedFromTheMenu)
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// In the list inside the main window, Enter in a quick-filter box applies the filters and Esc
+// closes the list.
+TEST_F(ContractorProgram, EnterInAQuickFilterAppliesItAndEscClosesTheList) {
+    mainwindow::Run(QStringLiteral("mnuSloZlec"));
+    QPointer<karSWBIO> lista = Lista();
+    ASSERT_NE(lista, nullptr);
+    auto* nazwa = C<QLineEdit>(lista, "txtNazwa");
+    nazwa->setText(QStringLiteral("Kowal"));
+    Key(nazwa, Qt::Key_Return);
+    EXPECT_EQ(Wiersze(lista), 1);
+    nazwa->clear();
+    Key(nazwa, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Wiersze(lista), 8);
+    Key(lista->grid(), Qt::Key_Escape);
+    Events();
+    EXPECT_TRUE(lista.isNull());
+    EXPECT_EQ(Lista(), nullptr);
+}
+
 TEST_F(ContractorProgram, TheActiveListSwitchesTheListCommandsOn) {
     const auto on = [this](const char* item) { return main_->item(QString::fromLatin1(item))->isEnabled(); };
     EXPECT_FALSE(on("mnuKarZnajdz"));

@@ -60,7 +60,7 @@ TEST_F(FormsTest, LoadedWindowsKeepTheirOrderAndFindComparesNamesExactly) {
     EXPECT_EQ(untouched, dok);
 }
 
-TEST_F(FormsTest, ProgramWindowsLoadWhenShownAndLeaveWhenClosedHiddenOrDestroyed) {
+TEST_F(FormsTest, ProgramWindowsLoadWhenShownAndLeaveWhenClosedOrDestroyedNotWhenHidden) {
     auto* mdi = make<MdiStandIn>();
     TestForm* dok = form(QStringLiteral("dokUMRCH"), false);
     TestForm* slo = form(QStringLiteral("sloSWFPL"), false);
@@ -88,7 +88,15 @@ TEST_F(FormsTest, ProgramWindowsLoadWhenShownAndLeaveWhenClosedHiddenOrDestroyed
 
     auto* gone = new TestForm(QStringLiteral("sloSWGUM"), &log_);
     gone->show();
+    // Hidden by the program (a picker after its hand-over, a form after its save): still loaded,
+    // in its place, and it hears the broadcasts.
     dok->hide();
+    EXPECT_TRUE(core::FormLoaded(dok));
+    EXPECT_EQ(loadedNames(), (QStringList{"mdiMenu", "dokUMRCH", "sloSWGUM"}));
+    log_.clear();
+    EXPECT_EQ(core::FormBroadcast(core::FormByName(QStringLiteral("dokUMRCH")), "GridRefresh"), 1);
+    EXPECT_EQ(log_, QStringList{"dokUMRCH:GridRefresh"});
+    EXPECT_TRUE(dok->close());  // a hidden window's close ends its load too
     EXPECT_FALSE(core::FormLoaded(dok));
     dok->show();  // loaded again, now last
     EXPECT_EQ(loadedNames(), (QStringList{"mdiMenu", "sloSWGUM", "dokUMRCH"}));

@@ -162,8 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, SavedNumbers,
 TEST_F(Layouts, TheStatusBarShowsTheAppliedFilter) {
     Goods(5);
     auto w = OpenWindow();
-    w->KarRefresh(true, QStringLiteral(" AND towary.kwota > 3"), QString(), QStringLiteral("Kwota > 3"),
-                  QStringLiteral("Drogie"));
+    lists::Filtr drogie;
+    drogie.Gdzie(QStringLiteral("towary.kwota > ?"), {3});
+    drogie.opis = QStringLiteral("Kwota > 3");
+    drogie.nazwa = QStringLiteral("Drogie");
+    w->KarRefresh(true, drogie);
     EXPECT_EQ(main_->status.last(), QStringLiteral("Filtr: Drogie"));
     EXPECT_TRUE(main_->filterPanel);
     EXPECT_EQ(w->DataSource()->rowCount(), 3);

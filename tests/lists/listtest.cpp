@@ -127,6 +127,7 @@ karTEST::karTEST(const QString& name, const QString& context) : context_(context
     grid_->setObjectName(QStringLiteral("gridTEST"));
     data_ = new lists::ListModel(this);
     grid_->setModel(data_);
+    wiersze_ = std::make_unique<lists::KeyedList>(grid_, data_, QStringLiteral("ind"), QStringLiteral("1"));
     // Designed widths in whole pixels, so a saved layout gives them back exactly.
     grid_->SetColumns({{QStringLiteral("Nr"), QString(), 720, true},
                        {QStringLiteral("Nazwa"), QString(), 2400, true},
@@ -176,53 +177,33 @@ void karTEST::load() {
     KarRefresh(false);
 }
 
-QString karTEST::conditions(dao::Params& params) {
-    QString c;
-    if (!txtNazwa->text().isEmpty()) {
-        c += QStringLiteral(" AND towary.nazwa LIKE ?");
-        params << txtNazwa->text() + QLatin1Char('*');
-    }
-    return c;
+lists::Filtr karTEST::szybki() const {
+    lists::Filtr f;
+    if (!txtNazwa->text().isEmpty()) f.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {txtNazwa->text() + QLatin1Char('*')});
+    return f;
 }
 
-void karTEST::KarRefresh(bool UseFilter, const QString& Query, const QString& QueryHaving, const QString& opisFiltr,
-                         const QString& nazwaFiltr) {
-    Q_UNUSED(QueryHaving);
+void karTEST::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     calls << QStringLiteral("KarRefresh");
-    dao::Params params;
-    QString c = conditions(params);
-    if (!nazwaFiltr.isEmpty()) {
-        query_ = Query;
-        filtrOpis_ = opisFiltr;
-        nazwaFiltr_ = nazwaFiltr;
-    }
-    if (UseFilter) {
-        c += query_;
-    } else {
-        query_.clear();
-        filtrOpis_.clear();
-        nazwaFiltr_.clear();
-        setWindowTitle(kCaption);
-    }
-    if (sumShown()) lists::GridSumExecute(kSumSql + c, params, grid_, gridSuma_);
-    const int left = grid_->LeftCol();
-    data_->SetRecordSource(core::state().BazaDanych, kListSql + c, params, KarOrder, QStringLiteral("1"));
+    const lists::Filtr quick = szybki();
+    const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
+    if (!UseFilter) setWindowTitle(kCaption);
     try {
-        data_->Requery();
+        if (sumShown()) {
+            const lists::Zapytanie suma = lists::Polacz(kSumSql, {}, {quick, zapisany});
+            lists::GridSumExecute(suma.sql, suma.params, grid_, gridSuma_);
+        }
+        const int left = grid_->LeftCol();
+        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(kListSql, {}, {quick, zapisany}), KarOrder);
+        grid_->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::ErrorShow(kCaption + QStringLiteral(":KarRefresh"), e);
     }
-    grid_->SetLeftCol(left);
-    lists::FiltrStatus(query_, nazwaFiltr_, this);
+    lists::FiltrStatus(zapisany, this);
 }
 
 void karTEST::KarRefreshRow(const QString& opcja, const QVariant& key) {
-    const int screenRow = grid_->Row();
-    KarRefresh(true);
-    const int row = data_->FindFirst(QStringLiteral("ind"), key);
-    if (row < 0) return;
-    if (opcja != QLatin1String("Nowy") && screenRow >= 0) grid_->SetFirstRow(std::max(0, row - screenRow));
-    grid_->SetCurrentRow(row);
+    wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); });
 }
 
 void karTEST::KarSaveParam(const QString& opcja) {
@@ -235,9 +216,8 @@ void karTEST::BaseChange() { load(); }
 void karTEST::KarSumuj(bool wsk_suma) {
     lists::GridSumActivate(wsk_suma, grid_, pboxSuma_, gridSuma_, 0);
     if (sumShown()) {
-        dao::Params params;
-        QString c = conditions(params) + query_;
-        lists::GridSumExecute(kSumSql + c, params, grid_, gridSuma_);
+        const lists::Zapytanie suma = lists::Polacz(kSumSql, {}, {szybki(), filtr_.Biezacy()});
+        lists::GridSumExecute(suma.sql, suma.params, grid_, gridSuma_);
     }
 }
 

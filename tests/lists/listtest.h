@@ -9,6 +9,7 @@
 #include "lists/services.h"
 #include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
@@ -96,15 +97,14 @@ public:
     static constexpr int kSpecialColumn = 2;
 
     QString RegSection() const override { return kCaption; }
-    QString FiltrOpis() const override { return filtrOpis_; }
+    QString FiltrOpis() const override { return filtr_.Biezacy().opis; }
     lists::DataGrid* grid() const override { return grid_; }
     lists::ListModel* DataSource() const override { return data_; }
     Q_INVOKABLE void cmdNowy_Click() override { calls << QStringLiteral("cmdNowy_Click"); }
     Q_INVOKABLE void cmdPopraw_Click() override { calls << QStringLiteral("cmdPopraw_Click"); }
     Q_INVOKABLE void cmdUsun_Click() override { calls << QStringLiteral("cmdUsun_Click"); }
     Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
-    Q_INVOKABLE void KarRefresh(bool UseFilter, const QString& Query = QString(), const QString& QueryHaving = QString(),
-                                const QString& opisFiltr = QString(), const QString& nazwaFiltr = QString()) override;
+    Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
     Q_INVOKABLE void BaseChange() override;
     Q_INVOKABLE void KarSumuj(bool wsk_suma) override;
@@ -123,7 +123,7 @@ public:
 
 private:
     void load();
-    QString conditions(dao::Params& params);
+    lists::Filtr szybki() const;
 
     QString context_;
     lists::CoolBar* cool_ = nullptr;
@@ -131,7 +131,8 @@ private:
     lists::ListModel* data_ = nullptr;
     QWidget* pboxSuma_ = nullptr;
     lists::DataGrid* gridSuma_ = nullptr;
-    QString query_, filtrOpis_, nazwaFiltr_;
+    std::unique_ptr<lists::KeyedList> wiersze_;
+    lists::FiltrZapisany filtr_;
 };
 
 // Each test: its own registry file and settings, a database with `rows` goods open as the

@@ -111,6 +111,42 @@ TEST_F(ListModelTest, FindsARowBeyondTheRowsReadSoFar) {
     EXPECT_EQ(model_.rowCount(), 1000);
 }
 
+// The table changes after the list was read: the row found by key is the row with that key in
+// what the model shows, not a neighbour.
+TEST_F(ListModelTest, FindingByKeyAfterTheTableChangedGivesTheRowWithThatKey) {
+    const struct {
+        const char* label;
+        const char* where;
+        const char* change;
+        int key;
+        bool reread;
+    } cases[] = {
+        {"unchanged", "", "UPDATE towary SET uwagi = uwagi WHERE 1 = 0", 10, false},
+        {"a row added before", "", "INSERT INTO towary (ind, nazwa, kwota) VALUES (0, 'Nowy', 1)", 10, true},
+        {"a row deleted before", "", "DELETE FROM towary WHERE ind = 3", 10, true},
+        {"a row added after the key only", "", "INSERT INTO towary (ind, nazwa, kwota) VALUES (1500, 'Nowy', 1)", 10,
+         false},
+        {"a row added beyond a list read to its end", " AND (ind <= 40 OR ind > 1000)",
+         "INSERT INTO towary (ind, nazwa, kwota) VALUES (1001, 'Nowy', 1)", 1001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        open(QStringLiteral("1"), QString::fromLatin1(c.where));
+        db_->Execute(QString::fromLatin1(c.change));
+        int resets = 0;
+        const auto connection = QObject::connect(&model_, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        const int row = model_.FindFirst(QStringLiteral("ind"), c.key);
+        QObject::disconnect(connection);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model_.Value(row, 0).toInt(), c.key);
+        EXPECT_EQ(resets, c.reread ? 1 : 0);
+        db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 0 OR ind > 1000"));
+        if (QString::fromLatin1(c.change).startsWith(QLatin1String("DELETE")))
+            liststest::AddGood(*db_, 3, QStringLiteral("Towar 3"), QStringLiteral("2024-01-04"), 4.5, dao::Value(), false,
+                               QStringLiteral("K3"));
+    }
+}
+
 TEST_F(ListModelTest, AFailingQueryLeavesAnEmptyList) {
     model_.SetRecordSource(db_, QStringLiteral("SELECT nic FROM brak"), {}, QStringLiteral("1"));
     EXPECT_THROW(model_.Requery(), dao::DaoError);

@@ -5,11 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace dao {
-class Recordset;
-}
-
-namespace contractors {
+namespace lists {
 
 // A record form (contractor, contract, bill): the opener sets KarParent, the mode (the form's tag,
 // "Nowy" or "Popraw") and the key; after a save the form tells KarParent through its
@@ -26,13 +22,23 @@ public:
     virtual void BaseChange() = 0;
 };
 
-// The window that opened a picker takes the chosen record here. The recordset stands on that one
-// row only during the call; the receiver copies what it needs.
+// A contract or a bill by its key: the register and the number within it.
+struct KluczDokumentu {
+    qint32 indrum = 0;
+    QString numer;
+};
+
+// The window that opened a picker takes the chosen record here, by its key: the receiver reads
+// what it needs itself, from the database open at that moment.
 class PickerCallback {
 public:
     virtual ~PickerCallback() = default;
-    virtual void WpiszSWBIO(dao::Recordset& rs) { (void)rs; }
-    virtual void WpiszUMUMO(dao::Recordset& rs, const QString& opcja) { (void)rs, (void)opcja; }
+    virtual void WpiszSWBIO(qint32 indbio) { (void)indbio; }
+    // True when the contract was taken (the picker then hides itself).
+    virtual bool WpiszUMUMO(const KluczDokumentu& umowa, const QString& opcja) {
+        (void)umowa, (void)opcja;
+        return false;
+    }
 };
 
-}  // namespace contractors
+}  // namespace lists

@@ -1,0 +1,59 @@
+// Filters of a list as values. A filter holds conditions for the list's WHERE and HAVING parts as
+// SQL text that the program writes (column names it checked, every value a "?" placeholder) and
+// the values bound to those placeholders, so no value a user typed (a quick filter, a saved
+// filter, the find dialog) is ever part of the SQL text. The toolkit joins them to the list's own
+// query.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QList>
+#include <QString>
+
+namespace lists {
+
+struct Filtr {
+    QString gdzie;             // WHERE conditions, each " AND ..."
+    dao::Params gdzieWartosci;  // their values, in placeholder order
+    QString majac;             // HAVING conditions, each " AND ..."
+    dao::Params majacWartosci;
+    QString opis;   // what the filter shows the user ("Grupa = ...; ")
+    QString nazwa;  // the saved filter's name; empty for quick filters
+
+    // Adds " AND " + the condition with its values. Throws dao::DaoError when the condition holds a
+    // string literal (other than the empty text) or its placeholders and values differ in number:
+    // values go as parameters.
+    Filtr& Gdzie(const QString& warunek, const dao::Params& wartosci = {});
+    Filtr& Majac(const QString& warunek, const dao::Params& wartosci = {});
+    // Both filters' conditions (this one's first) and descriptions; the name stays.
+    Filtr& operator+=(const Filtr& inny);
+
+    bool Pusty() const { return gdzie.isEmpty() && majac.isEmpty(); }
+};
+
+// The saved filter a list window keeps between refreshes, by KarRefresh's rule: a filter given
+// with a name replaces the kept one (an empty part meaning no condition of that kind), one without
+// a name leaves it, and a refresh without the filter drops it.
+class FiltrZapisany {
+public:
+    const Filtr& Ustaw(bool useFilter, const Filtr& nowy = Filtr());
+    const Filtr& Biezacy() const { return filtr_; }
+
+private:
+    Filtr filtr_;
+};
+
+// A list's query and its parameters, ready to run.
+struct Zapytanie {
+    QString sql;
+    dao::Params params;
+};
+
+// The list's SELECT (with its own WHERE, without ORDER BY) and its parameters, followed by every
+// filter's WHERE conditions; then, when `groupBy` is given, " GROUP BY " and it, and " HAVING 1 = 1"
+// with every filter's HAVING conditions. A HAVING condition without a GROUP BY is an error
+// (dao::DaoError).
+Zapytanie Polacz(const QString& select, const dao::Params& params, const QList<Filtr>& filtry,
+                 const QString& groupBy = QString());
+
+}  // namespace lists

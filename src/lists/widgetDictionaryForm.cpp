@@ -1,0 +1,422 @@
+#include "lists/widgetDictionaryForm.h"
+
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "lists/services.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qordate.h"
+#include "platform/controls/qorlist.h"
+#include "platform/controls/qornumber.h"
+#include "platform/controls/qorupdown.h"
+#include "platform/ui/ui.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace lists {
+
+namespace {
+
+const QString kWlasciwosci = QStringLiteral("Właściwości");
+const QString kNowyWpis = QStringLiteral("Nowy wpis");
+const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
+
+QString tekst(const dao::Value& v) {
+    if (dao::IsNull(v)) return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::Double: return QLocale().toString(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+// Yes/No values compare by truth (Jet's True is -1), numbers by value, the rest as text.
+bool rowne(const dao::Value& a, const dao::Value& b) {
+    if (dao::IsNull(a) || dao::IsNull(b)) return dao::IsNull(a) && dao::IsNull(b);
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool) return (a.toDouble() != 0) == (b.toDouble() != 0);
+    bool okA = false, okB = false;
+    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+    if (okA && okB) return x == y;
+    return a.toString() == b.toString();
+}
+
+void ustaw(const SlownikPole& p, QWidget* w, QWidget* w2, const dao::Value& v) {
+    if (w2) {
+        if (auto* b = qobject_cast<QAbstractButton*>(rowne(v, p.wartosc) ? w : rowne(v, p.wartosc2) ? w2 : nullptr))
+            b->setChecked(true);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(tekst(v));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(!dao::IsNull(v) && v.toDouble() != 0);
+    } else if (auto* k = qobject_cast<controls::QorCombo*>(w)) {
+        k->setValue(v);
+    } else if (auto* d = qobject_cast<controls::QorDate*>(w)) {
+        d->setVariantValue(v);
+    } else if (auto* n = qobject_cast<controls::QorNumber*>(w)) {
+        n->setVariantValue(v);
+    } else if (auto* u = qobject_cast<controls::QorUpDown*>(w)) {
+        u->setText(tekst(v));
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        t->setPlainText(tekst(v));
+    } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
+        r->setPlainText(tekst(v));
+    }
+}
+
+dao::Value wartosc(const SlownikPole& p, const QWidget* w, const QWidget* w2) {
+    if (w2) {
+        if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isChecked()) return p.wartosc;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w2); b && b->isChecked()) return p.wartosc2;
+        return dao::Null();
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return core::TextToRst(e->text());
+    if (auto* c = qobject_cast<const QCheckBox*>(w)) return c->isChecked();
+    if (auto* k = qobject_cast<const controls::QorCombo*>(w)) return k->Value();
+    if (auto* d = qobject_cast<const controls::QorDate*>(w)) return d->VariantValue();
+    if (auto* n = qobject_cast<const controls::QorNumber*>(w)) return n->VariantValue();
+    if (auto* u = qobject_cast<const controls::QorUpDown*>(w)) return qint64(u->Value());
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return core::TextToRst(t->toPlainText());
+    if (auto* r = qobject_cast<const QTextEdit*>(w)) return core::TextToRst(r->toPlainText());
+    return dao::Null();
+}
+
+}  // namespace
+
+DictionaryForm::DictionaryForm(SlownikOpis opis, QWidget* parent) : QDialog(parent), opis_(std::move(opis)) {
+    setObjectName(opis_.forma);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+DictionaryForm::~DictionaryForm() = default;
+
+void DictionaryForm::polacz(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, &DictionaryForm::edycja);
+    else if (auto* c = qobject_cast<QAbstractButton*>(w)) connect(c, &QAbstractButton::toggled, this, &DictionaryForm::edycja);
+    else if (auto* k = qobject_cast<controls::QorCombo*>(w)) connect(k, &controls::QorCombo::Change, this, &DictionaryForm::edycja);
+    else if (auto* d = qobject_cast<controls::QorDate*>(w)) connect(d, &controls::QorDate::Change, this, &DictionaryForm::edycja);
+    else if (auto* n = qobject_cast<controls::QorNumber*>(w)) connect(n, &controls::QorNumber::Change, this, &DictionaryForm::edycja);
+    else if (auto* u = qobject_cast<controls::QorUpDown*>(w)) connect(u, &controls::QorUpDown::Change, this, &DictionaryForm::edycja);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) connect(t, &QPlainTextEdit::textChanged, this, &DictionaryForm::edycja);
+    else if (auto* r = qobject_cast<QTextEdit*>(w)) connect(r, &QTextEdit::textChanged, this, &DictionaryForm::edycja);
+}
+
+void DictionaryForm::Ustaw() {
+    setObjectName(opis_.forma);
+    setWindowTitle(opis_.tytul);
+    setFixedSize(size());
+    lista_ = findChild<controls::QorList*>(opis_.lista);
+    if (!opis_.rama.isEmpty()) rama_ = findChild<QGroupBox*>(opis_.rama);
+    const auto pole = [this](const SlownikPole& p) {
+        Pole out{p, nullptr, nullptr};
+        if (!p.kontrolka.isEmpty()) out.w = findChild<QWidget*>(p.kontrolka);
+        if (!p.kontrolka2.isEmpty()) out.w2 = findChild<QWidget*>(p.kontrolka2);
+        return out;
+    };
+    for (const SlownikPole& p : opis_.klucz) klucz_.append(pole(p));
+    for (const SlownikPole& p : opis_.pola)
+        if (Pole f = pole(p); f.w) pola_.append(f);
+    cmdNowy_ = findChild<QPushButton*>(QStringLiteral("cmdNowy"));
+    cmdUsun_ = findChild<QPushButton*>(QStringLiteral("cmdUsun"));
+    cmdZapisz_ = findChild<QPushButton*>(QStringLiteral("cmdZapisz"));
+    cmdAnuluj_ = findChild<QPushButton*>(QStringLiteral("cmdAnuluj"));
+    cmdZamknij_ = findChild<QPushButton*>(QStringLiteral("cmdZamknij"));
+    Q_ASSERT(lista_ && cmdNowy_ && cmdUsun_ && cmdZapisz_ && cmdAnuluj_ && cmdZamknij_);
+
+    cmdUsun_->setEnabled(false);
+    cmdZapisz_->setEnabled(false);
+
+    connect(lista_, &controls::QorList::Click, this, &DictionaryForm::lista_Click);
+    connect(cmdNowy_, &QPushButton::clicked, this, &DictionaryForm::cmdNowy_Click);
+    connect(cmdUsun_, &QPushButton::clicked, this, &DictionaryForm::Usun);
+    connect(cmdZapisz_, &QPushButton::clicked, this, [this] { Zapisz(); });
+    connect(cmdAnuluj_, &QPushButton::clicked, this, &DictionaryForm::cmdAnuluj_Click);
+    connect(cmdZamknij_, &QPushButton::clicked, this, [this] { close(); });
+    for (const Pole& k : klucz_)
+        if (k.w) polacz(k.w);
+    for (const Pole& p : pola_) {
+        if (p.opis.tylkoOdczyt) continue;
+        polacz(p.w);
+        if (p.w2) polacz(p.w2);
+    }
+    load();
+}
+
+QString DictionaryForm::tag(const char* procedura) const {
+    return windowTitle() + QLatin1Char(':') + QString::fromLatin1(procedura);
+}
+
+bool DictionaryForm::wolno() const { return MozeEdytowacSlownik(opis_.okresy); }
+
+bool DictionaryForm::sprawdzUprawnienia() {
+    if (wolno()) return true;
+    ui::MsgBox(QStringLiteral("Brak uprawnień do zmiany danych."), ui::Buttons::Ok, ui::Icon::Warning);
+    return false;
+}
+
+void DictionaryForm::ustawTryb(const QString& tryb) {
+    tryb_ = tryb;
+    if (rama_) rama_->setTitle(tryb);
+}
+
+bool DictionaryForm::NowyWpis() const { return tryb_ == kNowyWpis; }
+
+dao::Value DictionaryForm::KluczStaly(const QString& kolumna) const { return stale_.value(kolumna.toLower()); }
+
+void DictionaryForm::wypelnijListe() {
+    const auto& db = core::state().BazaDanych;
+    lista_->setDatabase(db);
+    dao::Params stale;
+    for (const Pole& k : klucz_)
+        if (!k.w) stale << stale_.value(k.opis.kolumna.toLower());
+    if (stale.isEmpty()) {
+        lista_->setSql(opis_.listaSql);
+        lista_->Refresh();
+        return;
+    }
+    // The values the window sets go into the list's query as parameters.
+    lista_->setSql(QString());
+    lista_->Clear();
+    if (!db) return;
+    auto rs = db->OpenRecordset(opis_.listaSql, dao::RecordsetType::Snapshot, stale);
+    for (; !rs->IsEOF(); rs->MoveNext()) lista_->AddEntry(rs->Get(0), rs->FieldCount() > 1 ? rs->Get(1).toString() : QString());
+    rs->Close();
+    lista_->setBlockClick(true);
+    lista_->setListIndex(lista_->HasItems() ? 0 : -1);
+    lista_->setBlockClick(false);
+}
+
+void DictionaryForm::load() {
+    core::WaitCursor busy;
+    try {
+        wypelnijListe();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag("Odczyt"), e);
+    }
+    Odczyt();
+}
+
+void DictionaryForm::BaseChange() { load(); }
+
+void DictionaryForm::UstawKluczStaly(const QString& kolumna, const dao::Value& wartosc) {
+    stale_.insert(kolumna.toLower(), wartosc);
+    core::FormClear(this);
+    cmdZapisz_->setEnabled(false);
+    try {
+        wypelnijListe();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag("Odczyt"), e);
+    }
+}
+
+SlownikKlucz DictionaryForm::kluczZListy() const {
+    const QVariant v = lista_->HasItems() ? lista_->Value() : QVariant();
+    if (opis_.kluczZListy) return opis_.kluczZListy(v);
+    SlownikKlucz k;
+    for (const Pole& p : klucz_) k << (p.w ? dao::Value(v) : stale_.value(p.opis.kolumna.toLower()));
+    return k;
+}
+
+void DictionaryForm::listaNa(const SlownikKlucz& klucz) {
+    QVariant v;
+    if (opis_.kluczDoListy) {
+        v = opis_.kluczDoListy(klucz);
+    } else {
+        for (int i = 0; i < klucz_.size() && i < klucz.size(); ++i)
+            if (klucz_[i].w) v = klucz[i];
+    }
+    lista_->setBlockClick(true);
+    lista_->setValue(v);
+    lista_->setBlockClick(false);
+}
+
+SlownikKlucz DictionaryForm::kluczZPol() const {
+    SlownikKlucz k;
+    for (const Pole& p : klucz_) {
+        if (!p.w) {
+            k << stale_.value(p.opis.kolumna.toLower());
+        } else if (opis_.kluczAutomatyczny && klucz_.size() == 1) {
+            bool ok = false;
+            const qint64 n = tekst(wartosc(p.opis, p.w, nullptr)).trimmed().toLongLong(&ok);
+            k << (ok ? n : qint64(0));
+        } else {
+            k << wartosc(p.opis, p.w, nullptr);
+        }
+    }
+    return k;
+}
+
+void DictionaryForm::Odczyt() {
+    core::WaitCursor busy;
+    try {
+        const auto& db = core::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        const SlownikKlucz klucz = kluczZListy();
+        const std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
+        if (!w) {
+            cmdUsun_->setEnabled(false);
+            core::FormClear(this);
+            for (const Pole& p : pola_)
+                if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, false);
+            wybrany_.clear();
+        } else {
+            for (const Pole& k : klucz_)
+                if (k.w) ustaw(k.opis, k.w, nullptr, w->value(k.opis.kolumna.toLower()));
+            for (const Pole& p : pola_) ustaw(p.opis, p.w, p.w2, w->value(p.opis.kolumna.toLower()));
+            for (const Pole& p : pola_)
+                if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, true);
+            cmdUsun_->setEnabled(true);
+            wybrany_ = klucz;
+        }
+        cmdZapisz_->setEnabled(false);
+        ustawTryb(kWlasciwosci);
+        for (const Pole& k : klucz_)
+            if (k.w) core::ControlEnable(k.w, false);
+        if (!wolno()) {
+            cmdNowy_->setEnabled(false);
+            cmdUsun_->setEnabled(false);
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag("Odczyt"), e);
+        cmdZapisz_->setEnabled(false);
+    }
+}
+
+void DictionaryForm::lista_Click() {
+    if (!cmdZapisz_->isEnabled()) {
+        Odczyt();
+        return;
+    }
+    const SlownikKlucz wybrany = kluczZListy();
+    const ui::Answer a = ui::MsgBox(kPytanie, ui::Buttons::YesNoCancel, ui::Icon::Question, windowTitle(), 1, this);
+    if (a == ui::Answer::Cancel) {
+        // The fields keep the edits of the entry they show, and the list shows that entry too.
+        listaNa(wybrany_);
+        return;
+    }
+    if (a == ui::Answer::Yes) {
+        if (!Zapisz()) {
+            listaNa(wybrany_);
+            return;
+        }
+        listaNa(wybrany);
+    }
+    Odczyt();
+}
+
+void DictionaryForm::edycja() {
+    if (wolno()) cmdZapisz_->setEnabled(true);
+}
+
+void DictionaryForm::cmdNowy_Click() {
+    if (cmdZapisz_->isEnabled() && !Zapisz()) return;
+    ustawTryb(kNowyWpis);
+    for (const Pole& p : pola_)
+        if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, true);
+    core::FormClear(this);
+    const bool wpisywany = !opis_.kluczAutomatyczny;
+    QWidget* pierwszy = nullptr;
+    if (wpisywany)
+        for (const Pole& k : klucz_)
+            if (k.w) {
+                core::ControlEnable(k.w, true);
+                if (!pierwszy) pierwszy = k.w;
+            }
+    cmdZapisz_->setEnabled(false);
+    if (!pierwszy && !pola_.isEmpty()) pierwszy = pola_.first().w;
+    if (pierwszy) pierwszy->setFocus();
+}
+
+bool DictionaryForm::Zapisz() {
+    if (!sprawdzUprawnienia()) return false;
+    core::WaitCursor busy;
+    try {
+        const auto& db = core::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        const bool nowy = NowyWpis();
+        const SlownikKlucz klucz = kluczZPol();
+        QList<QPair<QString, dao::Value>> wartosci;
+        if (nowy)
+            for (int i = 0; i < klucz_.size(); ++i)
+                if (!opis_.kluczAutomatyczny || !klucz_[i].w) wartosci.append({klucz_[i].opis.kolumna, klucz[i]});
+        for (const Pole& p : pola_)
+            if (!p.opis.tylkoOdczyt) wartosci.append({p.opis.kolumna, wartosc(p.opis, p.w, p.w2)});
+        const std::optional<SlownikKlucz> zapisany = SlownikZapisz(*db, opis_, nowy, klucz, wartosci);
+        if (!zapisany) return false;
+        cmdZapisz_->setEnabled(false);
+        wypelnijListe();
+        core::ComboRefreshBySlownik(opis_.tag);
+        // The stored entry, by its key: names need not be unique.
+        listaNa(*zapisany);
+        Odczyt();
+        return true;
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag("Zapisz"), e);
+        return false;
+    }
+}
+
+void DictionaryForm::Usun() {
+    if (NowyWpis()) {
+        Odczyt();
+        return;
+    }
+    if (!sprawdzUprawnienia()) return;
+    core::WaitCursor busy;
+    try {
+        const auto& db = core::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        // The entry the fields show, whatever the list has been moved to.
+        for (const Pole& k : klucz_)
+            if (k.w && dao::IsNull(wartosc(k.opis, k.w, nullptr))) return;
+        if (!SlownikUsun(*db, opis_, kluczZPol())) {
+            ui::MsgBox(opis_.wUzyciu, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+            return;
+        }
+        wypelnijListe();
+        core::ComboRefreshBySlownik(opis_.tag);
+        cmdZapisz_->setEnabled(false);
+        Odczyt();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag("Usun"), e);
+    }
+}
+
+void DictionaryForm::cmdAnuluj_Click() {
+    if (cmdZapisz_->isEnabled()) {
+        listaNa(wybrany_);
+        Odczyt();
+        return;
+    }
+    close();
+}
+
+void DictionaryForm::reject() { cmdAnuluj_Click(); }
+
+void DictionaryForm::closeEvent(QCloseEvent* event) {
+    if (!cmdZapisz_ || !cmdZapisz_->isEnabled()) {
+        event->accept();
+        return;
+    }
+    const ui::Answer a = ui::MsgBox(kPytanie, ui::Buttons::YesNoCancel, ui::Icon::Question, windowTitle(), 1, this);
+    if (a == ui::Answer::No || (a == ui::Answer::Yes && Zapisz())) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    setWindowState(Qt::WindowNoState);
+}
+
+}  // namespace lists

@@ -1,0 +1,98 @@
+// The dictionary window pattern: the table's entries in a list on the left, the chosen entry's
+// fields on the right (usually in the frame "fraWlas"), and the buttons "&Nowy", "&Usuń",
+// "&Zapisz", "Anuluj" and "Z&amknij". A dictionary window is a DictionaryForm built from the
+// description of its table (SlownikOpis): its .ui gives the controls, under the names the
+// description uses.
+//
+// The mode is "Właściwości" (the entry chosen is shown) or "Nowy wpis" (a new one is typed); the
+// frame's caption shows it when the window has the frame. An enabled "&Zapisz" tells unsaved
+// changes. The key boxes hold the key of the entry shown; key columns without a box take the
+// values the window sets (UstawKluczStaly), such as the program whose entries the window keeps.
+// Fields are text boxes, check boxes, the library's combo, date, number and up-down controls,
+// plain and rich text boxes (a read-only rich text box is shown, never written) and option pairs.
+#pragma once
+
+#include "lists/dictionary.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QGroupBox;
+class QPushButton;
+
+namespace controls {
+class QorList;
+}
+
+namespace lists {
+
+class DictionaryForm : public QDialog {
+    Q_OBJECT
+
+public:
+    DictionaryForm(SlownikOpis opis, QWidget* parent = nullptr);
+    ~DictionaryForm() override;
+
+    const SlownikOpis& Opis() const { return opis_; }
+
+    // The open database changed: the table is read again; edits are dropped.
+    Q_INVOKABLE virtual void BaseChange();
+
+    // Shows the entry chosen in the list (mode "Właściwości").
+    void Odczyt();
+    // Stores the entry typed or changed; true when stored.
+    bool Zapisz();
+    // Deletes the entry shown (in "Nowy wpis" only drops the new entry).
+    void Usun();
+    bool NowyWpis() const;
+    QString Tryb() const { return tryb_; }
+
+    // A key column the window sets itself: its value from now on, the list read again for it and
+    // the fields emptied (no entry is read).
+    void UstawKluczStaly(const QString& kolumna, const dao::Value& wartosc);
+    dao::Value KluczStaly(const QString& kolumna) const;
+
+protected:
+    // Called by the window's constructor once its controls exist: finds them and loads the list.
+    void Ustaw();
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    struct Pole {
+        SlownikPole opis;
+        QWidget* w = nullptr;
+        QWidget* w2 = nullptr;  // the second button of an option pair
+    };
+
+    void load();
+    void wypelnijListe();
+    void lista_Click();
+    void cmdNowy_Click();
+    void cmdAnuluj_Click();
+    void edycja();
+    void polacz(QWidget* w);
+    bool wolno() const;
+    bool sprawdzUprawnienia();
+    void ustawTryb(const QString& tryb);
+    // The list on an entry without the list's click (and so without a read).
+    void listaNa(const SlownikKlucz& klucz);
+    SlownikKlucz kluczZListy() const;
+    SlownikKlucz kluczZPol() const;
+    QString tag(const char* procedura) const;
+
+    SlownikOpis opis_;
+    controls::QorList* lista_ = nullptr;
+    QGroupBox* rama_ = nullptr;
+    QList<Pole> klucz_;  // the key columns, w = nullptr for those the window sets
+    QList<Pole> pola_;
+    QHash<QString, dao::Value> stale_;  // by key column in lower case
+    QPushButton *cmdNowy_ = nullptr, *cmdUsun_ = nullptr, *cmdZapisz_ = nullptr, *cmdAnuluj_ = nullptr,
+                *cmdZamknij_ = nullptr;
+    SlownikKlucz wybrany_;  // the list's entry as last read
+    QString tryb_;
+};
+
+}  // namespace lists

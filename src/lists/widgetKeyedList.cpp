@@ -1,0 +1,62 @@
+#include "lists/widgetKeyedList.h"
+
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+
+#include <algorithm>
+
+namespace lists {
+
+KeyedList::KeyedList(DataGrid* grid, ListModel* data, QString keyField, QString keyOrder)
+    : grid_(grid), data_(data), keyField_(std::move(keyField)), keyOrder_(std::move(keyOrder)) {}
+
+void KeyedList::Przesun(const std::function<void()>& move) {
+    ++moving_;
+    try {
+        move();
+    } catch (...) {
+        --moving_;
+        throw;
+    }
+    --moving_;
+}
+
+void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order) {
+    Przesun([&] {
+        data_->SetRecordSource(db, query.sql, query.params, order, keyOrder_);
+        data_->Requery();
+        if (data_->rowCount() > 0) grid_->SetCurrentRow(0);
+    });
+}
+
+dao::Value KeyedList::Klucz() const {
+    const int row = grid_->CurrentRow();
+    if (row < 0 || row >= data_->rowCount()) return dao::Value();
+    try {
+        return data_->Value(row, keyField_);
+    } catch (const dao::DaoError&) {
+        return dao::Value();
+    }
+}
+
+bool KeyedList::NaKlucz(const dao::Value& key) {
+    if (dao::IsNull(key)) return false;
+    const int row = data_->FindFirst(keyField_, key);
+    if (row < 0) return false;
+    grid_->SetCurrentRow(row);
+    return true;
+}
+
+void KeyedList::OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh) {
+    const int screenRow = grid_->Row();
+    refresh();
+    const int row = dao::IsNull(key) ? -1 : data_->FindFirst(keyField_, key);
+    if (row < 0) {
+        if (data_->rowCount() > 0 && grid_->CurrentRow() < 0) grid_->SetCurrentRow(0);
+        return;
+    }
+    if (opcja != QLatin1String("Nowy") && screenRow >= 0) grid_->SetFirstRow(std::max(0, row - screenRow));
+    grid_->SetCurrentRow(row);
+}
+
+}  // namespace lists

@@ -1,0 +1,56 @@
+// A list whose rows each have a key: the part every list window and picker shares between its
+// grid and its rows. It reads the rows of a query, tells the key of the current row, puts the
+// cursor on a key, and re-reads keeping a row on its screen line. While it moves the cursor
+// itself it says so (Przesuwa), so that a window following the cursor (a record form showing the
+// current row) does not follow those moves.
+#pragma once
+
+#include "lists/filter.h"
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace lists {
+
+class DataGrid;
+class ListModel;
+
+class KeyedList {
+public:
+    // `keyField`: the query's field that holds the key ("indbio"); `keyOrder`: the key as it breaks
+    // ties in the order ("swbio.indbio", or a field number).
+    KeyedList(DataGrid* grid, ListModel* data, QString keyField, QString keyOrder);
+
+    DataGrid* grid() const { return grid_; }
+    ListModel* data() const { return data_; }
+
+    // Reads the rows of `query` on `db` in `order` (the key breaks ties) and puts the cursor on the
+    // first. Throws what the read throws.
+    void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order);
+
+    // The key of the current row; Null when there is none.
+    dao::Value Klucz() const;
+    // Puts the cursor on the row with this key; false (the cursor stays) when the list does not
+    // show it. The move is the user's unless made inside Przesun.
+    bool NaKlucz(const dao::Value& key);
+    // Reads the rows again through `refresh` and puts the cursor on `key`; unless the row is new
+    // ("Nowy"), it stays on the screen line the current row had. When the key is gone the cursor
+    // goes to the first row.
+    void OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh);
+
+    // The cursor is being moved by the list itself.
+    bool Przesuwa() const { return moving_ > 0; }
+    // Runs `move` as such a move.
+    void Przesun(const std::function<void()>& move);
+
+private:
+    DataGrid* grid_;
+    ListModel* data_;
+    QString keyField_, keyOrder_;
+    int moving_ = 0;
+};
+
+}  // namespace lists
