@@ -136,7 +136,7 @@ void dajSWBIO::Wpisz() {
     auto* odbiorca = dynamic_cast<PickerCallback*>(oknoParent.data());
     if (!odbiorca) return;  // nobody to take the contractor
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
                                     {klucz});

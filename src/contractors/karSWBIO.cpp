@@ -162,7 +162,7 @@ void karSWBIO::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Komunikat"), 2, this) != ui::Answer::Yes)
             return;
         const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         if (!UsunZleceniobiorce(*db, klucz)) {
             ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +

@@ -1,6 +1,8 @@
-// This folder's module state: the contractor form and the picker that the openers share, and the
-// user's rights as the windows ask them. One instance per process; tests reset it.
+// This folder's module state: the contractor form and the picker that the openers share. One
+// instance per process; tests reset it. The user's rights are the session's (session/rights.h).
 #pragma once
+
+#include "session/rights.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,12 +20,9 @@ struct State {
 State& state();
 void ResetState();
 
-// The user may change data (not read-only, no "P" level, the database is not read-only).
-bool MozeEdytowac();
-// The user may change a dictionary: as above, and a level holding "D" locks every dictionary but
-// the calculation periods.
-bool MozeEdytowacSlownik(bool okresy = false);
-// For a write about to happen: True when allowed, else tells the user and gives False.
-bool SprawdzUprawnienia(bool slownik = false, bool okresy = false);
+// The rights the windows ask are the session's.
+using session::MozeEdytowac;
+using session::MozeEdytowacSlownik;
+using session::SprawdzUprawnienia;
 
 }  // namespace contractors

@@ -3,7 +3,7 @@
 #include "contractors/state.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
-#include "mainwindow/hooks.h"
+#include "session/session.h"
 #include "platform/ui/ui.h"
 
 namespace contractors {
@@ -155,7 +155,7 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
             rs->Edit();
         }
         for (const auto& [kolumna, wartosc] : pola) rs->Set(kolumna, wartosc);
-        rs->Set(QStringLiteral("Indoso"), core::TextToRst(mainwindow::hooks().UzytkownikId()));
+        rs->Set(QStringLiteral("Indoso"), core::TextToRst(session::state().UzytkownikId));
         rs->Set(QStringLiteral("Datazap"), ui::Now());
         if (!core::RstCheck(*db, *rs, kTagSWBIO)) {
             rs->CancelUpdate();

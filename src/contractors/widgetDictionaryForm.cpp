@@ -116,7 +116,7 @@ bool DictionaryForm::NowyWpis() const { return rama_->title() == kNowyWpis; }
 void DictionaryForm::load() {
     core::WaitCursor busy;
     try {
-        lista_->setDatabase(core::state().BazaDanych);
+        lista_->setDatabase(session::state().BazaDanych);
         lista_->Refresh();
     } catch (const std::exception& e) {
         core::ErrorShow(tag("Odczyt"), e);
@@ -135,7 +135,7 @@ void DictionaryForm::listaNa(const dao::Value& klucz) {
 void DictionaryForm::Odczyt() {
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         const dao::Value klucz = lista_->HasItems() ? lista_->Value() : dao::Value(0);
         const std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
@@ -213,7 +213,7 @@ bool DictionaryForm::Zapisz() {
     if (!SprawdzUprawnienia(true, opis_.okresy)) return false;
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         const bool nowy = NowyWpis();
         QList<QPair<QString, dao::Value>> wartosci;
@@ -242,7 +242,7 @@ void DictionaryForm::Usun() {
     if (!SprawdzUprawnienia(true, opis_.okresy)) return;
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         // The entry the frame shows, whatever the list has been moved to.
         const dao::Value klucz = kluczZRamki();

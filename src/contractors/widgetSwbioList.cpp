@@ -65,7 +65,7 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa) {
     cmbGrupa->setSql(QStringLiteral("SELECT indgzb, nazwa FROM swgzb ORDER BY nazwa"));
     cmbGrupa->setSlownik(kTagSWGZB);
     cmbGrupa->setAllowNull(true);
-    cmbGrupa->setDatabase(core::state().BazaDanych);
+    cmbGrupa->setDatabase(session::state().BazaDanych);
     cmbGrupa->Refresh();
 }
 
@@ -112,7 +112,7 @@ void ZaladujListe(QWidget* okno, lists::ListWindow* lista, lists::CoolBands& bar
 void CzytajWiersze(lists::DataGrid* grid, lists::ListModel* data, const QString& sql, const dao::Params& params,
                    const QString& order, bool& guard) {
     guard = true;
-    data->SetRecordSource(core::state().BazaDanych, sql, params, order, QStringLiteral("swbio.indbio"));
+    data->SetRecordSource(session::state().BazaDanych, sql, params, order, QStringLiteral("swbio.indbio"));
     try {
         data->Requery();
         if (data->rowCount() > 0) grid->SetCurrentRow(0);

@@ -206,7 +206,7 @@ void karTEST::KarRefresh(bool UseFilter, const QString& Query, const QString& Qu
     }
     if (sumShown()) lists::GridSumExecute(kSumSql + c, params, grid_, gridSuma_);
     const int left = grid_->LeftCol();
-    data_->SetRecordSource(core::state().BazaDanych, kListSql + c, params, KarOrder, QStringLiteral("1"));
+    data_->SetRecordSource(session::state().BazaDanych, kListSql + c, params, KarOrder, QStringLiteral("1"));
     try {
         data_->Requery();
     } catch (const std::exception& e) {
@@ -258,7 +258,7 @@ void ListTest::SetUp() {
     previousUi_ = ui::install(user_);
     core::SetErrorObserver([this](const QString& tag, const core::ErrorInfo& e) { reported_.append({tag, e}); });
     db_ = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
-    core::state().BazaDanych = db_;
+    session::UstawBaze({.BazaDanych = db_});
     main_ = std::make_unique<MainStub>();
     core::FormRegister(main_.get());
     lists::SetServices(main_.get());
