@@ -121,7 +121,7 @@ TEST_F(RejestrTest, ContractParametersAreReadAndToldOnce) {
 TEST_F(RejestrTest, NobodyLoggedInStoresNoKeyOfItsOwnAndShowsNoBlankUser) {
     host_->rejestrPrawdziwy = true;
     openDatabase(QStringLiteral("JK"));
-    const QString wyk = QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar LIKE 'WYK%' AND Indpar <> 'WYKJKswrum'");
+    const QString wyk = QStringLiteral("SELECT count(*) FROM dbpar WHERE substr(Indpar, 1, 3) = 'WYK' AND Indpar <> 'WYKJKswrum'");
     for (const QString& id : {QStringLiteral("XY"), QString()}) {
         databases::BaseSetUser(session::state().BazaDanych, id);
         EXPECT_FALSE(session::Zalogowany()) << id.toStdString();
@@ -130,6 +130,8 @@ TEST_F(RejestrTest, NobodyLoggedInStoresNoKeyOfItsOwnAndShowsNoBlankUser) {
         EXPECT_GT(session::state().RejestrId, 0) << id.toStdString();
     }
     EXPECT_EQ(one(path_, wyk), QStringLiteral("0"));
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar = 'WYKJKswrum'")), QStringLiteral("1"))
+        << "the logged user's own key is kept";
     // A user who logs in afterwards gets the exclusions of their own.
     databases::BaseSetUser(session::state().BazaDanych, QStringLiteral("JK"));
     EXPECT_EQ(frame_->panelText(2), QStringLiteral("ImieJK NazwiskoJK "));
