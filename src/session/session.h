@@ -19,8 +19,10 @@ namespace session {
 inline const QString kPoziomDomyslny = QStringLiteral("E+W");  // a user without a rights row
 inline const QString kPoziomNajnizszy = QStringLiteral("P");   // nobody, or a user not read
 
-// The open company database (core's BaseConnect and BaseDisconnect write it). Every member has an
-// initializer, so that a value can name only the members it sets.
+// Every member below has an initializer, so that a value names only what it sets
+// (session::UstawRejestr({.RejestrId = 3})).
+
+// The open company database (core's BaseConnect and BaseDisconnect write it).
 struct Baza {
     std::shared_ptr<dao::Workspace> BazaWorkspace{};
     std::shared_ptr<dao::Database> BazaDanych{};  // kept, closed, after a disconnect
