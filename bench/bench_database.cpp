@@ -56,7 +56,7 @@ const char* const kKeys[] = {
 
 void BM_BaseParRead1000(benchmark::State& state) {
     if (!connect(state)) return;
-    dao::Database& db = *core::state().BazaDanych;
+    dao::Database& db = *session::state().BazaDanych;
     QStringList keys;
     for (const char* k : kKeys) keys << QString::fromUtf8(k);
     if (core::BaseParRead(db, QStringLiteral("RapLogoMiejsce"), QString()) != QStringLiteral("Lewy"))
@@ -100,7 +100,7 @@ void BM_BillsRecordset(benchmark::State& state) {
     const auto type = variant == 0 ? dao::RecordsetType::ForwardOnly : dao::RecordsetType::Snapshot;
     state.SetLabel(variant == 0 ? "ForwardOnly" : variant == 1 ? "Snapshot" : "Snapshot counted");
     if (!connect(state)) return;
-    dao::Database& db = *core::state().BazaDanych;
+    dao::Database& db = *session::state().BazaDanych;
     for (auto _ : state) {
         Totals t;
         auto rs = db.OpenRecordset(QString::fromLatin1(kBillsQuery), type);

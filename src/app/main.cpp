@@ -1,11 +1,8 @@
 // The program's entry: the real dialogs behind the seam, then the start-up sequence.
-#include "contractors/widgetCommands.h"
+#include "app/assembly.h"
 #include "core/dlgError.h"
 #include "databases/widgetMain.h"
-#include "lists/widgetRows.h"
-#include "lists/widgetSum.h"
 #include "mainwindow/frmSplash.h"
-#include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
 #include "platform/ui/qtresponder.h"
 #include "platform/ui/ui.h"
@@ -19,11 +16,7 @@ int main(int argc, char** argv) {
     ui::SetAppTitle(QStringLiteral("Zelmor"));
     ui::install(std::make_shared<ui::QtResponder>());
     core::InstallErrorDialog();
-    // The Edycja commands act on the active list through the list toolkit.
-    mainwindow::hooks().KarMarkAll = lists::KarMarkAll;
-    mainwindow::hooks().KarCopyRows = lists::KarCopyRows;
-    mainwindow::hooks().SumujSync = lists::SumujSync;
-    contractors::InstallCommands();
+    app::Assemble();
 
     databases::StartupWindows windows;
     windows.splash = [] { return frmSplash::Show(); };

@@ -107,7 +107,7 @@ void dajSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     try {
         const lists::Filtr szybki = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
-        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(DajSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
+        wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(DajSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":KarRefresh"), e);
@@ -130,7 +130,7 @@ void dajSWBIO::Wpisz() {
     auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     if (!odbiorca) return;  // nobody to take the contractor
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         if (!OdczytajZleceniobiorce(*db, klucz)) {
             ui::MsgBox(QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych."), ui::Buttons::Ok,

@@ -202,12 +202,12 @@ void dokSWBIO::load() {
         ui->cmbDokRodzaj->setSql(QStringLiteral("LIST 1;Dow.osobisty|2;Paszport"));
         ui->cmbDokRodzaj->Refresh();
     });
-    baza_ = core::state().BazaDanych;
+    baza_ = session::state().BazaDanych;
     core::Step([&] {
         ui->cmbGrupa->setAllowNull(false);
         ui->cmbGrupa->setSlownik(kTagSWGZB);
         ui->cmbGrupa->setSql(QStringLiteral("SELECT indgzb, nazwa FROM swgzb"));
-        ui->cmbGrupa->setDatabase(core::state().BazaDanych);
+        ui->cmbGrupa->setDatabase(session::state().BazaDanych);
         ui->cmbGrupa->Refresh();
     });
     core::Step([&] {
@@ -215,7 +215,7 @@ void dokSWBIO::load() {
         ui->cmbUrzad->setNullString(QStringLiteral("(brak)"));
         ui->cmbUrzad->setSlownik(kTagSWUSK);
         ui->cmbUrzad->setSql(QStringLiteral("SELECT indusk, nazwa FROM swusk ORDER BY nazwa"));
-        ui->cmbUrzad->setDatabase(core::state().BazaDanych);
+        ui->cmbUrzad->setDatabase(session::state().BazaDanych);
         ui->cmbUrzad->Refresh();
     });
     // "0" names no contractor: the read finds nothing and only clears the changed flags, and the
@@ -279,7 +279,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
     try {
         if (opcja != kNowy) {
             const QString klucz = ui->txtIndbio->text();
-            const auto& db = core::state().BazaDanych;
+            const auto& db = session::state().BazaDanych;
             if (!klucz.isEmpty() && db) {
                 if (const std::optional<Wiersz> w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz))) {
                     setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
@@ -349,7 +349,7 @@ Wiersz dokSWBIO::pola() const {
 
 bool dokSWBIO::KarZapisz(const QString& opcja) {
     const QString tag = tagBledu("KarZapisz");
-    const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     // A contractor read from another database never goes into the one open now.
     if (!db || baza_.lock() != db) {
         core::ErrorShow(tag, core::ProgramError(core::ErrInvalidCall,

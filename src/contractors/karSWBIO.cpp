@@ -102,7 +102,7 @@ void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         opis_ = szybki.opis;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         const int left = ui->gridSWBIO->LeftCol();
-        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(KarSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
+        wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(KarSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
         ui->gridSWBIO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
@@ -150,7 +150,7 @@ void karSWBIO::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Komunikat"), 2, this) != ui::Answer::Yes)
             return;
         const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         if (!UsunZleceniobiorce(*db, klucz)) {
             ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +

@@ -4,7 +4,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "lists/dictionary.h"
-#include "mainwindow/hooks.h"
+#include "session/session.h"
 #include "platform/ui/ui.h"
 
 namespace contractors {
@@ -145,7 +145,7 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
             rs->Edit();
         }
         col::Write(*rs, wiersz);
-        rs->Set(col::Indoso, core::TextToRst(mainwindow::hooks().UzytkownikId()));
+        rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
         rs->Set(col::Datazap, ui::Now());
         if (!core::RstCheck(*db, *rs, kTagSWBIO)) {
             rs->CancelUpdate();

@@ -46,12 +46,7 @@ void SlownikMenu(const QString& name) {
     core::FormActivate(w);
 }
 
-void InstallPrawa() {
-    lists::prawa().slownik = [](bool okresy) { return MozeEdytowacSlownik(okresy); };
-}
-
 void InstallCommands() {
-    InstallPrawa();
     slownik(QStringLiteral("sloSWGZB"), [](QWidget* owner) { return new sloSWGZB(owner); });
     mainwindow::CommandTable& menu = mainwindow::Commands(QStringLiteral("mnuSlownik"));
     menu[QStringLiteral("mnuSloZlec")] = [] { KarSWBIOPokaz(); };

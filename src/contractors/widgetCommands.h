@@ -6,10 +6,8 @@
 namespace contractors {
 
 // Wires the main window's menu items "&Pracownicy (zleceniobiorcy)" and "&Grupy pracowników", and
-// registers the dictionary windows for the Insert key of bound combos, and answers the shared
-// windows' question of the user's rights (InstallPrawa). Called once at start.
+// registers the dictionary windows for the Insert key of bound combos. Called once at start.
 void InstallCommands();
-void InstallPrawa();
 
 // The contractor list as a maximised child of the main window, or brought forward when open.
 void KarSWBIOPokaz();

@@ -67,7 +67,7 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa) {
     cmbGrupa->setSql(QStringLiteral("SELECT indgzb, nazwa FROM swgzb ORDER BY nazwa"));
     cmbGrupa->setSlownik(kTagSWGZB);
     cmbGrupa->setAllowNull(true);
-    cmbGrupa->setDatabase(core::state().BazaDanych);
+    cmbGrupa->setDatabase(session::state().BazaDanych);
     cmbGrupa->Refresh();
 }
 

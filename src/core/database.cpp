@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "core/state.h"
+#include "session/session.h"
 
 namespace core {
 namespace {
@@ -17,36 +18,41 @@ void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
 }  // namespace
 
 bool BaseConnect(const QString& path, const QString& password, bool readOnly, bool exclusive) {
-    State& s = state();
+    session::Baza b;
     try {
         BaseDisconnect();
-        s.BazaWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
+        b = session::state();
+        b.BazaWorkspace = dao::DBEngine::CreateWorkspace(QString(), QStringLiteral("admin"), QString());
         dao::OpenOptions options;
         options.exclusive = exclusive;
         options.readOnly = readOnly;
         options.password = password;
-        s.BazaDanych = s.BazaWorkspace->OpenDatabase(path, options);
-        s.BazaPolaczona = true;
-        s.BazaHaslo = password;
-        s.BazaTylkoOdczyt = readOnly;
+        b.BazaDanych = b.BazaWorkspace->OpenDatabase(path, options);
+        b.BazaPolaczona = true;
+        b.BazaHaslo = password;
+        b.BazaTylkoOdczyt = readOnly;
+        session::UstawBaze(b);
         return true;
     } catch (const std::exception& e) {
-        s.BazaPolaczona = false;
+        b.BazaPolaczona = false;
+        session::UstawBaze(b);
         ErrorShow(QStringLiteral("BaseConnect"), e);
         return false;
     }
 }
 
 void BaseDisconnect() {
-    State& s = state();
-    if (!s.BazaPolaczona) return;
+    session::Baza b = session::state();
+    if (!b.BazaPolaczona) return;
     try {
-        if (s.BazaDanych) {
-            if (s.BazaDanych->OpenRecordsetCount() > 0 && s.BazaRecordset) s.BazaRecordset->Close();
-            s.BazaDanych->Close();
+        if (b.BazaDanych) {
+            State& s = state();
+            if (b.BazaDanych->OpenRecordsetCount() > 0 && s.BazaRecordset) s.BazaRecordset->Close();
+            b.BazaDanych->Close();
         }
         dao::DBEngine::CloseAllWorkspaces();
-        s.BazaPolaczona = false;
+        b.BazaPolaczona = false;
+        session::UstawBaze(b);
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("BaseDisconnect"), e);
     }

@@ -268,9 +268,9 @@ bool OkresSprawdz(const QDate& date, int& year, int& month) {
         if (!date.isValid()) throw std::invalid_argument("Brak daty dokumentu.");
         year = date.year();
         month = date.month();
-        if (!s.BazaDanych) throw dao::DaoError(dao::ErrGeneric, QStringLiteral("No database is open."));
+        if (!session::state().BazaDanych) throw dao::DaoError(dao::ErrGeneric, QStringLiteral("No database is open."));
         closeQuietly(s.BazaRecordset);
-        s.BazaRecordset = s.BazaDanych->OpenRecordset(
+        s.BazaRecordset = session::state().BazaDanych->OpenRecordset(
             QStringLiteral("SELECT * FROM dboko WHERE Rok = ? And Miesiac = ?"), dao::RecordsetType::Snapshot,
             {year, month});
         found = !s.BazaRecordset->IsEOF();

@@ -33,9 +33,9 @@ void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, co
     try {
         combo.clear();
         if (combo.isEditable()) combo.clearEditText();
-        if (!s.BazaDanych) throw dao::DaoError(dao::ErrGeneric, QStringLiteral("No database is open."));
+        if (!session::state().BazaDanych) throw dao::DaoError(dao::ErrGeneric, QStringLiteral("No database is open."));
         closeQuietly(s.BazaRecordset);
-        s.BazaRecordset = s.BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+        s.BazaRecordset = session::state().BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
         for (; !s.BazaRecordset->IsEOF(); s.BazaRecordset->MoveNext())
             combo.addItem(RstToText(*s.BazaRecordset, 0));
         s.BazaRecordset->Close();

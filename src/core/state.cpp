@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include "session/session.h"
+
 namespace core {
 
 State& state() {
@@ -11,10 +13,12 @@ void ResetState() {
     State& s = state();
     try {
         if (s.BazaRecordset) s.BazaRecordset->Close();
-        if (s.BazaDanych) s.BazaDanych->Close();
-        if (s.BazaWorkspace) s.BazaWorkspace->Close();
+        const session::Baza& baza = session::state();
+        if (baza.BazaDanych) baza.BazaDanych->Close();
+        if (baza.BazaWorkspace) baza.BazaWorkspace->Close();
     } catch (...) {
     }
+    session::UstawBaze(session::Baza());
     s = State();
 }
 

@@ -1,8 +1,9 @@
-// The application core's module-level state: the open database and the settings read at start.
-// One instance per process; tests reset it.
+// The application core's module-level state: the scratch recordset and the settings read at start.
+// The open database is the session's (session/session.h). One instance per process; tests reset it.
 #pragma once
 
 #include "platform/dao/dao.h"
+#include "session/session.h"  // the open database
 
 #include <QString>
 #include <QStringList>
@@ -12,13 +13,8 @@
 namespace core {
 
 struct State {
-    // The open database.
-    std::shared_ptr<dao::Workspace> BazaWorkspace;
-    std::shared_ptr<dao::Database> BazaDanych;
-    std::unique_ptr<dao::Recordset> BazaRecordset;  // shared scratch recordset
-    QString BazaHaslo;
-    bool BazaTylkoOdczyt = false;
-    bool BazaPolaczona = false;
+    // A scratch recordset on the open database, shared by the procedures that read one value.
+    std::unique_ptr<dao::Recordset> BazaRecordset;
 
     // Settings held in memory, read once at start.
     QString ProgramKlucz;
@@ -33,6 +29,6 @@ struct State {
 };
 
 State& state();
-void ResetState();  // for tests: closes the database and forgets every setting
+void ResetState();  // for tests: closes the session's database and forgets every setting
 
 }  // namespace core

@@ -73,8 +73,8 @@ void RozmiarMDIUstaw(const QString& text) {
 
 void WykluczeniaUstaw(controls::QorCombo& combo, const RowSource& source, const QString& table,
                       const QString& column, const QString& user) {
-    const std::shared_ptr<dao::Database> database = state().BazaDanych;
-    if (!database || !state().BazaPolaczona) throw ProgramException(ProgramError(ErrInvalidCall, QStringLiteral("Brak otwartej bazy danych")));
+    const std::shared_ptr<dao::Database> database = session::state().BazaDanych;
+    if (!database || !session::state().BazaPolaczona) throw ProgramException(ProgramError(ErrInvalidCall, QStringLiteral("Brak otwartej bazy danych")));
     combo.setSql(WykluczeniaSql(source, column, WykluczeniaLista(*database, user, table)));
     combo.Refresh();
 }

@@ -77,7 +77,7 @@ bool BaseOpen(BazySelektor& cmb) {
             }
             cmb.SetValue(path);
             result = true;
-            if (!core::state().BazaPolaczona) {
+            if (!session::state().BazaPolaczona) {
                 const QList<BazaWpis>& lista = state().BazyLista;
                 const int i = cmb.ListIndex();
                 if (i >= 0 && i < lista.size()) core::BaseConnect(path, lista[i].password, lista[i].readOnly);

@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "databases/bazylista.h"
 #include "databases/host.h"
 #include "databases/login.h"
 #include "databases/state.h"
@@ -40,23 +41,8 @@ void closeQuietly(std::unique_ptr<dao::Recordset>& rs) {
     }
 }
 
-// Nobody's rights: what a user who cannot be read is left with.
-void setLowestRights() {
-    State& s = state();
-    s.UzytkownikId.clear();
-    s.UzytkownikNazwa.clear();
-    s.UzytkownikNazwisko.clear();
-    s.UzytkownikImie.clear();
-    s.UzytkownikTelefon.clear();
-    s.UzytkownikEmail.clear();
-    s.UzytkownikAdmin = false;
-    s.UzytkownikDzial = 0;
-    s.UzytkownikPoziom = kPoziomNajnizszy;
-}
-
 // Reads the user and the level; false when the user is not in dboso.
-bool readUser(dao::Database& db, const QString& id) {
-    State& s = state();
+bool readUser(dao::Database& db, const QString& id, session::Uzytkownik& s) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Snapshot, {id});
@@ -92,17 +78,19 @@ bool readUser(dao::Database& db, const QString& id) {
 }  // namespace
 
 void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& id) {
+    // Nobody's rights until the user is read.
+    session::Wyloguj();
     try {
-        if (!database || !readUser(*database, id)) setLowestRights();
+        session::Uzytkownik user;
+        if (database && readUser(*database, id, user)) session::Zaloguj(user);
     } catch (const std::exception& e) {
-        setLowestRights();
         core::ErrorShow(QStringLiteral("BaseSetUser"), e);
     }
-    const State& s = state();
+    const session::Uzytkownik& s = session::state();
     mainwindow::Frame* f = mainwindow::frame();
     core::Step([&] {
         if (!f) return;
-        f->setPanelText(2, s.UzytkownikNazwa + QLatin1Char(' '));
+        f->setPanelText(2, session::Zalogowany() ? s.UzytkownikNazwa + QLatin1Char(' ') : QString());
         f->fitPanel(2);
     });
     core::Step([&] {
@@ -124,15 +112,10 @@ void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& 
     core::Step([&] { mainwindow::MenuSlownikEnable(); });
 }
 
-bool UprTylkoOdczyt() {
-    const State& s = state();
-    if (s.UzytkownikPoziom.contains(QLatin1Char('P'))) return true;
-    const mainwindow::Frame* f = mainwindow::frame();
-    const int index = f ? f->bazaListIndex() : -1;
-    if (index < 0 || index >= s.BazyLista.size()) return true;
-    return s.BazyLista[index].readOnly;
+std::optional<bool> BiezacyWpisTylkoOdczyt() {
+    const BazaWpis* wpis = BiezacaBaza();
+    if (!wpis) return std::nullopt;
+    return wpis->readOnly;
 }
-
-bool UprWydruk() { return state().UzytkownikPoziom.contains(QLatin1Char('W')); }
 
 }  // namespace databases

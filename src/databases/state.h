@@ -1,5 +1,5 @@
-// The module state of the database list, the login and the logged user: one instance per process,
-// reset by tests.
+// The module state of the database list and the login: one instance per process, reset by tests.
+// The logged user is the session's (session/session.h).
 #pragma once
 
 #include <QByteArray>
@@ -26,17 +26,6 @@ struct State {
 
     // The login key of the password typed at the last login through the dialog (never the text).
     QByteArray LogowanieHaslo;
-
-    // The logged user.
-    QString UzytkownikId;
-    QString UzytkownikNazwa;
-    QString UzytkownikNazwisko;
-    QString UzytkownikImie;
-    QString UzytkownikTelefon;
-    QString UzytkownikEmail;
-    bool UzytkownikAdmin = false;
-    qint16 UzytkownikDzial = 0;
-    QString UzytkownikPoziom;
 };
 
 State& state();

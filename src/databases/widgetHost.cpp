@@ -2,7 +2,6 @@
 
 #include "databases/dlgBazaHaslo.h"
 #include "databases/dlgUserLista.h"
-#include "databases/hooks.h"
 #include "databases/host.h"
 #include "databases/login.h"
 #include "definitions/widgetRejestr.h"
@@ -96,8 +95,6 @@ private:
 
 void Install() {
     SetHost(std::make_shared<WidgetHost>());
-    definitions::Install();
-    InstallHooks();
 }
 
 }  // namespace databases

@@ -78,7 +78,7 @@ bool Main(const StartupWindows& windows) {
         core::Step([] { definitions::UstawOkresRejestr(); });
         core::Step([] {
             const BazaWpis* wpis = BiezacaBaza();
-            BaseSetUser(core::state().BazaDanych, wpis ? wpis->userId : QString());
+            BaseSetUser(session::state().BazaDanych, wpis ? wpis->userId : QString());
         });
         core::Step([] { mainwindow::DrukujEnable(false); });
         core::Step([] { mainwindow::StartOkno(); });

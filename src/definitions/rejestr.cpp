@@ -4,59 +4,42 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/shell.h"
+#include "session/session.h"
 
 #include <QLocale>
 
 namespace definitions {
 
-namespace {
-
-void clearRegister() {
-    State& s = state();
-    s.RejestrId = 0;
-    s.RejestrNazwa.clear();
-    s.RejestrDokumenty.clear();
-    s.RejestrNumAuto = false;
-    s.RejestrNumEdycja = false;
-}
-
-}  // namespace
-
-State& state() {
-    static State s;
-    return s;
-}
-
-void ResetState() { state() = State(); }
-
 void RejestrOdczyt(dao::Database& database, const QVariant& value) {
     std::unique_ptr<dao::Recordset> rs;
+    session::Rejestr r = session::state();
     try {
         bool ok = false;
         const qint64 id = value.isValid() ? value.toLongLong(&ok) : 0;
         if (!ok || id <= 0) {
-            clearRegister();
+            session::UstawRejestr(session::Rejestr());
             return;
         }
         rs = database.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
                                     dao::RecordsetType::Snapshot, {id});
         if (rs->IsEOF() || core::RstToText(*rs, QStringLiteral("NumSzablon")).isEmpty()) {
             rs->Close();
-            clearRegister();
+            session::UstawRejestr(session::Rejestr());
             return;
         }
-        State& s = state();
-        s.RejestrId = qint32(rs->Get(QStringLiteral("Indrum")).toLongLong());
-        s.RejestrNazwa = core::RstToText(*rs, QStringLiteral("nazwa"));
-        s.RejestrDokumenty = core::RstToText(*rs, QStringLiteral("Dokumenty"));
-        s.RejestrNumAuto = rs->Get(QStringLiteral("NumAuto")).toInt() != 0;
-        s.RejestrNumEdycja = rs->Get(QStringLiteral("NumEdycja")).toInt() != 0;
+        r.RejestrId = qint32(rs->Get(QStringLiteral("Indrum")).toLongLong());
+        r.RejestrNazwa = core::RstToText(*rs, QStringLiteral("nazwa"));
+        r.RejestrDokumenty = core::RstToText(*rs, QStringLiteral("Dokumenty"));
+        r.RejestrNumAuto = rs->Get(QStringLiteral("NumAuto")).toInt() != 0;
+        r.RejestrNumEdycja = rs->Get(QStringLiteral("NumEdycja")).toInt() != 0;
         rs->Close();
+        session::UstawRejestr(r);
     } catch (const std::exception& e) {
         try {
             if (rs && rs->IsOpen()) rs->Close();
         } catch (...) {
         }
+        session::UstawRejestr(r);
         core::ErrorShow(QStringLiteral("OdczytUmRejestr"), e);
     }
 }
@@ -65,18 +48,18 @@ void OkresUstaw(const QVariant& value) {
     int month = 0;
     int year = 0;
     core::OkresParse(value.isValid() ? dao::Value(value.toString()) : dao::Null(), month, year);
-    state().OkresMiesiac = qint16(month);
-    state().OkresRok = qint16(year);
+    session::UstawOkres({qint16(month), qint16(year)});
 }
 
 void ParametryUmowOdczyt(dao::Database& database) {
-    State& s = state();
+    session::ParametryUmow p = session::state();
     const QString zao = core::BaseParRead(database, QStringLiteral("UmoZaoPodst"), QStringLiteral("0"));
-    s.ParUmoZaoPodst = core::LeadingNumber(zao) != 0;
+    p.ParUmoZaoPodst = core::LeadingNumber(zao) != 0;
     const QString kwota = core::BaseParRead(database, QStringLiteral("UmoKwota8A"), QStringLiteral("0"));
     bool ok = false;
     const double value = QLocale().toDouble(kwota.trimmed(), &ok);
-    if (ok) s.ParUmoKwota8A = dao::Currency::fromDouble(value);
+    if (ok) p.ParUmoKwota8A = dao::Currency::fromDouble(value);
+    session::UstawParametryUmow(p);
 }
 
 }  // namespace definitions

@@ -1,5 +1,7 @@
-// The current register and period and the two contract parameters, read everywhere; kept in step
-// with the main window's register and period selectors (widgetRejestr.h).
+// Reading the current register and period and the two contract parameters into the session
+// (session/session.h), where every folder reads them; kept in step with the main window's
+// register and period selectors (widgetRejestr.h). Each read tells the session's observers once
+// when the value changed.
 #pragma once
 
 #include "platform/dao/dao.h"
@@ -8,21 +10,6 @@
 #include <QVariant>
 
 namespace definitions {
-
-struct State {
-    qint32 RejestrId = 0;
-    QString RejestrNazwa;
-    QString RejestrDokumenty;
-    bool RejestrNumAuto = false;
-    bool RejestrNumEdycja = false;
-    qint16 OkresMiesiac = 0;
-    qint16 OkresRok = 0;
-    dao::Currency ParUmoKwota8A;
-    bool ParUmoZaoPodst = false;
-};
-
-State& state();
-void ResetState();
 
 // Reads the register whose id is `value` into the current register. A register that is missing,
 // or whose numbering template is empty, leaves no current register. A failure is reported

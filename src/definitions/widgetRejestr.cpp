@@ -4,11 +4,10 @@
 #include "core/forms.h"
 #include "core/settings.h"
 #include "core/shell.h"
-#include "core/state.h"
+#include "session/session.h"
 #include "core/widgetShell.h"
 #include "definitions/rejestr.h"
 #include "mainwindow/frame.h"
-#include "mainwindow/hooks.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/ui/ui.h"
 
@@ -40,7 +39,7 @@ private:
 
 void UstawOkresRejestr() {
     core::WaitCursor busy;
-    const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     core::Step([&] {
         if (mainwindow::Frame* f = mainwindow::frame()) f->bindSelectors(db);
     });
@@ -74,8 +73,15 @@ void RejestrComboFill() {
     if (!rejestr) return;
     Blocked blocked(rejestr);
     const core::RowSource source{QStringLiteral("SELECT indrum, nazwa FROM swrum"), QString(), QStringLiteral("nazwa")};
-    core::WykluczeniaUstaw(*rejestr, source, QStringLiteral("swrum"), QStringLiteral("Indrum"),
-                           mainwindow::hooks().UzytkownikId());
+    if (session::Zalogowany()) {
+        core::WykluczeniaUstaw(*rejestr, source, QStringLiteral("swrum"), QStringLiteral("Indrum"),
+                               session::state().UzytkownikId);
+    } else {
+        // Nobody has exclusions, and reading them would store a key of no user.
+        if (!session::state().BazaPolaczona) return;
+        rejestr->setSql(core::WykluczeniaSql(source, QStringLiteral("Indrum"), {}));
+        rejestr->Refresh();
+    }
     // Nothing remembered yet (the first start): the first register offered stays chosen.
     const QString remembered = core::RegParProgRead(QStringLiteral("Rejestr"), QString());
     if (remembered.isEmpty()) return;
@@ -83,7 +89,7 @@ void RejestrComboFill() {
 }
 
 void OdczytUmRejestr() {
-    const std::shared_ptr<dao::Database> db = core::state().BazaDanych;
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     controls::QorCombo* rejestr = selector("cmbUmRejestr");
     if (!db) return;
     RejestrOdczyt(*db, rejestr ? rejestr->Value() : QVariant());
@@ -96,16 +102,6 @@ void OkresOdczyt() {
         controls::QorCombo* okres = selector("cmbOkres");
         OkresUstaw(okres ? okres->Value() : QVariant());
     });
-}
-
-void Install() {
-    mainwindow::Hooks& h = mainwindow::hooks();
-    h.UstawOkresRejestr = [] { UstawOkresRejestr(); };
-    h.OdczytUmRejestr = [] { OdczytUmRejestr(); };
-    h.OkresOdczyt = [] { OkresOdczyt(); };
-    h.RejestrId = [] { return state().RejestrId; };
-    h.OkresMiesiac = [] { return int(state().OkresMiesiac); };
-    h.OkresRok = [] { return int(state().OkresRok); };
 }
 
 }  // namespace definitions

@@ -17,7 +17,4 @@ void RejestrRefresh();
 // Reads the period chosen in the period selector.
 void OkresOdczyt();
 
-// Gives the main window these procedures and the current register and period.
-void Install();
-
 }  // namespace definitions

@@ -44,7 +44,7 @@ dao::Value InputCombo(const QString& prompt, const QString& caption, const dao::
     PlaceInputBox(box, left, top);
     if (!sql.isEmpty()) {
         controls::QorCombo* choice = box.Choice();
-        choice->setDatabase(core::state().BazaDanych);
+        choice->setDatabase(session::state().BazaDanych);
         choice->setSql(sql);
         choice->Refresh();
         choice->setValue(defaultValue);

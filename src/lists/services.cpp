@@ -42,11 +42,4 @@ void SetServices(MainWindowServices* services) { g_services = services; }
 State& state() { return g_state; }
 void ResetState() { g_state = State(); }
 
-Prawa& prawa() {
-    static Prawa p;
-    return p;
-}
-
-bool MozeEdytowacSlownik(bool okresy) { return prawa().slownik && prawa().slownik(okresy); }
-
 }  // namespace lists

@@ -62,16 +62,6 @@ public:
 MainWindowServices* Services();
 void SetServices(MainWindowServices* services);
 
-// The user's rights as the shared windows ask them. The program fills them in when it is
-// assembled; unset, nothing may be changed. ResetState leaves them.
-struct Prawa {
-    // May the user change a dictionary? `okresy`: the calculation periods, which a level holding
-    // "D" leaves editable.
-    std::function<bool(bool okresy)> slownik;
-};
-Prawa& prawa();
-bool MozeEdytowacSlownik(bool okresy);
-
 // This folder's module state; tests reset it.
 struct State {
     int probarLicznik = 0;        // the next value ProbarStep shows

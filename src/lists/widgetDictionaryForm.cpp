@@ -1,5 +1,6 @@
 #include "lists/widgetDictionaryForm.h"
 
+
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -12,6 +13,8 @@
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorupdown.h"
 #include "platform/ui/ui.h"
+#include "session/rights.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -158,7 +161,7 @@ QString DictionaryForm::tag(const char* procedura) const {
     return windowTitle() + QLatin1Char(':') + QString::fromLatin1(procedura);
 }
 
-bool DictionaryForm::wolno() const { return MozeEdytowacSlownik(opis_.okresy); }
+bool DictionaryForm::wolno() const { return session::MozeEdytowacSlownik(opis_.okresy); }
 
 bool DictionaryForm::sprawdzUprawnienia() {
     if (wolno()) return true;
@@ -176,7 +179,7 @@ bool DictionaryForm::NowyWpis() const { return tryb_ == kNowyWpis; }
 dao::Value DictionaryForm::KluczStaly(const QString& kolumna) const { return stale_.value(kolumna.toLower()); }
 
 void DictionaryForm::wypelnijListe() {
-    const auto& db = core::state().BazaDanych;
+    const auto& db = session::state().BazaDanych;
     lista_->setDatabase(db);
     dao::Params stale;
     for (const Pole& k : klucz_)
@@ -261,7 +264,7 @@ SlownikKlucz DictionaryForm::kluczZPol() const {
 void DictionaryForm::Odczyt() {
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         const SlownikKlucz klucz = kluczZListy();
         const std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
@@ -343,7 +346,7 @@ bool DictionaryForm::Zapisz() {
     if (!sprawdzUprawnienia()) return false;
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         const bool nowy = NowyWpis();
         const SlownikKlucz klucz = kluczZPol();
@@ -376,7 +379,7 @@ void DictionaryForm::Usun() {
     if (!sprawdzUprawnienia()) return;
     core::WaitCursor busy;
     try {
-        const auto& db = core::state().BazaDanych;
+        const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         // The entry the fields show, whatever the list has been moved to.
         for (const Pole& k : klucz_)

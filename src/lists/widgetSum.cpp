@@ -139,8 +139,8 @@ void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid) {
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid) {
     core::State& st = core::state();
     try {
-        if (!st.BazaDanych) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Brak otwartej bazy danych."));
-        st.BazaRecordset = st.BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+        if (!session::state().BazaDanych) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Brak otwartej bazy danych."));
+        st.BazaRecordset = session::state().BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
         dao::Recordset& rs = *st.BazaRecordset;
         if (rs.IsEOF()) {
             for (int i = 1; i <= rs.FieldCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);

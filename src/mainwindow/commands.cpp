@@ -10,6 +10,7 @@
 #include "mainwindow/programs.h"
 #include "mainwindow/selectors.h"
 #include "platform/ui/ui.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QMap>
@@ -164,7 +165,7 @@ void KartotekaOtwarcie() {
 
 void NarzedziaOtwarcie() {
     if (QAction* a = frame() ? frame()->item(QStringLiteral("mnuParRejestr")) : nullptr)
-        a->setEnabled(hooks().RejestrId() > 0);
+        a->setEnabled(session::state().RejestrId > 0);
 }
 
 void Sumuj() {
@@ -213,9 +214,9 @@ void StartOkno() {
 void ZapiszPrzyZamknieciu() {
     if (!frame()) return;
     core::RegParProgSave(QStringLiteral("Baza"), frame()->bazaText());
-    core::RegParProgSave(QStringLiteral("Rejestr"), QString::number(hooks().RejestrId()));
-    core::RegParProgSave(QStringLiteral("Miesiac"), QString::number(hooks().OkresMiesiac()));
-    core::RegParProgSave(QStringLiteral("Rok"), QString::number(hooks().OkresRok()));
+    core::RegParProgSave(QStringLiteral("Rejestr"), QString::number(session::state().RejestrId));
+    core::RegParProgSave(QStringLiteral("Miesiac"), QString::number(session::state().OkresMiesiac));
+    core::RegParProgSave(QStringLiteral("Rok"), QString::number(session::state().OkresRok));
     core::RegParProgSaveAll();
 }
 

@@ -15,16 +15,9 @@ Hooks defaults() {
     h.BaseFromArchiw = [](const QString&) {};
     h.BaseSaveAs = [](const QString&) {};
     h.BaseReapir = [](const QString&) {};
-    h.UprTylkoOdczyt = [] { return false; };
-    // The level of a user without a rights row.
-    h.UzytkownikPoziom = [] { return QStringLiteral("E+W"); };
-    h.UzytkownikId = [] { return QString(); };
     h.UstawOkresRejestr = [] {};
     h.OdczytUmRejestr = [] {};
     h.OkresOdczyt = [] {};
-    h.RejestrId = [] { return qint32(0); };
-    h.OkresMiesiac = [] { return 0; };
-    h.OkresRok = [] { return 0; };
     h.JestDokument = [] { return false; };
     h.PokazKreRejUm = [] {};
     h.KarMarkAll = [] {};

@@ -1,6 +1,7 @@
-// Procedures of other folders that the main window calls. Each folder fills its own entries when
-// it is linked in; until then an entry does nothing and answers with the value a program without
-// that part would give (no entry, no register, may edit, nothing chosen).
+// Procedures of other folders that the main window calls. The program fills them in one place
+// (src/app/assembly.cpp); until then an entry does nothing and answers with the value a program
+// without that part would give (no entry, nothing chosen). The logged user, the rights and the
+// current register and period are the session's (session/session.h), not hooks.
 #pragma once
 
 #include <QString>
@@ -38,17 +39,11 @@ struct Hooks {
     std::function<void(const QString& path)> BaseFromArchiw;
     std::function<void(const QString& path)> BaseSaveAs;
     std::function<void(const QString& path)> BaseReapir;
-    std::function<bool()> UprTylkoOdczyt;
-    std::function<QString()> UzytkownikPoziom;
-    std::function<QString()> UzytkownikId;
 
     // The current register and period.
     std::function<void()> UstawOkresRejestr;
     std::function<void()> OdczytUmRejestr;
     std::function<void()> OkresOdczyt;
-    std::function<qint32()> RejestrId;
-    std::function<int()> OkresMiesiac;
-    std::function<int()> OkresRok;
     std::function<bool()> JestDokument;
     std::function<void()> PokazKreRejUm;  // the register wizard, modal
 

@@ -2,7 +2,7 @@
 
 #include "core/database.h"
 #include "core/forms.h"
-#include "core/state.h"
+#include "session/session.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/hooks.h"
@@ -33,7 +33,7 @@ void Konserwuj(Konserwacja k) {
     else hooks().BaseDefrag(path, e.haslo);
     if (core::BaseConnect(path, e.haslo, e.tylkoOdczyt)) {
         // The selectors would otherwise keep the closed connection.
-        f->bindSelectors(core::state().BazaDanych);
+        f->bindSelectors(session::state().BazaDanych);
         return;
     }
     ui::MsgBox(kopia ? QStringLiteral("Ponowne otwarcie bazy nie powiodło się. Zamknij i uruchom program ponownie.")
@@ -47,13 +47,13 @@ void ZmienUzytkownika() {
     if (!f) return;
     QString id;
     try {
-        if (!hooks().BaseLogin(core::state().BazaDanych, id, true)) return;
+        if (!hooks().BaseLogin(session::state().BazaDanych, id, true)) return;
     } catch (...) {
         return;
     }
     if (id.isEmpty()) return;
     hooks().BazaUzytkownikZapisz(f->bazaListIndex(), id);
-    hooks().BaseSetUser(core::state().BazaDanych, id);
+    hooks().BaseSetUser(session::state().BazaDanych, id);
 }
 
 void KreatorRejestru() {

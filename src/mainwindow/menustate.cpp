@@ -1,7 +1,8 @@
 #include "mainwindow/menustate.h"
 
 #include "mainwindow/frame.h"
-#include "mainwindow/hooks.h"
+#include "session/rights.h"
+#include "session/session.h"
 
 #include <QAction>
 
@@ -50,8 +51,8 @@ void MenuBazaEnable(bool enabled) {
 void DrukujEnable(bool enabled) {
     if (!frame()) return;
     bool on = enabled;
-    if (hooks().UprTylkoOdczyt()) on = false;
-    if (hooks().UzytkownikPoziom() == QLatin1String("P+W")) on = true;
+    if (session::UprTylkoOdczyt()) on = false;
+    if (session::state().UzytkownikPoziom == QLatin1String("P+W")) on = true;
     setEnabled(QStringLiteral("mnuBazaDrukuj"), on);
     setEnabled(QStringLiteral("mnuRSDrukuj"), on);
     setToolsEnabled(kToolDrukuj, on);
@@ -88,7 +89,7 @@ void KarMenuEnable(bool enabled, bool summed) {
 
 void MenuSlownikEnable() {
     if (!frame()) return;
-    const bool allowed = !hooks().UzytkownikPoziom().contains(QLatin1Char('D'));
+    const bool allowed = !session::state().UzytkownikPoziom.contains(QLatin1Char('D'));
     for (const char* name : {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
                              "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"})
         setEnabled(QString::fromLatin1(name), allowed);

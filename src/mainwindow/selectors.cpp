@@ -2,11 +2,11 @@
 
 #include "core/database.h"
 #include "core/forms.h"
-#include "core/state.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/state.h"
+#include "session/session.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -30,7 +30,7 @@ void poPolaczeniu() {
     state().ZmianaPrzerwana = false;
     hooks().UstawOkresRejestr();
     BroadcastBaseChange();
-    hooks().BaseSetUser(core::state().BazaDanych, wpis(frame()->bazaListIndex()).uzytkownik);
+    hooks().BaseSetUser(session::state().BazaDanych, wpis(frame()->bazaListIndex()).uzytkownik);
 }
 
 bool startsWithAny(const QString& name, std::initializer_list<const char*> prefixes) {
@@ -72,7 +72,7 @@ void BazaZmien(bool force) {
     if (!f) return;
     const QString chosen = f->bazaValue().toString();
     if (chosen.isEmpty()) return;
-    core::State& cs = core::state();
+    const session::Baza& cs = session::state();
     if (!cs.BazaPolaczona) {
         // Only after a failed switch: the selector is then the way back to a database.
         if (!state().ZmianaPrzerwana) return;
@@ -114,7 +114,7 @@ void BroadcastBaseChange() {
         if (name == QLatin1String("dokUMUMO") || name == QLatin1String("dokUMRCH")) {
             core::FormClose(w);
         } else if (name == kParRejUmo) {
-            w->setProperty("NumRejestr", hooks().RejestrId());
+            w->setProperty("NumRejestr", session::state().RejestrId);
             tell(w, "BaseChange");
         } else if (startsWithAny(name, {"kar", "slo", "dok", "daj"})) {
             tell(w, "BaseChange");
@@ -127,7 +127,7 @@ void BroadcastRejestrChange() {
         if (!stillLoaded(w)) continue;
         const QString name = w->objectName();
         if (name == kParRejUmo) {
-            w->setProperty("NumRejestr", hooks().RejestrId());
+            w->setProperty("NumRejestr", session::state().RejestrId);
             tell(w, "RejestrChange");
         } else if (name == QLatin1String("karUMUMO") || name == QLatin1String("karUMRCH") ||
                    name == QLatin1String("dokUMUMO") || name == QLatin1String("dokUMRCH")) {

@@ -11,6 +11,8 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/state.h"
+#include "session/rights.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@ namespace ctest {
 
 void ContractorsTest::SetUp() {
     core::ResetState();
+    session::ResetState();
     contractors::ResetState();
     lists::ResetState();
     lists::state().screenWidthOverride = 1024;
@@ -34,10 +37,7 @@ void ContractorsTest::SetUp() {
     core::RegPakietKeyCreate();
     core::RegPakietKeyOpen();
 
-    mainwindow::hooks().UzytkownikId = [] { return QStringLiteral("AD"); };
-    mainwindow::hooks().UzytkownikPoziom = [this] { return poziom_; };
-    mainwindow::hooks().UprTylkoOdczyt = [this] { return tylkoOdczyt_ || poziom_.contains(QLatin1Char('P')); };
-    contractors::InstallPrawa();
+    Uprawnienia(poziom_, tylkoOdczyt_);
 
     path_ = dir_.file(QStringLiteral("firma.db"));
     fundor::AddDemoData(path_, QString(), QDate(2024, 6, 15));
@@ -62,6 +62,7 @@ void ContractorsTest::TearDown() {
     core::SetErrorObserver(nullptr);
     ui::install(previousUi_);
     core::ResetState();
+    session::ResetState();
     contractors::ResetState();
     mainwindow::ResetHooks();
     mainwindow::ResetCommands();
@@ -69,9 +70,9 @@ void ContractorsTest::TearDown() {
     QLocale::setDefault(QLocale::system());
 }
 
-dao::Database& ContractorsTest::db() { return *core::state().BazaDanych; }
+dao::Database& ContractorsTest::db() { return *session::state().BazaDanych; }
 
-std::shared_ptr<dao::Database> ContractorsTest::baza() { return core::state().BazaDanych; }
+std::shared_ptr<dao::Database> ContractorsTest::baza() { return session::state().BazaDanych; }
 
 qint64 ContractorsTest::Grupa(const QString& nazwa) {
     return Wartosc(QStringLiteral("SELECT Indgzb FROM swgzb WHERE nazwa = ?"), {nazwa}).toLongLong();
@@ -109,6 +110,11 @@ dao::Value ContractorsTest::Wartosc(const QString& sql, const dao::Params& param
 void ContractorsTest::Uprawnienia(const QString& poziom, bool tylkoOdczyt) {
     poziom_ = poziom;
     tylkoOdczyt_ = tylkoOdczyt;
+    session::Uzytkownik u;
+    u.UzytkownikId = QStringLiteral("AD");
+    u.UzytkownikPoziom = poziom;
+    session::Zaloguj(u);
+    session::UstawWpisZrodlo([tylkoOdczyt] { return std::optional<bool>(tylkoOdczyt); });
 }
 
 void ContractorsTest::Events() {

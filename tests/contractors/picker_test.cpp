@@ -28,7 +28,7 @@ public:
     void WpiszSWBIO(qint32 klucz) override {
         ++calls;
         indbio = klucz;
-        const auto w = contractors::OdczytajZleceniobiorce(*core::state().BazaDanych, klucz);
+        const auto w = contractors::OdczytajZleceniobiorce(*session::state().BazaDanych, klucz);
         nazwisko = w ? w->Nazwisko : QString();
     }
     int calls = 0;

@@ -30,7 +30,7 @@ protected:
         core::SetErrorObserver({});
         core::ResetState();
     }
-    dao::Database& db() { return *core::state().BazaDanych; }
+    dao::Database& db() { return *session::state().BazaDanych; }
     int rowsOf(const QString& key) {
         auto rs = db().OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM dbpar WHERE Indpar = ?"),
                                      dao::RecordsetType::Snapshot, {key});
@@ -102,18 +102,18 @@ TEST_F(BaseTest, ConnectFailuresReportAndLeaveTheProgramNotConnected) {
         reported_.clear();
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
         EXPECT_FALSE(core::BaseConnect(c.path, c.password));
-        EXPECT_FALSE(core::state().BazaPolaczona);
+        EXPECT_FALSE(session::state().BazaPolaczona);
         EXPECT_EQ(reported_, QStringList{QStringLiteral("BaseConnect:%1").arg(c.number)});
     }
     EXPECT_FALSE(QFile::exists(dir_.file(QStringLiteral("brak.db"))));
     ASSERT_TRUE(core::BaseConnect(secret, QStringLiteral("haslo")));
-    EXPECT_EQ(core::state().BazaHaslo, QStringLiteral("haslo"));
+    EXPECT_EQ(session::state().BazaHaslo, QStringLiteral("haslo"));
 }
 
 TEST_F(BaseTest, DisconnectWhenNotConnectedDoesNothing) {
     core::BaseDisconnect();
     EXPECT_TRUE(reported_.isEmpty());
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
 }
 
 TEST_F(BaseTest, ConnectWhileConnectedLeavesOnlyTheNewFileOpen) {
@@ -121,7 +121,7 @@ TEST_F(BaseTest, ConnectWhileConnectedLeavesOnlyTheNewFileOpen) {
     fundor::CreateCompanyDatabase(other);
     ASSERT_TRUE(core::BaseConnect(path_, QString()));
     ASSERT_TRUE(core::BaseConnect(other, QString()));
-    EXPECT_EQ(core::state().BazaDanych->Name(), other);
+    EXPECT_EQ(session::state().BazaDanych->Name(), other);
     // The first file is free again: an exclusive open succeeds.
     auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("test"));
     dao::OpenOptions exclusive;

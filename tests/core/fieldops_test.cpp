@@ -112,7 +112,7 @@ protected:
         QLocale::setDefault(previousLocale_);
     }
 
-    dao::Database& db() { return *core::state().BazaDanych; }
+    dao::Database& db() { return *session::state().BazaDanych; }
 
     // Texts of the messages shown, error reports left out (they are in errors_).
     QStringList shown() const {

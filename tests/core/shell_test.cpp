@@ -452,7 +452,7 @@ protected:
         core::BaseDisconnect();
         FormsTest::TearDown();
     }
-    dao::Database& db() { return *core::state().BazaDanych; }
+    dao::Database& db() { return *session::state().BazaDanych; }
     QStringList shown(const controls::QorCombo& combo) {
         QStringList texts;
         for (const controls::Entry& e : combo.entries()) texts << e.text;
@@ -469,7 +469,7 @@ TEST_F(WykluczeniaUstawTest, TheSelectorListsOnlyTheRegistersTheUserMaySee) {
     core::BaseParSave(db(), QStringLiteral("WYKEFswrum"),
                       QStringLiteral("1) OR (1=1,") + QString::number(ids_[QStringLiteral("Gamma")]) + QLatin1Char(','));
     auto* combo = make<controls::QorCombo>();
-    combo->setDatabase(core::state().BazaDanych);
+    combo->setDatabase(session::state().BazaDanych);
     const core::RowSource rum{QStringLiteral("SELECT indrum, nazwa FROM swrum"), QString(), QStringLiteral("nazwa")};
 
     const struct {

@@ -166,8 +166,8 @@ TEST_F(OpenTest, ANewFileIsListedRegisteredAndConnected) {
     EXPECT_EQ(core::RegValueGet(key(QStringLiteral("nowa")), QStringLiteral("Aktywna")).toString(), QStringLiteral("1"));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("nowa=") + path});
     EXPECT_EQ(frame_->bazaValue().toString(), path);
-    ASSERT_TRUE(core::state().BazaPolaczona);
-    EXPECT_EQ(core::state().BazaDanych->Name(), path);
+    ASSERT_TRUE(session::state().BazaPolaczona);
+    EXPECT_EQ(session::state().BazaDanych->Name(), path);
     EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuKartoteka")));
     EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuBazaNazwa")));
 
@@ -218,7 +218,7 @@ TEST_F(OpenTest, AFileThatFailsItsCheckIsNotAdded) {
     EXPECT_FALSE(baseOpen());
     EXPECT_TRUE(frame_->cmbBaza->entries().isEmpty());
     EXPECT_TRUE(state().BazyLista.isEmpty());
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_FALSE(core::RegKeyExists(key(QStringLiteral("stara"))));
 }
 

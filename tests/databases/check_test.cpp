@@ -234,9 +234,9 @@ TEST_F(CheckTest, CancelledLoginFailsAndTheCheckLeavesTheOpenDatabaseAlone) {
     const Wynik w = check(path);
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(w.userId, QStringLiteral("<unset>"));
-    EXPECT_TRUE(core::state().BazaPolaczona);
-    EXPECT_EQ(core::state().BazaDanych->Name(), open);
-    EXPECT_TRUE(core::state().BazaDanych->IsOpen());
+    EXPECT_TRUE(session::state().BazaPolaczona);
+    EXPECT_EQ(session::state().BazaDanych->Name(), open);
+    EXPECT_TRUE(session::state().BazaDanych->IsOpen());
 }
 
 TEST_F(CheckTest, DefaultUserSettingIsPassedToTheLogin) {

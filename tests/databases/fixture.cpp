@@ -1,5 +1,6 @@
 #include "databases/fixture.h"
 
+#include "app/assembly.h"
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/registry.h"
@@ -7,13 +8,13 @@
 #include "core/shell.h"
 #include "core/state.h"
 #include "databases/haslo.h"
-#include "databases/hooks.h"
 #include "databases/state.h"
-#include "definitions/rejestr.h"
 #include "fundor/fundor.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/state.h"
 #include "platform/controls/qorcombo.h"
+#include "definitions/widgetRejestr.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -228,6 +229,13 @@ void Click(QDialog* d, const char* button) {
     b->click();
 }
 
+void ScriptedHost::RejestrOdswiez() {
+    ++rejestrOdswiez;
+    if (!rejestrPrawdziwy) return;
+    definitions::RejestrComboFill();
+    definitions::RejestrRefresh();
+}
+
 // --- DatabasesTest
 
 void DatabasesTest::SetUp() {
@@ -235,7 +243,7 @@ void DatabasesTest::SetUp() {
     core::ResetState();
     core::ResetShellState();
     databases::ResetState();
-    definitions::ResetState();
+    session::ResetState();
     mainwindow::ResetState();
     mainwindow::ResetHooks();
     ui::SetAppTitle(QStringLiteral("Zelmor"));
@@ -251,7 +259,7 @@ void DatabasesTest::SetUp() {
     host_ = std::make_shared<ScriptedHost>();
     host_->frame = frame_;
     databases::SetHost(host_);
-    databases::InstallHooks();
+    app::InstallHooks();
 }
 
 void DatabasesTest::TearDown() {
@@ -264,7 +272,7 @@ void DatabasesTest::TearDown() {
     ui::install(nullptr);
     core::ResetState();
     databases::ResetState();
-    definitions::ResetState();
+    session::ResetState();
     mainwindow::ResetHooks();
 }
 

@@ -102,12 +102,13 @@ public:
     QStringList loginsShown;  // the user preselected in each login dialog
     QStringList maintenance;  // "defrag:<path>", "archiw:<path>"
     int rejestrOdswiez = 0;
+    bool rejestrPrawdziwy = false;  // the refill of the real register selector runs too
     std::function<void(const QString& path)> onDefrag;
 
     databases::BazySelektor* Selektor() override;
     std::optional<QString> PromptDatabasePassword(const QString& name) override;
     bool LoginDialog(const std::shared_ptr<dao::Database>& database, QString& id) override;
-    void RejestrOdswiez() override { ++rejestrOdswiez; }
+    void RejestrOdswiez() override;
     void BaseDefrag(const QString& path, const QString& password, bool forced) override;
     void BaseArchiw(const QString& path, const QString& password, bool forced) override;
 

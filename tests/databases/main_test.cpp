@@ -72,7 +72,7 @@ TEST_F(MainTest, AFirstStartShowsTheMainWindowWithoutDatabaseCommands) {
     EXPECT_EQ(core::RegStringRead(core::ProgramKeyPath(), QStringLiteral("Wersja"), QString()), QStringLiteral("2.4.37"));
     EXPECT_EQ(core::RegStringRead(core::ProgramKeyPath(), QStringLiteral("Kolor tla"), QString()),
               QStringLiteral("-2147483624"));
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_TRUE(splash_.isNull() || !splash_->isVisible());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
 }
@@ -96,15 +96,15 @@ TEST_F(MainTest, TheDemoDatabaseOpensWithItsAdministratorRegisterAndMonth) {
 
     EXPECT_TRUE(start());
     EXPECT_EQ(script_.pending(), 0);
-    ASSERT_TRUE(core::state().BazaPolaczona);
-    EXPECT_EQ(core::state().BazaDanych->Name(), path);
+    ASSERT_TRUE(session::state().BazaPolaczona);
+    EXPECT_EQ(session::state().BazaDanych->Name(), path);
     EXPECT_EQ(frame_->bazaText(), QStringLiteral("Demo"));
-    EXPECT_EQ(state().UzytkownikId, QStringLiteral("AD"));
+    EXPECT_EQ(session::state().UzytkownikId, QStringLiteral("AD"));
     EXPECT_EQ(frame_->panelText(2), QStringLiteral("Programu Administrator "));
-    EXPECT_EQ(definitions::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
-    EXPECT_GT(definitions::state().RejestrId, 0);
-    EXPECT_EQ(definitions::state().OkresMiesiac, ui::Today().month());
-    EXPECT_EQ(definitions::state().OkresRok, ui::Today().year());
+    EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
+    EXPECT_GT(session::state().RejestrId, 0);
+    EXPECT_EQ(session::state().OkresMiesiac, ui::Today().month());
+    EXPECT_EQ(session::state().OkresRok, ui::Today().year());
     for (const QString& item : kBazaItems) {
         if (item != QLatin1String("mnuBazaDrukuj")) {
             EXPECT_TRUE(frame_->enabled(item)) << item.toStdString();
@@ -131,11 +131,11 @@ TEST_F(MainTest, ADatabaseThatCannotBeOpenedAfterItsCheckLeavesNoDatabase) {
     });
     EXPECT_TRUE(start());
     EXPECT_EQ(script_.pending(), 0);
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_EQ(reported_, QStringList{QStringLiteral("BaseConnect:3024")});
     for (const QString& item : kBazaItems) EXPECT_FALSE(frame_->enabled(item)) << item.toStdString();
     EXPECT_TRUE(frame_->selectorEnabled(mainwindow::Selector::Baza)) << "another database can still be chosen";
-    EXPECT_TRUE(state().UzytkownikId.isEmpty()) << "nobody's rights were applied";
+    EXPECT_TRUE(session::state().UzytkownikId.isEmpty()) << "nobody's rights were applied";
 }
 
 }  // namespace
@@ -174,13 +174,13 @@ TEST_F(MainTest, TheProgramsOwnWindowsReachTheDemoDatabaseLoggedIn) {
     EXPECT_EQ(script_.pending(), 0);
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_EQ(frmSplash::Instance() ? frmSplash::Instance()->isVisible() : false, false);
-    ASSERT_TRUE(core::state().BazaPolaczona);
+    ASSERT_TRUE(session::state().BazaPolaczona);
     EXPECT_EQ(mdi->cmbBaza->Text(), QStringLiteral("Demo"));
     EXPECT_EQ(mdi->panelText(2), QStringLiteral("Programu Administrator "));
     EXPECT_EQ(mdi->cmbUmRejestr->Text(), QStringLiteral("Umowy cywilnoprawne"));
     EXPECT_EQ(mdi->cmbOkres->Value().toString(),
               QStringLiteral("%1.%2").arg(ui::Today().month()).arg(ui::Today().year()));
-    EXPECT_EQ(definitions::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
+    EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
     EXPECT_TRUE(mdi->item(QStringLiteral("mnuKartoteka"))->isEnabled());
     EXPECT_TRUE(mdi->item(QStringLiteral("mnuBazaUzyt"))->isEnabled());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();

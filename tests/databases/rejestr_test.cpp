@@ -4,8 +4,9 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/state.h"
-#include "databases/state.h"
+#include "session/session.h"
 #include "definitions/rejestr.h"
+#include "databases/rights.h"
 #include "definitions/widgetRejestr.h"
 #include "fundor/fundor.h"
 #include "platform/controls/qorcombo.h"
@@ -21,7 +22,6 @@ class RejestrTest : public DatabasesTest {
 protected:
     void SetUp() override {
         DatabasesTest::SetUp();
-        definitions::Install();
         path_ = dir_.file(QStringLiteral("demo.db"));
         fundor::AddDemoData(path_, QString(), ui::Today());
         exec(path_, QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon) VALUES ('Bez szablonu', NULL)"));
@@ -34,7 +34,9 @@ protected:
     void remember(const QString& name, const QString& value) { core::RegParProgSave(name, value); }
     void openDatabase(const QString& userId = QStringLiteral("AD")) {
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        databases::state().UzytkownikId = userId;
+        session::Uzytkownik u;
+        u.UzytkownikId = userId;
+        session::Zaloguj(u);
         definitions::UstawOkresRejestr();
     }
     QStringList offered() const {
@@ -51,7 +53,7 @@ TEST_F(RejestrTest, TheRememberedRegisterAndPeriodAreChosen) {
     remember(QStringLiteral("Miesiac"), QStringLiteral("3"));
     remember(QStringLiteral("Rok"), QString::number(ui::Today().year() - 1));
     openDatabase();
-    const definitions::State& s = definitions::state();
+    const session::State& s = session::state();
     EXPECT_EQ(s.RejestrId, idOf(QStringLiteral("Archiwum")));
     EXPECT_EQ(s.RejestrNazwa, QStringLiteral("Archiwum"));
     EXPECT_EQ(s.OkresMiesiac, 3);
@@ -62,9 +64,9 @@ TEST_F(RejestrTest, TheRememberedRegisterAndPeriodAreChosen) {
 
 TEST_F(RejestrTest, AFirstStartTakesTheFirstRegisterAndThisMonth) {
     openDatabase();
-    EXPECT_EQ(definitions::state().RejestrNazwa, QStringLiteral("Archiwum"));
-    EXPECT_EQ(definitions::state().OkresMiesiac, ui::Today().month());
-    EXPECT_EQ(definitions::state().OkresRok, ui::Today().year());
+    EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Archiwum"));
+    EXPECT_EQ(session::state().OkresMiesiac, ui::Today().month());
+    EXPECT_EQ(session::state().OkresRok, ui::Today().year());
 }
 
 TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
@@ -88,28 +90,51 @@ TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
             exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', ?)"),
                  {c.exclusions.arg(archiwum)});
         remember(QStringLiteral("Rejestr"), id);
-        definitions::state().RejestrId = 77;
+        session::UstawRejestr({.RejestrId = 77});
         openDatabase(QStringLiteral("JK"));
-        EXPECT_EQ(definitions::state().RejestrId, 0) << c.why;
-        EXPECT_TRUE(definitions::state().RejestrNazwa.isEmpty()) << c.why;
+        EXPECT_EQ(session::state().RejestrId, 0) << c.why;
+        EXPECT_TRUE(session::state().RejestrNazwa.isEmpty()) << c.why;
         EXPECT_EQ(offered().contains(QStringLiteral("Archiwum")), c.exclusions.isEmpty()) << c.why;
     }
 }
 
-TEST_F(RejestrTest, ContractParametersAreRead) {
+TEST_F(RejestrTest, ContractParametersAreReadAndToldOnce) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = '1' WHERE Indpar = 'UmoZaoPodst'"));
     exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = '200,50' WHERE Indpar = 'UmoKwota8A'"));
+    int told = 0;
+    QObject observer;
+    QObject::connect(&session::zmiany(), &session::Zmiany::ParametryUmowZmienione, &observer, [&told] { ++told; });
     openDatabase();
-    EXPECT_TRUE(definitions::state().ParUmoZaoPodst);
-    EXPECT_EQ(definitions::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+    EXPECT_TRUE(session::state().ParUmoZaoPodst);
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+    EXPECT_EQ(told, 1) << "both parameters changed: one notice";
 
     // An amount that does not convert leaves the one read before.
     core::BaseDisconnect();
     exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = 'dużo' WHERE Indpar = 'UmoKwota8A'"));
     openDatabase();
-    EXPECT_EQ(definitions::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(RejestrTest, NobodyLoggedInStoresNoKeyOfItsOwnAndShowsNoBlankUser) {
+    host_->rejestrPrawdziwy = true;
+    openDatabase(QStringLiteral("JK"));
+    const QString wyk = QStringLiteral("SELECT count(*) FROM dbpar WHERE substr(Indpar, 1, 3) = 'WYK' AND Indpar <> 'WYKJKswrum'");
+    for (const QString& id : {QStringLiteral("XY"), QString()}) {
+        databases::BaseSetUser(session::state().BazaDanych, id);
+        EXPECT_FALSE(session::Zalogowany()) << id.toStdString();
+        EXPECT_EQ(frame_->panelText(2), QString()) << id.toStdString();
+        EXPECT_EQ(offered().size(), 3) << id.toStdString();
+        EXPECT_GT(session::state().RejestrId, 0) << id.toStdString();
+    }
+    EXPECT_EQ(one(path_, wyk), QStringLiteral("0"));
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar = 'WYKJKswrum'")), QStringLiteral("1"))
+        << "the logged user's own key is kept";
+    // A user who logs in afterwards gets the exclusions of their own.
+    databases::BaseSetUser(session::state().BazaDanych, QStringLiteral("JK"));
+    EXPECT_EQ(frame_->panelText(2), QStringLiteral("ImieJK NazwiskoJK "));
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         listed(QStringLiteral("firma"), c.readOnly);
         allOn();
         host_->rejestrOdswiez = 0;
-        BaseSetUser(core::state().BazaDanych, c.id);
+        BaseSetUser(session::state().BazaDanych, c.id);
         // A list window comes forward afterwards.
         mainwindow::KarMenuEnable(true, false);
-        EXPECT_EQ(state().UzytkownikPoziom, c.level) << name;
+        EXPECT_EQ(session::state().UzytkownikPoziom, c.level) << name;
         EXPECT_EQ(UprTylkoOdczyt(), !c.edit) << name;
         for (const char* item : {"mnuRSNowy", "mnuRSPopraw", "mnuRSUsun"})
             EXPECT_EQ(frame_->enabled(QString::fromLatin1(item)), c.edit) << name << " " << item;
@@ -105,7 +105,7 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
     for (const Case& c : cases) {
         listed(QStringLiteral("firma"), c.readOnly);
         allOn();
-        BaseSetUser(core::state().BazaDanych, c.id);
+        BaseSetUser(session::state().BazaDanych, c.id);
         mainwindow::DrukujEnable(false);
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuBazaDrukuj")), c.level == QLatin1String("P+W")) << c.id.toStdString();
     }
@@ -113,8 +113,8 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
 
 TEST_F(RightsTest, TheUserIsReadIntoTheGlobalsAndTheStatusBar) {
     listed(QStringLiteral("firma"), false);
-    BaseSetUser(core::state().BazaDanych, QStringLiteral("A1"));
-    const State& s = state();
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("A1"));
+    const session::State& s = session::state();
     EXPECT_EQ(s.UzytkownikId, QStringLiteral("A1"));
     EXPECT_EQ(s.UzytkownikNazwa, QStringLiteral("ImieA1 NazwiskoA1"));
     EXPECT_EQ(s.UzytkownikTelefon, QStringLiteral("123"));
@@ -127,17 +127,17 @@ TEST_F(RightsTest, TheUserIsReadIntoTheGlobalsAndTheStatusBar) {
 TEST_F(RightsTest, AnAdministratorInAReplicaHasNoAdministratorCommands) {
     listed(QStringLiteral("Replika firma"), false);
     allOn();
-    BaseSetUser(core::state().BazaDanych, QStringLiteral("A1"));
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("A1"));
     for (const QString& item : kAdminItems) EXPECT_FALSE(frame_->enabled(item)) << item.toStdString();
 }
 
 TEST_F(RightsTest, AnUnknownUserGetsNobodysRights) {
     for (const QString& id : {QStringLiteral("XY"), QString()}) {
         listed(QStringLiteral("firma"), false);
-        BaseSetUser(core::state().BazaDanych, QStringLiteral("A1"));
+        BaseSetUser(session::state().BazaDanych, QStringLiteral("A1"));
         allOn();
-        BaseSetUser(core::state().BazaDanych, id);
-        const State& s = state();
+        BaseSetUser(session::state().BazaDanych, id);
+        const session::State& s = session::state();
         EXPECT_TRUE(s.UzytkownikId.isEmpty()) << id.toStdString();
         EXPECT_TRUE(s.UzytkownikNazwa.isEmpty());
         EXPECT_FALSE(s.UzytkownikAdmin);
@@ -152,7 +152,7 @@ TEST_F(RightsTest, AnUnknownUserGetsNobodysRights) {
 
 TEST_F(RightsTest, WithoutTheCurrentDatabaseEntryNobodyMayEdit) {
     listed(QStringLiteral("firma"), false);
-    BaseSetUser(core::state().BazaDanych, QStringLiteral("E1"));
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("E1"));
     EXPECT_FALSE(UprTylkoOdczyt());
     frame_->cmbBaza->Clear();
     EXPECT_TRUE(UprTylkoOdczyt());

@@ -194,7 +194,7 @@ void karTEST::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
             lists::GridSumExecute(suma.sql, suma.params, grid_, gridSuma_);
         }
         const int left = grid_->LeftCol();
-        wiersze_->Czytaj(core::state().BazaDanych, lists::Polacz(kListSql, {}, {quick, zapisany}), KarOrder);
+        wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(kListSql, {}, {quick, zapisany}), KarOrder);
         grid_->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::ErrorShow(kCaption + QStringLiteral(":KarRefresh"), e);
@@ -238,7 +238,7 @@ void ListTest::SetUp() {
     previousUi_ = ui::install(user_);
     core::SetErrorObserver([this](const QString& tag, const core::ErrorInfo& e) { reported_.append({tag, e}); });
     db_ = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
-    core::state().BazaDanych = db_;
+    session::UstawBaze({.BazaDanych = db_});
     main_ = std::make_unique<MainStub>();
     core::FormRegister(main_.get());
     lists::SetServices(main_.get());

@@ -8,6 +8,7 @@
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorcombo.h"
+#include "session/session.h"
 
 #include <QTimer>
 
@@ -18,7 +19,7 @@ class Broadcast : public mwtest::MainWindowTest {
 protected:
     void loadWindows() {
         mdi();
-        mainwindow::hooks().RejestrId = [] { return qint32(7); };
+        session::UstawRejestr({.RejestrId = 7});
         mainwindow::hooks().OdczytUmRejestr = [this] { log_.append(QStringLiteral("OdczytUmRejestr")); };
         mainwindow::hooks().OkresOdczyt = [this] { log_.append(QStringLiteral("OkresOdczyt")); };
         form(QStringLiteral("karUMUMO"), QStringLiteral("kartoteka"));

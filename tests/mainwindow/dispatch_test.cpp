@@ -5,6 +5,7 @@
 #include "mainwindow/fixture.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,7 +169,7 @@ TEST_F(MainWindowTest, OpeningToolsOffersRegisterParametersOnlyWithACurrentRegis
     mdiMenu& w = mdi();
     QAction* par = w.item(QStringLiteral("mnuParRejestr"));
     for (qint32 rejestr : {0, 3, 0}) {
-        mainwindow::hooks().RejestrId = [rejestr] { return rejestr; };
+        session::UstawRejestr({.RejestrId = rejestr});
         emit w.item(QStringLiteral("mnuParametry"))->menu()->aboutToShow();
         EXPECT_EQ(par->isEnabled(), rejestr > 0) << rejestr;
     }

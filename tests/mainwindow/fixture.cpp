@@ -10,6 +10,8 @@
 #include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/state.h"
+#include "session/rights.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +50,7 @@ void BareForm::closeEvent(QCloseEvent* event) {
 
 void MainWindowTest::SetUp() {
     core::ResetState();
+    session::ResetState();
     core::ResetShellState();
     mainwindow::ResetState();
     mainwindow::ResetHooks();
@@ -68,8 +71,17 @@ void MainWindowTest::TearDown() {
     core::SetErrorObserver(nullptr);
     ui::install(previousUi_);
     core::ResetState();
+    session::ResetState();
     mainwindow::ResetHooks();
     mainwindow::ResetCommands();
+}
+
+void MainWindowTest::zaloguj(const QString& poziom, bool tylkoOdczyt) {
+    session::Uzytkownik u;
+    u.UzytkownikId = QStringLiteral("T1");
+    u.UzytkownikPoziom = poziom;
+    session::Zaloguj(u);
+    session::UstawWpisZrodlo([tylkoOdczyt] { return std::optional<bool>(tylkoOdczyt); });
 }
 
 mdiMenu& MainWindowTest::mdi() {

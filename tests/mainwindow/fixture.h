@@ -77,6 +77,8 @@ protected:
     void recordCommands(const QStringList& items);
     // A new company database file.
     QString database(const QString& name);
+    // A user of the level logged in, working in a database entry marked read-only or not.
+    void zaloguj(const QString& poziom, bool tylkoOdczyt = false);
 
     testsupport::TempDir dir_;
     std::shared_ptr<ui::ScriptedResponder> user_;

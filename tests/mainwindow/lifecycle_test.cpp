@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
 // and month selectors' texts whole; the progress bar does not take the rest.
 TEST_F(MainWindowTest, AWideWindowShowsEveryButtonAndTheSelectorsTexts) {
     ASSERT_TRUE(core::BaseConnect(database(QStringLiteral("pasek")), QString()));
-    auto db = core::state().BazaDanych;
+    auto db = session::state().BazaDanych;
     db->Execute(QStringLiteral("INSERT INTO swrum (nazwa) VALUES (?)"), {QStringLiteral("Umowy cywilnoprawne")});
     db->Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok) VALUES (12, 2024)"));
     mdiMenu& w = mdi();

@@ -30,10 +30,10 @@ protected:
             return mainwindow::BazaWpis{QStringLiteral("tajne"), false, QStringLiteral("AD")};
         };
         h.BaseDefrag = [this](const QString& path, const QString& password) {
-            log_.append(QStringLiteral("BaseDefrag:%1:%2:%3").arg(QFileInfo(path).fileName(), password).arg(core::state().BazaPolaczona));
+            log_.append(QStringLiteral("BaseDefrag:%1:%2:%3").arg(QFileInfo(path).fileName(), password).arg(session::state().BazaPolaczona));
         };
         h.BaseArchiw = [this](const QString& path, const QString& password) {
-            log_.append(QStringLiteral("BaseArchiw:%1:%2:%3").arg(QFileInfo(path).fileName(), password).arg(core::state().BazaPolaczona));
+            log_.append(QStringLiteral("BaseArchiw:%1:%2:%3").arg(QFileInfo(path).fileName(), password).arg(session::state().BazaPolaczona));
         };
         mdiMenu& w = mdi();
         w.cmbBaza->setBlockClick(true);
@@ -72,15 +72,15 @@ protected:
 };
 
 TEST_P(MaintenanceKind, WithOnlyTheMainWindowItAsksNothingAndReopens) {
-    const auto before = core::state().BazaDanych;
+    const auto before = session::state().BazaDanych;
     run();
     EXPECT_TRUE(user_->messages().isEmpty());
     EXPECT_EQ(log_, QStringList{done()});
-    EXPECT_TRUE(core::state().BazaPolaczona);
-    EXPECT_NE(core::state().BazaDanych, before);
+    EXPECT_TRUE(session::state().BazaPolaczona);
+    EXPECT_NE(session::state().BazaDanych, before);
     // The selectors work on the reopened database.
-    EXPECT_EQ(mdi().cmbOkres->Database(), core::state().BazaDanych);
-    EXPECT_EQ(mdi().cmbUmRejestr->Database(), core::state().BazaDanych);
+    EXPECT_EQ(mdi().cmbOkres->Database(), session::state().BazaDanych);
+    EXPECT_EQ(mdi().cmbUmRejestr->Database(), session::state().BazaDanych);
 }
 
 TEST_P(MaintenanceKind, AnsweredNoLeavesWindowsAndDatabaseAsTheyWere) {
@@ -95,7 +95,7 @@ TEST_P(MaintenanceKind, AnsweredNoLeavesWindowsAndDatabaseAsTheyWere) {
     EXPECT_EQ(m.icon, ui::Icon::Question);
     EXPECT_EQ(m.defaultButton, 2);
     EXPECT_TRUE(log_.isEmpty());
-    EXPECT_TRUE(core::state().BazaPolaczona);
+    EXPECT_TRUE(session::state().BazaPolaczona);
 }
 
 TEST_P(MaintenanceKind, AReopenThatFailsIsToldAndTheDatabaseCommandsGoOff) {
@@ -113,7 +113,7 @@ TEST_P(MaintenanceKind, AReopenThatFailsIsToldAndTheDatabaseCommandsGoOff) {
     EXPECT_EQ(user_->messages().last().text, QString::fromUtf8(GetParam().reopenFailed));
     EXPECT_EQ(user_->messages().last().title, QStringLiteral("Błąd otwarcia bazy"));
     EXPECT_EQ(errors_, QStringList{QStringLiteral("BaseConnect")});
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_TRUE(mainwindow::state().ZmianaPrzerwana);
     EXPECT_FALSE(mdi().item(QStringLiteral("mnuKartoteka"))->isEnabled());
     EXPECT_FALSE(mdi().item(QStringLiteral("mnuBazaDrukuj"))->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(Maintenance, AWindowThatWillNotCloseStopsTheCommand) {
     user_->queueMessage(ui::Answer::Yes);
     mainwindow::Run(QStringLiteral("mnuNarzDefrag"));
     EXPECT_TRUE(log_.isEmpty());
-    EXPECT_TRUE(core::state().BazaPolaczona);
+    EXPECT_TRUE(session::state().BazaPolaczona);
 }
 
 TEST_F(Maintenance, ChangeOfUserStoresTheConfirmedUserAndAppliesIt) {
@@ -142,7 +142,7 @@ TEST_F(Maintenance, ChangeOfUserStoresTheConfirmedUserAndAppliesIt) {
     mainwindow::Hooks& h = mainwindow::hooks();
     h.BaseLogin = [&](const mainwindow::Db& db, QString& id, bool closeWindows) {
         log_.append(QStringLiteral("BaseLogin:%1:%2").arg(id, closeWindows ? "zamknij" : "zostaw"));
-        EXPECT_EQ(db, core::state().BazaDanych);
+        EXPECT_EQ(db, session::state().BazaDanych);
         if (confirmed) id = answer;
         return confirmed;
     };

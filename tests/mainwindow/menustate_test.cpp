@@ -1,9 +1,10 @@
 // Which commands the database, the user's rights and the active list leave on.
 #include "mainwindow/fixture.h"
-#include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/menustate.h"
 #include "platform/controls/qorcombo.h"
+#include "session/rights.h"
+#include "session/session.h"
 
 #include <QAction>
 
@@ -54,8 +55,7 @@ class PrintCommands : public MainWindowTest, public ::testing::WithParamInterfac
 
 TEST_P(PrintCommands, FollowTheLevelAndTheReadOnlyDatabase) {
     const PrintCase c = GetParam();
-    mainwindow::hooks().UzytkownikPoziom = [c] { return QString::fromLatin1(c.level); };
-    mainwindow::hooks().UprTylkoOdczyt = [c] { return c.readOnly || QString::fromLatin1(c.level).contains('P'); };
+    zaloguj(QString::fromLatin1(c.level), c.readOnly);
     mdiMenu& w = mdi();
     mainwindow::DrukujEnable(c.asked);
     EXPECT_EQ(w.item(QStringLiteral("mnuBazaDrukuj"))->isEnabled(), c.expected);
@@ -69,13 +69,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, PrintCommands,
                                            PrintCase{"P+W", true, false, true}, PrintCase{"EDW", true, true, false},
                                            PrintCase{"p+w", false, false, false}));
 
+TEST_F(MainWindowTest, NobodyLoggedInOrNoCurrentDatabaseEntryMayNotEdit) {
+    mdiMenu& w = mdi();
+    // Nobody logged in, no database entry: what the program starts with.
+    mainwindow::DrukujEnable(true);
+    EXPECT_FALSE(w.item(QStringLiteral("mnuBazaDrukuj"))->isEnabled());
+    // A user who may edit, without a current entry in the list of databases.
+    session::Uzytkownik u;
+    u.UzytkownikId = QStringLiteral("E1");
+    u.UzytkownikPoziom = QStringLiteral("E+W");
+    session::Zaloguj(u);
+    mainwindow::DrukujEnable(true);
+    EXPECT_FALSE(w.item(QStringLiteral("mnuBazaDrukuj"))->isEnabled());
+    session::UstawWpisZrodlo([] { return std::optional<bool>(false); });
+    mainwindow::DrukujEnable(true);
+    EXPECT_TRUE(w.item(QStringLiteral("mnuBazaDrukuj"))->isEnabled());
+}
+
 TEST_F(MainWindowTest, DictionariesAndRegisterSetUpAreLockedForTheLetterD) {
     mdiMenu& w = mdi();
     const QStringList locked = {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
                                 "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"};
     for (const char* level : {"EDW", "E+W", "edw"}) {
         const bool allowed = !QString::fromLatin1(level).contains('D');
-        mainwindow::hooks().UzytkownikPoziom = [level] { return QString::fromLatin1(level); };
+        zaloguj(QString::fromLatin1(level));
         mainwindow::MenuSlownikEnable();
         for (const QString& name : locked) EXPECT_EQ(w.item(name)->isEnabled(), allowed) << level << qPrintable(name);
         EXPECT_EQ(tool(w, QStringLiteral("Definicje umów"))->isEnabled(), allowed) << level;
@@ -104,6 +121,7 @@ TEST_F(MainWindowTest, AnActiveListSwitchesItsRowCommandsPrintSumAndFilter) {
     mdiMenu& w = mdi();
     const QStringList items = {"mnuKarZnajdz", "mnuEdycjaZaznaczWiersze", "mnuEdycjaKopiujWiersze", "mnuKarFiltr",
                                "mnuRSFiltr", "mnuKarSumuj", "mnuRSSumuj", "mnuBazaDrukuj"};
+    zaloguj(QStringLiteral("E+W"));
     for (bool on : {true, false}) {
         mainwindow::KarMenuEnable(on, true);
         for (const QString& name : items) EXPECT_EQ(w.item(name)->isEnabled(), on) << qPrintable(name);

@@ -258,7 +258,7 @@ TEST_F(MainWindowStart, StatusBarPanelsSelectorsTimerAndCaption) {
 TEST_F(MainWindowStart, MonthSelectorListsPeriodsNewestFirstWithTwoDigitMonths) {
     const QString path = database(QStringLiteral("okresy"));
     ASSERT_TRUE(core::BaseConnect(path, QString()));
-    auto db = core::state().BazaDanych;
+    auto db = session::state().BazaDanych;
     db->Execute(QStringLiteral("DELETE FROM dboko"));
     for (const auto& [m, y] : {std::pair{3, 2024}, {12, 2023}, {11, 2024}})
         db->Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok) VALUES (?, ?)"), {m, y});

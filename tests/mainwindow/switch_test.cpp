@@ -12,6 +12,7 @@
 #include "mainwindow/selectors.h"
 #include "mainwindow/state.h"
 #include "platform/controls/qorcombo.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ protected:
     }
 
     static QString openName() {
-        const auto& s = core::state();
+        const auto& s = session::state();
         return s.BazaPolaczona ? QFileInfo(s.BazaDanych->Name()).baseName() : QStringLiteral("(brak)");
     }
 
@@ -63,20 +64,20 @@ TEST_F(DatabaseSwitch, ChoosingAnotherDatabaseOpensItThenTellsTheWindowsAndAppli
 }
 
 TEST_F(DatabaseSwitch, ChoosingTheOpenDatabaseDoesNothingButTheForcedSwitchReopens) {
-    const auto before = core::state().BazaDanych;
+    const auto before = session::state().BazaDanych;
     form(QStringLiteral("karSWBIO"));
     mainwindow::BazaZmien(false);
-    EXPECT_EQ(core::state().BazaDanych, before);
+    EXPECT_EQ(session::state().BazaDanych, before);
     EXPECT_TRUE(log_.isEmpty());
     mainwindow::BazaZmien(true);
-    EXPECT_NE(core::state().BazaDanych, before);
+    EXPECT_NE(session::state().BazaDanych, before);
     EXPECT_EQ(log_, (QStringList{"UstawOkresRejestr:Alfa", "karSWBIO:BaseChange", "BaseSetUser:Alfa:A1"}));
 }
 
 TEST_F(DatabaseSwitch, NothingHappensWithoutAnOpenDatabase) {
     core::BaseDisconnect();
     choose(1);
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_TRUE(log_.isEmpty());
 }
 
@@ -99,7 +100,7 @@ TEST_F(DatabaseSwitch, WhenNeitherOpensTheDatabaseCommandsGoOffAndTheSelectorLea
     QFile::remove(paths_[0]);  // the open file goes too: it cannot be reopened
     choose(1);
     EXPECT_EQ(errors_, (QStringList{"BaseConnect", "BaseConnect"}));
-    EXPECT_FALSE(core::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaPolaczona);
     EXPECT_TRUE(mainwindow::state().ZmianaPrzerwana);
     // No register, period or user work against a database that is not there.
     EXPECT_TRUE(log_.contains(QStringLiteral("karUMUMO:close")));
@@ -139,10 +140,8 @@ TEST_F(DatabaseSwitch, OpenCommandSwitchesForcedAfterAPickedFile) {
 
 TEST_F(DatabaseSwitch, ClosingTheMainWindowKeepsDatabaseRegisterAndPeriodWhenAsked) {
     core::RegStringSave(core::ProgramKeyPath(), core::kZapiszPrzyWyjsciu, QStringLiteral("1"));
-    mainwindow::Hooks& h = mainwindow::hooks();
-    h.RejestrId = [] { return qint32(5); };
-    h.OkresMiesiac = [] { return 3; };
-    h.OkresRok = [] { return 2024; };
+    session::UstawRejestr({.RejestrId = 5});
+    session::UstawOkres({.OkresMiesiac = 3, .OkresRok = 2024});
     choose(1);
     EXPECT_TRUE(mdi().close());
     const QString key = core::ProgramKeyPath();

@@ -1,0 +1,57 @@
+#include "app/assembly.h"
+
+#include "contractors/widgetCommands.h"
+#include "databases/baseopen.h"
+#include "databases/host.h"
+#include "databases/login.h"
+#include "databases/rights.h"
+#include "databases/state.h"
+#include "definitions/widgetRejestr.h"
+#include "lists/widgetRows.h"
+#include "lists/widgetSum.h"
+#include "mainwindow/hooks.h"
+#include "session/rights.h"
+
+namespace app {
+
+void InstallHooks() {
+    mainwindow::Hooks& h = mainwindow::hooks();
+
+    // databases: the list of databases, opening a file, the login and the logged user.
+    h.BazaWpisOdczyt = [](int index) -> std::optional<mainwindow::BazaWpis> {
+        const QList<databases::BazaWpis>& lista = databases::state().BazyLista;
+        if (index < 0 || index >= lista.size()) return std::nullopt;
+        return mainwindow::BazaWpis{lista[index].password, lista[index].readOnly, lista[index].userId};
+    };
+    h.BazaUzytkownikZapisz = [](int index, const QString& id) {
+        QList<databases::BazaWpis>& lista = databases::state().BazyLista;
+        if (index >= 0 && index < lista.size()) lista[index].userId = id;
+    };
+    h.BaseOpen = [] {
+        databases::BazySelektor* cmb = databases::host().Selektor();
+        return cmb && databases::BaseOpen(*cmb);
+    };
+    h.BaseLogin = [](const mainwindow::Db& db, QString& id, bool closeForms) {
+        return db && databases::BaseLogin(db, id, closeForms);
+    };
+    h.BaseSetUser = [](const mainwindow::Db& db, const QString& id) { databases::BaseSetUser(db, id); };
+    // The rights follow the entry of the list of databases that the selector shows.
+    session::UstawWpisZrodlo(databases::BiezacyWpisTylkoOdczyt);
+
+    // definitions: the current register and period.
+    h.UstawOkresRejestr = definitions::UstawOkresRejestr;
+    h.OdczytUmRejestr = definitions::OdczytUmRejestr;
+    h.OkresOdczyt = definitions::OkresOdczyt;
+
+    // lists: the Edycja commands act on the active list.
+    h.KarMarkAll = lists::KarMarkAll;
+    h.KarCopyRows = lists::KarCopyRows;
+    h.SumujSync = lists::SumujSync;
+}
+
+void Assemble() {
+    InstallHooks();
+    contractors::InstallCommands();
+}
+
+}  // namespace app
