@@ -39,7 +39,12 @@ const QString kHint = QStringLiteral(
 
 // The shipped explanations, beside this source tree's tests.
 QString shippedDataDir() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath()).absoluteFilePath(QStringLiteral("../../data"));
+    QFileInfo source(QStringLiteral(__FILE__));
+    // A build that names sources relative to its root (a compiler cache does): the root is two
+    // folders above this suite's executable.
+    if (source.isRelative())
+        source.setFile(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).filePath(source.filePath()));
+    return QDir(source.absolutePath()).absoluteFilePath(QStringLiteral("../../data"));
 }
 
 class ErrorShowTest : public ::testing::Test {
