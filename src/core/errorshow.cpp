@@ -201,7 +201,9 @@ QString ErrorMsgRead(const QString& section, qint32 number) {
 void WriteErrorLog(const ErrorReport& r) {
     try {
         const QString file = ErrorLogFile();
-        QDir().mkpath(QFileInfo(file).absolutePath());
+        // The log holds what users and databases were doing: the user's alone from its first line.
+        dao::MakePrivateFolder(QFileInfo(file).absolutePath());
+        if (!QFileInfo::exists(file)) dao::CreatePrivateFile(file);
         const QString minute = minuteSection(ui::Now());
         // Names compare without regard to case in the file.
         const QStringList taken = profile::Sections(file);

@@ -1,6 +1,10 @@
 #include "core/registry.h"
 
+#include "core/errorshow.h"
+
+#include <QDebug>
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -69,9 +73,55 @@ std::int32_t ToDword(const QVariant& value) {
     }
 }
 
+struct StoreReporting {
+    int failures = 0;
+    bool reporting = false;
+    QSet<QString> shown;  // each distinct failure goes to the error report once per run
+};
+
+StoreReporting& storeReporting() {
+    static StoreReporting r;
+    return r;
+}
+
+// A store that cannot be read or written must not fail silently: the program would start
+// without its databases and never say why.
+void OnStoreFailure(long result, const QString& description) {
+    StoreReporting& r = storeReporting();
+    ++r.failures;
+    const QString text = QStringLiteral("Nie można odczytać lub zapisać ustawień programu (błąd %1): %2")
+                             .arg(result)
+                             .arg(description);
+    // The report itself reads and writes settings: what fails meanwhile belongs to this report.
+    // The same failure again (each setting read at start) goes to the standard error only.
+    if (r.reporting || r.shown.contains(description)) {
+        qWarning().noquote() << text;
+        return;
+    }
+    r.shown.insert(description);
+    r.reporting = true;
+    try {
+        ErrorShow(QStringLiteral("Rejestr"), ProgramError(ErrPathFileAccess, text));
+    } catch (...) {
+    }
+    r.reporting = false;
+}
+
+// Installed before the first use of the store through these primitives.
+void ReportStoreFailures() {
+    static const bool installed = [] {
+        registry::SetStoreFailureObserver(OnStoreFailure);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 }  // namespace
 
+int RegStoreFailures() { return storeReporting().failures; }
+
 long RegValueRead(const Key& key, const QString& name, QVariant& value) {
+    ReportStoreFailures();
     std::uint32_t type = registry::TypeNone;
     QByteArray data;
     const long rc = registry::QueryValue(key, name, &type, &data);
@@ -91,6 +141,7 @@ long RegValueRead(const Key& key, const QString& name, QVariant& value) {
 }
 
 long RegValueWrite(const Key& key, const QString& name, int type, const QVariant& value) {
+    ReportStoreFailures();
     if (type == kRegSz)
         return registry::SetValue(key, name, registry::TypeSz,
                                   registry::EncodeText(value.toString() + QChar(u'\0')));
@@ -100,16 +151,19 @@ long RegValueWrite(const Key& key, const QString& name, int type, const QVariant
 }
 
 void RegKeyCreate(const QString& path, const Key& root) {
+    ReportStoreFailures();
     Key key;
     registry::CreateKey(root, path, kKeyRights, key);
 }
 
 bool RegKeyExists(const QString& path) {
+    ReportStoreFailures();
     Key key;
     return registry::OpenKey(CurrentUser(), path, kKeyRights, key) == registry::Success;
 }
 
 bool RegKeyEnum(const QString& path, QStringList& names) {
+    ReportStoreFailures();
     Key key;
     if (registry::OpenKey(CurrentUser(), path, registry::KeyRead, key) != registry::Success) return false;
     QStringList found;
@@ -121,6 +175,7 @@ bool RegKeyEnum(const QString& path, QStringList& names) {
 }
 
 bool RegKeyDelete(const QString& path, const QString& subkey) {
+    ReportStoreFailures();
     Key key;
     if (registry::OpenKey(CurrentUser(), path, kKeyRights, key) != registry::Success) return false;
     return registry::DeleteKey(key, subkey) == registry::Success;
@@ -175,12 +230,14 @@ bool RegKeyDeleteTree(const QString& path, const QString& name) {
 }
 
 void RegValueSave(const QString& path, const QString& name, const QVariant& value, int type) {
+    ReportStoreFailures();
     Key key;
     if (registry::OpenKey(CurrentUser(), path, kKeyRights, key) != registry::Success) return;
     RegValueWrite(key, name, type, value);
 }
 
 QVariant RegValueGet(const QString& path, const QString& name) {
+    ReportStoreFailures();
     QVariant value;
     Key key;
     if (registry::OpenKey(CurrentUser(), path, kKeyRights, key) == registry::Success)

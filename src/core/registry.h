@@ -19,6 +19,11 @@ inline const QString kFamilyRoot = QStringLiteral("SOFTWARE\\Qorvant Software\\B
 constexpr int kRegSz = registry::TypeSz;        // text
 constexpr int kRegDword = registry::TypeDword;  // 32-bit signed number
 
+// A failure of the store file itself (damaged, unwritable, missing folder) is not a missing key:
+// each one goes to the error report (a failure repeated in the same words is reported once per run
+// and then written to the standard error only). The number of such failures in this process:
+int RegStoreFailures();
+
 // On an open key. RegValueRead returns the store's result code (0 = success); on success `value`
 // holds a QString (text) or an int (number), otherwise it keeps what it held. A text value
 // without even its terminating NUL leaves `value` unchanged as well.

@@ -38,9 +38,10 @@ QString userName() {
     return QString();
 }
 
-// From now on later copies find this one under the current title.
-void listenAsTitle() {
-    shell::InstanceListen(shell::InstanceName(ui::AppTitle(), userName()), [] {
+// From now on later copies find this one under the current title; false when another copy holds
+// that title.
+bool listenAsTitle() {
+    return shell::InstanceListen(shell::InstanceName(ui::AppTitle(), userName()), [] {
         if (raiseHandler()) raiseHandler()();
     });
 }
@@ -222,9 +223,10 @@ bool JednaInstancja() {
 
         const QString running = shell::InstanceName(title, userName());
         if (!shell::InstanceExists(running)) {
+            // Taking the title decides: of two copies starting together only one gets it.
             ui::SetAppTitle(title);
-            listenAsTitle();
-            return false;
+            if (listenAsTitle()) return false;
+            ui::SetAppTitle(title + QStringLiteral("(1)"));
         }
         const ui::Answer answer =
             ui::MsgBox(QStringLiteral("Aplikacja o nazwie ") + title +

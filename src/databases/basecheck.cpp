@@ -315,6 +315,7 @@ bool BaseStructUpdate(const QString& path, const QString& name, const QString& p
         core::StatusText(QStringLiteral("Aktualizacja struktury bazy: %1... (proszę nie przerywać działania programu)")
                               .arg(name));
         BusyPointer busy;
+        core::RegStringSave(KreatorStatusKlucz(), kKreatorNowszaBaza, QString());
         core::RegStringSave(KreatorStatusKlucz(), kKreatorStatus, QStringLiteral("?"));
 
         ui::ProcessRequest request;
@@ -335,7 +336,16 @@ bool BaseStructUpdate(const QString& path, const QString& name, const QString& p
         const QString status = waitForCreator(pid);
 
         const bool ok = status == QLatin1String("Ok");
-        if (!ok) {
+        const QString nowsza =
+            ok ? QString() : core::RegStringRead(KreatorStatusKlucz(), kKreatorNowszaBaza, QString());
+        if (!nowsza.isEmpty()) {
+            // The creator leaves a newer structure alone; updating it would take newer programs.
+            busy.Restore();
+            message(QStringLiteral("Baza: %1 posiada strukturę danych w wersji: %2, nowszej niż zna program Duvoruz "
+                                   "ador (%3). Do pracy z tą bazą potrzebna jest nowsza wersja programu.")
+                        .arg(name, nowsza, kKreatorPlik),
+                    ui::Icon::Critical);
+        } else if (!ok) {
             busy.Restore();
             message(QStringLiteral("Aktualizacja bazy: %1 nie powiodła się. Aby sprawdzić przyczynę błędu uruchom "
                                    "program Duvoruz ador, wybierz opcję: Aktualizuj, napraw bazę.")

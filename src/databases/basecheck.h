@@ -16,6 +16,9 @@ inline constexpr int kStrukturaMinor = 4;
 extern const QString kKreatorPlik;
 QString KreatorStatusKlucz();  // family root + "\Duvoruz ador"
 inline const QString kKreatorStatus = QStringLiteral("Aktualizacja status");
+// Set by the creator beside its "Error" to the structure version of a database it refused as newer
+// than its own ("3.0"); empty otherwise.
+inline const QString kKreatorNowszaBaza = QStringLiteral("Aktualizacja nowsza baza");
 
 // Whether a path names a company database file: it holds ".db" (any case) and is not the pattern.
 bool NazwaBazy(const QString& path);

@@ -166,7 +166,7 @@ bool HasloZgodne(const QString& stored, const QByteArray& klucz) {
     const QRegularExpressionMatch m = hashedPattern().match(stored);
     if (m.hasMatch()) {
         const int cost = m.captured(1).toInt();
-        if (cost < 1 || cost > 30) return false;
+        if (cost < 1 || cost > kHasloKosztMax) return false;
         const QByteArray salt = fromBase64(m.captured(2));
         const QByteArray expected = fromBase64(m.captured(3));
         return sameBytes(Pbkdf2Sha256(klucz, salt, 1 << cost, int(expected.size())), expected);
@@ -198,7 +198,7 @@ bool HasloDozwolone(const QString& password) {
 }
 
 int HasloKoszt() { return koszt(); }
-void SetHasloKoszt(int log2Iterations) { koszt() = qBound(1, log2Iterations, 30); }
+void SetHasloKoszt(int log2Iterations) { koszt() = qBound(1, log2Iterations, kHasloKosztMax); }
 
 void Wyczysc(QString& text) {
     if (!text.isEmpty()) text.fill(QChar(0));

@@ -42,6 +42,9 @@ bool HasloZgodne(const QString& stored, const QByteArray& klucz);
 bool HasloDozwolone(const QString& password);
 
 // The work factor of new hashes, as a power of two (the stored form records it). Tests lower it.
+// A stored form asking for more than kHasloKosztMax is refused unchecked: the factor comes from
+// the database, and a forged 2^30 would hold a login for half an hour.
+inline constexpr int kHasloKosztMax = 20;
 int HasloKoszt();
 void SetHasloKoszt(int log2Iterations);
 

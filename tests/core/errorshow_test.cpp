@@ -26,6 +26,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <sys/stat.h>
 #include <stdexcept>
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(ErrorShowTest, ShippedFileExplainsEveryKnownNumber) {
                        dao::ErrRelatedRecordsExist, dao::ErrRelatedRecordMissing, dao::ErrDatabaseExists,
                        dao::ErrInvalidOperation, dao::ErrNotSupported, dao::ErrTableLocked, dao::ErrItemNotFound,
                        dao::ErrRequiredNull, dao::ErrZeroLength, dao::ErrNotADatabase, dao::ErrObjectClosed,
-                       dao::ErrTypeConversion, dao::ErrPasswordShared};
+                       dao::ErrTypeConversion, dao::ErrPasswordShared, dao::ErrNeedsRecovery};
     const int program[] = {core::ErrInvalidCall, core::ErrOverflow, core::ErrOutOfMemory, core::ErrSubscript,
                            core::ErrDivisionByZero, core::ErrTypeMismatch, core::ErrInternal, core::ErrBadFileName,
                            core::ErrFileNotFound, core::ErrDiskFull, core::ErrPermissionDenied,
@@ -268,6 +269,22 @@ TEST_F(ErrorShowTest, ErrorsOfTheSameMinuteAreAllKept) {
     EXPECT_EQ(profile::Sections(logFile()), sections);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(profile::Read(logFile(), sections[i], QStringLiteral("Numer"), QString()), QString::number(i + 1));
+}
+
+TEST_F(ErrorShowTest, ANewLogAndTheFoldersMadeForItAreTheOwnersAlone) {
+    core::state().FolderPakiet = dir_.file(QStringLiteral("pakiet/dzienniki"));
+    core::ErrorReport report;
+    report.error = core::ProgramError(core::ErrInternal, QStringLiteral("opis"));
+    core::WriteErrorLog(report);
+    core::WriteErrorLog(report);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(core::ErrorLogFile()), 0600) << "also after it was rewritten";
+    EXPECT_EQ(mode(dir_.file(QStringLiteral("pakiet"))), 0700);
+    EXPECT_EQ(mode(dir_.file(QStringLiteral("pakiet/dzienniki"))), 0700);
+    EXPECT_EQ(profile::Sections(core::ErrorLogFile()).size(), 2);
 }
 
 TEST_F(ErrorShowTest, LogGoesToThePackageFolderOrTheUsersDataFolder) {

@@ -56,7 +56,7 @@ struct InstanceCase {
     bool titleChanged;
 };
 
-class JednaInstancjaTest : public FormsTest, public ::testing::WithParamInterface<InstanceCase> {
+class SingleCopyTest : public FormsTest {
 protected:
     void TearDown() override {
         shell::InstanceStop();
@@ -66,6 +66,8 @@ protected:
     }
     const QString title_ = ui::AppTitle();
 };
+
+class JednaInstancjaTest : public SingleCopyTest, public ::testing::WithParamInterface<InstanceCase> {};
 
 TEST_P(JednaInstancjaTest, ASecondCopyFindsTheFirstAndAsks) {
     const InstanceCase& c = GetParam();
@@ -111,5 +113,31 @@ INSTANTIATE_TEST_SUITE_P(
                       InstanceCase{"no_brings_the_first_forward", "0", true, "nie", true, true, true},
                       InstanceCase{"yes_starts_a_second_copy", "0", true, "tak", true, false, true}),
     [](const ::testing::TestParamInfo<InstanceCase>& i) { return std::string(i.param.label); });
+
+// A copy that may run beside others (any number of copies) must not take the running copy's
+// title from it: a third copy still finds the first, asks, and brings it forward.
+TEST_F(SingleCopyTest, AThirdCopyIsAskedWhileTheFirstRuns) {
+    const QString title = QStringLiteral("Zelmor%1trzecia").arg(QCoreApplication::applicationPid());
+    const QString key = core::kFamilyRoot + QLatin1Char('\\') + title;
+    core::RegStringSave(key, QStringLiteral("Instancje"), QStringLiteral("0"));
+    auto* mdi = make<MdiStandIn>();
+    mdi->show();
+    ui::SetAppTitle(title);
+    responder_->setEnv(QStringLiteral("USER"), kUser);
+    core::SetInstanceRaiseHandler(core::MdiBringForward);
+    ASSERT_FALSE(core::JednaInstancja());
+
+    core::RegStringSave(key, QStringLiteral("Instancje"), QStringLiteral("1"));
+    const SecondCopy second = runSecondCopy(title, QStringLiteral("-"));
+    EXPECT_FALSE(second.ended);
+    EXPECT_TRUE(second.questions.isEmpty());
+    EXPECT_TRUE(shell::InstanceExists(shell::InstanceName(title, kUser)));
+
+    core::RegStringSave(key, QStringLiteral("Instancje"), QStringLiteral("0"));
+    const SecondCopy third = runSecondCopy(title, QStringLiteral("nie"));
+    EXPECT_EQ(third.questions.size(), 1);
+    EXPECT_TRUE(third.ended);
+    EXPECT_TRUE(mdi->isMaximized());
+}
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -124,6 +127,30 @@ TEST(FreeSpace, TellsTheBytesLeftOrThatTheVolumeCannotBeRead) {
     testsupport::TempDir dir;
     EXPECT_GT(shell::FreeSpace(dir.path()), 0);
     EXPECT_EQ(shell::FreeSpace(dir.file(QStringLiteral("nie/ma/takiego"))), -1);
+}
+
+// A copy that talks to the running one sends one short line; one that sends more is cut off
+// rather than read into memory without end.
+TEST(InstanceListen, AMessageLongerThanALineIsCutOff) {
+    const QString name =
+        shell::InstanceName(QStringLiteral("ZelmorGniazdo%1").arg(QCoreApplication::applicationPid()), QStringLiteral("u"));
+    bool raised = false;
+    ASSERT_TRUE(shell::InstanceListen(name, [&] { raised = true; }));
+    QLocalSocket flood;
+    flood.connectToServer(name);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    flood.write(QByteArray(1 << 20, 'x'));
+    QElapsedTimer t;
+    t.start();
+    // Both ends live in this thread: let the events run, well under the idle limit.
+    while (flood.state() != QLocalSocket::UnconnectedState && t.elapsed() < 2500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(flood.state(), QLocalSocket::UnconnectedState);
+    EXPECT_FALSE(raised);
+    shell::InstanceStop();
+    EXPECT_FALSE(shell::InstanceExists(name));
 }
 
 // ---- The question to the maker ----

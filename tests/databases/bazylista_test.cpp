@@ -42,7 +42,7 @@ TEST_F(ListTest, ActiveRegistrationsAreCheckedAndListedOnce) {
     const QString a = database(QStringLiteral("firmaA.db"));
     registerDatabase(QStringLiteral("Firma A"), a);
     registerDatabase(QStringLiteral("Firma B"), dir_.file(QStringLiteral("brak.db")), false);
-    registerDatabase(QStringLiteral("Druga nazwa A"), a);
+    registerDatabase(QStringLiteral("Inna nazwa A"), a);  // listed after "Firma A": alphabetical
     const QString b = database(QStringLiteral("firmaB.db"));
     registerDatabase(QStringLiteral("Nieaktywna"), b, false);
     loginAs(QStringLiteral("AD"), 2);

@@ -48,6 +48,24 @@ TEST(HasloHaszowane, FitsTheColumnIsSaltedAndOpensOnlyWithItsPassword) {
     SetHasloKoszt(4);
 }
 
+TEST(HasloHaszowane, AWorkFactorAboveTheBoundIsRefusedUnchecked) {
+    // A row whose stored form is right for its password but asks for 2^21 rounds: written by
+    // someone who edited the table, not by the program.
+    const QByteArray klucz = HasloKlucz(QStringLiteral("haslo"));
+    const QByteArray salt(16, 's');
+    const QString forged = QStringLiteral("$p%1$%2$%3")
+                               .arg(kHasloKosztMax + 1)
+                               .arg(QString::fromLatin1(salt.toBase64(QByteArray::OmitTrailingEquals)),
+                                    QString::fromLatin1(Pbkdf2Sha256(klucz, salt, 1 << (kHasloKosztMax + 1), 16)
+                                                            .toBase64(QByteArray::OmitTrailingEquals)));
+    ASSERT_TRUE(HasloHaszowane(forged));
+    EXPECT_FALSE(HasloZgodne(forged, klucz));
+
+    SetHasloKoszt(30);
+    EXPECT_EQ(HasloKoszt(), kHasloKosztMax);
+    SetHasloKoszt(4);
+}
+
 TEST(HasloKlucz, ComposedAndDecomposedLettersAreOnePassword) {
     const QString composed = QStringLiteral("żółć");
     const QString decomposed = composed.normalized(QString::NormalizationForm_D);

@@ -166,6 +166,28 @@ TEST_F(UpdateTest, FailedUpdatesEndTheCheckWithoutALogin) {
     }
 }
 
+TEST_F(UpdateTest, TheCreatorRefusesANewerStructureAndTheUserIsToldANewerProgramIsNeeded) {
+    const QString newer = database(QStringLiteral("nowa.db"));
+    exec(newer, QStringLiteral("UPDATE dbprg SET VerMajor = 3, VerMinor = 0 WHERE indprg = 'QV'"));
+    QFile f(newer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    starter_->start = [](const ui::ProcessRequest& r) { return ui::PlainResponder().startProcess(r); };
+
+    EXPECT_FALSE(BaseStructUpdate(newer, QStringLiteral("nowa.db"), QString()));
+
+    EXPECT_EQ(core::RegStringRead(KreatorStatusKlucz(), kKreatorStatus, QString()), QStringLiteral("Error"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "the file is left byte for byte";
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_EQ(messageTexts()[0],
+              QStringLiteral("Baza: nowa.db posiada strukturę danych w wersji: 3.0, nowszej niż zna program Duvoruz "
+                             "ador (%1). Do pracy z tą bazą potrzebna jest nowsza wersja programu.")
+                  .arg(kKreatorPlik));
+    EXPECT_EQ(starter_->messages()[0].icon, ui::Icon::Critical);
+}
+
 TEST_F(UpdateTest, MissingCreatorIsNamedAndNothingStarts) {
     QFile::remove(QDir(pakiet_).filePath(kKreatorPlik));
     starter_->queueMessage(ui::Answer::Yes);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 using namespace fundortest;
 
@@ -42,6 +43,37 @@ TEST_F(FundorTest, RegisterRefusesANameThatIsNotOneKey) {
             << name;
     }
     EXPECT_FALSE(core::RegKeyExists(kDatabases + QStringLiteral("\\Firma")));
+}
+
+// A settings store that cannot be written must not look like a registration that worked.
+TEST_F(FundorTest, TheExecutableFailsWhenTheSettingsStoreCannotBeWritten) {
+    const QString exe = qEnvironmentVariable("ZELMOR_FUNDOR");
+    ASSERT_FALSE(exe.isEmpty()) << "ZELMOR_FUNDOR is not set";
+    const QString damaged = file(QStringLiteral("zepsuty.db"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("uszkodzony magazyn\n").repeated(400));
+    }
+    const QString blocked = file(QStringLiteral("plik"));
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const QString& store : {damaged, blocked + QStringLiteral("/registry.db")}) {
+        for (const QStringList& args : {QStringList{QStringLiteral("register"), QStringLiteral("Firma"), file(QStringLiteral("f.db"))},
+                                        QStringList{QStringLiteral("registered")}}) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZELMOR_REGISTRY"), store);
+            p.setProcessEnvironment(env);
+            p.start(exe, args);
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_NE(p.exitCode(), 0) << store.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(p.readAllStandardError().contains("settings store")) << store.toStdString();
+        }
+    }
 }
 
 // The program starts the creator with "A|" and the path, the password (when there is one) on

@@ -3,6 +3,8 @@
 #include "fundor/fundor.h"
 #include "fundor/helpers.h"
 
+#include "core/registry.h"
+
 #include <QFile>
 
 using namespace fundortest;
@@ -175,6 +177,40 @@ TEST_F(UpgradeTest, AFailedUpdateLeavesTheFileAsItWasAndAnswersError) {
     }
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("brak.db"))));
     EXPECT_EQ(One(*Open(path_), QStringLiteral("SELECT VerMinor FROM dbprg")), QStringLiteral("3"));
+}
+
+TEST_F(UpgradeTest, ADatabaseOfANewerStructureIsRefusedAndLeftByteForByte) {
+    // What a newer program may have added: a column with NOT NULL and CHECK, a longer size.
+    run({QStringLiteral("ALTER TABLE dboso ADD COLUMN Nowa INTEGER NOT NULL DEFAULT 1 CHECK (Nowa > 0)"),
+         QStringLiteral("UPDATE sys_columns SET size = 200 WHERE table_name = 'dboso' AND column_name = 'Nazwisko'")});
+    const struct {
+        int major, minor;
+        bool refused;
+    } cases[] = {{2, 5, true}, {3, 0, true}, {3, 4, true}, {2, 4, false}};
+    for (const auto& c : cases) {
+        const QString version = QStringLiteral("%1.%2").arg(c.major).arg(c.minor);
+        run({QStringLiteral("UPDATE dbprg SET VerMajor = %1, VerMinor = %2").arg(c.major).arg(c.minor)});
+        SetUpdateStatus(QString::fromUtf8(kStatusUnknown));
+        const QByteArray before = FileBytes(path_);
+
+        const QString error = fundor::UpgradeAndReport(path_);
+
+        EXPECT_EQ(error.isEmpty(), !c.refused) << version.toStdString();
+        EXPECT_EQ(UpdateStatus(), c.refused ? QStringLiteral("Error") : QStringLiteral("Ok")) << version.toStdString();
+        EXPECT_EQ(core::RegValueGet(fundor::UpdateStatusKey(), fundor::kUpdateNewerValue).toString(),
+                  c.refused ? version : QString())
+            << version.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(FileBytes(path_), before) << version.toStdString();
+            auto db = Open(path_);
+            EXPECT_EQ(One(*db, QStringLiteral("SELECT size FROM sys_columns WHERE table_name = 'dboso' "
+                                              "AND column_name = 'Nazwisko'")),
+                      QStringLiteral("200"));
+            EXPECT_TRUE(One(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'dboso'"))
+                            .contains(QStringLiteral("CHECK (Nowa > 0)")));
+            dao::DBEngine::CloseAllWorkspaces();
+        }
+    }
 }
 
 }  // namespace

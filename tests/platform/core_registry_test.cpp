@@ -1,7 +1,9 @@
+#include "core/errorshow.h"
 #include "core/registry.h"
 #include "registry_fixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -165,7 +167,8 @@ TEST_F(CoreRegistry, EnumListsSubkeysOrLeavesTheListAlone) {
         RegKeyCreate(parent + QLatin1Char('\\') + name);
     QStringList names{QStringLiteral("stare")};
     EXPECT_TRUE(RegKeyEnum(parent, names));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Firma B"), QStringLiteral("Ąbc"), QStringLiteral("firma a")}));
+    // In the order of the alphabet, not of creation: the database selector lists them so.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Ąbc"), QStringLiteral("firma a"), QStringLiteral("Firma B")}));
 
     for (const QString& path : {parent + QStringLiteral("\\Firma B"), parent + QStringLiteral("\\Brak")}) {
         QStringList untouched{QStringLiteral("stare")};
@@ -257,3 +260,49 @@ TEST(CoreRegistryChild, AnswersTheParent) {
     ASSERT_EQ(RegStringRead(key, QStringLiteral("Aktualizacja status"), QStringLiteral("brak")), QStringLiteral("?"));
     RegStringSave(key, QStringLiteral("Aktualizacja status"), QStringLiteral("Ok"));
 }
+
+// A store that cannot be read or written is no missing setting: each failure is counted and the
+// first of its kind reaches the error report, while reads still give their defaults.
+TEST_F(CoreRegistry, AStoreThatCannotBeReadOrWrittenIsReported) {
+    testsupport::TempDir dir;
+    const QString damaged = dir.file(QStringLiteral("zepsuty.db"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("To nie jest magazyn ustawień.\n").repeated(300));
+    }
+    const QString blocked = dir.file(QStringLiteral("plik"));
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* what;
+        QString store;
+    } cases[] = {{"damaged", damaged}, {"its folder cannot be made", blocked + QStringLiteral("/registry.db")}};
+
+    QStringList tags;
+    core::SetErrorObserver([&](const QString& tag, const core::ErrorInfo&) { tags << tag; });
+    const QByteArray saved = qgetenv("ZELMOR_REGISTRY");
+    for (const auto& c : cases) {
+        qputenv("ZELMOR_REGISTRY", c.store.toUtf8());
+        tags.clear();
+        const int before = RegStoreFailures();
+        EXPECT_EQ(RegStringRead(kKey, QStringLiteral("Wartość"), QStringLiteral("domyślna")), QStringLiteral("domyślna"))
+            << c.what;
+        const int afterRead = RegStoreFailures();
+        EXPECT_GT(afterRead, before) << c.what << ": the read";
+        RegStringSave(kKey, QStringLiteral("Wartość"), QStringLiteral("nowa"));
+        EXPECT_GT(RegStoreFailures(), afterRead) << c.what << ": the write";
+        QStringList names;
+        EXPECT_FALSE(RegKeyEnum(kKey, names)) << c.what;
+        EXPECT_EQ(tags, QStringList{QStringLiteral("Rejestr")}) << c.what << ": reported once, not once per setting";
+    }
+    qputenv("ZELMOR_REGISTRY", saved);
+    core::SetErrorObserver(nullptr);
+    const int before = RegStoreFailures();
+    RegStringSave(kKey, QStringLiteral("Wartość"), QStringLiteral("zdrowy"));
+    EXPECT_EQ(RegStringRead(kKey, QStringLiteral("Wartość"), QString()), QStringLiteral("zdrowy"));
+    EXPECT_EQ(RegStoreFailures(), before) << "a healthy store counts nothing";
+}
+

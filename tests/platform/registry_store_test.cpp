@@ -1,7 +1,10 @@
 #include "platform/registry/registry.h"
 #include "registry_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 #include <QStringList>
 
 using namespace registry;
@@ -82,16 +85,19 @@ TEST_F(RegistryStore, TextDataIsUtf16WithWhatTheWriterGave) {
     EXPECT_EQ(DecodeText(data + 'x'), text);  // an odd byte is no character
 }
 
-TEST_F(RegistryStore, EnumeratesInCreationOrderAndShiftsAfterADelete) {
+TEST_F(RegistryStore, EnumeratesAlphabeticallyWithoutCaseAndShiftsAfterADelete) {
     const Key parent = Create(QStringLiteral("P"));
-    for (const char* name : {"zeta", "Alfa", "łoś", "beta"}) Create(QStringLiteral("P\\") + QString::fromUtf8(name));
-    EXPECT_EQ(Subkeys(parent), (QStringList{"zeta", "Alfa", QStringLiteral("łoś"), "beta"}));
+    for (const char* name : {"zeta", "Łódź", "Alfa", "łoś", "ćma", "Lublin", "beta", "Cyprys"})
+        Create(QStringLiteral("P\\") + QString::fromUtf8(name));
+    // Polish letters right after their base letter, case ignored, not creation or code order.
+    EXPECT_EQ(Subkeys(parent), (QStringList{"Alfa", "beta", "Cyprys", QStringLiteral("ćma"), "Lublin",
+                                            QStringLiteral("łoś"), QStringLiteral("Łódź"), "zeta"}));
 
     ASSERT_EQ(DeleteKey(parent, QStringLiteral("ALFA")), Success);
     QString name;
     EXPECT_EQ(EnumKey(parent, 1, name), Success);
-    EXPECT_EQ(name, QStringLiteral("łoś"));
-    EXPECT_EQ(EnumKey(parent, 3, name), NoMoreItems);
+    EXPECT_EQ(name, QStringLiteral("Cyprys"));
+    EXPECT_EQ(EnumKey(parent, 7, name), NoMoreItems);
 }
 
 TEST_F(RegistryStore, DeletesOnlyAKeyWithoutSubkeysAndTakesItsValuesAlong) {
@@ -142,6 +148,22 @@ TEST_F(RegistryStore, RejectsMalformedPaths) {
     Key k;
     EXPECT_EQ(OpenKey(CurrentUser(), QStringLiteral("A\\B"), KeyRead, k), Success);
     EXPECT_EQ(DeleteKey(CurrentUser(), QString()), InvalidParameter);
+}
+
+TEST_F(RegistryStore, ANewStoreAndTheFoldersMadeForItAreTheOwnersAlone) {
+    testsupport::TempDir dir;
+    const QString store = dir.file(QStringLiteral("konfiguracja/Zelmor/registry.db"));
+    const QByteArray saved = qgetenv("ZELMOR_REGISTRY");
+    qputenv("ZELMOR_REGISTRY", store.toUtf8());
+    Create(QStringLiteral("X"));
+    qputenv("ZELMOR_REGISTRY", saved);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(store), 0600);
+    for (const char* folder : {"konfiguracja", "konfiguracja/Zelmor"})
+        EXPECT_EQ(mode(dir.file(QString::fromLatin1(folder))), 0700) << folder;
 }
 
 TEST_F(RegistryStore, StoreFileIsTheOneTheEnvironmentNames) {

@@ -23,6 +23,18 @@ QString UpdateStatusKey();                                  // family root + "\D
 inline const QString kUpdateStatusValue = QStringLiteral("Aktualizacja status");
 inline const QString kStatusOk = QStringLiteral("Ok");
 inline const QString kStatusError = QStringLiteral("Error");
+// Beside the status: the structure version ("3.0") of a database the creator refused because it
+// is newer than the creator's own, empty after any other answer. The program tells the user that
+// the database needs a newer program.
+inline const QString kUpdateNewerValue = QStringLiteral("Aktualizacja nowsza baza");
+
+// Thrown by UpgradeDatabase for a database whose structure is newer than the creator's: it is
+// never brought "up" to an older structure.
+struct NewerStructure : Failure {
+    NewerStructure(const QString& path, int major, int minor);
+    int major;
+    int minor;
+};
 
 // Creates a new company database: every table, index, relation, the column catalogue and the
 // rows a new database starts with. Refuses an existing file; removes its own file on failure.
@@ -33,8 +45,8 @@ void CreateCompanyDatabase(const QString& path, const QString& password = QStrin
 // on failure the file is left as it was.
 void UpgradeDatabase(const QString& path, const QString& password = QString());
 
-// UpgradeDatabase, then the answer "Ok" or "Error" in the registry. Returns the error text, empty
-// on success.
+// UpgradeDatabase, then the answer "Ok" or "Error" in the registry (with the newer version when
+// that was the reason). Returns the error text, empty on success.
 QString UpgradeAndReport(const QString& path, const QString& password = QString());
 
 // Creates the database when it is missing, then adds a small demo data set with periods for

@@ -83,16 +83,26 @@ int run(const QStringList& args) {
     return usage();
 }
 
+// Whatever the command did, a settings store that could not be read or written means the
+// programs will not see it (a registration, an update's answer): that is a failure.
+int checkedStore(int rc) {
+    if (core::RegStoreFailures() == 0) return rc;
+    err() << "fundor: the settings store " << registry::StorePath() << " could not be read or written\n";
+    err().flush();
+    return rc == 0 ? 1 : rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
-        return run(app.arguments().mid(1));
+        return checkedStore(run(app.arguments().mid(1)));
     } catch (const dao::DaoError& e) {
         err() << "fundor: database error " << e.number << ": " << e.description << "\n";
     } catch (const std::exception& e) {
         err() << "fundor: " << QString::fromUtf8(e.what()) << "\n";
     }
+    checkedStore(1);
     return 1;
 }

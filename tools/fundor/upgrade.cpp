@@ -13,6 +13,8 @@
 
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace fundor {
 
@@ -214,7 +216,27 @@ void upgradeStructure(dao::Database& db) {
     tx.Commit();
 }
 
+// This program's structure version in the file, when it has a row there.
+std::optional<std::pair<int, int>> storedVersion(dao::Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT VerMajor, VerMinor FROM dbprg WHERE indprg = ?"),
+                               dao::RecordsetType::ForwardOnly, {kProgramCode});
+    std::optional<std::pair<int, int>> version;
+    if (!rs->IsEOF()) version = std::make_pair(rs->Get(0).toInt(), rs->Get(1).toInt());
+    rs->Close();
+    return version;
+}
+
 }  // namespace
+
+NewerStructure::NewerStructure(const QString& path, int major_, int minor_)
+    : Failure(QStringLiteral("%1 has the structure version %2.%3, newer than this creator's %4.%5")
+                  .arg(path)
+                  .arg(major_)
+                  .arg(minor_)
+                  .arg(kVerMajor)
+                  .arg(kVerMinor)),
+      major(major_),
+      minor(minor_) {}
 
 QString UpdateStatusKey() { return core::kFamilyRoot + QStringLiteral("\\Duvoruz ador"); }
 
@@ -226,6 +248,9 @@ void UpgradeDatabase(const QString& path, const QString& password) {
         // Only a company database of the family is brought up to date, never some other file.
         if (!internal::TableExists(*db, QStringLiteral("dbprg")))
             throw Failure(QStringLiteral("%1 is not a company database (it has no table dbprg)").arg(path));
+        // A newer program's structure would lose its columns, checks and sizes: leave it alone.
+        if (const auto v = storedVersion(*db); v && *v > std::make_pair(kVerMajor, kVerMinor))
+            throw NewerStructure(path, v->first, v->second);
         // Relations cannot be switched off inside a transaction.
         db->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         upgradeStructure(*db);
@@ -238,8 +263,12 @@ void UpgradeDatabase(const QString& path, const QString& password) {
 
 QString UpgradeAndReport(const QString& path, const QString& password) {
     QString error;
+    QString newer;
     try {
         UpgradeDatabase(path, password);
+    } catch (const NewerStructure& e) {
+        error = QString::fromStdString(e.what());
+        newer = QStringLiteral("%1.%2").arg(e.major).arg(e.minor);
     } catch (const dao::DaoError& e) {
         error = internal::Describe(e);
     } catch (const std::exception& e) {
@@ -247,6 +276,8 @@ QString UpgradeAndReport(const QString& path, const QString& password) {
     } catch (...) {
         error = QStringLiteral("unexpected failure");
     }
+    // The reason first: the program acts on the status as soon as it sees it.
+    core::RegStringSave(UpdateStatusKey(), kUpdateNewerValue, newer);
     core::RegStringSave(UpdateStatusKey(), kUpdateStatusValue, error.isEmpty() ? kStatusOk : kStatusError);
     return error;
 }

@@ -112,6 +112,11 @@ void throwOpen(int number, const QString& path, const QString& detail = QString(
         text = QStringLiteral("Nierozpoznany format bazy danych '%1'.").arg(path);
         break;
     case ErrCannotOpen: text = QStringLiteral("Nie można otworzyć pliku '%1'.").arg(path); break;
+    case ErrNeedsRecovery:
+        text = QStringLiteral("Plik bazy danych '%1' nie został poprawnie zamknięty i wymaga odtworzenia: otwórz go "
+                              "najpierw raz z prawem zapisu (nie tylko do odczytu).")
+                   .arg(path);
+        break;
     default: text = QStringLiteral("Nie można otworzyć bazy danych '%1'.").arg(path); break;
     }
     if (!detail.isEmpty()) text += QStringLiteral(" (%1)").arg(detail);
@@ -325,6 +330,10 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         case SQLITE_NOTADB: return unreadableNumber(path);
         case SQLITE_CORRUPT: return int(ErrNotADatabase);
         case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_AUTH: return int(ErrCannotOpen);
+        case SQLITE_READONLY:
+            // A crash left a journal to play back, which a read-only open may not do.
+            if (code == SQLITE_READONLY_ROLLBACK) return int(ErrNeedsRecovery);
+            return int(ErrNotADatabase);
         default: return int(ErrNotADatabase);
         }
     };
@@ -358,7 +367,23 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     return c;
 }
 
+// Work copies a password change left behind when it was killed: they may hold the data without
+// encryption. The database is open now, so no change of its password is running.
+void removeLeftoverCopies(const QString& path) {
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    const QStringList leftovers =
+        dir.entryList({info.fileName() + QLatin1String(kRekeySuffix) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers) QFile::remove(dir.filePath(name));
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options) {
+    auto c = openChecked(path, options);
+    removeLeftoverCopies(path);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) throwOpen(ErrFileNotFound, path);
     // SQLite takes an empty file for an empty database and would write into it.
@@ -380,12 +405,19 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
     if (path.isEmpty()) throwOpen(ErrFileNotFound, path);
     if (QFileInfo::exists(path))
         throw DaoError(ErrDatabaseExists, QStringLiteral("Baza danych '%1' już istnieje.").arg(path));
+    // Owner-only from the first byte (the journal takes the file's rights); a missing folder too.
+    MakePrivateFolder(QFileInfo(path).absolutePath());
+    if (!CreatePrivateFile(path)) {
+        if (QFileInfo::exists(path))
+            throw DaoError(ErrDatabaseExists, QStringLiteral("Baza danych '%1' już istnieje.").arg(path));
+        throwOpen(ErrCannotOpen, path);
+    }
     auto c = std::shared_ptr<Connection>(new Connection);
     c->path = path;
     c->encrypted = !password.isEmpty();
     c->passwordHash = hashPassword(password);
     const QByteArray native = QFile::encodeName(QDir::toNativeSeparators(path));
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(native.constData(), &c->db, flags, nullptr) != SQLITE_OK) {
         const QString detail = msgOf(c->db);
         sqlite3_close_v2(c->db);

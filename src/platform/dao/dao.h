@@ -48,6 +48,7 @@ enum ErrorNumber : int {
     ErrGeneric = 3146,               // any other engine failure
     ErrNoTransaction = 3034,         // CommitTrans without BeginTrans
     ErrCannotOpen = 3051,            // the file exists but cannot be opened (permissions)
+    ErrNeedsRecovery = 3049,         // a crash left a journal that a read-only open cannot play back
     ErrInvalidBookmark = 3159,
     ErrFieldNotUpdatable = 3164,     // an expression or a column of another table
     ErrRecordDeleted = 3167,
@@ -248,6 +249,13 @@ QString ParseConnect(const QString& connect);
 // Polish collation and Jet-style comparison, shared with code that sorts outside SQL.
 int PolishCompare(const QString& a, const QString& b);  // case-insensitive, Polish alphabet order
 bool JetLike(const QString& text, const QString& pattern);  // * ? # [..] [!..], Polish case folding
+
+// Company data and settings are the user's alone. MakePrivateFolder creates every missing level
+// of `folder` readable by its owner only (levels already there keep their rights); true when the
+// folder is there afterwards. CreatePrivateFile makes a new empty file readable and writable by
+// its owner only from its first byte; false when it exists already or cannot be made.
+bool MakePrivateFolder(const QString& folder);
+bool CreatePrivateFile(const QString& path);
 
 // A checked SQL identifier (table or column name): letters, digits and underscore only;
 // throws DaoError 3265 otherwise.

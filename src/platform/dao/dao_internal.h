@@ -9,12 +9,24 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace dao::detail {
 
 class RecordsetImpl;
+
+// A password change to or from none writes a work copy named after the database with this suffix
+// and a random tail, then puts it in the database's place.
+inline constexpr const char* kRekeySuffix = ".rekey-";
+
+// Called with the work copy's path once it holds the whole database, before it replaces the
+// database. Tests use it to fail or kill the change half-way.
+inline std::function<void(const QString& copy)>& rekeyCopiedHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 // What a write statement does, for telling the two foreign-key errors apart.
 enum class WriteKind { Insert, Update, Delete, Other };
@@ -74,6 +86,7 @@ public:
     QSet<QString> parentSideTables;  // tables deleted from / updated in the open transaction
     std::vector<RecordsetImpl*> recordsets;
 
+    // Opens and then removes the work copies a killed password change left beside the file.
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
 
@@ -106,6 +119,7 @@ public:
 private:
     int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
     int deferredForeignKeyNumber();
+    static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options);
     static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
                                                 bool useKey);
     sqlite3_stmt* cachedStatement(const QString& sql);

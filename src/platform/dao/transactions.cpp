@@ -91,17 +91,16 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
     // this one and put it in place of the old.
     if (!recordsets.empty())
         throw DaoError(ErrInvalidOperation, QStringLiteral("Zamknij otwarte zestawy rekordów przed zmianą hasła."));
-    const QString tmp = path + QStringLiteral(".rekey-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString tmp = path + QLatin1String(kRekeySuffix) + QUuid::createUuid().toString(QUuid::Id128);
     auto cleanup = [&] {
         sqlite3_exec(db, "DETACH DATABASE zelmor_rekey", nullptr, nullptr, nullptr);
         QFile::remove(tmp);
     };
     try {
-        // This connection may not create files (opens never do): make the empty file first.
-        QFile empty(tmp);
-        if (!empty.open(QIODevice::NewOnly))
+        // This connection may not create files (opens never do): make the empty file first,
+        // owner-only, since it may receive the data without encryption.
+        if (!CreatePrivateFile(tmp))
             throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(tmp));
-        empty.close();
         sqlite3_stmt* attach = prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_rekey KEY ?"));
         bindValue(attach, 1, QDir::toNativeSeparators(tmp));
         bindValue(attach, 2, newPassword);
@@ -114,6 +113,7 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         sqlite3_finalize(v);
         exec(QStringLiteral("PRAGMA zelmor_rekey.user_version = %1").arg(version).toUtf8().constData());
         exec("DETACH DATABASE zelmor_rekey");
+        if (rekeyCopiedHook()) rekeyCopiedHook()(tmp);
     } catch (...) {
         cleanup();
         throw;

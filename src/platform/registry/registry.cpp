@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include "platform/dao/dao.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <utility>
 
 namespace registry {
 
@@ -47,6 +50,11 @@ struct SqlFailure {
     int code;
 };
 
+StoreFailureObserver& failureObserver() {
+    static StoreFailureObserver observer;
+    return observer;
+}
+
 long ResultOf(int sqliteCode) {
     switch (sqliteCode & 0xFF) {
     case SQLITE_READONLY:
@@ -60,6 +68,13 @@ long ResultOf(int sqliteCode) {
 
 // Names compare without regard to case; the stored name keeps its spelling.
 QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+// Subkeys are listed in alphabetical order without regard to case, Polish letters in their
+// place ("Łódź" after "Lublin"), as the program's lists of databases and registrations expect.
+int NameCollation(void*, int na, const void* a, int nb, const void* b) {
+    return dao::PolishCompare(QString::fromUtf8(static_cast<const char*>(a), na),
+                              QString::fromUtf8(static_cast<const char*>(b), nb));
+}
 
 class Stmt {
 public:
@@ -137,7 +152,9 @@ struct Store {
         const QString wanted = StorePath();
         if (db && wanted == path) return db;
         close();
-        QDir().mkpath(QFileInfo(wanted).absolutePath());
+        // The settings are the user's alone: a new store and its folder are owner-only.
+        dao::MakePrivateFolder(QFileInfo(wanted).absolutePath());
+        if (!QFileInfo::exists(wanted)) dao::CreatePrivateFile(wanted);
         sqlite3* handle = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(wanted).constData(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -147,6 +164,9 @@ struct Store {
         }
         sqlite3_busy_timeout(handle, 10000);
         try {
+            const int rcCollation =
+                sqlite3_create_collation_v2(handle, "KEYNAME", SQLITE_UTF8, nullptr, NameCollation, nullptr);
+            if (rcCollation != SQLITE_OK) throw SqlFailure{rcCollation};
             Stmt present(handle, "SELECT count(*) FROM sqlite_master WHERE name IN ('reg_keys','reg_values')");
             present.step();
             if (present.int64(0) < 2) Exec(handle, kSchema);
@@ -229,17 +249,29 @@ long CheckKey(sqlite3* db, const Key& key, std::uint32_t need) {
 template <typename F>
 long Guarded(F&& work) {
     Store& store = TheStore();
-    std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    try {
-        return work(store.connection());
-    } catch (const SqlFailure& f) {
-        return ResultOf(f.code);
+    long rc = Success;
+    QString failure;
+    {
+        std::lock_guard<std::recursive_mutex> lock(store.mutex);
+        try {
+            return work(store.connection());
+        } catch (const SqlFailure& f) {
+            rc = ResultOf(f.code);
+            failure = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(f.code)), StorePath());
+        }
     }
+    // Outside the lock: the observer may report, and reporting reads settings again.
+    if (const StoreFailureObserver observer = failureObserver()) observer(rc, failure);
+    return rc;
 }
 
 }  // namespace
 
 Key CurrentUser() { return MakeKey(kRootId, KeyAllAccess); }
+
+StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer) {
+    return std::exchange(failureObserver(), std::move(observer));
+}
 
 QString StorePath() {
     const QString env = qEnvironmentVariable("ZELMOR_REGISTRY");
@@ -345,7 +377,8 @@ long EnumKey(const Key& key, int index, QString& name) {
         if (index < 0) return InvalidParameter;
         Txn txn(db, false);
         if (const long rc = CheckKey(db, key, KeyEnumerateSubKeys)) return rc;
-        Stmt s(db, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
+        Stmt s(db, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY name COLLATE KEYNAME, fold, id "
+                   "LIMIT 1 OFFSET ?");
         s.bind(1, key.id()).bind(2, qint64(index));
         if (!s.step()) return NoMoreItems;
         name = s.text(0);

@@ -5,13 +5,15 @@
 // The interface follows the Windows registry closely, because the code above it was written for
 // that: keys open by handle, Windows result codes, typed values with raw data, text values stored
 // with their terminating NUL, names compared without regard to case but kept as written, subkeys
-// enumerated in creation order, and a key deleted only when it has no subkeys.
+// enumerated in alphabetical order without regard to case (Polish letters in their place), and a
+// key deleted only when it has no subkeys.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace registry {
 
@@ -91,7 +93,8 @@ long SetValue(const Key& key, const QString& name, std::uint32_t type, const QBy
 
 long DeleteValue(const Key& key, const QString& name);
 
-// The name of subkey number `index` (0-based, creation order); NoMoreItems past the last.
+// The name of subkey number `index` (0-based, alphabetical without regard to case); NoMoreItems
+// past the last.
 long EnumKey(const Key& key, int index, QString& name);
 
 // Deletes `subKey` below `key` with its values; AccessDenied when it has subkeys of its own.
@@ -105,6 +108,13 @@ QString DecodeText(const QByteArray& data);
 
 // Raw data of a 32-bit number value: 4 bytes, little-endian.
 QByteArray EncodeDword(std::int32_t value);
+
+// Told of every failure of the store file itself (it cannot be created, opened, read or written:
+// damaged, unwritable, its folder missing), with a description, once the call has let go of the
+// store. Key and value results (missing, rights, subkeys) are not failures of the store. Returns
+// the previous observer.
+using StoreFailureObserver = std::function<void(long result, const QString& description)>;
+StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
 
 // The store file: $ZELMOR_REGISTRY when set, else "registry.db" in the user's configuration
 // folder of the application "Zelmor" (the same for every program of the family).

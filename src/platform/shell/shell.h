@@ -1,8 +1,9 @@
 // What the desktop shell gives the program: the application that opens a file, the free space of a
 // disk, and finding and raising a copy of the program that already runs.
 //
-// A running copy is found through a local socket named after its title and the user (it stands in
-// for looking up a top-level window by its caption). The socket is private to the user.
+// A running copy is found through a lock named after its title and the user (it stands in for
+// looking up a top-level window by its caption); a private local socket of the same name carries
+// the request to come forward.
 #pragma once
 
 #include <QString>
@@ -35,15 +36,18 @@ qint64 FreeSpace(const QString& path);
 // The socket name of a copy running under `title` for `user`.
 QString InstanceName(const QString& title, const QString& user);
 
-// Makes this process findable under `name` until InstanceStop or the end of the process; a copy
-// that asks it to come forward runs `onRaise` (in this process's event loop). A name left over by
-// a copy that ended abnormally is taken over. False when the socket cannot be set up.
+// Makes this process the copy running under `name` until InstanceStop or the end of the process:
+// it takes an exclusive lock beside the name (the system drops it when the process dies), and only
+// then listens on the socket `name`, through which a later copy asks it to come forward; that runs
+// `onRaise` in this process's event loop. The socket reads one short line per connection and
+// serves a few connections at a time. False when another copy holds the name or the socket
+// cannot be set up.
 bool InstanceListen(const QString& name, std::function<void()> onRaise);
 void InstanceStop();
 // The name this process listens under, empty when none.
 QString InstanceListening();
 
-// True when a copy listens under `name`.
+// True when a copy (this one included) runs under `name`: it holds the name's lock.
 bool InstanceExists(const QString& name, int timeoutMs = 2000);
 // Asks the copy under `name` to come forward; True once it has answered that it did.
 bool InstanceRaise(const QString& name, int timeoutMs = 5000);
