@@ -121,6 +121,13 @@ void Builder::ensurePlace(const ParaProps& para) {
 }
 
 void Builder::Char(QChar c, const CharProps& ch, const ParaProps& para) {
+    // Characters the document keeps for its own structure, and control characters, never
+    // enter it as text; a line break character stands for a line break.
+    const char16_t u = c.unicode();
+    if (u == '\n' || u == '\r' || u == QChar::ParagraphSeparator) c = QChar(QChar::LineSeparator);
+    else if ((u < 0x20 && u != '\t') || u == 0x7F || u == QChar::ObjectReplacementCharacter ||
+             (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE)
+        return;
     if (!pending_.isEmpty() && !(ch == pendingProps_)) flushText();
     if (pending_.isEmpty()) {
         ensurePlace(para);
@@ -167,7 +174,7 @@ void Builder::applyList(const ParaProps& para) {
         pnList_ = nullptr;
         const int level = std::clamp(para.ilvl, 0, 8);
         const qint64 key = (qint64(para.ls) << 8) | level;
-        if (QTextList* list = lsLists_.value(key)) {
+        if (QTextList* list = lsLists_.value(key).data()) {
             list->add(cur_.block());
             return;
         }

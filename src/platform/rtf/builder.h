@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -113,8 +114,9 @@ private:
     bool pageBefore_ = false;
     int images_ = 0;
 
-    QHash<qint64, QTextList*> lsLists_;
-    QTextList* pnList_ = nullptr;
+    // Guarded: the document deletes a list that loses its last paragraph (a merge of cells).
+    QHash<qint64, QPointer<QTextList>> lsLists_;
+    QPointer<QTextList> pnList_;
     QPair<int, int> pnKey_;
 
     // Table being built.
