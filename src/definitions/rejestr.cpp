@@ -5,8 +5,6 @@
 #include "core/fieldops.h"
 #include "core/shell.h"
 
-#include <QLocale>
-
 namespace definitions {
 
 namespace {
@@ -73,10 +71,9 @@ void ParametryUmowOdczyt(dao::Database& database) {
     State& s = state();
     const QString zao = core::BaseParRead(database, QStringLiteral("UmoZaoPodst"), QStringLiteral("0"));
     s.ParUmoZaoPodst = core::LeadingNumber(zao) != 0;
+    // Read as the exact amount it was written as ("200,50" or "200.50"), never through a double.
     const QString kwota = core::BaseParRead(database, QStringLiteral("UmoKwota8A"), QStringLiteral("0"));
-    bool ok = false;
-    const double value = QLocale().toDouble(kwota.trimmed(), &ok);
-    if (ok) s.ParUmoKwota8A = dao::Currency::fromDouble(value);
+    if (const auto value = dao::Currency::tryFromText(kwota)) s.ParUmoKwota8A = *value;
 }
 
 }  // namespace definitions
