@@ -40,8 +40,10 @@ i128 roundDiv(i128 n, i128 d) {
     return q;
 }
 
-Currency checked(i128 units, const QString& what) {
-    if (units > INT64_MAX || units < INT64_MIN) rangeError(what);
+// `what` names the failing operation; it is only called to word the error.
+template <typename What>
+Currency checked(i128 units, What what) {
+    if (units > INT64_MAX || units < INT64_MIN) rangeError(what());
     return Currency{std::int64_t(units)};
 }
 
@@ -52,9 +54,28 @@ struct Decimal {
     int exponent = 0;
 };
 
+constexpr double kPow10d[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 Decimal decimalOf(double value) {
     if (!std::isfinite(value)) rangeError(numberText(value));
     if (value == 0) return {};
+    // A rate as typed has few decimals: when value is the double nearest r / 10^k for a whole r of
+    // at most 15 digits, that decimal is also its 15-digit form (the two differ by far less than
+    // half the 15th digit), and no text is needed.
+    for (int k = 0; k < 10; ++k) {
+        const double scaled = value * kPow10d[k];
+        if (!(std::fabs(scaled) < 1e15)) break;
+        const double r = std::nearbyint(scaled);
+        if (r / kPow10d[k] == value) {
+            auto m = std::int64_t(r);
+            int exponent = -k;
+            while (m % 10 == 0) {
+                m /= 10;
+                ++exponent;
+            }
+            return {m, exponent};
+        }
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     const char* p = buf;
@@ -74,12 +95,13 @@ Decimal decimalOf(double value) {
 }
 
 // units × 10^shift, exactly, or rounded half away from zero when shift < 0.
-i128 shifted(i128 value, int shift, const QString& what) {
+template <typename What>
+i128 shifted(i128 value, int shift, What what) {
     if (value == 0) return 0;
     if (shift >= 0) {
-        if (shift > kMaxPow10) rangeError(what);
+        if (shift > kMaxPow10) rangeError(what());
         const i128 limit = kI128Max / kPow10[shift];
-        if (value > limit || value < -limit) rangeError(what);
+        if (value > limit || value < -limit) rangeError(what());
         return value * kPow10[shift];
     }
     if (-shift > kMaxPow10) return 0;  // |value| < 10^38 / 2
@@ -87,15 +109,17 @@ i128 shifted(i128 value, int shift, const QString& what) {
 }
 
 // A result counted in 10^-decimals złoty back to units.
-Currency fromSteps(i128 steps, int decimals, const QString& what) {
-    if (steps > INT64_MAX || steps < INT64_MIN) rangeError(what);
+template <typename What>
+Currency fromSteps(i128 steps, int decimals, What what) {
+    if (steps > INT64_MAX || steps < INT64_MIN) rangeError(what());
     return checked(shifted(steps, Currency::kDecimals - decimals, what), what);
 }
 
 int clampDecimals(int decimals) { return decimals > Currency::kDecimals ? Currency::kDecimals : decimals; }
 
 // this × mantissa × 10^exponent in steps of 10^-decimals złoty.
-Currency product(std::int64_t units, Decimal factor, int decimals, const QString& what) {
+template <typename What>
+Currency product(std::int64_t units, Decimal factor, int decimals, What what) {
     decimals = clampDecimals(decimals);
     const i128 p = i128(units) * factor.mantissa;  // below 10^34
     return fromSteps(shifted(p, factor.exponent + decimals - Currency::kDecimals, what), decimals, what);
@@ -181,7 +205,7 @@ Currency Currency::fromDouble(double d) {
             return Currency{scaled < 0 ? -units : units};
         }
     }
-    return product(kScale, decimalOf(d), kDecimals, numberText(d));
+    return product(kScale, decimalOf(d), kDecimals, [d] { return numberText(d); });
 }
 
 std::optional<Currency> Currency::tryFromDouble(double d) noexcept {
@@ -193,7 +217,7 @@ std::optional<Currency> Currency::tryFromDouble(double d) noexcept {
 }
 
 Currency Currency::fromInteger(std::int64_t zloty) {
-    return checked(i128(zloty) * kScale, QString::number(zloty));
+    return checked(i128(zloty) * kScale, [zloty] { return QString::number(zloty); });
 }
 
 Currency Currency::fromText(QStringView text) {
@@ -259,26 +283,26 @@ Currency Currency::rounded(int decimals) const {
     const int drop = kDecimals - decimals;
     if (drop > 19) return Currency{};  // 10^19 units exceed the range
     const i128 step = kPow10[drop];
-    return checked(roundDiv(units, step) * step, toText(TextForm::C, kShortest));
+    return checked(roundDiv(units, step) * step, [this] { return toText(TextForm::C, kShortest); });
 }
 
 Currency Currency::times(double factor, int decimals) const {
     if (!std::isfinite(factor)) rangeError(numberText(factor));
-    return product(units, decimalOf(factor), decimals, numberText(factor));
+    return product(units, decimalOf(factor), decimals, [factor] { return numberText(factor); });
 }
 
 Currency Currency::percent(double rate, int decimals) const {
     if (!std::isfinite(rate)) rangeError(numberText(rate));
     Decimal d = decimalOf(rate);
     d.exponent -= 2;
-    return product(units, d, decimals, numberText(rate));
+    return product(units, d, decimals, [rate] { return numberText(rate); });
 }
 
 Currency Currency::dividedBy(double divisor, int decimals) const {
     const Decimal d = decimalOf(divisor);
     if (d.mantissa == 0) throw std::overflow_error("Dzielenie kwoty przez zero.");
     decimals = clampDecimals(decimals);
-    const QString what = toText(TextForm::C, kShortest) + QStringLiteral(" / ") + numberText(divisor);
+    const auto what = [this, divisor] { return toText(TextForm::C, kShortest) + QStringLiteral(" / ") + numberText(divisor); };
     // units × 10^(decimals − 4) / (mantissa × 10^exponent)
     const int shift = decimals - kDecimals - d.exponent;
     i128 numerator = units, denominator = d.mantissa;
