@@ -206,16 +206,21 @@ TEST_P(BillFormula, ChainSettlesToTheClosedForm) {
 
     if (c.expected) {
         const Expected& e = *c.expected;
-        if (!e.pit.isEmpty()) EXPECT_EQ(want.pit, e.pit);
+        if (!e.pit.isEmpty()) {
+            EXPECT_EQ(want.pit, e.pit);
+        }
         if (e.pit != kPit4 || e.doWyplaty) {  // a PIT-4 case may check the declaration alone
             EXPECT_TRUE(IsAmount(want[Box::txtDoWyplaty], e.doWyplaty)) << "txtDoWyplaty";
             EXPECT_TRUE(IsAmount(want[Box::txtPodZaliczka], e.zaliczka)) << "txtPodZaliczka";
             EXPECT_TRUE(IsAmount(want[Box::txtPodPodstawa], e.podstawa)) << "txtPodPodstawa";
         }
-        if (e.odliczone) EXPECT_TRUE(IsAmount(want[Box::txtPodZdroWart], *e.odliczone)) << "txtPodZdroWart";
-        if (e.pit == kPit8A)
+        if (e.odliczone) {
+            EXPECT_TRUE(IsAmount(want[Box::txtPodZdroWart], *e.odliczone)) << "txtPodZdroWart";
+        }
+        if (e.pit == kPit8A) {
             for (const Box box : {Box::txtUbSpoPraWart, Box::txtUbZdPraWart, Box::txtUbSpoFirWart})
                 EXPECT_EQ(want[box], std::nullopt) << BoxName(box).toStdString();
+        }
     }
 }
 
