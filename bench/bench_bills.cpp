@@ -1,5 +1,5 @@
 // The bill calculation: a new bill amount recomputes the whole bill (goal: under 20 µs). Timed on
-// the worked bill of the bill suites.
+// the worked bill of the bill suites, in exact amounts.
 #include "bills/billcalculation.h"
 #include "bills/billformula.h"
 #include "bills/billsample.h"
@@ -10,15 +10,20 @@
 namespace {
 
 using namespace bills;
+using namespace dao::literals;
 using billtest::ExampleInputs;
+using dao::Currency;
+
+// The next amount typed: 1000.00 to 2999.00 in steps of 0.37.
+Currency next(Currency amount) { return amount < 2999.00_zl ? amount + 0.37_zl : 1000.00_zl; }
 
 // Typing a new amount into a loaded bill: the whole chain, every switch on.
 void BM_NewAmount(benchmark::State& state) {
     BillCalculation calc;
     billtest::LoadNewBill(calc, ExampleInputs());
-    double amount = 1000.00;
+    Currency amount = 1000.00_zl;
     for (auto _ : state) {
-        amount = amount < 2999.00 ? amount + 0.37 : 1000.00;
+        amount = next(amount);
         calc.setValue(Box::txtWartBrutto, amount);
         benchmark::DoNotOptimize(calc.value(Box::txtDoWyplaty));
     }
@@ -31,9 +36,9 @@ void BM_NewAmountObserved(benchmark::State& state) {
     int told = 0;
     QObject::connect(&calc, &BillCalculation::changed, [&](const QStringList& names) { told += names.size(); });
     billtest::LoadNewBill(calc, ExampleInputs());
-    double amount = 1000.00;
+    Currency amount = 1000.00_zl;
     for (auto _ : state) {
-        amount = amount < 2999.00 ? amount + 0.37 : 1000.00;
+        amount = next(amount);
         calc.setValue(Box::txtWartBrutto, amount);
     }
     benchmark::DoNotOptimize(told);
@@ -57,12 +62,23 @@ BENCHMARK(BM_LoadContract);
 void BM_ClosedForm(benchmark::State& state) {
     BillInputs in = ExampleInputs();
     for (auto _ : state) {
-        in.WartBrutto = *in.WartBrutto < 2999.00 ? *in.WartBrutto + 0.37 : 1000.00;
+        in.WartBrutto = next(*in.WartBrutto);
         benchmark::DoNotOptimize(ComputeBill(in));
     }
 }
 BENCHMARK(BM_ClosedForm);
 
+// One contribution: an amount × a rate / 100 to the grosz.
+void BM_Part(benchmark::State& state) {
+    Currency x = 1725.80_zl;
+    for (auto _ : state) {
+        x = x < 5000_zl ? x + 0.0137_zl : 1725.80_zl;
+        benchmark::DoNotOptimize(x.percent(7.75, 2));
+    }
+}
+BENCHMARK(BM_Part);
+
+// The same in doubles, as numbers are still rounded.
 void BM_NumRound(benchmark::State& state) {
     double x = 1725.80;
     for (auto _ : state) {

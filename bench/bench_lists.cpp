@@ -1,11 +1,13 @@
 // The bill list over 200 000 bills: opening the list (its query, the first page read and the rows a
 // grid shows formatted) against the bare query of that first page (goal: the first page in under
-// 100 ms), and memory while the whole list is scrolled through (goal: flat).
+// 100 ms), memory while the whole list is scrolled through (goal: flat), and the sum row, exact
+// amounts formatted, against the same SUM read bare (goal: within 1.2×).
 //
 // The database is the shared one of bench::LargeCompanyPath, kept as $TMPDIR/zelmor-bench-200k.db.
 // For the ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and
 // compare the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
 #include "bench/generator.h"
+#include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "platform/dao/dao.h"
 
@@ -164,6 +166,44 @@ void BM_SnapshotWholeList(benchmark::State& state) {
     state.counters["rss_growth_MB"] = growth;
 }
 BENCHMARK(BM_SnapshotWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bill list's sum row: the count and the total of every amount column over every bill.
+const QString kSumSql = QStringLiteral(
+    "SELECT null, count(*), null, null, null, null, null, null, sum(umrch.WartBrutto), null, sum(umrch.WartNetto), "
+    "sum(umumo.WartBrutto), null, null, null, sum(umrch.UbSpoPraWart), sum(umrch.PodKoszWart), "
+    "sum(umrch.UbZdPraWart), sum(umrch.PodZaliczka), sum(umrch.UbSpoFirWart) FROM umrch, umumo, swbio, swfpl "
+    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio "
+    "And umrch.Indfpl = swfpl.Indfpl");
+
+// The same SUM read bare: every value as it comes.
+void BM_SumBare(benchmark::State& state) {
+    auto db = Open();
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(kSumSql, dao::RecordsetType::ForwardOnly);
+        QList<QVariant> row;
+        for (int i = 0; i < rs->FieldCount(); ++i) row << rs->Get(i);
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+BENCHMARK(BM_SumBare)->Unit(benchmark::kMillisecond);
+
+// The sum row: the totals read as exact amounts and formatted under their columns.
+void BM_SumRow(benchmark::State& state) {
+    auto db = Open();
+    const QList<lists::ColumnDef> columns = billColumns();
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(kSumSql, dao::RecordsetType::ForwardOnly);
+        QStringList texts;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const QString format = i < columns.size() ? columns[i].format : QString();
+            const dao::Value v = rs->Get(i);
+            if (lists::IsAmountFormat(format) && !dao::IsNull(v)) texts << lists::FormatAmount(*dao::ToCurrency(v), format);
+            else texts << lists::FormatValue(v, format);
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_SumRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // snapshot of all of them.
 #pragma once
 
+#include "platform/dao/currency.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -79,16 +81,33 @@ QString FlagName(Flag flag);
 std::optional<Box> BoxFromName(QStringView name);
 std::optional<Flag> FlagFromName(QStringView name);
 
-// A box is a nullable amount or rate (empty reads as Null).
-using Amount = std::optional<double>;
+// A box holds a nullable amount, exact, or a nullable rate in percent, a number (empty reads as
+// Null).
+using Amount = std::optional<dao::Currency>;
+using Rate = std::optional<double>;
+
+// The rate boxes ("...Proc"); every other box holds an amount.
+constexpr bool IsRate(Box box) {
+    switch (box) {
+    case Box::txtUbEmPraProc: case Box::txtUbRePraProc: case Box::txtUbChPraProc: case Box::txtUbZdPraProc:
+    case Box::txtPodKoszProc: case Box::txtPodStawProc: case Box::txtPodZdroProc: case Box::txtUbEmFirProc:
+    case Box::txtUbReFirProc: case Box::txtUbWyFirProc: case Box::txtUbFPFirProc: case Box::txtUbFGFirProc:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct BillState {
-    std::array<Amount, kBoxCount> boxes{};
+    std::array<Amount, kBoxCount> boxes{};  // the amount boxes; a rate box's place stays empty
+    std::array<Rate, kBoxCount> rates{};    // the rate boxes; an amount box's place stays empty
     std::array<bool, kFlagCount> flags{};
     QString pit;  // value of cmbPIT: kPit4, kPit8A or empty
 
     Amount& operator[](Box box) { return boxes[static_cast<std::size_t>(box)]; }
     const Amount& operator[](Box box) const { return boxes[static_cast<std::size_t>(box)]; }
+    Rate& rate(Box box) { return rates[static_cast<std::size_t>(box)]; }
+    const Rate& rate(Box box) const { return rates[static_cast<std::size_t>(box)]; }
     bool& operator[](Flag flag) { return flags[static_cast<std::size_t>(flag)]; }
     bool operator[](Flag flag) const { return flags[static_cast<std::size_t>(flag)]; }
 

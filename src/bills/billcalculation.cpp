@@ -5,40 +5,46 @@
 
 #include <QMetaMethod>
 
+#include <exception>
+
 namespace bills {
 
 using namespace math;
 using B = Box;
 using F = Flag;
 
-namespace {
-
-// A stored bill's column as the boxes hold it.
-Amount stored(const std::optional<dao::Currency>& amount) {
-    return amount ? Amount(amount->toDouble()) : std::nullopt;
-}
-
-}  // namespace
-
-// Spans one public operation; when the outermost one ends, observers hear what it changed.
+// Spans one public operation; when the outermost one ends, observers hear what it changed. One
+// that fails (an amount out of range) puts the bill back as it was.
 class BillCalculation::Operation {
 public:
     explicit Operation(BillCalculation& calc) : calc_(calc) {
         if (calc_.depth_++ == 0) {
             calc_.watching_ = calc_.isSignalConnected(QMetaMethod::fromSignal(&BillCalculation::changed));
-            if (calc_.watching_) calc_.before_ = calc_.state_;
+            calc_.before_ = {calc_.state_, calc_.podZdroPelne_, calc_.flagiDefinicji_, calc_.blokadaLiczenia_};
+            calc_.uncaught_ = std::uncaught_exceptions();
             calc_.originBox_.reset();
+            calc_.overruledBox_.reset();
             calc_.originFlag_.reset();
         }
     }
     ~Operation() {
-        if (--calc_.depth_ != 0 || !calc_.watching_) return;
+        if (--calc_.depth_ != 0) return;
+        if (std::uncaught_exceptions() > calc_.uncaught_) {
+            calc_.state_ = calc_.before_.state;
+            calc_.podZdroPelne_ = calc_.before_.podZdroPelne;
+            calc_.flagiDefinicji_ = calc_.before_.flagiDefinicji;
+            calc_.blokadaLiczenia_ = calc_.before_.blokadaLiczenia;
+            calc_.watching_ = false;
+            return;
+        }
+        if (!calc_.watching_) return;
         QStringList names;
         const BillState& now = calc_.state_;
-        const BillState& was = calc_.before_;
+        const BillState& was = calc_.before_.state;
         for (int i = 0; i < kBoxCount; ++i) {
             const auto box = static_cast<Box>(i);
-            if (now[box] != was[box] && calc_.originBox_ != box) names << BoxName(box);
+            const bool differs = now[box] != was[box] || now.rate(box) != was.rate(box);
+            if ((differs && calc_.originBox_ != box) || calc_.overruledBox_ == box) names << BoxName(box);
         }
         for (int i = 0; i < kFlagCount; ++i) {
             const auto flag = static_cast<Flag>(i);
@@ -63,6 +69,13 @@ void BillCalculation::setValue(Box box, Amount value) {
     Operation op(*this);
     if (depth_ == 1) originBox_ = box;
     set(box, value);
+    if (depth_ == 1 && state_[box] != value) overruledBox_ = box;  // it shows another value: tell it
+}
+
+void BillCalculation::setRate(Box box, Rate value) {
+    Operation op(*this);
+    if (depth_ == 1) originBox_ = box;
+    setR(box, value);
 }
 
 void BillCalculation::setFlag(Flag flag, bool ticked) {
@@ -86,20 +99,20 @@ void BillCalculation::loadContractTerms(const ContractTerms& terms) {
     if (terms.definition) {
         const DefinitionTerms& d = *terms.definition;
         setTick(F::cbUbSpoPraLicz, d.UbSpoPraLicz);
-        set(B::txtUbEmPraProc, d.UbEmPraProc);
-        set(B::txtUbRePraProc, d.UbRePraProc);
-        set(B::txtUbChPraProc, d.UbChPraProc);
+        setR(B::txtUbEmPraProc, d.UbEmPraProc);
+        setR(B::txtUbRePraProc, d.UbRePraProc);
+        setR(B::txtUbChPraProc, d.UbChPraProc);
         setTick(F::cbUbSpoFirLicz, d.UbSpoFirLicz);
-        set(B::txtUbEmFirProc, d.UbEmFirProc);
-        set(B::txtUbReFirProc, d.UbReFirProc);
-        set(B::txtUbWyFirProc, d.UbWyFirProc);
-        set(B::txtUbFPFirProc, d.UbFPFirProc);
-        set(B::txtUbFGFirProc, d.UbFGFirProc);
-        set(B::txtPodKoszProc, d.PodKoszProc);
-        set(B::txtPodStawProc, d.PodStawProc);
+        setR(B::txtUbEmFirProc, d.UbEmFirProc);
+        setR(B::txtUbReFirProc, d.UbReFirProc);
+        setR(B::txtUbWyFirProc, d.UbWyFirProc);
+        setR(B::txtUbFPFirProc, d.UbFPFirProc);
+        setR(B::txtUbFGFirProc, d.UbFGFirProc);
+        setR(B::txtPodKoszProc, d.PodKoszProc);
+        setR(B::txtPodStawProc, d.PodStawProc);
         setTick(F::cbUbZdPraLicz, d.UbZdPraLicz);
-        set(B::txtUbZdPraProc, d.UbZdPraProc);
-        set(B::txtPodZdroProc, d.PodZdroProc);
+        setR(B::txtUbZdPraProc, d.UbZdPraProc);
+        setR(B::txtPodZdroProc, d.PodZdroProc);
         flagiDefinicji_ = {state_[F::cbUbSpoFirLicz], state_[F::cbUbZdPraLicz],
                            state_[F::cbUbSpoPraLicz]};
     }
@@ -112,49 +125,49 @@ void BillCalculation::loadStored(const ContractTerms& terms, const StoredBill& s
     blokadaLiczenia_ = true;
     loadContractTerms(terms);
 
-    set(B::txtWartBrutto, stored(s.WartBrutto));
-    set(B::txtKwotaRach, stored(s.WartBrutto));
-    set(B::txtKwotaRach2, stored(s.WartBrutto));
+    set(B::txtWartBrutto, s.WartBrutto);
+    set(B::txtKwotaRach, s.WartBrutto);
+    set(B::txtKwotaRach2, s.WartBrutto);
     setTick(F::cbUbSpoPraLicz, s.UbSpoPraLicz);
-    set(B::txtUbSpoPraPodst, stored(s.UbSpoPraPodst));
-    set(B::txtUbEmPraProc, s.UbEmPraProc);
-    set(B::txtUbEmPraWart, stored(s.UbEmPraWart));
-    set(B::txtUbRePraProc, s.UbRePraProc);
-    set(B::txtUbRePraWart, stored(s.UbRePraWart));
-    set(B::txtUbChPraProc, s.UbChPraProc);
-    set(B::txtUbChPraWart, stored(s.UbChPraWart));
-    set(B::txtUbSpoPraWart, stored(s.UbSpoPraWart));
-    set(B::txtKwotaUbBiorca, stored(s.UbSpoPraWart));
-    set(B::txtPodPrzychod, stored(s.PodPrzychod));
-    set(B::txtPodPodstawa, stored(s.PodPodstawa));
-    set(B::txtPodKoszProc, s.PodKoszProc);
-    set(B::txtPodKoszWart, stored(s.PodKoszWart));
-    set(B::txtPodStawProc, s.PodStawProc);
-    set(B::txtPodWartosc, stored(s.PodWartosc));
-    set(B::txtPodZdroProc, s.PodZdroProc);
-    set(B::txtPodZdroWart, stored(s.PodZdroWart));
-    set(B::txtPodZaliczka, stored(s.PodZaliczka));
-    set(B::txtKwotaPod, stored(s.PodZaliczka));
+    set(B::txtUbSpoPraPodst, s.UbSpoPraPodst);
+    setR(B::txtUbEmPraProc, s.UbEmPraProc);
+    set(B::txtUbEmPraWart, s.UbEmPraWart);
+    setR(B::txtUbRePraProc, s.UbRePraProc);
+    set(B::txtUbRePraWart, s.UbRePraWart);
+    setR(B::txtUbChPraProc, s.UbChPraProc);
+    set(B::txtUbChPraWart, s.UbChPraWart);
+    set(B::txtUbSpoPraWart, s.UbSpoPraWart);
+    set(B::txtKwotaUbBiorca, s.UbSpoPraWart);
+    set(B::txtPodPrzychod, s.PodPrzychod);
+    set(B::txtPodPodstawa, s.PodPodstawa);
+    setR(B::txtPodKoszProc, s.PodKoszProc);
+    set(B::txtPodKoszWart, s.PodKoszWart);
+    setR(B::txtPodStawProc, s.PodStawProc);
+    set(B::txtPodWartosc, s.PodWartosc);
+    setR(B::txtPodZdroProc, s.PodZdroProc);
+    set(B::txtPodZdroWart, s.PodZdroWart);
+    set(B::txtPodZaliczka, s.PodZaliczka);
+    set(B::txtKwotaPod, s.PodZaliczka);
     setTick(F::cbUbSpoFirLicz, s.UbSpoFirLicz);
-    set(B::txtUbSpoFirPodst, stored(s.UbSpoFirPodst));
-    set(B::txtUbEmFirProc, s.UbEmFirProc);
-    set(B::txtUbEmFirWart, stored(s.UbEmFirWart));
-    set(B::txtUbReFirProc, s.UbReFirProc);
-    set(B::txtUbReFirWart, stored(s.UbReFirWart));
-    set(B::txtUbWyFirProc, s.UbWyFirProc);
-    set(B::txtUbWyFirWart, stored(s.UbWyFirWart));
-    set(B::txtUbFPFirProc, s.UbFPFirProc);
-    set(B::txtUbFPFirWart, stored(s.UbFPFirWart));
-    set(B::txtUbFGFirProc, s.UbFGFirProc);
-    set(B::txtUbFGFirWart, stored(s.UbFGFirWart));
-    set(B::txtUbSpoFirWart, stored(s.UbSpoFirWart));
-    set(B::txtKwotaUbDawca, stored(s.UbSpoFirWart));
+    set(B::txtUbSpoFirPodst, s.UbSpoFirPodst);
+    setR(B::txtUbEmFirProc, s.UbEmFirProc);
+    set(B::txtUbEmFirWart, s.UbEmFirWart);
+    setR(B::txtUbReFirProc, s.UbReFirProc);
+    set(B::txtUbReFirWart, s.UbReFirWart);
+    setR(B::txtUbWyFirProc, s.UbWyFirProc);
+    set(B::txtUbWyFirWart, s.UbWyFirWart);
+    setR(B::txtUbFPFirProc, s.UbFPFirProc);
+    set(B::txtUbFPFirWart, s.UbFPFirWart);
+    setR(B::txtUbFGFirProc, s.UbFGFirProc);
+    set(B::txtUbFGFirWart, s.UbFGFirWart);
+    set(B::txtUbSpoFirWart, s.UbSpoFirWart);
+    set(B::txtKwotaUbDawca, s.UbSpoFirWart);
     setTick(F::cbUbZdPraLicz, s.UbZdPraLicz);
-    set(B::txtUbZdPraPodst, stored(s.UbZdPraPodst));
-    set(B::txtUbZdPraProc, s.UbZdPraProc);
-    set(B::txtUbZdPraWart, stored(s.UbZdPraWart));
-    set(B::txtKwotaZdro, stored(s.UbZdPraWart));
-    set(B::txtDoWyplaty, stored(s.WartNetto));
+    set(B::txtUbZdPraPodst, s.UbZdPraPodst);
+    setR(B::txtUbZdPraProc, s.UbZdPraProc);
+    set(B::txtUbZdPraWart, s.UbZdPraWart);
+    set(B::txtKwotaZdro, s.UbZdPraWart);
+    set(B::txtDoWyplaty, s.WartNetto);
     state_.pit = s.PIT;
     setTick(F::cbUbZdPraLicz2, state_[F::cbUbZdPraLicz]);
     setTick(F::cbUbSpoPraLicz2, state_[F::cbUbSpoPraLicz]);
@@ -166,7 +179,11 @@ void BillCalculation::loadStored(const ContractTerms& terms, const StoredBill& s
 
 void BillCalculation::reset() {
     Operation op(*this);
-    for (int i = 0; i < kBoxCount; ++i) set(static_cast<Box>(i), std::nullopt);
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<Box>(i);
+        if (IsRate(box)) setR(box, std::nullopt);
+        else set(box, std::nullopt);
+    }
     state_.pit.clear();
     for (int i = 0; i < kFlagCount; ++i) setTick(static_cast<Flag>(i), false);
 }
@@ -175,6 +192,12 @@ void BillCalculation::reset() {
 
 void BillCalculation::set(Box box, Amount value) {
     state_[box] = value;
+    if (box == B::txtPodZdroWart) podZdroPelne_ = value;
+    runStep(box);
+}
+
+void BillCalculation::setR(Box box, Rate value) {
+    state_.rate(box) = value;
     runStep(box);
 }
 
@@ -262,7 +285,7 @@ void BillCalculation::socialBaseStep() {
 // One contractor rate gives its amount, whatever the switch; the switch decides the sum.
 void BillCalculation::socialRateStep(Box rate, Box amount) {
     if (blokadaLiczenia_) return;
-    set(amount, Part(v(B::txtUbSpoPraPodst), v(rate)));
+    set(amount, Part(v(B::txtUbSpoPraPodst), r(rate)));
     socialSumStep();
 }
 
@@ -306,14 +329,18 @@ void BillCalculation::healthBaseStep() {
 // declared.
 void BillCalculation::healthRateStep() {
     if (blokadaLiczenia_) return;
-    set(B::txtUbZdPraWart, state_[F::cbUbZdPraLicz] ? Part(v(B::txtUbZdPraPodst), v(B::txtUbZdPraProc))
+    set(B::txtUbZdPraWart, state_[F::cbUbZdPraLicz] ? Part(v(B::txtUbZdPraPodst), r(B::txtUbZdPraProc))
                                                      : std::nullopt);
     set(B::txtKwotaZdro, healthDeducted());
 }
 
-// The health amount.
+// The health amount; with health switched off nothing may stand there, typed or not.
 void BillCalculation::healthAmountStep() {
     if (blokadaLiczenia_) return;
+    if (!state_[F::cbUbZdPraLicz] && v(B::txtUbZdPraWart)) {
+        set(B::txtUbZdPraWart, std::nullopt);  // its step runs again with the box empty
+        return;
+    }
     set(B::txtKwotaZdro, healthDeducted());
     healthDeductibleStep();
 }
@@ -324,13 +351,13 @@ void BillCalculation::healthDeductibleStep() {
     if (!state_[F::cbUbZdPraLicz])
         set(B::txtPodZdroWart, std::nullopt);
     else
-        set(B::txtPodZdroWart, Part(v(B::txtUbZdPraPodst), v(B::txtPodZdroProc)));
+        set(B::txtPodZdroWart, Part(v(B::txtUbZdPraPodst), r(B::txtPodZdroProc)));
 }
 
 // The costs from the revenue.
 void BillCalculation::costRateStep() {
     if (blokadaLiczenia_) return;
-    set(B::txtPodKoszWart, Part(or0(B::txtPodPrzychod), v(B::txtPodKoszProc)));
+    set(B::txtPodKoszWart, Part(or0(B::txtPodPrzychod), r(B::txtPodKoszProc)));
     costAmountStep();
 }
 
@@ -345,13 +372,17 @@ void BillCalculation::costAmountStep() {
 // The tax.
 void BillCalculation::taxStep() {
     if (blokadaLiczenia_) return;
-    set(B::txtPodWartosc, Part(v(B::txtPodPodstawa), v(B::txtPodStawProc)));
+    set(B::txtPodWartosc, Part(v(B::txtPodPodstawa), r(B::txtPodStawProc)));
 }
 
-// The advance tax.
+// The advance tax. The deductible box shows (and the bill stores) the health the tax actually
+// takes: nothing while health is switched off, at most the tax itself.
 void BillCalculation::advanceTaxStep() {
     if (blokadaLiczenia_) return;
-    set(B::txtPodZaliczka, TaxLessHealth(v(B::txtPodWartosc), or0(B::txtPodZdroWart)));
+    if (!state_[F::cbUbZdPraLicz]) podZdroPelne_.reset();
+    const Amount counted = HealthCounted(v(B::txtPodWartosc), podZdroPelne_);
+    state_[B::txtPodZdroWart] = counted;  // this is the box's own step: nothing more to run
+    set(B::txtPodZaliczka, TaxLessHealth(v(B::txtPodWartosc), counted));
     set(B::txtPodZaliczka, core::NumRound(v(B::txtPodZaliczka), AdvanceTaxDecimals(year_)));
 }
 
@@ -392,7 +423,7 @@ void BillCalculation::employerBaseStep() {
 // One employer rate gives its amount, whatever the switch.
 void BillCalculation::employerRateStep(Box rate, Box amount) {
     if (blokadaLiczenia_) return;
-    set(amount, Part(v(B::txtUbSpoFirPodst), v(rate)));
+    set(amount, Part(v(B::txtUbSpoFirPodst), r(rate)));
 }
 
 // The employer's sum; never deducted from the amount to pay.
@@ -410,8 +441,7 @@ void BillCalculation::employerSumStep() {
 void BillCalculation::toPayStep() {
     if (blokadaLiczenia_) return;
     const Amount bill = v(B::txtKwotaRach);
-    set(B::txtDoWyplaty, bill ? Amount(*bill - or0(B::txtKwotaUbBiorca) - or0(B::txtKwotaZdro) -
-                                       or0(B::txtKwotaPod))
+    set(B::txtDoWyplaty, bill ? Amount(*bill - or0(B::txtKwotaUbBiorca) - or0(B::txtKwotaZdro) - or0(B::txtKwotaPod))
                               : std::nullopt);
 }
 

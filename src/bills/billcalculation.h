@@ -7,6 +7,9 @@
 // whoever sets it. A number box runs its step on every set, also with the value it already
 // holds, so that a new contract with the same amount still recomputes everything; a tick runs its
 // step only on a real change, because a switch and its mirror set each other.
+//
+// Amounts are exact; an operation whose amounts leave the money range throws std::overflow_error
+// and leaves the bill as it was before it, so no half-computed bill is ever shown.
 #pragma once
 
 #include "bills/billboxes.h"
@@ -27,6 +30,7 @@ public:
 
     const BillState& state() const { return state_; }
     Amount value(Box box) const { return state_[box]; }
+    Rate rate(Box box) const { return state_.rate(box); }
     bool flag(Flag flag) const { return state_[flag]; }
     QString pit() const { return state_.pit; }
     std::optional<int> year() const { return year_; }
@@ -34,8 +38,11 @@ public:
     const FlagiDefinicji& flagiDefinicji() const { return flagiDefinicji_; }
     bool blokadaLiczenia() const { return blokadaLiczenia_; }
 
-    // A box or tick changed by the user (or by the form): runs its step.
+    // An amount box, a rate box or a tick changed by the user (or by the form): runs its step.
+    // A box that ends up showing another value than the one given (a deduction capped, a health
+    // amount while health is off) is told to the form like any other.
     void setValue(Box box, Amount value);
+    void setRate(Box box, Rate value);
     void setFlag(Flag flag, bool ticked);
     // The declaration choice; starts nothing.
     void setPit(const QString& pit);
@@ -69,8 +76,10 @@ private:
     friend class Operation;
 
     Amount v(Box box) const { return state_[box]; }
-    double or0(Box box) const { return state_[box].value_or(0.0); }
+    Rate r(Box box) const { return state_.rate(box); }
+    dao::Currency or0(Box box) const { return state_[box].value_or(dao::Currency{}); }
     void set(Box box, Amount value);
+    void setR(Box box, Rate value);
     void setTick(Flag flag, bool ticked);
     void runStep(Box box);
     void clickStep(Flag flag);
@@ -97,6 +106,8 @@ private:
     Amount healthDeducted() const;
 
     BillState state_;
+    // The deductible health as computed from its rate or typed; the box shows what the tax takes.
+    Amount podZdroPelne_;
     std::optional<int> year_;
     ContractParams params_;
     FlagiDefinicji flagiDefinicji_;
@@ -105,8 +116,16 @@ private:
     // for telling observers what an operation changed
     int depth_ = 0;
     bool watching_ = false;
-    BillState before_;
+    struct Snapshot {
+        BillState state;
+        Amount podZdroPelne;
+        FlagiDefinicji flagiDefinicji;
+        bool blokadaLiczenia = false;
+    };
+    Snapshot before_;  // put back when an operation fails
+    int uncaught_ = 0;
     std::optional<Box> originBox_;
+    std::optional<Box> overruledBox_;  // the box given a value it does not keep
     std::optional<Flag> originFlag_;
 };
 

@@ -13,7 +13,7 @@ BillState ComputeBill(const BillInputs& in) {
     BillState s;
     const DefinitionTerms& d = in.definition;
     const Amount w = in.WartBrutto;
-    const auto or0 = [](Amount a) { return a.value_or(0.0); };
+    const auto or0 = [](Amount a) { return a.value_or(Currency{}); };
 
     // declaration and switches: above the PIT-8A limit the definition's, else none
     const bool pit4 = w && *w > in.params.ParUmoKwota8A;
@@ -34,18 +34,18 @@ BillState ComputeBill(const BillInputs& in) {
     s[B::txtUbSpoPraPodst] = s[B::txtUbSpoFirPodst] = w;
 
     // every rate as the definition gives it
-    s[B::txtUbEmPraProc] = d.UbEmPraProc;
-    s[B::txtUbRePraProc] = d.UbRePraProc;
-    s[B::txtUbChPraProc] = d.UbChPraProc;
-    s[B::txtUbEmFirProc] = d.UbEmFirProc;
-    s[B::txtUbReFirProc] = d.UbReFirProc;
-    s[B::txtUbWyFirProc] = d.UbWyFirProc;
-    s[B::txtUbFPFirProc] = d.UbFPFirProc;
-    s[B::txtUbFGFirProc] = d.UbFGFirProc;
-    s[B::txtPodKoszProc] = d.PodKoszProc;
-    s[B::txtPodStawProc] = d.PodStawProc;
-    s[B::txtUbZdPraProc] = d.UbZdPraProc;
-    s[B::txtPodZdroProc] = d.PodZdroProc;
+    s.rate(B::txtUbEmPraProc) = d.UbEmPraProc;
+    s.rate(B::txtUbRePraProc) = d.UbRePraProc;
+    s.rate(B::txtUbChPraProc) = d.UbChPraProc;
+    s.rate(B::txtUbEmFirProc) = d.UbEmFirProc;
+    s.rate(B::txtUbReFirProc) = d.UbReFirProc;
+    s.rate(B::txtUbWyFirProc) = d.UbWyFirProc;
+    s.rate(B::txtUbFPFirProc) = d.UbFPFirProc;
+    s.rate(B::txtUbFGFirProc) = d.UbFGFirProc;
+    s.rate(B::txtPodKoszProc) = d.PodKoszProc;
+    s.rate(B::txtPodStawProc) = d.PodStawProc;
+    s.rate(B::txtUbZdPraProc) = d.UbZdPraProc;
+    s.rate(B::txtPodZdroProc) = d.PodZdroProc;
 
     // contractor's social insurance
     Amount socialSum;
@@ -61,7 +61,7 @@ BillState ComputeBill(const BillInputs& in) {
     const Amount revenue = Sub(w, or0(socialSum));
     s[B::txtPodPrzychod] = revenue;
     s[B::txtPodKoszWart] = Part(or0(revenue), d.PodKoszProc);
-    double base = or0(revenue) - or0(s[B::txtPodKoszWart]);
+    Currency base = or0(revenue) - or0(s[B::txtPodKoszWart]);
     if (in.params.ParUmoZaoPodst) base = core::NumRound(base, 0);
     if (WholeZlotyYear(in.year)) base = core::NumRound(base, 0);
     s[B::txtPodPodstawa] = base;
@@ -70,15 +70,17 @@ BillState ComputeBill(const BillInputs& in) {
     // health: its base is the social base less the social contributions
     const Amount healthBase = Sub(w, or0(socialSum));
     s[B::txtUbZdPraPodst] = healthBase;
+    Amount deductible;
     if (health) {
         s[B::txtUbZdPraWart] = s[B::txtKwotaZdro] = Part(healthBase, d.UbZdPraProc);
-        s[B::txtPodZdroWart] = Part(healthBase, d.PodZdroProc);
+        deductible = Part(healthBase, d.PodZdroProc);
     }
 
-    // advance tax
+    // advance tax, less the health deducted, which is what the deductible box shows
+    const Amount counted = HealthCounted(s[B::txtPodWartosc], deductible);
+    s[B::txtPodZdroWart] = counted;
     s[B::txtPodZaliczka] = s[B::txtKwotaPod] =
-        core::NumRound(TaxLessHealth(s[B::txtPodWartosc], or0(s[B::txtPodZdroWart])),
-                       AdvanceTaxDecimals(in.year));
+        core::NumRound(TaxLessHealth(s[B::txtPodWartosc], counted), AdvanceTaxDecimals(in.year));
 
     // employer's social insurance
     if (employer) {

@@ -10,7 +10,7 @@ namespace bills {
 struct BillInputs {
     Amount WartBrutto;        // the bill amount
     Amount WartUmowy;         // the contract amount
-    double Zaplacono = 0;     // the contract's other bills
+    dao::Currency Zaplacono;  // the contract's other bills
     DefinitionTerms definition;
     ContractParams params;
     std::optional<int> year;  // of the bill date

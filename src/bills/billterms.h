@@ -11,19 +11,19 @@ namespace bills {
 
 // The database's contract parameters "UmoKwota8A" and "UmoZaoPodst".
 struct ContractParams {
-    double ParUmoKwota8A = 0;     // the largest bill amount that is still a PIT-8A bill
+    dao::Currency ParUmoKwota8A;  // the largest bill amount that is still a PIT-8A bill
     bool ParUmoZaoPodst = false;  // round the tax base to whole złoty in every year
 };
 
 // The switches and rates of a contract definition (swumo), under their column names.
 struct DefinitionTerms {
     bool UbSpoPraLicz = false;
-    Amount UbEmPraProc, UbRePraProc, UbChPraProc;
+    Rate UbEmPraProc, UbRePraProc, UbChPraProc;
     bool UbSpoFirLicz = false;
-    Amount UbEmFirProc, UbReFirProc, UbWyFirProc, UbFPFirProc, UbFGFirProc;
-    Amount PodKoszProc, PodStawProc;
+    Rate UbEmFirProc, UbReFirProc, UbWyFirProc, UbFPFirProc, UbFGFirProc;
+    Rate PodKoszProc, PodStawProc;
     bool UbZdPraLicz = false;
-    Amount UbZdPraProc, PodZdroProc;
+    Rate UbZdPraProc, PodZdroProc;
 };
 
 // What loading a contract into a bill found. A contract or definition that was not found leaves
@@ -31,7 +31,7 @@ struct DefinitionTerms {
 struct ContractTerms {
     bool contractFound = false;
     Amount WartBrutto;                      // umumo.WartBrutto, the contract amount
-    double Zaplacono = 0;                   // the contract's other bills; 0 when there are none
+    dao::Currency Zaplacono;                // the contract's other bills; 0 when there are none
     std::optional<DefinitionTerms> definition;
 };
 

@@ -44,6 +44,8 @@ QString valueText(const dao::Value& v, dao::DataType type) {
 
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (v.metaType() == QMetaType::fromType<dao::Currency>())
+        return v.value<dao::Currency>().format(dao::Currency::kShortest, locale.decimalPoint(), {}, locale.negativeSign());
     switch (v.typeId()) {
     case QMetaType::QString:
         return v.toString();

@@ -1,9 +1,6 @@
 #include "core/kwotaslownie.h"
 
-#include <QLocale>
-
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace core {
@@ -114,31 +111,29 @@ QString KwotaSlownie(dao::Currency amount, const QString& unit) {
 }
 
 QString KwotaSlownie(const dao::Value& amount, const QString& unit) {
-    if (dao::IsNull(amount)) return kFailed;
-    double d = 0;
-    bool ok = false;
-    switch (amount.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        d = amount.toDouble(&ok);
-        break;
-    case QMetaType::QString: {
-        // A control's text: the user's decimal separator first, then the plain form.
-        const QString text = amount.toString().trimmed();
-        d = QLocale().toDouble(text, &ok);
-        if (!ok) d = QLocale::c().toDouble(text, &ok);
-        break;
+    std::optional<dao::Currency> exact;
+    if (amount.metaType() == QMetaType::fromType<dao::Currency>()) {
+        exact = amount.value<dao::Currency>();
+    } else {
+        switch (amount.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            // beyond the currency range, NaN or infinite: nothing can be written
+            exact = dao::Currency::tryFromDouble(amount.toDouble());
+            break;
+        case QMetaType::QString:
+            // a control's text, with a decimal comma or point
+            exact = dao::Currency::tryFromText(amount.toString());
+            break;
+        default:
+            break;
+        }
     }
-    default:
-        break;
-    }
-    // The currency type holds ±922 337 203 685 477.5807; anything beyond cannot be written.
-    if (!ok || !std::isfinite(d) || std::fabs(d) >= 922337203685477.0) return kFailed;
-    return KwotaSlownie(dao::Currency{std::llround(d * 10000.0)}, unit);
+    return exact ? KwotaSlownie(*exact, unit) : kFailed;
 }
 
 }  // namespace core

@@ -97,6 +97,8 @@ std::optional<double> NumRound(std::optional<double> value, int decimals) {
 
 std::optional<double> NumRound(const QVariant& value, int decimals) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<dao::Currency>())
+        return value.value<dao::Currency>().rounded(decimals).toDouble();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -4,6 +4,8 @@
 // zero. The result never depends on the user's locale.
 #pragma once
 
+#include "platform/dao/currency.h"
+
 #include <QVariant>
 
 #include <optional>
@@ -16,9 +18,17 @@ double NumRound(double value, int decimals);
 // Null (no value) stays Null.
 std::optional<double> NumRound(std::optional<double> value, int decimals);
 
-// A field or control value: Null stays Null, an empty text counts as 0, a number or a text holding
-// a number (C notation) is rounded. Anything else throws std::invalid_argument, which the caller's
-// own error handling reports.
+// An amount, exactly: half away from zero at the given places (4 or more leave it as it is). A
+// result beyond the range throws std::overflow_error.
+inline dao::Currency NumRound(dao::Currency value, int decimals) { return value.rounded(decimals); }
+inline std::optional<dao::Currency> NumRound(std::optional<dao::Currency> value, int decimals) {
+    if (!value) return std::nullopt;
+    return value->rounded(decimals);
+}
+
+// A field or control value: Null stays Null, an empty text counts as 0, a number, an amount or a
+// text holding a number (C notation) is rounded. Anything else throws std::invalid_argument, which
+// the caller's own error handling reports.
 std::optional<double> NumRound(const QVariant& value, int decimals);
 
 }  // namespace core

@@ -6,8 +6,6 @@
 #include "core/shell.h"
 #include "session/session.h"
 
-#include <QLocale>
-
 namespace definitions {
 
 void RejestrOdczyt(dao::Database& database, const QVariant& value) {
@@ -55,10 +53,9 @@ void ParametryUmowOdczyt(dao::Database& database) {
     session::ParametryUmow p = session::state();
     const QString zao = core::BaseParRead(database, QStringLiteral("UmoZaoPodst"), QStringLiteral("0"));
     p.ParUmoZaoPodst = core::LeadingNumber(zao) != 0;
+    // Read as the exact amount it was written as ("200,50" or "200.50"), never through a double.
     const QString kwota = core::BaseParRead(database, QStringLiteral("UmoKwota8A"), QStringLiteral("0"));
-    bool ok = false;
-    const double value = QLocale().toDouble(kwota.trimmed(), &ok);
-    if (ok) p.ParUmoKwota8A = dao::Currency::fromDouble(value);
+    if (const auto value = dao::Currency::tryFromText(kwota)) p.ParUmoKwota8A = *value;
     session::UstawParametryUmow(p);
 }
 

@@ -8,7 +8,13 @@ namespace lists {
 
 namespace {
 
+bool isAmount(const dao::Value& v) { return v.metaType() == QMetaType::fromType<dao::Currency>(); }
+
 bool toNumber(const dao::Value& v, double& out) {
+    if (isAmount(v)) {
+        out = v.value<dao::Currency>().toDouble();
+        return true;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool: out = v.toBool() ? -1 : 0; return true;
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
@@ -60,6 +66,9 @@ QString StandardText(const dao::Value& value) {
     if (dao::IsNull(value)) return QString();
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (isAmount(value))
+        return value.value<dao::Currency>().format(dao::Currency::kShortest, locale.decimalPoint(), {},
+                                                   locale.negativeSign());
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -81,8 +90,13 @@ QString StandardText(const dao::Value& value) {
 QString FormatValue(const dao::Value& value, const QString& format) {
     if (dao::IsNull(value)) return QString();
     double d = 0;
-    if (format == QLatin1String("#,##0.00") && toNumber(value, d)) return numberText(d, 2, true);
-    if (format == QLatin1String("0.00") && toNumber(value, d)) return numberText(d, 2, false);
+    if (IsAmountFormat(format)) {
+        std::optional<dao::Currency> amount;
+        if (isAmount(value)) amount = value.value<dao::Currency>();
+        else if (toNumber(value, d)) amount = dao::Currency::tryFromDouble(d);
+        if (amount) return FormatAmount(*amount, format);
+        if (toNumber(value, d)) return numberText(d, 2, format.startsWith(QLatin1Char('#')));  // beyond any amount
+    }
     if (format == QLatin1String("#,##0") && toNumber(value, d)) return numberText(d, 0, true);
     if (format == QLatin1String("0") && toNumber(value, d)) return numberText(d, 0, false);
     if (format == QLatin1String("Yes/No") && toNumber(value, d))
@@ -91,6 +105,16 @@ QString FormatValue(const dao::Value& value, const QString& format) {
     if (format == QLatin1String("Short Date") && toDateTime(value, dt))
         return QLocale().toString(dt.date(), QLocale::ShortFormat);
     return StandardText(value);
+}
+
+bool IsAmountFormat(const QString& format) {
+    return format == QLatin1String("#,##0.00") || format == QLatin1String("0.00");
+}
+
+QString FormatAmount(dao::Currency amount, const QString& format) {
+    const QLocale locale;
+    const QString group = format.startsWith(QLatin1Char('#')) ? locale.groupSeparator() : QString();
+    return amount.format(2, locale.decimalPoint(), group, locale.negativeSign());
 }
 
 bool IsNumberFormat(const QString& format) {

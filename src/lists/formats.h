@@ -13,12 +13,18 @@ namespace lists {
 // Yes/No as "True" or "False"; text as it is.
 QString StandardText(const dao::Value& value);
 
-// A value under a column format: "#,##0.00" and "0.00" (two decimals, with and without grouping),
+// A value under a column format: "#,##0.00" and "0.00" (two decimals, with and without grouping;
+// a number is read as the amount it stands for, to 1/10000, and rounded as amounts are),
 // "#,##0" and "0" (whole numbers), "Short Date", "Yes/No" ("Tak"/"Nie"). An empty or unknown
 // format, or a value the format cannot read, gives the standard conversion.
 QString FormatValue(const dao::Value& value, const QString& format);
 
 // Whether a column of this format holds numbers (shown aligned to the right).
 bool IsNumberFormat(const QString& format);
+
+// Whether a column of this format holds amounts ("#,##0.00", "0.00"), and an amount under it:
+// exact, half away from zero at the grosz, with the locale's signs.
+bool IsAmountFormat(const QString& format);
+QString FormatAmount(dao::Currency amount, const QString& format);
 
 }  // namespace lists

@@ -41,6 +41,16 @@ QColor sumBackground(const QWidget* w) {
     return kolor ? controls::QorColor::ToQColor(*kolor, window) : window;
 }
 
+// A total under its column: an amount column's total is the exact amount it stands for; a total
+// that is no amount (beyond the range) is an error, never a figure.
+QString sumText(const dao::Value& value, const QString& format) {
+    if (IsAmountFormat(format) && !dao::IsNull(value)) {
+        const std::optional<dao::Currency> amount = dao::ToCurrency(value);
+        return amount ? FormatAmount(*amount, format) : QString();
+    }
+    return FormatValue(value, format);
+}
+
 void hideSum(DataGrid* grid, QWidget* sumBox) {
     try {
         if (grid) grid->SetScrollBars(DataGrid::ScrollBars::Both);
@@ -145,11 +155,17 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
         if (rs.IsEOF()) {
             for (int i = 1; i <= rs.FieldCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);
         } else {
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QString format = grid->ColumnFormat(i);
-                setCell(sumGrid, i + 1, FormatValue(rs.Get(i), format),
-                        IsNumberFormat(format) ? Qt::AlignRight : Qt::AlignLeft);
+            // Every total first: a total that cannot be shown empties the row rather than leave
+            // the totals of another selection standing beside the new ones.
+            QStringList texts;
+            try {
+                for (int i = 0; i < rs.FieldCount(); ++i) texts << sumText(rs.Get(i), grid->ColumnFormat(i));
+            } catch (...) {
+                for (int i = 1; i <= rs.FieldCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);
+                throw;
             }
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                setCell(sumGrid, i + 1, texts[i], IsNumberFormat(grid->ColumnFormat(i)) ? Qt::AlignRight : Qt::AlignLeft);
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("GridSumExecute"), e);

@@ -76,10 +76,12 @@ void Assign(std::optional<dao::Currency>& field, const dao::Value& v, const char
         field.reset();
         return;
     }
-    const double d = number(v, column);
-    // Beyond the 64-bit range of 1/10000 złoty, or not a number: never a wrong amount.
-    if (!std::isfinite(d) || std::fabs(d) >= 922337203685477.0) mismatch(v, column);
-    field = dao::Currency::fromDouble(d);
+    // Not an amount, or beyond the 64-bit range of 1/10000 złoty: never a wrong amount.
+    try {
+        field = dao::ToCurrency(v);
+    } catch (const std::exception&) {
+        mismatch(v, column);
+    }
 }
 
 void Assign(std::optional<QDateTime>& field, const dao::Value& v, const char* column) {
@@ -124,7 +126,7 @@ dao::Value ToValue(const std::optional<qint32>& field) { return field ? dao::Val
 dao::Value ToValue(const std::optional<double>& field) { return field ? dao::Value(*field) : dao::Null(); }
 
 dao::Value ToValue(const std::optional<dao::Currency>& field) {
-    return field ? dao::Value(field->toDouble()) : dao::Null();
+    return field ? dao::CurrencyValue(field) : dao::Null();
 }
 
 dao::Value ToValue(const std::optional<QDateTime>& field) {

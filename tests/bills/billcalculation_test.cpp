@@ -4,6 +4,7 @@
 #include "bills/billtest.h"
 
 #include <functional>
+#include <stdexcept>
 #include <ostream>
 
 namespace {
@@ -31,29 +32,29 @@ protected:
 };
 
 TEST_F(BillCalculationTest, TypedCostMovesTheTaxUntilTheRevenueChanges) {
-    calc.setValue(Box::txtPodKoszWart, 300.00);
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodPodstawa), 1426));  // 1725.80 - 300 in whole złoty
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodWartosc), 256.68));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZaliczka), 123));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1447.48));
+    calc.setValue(Box::txtPodKoszWart, 300.00_zl);
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodPodstawa), 1426_zl));  // 1725.80 - 300 in whole złoty
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodWartosc), 256.68_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZaliczka), 123_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1447.48_zl));
 
     // the tax rate works on the base as it stands; the typed cost stays
-    calc.setValue(Box::txtPodStawProc, 18);
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodKoszWart), 300.00));
+    calc.setRate(Box::txtPodStawProc, 18);
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodKoszWart), 300.00_zl));
 
     // a rate given again, even unchanged, recomputes its part down to the costs
-    calc.setValue(Box::txtUbChPraProc, 2.45);
+    calc.setRate(Box::txtUbChPraProc, 2.45);
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(in)));
 }
 
 TEST_F(BillCalculationTest, TickRunsOnlyOnARealChangeNumberBoxOnEverySet) {
-    calc.setValue(Box::txtUbEmPraWart, 100.00);
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbSpoPraWart), 179.00));
+    calc.setValue(Box::txtUbEmPraWart, 100.00_zl);
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbSpoPraWart), 179.00_zl));
 
     calc.setFlag(Flag::cbUbSpoPraLicz, true);  // already ticked
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbEmPraWart), 100.00));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbEmPraWart), 100.00_zl));
 
-    calc.setValue(Box::txtUbEmPraProc, 9.76);  // the rate it already holds
+    calc.setRate(Box::txtUbEmPraProc, 9.76);  // the rate it already holds
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(in)));
 }
 
@@ -95,47 +96,86 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{Flag::cbUbSpoFirLicz2, &DefinitionTerms::UbSpoFirLicz}));
 
 TEST_F(BillCalculationTest, EmployerRateChangesOnlyTheEmployerBoxes) {
-    const QStringList names = NamesOf([&] { calc.setValue(Box::txtUbWyFirProc, 2.00); });
+    const QStringList names = NamesOf([&] { calc.setRate(Box::txtUbWyFirProc, 2.00); });
     EXPECT_EQ(names, (QStringList{"txtKwotaUbDawca", "txtUbWyFirWart", "txtUbSpoFirWart"}));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbWyFirWart), 40.00));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbSpoFirWart), 416.20));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1455.48));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbWyFirWart), 40.00_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbSpoFirWart), 416.20_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1455.48_zl));
 
     // the same value again recomputes the same amounts: nothing to tell
-    EXPECT_TRUE(NamesOf([&] { calc.setValue(Box::txtUbWyFirProc, 2.00); }).isEmpty());
+    EXPECT_TRUE(NamesOf([&] { calc.setRate(Box::txtUbWyFirProc, 2.00); }).isEmpty());
 }
 
 TEST_F(BillCalculationTest, SocialContributionChangeMovesTheHealthBase) {
-    calc.setValue(Box::txtUbChPraProc, 0.0);
+    calc.setRate(Box::txtUbChPraProc, 0.0);
     BillInputs changed = in;
     changed.definition.UbChPraProc = 0.0;
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(changed)));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraPodst), 1774.80));  // 2000 - 195.20 - 30.00
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraPodst), 1774.80_zl));  // 2000 - 195.20 - 30.00
 
     // an amount typed over a computed one counts as well
-    calc.setValue(Box::txtUbChPraWart, 10.00);
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraPodst), 1764.80));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraWart), 158.83));  // 1764.80 × 9 %
+    calc.setValue(Box::txtUbChPraWart, 10.00_zl);
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraPodst), 1764.80_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraWart), 158.83_zl));  // 1764.80 × 9 %
 }
 
 TEST_F(BillCalculationTest, HealthSwitchedOffDeductsNoHealth) {
     calc.setFlag(Flag::cbUbZdPraLicz, false);
     const BillState off = calc.state();
 
-    calc.setValue(Box::txtUbZdPraProc, 12.00);
+    calc.setRate(Box::txtUbZdPraProc, 12.00);
     EXPECT_EQ(calc.value(Box::txtUbZdPraWart), std::nullopt);
     EXPECT_EQ(calc.value(Box::txtKwotaZdro), std::nullopt);
     EXPECT_EQ(calc.value(Box::txtPodZdroWart), std::nullopt);
     EXPECT_EQ(calc.value(Box::txtDoWyplaty), off[Box::txtDoWyplaty]);
 
-    calc.setValue(Box::txtUbZdPraWart, 50.00);  // typed: shown, not deducted
-    EXPECT_EQ(calc.value(Box::txtKwotaZdro), std::nullopt);
-    EXPECT_EQ(calc.value(Box::txtDoWyplaty), off[Box::txtDoWyplaty]);
+    // typed while health is off: cleared, neither deducted nor left to be stored, and the form
+    // is told the box is empty again
+    for (const Box box : {Box::txtUbZdPraWart, Box::txtPodZdroWart}) {
+        const QStringList names = NamesOf([&] { calc.setValue(box, 50.00_zl); });
+        EXPECT_EQ(calc.value(box), std::nullopt) << BoxName(box).toStdString();
+        EXPECT_TRUE(names.contains(BoxName(box))) << BoxName(box).toStdString();
+        EXPECT_EQ(calc.value(Box::txtKwotaZdro), std::nullopt);
+        EXPECT_EQ(calc.value(Box::txtPodZaliczka), off[Box::txtPodZaliczka]);
+        EXPECT_EQ(calc.value(Box::txtDoWyplaty), off[Box::txtDoWyplaty]);
+    }
 
     // ticking it again computes health from the rate as it now stands
     calc.setFlag(Flag::cbUbZdPraLicz2, true);
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraWart), 207.10));  // 1725.80 × 12 %
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtKwotaZdro), 207.10));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtUbZdPraWart), 207.10_zl));  // 1725.80 × 12 %
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtKwotaZdro), 207.10_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZdroWart), 133.75_zl));
+}
+
+// The deductible box shows what the tax takes; the deductible itself is kept, so a higher tax
+// later takes more of it.
+TEST_F(BillCalculationTest, DeductibleAboveTheTaxShowsWhatIsDeducted) {
+    const QStringList names = NamesOf([&] { calc.setValue(Box::txtPodZdroWart, 300.00_zl); });
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZdroWart), 248.58_zl));  // the tax
+    EXPECT_TRUE(names.contains("txtPodZdroWart"));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZaliczka), 0_zl));
+
+    calc.setRate(Box::txtPodStawProc, 40);  // tax 552.40
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZdroWart), 300.00_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZaliczka), 252_zl));
+
+    calc.setRate(Box::txtPodStawProc, 5);  // tax 69.05
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtPodZdroWart), 69.05_zl));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1570.48_zl));
+}
+
+// An amount the money type cannot hold is an error, and the bill stays as it was shown.
+TEST_F(BillCalculationTest, AmountBeyondTheRangeLeavesTheBillAsItWas) {
+    const BillState before = calc.state();
+    int told = 0;
+    QObject::connect(&calc, &BillCalculation::changed, [&](const QStringList&) { ++told; });
+    EXPECT_THROW(calc.setValue(Box::txtWartBrutto, Currency::min()), std::overflow_error);
+    EXPECT_THROW(calc.setRate(Box::txtUbEmPraProc, 1e300), std::overflow_error);
+    EXPECT_TRUE(SameState(calc.state(), before));
+    EXPECT_FALSE(calc.blokadaLiczenia());
+    EXPECT_EQ(told, 0);
+    calc.setValue(Box::txtWartBrutto, 2000.00_zl);
+    EXPECT_TRUE(SameState(calc.state(), ComputeBill(in)));
 }
 
 TEST_F(BillCalculationTest, DateChangeRecomputesNothingUntilTheNextAmount) {
@@ -143,68 +183,63 @@ TEST_F(BillCalculationTest, DateChangeRecomputesNothingUntilTheNextAmount) {
     calc.setYear(2005);
     EXPECT_TRUE(SameState(calc.state(), before));
 
-    calc.setValue(Box::txtWartBrutto, 2000.00);
+    calc.setValue(Box::txtWartBrutto, 2000.00_zl);
     BillInputs in2005 = in;
     in2005.year = 2005;
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(in2005)));
-    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1455.68));
+    EXPECT_TRUE(IsAmount(calc.value(Box::txtDoWyplaty), 1455.68_zl));
 }
 
 TEST_F(BillCalculationTest, ParameterChangeAppliesFromTheNextStep) {
-    calc.setParams({2500.00, false});
+    calc.setParams({2500.00_zl, false});
     EXPECT_EQ(calc.pit(), kPit4);
 
-    calc.setValue(Box::txtWartBrutto, 2000.00);
+    calc.setValue(Box::txtWartBrutto, 2000.00_zl);
     EXPECT_EQ(calc.pit(), kPit8A);
     EXPECT_FALSE(calc.flag(Flag::cbUbSpoPraLicz2));
     EXPECT_EQ(calc.value(Box::txtKwotaUbBiorca), std::nullopt);
 }
 
 // The stored values of a bill, as the bill save wrote them from a calculation.
-// An amount as the bill save stores it.
-std::optional<dao::Currency> Stored(const Amount& a) {
-    return a ? std::optional(dao::Currency::fromDouble(*a)) : std::nullopt;
-}
-
 StoredBill StoredFrom(const BillState& s) {
     StoredBill b;
-    b.WartBrutto = Stored(s[Box::txtWartBrutto]);
+    b.WartBrutto = s[Box::txtWartBrutto];
     b.UbSpoPraLicz = s[Flag::cbUbSpoPraLicz];
-    b.UbSpoPraPodst = Stored(s[Box::txtUbSpoPraPodst]);
-    b.UbEmPraProc = s[Box::txtUbEmPraProc];
-    b.UbEmPraWart = Stored(s[Box::txtUbEmPraWart]);
-    b.UbRePraProc = s[Box::txtUbRePraProc];
-    b.UbRePraWart = Stored(s[Box::txtUbRePraWart]);
-    b.UbChPraProc = s[Box::txtUbChPraProc];
-    b.UbChPraWart = Stored(s[Box::txtUbChPraWart]);
-    b.UbSpoPraWart = Stored(s[Box::txtUbSpoPraWart]);
-    b.PodPrzychod = Stored(s[Box::txtPodPrzychod]);
-    b.PodPodstawa = Stored(s[Box::txtPodPodstawa]);
-    b.PodKoszProc = s[Box::txtPodKoszProc];
-    b.PodKoszWart = Stored(s[Box::txtPodKoszWart]);
-    b.PodStawProc = s[Box::txtPodStawProc];
-    b.PodWartosc = Stored(s[Box::txtPodWartosc]);
-    b.PodZdroProc = s[Box::txtPodZdroProc];
-    b.PodZdroWart = Stored(s[Box::txtPodZdroWart]);
-    b.PodZaliczka = Stored(s[Box::txtPodZaliczka]);
+    b.UbSpoPraPodst = s[Box::txtUbSpoPraPodst];
+    b.UbEmPraProc = s.rate(Box::txtUbEmPraProc);
+    b.UbEmPraWart = s[Box::txtUbEmPraWart];
+    b.UbRePraProc = s.rate(Box::txtUbRePraProc);
+    b.UbRePraWart = s[Box::txtUbRePraWart];
+    b.UbChPraProc = s.rate(Box::txtUbChPraProc);
+    b.UbChPraWart = s[Box::txtUbChPraWart];
+    b.UbSpoPraWart = s[Box::txtUbSpoPraWart];
+    b.PodPrzychod = s[Box::txtPodPrzychod];
+    b.PodPodstawa = s[Box::txtPodPodstawa];
+    b.PodKoszProc = s.rate(Box::txtPodKoszProc);
+    b.PodKoszWart = s[Box::txtPodKoszWart];
+    b.PodStawProc = s.rate(Box::txtPodStawProc);
+    b.PodWartosc = s[Box::txtPodWartosc];
+    b.PodZdroProc = s.rate(Box::txtPodZdroProc);
+    b.PodZdroWart = s[Box::txtPodZdroWart];
+    b.PodZaliczka = s[Box::txtPodZaliczka];
     b.UbSpoFirLicz = s[Flag::cbUbSpoFirLicz];
-    b.UbSpoFirPodst = Stored(s[Box::txtUbSpoFirPodst]);
-    b.UbEmFirProc = s[Box::txtUbEmFirProc];
-    b.UbEmFirWart = Stored(s[Box::txtUbEmFirWart]);
-    b.UbReFirProc = s[Box::txtUbReFirProc];
-    b.UbReFirWart = Stored(s[Box::txtUbReFirWart]);
-    b.UbWyFirProc = s[Box::txtUbWyFirProc];
-    b.UbWyFirWart = Stored(s[Box::txtUbWyFirWart]);
-    b.UbFPFirProc = s[Box::txtUbFPFirProc];
-    b.UbFPFirWart = Stored(s[Box::txtUbFPFirWart]);
-    b.UbFGFirProc = s[Box::txtUbFGFirProc];
-    b.UbFGFirWart = Stored(s[Box::txtUbFGFirWart]);
-    b.UbSpoFirWart = Stored(s[Box::txtUbSpoFirWart]);
+    b.UbSpoFirPodst = s[Box::txtUbSpoFirPodst];
+    b.UbEmFirProc = s.rate(Box::txtUbEmFirProc);
+    b.UbEmFirWart = s[Box::txtUbEmFirWart];
+    b.UbReFirProc = s.rate(Box::txtUbReFirProc);
+    b.UbReFirWart = s[Box::txtUbReFirWart];
+    b.UbWyFirProc = s.rate(Box::txtUbWyFirProc);
+    b.UbWyFirWart = s[Box::txtUbWyFirWart];
+    b.UbFPFirProc = s.rate(Box::txtUbFPFirProc);
+    b.UbFPFirWart = s[Box::txtUbFPFirWart];
+    b.UbFGFirProc = s.rate(Box::txtUbFGFirProc);
+    b.UbFGFirWart = s[Box::txtUbFGFirWart];
+    b.UbSpoFirWart = s[Box::txtUbSpoFirWart];
     b.UbZdPraLicz = s[Flag::cbUbZdPraLicz];
-    b.UbZdPraPodst = Stored(s[Box::txtUbZdPraPodst]);
-    b.UbZdPraProc = s[Box::txtUbZdPraProc];
-    b.UbZdPraWart = Stored(s[Box::txtUbZdPraWart]);
-    b.WartNetto = Stored(s[Box::txtDoWyplaty]);
+    b.UbZdPraPodst = s[Box::txtUbZdPraPodst];
+    b.UbZdPraProc = s.rate(Box::txtUbZdPraProc);
+    b.UbZdPraWart = s[Box::txtUbZdPraWart];
+    b.WartNetto = s[Box::txtDoWyplaty];
     b.PIT = s.pit;
     return b;
 }
@@ -215,8 +250,8 @@ TEST_F(BillCalculationTest, CorrectionShowsTheStoredBillUnchanged) {
     old.definition.PodKoszProc = 50;
     old.definition.UbZdPraProc = 7.75;
     old.definition.UbSpoFirLicz = false;
-    old.WartBrutto = 1500.00;
-    old.Zaplacono = 1000.00;
+    old.WartBrutto = 1500.00_zl;
+    old.Zaplacono = 1000.00_zl;
     const BillState saved = ComputeBill(old);
 
     // the contract now has two other bills; the definition's rates changed since
@@ -224,12 +259,12 @@ TEST_F(BillCalculationTest, CorrectionShowsTheStoredBillUnchanged) {
     form.setParams(in.params);
     form.setYear(in.year);
     ContractTerms terms = TermsOf(in);
-    terms.Zaplacono = 1200.00;
+    terms.Zaplacono = 1200.00_zl;
     const QStringList names = NamesOf(form, [&] { form.loadStored(terms, StoredFrom(saved)); });
 
     BillState shown = saved;
-    shown[Box::txtZaplacono] = 1200.00;
-    shown[Box::txtPozostalo] = 3000.00 - 1200.00 - 1500.00;
+    shown[Box::txtZaplacono] = 1200.00_zl;
+    shown[Box::txtPozostalo] = 3000.00_zl - 1200.00_zl - 1500.00_zl;
     shown[Flag::cbUbSpoFirLicz2] = false;
     EXPECT_TRUE(SameState(form.state(), shown));
     EXPECT_FALSE(form.blokadaLiczenia());
@@ -239,9 +274,9 @@ TEST_F(BillCalculationTest, CorrectionShowsTheStoredBillUnchanged) {
 
     // the first change of the amount recalculates with the rates shown and the switches of
     // today's definition
-    form.setValue(Box::txtWartBrutto, 1500.00);
+    form.setValue(Box::txtWartBrutto, 1500.00_zl);
     BillInputs now = old;
-    now.Zaplacono = 1200.00;
+    now.Zaplacono = 1200.00_zl;
     now.definition.UbSpoFirLicz = true;
     EXPECT_TRUE(SameState(form.state(), ComputeBill(now)));
 }
@@ -250,11 +285,11 @@ TEST_F(BillCalculationTest, StoppedCalculationChangesOnlyWhatIsSetAndMirrorsStil
     calc.setBlokadaLiczenia(true);
     BillState expected = calc.state();
 
-    calc.setValue(Box::txtWartBrutto, 500.00);
-    calc.setValue(Box::txtUbEmPraProc, 1.00);
+    calc.setValue(Box::txtWartBrutto, 500.00_zl);
+    calc.setRate(Box::txtUbEmPraProc, 1.00);
     calc.loadContractTerms(TermsOf(in));  // fills the rates again and proposes 2000.00 again
-    expected[Box::txtWartBrutto] = 2000.00;
-    expected[Box::txtUbEmPraProc] = 9.76;
+    expected[Box::txtWartBrutto] = 2000.00_zl;
+    expected.rate(Box::txtUbEmPraProc) = 9.76;
     EXPECT_TRUE(SameState(calc.state(), expected));
 
     calc.setFlag(Flag::cbUbSpoFirLicz, false);  // its mirror does not follow
@@ -266,18 +301,20 @@ TEST_F(BillCalculationTest, StoppedCalculationChangesOnlyWhatIsSetAndMirrorsStil
 }
 
 TEST_F(BillCalculationTest, ResetEmptiesTheBillAndTheNextContractStartsClean) {
-    calc.setValue(Box::txtPodKoszWart, 1.00);
+    calc.setValue(Box::txtPodKoszWart, 1.00_zl);
     calc.reset();
     const BillState& s = calc.state();
-    for (int i = 0; i < kBoxCount; ++i)
+    for (int i = 0; i < kBoxCount; ++i) {
         EXPECT_EQ(s.boxes[i], std::nullopt) << BoxName(static_cast<Box>(i)).toStdString();
+        EXPECT_EQ(s.rates[i], std::nullopt) << BoxName(static_cast<Box>(i)).toStdString();
+    }
     for (int i = 0; i < kFlagCount; ++i) EXPECT_FALSE(s.flags[i]) << FlagName(static_cast<Flag>(i)).toStdString();
     EXPECT_TRUE(s.pit.isEmpty());
 
     BillInputs next = in;
-    next.WartUmowy = 800.00;
-    next.Zaplacono = 0;
-    next.WartBrutto = 800.00;
+    next.WartUmowy = 800.00_zl;
+    next.Zaplacono = 0_zl;
+    next.WartBrutto = 800.00_zl;
     next.definition.UbSpoFirLicz = false;
     next.definition.PodKoszProc = 50;
     LoadNewBill(calc, next);
@@ -286,18 +323,18 @@ TEST_F(BillCalculationTest, ResetEmptiesTheBillAndTheNextContractStartsClean) {
 
 TEST_F(BillCalculationTest, ContractOrDefinitionNotFoundKeepsWhatTheBillHeld) {
     ContractTerms lost;  // neither the contract nor its definition found
-    lost.Zaplacono = 500.00;
+    lost.Zaplacono = 500.00_zl;
     calc.loadContractTerms(lost);
 
     BillInputs kept = in;
-    kept.Zaplacono = 500.00;
-    kept.WartBrutto = 2500.00;
+    kept.Zaplacono = 500.00_zl;
+    kept.WartBrutto = 2500.00_zl;
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(kept)));
     EXPECT_EQ(calc.flagiDefinicji(), (FlagiDefinicji{true, true, true}));
 }
 
 TEST_F(BillCalculationTest, FormIsToldEveryChangedControlButTheOneItSet) {
-    const QStringList names = NamesOf([&] { calc.setValue(Box::txtWartBrutto, 150.00); });
+    const QStringList names = NamesOf([&] { calc.setValue(Box::txtWartBrutto, 150.00_zl); });
     EXPECT_FALSE(names.contains("txtWartBrutto"));
     for (const char* name : {"txtPozostalo", "txtKwotaRach", "txtKwotaRach2", "txtUbEmPraWart", "txtUbSpoPraWart",
                              "txtPodPodstawa", "txtPodZaliczka", "txtDoWyplaty", "txtUbSpoFirWart",
@@ -308,7 +345,7 @@ TEST_F(BillCalculationTest, FormIsToldEveryChangedControlButTheOneItSet) {
         EXPECT_TRUE(BoxFromName(name) || FlagFromName(name) || name == kCmbPIT) << name.toStdString();
 
     // a mirror ticked by the user: its switch is told, the mirror is not
-    calc.setValue(Box::txtWartBrutto, 2000.00);
+    calc.setValue(Box::txtWartBrutto, 2000.00_zl);
     const QStringList fromMirror = NamesOf([&] { calc.setFlag(Flag::cbUbZdPraLicz2, false); });
     EXPECT_TRUE(fromMirror.contains("cbUbZdPraLicz"));
     EXPECT_FALSE(fromMirror.contains("cbUbZdPraLicz2"));
@@ -322,11 +359,14 @@ TEST_F(BillCalculationTest, BindingBothWaysSettles) {
         ++told;
         if (told > 1) return;
         for (const QString& name : names)
-            if (const auto box = BoxFromName(name)) calc.setValue(*box, calc.value(*box));
+            if (const auto box = BoxFromName(name)) {
+                if (IsRate(*box)) calc.setRate(*box, calc.rate(*box));
+                else calc.setValue(*box, calc.value(*box));
+            }
     });
-    calc.setValue(Box::txtWartBrutto, 1500.00);
+    calc.setValue(Box::txtWartBrutto, 1500.00_zl);
     EXPECT_GE(told, 1);
-    in.WartBrutto = 1500.00;
+    in.WartBrutto = 1500.00_zl;
     EXPECT_TRUE(SameState(calc.state(), ComputeBill(in)));
 }
 

@@ -9,6 +9,8 @@
 namespace billtest {
 
 using namespace bills;
+using namespace dao::literals;
+using dao::Currency;
 
 // All three switches and the rates of the worked bill.
 inline DefinitionTerms ExampleDefinition() {
@@ -32,11 +34,11 @@ inline DefinitionTerms ExampleDefinition() {
 // Contract 3000.00 with 1000.00 billed, PIT-8A limit 200.00, dated 2019.
 inline BillInputs ExampleInputs() {
     BillInputs in;
-    in.WartUmowy = 3000.00;
-    in.Zaplacono = 1000.00;
-    in.WartBrutto = 2000.00;
+    in.WartUmowy = 3000.00_zl;
+    in.Zaplacono = 1000.00_zl;
+    in.WartBrutto = 2000.00_zl;
     in.definition = ExampleDefinition();
-    in.params.ParUmoKwota8A = 200.00;
+    in.params.ParUmoKwota8A = 200.00_zl;
     in.year = 2019;
     return in;
 }

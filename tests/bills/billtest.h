@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 namespace billtest {
@@ -16,8 +15,9 @@ namespace billtest {
 using namespace bills;
 
 inline std::string Text(const Amount& a) {
-    return a ? QString::number(*a, 'g', 17).toStdString() : std::string("empty");
+    return a ? a->toText(Currency::TextForm::C, Currency::kShortest).toStdString() : std::string("empty");
 }
+inline std::string Text(const Rate& r) { return r ? QString::number(*r, 'g', 17).toStdString() : std::string("empty"); }
 
 // Every box, tick and the declaration that differ, by name.
 inline std::string Differences(const BillState& got, const BillState& want) {
@@ -26,6 +26,8 @@ inline std::string Differences(const BillState& got, const BillState& want) {
         const auto box = static_cast<Box>(i);
         if (got[box] != want[box])
             out += BoxName(box).toStdString() + ": " + Text(got[box]) + " instead of " + Text(want[box]) + "\n";
+        if (got.rate(box) != want.rate(box))
+            out += BoxName(box).toStdString() + ": " + Text(got.rate(box)) + " instead of " + Text(want.rate(box)) + "\n";
     }
     for (int i = 0; i < kFlagCount; ++i) {
         const auto flag = static_cast<Flag>(i);
@@ -41,10 +43,9 @@ inline ::testing::AssertionResult SameState(const BillState& got, const BillStat
     return ::testing::AssertionFailure() << Differences(got, want);
 }
 
-// An amount to the grosz (differences carry binary noise that the boxes do not show).
+// An amount, exactly.
 inline ::testing::AssertionResult IsAmount(const Amount& got, const Amount& want) {
-    if (!got && !want) return ::testing::AssertionSuccess();
-    if (got && want && std::fabs(*got - *want) < 1e-9) return ::testing::AssertionSuccess();
+    if (got == want) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << Text(got) << " instead of " << Text(want);
 }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStringList>
+
+#include <ostream>
+#include <stdexcept>
 
 using controls::QorNumber;
 using testcontrols::typeAndEnter;
@@ -139,4 +143,75 @@ TEST(NumberVariant, DatabaseValuesAndTextsReadAsNumbers) {
     box.setVariantValue(QVariant());
     EXPECT_FALSE(box.Value().has_value());
     EXPECT_FALSE(box.VariantValue().isValid());
+}
+
+struct TypedAmount {
+    const char* mask;
+    const char* typed;
+    std::int64_t units;  // the amount taken over, in 1/10000 złoty
+    const char* shown;
+};
+
+void PrintTo(const TypedAmount& c, std::ostream* os) { *os << "mask '" << c.mask << "' typed " << c.typed; }
+
+class NumberAmount : public ::testing::TestWithParam<TypedAmount> {};
+
+// A typed amount is the decimal typed, rounded half away from zero to the mask's places, never
+// its binary neighbour (1,005 is not 1,00499...).
+TEST_P(NumberAmount, TypedAmountsAreTakenExactly) {
+    const TypedAmount c = GetParam();
+    QorNumber box;
+    box.setMask(QString::fromUtf8(c.mask));
+    typeAndEnter(box.lineEdit(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(c.units));
+    EXPECT_EQ(box.Text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, NumberAmount,
+                         ::testing::Values(TypedAmount{"", "1,005", 10100, "1,01"},
+                                           TypedAmount{"", "2,675", 26800, "2,68"},
+                                           TypedAmount{"", "-0,125", -1300, "-0,13"},
+                                           TypedAmount{"#,##0.00", "1 234 567,891", 12345678900, "1\u00A0234\u00A0567,89"},
+                                           TypedAmount{"#0", "2,5", 30000, "3"},
+                                           TypedAmount{"0.000", "0.1235", 1240, "0,124"}));
+
+TEST(NumberAmount, AmountsSetAreShownAndKeptExactly) {
+    QorNumber box;
+    int changes = 0;
+    QObject::connect(&box, &QorNumber::Change, [&] { ++changes; });
+    box.setAmount(dao::Currency::fromUnits(1250));  // 0.125
+    EXPECT_EQ(box.Text(), QStringLiteral("0,13"));
+    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(1250));
+    EXPECT_EQ(box.Value(), 0.125);
+    box.setAmount(std::nullopt);
+    EXPECT_EQ(box.Amount(), std::nullopt);
+    EXPECT_EQ(changes, 2);
+
+    box.setVariantValue(dao::CurrencyValue(dao::Currency::fromUnits(12345000)));
+    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(12345000));
+    EXPECT_EQ(box.Text(), QStringLiteral("1\u00A0234,50"));
+    box.setValue(0.1 + 0.2);  // a number set: read as the amount it stands for
+    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(3000));
+    box.setValue(1e300);
+    EXPECT_THROW(box.Amount(), std::overflow_error);
+}
+
+// An amount beyond what the money type holds is refused and reported, the value kept.
+TEST(NumberAmount, AnAmountBeyondTheRangeIsReportedAndRefused) {
+    QStringList reported;
+    const auto previous = QorNumber::SetErrorReport(
+        [&](const QString& tag, const std::exception& e) { reported << tag + QStringLiteral(": ") + QString::fromUtf8(e.what()); });
+    QorNumber box;
+    box.setObjectName(QStringLiteral("txtWartBrutto"));
+    box.setAmount(dao::Currency::fromUnits(150000));
+    int changes = 0;
+    QObject::connect(&box, &QorNumber::Change, [&] { ++changes; });
+    box.lineEdit()->selectAll();
+    typeAndEnter(box.lineEdit(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(150000));
+    EXPECT_EQ(box.Text(), QStringLiteral("15,00"));
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().startsWith(QStringLiteral("txtWartBrutto: "))) << reported.first().toStdString();
+    QorNumber::SetErrorReport(previous);
 }

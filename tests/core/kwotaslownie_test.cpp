@@ -9,18 +9,7 @@
 
 namespace {
 
-// "1234.56" -> 12345600 units of 1/10000 złoty, exactly.
-dao::Currency amount(const char* text) {
-    const QString s = QString::fromLatin1(text);
-    const bool negative = s.startsWith(u'-');
-    const QString digits = negative ? s.mid(1) : s;
-    const qsizetype dot = digits.indexOf(u'.');
-    QString whole = dot < 0 ? digits : digits.left(dot);
-    QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
-    fraction = (fraction + QStringLiteral("0000")).left(4);
-    const std::int64_t units = whole.toLongLong() * 10000 + fraction.toLongLong();
-    return dao::Currency{negative ? -units : units};
-}
+dao::Currency amount(const char* text) { return dao::Currency::fromText(QString::fromLatin1(text)); }
 
 struct Case {
     const char* amount;
@@ -109,6 +98,8 @@ TEST(KwotaSlownie, FieldValues) {
         {dao::Value(u"12,50"_qs), "dwanaście 50/100 zł"},
         {dao::Value(u" 12.50 "_qs), "dwanaście 50/100 zł"},
         {dao::Value(5.9999), "sześć 0/100 zł"},
+        {dao::CurrencyValue(dao::Currency::fromUnits(31250)), "trzy 12/100 zł"},
+        {dao::Value(0.1 + 0.2), "zero 30/100 zł"},
         // Nothing that reads as an amount: the failure mark, never a crash.
         {dao::Null(), "***"},
         {dao::Value(u""_qs), "***"},

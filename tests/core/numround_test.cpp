@@ -73,6 +73,25 @@ TEST(NumRound, FieldValuesOfEveryKind) {
     EXPECT_THROW(core::NumRound(QVariant(true), 2), std::invalid_argument);
 }
 
+// Amounts round exactly, with the same rule as numbers, whatever binary neighbour a double has.
+TEST(NumRound, AmountsRoundExactly) {
+    using dao::Currency;
+    const struct { std::int64_t units; int decimals; std::int64_t expected; } cases[] = {
+        {1250, 2, 1300},      {-1250, 2, -1300},   {26750, 2, 26800},  {10050, 2, 10100},
+        {1148300, 0, 1150000}, {1147700, 1, 1148000}, {12350000, -1, 12400000}, {1234567, 4, 1234567},
+        {1234567, 9, 1234567},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::NumRound(Currency::fromUnits(c.units), c.decimals), Currency::fromUnits(c.expected)) << c.units;
+        EXPECT_EQ(core::NumRound(std::optional<Currency>(Currency::fromUnits(c.units)), c.decimals),
+                  Currency::fromUnits(c.expected));
+        EXPECT_EQ(core::NumRound(dao::CurrencyValue(Currency::fromUnits(c.units)), c.decimals),
+                  Currency::fromUnits(c.expected).toDouble());
+    }
+    EXPECT_EQ(core::NumRound(std::optional<Currency>(), 2), std::nullopt);
+    EXPECT_THROW(core::NumRound(Currency::max(), 0), std::overflow_error);
+}
+
 TEST(NumRound, DoesNotFollowTheLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

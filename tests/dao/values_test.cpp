@@ -2,6 +2,8 @@
 // engine's constraint failures, each with its Jet number and nothing written.
 #include "dao_fixture.h"
 
+#include <limits>
+
 namespace {
 
 using namespace dao;
@@ -35,7 +37,7 @@ TEST_F(ValuesTest, ReadsByTheCataloguesType) {
         {"Indbio", qint64(1)},
         {"Nazwisko", QStringLiteral("Nowak")},
         {"Aktywny", true},
-        {"Kwota", 1234.5},
+        {"Kwota", QVariant::fromValue(Currency::fromUnits(12345000))},
         {"Data", QDate(2024, 2, 29)},
         {"DataZap", QDateTime(QDate(2024, 3, 1), QTime(7, 8, 9))},
         {"Wiek", qint64(41)},
@@ -65,6 +67,9 @@ TEST_F(ValuesTest, WritesStoredForms) {
         {"Kwota", 2.345, "real:2.35"},
         {"Kwota", -0.125, "real:-0.13"},
         {"Kwota", QStringLiteral("12,5"), "real:12.5"},
+        {"Kwota", QStringLiteral("1 234,565"), "real:1234.57"},
+        {"Kwota", QVariant::fromValue(Currency::fromUnits(-1250)), "real:-0.13"},
+        {"Kwota", 0.1 + 0.2, "real:0.3"},
         {"Data", QDate(2025, 1, 31), "text:'2025-01-31'"},
         {"Data", QStringLiteral("05.11.2024"), "text:'2024-11-05'"},
         {"DataZap", QDateTime(QDate(2025, 1, 31), QTime(23, 59, 1)), "text:'2025-01-31 23:59:01'"},
@@ -118,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadWrite{"TextInLong", false, {{"Wiek", QStringLiteral("abc")}}, ErrTypeConversion},
         BadWrite{"TextInCurrency", false, {{"Kwota", QStringLiteral("12 zł")}}, ErrTypeConversion},
+        BadWrite{"CurrencyBeyondItsRange", false, {{"Kwota", 1e300}}, ErrTypeConversion},
+        BadWrite{"CurrencyTextBeyondItsRange", false, {{"Kwota", QStringLiteral("99999999999999999999")}}, ErrTypeConversion},
+        BadWrite{"InfiniteCurrency", false, {{"Kwota", std::numeric_limits<double>::infinity()}}, ErrTypeConversion},
+        BadWrite{"NaNCurrency", false, {{"Kwota", std::numeric_limits<double>::quiet_NaN()}}, ErrTypeConversion},
         BadWrite{"EmptyTextInDouble", false, {{"Stawka", QStringLiteral("")}}, ErrTypeConversion},
         BadWrite{"TextInDate", false, {{"Data", QStringLiteral("jutro")}}, ErrTypeConversion},
         BadWrite{"TextInYesNo", false, {{"Aktywny", QStringLiteral("może")}}, ErrTypeConversion},
@@ -133,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadWrite{"ForeignKeyOnAdd", true, {{"Nazwisko", QStringLiteral("Lis")}, {"Indgzb", 99}}, ErrRelatedRecordMissing},
         BadWrite{"ForeignKeyOnEdit", false, {{"Indgzb", 99}}, ErrRelatedRecordMissing}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stored REAL that is no amount (infinite, or beyond the range) is an error when read, never
+// a wrong amount; the rest of the row still reads.
+TEST_F(ValuesTest, StoredRealsThatAreNoAmountAreErrors) {
+    for (const char* stored : {"9e999", "-9e999", "1e300", "922337203685478"}) {
+        db->Execute(QStringLiteral("UPDATE swbio SET Kwota = %1").arg(QLatin1String(stored)));
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Kwota, Nazwisko FROM swbio"), RecordsetType::Snapshot);
+        EXPECT_EQ(errorOf([&] { rs->Get(0); }), ErrTypeConversion) << stored;
+        EXPECT_EQ(rs->Get(1).toString(), QStringLiteral("Nowak"));
+    }
+    // the largest amount the type holds, as the file can hold it, reads back
+    db->Execute(QStringLiteral("UPDATE swbio SET Kwota = 922337203685477"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Kwota FROM swbio"), RecordsetType::Snapshot);
+    EXPECT_EQ(ToCurrency(rs->Get(0)), Currency::fromInteger(922337203685477));
+}
 
 // Constraint failures of statements, with the numbers the program's messages are keyed by.
 TEST_F(ValuesTest, EngineConstraintsMapToJetNumbers) {

@@ -32,6 +32,40 @@ TEST_F(SumRow, AFullListShowsItsCountAndSumsUnderTheirColumns) {
     EXPECT_EQ(w->SumText(3), QStringLiteral("19,50"));
 }
 
+// An amount total is the amount the sum stands for, rounded as amounts are (half away from zero),
+// not the binary neighbour printed: 1000 × 0.01, a half grosz, and a sum beyond any amount.
+TEST_F(SumRow, AmountTotalsAreExact) {
+    Goods(0);
+    const struct { QList<double> amounts; QString shown; } cases[] = {
+        {QList<double>(1000, 0.01), QStringLiteral("10,00")},
+        {{0.1, 0.2}, QStringLiteral("0,30")},
+        {{1.005}, QStringLiteral("1,01")},
+        {{0.125}, QStringLiteral("0,13")},
+        {{-0.125}, QStringLiteral("-0,13")},
+        {{1234567.891}, QStringLiteral("1\u00A0234\u00A0567,89")},
+    };
+    for (const auto& c : cases) {
+        db_->Execute(QStringLiteral("DELETE FROM towary"));
+        for (int i = 0; i < c.amounts.size(); ++i)
+            liststest::AddGood(*db_, i + 1, QStringLiteral("Towar"), QStringLiteral("2024-01-01"), c.amounts[i], dao::Null(),
+                               false, QString());
+        auto w = OpenWindow();
+        w->KarSumuj(true);
+        EXPECT_EQ(w->SumText(3), c.shown) << c.shown.toStdString();
+    }
+
+    // a total no amount can hold is reported and shown as nothing
+    db_->Execute(QStringLiteral("DELETE FROM towary"));
+    liststest::AddGood(*db_, 1, QStringLiteral("Towar"), QStringLiteral("2024-01-01"), 1e300, dao::Null(), false, QString());
+    auto w = OpenWindow();
+    reported_.clear();
+    w->KarSumuj(true);
+    EXPECT_EQ(w->SumText(3), QString());
+    EXPECT_EQ(w->SumText(1), QString());
+    ASSERT_EQ(reported_.size(), 1);
+    EXPECT_EQ(reported_.first().tag, QStringLiteral("GridSumExecute"));
+}
+
 TEST_F(SumRow, AnEmptyListShowsACountOfNoughtAndEmptySums) {
     Goods(10);
     auto w = OpenWindow();

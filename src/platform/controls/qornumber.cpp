@@ -1,10 +1,13 @@
 #include "platform/controls/qornumber.h"
 
+#include "platform/ui/ui.h"
+
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace controls {
 
@@ -22,7 +25,24 @@ double roundTo(double v, int decimals) {
     return std::round(v * scale) / scale;
 }
 
+QorNumber::ErrorReport& errorReport() {
+    static QorNumber::ErrorReport report;
+    return report;
+}
+
+void reportError(const QString& tag, const std::exception& e) {
+    if (errorReport()) {
+        errorReport()(tag, e);
+        return;
+    }
+    ui::MsgBox(QString::fromUtf8(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
+}
+
 }  // namespace
+
+QorNumber::ErrorReport QorNumber::SetErrorReport(ErrorReport report) {
+    return std::exchange(errorReport(), std::move(report));
+}
 
 QorNumber::QorNumber(QWidget* parent) : QorTextBox(parent) {
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -61,53 +81,93 @@ QString QorNumber::format(std::optional<double> value) const {
     return *value < 0 && !shownZero ? QLatin1Char('-') + text : text;
 }
 
-void QorNumber::show() {
-    const QSignalBlocker blocker(edit_);
-    edit_->setText(format(value_));
+QString QorNumber::format(std::optional<dao::Currency> amount) const {
+    if (!amount) return QString();
+    return amount->format(decimals_, u",", grouping_ ? QStringView(u"\u00A0") : QStringView(), u"-");
 }
 
-bool QorNumber::readInput(const QString& text, std::optional<double>& out) const {
+void QorNumber::show() {
+    const QSignalBlocker blocker(edit_);
+    edit_->setText(exact_ && decimals_ <= dao::Currency::kDecimals ? format(exact_) : format(value_));
+}
+
+bool QorNumber::readInput(const QString& text, Input& out, bool report) const {
     QString s = stripSpaces(text);
     if (s.isEmpty() || s == QLatin1String("-") || s == QLatin1String("+")) {
-        out = allowNull_ ? std::nullopt : std::optional<double>(0.0);
+        out = allowNull_ ? Input{} : Input{0.0, dao::Currency{}};
         return true;
+    }
+    if (decimals_ <= dao::Currency::kDecimals) {
+        // The typed decimal exactly, rounded half away from zero to the mask's places.
+        try {
+            const dao::Currency c = dao::Currency::fromText(s).rounded(decimals_);
+            if (checkRange_ && (c.toDouble() < min_ || c.toDouble() > max_)) return false;
+            out = {c.toDouble(), c};
+            return true;
+        } catch (const std::overflow_error& e) {
+            if (report) reportError(objectName(), e);  // no amount holds it: said, never kept
+            return false;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double v = s.toDouble(&ok);
-    if (!ok) return false;
+    if (!ok || !std::isfinite(v)) return false;
     v = roundTo(v, decimals_);
     if (checkRange_ && (v < min_ || v > max_)) return false;
-    out = v;
+    out = {v, std::nullopt};
     return true;
 }
 
 void QorNumber::commit() {
     if (!editing_) return;
     editing_ = false;
-    std::optional<double> typed;
-    if (!readInput(edit_->text(), typed)) {
+    Input typed;
+    if (!readInput(edit_->text(), typed, true)) {
         show();  // refused: the box shows its value again
         return;
     }
-    const bool differs = typed != value_;
-    value_ = typed;
+    const bool differs = typed.value != value_ || typed.exact != exact_;
+    value_ = typed.value;
+    exact_ = typed.exact;
     show();
     if (differs && !eventsBlocked()) emit Change();
 }
 
 std::optional<double> QorNumber::Value() const {
     if (editing_) {
-        std::optional<double> typed;
-        if (readInput(edit_->text(), typed)) return typed;
+        Input typed;
+        if (readInput(edit_->text(), typed, false)) return typed.value;
     }
     return value_;
+}
+
+std::optional<dao::Currency> QorNumber::Amount() const {
+    if (editing_) {
+        Input typed;
+        if (readInput(edit_->text(), typed, false))
+            return typed.exact || !typed.value ? typed.exact : dao::Currency::fromDouble(*typed.value);
+    }
+    if (exact_ || !value_) return exact_;
+    return dao::Currency::fromDouble(*value_);
 }
 
 void QorNumber::setValue(std::optional<double> value) {
     if (editing_ || value != value_) markChanged();
     editing_ = false;
     value_ = value;
+    exact_.reset();
+    show();
+    if (!eventsBlocked()) emit Change();
+}
+
+void QorNumber::setAmount(std::optional<dao::Currency> amount) {
+    if (editing_ || amount != exact_ || !value_ != !amount) markChanged();
+    editing_ = false;
+    exact_ = amount;
+    value_ = amount ? std::optional<double>(amount->toDouble()) : std::nullopt;
     show();
     if (!eventsBlocked()) emit Change();
 }
@@ -120,6 +180,10 @@ QVariant QorNumber::VariantValue() const {
 void QorNumber::setVariantValue(const QVariant& value) {
     if (!value.isValid()) {
         setValue(std::nullopt);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<dao::Currency>()) {
+        setAmount(value.value<dao::Currency>());
         return;
     }
     bool ok = false;

@@ -1,10 +1,15 @@
-// QorNumber: an amount box. The value is a nullable double (an empty box reads as Null); the mask
+// QorNumber: an amount box. The value is a nullable number (an empty box reads as Null); the mask
 // ("#0", "#,##0", "#,##0.00"; empty: two decimals with grouping) fixes decimals and grouping of the
-// shown text, in the Polish form (decimal comma, space between thousands).
+// shown text, in the Polish form (decimal comma, space between thousands). A box bound to an amount
+// reads and writes it exactly (Amount, setAmount); what the user types is taken as the decimal it
+// is, so a typed amount never passes through a double.
 #pragma once
 
 #include "platform/controls/qortextbox.h"
+#include "platform/dao/currency.h"
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace controls {
@@ -25,7 +30,13 @@ public:
     std::optional<double> Value() const;
     // Sets the value and raises Change, also when the value is the same (unless BlockClick).
     void setValue(std::optional<double> value);
-    // The same with a database value: Null, a number, or a text that reads as a number.
+    // The value as an exact amount. A value set as a number beyond the money range throws
+    // std::overflow_error.
+    std::optional<dao::Currency> Amount() const;
+    // Sets an amount (shown rounded to the mask's places, kept exactly) and raises Change like
+    // setValue.
+    void setAmount(std::optional<dao::Currency> amount);
+    // The same with a database value: Null, a number, an amount, or a text that reads as a number.
     QVariant VariantValue() const;
     void setVariantValue(const QVariant& value);
 
@@ -53,14 +64,25 @@ public:
 
     // The text `value` shows as under this box's mask.
     QString format(std::optional<double> value) const;
+    QString format(std::optional<dao::Currency> amount) const;
+
+    // Where a typed amount that no amount can hold is reported (the program hands it to its error
+    // report); without one it is shown in a message box. Returns the previous one.
+    using ErrorReport = std::function<void(const QString& tag, const std::exception& e)>;
+    static ErrorReport SetErrorReport(ErrorReport report);
 
 private:
-    // Reads typed text; false when it is no acceptable number.
-    bool readInput(const QString& text, std::optional<double>& out) const;
+    struct Input {
+        std::optional<double> value;
+        std::optional<dao::Currency> exact;
+    };
+    // Reads typed text; false when it is no acceptable number. `report`: tell the user why.
+    bool readInput(const QString& text, Input& out, bool report) const;
     void commit() override;
     void show();
 
     std::optional<double> value_;
+    std::optional<dao::Currency> exact_;  // the value as an exact amount, when it was given or typed as one
     QString mask_;
     int decimals_ = 2;
     bool grouping_ = true;

@@ -3,6 +3,8 @@
 // types, so another backend can stand behind the same classes.
 #pragma once
 
+#include "platform/dao/currency.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -19,8 +21,8 @@
 namespace dao {
 
 // A field value. An invalid QVariant is Null; otherwise it holds bool (Yes/No), qint64 (Byte,
-// Integer, Long, AutoNumber), double (Currency, Double), QString (Text, Memo), QDate or QDateTime
-// (Date/Time) or QByteArray (OLE Object).
+// Integer, Long, AutoNumber), dao::Currency (Currency), double (Double), QString (Text, Memo), QDate
+// or QDateTime (Date/Time) or QByteArray (OLE Object).
 using Value = QVariant;
 inline Value Null() { return QVariant(); }
 inline bool IsNull(const Value& v) { return !v.isValid(); }
@@ -83,17 +85,6 @@ enum class RecordsetType {
                   // belong to one table); sees its own AddNew rows after Requery
     Snapshot,     // read-only copy of the rows
     ForwardOnly,  // read-only, MoveNext only; cheapest for one pass
-};
-
-// 64-bit fixed point, 1/10000 złoty, as Jet's Currency.
-struct Currency {
-    std::int64_t units = 0;  // złoty * 10000
-    static Currency fromDouble(double d);
-    double toDouble() const { return double(units) / 10000.0; }
-    friend bool operator==(Currency a, Currency b) { return a.units == b.units; }
-    friend auto operator<=>(Currency a, Currency b) { return a.units <=> b.units; }
-    Currency operator+(Currency o) const { return {units + o.units}; }
-    Currency operator-(Currency o) const { return {units - o.units}; }
 };
 
 // Column facts from the catalogue (sys_columns) or, for computed columns, from the query.

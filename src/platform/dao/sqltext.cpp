@@ -113,8 +113,6 @@ QString ParseConnect(const QString& connect) {
     return QString();
 }
 
-Currency Currency::fromDouble(double d) { return Currency{std::llround(d * 10000.0)}; }
-
 const FieldInfo* TableDef::field(const QString& n) const {
     for (const FieldInfo& f : fields)
         if (f.name.compare(n, Qt::CaseInsensitive) == 0) return &f;

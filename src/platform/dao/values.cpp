@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace dao::detail {
 
@@ -56,6 +57,10 @@ bool parseNumber(const QString& s, double* out) {
 }
 
 bool numberOf(const Value& v, double* out) {
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        *out = v.value<Currency>().toDouble();
+        return true;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool: *out = v.toBool() ? -1 : 0; return true;
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -110,7 +115,18 @@ Value decodeValue(const RawValue& r, DataType type, bool typed) {
         if (r.type == SQLITE_INTEGER) return qint64(r.i);
         if (r.type == SQLITE_FLOAT) return qint64(std::llround(r.d));
         break;
-    case DataType::Currency: case DataType::Double:
+    case DataType::Currency:
+        // Rounded to 1/10000 as read; a stored value that is no amount is an error, never shown.
+        if (r.type == SQLITE_FLOAT || r.type == SQLITE_INTEGER) {
+            try {
+                return QVariant::fromValue(r.type == SQLITE_FLOAT ? Currency::fromDouble(r.d)
+                                                                  : Currency::fromInteger(r.i));
+            } catch (const std::exception& e) {
+                throw DaoError(ErrTypeConversion, QString::fromUtf8(e.what()));
+            }
+        }
+        break;
+    case DataType::Double:
         if (r.type == SQLITE_FLOAT) return r.d;
         if (r.type == SQLITE_INTEGER) return double(r.i);
         break;
@@ -138,6 +154,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
         // QString() and QByteArray() are valid QVariants holding a null object: keep them as
         // empty text/bytes, only an invalid QVariant is Null.
         if (!v.isValid()) { sqlite3_bind_null(stmt, index); return; }
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        sqlite3_bind_double(stmt, index, v.value<Currency>().toDouble());
+        return;
     }
     switch (v.typeId()) {
     case QMetaType::Bool: sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;
@@ -187,11 +207,18 @@ Value toStoredForm(const Value& v, const FieldInfo& f) {
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
         return qint64(std::nearbyint(num));  // round half to even, as Jet converts
     case DataType::Currency: {
-        if (!numberOf(v, &num) || !std::isfinite(num)) conversionError(f);
         // To 1/10000 first so 1.005 (stored as 1.00499...) rounds as written, then to grosze.
-        const std::int64_t units = Currency::fromDouble(num).units;
-        const std::int64_t grosze = (units + (units >= 0 ? 50 : -50)) / 100;
-        return double(grosze) / 100.0;
+        std::optional<Currency> amount;
+        try {
+            amount = ToCurrency(v);
+            if (amount) amount = amount->rounded(2);
+        } catch (const std::invalid_argument&) {
+            conversionError(f);
+        } catch (const std::exception& e) {
+            throw DaoError(ErrTypeConversion, QStringLiteral("%1 (pole %2)").arg(QString::fromUtf8(e.what()), f.name));
+        }
+        if (!amount) conversionError(f);
+        return amount->toDouble();
     }
     case DataType::Double:
         if (!numberOf(v, &num)) conversionError(f);
