@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 
 #include "contractors/widgetCommands.h"
+#include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/host.h"
 #include "databases/login.h"
@@ -10,6 +11,7 @@
 #include "lists/widgetRows.h"
 #include "lists/widgetSum.h"
 #include "mainwindow/hooks.h"
+#include "platform/controls/qornumber.h"
 #include "session/rights.h"
 
 namespace app {
@@ -47,6 +49,10 @@ void InstallHooks() {
     h.KarMarkAll = lists::KarMarkAll;
     h.KarCopyRows = lists::KarCopyRows;
     h.SumujSync = lists::SumujSync;
+
+    // controls: an amount typed beyond what an amount can hold goes to the error report.
+    controls::QorNumber::SetErrorReport(
+        [](const QString& tag, const std::exception& e) { core::ErrorShow(tag, e); });
 }
 
 void Assemble() {

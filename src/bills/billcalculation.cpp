@@ -2,6 +2,7 @@
 
 #include "bills/billmath.h"
 #include "core/numround.h"
+#include "session/session.h"
 
 #include <QMetaMethod>
 
@@ -89,6 +90,16 @@ void BillCalculation::setPit(const QString& pit) { state_.pit = pit; }
 void BillCalculation::setYear(std::optional<int> year) { year_ = year; }
 
 void BillCalculation::setParams(const ContractParams& params) { params_ = params; }
+
+void BillCalculation::followSession() {
+    const auto take = [this] {
+        const session::State& s = session::state();
+        setParams({s.ParUmoKwota8A, s.ParUmoZaoPodst});
+    };
+    take();
+    disconnect(sessionLink_);
+    sessionLink_ = connect(&session::zmiany(), &session::Zmiany::ParametryUmowZmienione, this, take);
+}
 
 void BillCalculation::setBlokadaLiczenia(bool on) { blokadaLiczenia_ = on; }
 

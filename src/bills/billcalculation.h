@@ -50,6 +50,9 @@ public:
     void setYear(std::optional<int> year);
     // Takes effect with the next step that reads them.
     void setParams(const ContractParams& params);
+    // Takes the session's contract parameters now and again whenever they change, for as long as
+    // this model lives (the bill form's model follows the open database's parameters).
+    void followSession();
     // While set, no step runs; a mirror still passes its value to its switch.
     void setBlokadaLiczenia(bool on);
 
@@ -110,6 +113,7 @@ private:
     Amount podZdroPelne_;
     std::optional<int> year_;
     ContractParams params_;
+    QMetaObject::Connection sessionLink_;  // to the session's parameter notices, once followed
     FlagiDefinicji flagiDefinicji_;
     bool blokadaLiczenia_ = false;
 

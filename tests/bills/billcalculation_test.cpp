@@ -2,6 +2,7 @@
 // mirrors, rate and date changes, a stored bill opened for correction, the reset, and what the
 // form is told.
 #include "bills/billtest.h"
+#include "session/session.h"
 
 #include <functional>
 #include <stdexcept>
@@ -30,6 +31,19 @@ protected:
     BillInputs in = ExampleInputs();
     BillCalculation calc;
 };
+
+TEST(BillSessionTest, FollowsTheSessionsContractParameters) {
+    session::ResetState();
+    session::UstawParametryUmow({200.00_zl, false});
+    BillCalculation followed, alone;
+    followed.followSession();
+    EXPECT_EQ(followed.params().ParUmoKwota8A, 200.00_zl);
+    session::UstawParametryUmow({250.00_zl, true});
+    EXPECT_EQ(followed.params().ParUmoKwota8A, 250.00_zl);
+    EXPECT_TRUE(followed.params().ParUmoZaoPodst);
+    EXPECT_EQ(alone.params().ParUmoKwota8A, dao::Currency());
+    session::ResetState();
+}
 
 TEST_F(BillCalculationTest, TypedCostMovesTheTaxUntilTheRevenueChanges) {
     calc.setValue(Box::txtPodKoszWart, 300.00_zl);
