@@ -8,7 +8,7 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target zelmor fundor
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Zelmor"
-mkdir -p "$data"
+(umask 077 && mkdir -p "$data")
 demo="$data/Demo.db"
 if ! "$BUILD/tools/fundor/Fundor" registered | grep -q .; then
   [ -f "$demo" ] || "$BUILD/tools/fundor/Fundor" demo "$demo"
