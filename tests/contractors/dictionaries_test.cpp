@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -246,6 +247,39 @@ TEST_F(Dictionaries, EachIsAddedCorrectedAndDeletedWithTheBoundCombosFollowing) 
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(w->close());
         Events();
+    }
+}
+
+TEST_F(Dictionaries, TheInsertKeyOpensTheRegisteredWindowsModally) {
+    const struct {
+        const char* forma;
+        QString kod;
+        QString tytul;
+    } przypadki[] = {
+        {"sloSWUSK", QString(), QStringLiteral("Urzędy skarbowe")},
+        {"sloSWWKS", QStringLiteral("QV"), QStringLiteral("Wyróżniki księgowe")},
+        {"sloSWGUM", QString(), QStringLiteral("Źródła przychodów wg PIT-11")},
+        {"sloSWFPL", QString(), QStringLiteral("Formy płatności")},
+        {"sloSWDNI", QString(), QStringLiteral("Terminy płatności")},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.forma);
+        auto* wlasciciel = keep(new QDialog);
+        wlasciciel->show();
+        QString tytul;
+        bool modalny = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = nullptr;
+            if (!core::FormFind(QString::fromLatin1(c.forma), w)) return;
+            tytul = w->windowTitle();
+            modalny = w->isModal() && w->parentWidget() == wlasciciel;
+            w->close();
+        });
+        QPointer<QWidget> okno;
+        core::SlownikShow(okno, QString::fromLatin1(c.forma), wlasciciel, c.kod);
+        EXPECT_EQ(tytul, c.tytul);
+        EXPECT_TRUE(modalny);
+        EXPECT_TRUE(okno.isNull());
     }
 }
 
