@@ -6,7 +6,13 @@
 #include "karSWBIO.h"
 #include "lists/services.h"
 #include "mainwindow/commands.h"
+#include "sloDBOKO.h"
+#include "sloSWDNI.h"
+#include "sloSWFPL.h"
+#include "sloSWGUM.h"
 #include "sloSWGZB.h"
+#include "sloSWUSK.h"
+#include "sloSWWKS.h"
 
 #include <QHash>
 
@@ -46,11 +52,32 @@ void SlownikMenu(const QString& name) {
     core::FormActivate(w);
 }
 
+void WyroznikiMenu() {
+    SlownikMenu(QStringLiteral("sloSWWKS"));
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("sloSWWKS"), w))
+        if (auto* okno = qobject_cast<sloSWWKS*>(w))
+            okno->UstawProgram(sloSWWKS::kProgram, QStringLiteral("Wyróżniki księgowe umów (rachunków)"));
+}
+
 void InstallCommands() {
     slownik(QStringLiteral("sloSWGZB"), [](QWidget* owner) { return new sloSWGZB(owner); });
+    slownik(QStringLiteral("sloSWFPL"), [](QWidget* owner) { return new sloSWFPL(owner); });
+    slownik(QStringLiteral("sloSWDNI"), [](QWidget* owner) { return new sloSWDNI(owner); });
+    slownik(QStringLiteral("sloSWGUM"), [](QWidget* owner) { return new sloSWGUM(owner); });
+    slownik(QStringLiteral("sloSWUSK"), [](QWidget* owner) { return new sloSWUSK(owner); });
+    slownik(QStringLiteral("sloDBOKO"), [](QWidget* owner) { return new sloDBOKO(owner); });
+    slownik(QStringLiteral("sloSWWKS"), [](QWidget* owner) { return new sloSWWKS(owner); });
     mainwindow::CommandTable& menu = mainwindow::Commands(QStringLiteral("mnuSlownik"));
     menu[QStringLiteral("mnuSloZlec")] = [] { KarSWBIOPokaz(); };
-    menu[QStringLiteral("mnuSloGrupyZle")] = [] { SlownikMenu(QStringLiteral("sloSWGZB")); };
+    const std::pair<const char*, const char*> slowniki[] = {
+        {"mnuSloGrupyZle", "sloSWGZB"}, {"mnuSloFormyPlat", "sloSWFPL"}, {"mnuSloTerPlat", "sloSWDNI"},
+        {"mnuSloRodzUmo", "sloSWGUM"},  {"mnuSloUrzSkar", "sloSWUSK"},   {"mnuSloOkresy", "sloDBOKO"}};
+    for (const auto& [item, form] : slowniki) {
+        const QString name = QString::fromLatin1(form);
+        menu[QString::fromLatin1(item)] = [name] { SlownikMenu(name); };
+    }
+    menu[QStringLiteral("mnuSloWyrozniki")] = [] { WyroznikiMenu(); };
 }
 
 }  // namespace contractors

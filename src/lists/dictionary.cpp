@@ -2,6 +2,7 @@
 
 #include "core/fieldops.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace lists {
@@ -20,7 +21,66 @@ dao::Params parametry(const SlownikOpis& opis, const SlownikKlucz& klucz) {
     return p;
 }
 
+const SlownikPole* pole(const SlownikOpis& opis, const QString& kolumna) {
+    for (const QList<SlownikPole>* l : {&opis.klucz, &opis.pola})
+        for (const SlownikPole& p : *l)
+            if (p.kolumna.compare(kolumna, Qt::CaseInsensitive) == 0 && !p.tylkoOdczyt) return &p;
+    return nullptr;
+}
+
+QString etykieta(const SlownikOpis& opis, const QString& kolumna) {
+    const SlownikPole* p = pole(opis, kolumna);
+    return p && !p->etykieta.isEmpty() ? p->etykieta : kolumna;
+}
+
+bool liczbaCalkowita(dao::DataType t) {
+    return t == dao::DataType::Byte || t == dao::DataType::Integer || t == dao::DataType::Long;
+}
+
 }  // namespace
+
+std::optional<QString> SlownikSprawdz(dao::Database& db, const SlownikOpis& opis, bool nowy,
+                                      QList<QPair<QString, dao::Value>>& wartosci) {
+    const std::optional<dao::TableDef> def = db.GetTableDef(opis.tabela);
+    if (!def) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono tabeli '%1'.").arg(opis.tabela));
+    const auto nazwa = [&](const QString& k) { return QStringLiteral("„") + etykieta(opis, k) + QStringLiteral("”"); };
+    for (auto& [kolumna, wartosc] : wartosci) {
+        const dao::FieldInfo* f = def->field(kolumna);
+        if (!f || dao::IsNull(wartosc)) continue;
+        if (liczbaCalkowita(f->type)) {
+            bool ok = false;
+            const QString t = wartosc.toString().trimmed();
+            qint64 n = t.toLongLong(&ok);
+            if (!ok) {
+                const double d = wartosc.typeId() == QMetaType::QString ? QLocale().toDouble(t, &ok) : wartosc.toDouble(&ok);
+                ok = ok && d == double(qint64(d));
+                n = qint64(d);
+            }
+            if (!ok) return QStringLiteral("Pole %1 musi zawierać liczbę całkowitą.").arg(nazwa(kolumna));
+            const SlownikPole* p = pole(opis, kolumna);
+            if (p && ((p->min && n < *p->min) || (p->max && n > *p->max)))
+                return QStringLiteral("Pole %1 musi zawierać liczbę od %2 do %3.").arg(nazwa(kolumna)).arg(*p->min).arg(*p->max);
+            wartosc = n;
+        } else if ((f->type == dao::DataType::Text) && f->size > 0 && wartosc.toString().size() > f->size) {
+            return QStringLiteral("Pole %1 może mieć najwyżej %2 znaków.").arg(nazwa(kolumna)).arg(f->size);
+        }
+    }
+    if (nowy && !opis.kluczAutomatyczny) {
+        SlownikKlucz klucz;
+        QStringList nazwy;
+        for (const SlownikPole& k : opis.klucz) {
+            dao::Value v;
+            for (const auto& [kolumna, wartosc] : wartosci)
+                if (kolumna.compare(k.kolumna, Qt::CaseInsensitive) == 0) v = wartosc;
+            if (dao::IsNull(v)) return std::nullopt;  // the record check asks for it
+            klucz << v;
+            if (!k.kontrolka.isEmpty()) nazwy << nazwa(k.kolumna);
+        }
+        if (SlownikOdczyt(db, opis, klucz))
+            return QStringLiteral("Wpis o podanej wartości pola %1 już istnieje.").arg(nazwy.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
+}
 
 QString SelectBezAutonumeru(dao::Database& db, const QString& table) {
     const std::optional<dao::TableDef> def = db.GetTableDef(table);
@@ -89,6 +149,12 @@ std::optional<SlownikKlucz> SlownikZapisz(dao::Database& db, const SlownikOpis& 
 }
 
 bool SlownikUsun(dao::Database& db, const SlownikOpis& opis, const SlownikKlucz& klucz) {
+    for (const QString& sql : opis.uzycie) {
+        auto rs = db.OpenRecordset(sql, dao::RecordsetType::Snapshot, parametry(opis, klucz));
+        const bool uzyty = !rs->IsEOF();
+        rs->Close();
+        if (uzyty) return false;
+    }
     try {
         db.Execute(QStringLiteral("DELETE FROM ") + dao::Identifier(opis.tabela) + gdzieKlucz(opis), parametry(opis, klucz));
     } catch (const dao::DaoError& e) {

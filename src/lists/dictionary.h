@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -43,6 +44,12 @@ struct SlownikPole {
     dao::Value wartosc = -1;
     dao::Value wartosc2 = 0;
     bool tylkoOdczyt = false;  // shown, never written (a read-only rich-text box)
+    // The field's caption in messages (else the column's name) and the range of a number.
+    QString etykieta;
+    std::optional<qint64> min, max;
+
+    SlownikPole& Etykieta(const QString& e) { etykieta = e; return *this; }
+    SlownikPole& Zakres(qint64 od, qint64 doo) { min = od; max = doo; return *this; }
 };
 
 // The key columns' values in the description's order.
@@ -65,6 +72,9 @@ struct SlownikOpis {
     QString rama = QStringLiteral("fraWlas");  // the frame whose caption tells the mode; empty: none
     bool okresy = false;      // the level "D" leaves it editable (calculation periods)
     QString wUzyciu;          // what the user is told when other rows still use an entry
+    // Queries that give a row when an entry is still used where no relation guards it; the key
+    // columns are their parameters ?1, ?2... in the description's order.
+    QStringList uzycie;
 };
 
 using SlownikWiersz = QHash<QString, dao::Value>;  // by column name in lower case
@@ -79,7 +89,14 @@ std::optional<SlownikWiersz> SlownikOdczyt(dao::Database& db, const SlownikOpis&
 std::optional<SlownikKlucz> SlownikZapisz(dao::Database& db, const SlownikOpis& opis, bool nowy,
                                           const SlownikKlucz& klucz, const QList<QPair<QString, dao::Value>>& wartosci);
 
-// Deletes the entry. False, deleting nothing, when other rows refer to it; other failures throw.
+// Checks the values of an entry before it is stored and turns typed texts of number columns into
+// numbers: a text in a number column, a number outside its field's range, a text longer than its
+// column, a new entry whose key exists already. Returns the message naming the field, or nothing.
+std::optional<QString> SlownikSprawdz(dao::Database& db, const SlownikOpis& opis, bool nowy,
+                                      QList<QPair<QString, dao::Value>>& wartosci);
+
+// Deletes the entry. False, deleting nothing, when other rows refer to it (by a relation or by a
+// query of `uzycie`); other failures throw.
 bool SlownikUsun(dao::Database& db, const SlownikOpis& opis, const SlownikKlucz& klucz);
 
 // "SELECT <every column but the AutoNumber> FROM table": a pending addition then holds no Null

@@ -109,8 +109,11 @@ void DictionaryForm::polacz(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, &DictionaryForm::edycja);
     else if (auto* c = qobject_cast<QAbstractButton*>(w)) connect(c, &QAbstractButton::toggled, this, &DictionaryForm::edycja);
     else if (auto* k = qobject_cast<controls::QorCombo*>(w)) connect(k, &controls::QorCombo::Change, this, &DictionaryForm::edycja);
-    else if (auto* d = qobject_cast<controls::QorDate*>(w)) connect(d, &controls::QorDate::Change, this, &DictionaryForm::edycja);
-    else if (auto* n = qobject_cast<controls::QorNumber*>(w)) connect(n, &controls::QorNumber::Change, this, &DictionaryForm::edycja);
+    else if (auto* b = qobject_cast<controls::QorTextBox*>(w)) {
+        // Typing is an edit before the box takes the text over as its value.
+        connect(b, &controls::QorTextBox::Change, this, &DictionaryForm::edycja);
+        connect(b->lineEdit(), &QLineEdit::textEdited, this, &DictionaryForm::edycja);
+    }
     else if (auto* u = qobject_cast<controls::QorUpDown*>(w)) connect(u, &controls::QorUpDown::Change, this, &DictionaryForm::edycja);
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) connect(t, &QPlainTextEdit::textChanged, this, &DictionaryForm::edycja);
     else if (auto* r = qobject_cast<QTextEdit*>(w)) connect(r, &QTextEdit::textChanged, this, &DictionaryForm::edycja);
@@ -338,6 +341,7 @@ void DictionaryForm::cmdNowy_Click() {
                 if (!pierwszy) pierwszy = k.w;
             }
     cmdZapisz_->setEnabled(false);
+    NowyWpisPropozycja();
     if (!pierwszy && !pola_.isEmpty()) pierwszy = pola_.first().w;
     if (pierwszy) pierwszy->setFocus();
 }
@@ -356,6 +360,10 @@ bool DictionaryForm::Zapisz() {
                 if (!opis_.kluczAutomatyczny || !klucz_[i].w) wartosci.append({klucz_[i].opis.kolumna, klucz[i]});
         for (const Pole& p : pola_)
             if (!p.opis.tylkoOdczyt) wartosci.append({p.opis.kolumna, wartosc(p.opis, p.w, p.w2)});
+        if (const std::optional<QString> blad = SlownikSprawdz(*db, opis_, nowy, wartosci)) {
+            ui::MsgBox(*blad, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+            return false;
+        }
         const std::optional<SlownikKlucz> zapisany = SlownikZapisz(*db, opis_, nowy, klucz, wartosci);
         if (!zapisany) return false;
         cmdZapisz_->setEnabled(false);
@@ -408,13 +416,14 @@ void DictionaryForm::cmdAnuluj_Click() {
 
 void DictionaryForm::reject() { cmdAnuluj_Click(); }
 
-void DictionaryForm::closeEvent(QCloseEvent* event) {
-    if (!cmdZapisz_ || !cmdZapisz_->isEnabled()) {
-        event->accept();
-        return;
-    }
+bool DictionaryForm::ZmianyZalatwione() {
+    if (!cmdZapisz_ || !cmdZapisz_->isEnabled()) return true;
     const ui::Answer a = ui::MsgBox(kPytanie, ui::Buttons::YesNoCancel, ui::Icon::Question, windowTitle(), 1, this);
-    if (a == ui::Answer::No || (a == ui::Answer::Yes && Zapisz())) {
+    return a == ui::Answer::No || (a == ui::Answer::Yes && Zapisz());
+}
+
+void DictionaryForm::closeEvent(QCloseEvent* event) {
+    if (ZmianyZalatwione()) {
         event->accept();
         return;
     }

@@ -56,6 +56,11 @@ public:
 protected:
     // Called by the window's constructor once its controls exist: finds them and loads the list.
     void Ustaw();
+    // Fills the fields of a new entry the window proposes (after they were emptied).
+    virtual void NowyWpisPropozycja() {}
+    // Unsaved changes: asks whether to save them; true when there were none, the user dropped them
+    // or they were saved.
+    bool ZmianyZalatwione();
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

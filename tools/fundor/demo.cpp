@@ -175,6 +175,11 @@ void addDemoRows(dao::Database& db, const QDate& today) {
     insert(db, "swgum", {{"Indgum", Int(7)}, {"nazwa", text("Prawa autorskie i inne prawa")}});
     insert(db, "swgum", {{"Indgum", Int(9)}, {"nazwa", text("Inne źródła")}});
 
+    // Accounting markers of this program's code in the family's shared table.
+    for (const auto& [symbol, name] : {std::pair{"KO", "Koszty ogólne"}, std::pair{"KP", "Koszty projektów"},
+                                       std::pair{"KS", "Koszty sprzedaży"}})
+        insert(db, "swwks", {{"Indprg", text("QV")}, {"Indwks", text(symbol)}, {"nazwa", text(name)}});
+
     for (int i = 0; i < int(std::size(kPeople)); ++i) {
         const Person& p = kPeople[i];
         const QString account = QString::fromUtf8(p.account);
