@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace ctest {
@@ -274,6 +275,9 @@ TEST_F(Definitions, TheTemplateButtonsHandTheEditorTheFieldMenus) {
     sloSWUMO* w = Okno();
     Kontrolki* c = Controls(w);
     const qint64 klucz = c->txtIndumo->text().toLongLong();
+    // The demo definition's template is shown as text, and handed to the editor as RTF.
+    EXPECT_TRUE(c->txtUmoTresc->Text().startsWith(QStringLiteral("UMOWA O DZIEŁO nr @UmowaNumer")));
+    EXPECT_TRUE(c->txtUmoTresc->editor()->isReadOnly());
     // The real editor inserts a field from its menu into the text it was given.
     answer_ = [](const definitions::RichBoxRequest& r) {
         frmRichBox editor;
@@ -281,7 +285,7 @@ TEST_F(Definitions, TheTemplateButtonsHandTheEditorTheFieldMenus) {
         editor.setRMenu(r.rmenu);
         QAction* pole = nullptr;
         for (QAction* a : editor.InsertMenu()->actions())
-            if (a->text().remove(QLatin1Char('&')) == QStringLiteral("UmowaNumer")) pole = a;
+            if (a->text().remove(QLatin1Char('&')) == QStringLiteral("UzytkownikNazwa")) pole = a;
         EXPECT_NE(pole, nullptr);
         if (pole) pole->trigger();
         return definitions::RichBoxAnswer{true, editor.Text()};
@@ -291,14 +295,17 @@ TEST_F(Definitions, TheTemplateButtonsHandTheEditorTheFieldMenus) {
     EXPECT_EQ(requests_[0].caption, QStringLiteral("Szablon umowy"));
     EXPECT_EQ(requests_[0].rmenu, umowa);
     EXPECT_TRUE(requests_[0].rtfTools);
-    EXPECT_TRUE(c->txtUmoTresc->Text().contains(QStringLiteral("@UmowaNumer")));
+    EXPECT_TRUE(rtf::IsRtf(requests_[0].text.toUtf8()));
+    EXPECT_TRUE(c->txtUmoTresc->Text().contains(QStringLiteral("@UzytkownikNazwa")));
     EXPECT_TRUE(Zmienione(w));
     // Nothing is stored until the entry is saved.
-    EXPECT_TRUE(dao::IsNull(Wartosc(QStringLiteral("SELECT UmoTresc FROM swumo WHERE Indumo = ?"), {klucz})));
+    EXPECT_FALSE(Wartosc(QStringLiteral("SELECT UmoTresc FROM swumo WHERE Indumo = ?"), {klucz})
+                     .toString().contains(QStringLiteral("@UzytkownikNazwa")));
     ASSERT_TRUE(w->Zapisz());
     const QString zapisany = Wartosc(QStringLiteral("SELECT UmoTresc FROM swumo WHERE Indumo = ?"), {klucz}).toString();
     EXPECT_TRUE(rtf::IsRtf(zapisany.toUtf8()));
-    EXPECT_TRUE(zapisany.contains(QStringLiteral("@UmowaNumer")));
+    EXPECT_TRUE(zapisany.contains(QStringLiteral("@UzytkownikNazwa")));
+    EXPECT_TRUE(zapisany.contains(QStringLiteral("@UmowaNumer")));  // the demo template's text stays
 
     // Cancelling the editor changes nothing; the bill button hands the bill's menus.
     answer_ = nullptr;
