@@ -9,7 +9,9 @@
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -127,7 +129,14 @@ sloSWUMO::sloSWUMO(QWidget* parent) : DictionaryForm(Opis(), parent), ui(std::ma
     ui->cmbIndgum->setSlownik(QStringLiteral("SWGUM"));
     ui->cmbIndgum->setAllowNull(true);
     ui->cmbIndgum->installEventFilter(this);
-    for (controls::QorRichText* r : {ui->txtUmoTresc, ui->txtRachTresc}) r->editor()->setReadOnly(true);
+    ui->cmbIndgum->comboBox()->installEventFilter(this);
+    // The templates change only through the editor; their boxes take the background of locked fields.
+    for (controls::QorRichText* r : {ui->txtUmoTresc, ui->txtRachTresc}) {
+        r->editor()->setReadOnly(true);
+        QPalette p = r->editor()->palette();
+        p.setColor(QPalette::Base, core::DisabledFieldColor());
+        r->editor()->setPalette(p);
+    }
     for (const Przelacznik& p : przelacznikiStawek())
         connect(ui.get()->*p.przelacznik, &QCheckBox::toggled, this, [this] { przelaczniki(); });
     connect(ui->opStandard, &QRadioButton::toggled, this, [this] { wydruk(); });
@@ -199,7 +208,7 @@ std::optional<QString> sloSWUMO::UsuniecieOdmowa(dao::Database& db, const lists:
 }
 
 bool sloSWUMO::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->cmbIndgum && event->type() == QEvent::KeyPress &&
+    if ((watched == ui->cmbIndgum || watched == ui->cmbIndgum->comboBox()) && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
         QPointer<QWidget> okno;
         try {

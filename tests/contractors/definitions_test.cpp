@@ -19,6 +19,9 @@
 #include "platform/rtf/rtf.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <tuple>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -198,6 +201,34 @@ TEST_F(Definitions, TheToolbarButtonOpensTheWindowWithTheDemoDefinitions) {
     EXPECT_TRUE(c->opStandard->isChecked());
     EXPECT_FALSE(c->fraSkladniki->isHidden());
     EXPECT_TRUE(c->txtRachTresc->isHidden());
+}
+
+TEST_F(Definitions, InsertOnTheIncomeSourceOpensItsDictionaryAndTheWizardsInsertThisWindow) {
+    contractors::InstallCommands();
+    sloSWUMO* w = Okno();
+    for (const auto& [forma, wlasciciel, tytul] :
+         {std::tuple{"sloSWGUM", static_cast<QWidget*>(w), QStringLiteral("Źródła przychodów wg PIT-11")},
+          std::tuple{"sloSWUMO", static_cast<QWidget*>(keep(new QDialog)), QStringLiteral("Definicje umów")}}) {
+        SCOPED_TRACE(forma);
+        QString otwarte;
+        bool modalny = false;
+        QTimer::singleShot(0, [&, forma = forma, wlasciciel = wlasciciel] {
+            QWidget* d = nullptr;
+            if (!core::FormFind(QString::fromLatin1(forma), d)) return;
+            otwarte = d->windowTitle();
+            modalny = d->isModal() && d->parentWidget() == wlasciciel;
+            d->close();
+        });
+        if (wlasciciel == w) {
+            Key(Controls(w)->cmbIndgum->comboBox(), Qt::Key_Insert);
+        } else {
+            wlasciciel->show();
+            QPointer<QWidget> okno;
+            core::SlownikShow(okno, QString::fromLatin1(forma), wlasciciel, QString());
+        }
+        EXPECT_EQ(otwarte, tytul);
+        EXPECT_TRUE(modalny);
+    }
 }
 
 TEST_F(Definitions, SwitchedOffRatesAreKeptStoredAndGivenToTheBill) {
