@@ -2,6 +2,7 @@
 
 #include "core/forms.h"
 #include "core/widgetForms.h"
+#include "definitions/sloSWUMO.h"
 #include "contractors/state.h"
 #include "karSWBIO.h"
 #include "lists/services.h"
@@ -68,11 +69,13 @@ void InstallCommands() {
     slownik(QStringLiteral("sloSWUSK"), [](QWidget* owner) { return new sloSWUSK(owner); });
     slownik(QStringLiteral("sloDBOKO"), [](QWidget* owner) { return new sloDBOKO(owner); });
     slownik(QStringLiteral("sloSWWKS"), [](QWidget* owner) { return new sloSWWKS(owner); });
+    slownik(QStringLiteral("sloSWUMO"), [](QWidget* owner) { return new sloSWUMO(owner); });
     mainwindow::CommandTable& menu = mainwindow::Commands(QStringLiteral("mnuSlownik"));
     menu[QStringLiteral("mnuSloZlec")] = [] { KarSWBIOPokaz(); };
     const std::pair<const char*, const char*> slowniki[] = {
         {"mnuSloGrupyZle", "sloSWGZB"}, {"mnuSloFormyPlat", "sloSWFPL"}, {"mnuSloTerPlat", "sloSWDNI"},
-        {"mnuSloRodzUmo", "sloSWGUM"},  {"mnuSloUrzSkar", "sloSWUSK"},   {"mnuSloOkresy", "sloDBOKO"}};
+        {"mnuSloRodzUmo", "sloSWGUM"},  {"mnuSloUrzSkar", "sloSWUSK"},   {"mnuSloOkresy", "sloDBOKO"},
+        {"mnuSloUmowy", "sloSWUMO"}};
     for (const auto& [item, form] : slowniki) {
         const QString name = QString::fromLatin1(form);
         menu[QString::fromLatin1(item)] = [name] { SlownikMenu(name); };

@@ -11,6 +11,7 @@
 #include "platform/controls/qordate.h"
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qornumber.h"
+#include "platform/controls/qorrichtext.h"
 #include "platform/controls/qorupdown.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
@@ -70,6 +71,8 @@ void ustaw(const SlownikPole& p, QWidget* w, QWidget* w2, const dao::Value& v) {
         n->setVariantValue(v);
     } else if (auto* u = qobject_cast<controls::QorUpDown*>(w)) {
         u->setText(tekst(v));
+    } else if (auto* x = qobject_cast<controls::QorRichText*>(w)) {
+        x->setTextRTF(tekst(v));
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         t->setPlainText(tekst(v));
     } else if (auto* r = qobject_cast<QTextEdit*>(w)) {
@@ -89,6 +92,8 @@ dao::Value wartosc(const SlownikPole& p, const QWidget* w, const QWidget* w2) {
     if (auto* d = qobject_cast<const controls::QorDate*>(w)) return d->VariantValue();
     if (auto* n = qobject_cast<const controls::QorNumber*>(w)) return n->VariantValue();
     if (auto* u = qobject_cast<const controls::QorUpDown*>(w)) return qint64(u->Value());
+    if (auto* x = qobject_cast<const controls::QorRichText*>(w))
+        return x->Text().isEmpty() ? dao::Null() : dao::Value(x->TextRTF());
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return core::TextToRst(t->toPlainText());
     if (auto* r = qobject_cast<const QTextEdit*>(w)) return core::TextToRst(r->toPlainText());
     return dao::Null();
@@ -145,7 +150,7 @@ void DictionaryForm::Ustaw() {
     cmdZapisz_->setEnabled(false);
 
     connect(lista_, &controls::QorList::Click, this, &DictionaryForm::lista_Click);
-    connect(cmdNowy_, &QPushButton::clicked, this, &DictionaryForm::cmdNowy_Click);
+    connect(cmdNowy_, &QPushButton::clicked, this, [this] { Nowy(); });
     connect(cmdUsun_, &QPushButton::clicked, this, &DictionaryForm::Usun);
     connect(cmdZapisz_, &QPushButton::clicked, this, [this] { Zapisz(); });
     connect(cmdAnuluj_, &QPushButton::clicked, this, &DictionaryForm::cmdAnuluj_Click);
@@ -294,6 +299,7 @@ void DictionaryForm::Odczyt() {
             cmdNowy_->setEnabled(false);
             cmdUsun_->setEnabled(false);
         }
+        PoOdczycie();
     } catch (const std::exception& e) {
         core::ErrorShow(tag("Odczyt"), e);
         cmdZapisz_->setEnabled(false);
@@ -326,8 +332,8 @@ void DictionaryForm::edycja() {
     if (wolno()) cmdZapisz_->setEnabled(true);
 }
 
-void DictionaryForm::cmdNowy_Click() {
-    if (cmdZapisz_->isEnabled() && !Zapisz()) return;
+bool DictionaryForm::Nowy() {
+    if (cmdZapisz_->isEnabled() && !Zapisz()) return false;
     ustawTryb(kNowyWpis);
     for (const Pole& p : pola_)
         if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, true);
@@ -344,10 +350,12 @@ void DictionaryForm::cmdNowy_Click() {
     NowyWpisPropozycja();
     if (!pierwszy && !pola_.isEmpty()) pierwszy = pola_.first().w;
     if (pierwszy) pierwszy->setFocus();
+    return true;
 }
 
 bool DictionaryForm::Zapisz() {
     if (!sprawdzUprawnienia()) return false;
+    if (!PrzedZapisem()) return false;
     core::WaitCursor busy;
     try {
         const auto& db = session::state().BazaDanych;
@@ -392,6 +400,10 @@ void DictionaryForm::Usun() {
         // The entry the fields show, whatever the list has been moved to.
         for (const Pole& k : klucz_)
             if (k.w && dao::IsNull(wartosc(k.opis, k.w, nullptr))) return;
+        if (const std::optional<QString> odmowa = UsuniecieOdmowa(*db, kluczZPol())) {
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+            return;
+        }
         if (!SlownikUsun(*db, opis_, kluczZPol())) {
             ui::MsgBox(opis_.wUzyciu, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
             return;

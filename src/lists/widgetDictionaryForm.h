@@ -58,6 +58,16 @@ protected:
     void Ustaw();
     // Fills the fields of a new entry the window proposes (after they were emptied).
     virtual void NowyWpisPropozycja() {}
+    // After each read of an entry (or of none): controls that follow others are set again.
+    virtual void PoOdczycie() {}
+    // Before a save: false (having told the user) stops it.
+    virtual bool PrzedZapisem() { return true; }
+    // Why the entry may not be deleted, found where no relation or query of the description tells.
+    virtual std::optional<QString> UsuniecieOdmowa(dao::Database&, const SlownikKlucz&) { return std::nullopt; }
+    // Marks the entry changed (when the user may edit it), as an edit of a field does.
+    void Zmiana() { edycja(); }
+    // "&Nowy": false when pending changes were not saved and nothing changed.
+    bool Nowy();
     // Unsaved changes: asks whether to save them; true when there were none, the user dropped them
     // or they were saved.
     bool ZmianyZalatwione();
@@ -75,7 +85,6 @@ private:
     void load();
     void wypelnijListe();
     void lista_Click();
-    void cmdNowy_Click();
     void cmdAnuluj_Click();
     void edycja();
     void polacz(QWidget* w);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,103 @@ dao::Value text(const char* s) { return QString::fromUtf8(s); }
 dao::Value rate(double r) { return r; }
 const dao::Value kYes = Int(-1);
 const dao::Value kNo = Int(0);
+
+// An RTF document from paragraphs: a paragraph starting with "#" is a bold centred heading.
+// Characters beyond ASCII go as \u escapes, so the text reads the same in any code page.
+QString rtfDocument(std::initializer_list<const char*> paragraphs) {
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                                 "\\f0\\fs20\n");
+    for (const char* p : paragraphs) {
+        QString tekst = QString::fromUtf8(p);
+        const bool naglowek = tekst.startsWith(QLatin1Char('#'));
+        if (naglowek) tekst.remove(0, 1);
+        QString escaped;
+        for (const QChar c : tekst) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) escaped += QLatin1Char('\\') + c;
+            else if (c.unicode() < 128) escaped += c;
+            else escaped += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        }
+        out += naglowek ? QStringLiteral("\\pard\\qc\\b\\fs28 %1\\b0\\fs20\\par\n").arg(escaped)
+                        : QStringLiteral("\\pard\\qj %1\\par\n").arg(escaped);
+    }
+    return out + QLatin1Char('}');
+}
+
+// The contract of mandate, the contract for specific work and the bill, with the placeholders the
+// template editor offers.
+QString mandateTemplate() {
+    return rtfDocument({
+        "#UMOWA ZLECENIE nr @UmowaNumer",
+        "zawarta w dniu @UmowaData pomiędzy @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP, REGON @PDawcaREGON, "
+        "reprezentowanym przez @PDawcaReprezentant, zwanym dalej Zleceniodawcą,",
+        "a Panem/Panią @PracownikImie @PracownikNazwisko, zamieszkałym(-łą) @PracownikAdres, PESEL @PracownikPESEL, "
+        "NIP @PracownikNIP, urodzonym(-ną) @PracownikDataUr w @PracownikMiejsceUr, zwanym(-ną) dalej Zleceniobiorcą.",
+        "§ 1. Zleceniodawca zleca, a Zleceniobiorca przyjmuje do wykonania: @UmowaPrzedmiot.",
+        "§ 2. Zlecenie będzie wykonywane w okresie od @UmowaOkresOd do @UmowaOkresDo. Zleceniobiorca zobowiązuje się "
+        "ponadto: @UmowaZobowiazania.",
+        "§ 3. Za wykonanie zlecenia Zleceniobiorcy przysługuje wynagrodzenie w kwocie @UmowaKwota zł brutto "
+        "(słownie: @UmowaSlownieKwota). Od wynagrodzenia pobiera się zaliczkę na podatek dochodowy według stawki 12% "
+        "przy kosztach uzyskania przychodu 20% oraz składki na ubezpieczenia: emerytalne 9,76%, rentowe 1,5%, "
+        "chorobowe 2,45% i zdrowotne 9%.",
+        "§ 4. Wynagrodzenie zostanie wypłacone w formie: @UmowaPlatnoscForma, w terminie @UmowaPlatnoscDni dni "
+        "@UmowaPlatnoscTermin, na podstawie rachunku wystawionego przez Zleceniobiorcę, na rachunek bankowy "
+        "nr @PracownikRachBank.",
+        "§ 5. Zleceniobiorca oświadcza, że jego właściwym urzędem skarbowym jest @PracownikUrzadSkar.",
+        "§ 6. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego. "
+        "Uwagi: @UmowaUwagi",
+        "§ 7. Umowę sporządzono w dwóch jednobrzmiących egzemplarzach, po jednym dla każdej ze stron.",
+        "",
+        "............................................                ............................................",
+        "Zleceniodawca                                                      Zleceniobiorca",
+        "Sporządził(a): @UzytkownikNazwa, dnia @DataAktualna",
+    });
+}
+
+QString workTemplate() {
+    return rtfDocument({
+        "#UMOWA O DZIEŁO nr @UmowaNumer",
+        "zawarta w dniu @UmowaData pomiędzy @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP, "
+        "reprezentowanym przez @PDawcaReprezentant, zwanym dalej Zamawiającym,",
+        "a Panem/Panią @PracownikImie @PracownikNazwisko, zamieszkałym(-łą) @PracownikAdres, PESEL @PracownikPESEL, "
+        "zwanym(-ną) dalej Wykonawcą.",
+        "§ 1. Zamawiający zamawia, a Wykonawca zobowiązuje się wykonać dzieło: @UmowaPrzedmiot.",
+        "§ 2. Wykonawca rozpocznie wykonywanie dzieła w dniu @UmowaOkresOd i przekaże je Zamawiającemu "
+        "do dnia @UmowaOkresDo. Dodatkowe zobowiązania: @UmowaZobowiazania.",
+        "§ 3. Za wykonanie dzieła Wykonawcy przysługuje wynagrodzenie w kwocie @UmowaKwota zł brutto "
+        "(słownie: @UmowaSlownieKwota). Od wynagrodzenia pobiera się zaliczkę na podatek dochodowy według stawki 12% "
+        "przy kosztach uzyskania przychodu 20%; umowa nie podlega ubezpieczeniom społecznym.",
+        "§ 4. Wynagrodzenie zostanie wypłacone w formie: @UmowaPlatnoscForma, w terminie @UmowaPlatnoscDni dni "
+        "@UmowaPlatnoscTermin, na rachunek bankowy nr @PracownikRachBank.",
+        "§ 5. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego. "
+        "Uwagi: @UmowaUwagi",
+        "",
+        "............................................                ............................................",
+        "Zamawiający                                                           Wykonawca",
+    });
+}
+
+QString billTemplate() {
+    return rtfDocument({
+        "#RACHUNEK nr @RachNumer z dnia @RachData",
+        "dla @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP",
+        "od @PracownikImie @PracownikNazwisko, @PracownikAdres, PESEL @PracownikPESEL, NIP @PracownikNIP, "
+        "urząd skarbowy: @PracownikUrzadSkar",
+        "za wykonanie w okresie od @UmowaOkresOd do @UmowaOkresDo, zgodnie z umową nr @UmowaNumer z dnia @UmowaData, "
+        "następującej pracy: @UmowaPrzedmiot. Praca została wykonana dnia @RachWykData.",
+        "Kwota brutto: @RachBrutto zł",
+        "Składki na ubezpieczenia społeczne płatne przez zleceniobiorcę: @RachUbSpoPra zł",
+        "Składka na ubezpieczenie zdrowotne: @RachUbZdrPra zł",
+        "Zaliczka na podatek dochodowy: @RachPodatek zł",
+        "@RachKalkulacja",
+        "Do wypłaty: @RachWyplata zł (słownie: @RachSlownieWyplata)",
+        "Forma płatności: @RachFormaPlat, termin płatności: @RachTerPlat, rachunek bankowy nr @PracownikRachBank.",
+        "Uwagi: @RachUwagi",
+        "",
+        "Stwierdzam wykonanie pracy zgodnie z umową.                 ............................................",
+        "............................................                Podpis zleceniobiorcy (wykonawcy)",
+        "Podpis zleceniodawcy (zamawiającego)",
+    });
+}
 
 int digit(const QString& s, int i) { return s.at(i).digitValue(); }
 
@@ -214,14 +312,15 @@ void addDemoRows(dao::Database& db, const QDate& today) {
          {"UbEmPraProc", rate(9.76)}, {"UbRePraProc", rate(1.5)}, {"UbChPraProc", rate(2.45)},
          {"UbSpoFirLicz", kYes}, {"UbEmFirProc", rate(9.76)}, {"UbReFirProc", rate(6.5)},
          {"UbWyFirProc", rate(1.67)}, {"UbFPFirProc", rate(2.45)}, {"UbFGFirProc", rate(0.1)},
-         {"Indoso", admin}});
+         {"UmoTresc", mandateTemplate()}, {"RachTresc", billTemplate()}, {"Indoso", admin}});
     const qint64 work = insert(
         db, "swumo",
         {{"symbol", text("UD")}, {"nazwa", text("Umowa o dzieło")}, {"Aktywny", kYes},
          {"Indgum", Int(personalActivity)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
          {"RachDrukRach", kYes}, {"RachDrukWyp", kNo}, {"RachDrukOsw", kYes}, {"RachDrukStr", kNo},
          {"PodKoszProc", rate(20)}, {"PodStawProc", rate(12)}, {"UbZdPraLicz", kNo},
-         {"UbSpoPraLicz", kNo}, {"UbSpoFirLicz", kNo}, {"Indoso", admin}});
+         {"UbSpoPraLicz", kNo}, {"UbSpoFirLicz", kNo}, {"UmoTresc", workTemplate()},
+         {"RachTresc", billTemplate()}, {"Indoso", admin}});
 
     insert(db, "swrum",
            {{"nazwa", text("Umowy cywilnoprawne")},
