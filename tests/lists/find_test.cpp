@@ -5,6 +5,10 @@
 
 #include "lists/dlgZnajdz.h"
 #include "lists/find.h"
+#include "lists/listshortcuts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +119,31 @@ TEST_F(Find, ASearchOverTwentyThousandRowsTakesUnderASecond) {
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_EQ(w->grid()->CurrentRow(), 20000);
     EXPECT_LE(w->DataSource()->CachedRows(), w->DataSource()->PageSize() * w->DataSource()->MaxPages());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Find, CtrlZAndCtrlAInAQuickFilterBoxReachTheListsCommands) {
+    Fill();
+    auto w = OpenWindow();
+    for (bool przepuszcza : {false, true}) {
+        if (przepuszcza) lists::SkrotyListy(w->txtNazwa);
+        for (Qt::Key key : {Qt::Key_Z, Qt::Key_A}) {
+            SCOPED_TRACE(przepuszcza);
+            QKeyEvent e(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+            e.ignore();
+            QApplication::sendEvent(w->txtNazwa, &e);
+            // An accepted override keeps the key in the box and away from the menu's shortcut.
+            EXPECT_EQ(e.isAccepted(), !przepuszcza);
+        }
+    }
+    // Other keys stay the box's own.
+    QKeyEvent e(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    e.ignore();
+    QApplication::sendEvent(w->txtNazwa, &e);
+    EXPECT_TRUE(e.isAccepted());
 }
 
 }  // namespace
