@@ -91,7 +91,6 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
         };
         warunek = pole + QLatin1Char(' ') + bez.value(op->sql);
     } else {
-        QString sqlOp = op->sql;
         switch (k->rodzaj) {
         case RodzajKolumny::TakNie: {
             const QString t = QString(w.wartosc).remove(QLatin1Char('\''));
@@ -121,7 +120,7 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
             break;
         }
         }
-        if (warunek.isEmpty()) warunek = pole + QLatin1Char(' ') + sqlOp + QStringLiteral(" ?");
+        if (warunek.isEmpty()) warunek = pole + QLatin1Char(' ') + op->sql + QStringLiteral(" ?");
     }
     czesc.sql += (czesc.liczba == 0 ? QString() : QLatin1Char(' ') + logiczny + QLatin1Char(' ')) + warunek;
     czesc.wartosci += wartosci;
@@ -236,6 +235,18 @@ QString WartoscEdycja(RodzajKolumny rodzaj, const QString& operatorSql, const QS
     return QString();
 }
 
+namespace {
+
+// An item without its " as alias" (one outside any brackets).
+QString bezAliasu(QString item) {
+    item = item.trimmed();
+    const qsizetype as = item.lastIndexOf(QLatin1String(" as "));
+    if (as > 0 && item.count(QLatin1Char('(')) == item.left(as).count(QLatin1Char('('))) item = item.left(as).trimmed();
+    return item;
+}
+
+}  // namespace
+
 QStringList SelectPola(const QString& sql) {
     const qsizetype from = sql.toUpper().indexOf(QLatin1String("FROM"));
     if (from < 0) return {};
@@ -252,14 +263,11 @@ QStringList SelectPola(const QString& sql) {
             przecinek = dalej;
             item = reszta.left(przecinek);
         }
-        item = item.trimmed();
-        const qsizetype as = item.lastIndexOf(QLatin1String(" as "));
-        if (as > 0 && item.count(QLatin1Char('(')) == item.left(as).count(QLatin1Char('(')))
-            item = item.left(as).trimmed();
-        pola << item;
+        pola << bezAliasu(item);
         reszta = reszta.mid(przecinek + 1);
     }
-    pola << reszta.trimmed();
+    // The last item loses its alias as well: an alias is no expression a condition could use.
+    pola << bezAliasu(reszta);
     return pola;
 }
 
@@ -282,8 +290,12 @@ QString UtworzFiltr(const QList<WarunekFiltra>& warunki, const QList<KolumnaFilt
         const QString blad = sprawdz(warunki[i], kolumny, g, agregat);
         if (!blad.isEmpty())
             return QStringLiteral("Warunek %1 filtra „%2” jest błędny: %3.").arg(i + 1).arg(nazwa, blad);
-        if (agregat) sprawdz(warunki[i], kolumny, m, agregat), majac = m;
-        else gdzie = g;
+        if (agregat) {
+            sprawdz(warunki[i], kolumny, m, agregat);
+            majac = m;
+        } else {
+            gdzie = g;
+        }
     }
     Filtr nowy;
     try {
@@ -354,8 +366,8 @@ bool ZapiszFiltr(const QString& regSection, const QString& nazwa, const QList<Wa
     }
     for (const QString& n : stare)
         if (n.toInt() > warunki.size() || QString::number(n.toInt()) != n) core::RegKeyDeleteTree(klucz, n);
-    QList<WarunekFiltra> zapisane = CzytajFiltr(regSection, nazwa);
-    for (qsizetype i = 0; i < zapisane.size() && i < warunki.size(); ++i) zapisane[i].operatorOpisowy = warunki[i].operatorOpisowy;
+    // Read back, so a write the store did not take is reported (the displayed form is derived).
+    const QList<WarunekFiltra> zapisane = CzytajFiltr(regSection, nazwa);
     if (zapisane.size() != warunki.size()) return false;
     for (qsizetype i = 0; i < warunki.size(); ++i) {
         WarunekFiltra a = zapisane[i], b = warunki[i];

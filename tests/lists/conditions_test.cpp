@@ -137,6 +137,25 @@ TEST_F(Conditions, ConditionsJoinByTheirLogicalWordsAndDescribeThemselves) {
     EXPECT_EQ(lists::WarunekLinia(0, w[0]), QStringLiteral("1.\tlub Kolumna[Zapłacony] = Tak"));
 }
 
+TEST_F(Conditions, ConditionsOnAnAggregateColumnGoToHaving) {
+    const QString select = QStringLiteral("SELECT towary.nazwa, sum(towary.kwota) AS Suma FROM towary WHERE 1 = 1");
+    const QList<lists::KolumnaFiltru> k =
+        lists::KolumnyFiltru({QStringLiteral("Nazwa"), QStringLiteral("Suma")}, select, {dao::DataType::Text, dao::DataType::Double});
+    const QList<WarunekFiltra> w = {
+        {QStringLiteral("Suma"), QString(), QStringLiteral(">"), QString(), QStringLiteral("5"), QStringLiteral("And")},
+        {QStringLiteral("Nazwa"), QString(), QStringLiteral("LIKE"), QString(), QStringLiteral("'*ow*'"), QStringLiteral("Or")},
+    };
+    lists::Filtr f;
+    ASSERT_EQ(lists::UtworzFiltr(w, k, QStringLiteral("sumy"), f), QString());
+    EXPECT_EQ(f.gdzie, QStringLiteral(" AND ( towary.nazwa LIKE ? )"));
+    EXPECT_EQ(f.majac, QStringLiteral(" AND ( sum(towary.kwota) > ? )"));
+    const lists::Zapytanie q = lists::Polacz(select, {}, {f}, QStringLiteral("towary.nazwa"));
+    auto rs = db_->OpenRecordset(q.sql + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::Snapshot, q.params);
+    QStringList nazwy;
+    for (; !rs->IsEOF(); rs->MoveNext()) nazwy << rs->Get(0).toString();
+    EXPECT_EQ(nazwy, (QStringList{QStringLiteral("Kowalski"), QStringLiteral("Nowak")}));
+}
+
 TEST_F(Conditions, ATamperedOrMistypedConditionIsRefusedByNumberAndNothingIsBuilt) {
     const struct {
         WarunekFiltra w;
