@@ -128,6 +128,47 @@ TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutCondition
     }
 }
 
+TEST_F(SavedFilter, TheEditorShowsAStoredConditionAgainAndAsksOnlyAfterAChange) {
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("apostrof"));
+        warunek(e, QStringLiteral("Nazwa"), QStringLiteral("="), QStringLiteral("O'Brien"));
+        warunek(e, QStringLiteral("Uwagi"), QStringLiteral("pusta"), QString(), QStringLiteral("lub (suma)"));
+        // Changing the column keeps an operator the new column offers.
+        wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbKolumna")), QStringLiteral("Kwota"));
+        EXPECT_EQ(e.findChild<QComboBox*>(QStringLiteral("cmbOperpor"))->currentText(), QStringLiteral("pusta"));
+        EXPECT_FALSE(e.numWartosc()->isEnabled());
+        ASSERT_TRUE(e.FiltrZapisz());
+    }
+    const QList<lists::WarunekFiltra> zapisane = lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("apostrof"));
+    ASSERT_EQ(zapisane.size(), 2);
+    EXPECT_EQ(zapisane[0].wartosc, QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(zapisane[1].kolumna, QStringLiteral("Kwota"));
+    EXPECT_EQ(zapisane[1].operatorPorownania, QStringLiteral("Is Null"));
+    EXPECT_EQ(zapisane[1].wartosc, QString());
+    EXPECT_EQ(zapisane[1].operatorLogiczny, QStringLiteral("Or"));
+
+    lists::dlgFiltrEdycja e(main_.get());
+    e.Odczyt(QStringLiteral("Popraw"), w_.get(), QStringLiteral("apostrof"));
+    EXPECT_EQ(e.txtWartosc()->text(), QStringLiteral("O'Brien"));
+    auto* lst = e.findChild<QListWidget*>(QStringLiteral("lstWarunek"));
+    ASSERT_EQ(lst->count(), 2);
+    EXPECT_EQ(lst->item(1)->text(), QStringLiteral("2.\tlub Kolumna[Kwota] pusta "));
+    // Opening selects the first condition without a change: Anuluj leaves without a question.
+    e.show();
+    e.cmdAnuluj_Click();
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_FALSE(e.isVisible());
+    e.show();
+    e.WybierzWarunek(1);
+    user_->queueMessage(ui::Answer::Cancel);
+    e.cmdAnuluj_Click();
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_EQ(messages().last(), QStringLiteral("Dane filtra: apostrof zostały zmienione. Zapisać zmiany?"));
+    EXPECT_TRUE(e.isVisible());
+}
+
 TEST_F(SavedFilter, ATamperedStoredConditionIsNamedAndNothingIsApplied) {
     const QString klucz = lists::SekcjaFiltrow(liststest::karTEST::kCaption) + QStringLiteral("\\Zły\\");
     auto zapisz = [&](int n, const QString& kolumna, const QString& op, const QString& wartosc) {
