@@ -8,7 +8,10 @@
 #include "databases/rights.h"
 #include "databases/state.h"
 #include "definitions/widgetRejestr.h"
+#include "lists/dlgFiltrUstaw.h"
+#include "lists/dlgZnajdz.h"
 #include "lists/widgetRows.h"
+#include "mainwindow/commands.h"
 #include "lists/widgetSum.h"
 #include "mainwindow/hooks.h"
 #include "platform/controls/qornumber.h"
@@ -49,6 +52,9 @@ void InstallHooks() {
     h.KarMarkAll = lists::KarMarkAll;
     h.KarCopyRows = lists::KarCopyRows;
     h.SumujSync = lists::SumujSync;
+    // lists: find and saved filters on the first visible picker, else the active list.
+    mainwindow::Commands(QStringLiteral("mnuKartoteka"))[QStringLiteral("mnuKarZnajdz")] = lists::ZnajdzPokaz;
+    mainwindow::Commands(QStringLiteral("mnuKartoteka"))[QStringLiteral("mnuKarFiltr")] = lists::FiltrPokaz;
 
     // controls: an amount typed beyond what an amount can hold goes to the error report.
     controls::QorNumber::SetErrorReport(

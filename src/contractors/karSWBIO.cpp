@@ -11,6 +11,7 @@
 #include "core/step.h"
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
+#include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetKeyPreview.h"
@@ -62,6 +63,9 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     wiersze_ = WierszeKontrahentow(ui->gridSWBIO, data_);
 
     PolaczListe(this, this, kontrolki(), *wiersze_, KarOrder, form_);
+    for (QWidget* box : {static_cast<QWidget*>(ui->txtSymbol), static_cast<QWidget*>(ui->txtNazwa),
+                         static_cast<QWidget*>(ui->txtMiejscowosc)})
+        lists::SkrotyListy(box);
     connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
     lists::DataGrid* g = ui->gridSWBIO;

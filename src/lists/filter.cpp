@@ -4,7 +4,8 @@ namespace lists {
 
 namespace {
 
-void dodaj(QString& tekst, dao::Params& wartosci, const QString& warunek, const dao::Params& nowe) {
+void dodaj(QString& tekst, dao::Params& wartosci, const QString& warunek, const dao::Params& nowe,
+           const QStringList& wyrazenia = {}) {
     // The empty text ('') may stand in the program's own expressions; any other literal would be
     // a value that belongs in a parameter.
     if (QString(warunek).remove(QStringLiteral("''")).contains(QLatin1Char('\'')))
@@ -12,7 +13,10 @@ void dodaj(QString& tekst, dao::Params& wartosci, const QString& warunek, const 
                             QStringLiteral("Warunek filtru zawiera stałą tekstową: wartości podaje się jako parametry."));
     if (warunek.count(QLatin1Char('?')) != nowe.size())
         throw dao::DaoError(dao::ErrInvalidOperation, QStringLiteral("Liczba parametrów warunku filtru nie zgadza się."));
-    tekst += QStringLiteral(" AND ") + warunek.trimmed();
+    QString gotowy = warunek.trimmed();
+    for (qsizetype i = wyrazenia.size() - 1; i >= 0; --i)
+        gotowy.replace(QLatin1Char('{') + QString::number(i) + QLatin1Char('}'), wyrazenia[i]);
+    tekst += QStringLiteral(" AND ") + gotowy;
     wartosci += nowe;
 }
 
@@ -25,6 +29,16 @@ Filtr& Filtr::Gdzie(const QString& warunek, const dao::Params& wartosci) {
 
 Filtr& Filtr::Majac(const QString& warunek, const dao::Params& wartosci) {
     dodaj(majac, majacWartosci, warunek, wartosci);
+    return *this;
+}
+
+Filtr& Filtr::Gdzie(const QString& warunek, const dao::Params& wartosci, const QStringList& wyrazenia) {
+    dodaj(gdzie, gdzieWartosci, warunek, wartosci, wyrazenia);
+    return *this;
+}
+
+Filtr& Filtr::Majac(const QString& warunek, const dao::Params& wartosci, const QStringList& wyrazenia) {
+    dodaj(majac, majacWartosci, warunek, wartosci, wyrazenia);
     return *this;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lists {
 
@@ -25,6 +26,10 @@ struct Filtr {
     // values go as parameters.
     Filtr& Gdzie(const QString& warunek, const dao::Params& wartosci = {});
     Filtr& Majac(const QString& warunek, const dao::Params& wartosci = {});
+    // The same with the program's own column expressions (which may hold literals of their own)
+    // put in place of "{0}", "{1}" ... after the condition was checked.
+    Filtr& Gdzie(const QString& warunek, const dao::Params& wartosci, const QStringList& wyrazenia);
+    Filtr& Majac(const QString& warunek, const dao::Params& wartosci, const QStringList& wyrazenia);
     // Both filters' conditions (this one's first) and descriptions; the name stays.
     Filtr& operator+=(const Filtr& inny);
 

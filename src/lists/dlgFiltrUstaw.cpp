@@ -1,0 +1,156 @@
+#include "lists/dlgFiltrUstaw.h"
+
+#include "core/forms.h"
+#include "lists/dlgFiltrEdycja.h"
+#include "lists/widgetListWindow.h"
+#include "platform/ui/ui.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace lists {
+
+QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno) {
+    ListModel* m = okno.DataSource();
+    if (!m || !m->Database()) return {};
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
+    QList<dao::DataType> typy;
+    try {
+        auto rs = m->Database()->OpenRecordset(m->RecordSource(), dao::RecordsetType::ForwardOnly, m->Parameters());
+        for (int f = 0; f < rs->FieldCount(); ++f) typy << rs->Field(f).type;
+    } catch (const dao::DaoError&) {
+        return {};
+    }
+    return KolumnyFiltru(captions, m->RecordSource(), typy);
+}
+
+bool ZastosujFiltr(QObject* okno, const QString& nazwa) {
+    ListWindow* lw = AsListWindow(okno);
+    if (!lw || nazwa.isEmpty()) return false;
+    const QList<WarunekFiltra> warunki = CzytajFiltr(lw->RegSection(), nazwa);
+    if (warunki.isEmpty()) return false;
+    Filtr f;
+    const QString blad = UtworzFiltr(warunki, KolumnyOkna(*lw), nazwa, f);
+    if (!blad.isEmpty()) {
+        ui::MsgBox(blad + QStringLiteral(" Filtr nie został zastosowany."), ui::Buttons::Ok, ui::Icon::Warning,
+                   QStringLiteral("Wybierz filtr"));
+        return false;
+    }
+    try {
+        lw->KarRefresh(true, f);
+    } catch (...) {
+        lw->KarRefresh(false);
+        return false;
+    }
+    return true;
+}
+
+dlgFiltrUstaw::dlgFiltrUstaw(QObject* target, QWidget* owner) : QDialog(owner), oknoKar_(target) {
+    setObjectName(QStringLiteral("dlgFiltrUstaw"));
+    setWindowTitle(QStringLiteral("Wybierz filtr"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    lstFiltr_ = new QListWidget(this);
+    lstFiltr_->setObjectName(QStringLiteral("lstFiltr"));
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    cmdOK_ = button("cmdOK", QStringLiteral("OK"));
+    cmdOK_->setDefault(true);
+    cmdZastosuj_ = button("cmdZastosuj", QStringLiteral("&Zastosuj"));
+    QPushButton* cmdAnuluj = button("cmdAnuluj", QStringLiteral("Anuluj"));
+    QPushButton* cmdNowy = button("cmdNowy", QStringLiteral("&Nowy"));
+    cmdPopraw_ = button("cmdPopraw", QStringLiteral("&Popraw"));
+    cmdUsun_ = button("cmdUsun", QStringLiteral("&Usuń"));
+    auto* l = new QGridLayout(this);
+    l->addWidget(lstFiltr_, 0, 0, 4, 3);
+    l->addWidget(cmdOK_, 0, 3);
+    l->addWidget(cmdZastosuj_, 1, 3);
+    l->addWidget(cmdAnuluj, 2, 3);
+    l->addWidget(cmdNowy, 4, 0);
+    l->addWidget(cmdPopraw_, 4, 1);
+    l->addWidget(cmdUsun_, 4, 2);
+    connect(cmdOK_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdOK_Click);
+    connect(lstFiltr_, &QListWidget::itemDoubleClicked, this, &dlgFiltrUstaw::cmdOK_Click);
+    connect(cmdZastosuj_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdZastosuj_Click);
+    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdNowy, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdNowy_Click);
+    connect(cmdPopraw_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdPopraw_Click);
+    connect(cmdUsun_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdUsun_Click);
+    RefreshFiltr();
+    core::MousePointerDefault();
+}
+
+void dlgFiltrUstaw::RefreshFiltr() {
+    lstFiltr_->clear();
+    if (ListWindow* lw = AsListWindow(oknoKar_)) lstFiltr_->addItems(NazwyFiltrow(lw->RegSection()));
+    if (lstFiltr_->count() > 0) lstFiltr_->setCurrentRow(0);
+    const bool sa = lstFiltr_->count() > 0;
+    cmdOK_->setEnabled(sa);
+    cmdUsun_->setEnabled(sa);
+    cmdPopraw_->setEnabled(sa);
+}
+
+QString dlgFiltrUstaw::Wybrany() const {
+    const QListWidgetItem* i = lstFiltr_->currentItem();
+    return i ? i->text() : QString();
+}
+
+void dlgFiltrUstaw::Wybierz(const QString& nazwa) {
+    const QList<QListWidgetItem*> i = lstFiltr_->findItems(nazwa, Qt::MatchFixedString);
+    if (!i.isEmpty()) lstFiltr_->setCurrentItem(i.first());
+}
+
+void dlgFiltrUstaw::cmdOK_Click() {
+    if (ZastosujFiltr(oknoKar_, Wybrany())) accept();
+}
+
+void dlgFiltrUstaw::cmdZastosuj_Click() { ZastosujFiltr(oknoKar_, Wybrany()); }
+
+void dlgFiltrUstaw::cmdNowy_Click() { edytuj(QStringLiteral("Nowy")); }
+
+void dlgFiltrUstaw::cmdPopraw_Click() {
+    if (!Wybrany().isEmpty()) edytuj(QStringLiteral("Popraw"));
+}
+
+void dlgFiltrUstaw::edytuj(const QString& opcja) {
+    if (!AsListWindow(oknoKar_)) return;
+    const bool nowy = opcja == QLatin1String("Nowy");
+    QString nazwa = nowy ? QString() : Wybrany();
+    {
+        dlgFiltrEdycja e(this);
+        e.move(pos() + QPoint(-20, 20));
+        e.Odczyt(opcja, oknoKar_, nazwa);
+        e.exec();
+        if (nowy) nazwa = e.Nazwa();
+    }
+    RefreshFiltr();
+    Wybierz(nazwa);
+}
+
+void dlgFiltrUstaw::cmdUsun_Click() {
+    const QString nazwa = Wybrany();
+    ListWindow* lw = AsListWindow(oknoKar_);
+    if (nazwa.isEmpty() || !lw) return;
+    if (ui::MsgBox(QStringLiteral("Filtr: ") + nazwa + QStringLiteral(" zostanie usunięty z listy. Usunąć filtr?"),
+                   ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+        UsunFiltr(lw->RegSection(), nazwa);
+    RefreshFiltr();
+}
+
+void FiltrPokaz() {
+    core::MousePointerWait();
+    QObject* target = LayoutTarget();
+    if (!AsListWindow(target)) {
+        core::MousePointerDefault();
+        return;
+    }
+    dlgFiltrUstaw d(target, qobject_cast<QWidget*>(core::MdiWindow()));
+    d.exec();
+}
+
+}  // namespace lists

@@ -1,0 +1,55 @@
+// "Wybierz filtr": the saved filters of a list window; applies the chosen one through the window's
+// KarRefresh, and opens the filter editor to make, correct or delete one.
+#pragma once
+
+#include "lists/conditions.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QListWidget;
+class QPushButton;
+
+namespace lists {
+
+class ListWindow;
+
+// The columns a list window offers to its filters: its grid captions, its query's SELECT list and
+// the types of its fields.
+QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno);
+
+// Builds the saved filter `nazwa` of the window and applies it; a condition that fails its checks
+// is named in a message and nothing is applied. False when nothing was applied.
+bool ZastosujFiltr(QObject* okno, const QString& nazwa);
+
+class dlgFiltrUstaw : public QDialog {
+    Q_OBJECT
+
+public:
+    dlgFiltrUstaw(QObject* target, QWidget* owner);
+
+    void RefreshFiltr();
+    QString Wybrany() const;
+    void Wybierz(const QString& nazwa);
+
+    void cmdOK_Click();
+    void cmdZastosuj_Click();
+    void cmdNowy_Click();
+    void cmdPopraw_Click();
+    void cmdUsun_Click();
+
+private:
+    void edytuj(const QString& opcja);
+
+    QPointer<QObject> oknoKar_;
+    QListWidget* lstFiltr_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdZastosuj_;
+    QPushButton* cmdPopraw_;
+    QPushButton* cmdUsun_;
+};
+
+// The main window's "&Filtr": the chooser over the first visible picker, else the active window.
+void FiltrPokaz();
+
+}  // namespace lists

@@ -1,0 +1,171 @@
+#include "lists/dlgZnajdz.h"
+
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/settings.h"
+#include "lists/find.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "platform/ui/ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lists {
+
+namespace {
+
+const QString kSzybkie = QStringLiteral("Szybkie wyszukiwanie");
+
+QPointer<dlgZnajdz>& otwarty() {
+    static QPointer<dlgZnajdz> d;
+    return d;
+}
+
+}  // namespace
+
+dlgZnajdz::dlgZnajdz(QObject* target, QWidget* owner) : QDialog(owner), target_(target) {
+    setObjectName(QStringLiteral("dlgZnajdz"));
+    setWindowTitle(QStringLiteral("Znajdź w tablicy"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* labSzukaj = new QLabel(QStringLiteral("&Znajdź tekst:"), this);
+    txtSzukaj_ = new QLineEdit(this);
+    txtSzukaj_->setObjectName(QStringLiteral("txtSzukaj"));
+    txtSzukaj_->setMaxLength(kZnajdzMaxDlugosc);
+    labSzukaj->setBuddy(txtSzukaj_);
+    auto* labKolumna = new QLabel(QStringLiteral("&w kolumnie:"), this);
+    cmbKolumna_ = new QComboBox(this);
+    cmbKolumna_->setObjectName(QStringLiteral("cmbKolumna"));
+    labKolumna->setBuddy(cmbKolumna_);
+    cbUkryj_ = new QCheckBox(QStringLiteral("Szybkie wyszukiwanie (ukryj animację)"), this);
+    cbUkryj_->setObjectName(QStringLiteral("cbUkryj"));
+    cmdSzukaj_ = new QPushButton(QStringLiteral("Znajdź"), this);
+    cmdSzukaj_->setObjectName(QStringLiteral("cmdSzukaj"));
+    cmdSzukaj_->setDefault(true);
+    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
+    auto* l = new QGridLayout(this);
+    l->addWidget(labSzukaj, 0, 0);
+    l->addWidget(txtSzukaj_, 0, 1);
+    l->addWidget(cmdSzukaj_, 0, 2);
+    l->addWidget(labKolumna, 1, 0);
+    l->addWidget(cmbKolumna_, 1, 1);
+    l->addWidget(cmdAnuluj_, 1, 2);
+    l->addWidget(cbUkryj_, 2, 1);
+    connect(cmdSzukaj_, &QPushButton::clicked, this, &dlgZnajdz::Szukaj);
+    connect(cmdAnuluj_, &QPushButton::clicked, this, &dlgZnajdz::reject);
+
+    cmbKolumna_->addItem(QStringLiteral("... (wszystkie)"), -1);
+    if (ListWindow* lw = AsListWindow(target_)) {
+        if (ListModel* m = lw->DataSource())
+            for (int c = 0; c < m->columnCount(); ++c)
+                cmbKolumna_->addItem(m->headerData(c, Qt::Horizontal).toString(), c);
+    }
+    cmbKolumna_->setCurrentIndex(0);
+    cbUkryj_->setChecked(core::RegParProgRead(kSzybkie, QStringLiteral("0")).toInt() == 1);
+    core::MousePointerDefault();
+}
+
+dlgZnajdz::~dlgZnajdz() {
+    core::RegParProgSave(kSzybkie, cbUkryj_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void dlgZnajdz::Szukaj() {
+    if (txtSzukaj_->text().size() > kZnajdzMaxDlugosc) {
+        ui::MsgBox(QStringLiteral("Tekst do znalezienia może mieć najwyżej %1 znaków.").arg(kZnajdzMaxDlugosc),
+                   ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    if (cbUkryj_->isChecked()) {
+        core::WaitCursor busy;
+        szukaj();
+    } else {
+        szukaj();
+    }
+}
+
+void dlgZnajdz::szukaj() {
+    ListWindow* lw = AsListWindow(target_);
+    DataGrid* grid = lw ? lw->grid() : nullptr;
+    ListModel* model = lw ? lw->DataSource() : nullptr;
+    if (!grid || !model) {
+        core::ErrorShow(QStringLiteral("Znajdź"),
+                        dao::DaoError(dao::ErrInvalidOperation, QStringLiteral("Okno, w którym szukano, jest zamknięte.")));
+        return;
+    }
+    przerwij_ = false;
+    szuka_ = true;
+    int hit = -1;
+    try {
+        int od = grid->CurrentRow() + 1;
+        while (od >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+        bool szukac = true;
+        if (od >= model->rowCount()) {
+            szukac = ui::MsgBox(QStringLiteral("Osiągnięty został ostatni wiersz tabeli. Chcesz rozpocząć przesukiwanie "
+                                               "od początku tabeli?"),
+                                ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+            od = 0;
+        }
+        if (szukac) {
+            const bool animacja = !cbUkryj_->isChecked();
+            hit = SzukajWiersza(*model, od, cmbKolumna_->currentData().toInt(), txtSzukaj_->text(), [&] {
+                if (animacja) QApplication::processEvents();
+                return przerwij_ || !target_;
+            });
+        }
+        if (hit >= 0 && target_) {
+            grid->SetCurrentRow(hit);
+            grid->SelAdd(hit);
+        }
+    } catch (...) {
+        // A row that can no longer be read ends the search as not found.
+        hit = -1;
+    }
+    if (hit < 0) QApplication::beep();
+    szuka_ = false;
+}
+
+void dlgZnajdz::reject() {
+    if (szuka_) przerwij_ = true;
+    else QDialog::reject();
+}
+
+void dlgZnajdz::closeEvent(QCloseEvent* event) {
+    if (szuka_) {
+        przerwij_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ZnajdzPokaz() {
+    core::MousePointerWait();
+    QObject* target = LayoutTarget();
+    if (!AsListWindow(target)) {
+        core::MousePointerDefault();
+        return;
+    }
+    // The dialog left open keeps its window, as a loaded dialog shown again does.
+    if (dlgZnajdz* d = otwarty()) {
+        core::MousePointerDefault();
+        d->show();
+        d->raise();
+        d->activateWindow();
+        return;
+    }
+    auto* dlg = new dlgZnajdz(target, qobject_cast<QWidget*>(core::MdiWindow()));
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    otwarty() = dlg;
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+}
+
+}  // namespace lists

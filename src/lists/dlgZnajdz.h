@@ -1,0 +1,51 @@
+// "Znajdź w tablicy": finds a text in one column or all of a list window, from the row after the
+// current one; each hit becomes the current row and is marked, so repeated searches collect the
+// hits. Not modal; it keeps searching the window it was opened for.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace lists {
+
+class dlgZnajdz : public QDialog {
+    Q_OBJECT
+
+public:
+    // `target` is the list window (see LayoutTarget).
+    dlgZnajdz(QObject* target, QWidget* owner);
+    ~dlgZnajdz() override;
+
+    // "Znajdź".
+    void Szukaj();
+    bool Szuka() const { return szuka_; }
+    QObject* Cel() const { return target_; }
+
+    void reject() override;  // "Anuluj" and Esc: stop a running search, otherwise close
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void szukaj();
+
+    QPointer<QObject> target_;
+    bool szuka_ = false;
+    bool przerwij_ = false;
+    QLineEdit* txtSzukaj_;
+    QComboBox* cmbKolumna_;
+    QCheckBox* cbUkryj_;
+    QPushButton* cmdSzukaj_;
+    QPushButton* cmdAnuluj_;
+};
+
+// The main window's "&Znajdź": opens the dialog over the first visible picker, else the active
+// list window (one dialog at a time).
+void ZnajdzPokaz();
+
+}  // namespace lists

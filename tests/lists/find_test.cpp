@@ -1,0 +1,149 @@
+// The find dialog over the paged list: Polish letters without regard to case, from the row after
+// the current one, hits marked, the wrap question, all fields of the query, and its speed on a long
+// list.
+#include "listtest.h"
+
+#include "lists/dlgZnajdz.h"
+#include "lists/find.h"
+#include "lists/listshortcuts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+namespace {
+
+using liststest::ListTest;
+
+class Find : public ListTest {
+protected:
+    void Fill() {
+        liststest::CreateGoods(*db_, 0);
+        const char* nazwy[] = {"Łódź", "ŁÓDKA", "Kraków", "żuraw", "Zażółć", "Gęś", "łódeczka"};
+        for (int i = 0; i < 7; ++i)
+            liststest::AddGood(*db_, i + 1, QString::fromUtf8(nazwy[i]), QStringLiteral("2024-01-0%1").arg(i + 1), i,
+                               i == 3 ? dao::Value(QStringLiteral("notatka")) : dao::Value(), false,
+                               QStringLiteral("KOD%1").arg(i + 1));
+    }
+};
+
+TEST_F(Find, RowsMatchByPolishLettersWithoutCaseInTheChosenFieldOrAny) {
+    Fill();
+    auto w = OpenWindow();
+    lists::ListModel& m = *w->DataSource();
+    const struct {
+        const char* tekst;
+        int pole;
+        int od;
+        int wiersz;
+    } cases[] = {
+        {"łód", 1, 0, 0},  {"łód", 1, 1, 1},  {"łód", 1, 2, 6}, {"ŻÓŁ", 1, 0, 4},  {"Gęś", -1, 0, 5},
+        {"kod7", -1, 0, 6},  // a field without a grid column
+        {"kod7", 1, 0, -1}, {"notatka", 4, 0, 3}, {"x", 4, 0, -1},  // Null fields never match
+        {"", 4, 0, 3},       // the empty text: the first field that is not empty
+        {"łód", 1, 7, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tekst);
+        EXPECT_EQ(lists::SzukajWiersza(m, c.od, c.pole, QString::fromUtf8(c.tekst)), c.wiersz);
+    }
+}
+
+TEST_F(Find, EachHitIsMarkedAndTheEndAsksToStartAgain) {
+    Fill();
+    auto w = OpenWindow();
+    w->grid()->SetCurrentRow(0);
+    lists::dlgZnajdz d(w.get(), main_.get());
+    auto* cmb = d.findChild<QComboBox*>(QStringLiteral("cmbKolumna"));
+    ASSERT_EQ(cmb->count(), 7);
+    EXPECT_EQ(cmb->itemText(0), QStringLiteral("... (wszystkie)"));
+    EXPECT_EQ(cmb->itemText(2), QStringLiteral("Nazwa"));
+    d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("łód"));
+
+    // The current row is not searched until the search wraps.
+    d.Szukaj();
+    EXPECT_EQ(w->grid()->CurrentRow(), 1);
+    d.Szukaj();
+    EXPECT_EQ(w->grid()->CurrentRow(), 6);
+    EXPECT_EQ(w->grid()->SelBookmarks(), (QList<int>{1, 6}));
+    // A hit in the last row: the next search asks at once; No searches nothing.
+    user_->queueMessage(ui::Answer::No);
+    d.Szukaj();
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_TRUE(user_->messages()[0].text.startsWith(QStringLiteral("Osiągnięty został ostatni wiersz tabeli.")));
+    EXPECT_EQ(w->grid()->CurrentRow(), 6);
+    user_->queueMessage(ui::Answer::Yes);
+    d.Szukaj();
+    EXPECT_EQ(w->grid()->CurrentRow(), 0);
+    EXPECT_EQ(w->grid()->SelBookmarks(), (QList<int>{1, 6, 0}));
+    EXPECT_FALSE(d.Szuka());
+
+    // A text longer than the box takes is refused with a message; nothing moves.
+    d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QString(10000, QLatin1Char('a')));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->text().size(), lists::kZnajdzMaxDlugosc);
+    d.Szukaj();
+    EXPECT_EQ(w->grid()->CurrentRow(), 0);
+    EXPECT_EQ(w->grid()->SelBookmarks().size(), 3);
+    EXPECT_TRUE(reported_.isEmpty());
+}
+
+TEST_F(Find, AStopRequestEndsTheSearchAndASecondCancelCloses) {
+    Fill();
+    auto w = OpenWindow();
+    lists::dlgZnajdz d(w.get(), main_.get());
+    d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("nic takiego"));
+    int pytania = 0;
+    lists::ListModel& m = *w->DataSource();
+    EXPECT_EQ(lists::SzukajWiersza(m, 0, -1, QStringLiteral("gęś"), [&] { return ++pytania >= 2; }), -1);
+    EXPECT_EQ(pytania, 2);
+    d.show();
+    d.reject();
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(Find, ASearchOverTwentyThousandRowsTakesUnderASecond) {
+    Goods(20000);
+    liststest::AddGood(*db_, 20001, QStringLiteral("Ostatni żółty"), QStringLiteral("2024-01-01"), 1, dao::Value(), false,
+                       QStringLiteral("K"));
+    auto w = OpenWindow();
+    lists::dlgZnajdz d(w.get(), main_.get());
+    d.findChild<QCheckBox*>(QStringLiteral("cbUkryj"))->setChecked(true);
+    d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("ŻÓŁTY"));
+    QElapsedTimer t;
+    t.start();
+    d.Szukaj();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(w->grid()->CurrentRow(), 20000);
+    EXPECT_LE(w->DataSource()->CachedRows(), w->DataSource()->PageSize() * w->DataSource()->MaxPages());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Find, CtrlZAndCtrlAInAQuickFilterBoxReachTheListsCommands) {
+    Fill();
+    auto w = OpenWindow();
+    for (bool przepuszcza : {false, true}) {
+        if (przepuszcza) lists::SkrotyListy(w->txtNazwa);
+        for (Qt::Key key : {Qt::Key_Z, Qt::Key_A}) {
+            SCOPED_TRACE(przepuszcza);
+            QKeyEvent e(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+            e.ignore();
+            QApplication::sendEvent(w->txtNazwa, &e);
+            // An accepted override keeps the key in the box and away from the menu's shortcut.
+            EXPECT_EQ(e.isAccepted(), !przepuszcza);
+        }
+    }
+    // Other keys stay the box's own.
+    QKeyEvent e(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    e.ignore();
+    QApplication::sendEvent(w->txtNazwa, &e);
+    EXPECT_TRUE(e.isAccepted());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Saved filters through their dialogs on the test list: the editor makes and corrects a filter,
+// the chooser applies it to the list (rows, description, status bar) and deletes it; bad input and
+// tampered stored conditions are refused with a message and the list stays as it was.
+#include "listtest.h"
+
+#include "core/registry.h"
+#include "lists/dlgFiltrEdycja.h"
+#include "lists/dlgFiltrUstaw.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using liststest::ListTest;
+
+class SavedFilter : public ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        Goods(40);  // "Towar 0" .. "Towar 6", kwota = ind * 1.5
+        w_ = OpenWindow();
+    }
+
+    static void wybierz(QComboBox* c, const QString& text) {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+    }
+
+    // One condition typed into the editor's row.
+    void warunek(lists::dlgFiltrEdycja& e, const QString& kolumna, const QString& op, const QString& wartosc,
+                 const QString& logiczny = QStringLiteral("i (iloczyn)")) {
+        e.cmdNowy_Click();
+        wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbOperlog")), logiczny);
+        wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbKolumna")), kolumna);
+        wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbOperpor")), op);
+        for (QLineEdit* l : {e.txtWartosc(), e.numWartosc()})
+            if (!l->isHidden()) l->setText(wartosc);
+    }
+
+    QStringList messages() const {
+        QStringList m;
+        for (const ui::Message& x : user_->messages()) m << x.text;
+        return m;
+    }
+
+    std::unique_ptr<liststest::karTEST> w_;
+};
+
+TEST_F(SavedFilter, TheEditorWritesAFilterThatTheChooserAppliesAndDeletes) {
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Drogie trójki"));
+        warunek(e, QStringLiteral("Nazwa"), QStringLiteral("podobna do"), QStringLiteral("ar 3"));
+        warunek(e, QStringLiteral("Kwota"), QStringLiteral(">"), QStringLiteral("30,5"));
+        ASSERT_TRUE(e.FiltrZapisz()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    const QList<lists::WarunekFiltra> zapisane = lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Drogie trójki"));
+    ASSERT_EQ(zapisane.size(), 2);
+    EXPECT_EQ(zapisane[0].wartosc, QStringLiteral("'*ar 3*'"));
+    EXPECT_EQ(zapisane[0].operatorOpisowy, QStringLiteral("podobna do"));
+    EXPECT_EQ(zapisane[1].wartosc, QStringLiteral("30.5"));
+    EXPECT_EQ(zapisane[1].pole, QStringLiteral("towary.kwota"));
+
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    auto* lst = d.findChild<QListWidget*>(QStringLiteral("lstFiltr"));
+    ASSERT_EQ(lst->count(), 1);
+    d.cmdZastosuj_Click();
+    // i % 7 == 3 and i * 1.5 > 30.5: 24, 31, 38.
+    EXPECT_EQ(w_->DataSource()->RecordCount(), 3);
+    EXPECT_EQ(w_->FiltrOpis(), QStringLiteral("Nazwa podobna do '*ar 3*'; Kwota > 30.5; "));
+    EXPECT_TRUE(main_->filterPanel);
+    EXPECT_EQ(main_->status.last(), QStringLiteral("Filtr: Drogie trójki"));
+
+    // Corrected: the name changes, one condition goes; only the new name stays.
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Popraw"), w_.get(), QStringLiteral("Drogie trójki"));
+        EXPECT_EQ(e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text(), QStringLiteral("Drogie trójki"));
+        EXPECT_EQ(e.txtWartosc()->text(), QStringLiteral("ar 3"));
+        e.cmdUsun_Click();
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Drogie"));
+        ASSERT_TRUE(e.FiltrZapisz());
+    }
+    d.RefreshFiltr();
+    ASSERT_EQ(lst->count(), 1);
+    EXPECT_EQ(d.Wybrany(), QStringLiteral("Drogie"));
+    d.cmdZastosuj_Click();
+    EXPECT_EQ(w_->DataSource()->RecordCount(), 20);  // 21 .. 40
+
+    user_->queueMessage(ui::Answer::Yes);
+    d.cmdUsun_Click();
+    EXPECT_EQ(messages().last(), QStringLiteral("Filtr: Drogie zostanie usunięty z listy. Usunąć filtr?"));
+    EXPECT_EQ(lst->count(), 0);
+    EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("cmdOK"))->isEnabled());
+}
+
+TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutConditions) {
+    lists::dlgFiltrEdycja e(main_.get());
+    e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+    auto* nazwa = e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"));
+    const struct {
+        QString nazwa;
+        std::function<void()> warunek;
+        const char* komunikat;
+    } cases[] = {
+        {QString(), [] {}, "Wprowadź nazwę filtra."},
+        {QStringLiteral("a\\b"), [] {}, "Nazwa filtra nie może zawierać znaku \"\\\"."},
+        {QStringLiteral("pusty"), [] {}, "Filtr nie ma warunków, więc nie został zapisany."},
+        {QStringLiteral("bez kolumny"), [&] { e.cmdNowy_Click(); e.findChild<QComboBox*>(QStringLiteral("cmbKolumna"))->setCurrentIndex(-1); },
+         "Wybierz kolumnę warunku filtru."},
+        {QStringLiteral("litery"), [&] { warunek(e, QStringLiteral("Kwota"), QStringLiteral("="), QStringLiteral("12zł")); },
+         "Wprowadź poprawną liczbę."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.komunikat);
+        nazwa->setText(c.nazwa);
+        c.warunek();
+        const int przed = int(user_->messages().size());
+        EXPECT_FALSE(e.FiltrZapisz());
+        ASSERT_EQ(user_->messages().size(), przed + 1);
+        EXPECT_EQ(messages().last(), QString::fromUtf8(c.komunikat));
+        EXPECT_TRUE(lists::NazwyFiltrow(liststest::karTEST::kCaption).isEmpty());
+        while (!e.Warunki().isEmpty()) e.cmdUsun_Click();
+    }
+}
+
+TEST_F(SavedFilter, TheEditorShowsAStoredConditionAgainAndAsksOnlyAfterAChange) {
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("apostrof"));
+        warunek(e, QStringLiteral("Nazwa"), QStringLiteral("="), QStringLiteral("O'Brien"));
+        warunek(e, QStringLiteral("Uwagi"), QStringLiteral("pusta"), QString(), QStringLiteral("lub (suma)"));
+        // Changing the column keeps an operator the new column offers.
+        wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbKolumna")), QStringLiteral("Kwota"));
+        EXPECT_EQ(e.findChild<QComboBox*>(QStringLiteral("cmbOperpor"))->currentText(), QStringLiteral("pusta"));
+        EXPECT_FALSE(e.numWartosc()->isEnabled());
+        ASSERT_TRUE(e.FiltrZapisz());
+    }
+    const QList<lists::WarunekFiltra> zapisane = lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("apostrof"));
+    ASSERT_EQ(zapisane.size(), 2);
+    EXPECT_EQ(zapisane[0].wartosc, QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(zapisane[1].kolumna, QStringLiteral("Kwota"));
+    EXPECT_EQ(zapisane[1].operatorPorownania, QStringLiteral("Is Null"));
+    EXPECT_EQ(zapisane[1].wartosc, QString());
+    EXPECT_EQ(zapisane[1].operatorLogiczny, QStringLiteral("Or"));
+
+    lists::dlgFiltrEdycja e(main_.get());
+    e.Odczyt(QStringLiteral("Popraw"), w_.get(), QStringLiteral("apostrof"));
+    EXPECT_EQ(e.txtWartosc()->text(), QStringLiteral("O'Brien"));
+    auto* lst = e.findChild<QListWidget*>(QStringLiteral("lstWarunek"));
+    ASSERT_EQ(lst->count(), 2);
+    EXPECT_EQ(lst->item(1)->text(), QStringLiteral("2.\tlub Kolumna[Kwota] pusta "));
+    // Opening selects the first condition without a change: Anuluj leaves without a question.
+    e.show();
+    e.cmdAnuluj_Click();
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_FALSE(e.isVisible());
+    e.show();
+    e.WybierzWarunek(1);
+    user_->queueMessage(ui::Answer::Cancel);
+    e.cmdAnuluj_Click();
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_EQ(messages().last(), QStringLiteral("Dane filtra: apostrof zostały zmienione. Zapisać zmiany?"));
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(SavedFilter, ATamperedStoredConditionIsNamedAndNothingIsApplied) {
+    const QString klucz = lists::SekcjaFiltrow(liststest::karTEST::kCaption) + QStringLiteral("\\Zły\\");
+    auto zapisz = [&](int n, const QString& kolumna, const QString& op, const QString& wartosc) {
+        const QString k = klucz + QString::number(n);
+        core::RegStringSave(k, QStringLiteral("Kolumna"), kolumna);
+        core::RegStringSave(k, QStringLiteral("Pole"), QStringLiteral("1) OR (1"));
+        core::RegStringSave(k, QStringLiteral("Operator porownania"), op);
+        core::RegStringSave(k, QStringLiteral("Wartosc"), wartosc);
+        core::RegStringSave(k, QStringLiteral("Operator logiczny"), QStringLiteral("And"));
+    };
+    zapisz(1, QStringLiteral("Nazwa"), QStringLiteral("LIKE"), QStringLiteral("'*1*'"));
+    zapisz(2, QStringLiteral("Nazwa"), QStringLiteral("="), QStringLiteral("'x' OR 1=1 OR 'a'"));
+    const int wiersze = w_->DataSource()->RecordCount();
+    const qsizetype odswiezenia = w_->calls.count(QStringLiteral("KarRefresh"));
+
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    d.cmdZastosuj_Click();
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Warunek 2 filtra „Zły” jest błędny")));
+    EXPECT_EQ(w_->calls.count(QStringLiteral("KarRefresh")), odswiezenia);
+    EXPECT_EQ(w_->DataSource()->RecordCount(), wiersze);
+    EXPECT_TRUE(w_->FiltrOpis().isEmpty());
+
+    // The stored "Pole" is never SQL: with a good second condition the filter works as the list's
+    // own column expression says.
+    zapisz(2, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("30"));
+    d.cmdZastosuj_Click();
+    EXPECT_EQ(w_->DataSource()->RecordCount(), 3);  // "Towar 1" below 30: 1, 8, 15
+}
+
+}  // namespace
