@@ -4,6 +4,7 @@
 
 #include "contractors/swbio.h"
 #include "core/state.h"
+#include "lists/dlgZnajdz.h"
 #include "lists/recordform.h"
 #include "core/database.h"
 #include "core/forms.h"
@@ -15,6 +16,8 @@
 #include "platform/controls/qorcombo.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -103,6 +106,17 @@ TEST_F(ContractorPicker, HandsTheContractorOverAndKeepsItsStateWhenHidden) {
     EXPECT_EQ(p->grid()->ColumnValue(0).toInt(), nowak);
     C<QPushButton>(p, "cmdWpisz")->click();
     EXPECT_EQ(opener_->calls, 2);
+}
+
+TEST_F(ContractorPicker, HandingOverUnloadsTheFindDialog) {
+    dajSWBIO* p = Otworz(Id("Nowak"));
+    lists::ZnajdzPokaz();
+    QObject* znajdz = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("dlgZnajdz"), znajdz));
+    p->Wpisz();
+    EXPECT_EQ(opener_->calls, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(core::FormFind(QStringLiteral("dlgZnajdz"), znajdz));
 }
 
 TEST_F(ContractorPicker, AContractorDeletedMeanwhileIsNotHandedOver) {
