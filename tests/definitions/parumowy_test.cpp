@@ -1,6 +1,8 @@
 // The contract parameters: checked, saved together, read back per company database.
 #include "definitions/parumowy.h"
 
+#include "definitions/rejestr.h"
+
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
@@ -101,6 +103,14 @@ TEST_F(ParUmowyTest, EachCompanyReadsItsOwnParameters) {
     EXPECT_EQ(ParametryUmowCzytaj(*b).ParUmoKwota8A, dao::Currency{});
     ASSERT_EQ(responder_->messages().size(), 1);
     EXPECT_EQ(responder_->messages().first().text, kKwotaNieczytelna.arg(QStringLiteral("dużo")));
+
+    // Opening that database after the other one: the other limit does not stay in force.
+    session::UstawParametryUmow({.ParUmoKwota8A = dao::Currency::fromInteger(300), .ParUmoZaoPodst = true});
+    responder_->queueMessage(ui::Answer::Ok);
+    ParametryUmowOdczyt(*b);
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency{});
+    EXPECT_FALSE(session::state().ParUmoZaoPodst);
+    EXPECT_EQ(responder_->messages().size(), 2);
     b->Close();
 
     auto znowu = firma(QStringLiteral("a.db"));
