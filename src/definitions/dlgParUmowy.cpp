@@ -45,7 +45,7 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
         const session::ParametryUmow p = ParametryUmowCzytaj(*db);
-        txtKwota8A->setText(p.ParUmoKwota8A.format(2, u",", u"", u"-"));
+        txtKwota8A->setText(KwotaTekst(p.ParUmoKwota8A));
         chkZaoPodst->setChecked(p.ParUmoZaoPodst);
     }
 }

@@ -13,6 +13,10 @@ std::optional<dao::Currency> KwotaLimitu(const QString& tekst) {
     return kwota;
 }
 
+QString KwotaTekst(const dao::Currency& kwota) {
+    return kwota.format(2, ui::UsePolish() ? u"," : u".", u"", u"-");
+}
+
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
     session::ParametryUmow p;
     p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParRead(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
@@ -28,8 +32,7 @@ bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokragla
         ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);
         return false;
     }
-    // Stored in the regional form, as it is typed and read.
-    const QString tekst = ui::UsePolish() ? k->format(2, u",", u"", u"-") : k->format(2, u".", u"", u"-");
+    const QString tekst = KwotaTekst(*k);
     try {
         db.BeginTrans();
         const bool ok = core::BaseParSave(db, kKluczKwota8A, tekst) &&

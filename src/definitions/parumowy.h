@@ -22,6 +22,9 @@ inline const QString kKwotaNieczytelna =
 // A limit as typed or stored: a decimal comma or point, not negative; nullopt otherwise.
 std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
 
+// A limit as it is shown and stored: two decimals in the regional form, without grouping.
+QString KwotaTekst(const dao::Currency& kwota);
+
 // Reads both parameters (a missing one is stored with its default "0"). A limit that cannot be
 // read becomes 0 and the user is told, so no other company's limit stays in force.
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
