@@ -2,6 +2,7 @@
 
 #include "core/forms.h"
 #include "core/widgetForms.h"
+#include "definitions/dlgParUmowy.h"
 #include "definitions/sloSWUMO.h"
 #include "contractors/state.h"
 #include "karSWBIO.h"
@@ -81,6 +82,7 @@ void InstallCommands() {
         menu[QString::fromLatin1(item)] = [name] { SlownikMenu(name); };
     }
     menu[QStringLiteral("mnuSloWyrozniki")] = [] { WyroznikiMenu(); };
+    mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParUmowy")] = [] { definitions::DlgParUmowyPokaz(); };
 }
 
 }  // namespace contractors

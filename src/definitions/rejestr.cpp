@@ -1,5 +1,7 @@
 #include "definitions/rejestr.h"
 
+#include "definitions/parumowy.h"
+
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
@@ -49,14 +51,6 @@ void OkresUstaw(const QVariant& value) {
     session::UstawOkres({qint16(month), qint16(year)});
 }
 
-void ParametryUmowOdczyt(dao::Database& database) {
-    session::ParametryUmow p = session::state();
-    const QString zao = core::BaseParRead(database, QStringLiteral("UmoZaoPodst"), QStringLiteral("0"));
-    p.ParUmoZaoPodst = core::LeadingNumber(zao) != 0;
-    // Read as the exact amount it was written as ("200,50" or "200.50"), never through a double.
-    const QString kwota = core::BaseParRead(database, QStringLiteral("UmoKwota8A"), QStringLiteral("0"));
-    if (const auto value = dao::Currency::tryFromText(kwota)) p.ParUmoKwota8A = *value;
-    session::UstawParametryUmow(p);
-}
+void ParametryUmowOdczyt(dao::Database& database) { session::UstawParametryUmow(ParametryUmowCzytaj(database)); }
 
 }  // namespace definitions

@@ -21,7 +21,7 @@ void RejestrOdczyt(dao::Database& database, const QVariant& value);
 void OkresUstaw(const QVariant& value);
 
 // The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database (an amount that does not
-// convert leaves ParUmoKwota8A as it was).
+// convert becomes 0 and the user is told, so no other database's limit stays in force).
 void ParametryUmowOdczyt(dao::Database& database);
 
 }  // namespace definitions

@@ -110,11 +110,14 @@ TEST_F(RejestrTest, ContractParametersAreReadAndToldOnce) {
     EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
     EXPECT_EQ(told, 1) << "both parameters changed: one notice";
 
-    // An amount that does not convert leaves the one read before.
+    // An amount that does not convert becomes 0 and the user is told: the one read before from
+    // another database must not stay in force.
     core::BaseDisconnect();
     exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = 'dużo' WHERE Indpar = 'UmoKwota8A'"));
+    responder_->queueMessage(ui::Answer::Ok);
     openDatabase();
-    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency::fromDouble(200.5));
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency());
+    EXPECT_TRUE(responder_->messages().last().text.contains(QStringLiteral("dużo")));
     QLocale::setDefault(QLocale::c());
 }
 

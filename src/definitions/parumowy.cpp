@@ -1,0 +1,60 @@
+#include "definitions/parumowy.h"
+
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/shell.h"
+#include "platform/ui/ui.h"
+
+namespace definitions {
+
+std::optional<dao::Currency> KwotaLimitu(const QString& tekst) {
+    const auto kwota = dao::Currency::tryFromText(tekst.trimmed());
+    if (!kwota || *kwota < dao::Currency{}) return std::nullopt;
+    return kwota;
+}
+
+QString KwotaTekst(const dao::Currency& kwota) {
+    return kwota.format(2, ui::UsePolish() ? u"," : u".", u"", u"-");
+}
+
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
+    session::ParametryUmow p;
+    p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParRead(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
+    const QString kwota = core::BaseParRead(db, kKluczKwota8A, QStringLiteral("0"));
+    if (const auto k = dao::Currency::tryFromText(kwota.trimmed())) p.ParUmoKwota8A = *k;
+    else ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
+    return p;
+}
+
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+    const auto k = KwotaLimitu(kwota);
+    if (!k) {
+        ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+    const QString tekst = KwotaTekst(*k);
+    try {
+        db.BeginTrans();
+        const bool ok = core::BaseParSave(db, kKluczKwota8A, tekst) &&
+                        core::BaseParSave(db, kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!ok) {
+            db.Rollback();
+            return false;
+        }
+        db.CommitTrans();
+    } catch (const std::exception& e) {
+        try {
+            if (db.TransactionLevel() > 0) db.Rollback();
+        } catch (...) {
+        }
+        core::ErrorShow(QStringLiteral("Parametry umów:Zapisz"), e);
+        return false;
+    }
+    session::ParametryUmow p;
+    p.ParUmoKwota8A = *k;
+    p.ParUmoZaoPodst = zaokraglaj;
+    session::UstawParametryUmow(p);
+    return true;
+}
+
+}  // namespace definitions

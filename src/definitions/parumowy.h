@@ -1,0 +1,36 @@
+// The two contract parameters of the company database ("UmoKwota8A", the PIT-8A limit, and
+// "UmoZaoPodst", whole-złoty tax base): read, checked, saved together and pushed into the session
+// (session/session.h), where the bill calculation reads them.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "session/session.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace definitions {
+
+inline const QString kKluczKwota8A = QStringLiteral("UmoKwota8A");
+inline const QString kKluczZaoPodst = QStringLiteral("UmoZaoPodst");
+inline const QString kKwotaNiepoprawna =
+    QStringLiteral("Kwota musi być liczbą nie mniejszą od zera (np. 200,50).");
+inline const QString kKwotaNieczytelna =
+    QStringLiteral("Zapisana kwota limitu PIT-8A jest nieczytelna (%1). Przyjęto kwotę 0.");
+
+// A limit as typed or stored: a decimal comma or point, not negative; nullopt otherwise.
+std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
+
+// A limit as it is shown and stored: two decimals in the regional form, without grouping.
+QString KwotaTekst(const dao::Currency& kwota);
+
+// Reads both parameters (a missing one is stored with its default "0"). A limit that cannot be
+// read becomes 0 and the user is told, so no other company's limit stays in force.
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
+
+// Saves both parameters in one transaction and puts them into the session. A limit that is not a
+// non-negative amount is refused with a message and nothing is stored.
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj);
+
+}  // namespace definitions

@@ -1,0 +1,275 @@
+// Numbering of contracts and bills in their registers, against a fresh company database.
+#include "definitions/numeracja.h"
+
+#include "fundor/fundor.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "session/session.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace definitions;
+
+struct Dok {
+    QString numer;
+    QDate data;
+    bool zamkniety = false;
+};
+
+class NumeracjaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session::ResetState();
+        responder_ = std::make_shared<ui::ScriptedResponder>();
+        previous_ = ui::install(responder_);
+        path_ = dir_.file(QStringLiteral("firma.db"));
+        // The demo company brings a contract definition and a contractor the documents need.
+        fundor::AddDemoData(path_, QString(), QDate(2024, 1, 15));
+        ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("numeracja"));
+        db_ = ws_->OpenDatabase(path_, dao::OpenOptions{});
+        umo_ = first(QStringLiteral("SELECT MIN(Indumo) AS id FROM swumo"));
+        bio_ = first(QStringLiteral("SELECT MIN(Indbio) AS id FROM swbio"));
+    }
+    void TearDown() override {
+        db_->Close();
+        ws_->Close();
+        ui::install(previous_);
+        session::ResetState();
+    }
+
+    qint64 first(const QString& sql) {
+        auto rs = db_->OpenRecordset(sql, dao::RecordsetType::ForwardOnly);
+        const qint64 id = rs->Get(QStringLiteral("id")).toLongLong();
+        rs->Close();
+        return id;
+    }
+    qint32 rejestr(const QVariant& szablon, bool automat = true, bool miesieczna = false) {
+        static int n = 0;
+        db_->Execute(QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon, NumAuto, NumEdycja, NumMiesieczna) "
+                                    "VALUES (?, ?, ?, 1, ?)"),
+                     {QStringLiteral("R%1").arg(++n), szablon, automat ? -1 : 0, miesieczna ? -1 : 0});
+        return qint32(db_->LastInsertId());
+    }
+    void umowa(qint32 rej, const Dok& d) {
+        db_->Execute(QStringLiteral("INSERT INTO umumo (Indrum, Numer, Data, Indumo, WartBrutto, Indbio, miesiac, rok, "
+                                    "wskzam) VALUES (?, ?, ?, ?, 100, ?, ?, ?, ?)"),
+                     {rej, d.numer, d.data.startOfDay(), umo_, bio_, d.data.month(), d.data.year(),
+                      d.zamkniety ? -1 : 0});
+    }
+    void rachunek(qint32 rej, const QString& numer, const QString& numumo, const QDate& data) {
+        db_->Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, "
+                                    "Rok) VALUES (?, ?, ?, 'UZ', ?, 100, 'PIT-11', ?, ?)"),
+                     {rej, numer, data.startOfDay(), numumo, data.month(), data.year()});
+    }
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<ui::ScriptedResponder> responder_;
+    std::shared_ptr<ui::Responder> previous_;
+    QString path_;
+    std::shared_ptr<dao::Workspace> ws_;
+    std::shared_ptr<dao::Database> db_;
+    qint64 umo_ = 0;
+    qint64 bio_ = 0;
+};
+
+TEST(NumberUtworz, ComposesTheTemplate) {
+    const struct {
+        const char* szablon;
+        qint32 n;
+        QDate data;
+        const char* numer;
+    } cases[] = {
+        {"Numer/Miesiąc/Rok[4]", 7, QDate(2005, 3, 9), "7/03/2005"},
+        {"Numer/Rok[2]", 12, QDate(2006, 11, 1), "12/06"},
+        {"Numer", 7, QDate(), "7"},
+        {"Numer/Rok[4]/AB", 3, QDate(2005, 1, 1), "3/2005/AB"},
+        {"Numer/Miesiąc", 1, QDate(), "? - Błędna data"},
+        {"Numer/Rok[2]", 1, QDate(), "? - Błędna data"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberUtworz(c.n, c.data, QString::fromUtf8(c.szablon)), QString::fromUtf8(c.numer)) << c.szablon;
+}
+
+TEST(NumerSzablon, SplitsAndJoinsForTheChoosers) {
+    const struct {
+        const char* szablon;
+        SzablonCzesci czesci;
+    } cases[] = {
+        {"Numer/Miesiąc/Rok[4]/AB", {kSkladnikMiesiac, kSkladnikRok4, QStringLiteral("AB")}},
+        {"Numer/AB", {{}, {}, QStringLiteral("AB")}},
+        {"Numer", {}},
+        {"", {}},
+        {"Numer/Rok[2]", {kSkladnikRok2, {}, {}}},
+        {"Numer/Rok[4]/XY", {kSkladnikRok4, {}, QStringLiteral("XY")}},
+    };
+    for (const auto& c : cases) {
+        const QString szablon = QString::fromUtf8(c.szablon);
+        EXPECT_EQ(NumerSzablonRozloz(szablon), c.czesci) << c.szablon;
+        if (!szablon.isEmpty()) {
+            EXPECT_EQ(NumerSzablonZloz(QStringLiteral("Numer"), c.czesci.skladnik2, c.czesci.skladnik3, c.czesci.tekst),
+                      szablon)
+                << c.szablon;
+        }
+    }
+    EXPECT_EQ(NumerSzablonZloz(QStringLiteral("Numer"), kSkladnikRok2, QString(), QString()), QStringLiteral("Numer/Rok[2]"));
+}
+
+TEST(NumerSzablon, BadTemplatesAreRefused) {
+    for (const char* dobry : {"Numer", "Numer/Rok[4]", "Numer/Miesiąc/Rok[2]", "Numer/Rok[2]/ABCDE"})
+        EXPECT_EQ(SzablonBlad(QString::fromUtf8(dobry)), QString()) << dobry;
+    for (const char* zly : {"", "Rok[4]/Numer", "/Rok[4]", "Numer/Rok[3]", "Numer/Rok", "Numer/Tydzień[2]",
+                            "Numer/Miesiąc/Rok[4]/Rok[2]", "Numer/ABCDEF", "Numer/AB/Rok[4]", "NumerX", "Numer//AB"})
+        EXPECT_NE(SzablonBlad(QString::fromUtf8(zly)), QString()) << zly;
+}
+
+TEST(NumerBledny, FailedMarksCountAsNoNumber) {
+    for (const QString& n : {QString(), QStringLiteral("?"), kNumerBlednaData, kNumerBlad, QStringLiteral("  ")})
+        EXPECT_TRUE(NumerBledny(n)) << n.toStdString();
+    for (const QString& n : {QStringLiteral("1/2005"), QStringLiteral("12")}) EXPECT_FALSE(NumerBledny(n));
+}
+
+TEST_F(NumeracjaTest, NextNumberEdgeCases) {
+    const struct {
+        const char* why;
+        QVariant szablon;
+        bool automat;
+        bool miesieczna;
+        QList<Dok> dokumenty;
+        QDate data;
+        const char* nastepny;
+    } cases[] = {
+        {"empty template", QStringLiteral(""), true, false, {}, QDate(2005, 3, 1), "?"},
+        {"null template", QVariant(), true, false, {}, QDate(2005, 3, 1), "?"},
+        {"not automatic", QStringLiteral("Numer/Rok[4]"), false, false, {{"1/2005", QDate(2005, 1, 2)}}, QDate(2005, 3, 1), ""},
+        {"first of a year", QStringLiteral("Numer/Rok[4]"), true, false, {{"5/2004", QDate(2004, 12, 2)}}, QDate(2005, 3, 1), "1/2005"},
+        {"first of a month", QStringLiteral("Numer/Miesiąc/Rok[4]"), true, true,
+         {{"1/02/2005", QDate(2005, 2, 2)}, {"2/02/2005", QDate(2005, 2, 3)}}, QDate(2005, 3, 1), "1/03/2005"},
+        {"within a month", QStringLiteral("Numer/Miesiąc/Rok[4]"), true, true,
+         {{"1/03/2005", QDate(2005, 3, 2)}, {"1/02/2005", QDate(2005, 2, 2)}, {"2/02/2005", QDate(2005, 2, 3)}},
+         QDate(2005, 3, 30), "2/03/2005"},
+        {"by value, not text", QStringLiteral("Numer/Rok[4]"), true, false,
+         {{"9/2006", QDate(2006, 1, 2)}, {"10/2006", QDate(2006, 1, 3)}}, QDate(2006, 2, 1), "11/2006"},
+        {"no year part carries on", QStringLiteral("Numer"), true, false,
+         {{"1", QDate(2005, 1, 2)}, {"2", QDate(2005, 1, 3)}, {"3", QDate(2005, 1, 4)}}, QDate(2006, 1, 1), "4"},
+        {"no year part fills a gap", QStringLiteral("Numer"), true, false,
+         {{"1", QDate(2005, 1, 2)}, {"3", QDate(2005, 1, 4)}}, QDate(2006, 1, 1), "2"},
+        {"typed fraction rounds", QStringLiteral("Numer/Rok[4]"), true, false, {{"3.7", QDate(2005, 1, 2)}},
+         QDate(2005, 3, 1), "5/2005"},
+        {"two-digit year", QStringLiteral("Numer/Rok[2]"), true, false, {{"11/06", QDate(2006, 5, 2)}}, QDate(2006, 6, 1), "12/06"},
+        {"monthly without a date", QStringLiteral("Numer/Miesiąc/Rok[4]"), true, true, {}, QDate(), "? - Błędna data"},
+    };
+    for (const auto& c : cases) {
+        const qint32 id = rejestr(c.szablon, c.automat, c.miesieczna);
+        for (const Dok& d : c.dokumenty) umowa(id, d);
+        EXPECT_EQ(NumerNastepny(*db_, kUmowy, id, c.data), QString::fromUtf8(c.nastepny)) << c.why;
+    }
+    EXPECT_EQ(NumerNastepny(*db_, kUmowy, 99999, QDate(2005, 1, 1)), QStringLiteral("?")) << "missing register";
+}
+
+TEST_F(NumeracjaTest, LastNumberOfAPeriod) {
+    const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(id, {QStringLiteral("9/2006"), QDate(2006, 1, 2)});
+    umowa(id, {QStringLiteral("10/2006"), QDate(2006, 1, 5)});
+    qint32 ostatni = -1;
+    QDate data;
+    EXPECT_EQ(NumerOstatni(*db_, kUmowy, id, QDate(2006, 3, 1), ostatni, data), QStringLiteral("10/2006"));
+    EXPECT_EQ(ostatni, 10);
+    EXPECT_EQ(data, QDate(2006, 1, 5));
+
+    EXPECT_EQ(NumerOstatni(*db_, kUmowy, id, QDate(2007, 3, 1), ostatni, data), QStringLiteral("0/2007"));
+    EXPECT_EQ(ostatni, 0);
+    EXPECT_LT(data, QDate(1900, 1, 1));
+    EXPECT_TRUE(responder_->messages().isEmpty());
+
+    ostatni = 5;
+    const qint32 bez = rejestr(QVariant());
+    EXPECT_EQ(NumerOstatni(*db_, kUmowy, bez, QDate(2007, 3, 1), ostatni, data), QString());
+    EXPECT_EQ(ostatni, 5);
+    ASSERT_EQ(responder_->messages().size(), 1);
+    EXPECT_EQ(responder_->messages().first().text, kBrakNumeracji);
+    EXPECT_EQ(responder_->messages().first().icon, ui::Icon::Warning);
+}
+
+TEST_F(NumeracjaTest, BillsAreNumberedApartFromContracts) {
+    const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(id, {QStringLiteral("1/2005"), QDate(2005, 1, 2)});
+    rachunek(id, QStringLiteral("1/2005"), QStringLiteral("1/2005"), QDate(2005, 1, 3));
+    rachunek(id, QStringLiteral("2/2005"), QStringLiteral("1/2005"), QDate(2005, 1, 4));
+    EXPECT_EQ(NumerNastepny(*db_, kUmowy, id, QDate(2005, 2, 1)), QStringLiteral("2/2005"));
+    EXPECT_EQ(NumerNastepny(*db_, kRachunki, id, QDate(2005, 2, 1)), QStringLiteral("3/2005"));
+}
+
+TEST_F(NumeracjaTest, ClosedMonthIsPerRegister) {
+    const qint32 otwarty = rejestr(QStringLiteral("Numer"));
+    const qint32 zamkniety = rejestr(QStringLiteral("Numer"));
+    const qint32 pusty = rejestr(QStringLiteral("Numer"));
+    umowa(otwarty, {QStringLiteral("1"), QDate(2005, 3, 2)});
+    umowa(zamkniety, {QStringLiteral("1"), QDate(2005, 3, 2)});
+    umowa(zamkniety, {QStringLiteral("2"), QDate(2005, 3, 3), true});
+    EXPECT_FALSE(ZamknietyRejestr(*db_, kUmowy, otwarty, 3, 2005));
+    EXPECT_TRUE(ZamknietyRejestr(*db_, kUmowy, zamkniety, 3, 2005));
+    EXPECT_FALSE(ZamknietyRejestr(*db_, kUmowy, zamkniety, 4, 2005));
+    EXPECT_FALSE(ZamknietyRejestr(*db_, kUmowy, pusty, 3, 2005));
+    EXPECT_TRUE(ZamknietyRejestr(*db_, kUmowy, std::nullopt, 3, 2005));
+
+    qint32 ile = -1;
+    EXPECT_FALSE(PustaKartoteka(*db_, kUmowy, zamkniety, ile));
+    EXPECT_EQ(ile, 2);
+    EXPECT_TRUE(PustaKartoteka(*db_, kUmowy, pusty, ile));
+    EXPECT_EQ(ile, 2);
+}
+
+TEST_F(NumeracjaTest, SortKeyOfAStoredNumber) {
+    const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(id, {QStringLiteral("12/2005"), QDate(2005, 3, 2)});
+    umowa(id, {QStringLiteral("123456/2005"), QDate(2005, 11, 2)});
+    QString klucz;
+    EXPECT_TRUE(NumerKlucz(*db_, kUmowy, id, QStringLiteral("12/2005"), klucz));
+    EXPECT_EQ(klucz, QStringLiteral("20050300012"));
+    EXPECT_TRUE(NumerKlucz(*db_, kUmowy, id, QStringLiteral("123456/2005"), klucz));
+    EXPECT_EQ(klucz, QStringLiteral("20051123456"));
+    EXPECT_FALSE(NumerKlucz(*db_, kUmowy, id, QStringLiteral("7/2005"), klucz));
+    EXPECT_FALSE(NumerKlucz(*db_, kUmowy, std::nullopt, QStringLiteral("12/2005"), klucz));
+}
+
+TEST_F(NumeracjaTest, SaveCheckRefusesWithoutRegisterFailedNumberOrClosedMonth) {
+    const qint32 id = rejestr(QStringLiteral("Numer"));
+    umowa(id, {QStringLiteral("1"), QDate(2005, 3, 2), true});
+    const struct {
+        const char* why;
+        qint32 rejestr;
+        QString numer;
+        int miesiac;
+        QString komunikat;  // empty: saved
+    } cases[] = {
+        {"no current register", 0, QStringLiteral("2"), 4, kPytanieORejestr},
+        {"register deleted", 99999, QStringLiteral("2"), 4, kPytanieORejestr},
+        {"failed number", id, QStringLiteral("?"), 4, kNumerNiepoprawny},
+        {"bad date number", id, kNumerBlednaData, 4, kNumerNiepoprawny},
+        {"closed month", id, QStringLiteral("2"), 3, kMiesiacZamkniety},
+        {"allowed", id, QStringLiteral("2"), 4, QString()},
+    };
+    for (const auto& c : cases) {
+        session::UstawRejestr({.RejestrId = c.rejestr});
+        const qsizetype przed = responder_->messages().size();
+        if (!c.komunikat.isEmpty())
+            responder_->queueMessage(c.komunikat == kPytanieORejestr ? ui::Answer::No : ui::Answer::Ok);
+        EXPECT_EQ(DokumentDoZapisu(*db_, kUmowy, c.numer, c.miesiac, 2005), c.komunikat.isEmpty()) << c.why;
+        if (c.komunikat.isEmpty()) {
+            EXPECT_EQ(responder_->messages().size(), przed) << c.why;
+        } else {
+            ASSERT_EQ(responder_->messages().size(), przed + 1) << c.why;
+            EXPECT_EQ(responder_->messages().last().text, c.komunikat) << c.why;
+        }
+    }
+    EXPECT_EQ(responder_->pendingAnswers(), 0);
+    EXPECT_TRUE(responder_->unexpected().isEmpty());
+}
+
+}  // namespace

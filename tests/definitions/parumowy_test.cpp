@@ -1,0 +1,122 @@
+// The contract parameters: checked, saved together, read back per company database.
+#include "definitions/parumowy.h"
+
+#include "definitions/rejestr.h"
+
+#include "fundor/fundor.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "session/session.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+using namespace definitions;
+
+class ParUmowyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session::ResetState();
+        responder_ = std::make_shared<ui::ScriptedResponder>();
+        previous_ = ui::install(responder_);
+        ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("parumowy"));
+    }
+    void TearDown() override {
+        ws_->Close();
+        ui::install(previous_);
+        session::ResetState();
+    }
+    std::shared_ptr<dao::Database> firma(const QString& name) {
+        const QString path = dir_.file(name);
+        if (!QFile::exists(path)) fundor::CreateCompanyDatabase(path);
+        return ws_->OpenDatabase(path, dao::OpenOptions{});
+    }
+    static QString par(dao::Database& db, const QString& key) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"),
+                                   dao::RecordsetType::ForwardOnly, {key});
+        const QString v = rs->IsEOF() ? QStringLiteral("<none>") : rs->Get(0).toString();
+        rs->Close();
+        return v;
+    }
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<ui::ScriptedResponder> responder_;
+    std::shared_ptr<ui::Responder> previous_;
+    std::shared_ptr<dao::Workspace> ws_;
+};
+
+TEST_F(ParUmowyTest, ALimitIsSavedWithTheSwitchAndTakenByTheSession) {
+    auto db = firma(QStringLiteral("a.db"));
+    const struct {
+        const char* wpis;
+        bool zaokraglaj;
+        qint64 grosze;
+    } cases[] = {{"200,50", true, 20050}, {"200.50", false, 20050}, {" 0 ", true, 0}, {"1 000,5", false, 100050}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ParametryUmowZapisz(*db, QString::fromUtf8(c.wpis), c.zaokraglaj)) << c.wpis;
+        const auto stored = KwotaLimitu(par(*db, kKluczKwota8A));
+        ASSERT_TRUE(stored) << c.wpis;
+        EXPECT_EQ(*stored, dao::Currency::fromInteger(c.grosze).dividedBy(100)) << c.wpis;
+        EXPECT_EQ(par(*db, kKluczZaoPodst), c.zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")) << c.wpis;
+        EXPECT_EQ(session::state().ParUmoKwota8A, *stored) << c.wpis;
+        EXPECT_EQ(session::state().ParUmoZaoPodst, c.zaokraglaj) << c.wpis;
+    }
+    EXPECT_TRUE(responder_->messages().isEmpty());
+}
+
+TEST_F(ParUmowyTest, ABadLimitIsRefusedAndNothingStored) {
+    auto db = firma(QStringLiteral("a.db"));
+    ASSERT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("100"), false));
+    const session::ParametryUmow przed = session::state();
+    for (const char* zly : {"", "abc", "12a", "-5", "1,2,3"}) {
+        responder_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(ParametryUmowZapisz(*db, QString::fromUtf8(zly), true)) << zly;
+        EXPECT_EQ(responder_->messages().last().text, kKwotaNiepoprawna) << zly;
+        EXPECT_EQ(par(*db, kKluczZaoPodst), QStringLiteral("0")) << zly;
+        EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::Currency::fromInteger(100)) << zly;
+        EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << zly;
+    }
+}
+
+TEST_F(ParUmowyTest, EachCompanyReadsItsOwnParameters) {
+    auto a = firma(QStringLiteral("a.db"));
+    ASSERT_TRUE(ParametryUmowZapisz(*a, QStringLiteral("200,50"), true));
+    a->Close();
+
+    // A new company: the defaults are stored and nothing of the other company stays.
+    auto b = firma(QStringLiteral("b.db"));
+    const session::ParametryUmow nowa = ParametryUmowCzytaj(*b);
+    EXPECT_EQ(nowa.ParUmoKwota8A, dao::Currency{});
+    EXPECT_FALSE(nowa.ParUmoZaoPodst);
+    EXPECT_EQ(par(*b, kKluczKwota8A), QStringLiteral("0"));
+    EXPECT_EQ(par(*b, kKluczZaoPodst), QStringLiteral("0"));
+
+    // An unreadable limit counts as 0 and the user is told.
+    b->Execute(QStringLiteral("UPDATE dbpar SET wartosc = 'dużo' WHERE Indpar = ?"), {kKluczKwota8A});
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_EQ(ParametryUmowCzytaj(*b).ParUmoKwota8A, dao::Currency{});
+    ASSERT_EQ(responder_->messages().size(), 1);
+    EXPECT_EQ(responder_->messages().first().text, kKwotaNieczytelna.arg(QStringLiteral("dużo")));
+
+    // Opening that database after the other one: the other limit does not stay in force.
+    session::UstawParametryUmow({.ParUmoKwota8A = dao::Currency::fromInteger(300), .ParUmoZaoPodst = true});
+    responder_->queueMessage(ui::Answer::Ok);
+    ParametryUmowOdczyt(*b);
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency{});
+    EXPECT_FALSE(session::state().ParUmoZaoPodst);
+    EXPECT_EQ(responder_->messages().size(), 2);
+    b->Close();
+
+    auto znowu = firma(QStringLiteral("a.db"));
+    const session::ParametryUmow p = ParametryUmowCzytaj(*znowu);
+    EXPECT_EQ(p.ParUmoKwota8A, dao::Currency::fromInteger(20050).dividedBy(100));
+    EXPECT_TRUE(p.ParUmoZaoPodst);
+}
+
+}  // namespace
