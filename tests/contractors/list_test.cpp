@@ -1,10 +1,9 @@
 // The contractor list: its rows and filters, sorting, the row kept after a save, deleting, the
 // form following the cursor and the layout reset.
-#include "fixture.h"
+#include "listfixture.h"
 
 #include "core/state.h"
 #include "dokSWBIO.h"
-#include "karSWBIO.h"
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcombo.h"
 
@@ -14,20 +13,8 @@
 namespace ctest {
 namespace {
 
-class ContractorList : public ContractorsTest {
+class ContractorList : public ContractorListTest {
 protected:
-    karSWBIO* Lista() {
-        auto* w = keep(new karSWBIO);
-        w->resize(900, 400);
-        w->show();
-        return w;
-    }
-    static QStringList Nazwiska(karSWBIO* w) {
-        QStringList out;
-        for (int r = 0; r < w->DataSource()->rowCount(); ++r)
-            out << w->DataSource()->Value(r, QStringLiteral("NazwiskoImie")).toString();
-        return out;
-    }
     static QString Biezacy(karSWBIO* w) { return w->grid()->ColumnValue(5).toString(); }
     static void NaWiersz(karSWBIO* w, const QString& nazwiskoImie) {
         for (int r = 0; r < w->DataSource()->rowCount(); ++r)

@@ -1,8 +1,7 @@
 // Saved filters on the contractor list: conditions on its columns (joined names, the group, dates,
 // yes/no) read from the store and applied as bound values; the picker shares the list's filters.
-#include "fixture.h"
+#include "listfixture.h"
 
-#include "karSWBIO.h"
 #include "lists/conditions.h"
 #include "lists/dlgFiltrUstaw.h"
 #include "lists/widgetGrid.h"
@@ -10,21 +9,7 @@
 namespace ctest {
 namespace {
 
-class ContractorSavedFilter : public ContractorsTest {
-protected:
-    karSWBIO* Lista() {
-        auto* w = keep(new karSWBIO);
-        w->resize(900, 400);
-        w->show();
-        return w;
-    }
-    static QStringList Nazwiska(karSWBIO* w) {
-        QStringList out;
-        for (int r = 0; r < w->DataSource()->rowCount(); ++r)
-            out << w->DataSource()->Value(r, QStringLiteral("NazwiskoImie")).toString();
-        return out;
-    }
-};
+using ContractorSavedFilter = ContractorListTest;
 
 TEST_F(ContractorSavedFilter, ConditionsOnTheListsColumnsFilterTheContractors) {
     karSWBIO* w = Lista();
