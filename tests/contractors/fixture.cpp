@@ -13,6 +13,7 @@
 #include "mainwindow/state.h"
 #include "session/rights.h"
 #include "session/session.h"
+#include "support/login.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,11 +111,7 @@ dao::Value ContractorsTest::Wartosc(const QString& sql, const dao::Params& param
 void ContractorsTest::Uprawnienia(const QString& poziom, bool tylkoOdczyt) {
     poziom_ = poziom;
     tylkoOdczyt_ = tylkoOdczyt;
-    session::Uzytkownik u;
-    u.UzytkownikId = QStringLiteral("AD");
-    u.UzytkownikPoziom = poziom;
-    session::Zaloguj(u);
-    session::UstawWpisZrodlo([tylkoOdczyt] { return std::optional<bool>(tylkoOdczyt); });
+    testsupport::Zaloguj(QStringLiteral("AD"), poziom, tylkoOdczyt);
 }
 
 void ContractorsTest::Events() {

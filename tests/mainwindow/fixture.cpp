@@ -1,5 +1,7 @@
 #include "mainwindow/fixture.h"
 
+#include "support/login.h"
+
 #include "core/database.h"
 #include "core/forms.h"
 #include "core/settings.h"
@@ -77,11 +79,7 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::zaloguj(const QString& poziom, bool tylkoOdczyt) {
-    session::Uzytkownik u;
-    u.UzytkownikId = QStringLiteral("T1");
-    u.UzytkownikPoziom = poziom;
-    session::Zaloguj(u);
-    session::UstawWpisZrodlo([tylkoOdczyt] { return std::optional<bool>(tylkoOdczyt); });
+    testsupport::Zaloguj(QStringLiteral("T1"), poziom, tylkoOdczyt);
 }
 
 mdiMenu& MainWindowTest::mdi() {
