@@ -3,6 +3,8 @@
 #include "contractors/widgetCommands.h"
 #include "core/errorshow.h"
 #include "databases/baseopen.h"
+#include "databases/dlgBazaFirma.h"
+#include "databases/dlgParPakiet.h"
 #include "databases/host.h"
 #include "databases/login.h"
 #include "databases/rights.h"
@@ -42,6 +44,10 @@ void InstallHooks() {
     h.BaseSetUser = [](const mainwindow::Db& db, const QString& id) { databases::BaseSetUser(db, id); };
     // The rights follow the entry of the list of databases that the selector shows.
     session::UstawWpisZrodlo(databases::BiezacyWpisTylkoOdczyt);
+
+    // databases: the company data and the program parameters.
+    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaNazwa")] = databases::DlgBazaFirmaPokaz;
+    mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParPakiet")] = databases::DlgParPakietPokaz;
 
     // definitions: the current register and period.
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;

@@ -31,13 +31,26 @@ bool loginSilently(dao::Database& db, const QString& id) {
 
 }  // namespace
 
+namespace {
+
+// Active administrators and active users holding rights in this program, each once (a join with
+// the rights rows would repeat an administrator for every program he has rights in).
+QString uzytkownicySql(const QString& tekst) {
+    return QStringLiteral("SELECT dboso.Indoso, %1 FROM dboso WHERE dboso.Aktywny <> 0 AND (dboso.Admin <> 0 OR "
+                          "EXISTS (SELECT 1 FROM dbupr WHERE dbupr.Indoso = dboso.Indoso AND dbupr.Indprg = '%2')) "
+                          "ORDER BY dboso.Nazwisko, dboso.Imie")
+        .arg(tekst, kProgramKod);
+}
+
+}  // namespace
+
 QString UzytkownicyListaSql() {
-    return QStringLiteral(
-               "SELECT dboso.Indoso, dboso.Indoso || char(9) || ifnull(dboso.Nazwisko, '') || ' ' || "
-               "ifnull(dboso.Imie, '') FROM dboso LEFT JOIN dbupr ON dbupr.Indoso = dboso.Indoso "
-               "WHERE dboso.Aktywny <> 0 AND (dboso.Admin <> 0 OR dbupr.Indprg = '%1') "
-               "ORDER BY dboso.Nazwisko, dboso.Imie")
-        .arg(kProgramKod);
+    return uzytkownicySql(QStringLiteral(
+        "dboso.Indoso || char(9) || ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
+}
+
+QString UzytkownicyNazwySql() {
+    return uzytkownicySql(QStringLiteral("ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
 }
 
 void AdministratorZapewnij(dao::Database& db) {

@@ -28,8 +28,11 @@ struct UzytkownikLogowanie {
 };
 
 // The login list: value = user id, text = id, a tab, surname, a blank, first name. Active
-// administrators and active users holding rights in this program.
+// administrators and active users holding rights in this program, each once.
 QString UzytkownicyListaSql();
+// The same users for a choice of the default user: value = user id, text = surname, a blank,
+// first name.
+QString UzytkownicyNazwySql();
 
 // When no user is an administrator, makes "AD" an active administrator (adding the row
 // "Administrator" "Programu" without a password when it is missing). Throws on failure.

@@ -205,8 +205,8 @@ TEST_F(LoginDialogTest, TheListOffersActiveUsersOfThisProgram) {
     EXPECT_FALSE(login(id));
     EXPECT_EQ(id, QStringLiteral("Z1"));
     EXPECT_EQ(caption, QStringLiteral("Logowanie do: firma"));
-    EXPECT_EQ(values, (QStringList{QStringLiteral("AD"), QStringLiteral("A3"), QStringLiteral("A3"),
-                                   QStringLiteral("A3"), QStringLiteral("Z1")}));
+    // An administrator with rights in several programs is offered once.
+    EXPECT_EQ(values, (QStringList{QStringLiteral("AD"), QStringLiteral("A3"), QStringLiteral("Z1")}));
     EXPECT_EQ(selected, QStringLiteral("Z1"));
     EXPECT_EQ(script_.pending(), 0);
 }

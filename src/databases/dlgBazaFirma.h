@@ -1,0 +1,75 @@
+// "Dane firmy": the company that keeps the open database, its envelope imprint and its logo.
+#pragma once
+
+#include "databases/firma.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace controls {
+class QorCombo;
+class QorDate;
+}  // namespace controls
+
+namespace databases {
+
+class dlgBazaFirma : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgBazaFirma(QWidget* parent = nullptr);
+
+    // The envelope imprint from dbpar into its box.
+    Q_INVOKABLE void OdczytPar();
+    // The company row and the stored logo into the controls.
+    void FirmaOdczyt();
+    // Labels, address tab and the person's fields by the person/company switch.
+    void OsobaUstaw();
+    // Checks and saves row, imprint and logo together; true when all were stored.
+    bool Zapisz();
+    // "&Wczytaj...": a picture file chosen, checked and shown; saved by the next save.
+    void LogoWczytaj();
+    void cmdLogoUsun_Click();
+
+    // A text box by its control name (txtNazwa is multi-line and not among them).
+    QLineEdit* pole(const QString& kontrolka) const { return pola_.value(kontrolka); }
+
+    QTabWidget* tabDane;
+    QRadioButton* obFirma;
+    QRadioButton* obOsoba;
+    QLabel* labNazwa;
+    QPlainTextEdit* txtNazwa;
+    controls::QorDate* txtDataur;
+    controls::QorCombo* cmbDokRodzaj;
+    controls::QorCombo* cmbIndusk;
+    QLabel* picLogo;
+    QPushButton* cmdLogo;
+    QPushButton* cmdLogoUsun;
+    QPlainTextEdit* txtSygnatura;
+    QPushButton* cmdZapisz;
+    QPushButton* cmdZamknij;
+    QPushButton* cmdZastosuj;
+
+private:
+    void zmiana();
+    void pokazLogo(const QByteArray& dane);
+    QWidget* kontrolka(const QString& nazwa) const;
+
+    QHash<QString, QLineEdit*> pola_;
+    LogoZmiana logo_;
+    QPointer<QWidget> slownik_;
+    bool tylkoOdczyt_ = true;
+};
+
+// The menu command "Dane &firmy": a fresh dialog, modal over the main window.
+void DlgBazaFirmaPokaz();
+
+}  // namespace databases

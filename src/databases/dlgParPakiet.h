@@ -1,0 +1,67 @@
+// "Parametry programu": folders, list fonts, window size, start window, refresh and mail route of
+// the program for the current user, applied at once after a save.
+#pragma once
+
+#include "databases/parpakiet.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace controls {
+class QorClick;
+class QorColor;
+class QorCombo;
+class QorUpDown;
+}  // namespace controls
+
+namespace databases {
+
+class dlgParPakiet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgParPakiet(QWidget* parent = nullptr);
+
+    // Checks, stores and applies the settings; false (the dialog stays) when a value was refused.
+    bool Zapisz();
+
+    // A folder box by its control name.
+    controls::QorClick* folder(const QString& kontrolka) const { return foldery_.value(kontrolka); }
+
+    QTabWidget* tabPar;
+    QCheckBox* cbZapiszWyjscie;
+    controls::QorCombo* cmbUzyt;
+    controls::QorColor* kolTlo;
+    QPlainTextEdit* txtPole;
+    controls::QorCombo* cmbKarFontSize;
+    controls::QorCombo* cmbSloFontSize;
+    controls::QorCombo* cmbRozmiar;
+    QCheckBox* cbInstancje;
+    controls::QorCombo* cmbOkno;
+    QCheckBox* cbPopraw;
+    QCheckBox* cbNieZamykaj;
+    QCheckBox* cbAutoRefresh;
+    controls::QorUpDown* txtAutoRefresh;
+    controls::QorCombo* cmbPoczta;
+    QPushButton* cmdOk;
+    QPushButton* cmdZamknij;
+    QPushButton* cmdZastosuj;
+
+private:
+    void zmiana();
+    void podglad();
+    void przegladaj(const FolderProgramu& f);
+    ParametryProgramu wartosci() const;
+
+    QHash<QString, controls::QorClick*> foldery_;
+};
+
+// The menu command "&Parametry programu...": a fresh dialog, modal over the main window.
+void DlgParPakietPokaz();
+
+}  // namespace databases

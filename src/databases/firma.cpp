@@ -1,0 +1,212 @@
+#include "databases/firma.h"
+
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "platform/ui/ui.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <array>
+
+namespace databases {
+namespace {
+
+const QString kOsobaFizyczna = QStringLiteral("OsobaFizyczna");
+const QString kDataur = QStringLiteral("Dataur");
+const QString kDokRodzaj = QStringLiteral("DokRodzaj");
+const QString kIndusk = QStringLiteral("Indusk");
+const QString kLogo = QStringLiteral("logo");
+
+// The digits of a number typed with dashes or blanks between them; empty when anything else is in it.
+QString cyfry(const QString& text) {
+    QString d;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) d += c;
+        else if (c != QLatin1Char('-') && c != QLatin1Char(' ')) return QString();
+    }
+    return d;
+}
+
+// The weighted sum of the leading digits.
+template <std::size_t N>
+int suma(const QString& d, const std::array<int, N>& wagi) {
+    int s = 0;
+    for (std::size_t i = 0; i < N; ++i) s += (d[qsizetype(i)].unicode() - '0') * wagi[i];
+    return s;
+}
+
+int cyfra(const QString& d, qsizetype i) { return d[i].unicode() - '0'; }
+
+// Sum mod 11 compared with the last digit; a remainder of 10 reads as 0.
+template <std::size_t N>
+bool kontrolnaMod11(const QString& d, const std::array<int, N>& wagi) {
+    return suma(d, wagi) % 11 % 10 == cyfra(d, qsizetype(N));
+}
+
+}  // namespace
+
+const QList<PoleFirmy>& PolaFirmy() {
+    static const QList<PoleFirmy> pola = {
+        {QStringLiteral("txtNazwa"), QStringLiteral("nazwa"), 255},
+        {QStringLiteral("txtSkrot"), QStringLiteral("Skrot"), 60},
+        {QStringLiteral("txtNIP"), QStringLiteral("NIP"), 13},
+        {QStringLiteral("txtNIPU"), QStringLiteral("NIPU"), 13},
+        {QStringLiteral("txtRegon"), QStringLiteral("Regon"), 20},
+        {QStringLiteral("txtPESEL"), QStringLiteral("PESEL"), 11},
+        {QStringLiteral("txtDokNumer"), QStringLiteral("DokNumer"), 20},
+        {QStringLiteral("txtKraj"), QStringLiteral("Kraj"), 20},
+        {QStringLiteral("txtWojewodztwo"), QStringLiteral("Wojewodztwo"), 40},
+        {QStringLiteral("txtPowiat"), QStringLiteral("Powiat"), 40},
+        {QStringLiteral("txtGmina"), QStringLiteral("Gmina"), 40},
+        {QStringLiteral("txtUlica"), QStringLiteral("Ulica"), 40},
+        {QStringLiteral("txtNrdomu"), QStringLiteral("Nrdomu"), 10},
+        {QStringLiteral("txtNrlokalu"), QStringLiteral("Nrlokalu"), 10},
+        {QStringLiteral("txtKod"), QStringLiteral("Kod"), 10},
+        {QStringLiteral("txtMiejscowosc"), QStringLiteral("Miejscowosc"), 40},
+        {QStringLiteral("txtPoczta"), QStringLiteral("Poczta"), 40},
+        {QStringLiteral("txtTelefon"), QStringLiteral("Telefon"), 150},
+        {QStringLiteral("txtFaks"), QStringLiteral("Faks"), 50},
+        {QStringLiteral("txtWww"), QStringLiteral("Www"), 255},
+        {QStringLiteral("txtEmail"), QStringLiteral("Email"), 255},
+        {QStringLiteral("txtNaglowek1"), QStringLiteral("Naglowek1"), 255},
+        {QStringLiteral("txtNaglowek2"), QStringLiteral("Naglowek2"), 255},
+        {QStringLiteral("txtNaglowek3"), QStringLiteral("Naglowek3"), 255},
+    };
+    return pola;
+}
+
+bool FirmaCzytaj(dao::Database& db, Firma& firma) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Snapshot);
+    if (rs->IsEOF()) {
+        rs->Close();
+        return false;
+    }
+    // Each column on its own: one the table lacks leaves its box as it was.
+    auto pole = [&](const QString& kolumna, auto&& wpisz) {
+        try {
+            wpisz(rs->Get(kolumna));
+        } catch (const dao::DaoError&) {
+        }
+    };
+    pole(kOsobaFizyczna, [&](const dao::Value& v) { firma.OsobaFizyczna = !dao::IsNull(v) && v.toDouble() != 0; });
+    for (const PoleFirmy& p : PolaFirmy())
+        pole(p.kolumna, [&](const dao::Value& v) { firma.teksty[p.kolumna] = dao::IsNull(v) ? QString() : v.toString(); });
+    pole(kDataur, [&](const dao::Value& v) {
+        firma.Dataur = dao::IsNull(v) ? std::nullopt : std::optional<QDate>(v.toDate());
+        if (firma.Dataur && !firma.Dataur->isValid()) firma.Dataur.reset();
+    });
+    pole(kDokRodzaj, [&](const dao::Value& v) { firma.DokRodzaj = dao::IsNull(v) ? QString() : v.toString(); });
+    pole(kIndusk, [&](const dao::Value& v) {
+        bool ok = false;
+        const int id = v.toInt(&ok);
+        firma.Indusk = dao::IsNull(v) || !ok ? std::nullopt : std::optional<qint32>(id);
+    });
+    rs->Close();
+    return true;
+}
+
+QByteArray LogoDane(dao::Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT logo FROM dbfir"), dao::RecordsetType::Snapshot);
+    QByteArray dane;
+    if (!rs->IsEOF()) {
+        const dao::Value v = rs->Get(kLogo);
+        if (!dao::IsNull(v)) dane = v.toByteArray();
+    }
+    rs->Close();
+    return dane;
+}
+
+bool NipPoprawny(const QString& nip) {
+    if (nip.trimmed().isEmpty()) return true;
+    const QString d = cyfry(nip);
+    if (d.size() != 10) return false;
+    const int s = suma(d, std::array{6, 5, 7, 2, 3, 4, 5, 6, 7}) % 11;
+    return s != 10 && s == cyfra(d, 9);
+}
+
+bool RegonPoprawny(const QString& regon) {
+    if (regon.trimmed().isEmpty()) return true;
+    const QString d = cyfry(regon);
+    if (d.size() == 9) return kontrolnaMod11(d, std::array{8, 9, 2, 3, 4, 5, 6, 7});
+    if (d.size() == 14) return kontrolnaMod11(d, std::array{2, 4, 8, 5, 0, 9, 7, 3, 6, 1, 2, 4, 8});
+    return false;
+}
+
+bool PeselPoprawny(const QString& pesel) {
+    if (pesel.trimmed().isEmpty()) return true;
+    const QString d = cyfry(pesel);
+    if (d.size() != 11) return false;
+    return (10 - suma(d, std::array{1, 3, 7, 9, 1, 3, 7, 9, 1, 3}) % 10) % 10 == cyfra(d, 10);
+}
+
+std::optional<BladFirmy> FirmaSprawdz(const Firma& firma) {
+    if (!NipPoprawny(firma.teksty.value(QStringLiteral("NIP"))))
+        return BladFirmy{QStringLiteral("txtNIP"), kNipBlad};
+    if (!RegonPoprawny(firma.teksty.value(QStringLiteral("Regon"))))
+        return BladFirmy{QStringLiteral("txtRegon"), kRegonBlad};
+    if (firma.OsobaFizyczna && !PeselPoprawny(firma.teksty.value(QStringLiteral("PESEL"))))
+        return BladFirmy{QStringLiteral("txtPESEL"), kPeselBlad};
+    return std::nullopt;
+}
+
+std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner) {
+    QFile plik(path);
+    const qint64 rozmiar = plik.size();
+    if (rozmiar > kLogoRozmiarMax) {
+        ui::MsgBox(kLogoZaDuzy.arg((rozmiar + 1023) / 1024), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, owner);
+        return std::nullopt;
+    }
+    QByteArray dane;
+    if (plik.open(QIODevice::ReadOnly)) dane = plik.read(kLogoRozmiarMax + 1);
+    // Decoded in memory: only a picture Qt can read whole is taken.
+    QBuffer bufor(&dane);
+    QImageReader czytnik(&bufor);
+    if (dane.isEmpty() || dane.size() > kLogoRozmiarMax || czytnik.read().isNull()) {
+        ui::MsgBox(kLogoBlad, ui::Buttons::Ok, ui::Icon::None, QString(), 1, owner);
+        return std::nullopt;
+    }
+    return dane;
+}
+
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
+                 QObject* owner) {
+    if (const auto blad = FirmaSprawdz(firma)) {
+        ui::MsgBox(blad->komunikat, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, owner);
+        return false;
+    }
+    try {
+        dao::TransactionGuard transakcja(db);
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Dynaset);
+        if (rs->IsEOF()) rs->AddNew();
+        else rs->Edit();
+        rs->Set(kOsobaFizyczna, firma.OsobaFizyczna);
+        for (const PoleFirmy& p : PolaFirmy()) rs->Set(p.kolumna, core::TextToRst(firma.teksty.value(p.kolumna)));
+        rs->Set(kDataur, firma.Dataur ? dao::Value(*firma.Dataur) : dao::Null());
+        rs->Set(kDokRodzaj, firma.DokRodzaj);
+        rs->Set(kIndusk, firma.Indusk ? dao::Value(qint64(*firma.Indusk)) : dao::Null());
+        if (logo.rodzaj != LogoZmiana::Rodzaj::Bez) rs->Set(kLogo, dao::Null());
+        if (logo.rodzaj == LogoZmiana::Rodzaj::Nowe) {
+            // The odd-sized piece first, then whole pieces, as the readers of the logo expect.
+            const qint64 dlugosc = logo.dane.size();
+            qint64 kawalek = dlugosc % kLogoKawalek;
+            for (qint64 od = 0; od < dlugosc; od += kawalek, kawalek = kLogoKawalek) {
+                if (kawalek == 0) kawalek = kLogoKawalek;
+                rs->AppendChunk(kLogo, logo.dane.mid(qsizetype(od), qsizetype(kawalek)));
+            }
+        }
+        rs->Update();
+        rs->Close();
+        // BaseParSave reports its own failure; the row is then not kept either.
+        if (!core::BaseParSave(db, kKluczSygnatura, sygnatura)) return false;
+        transakcja.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::ErrorShow(kFirmaTytul + QStringLiteral(":Zapisz"), e);
+        return false;
+    }
+}
+
+}  // namespace databases

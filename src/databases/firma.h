@@ -1,0 +1,87 @@
+// The company that keeps the database (the payer): its one row of dbfir, the envelope imprint in
+// dbpar and the logo, read and saved together for the "Dane firmy" dialog, and the checks of its
+// tax, statistical and personal numbers.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace databases {
+
+inline const QString kFirmaTytul = QStringLiteral("Dane firmy");
+// The dbpar key of the postage imprint printed on envelopes.
+inline const QString kKluczSygnatura = QStringLiteral("SYGOPLATY");
+// The logo is stored as the picture file's bytes, moved in pieces of this size.
+inline constexpr qint64 kLogoKawalek = 16384;
+// The largest picture file taken as the logo.
+inline constexpr qint64 kLogoRozmiarMax = 2 * 1024 * 1024;
+
+inline const QString kLogoBlad = QStringLiteral("Błąd wczytywania grafiki.");
+inline const QString kLogoZaDuzy =
+    QStringLiteral("Plik logo jest za duży (%1 KB). Wybierz plik grafiki nie większy niż 2 MB.");
+inline const QString kNipBlad = QStringLiteral("Błędny numer NIP. Sprawdź numer i spróbuj ponownie.");
+inline const QString kRegonBlad = QStringLiteral("Błędny numer REGON. Sprawdź numer i spróbuj ponownie.");
+inline const QString kPeselBlad = QStringLiteral("Błędny numer PESEL. Sprawdź numer i spróbuj ponownie.");
+
+// A text box of the dialog and the dbfir column it edits (width = the most characters it takes).
+struct PoleFirmy {
+    QString kontrolka;
+    QString kolumna;
+    int szerokosc;
+};
+// Every text column the dialog edits, tab by tab.
+const QList<PoleFirmy>& PolaFirmy();
+
+// The company as the dialog shows and saves it.
+struct Firma {
+    bool OsobaFizyczna = false;
+    QHash<QString, QString> teksty;  // by column of PolaFirmy(); an empty text is Null
+    std::optional<QDate> Dataur;
+    QString DokRodzaj;               // "Dowód", "Paszport" or empty
+    std::optional<qint32> Indusk;    // the tax office, none when empty
+};
+
+// What the save does with the stored logo.
+struct LogoZmiana {
+    enum class Rodzaj { Bez, Usun, Nowe };
+    Rodzaj rodzaj = Rodzaj::Bez;
+    QByteArray dane;  // the picture file's bytes, for Nowe
+};
+
+// Reads the first row into `firma`; false when the table has none. A column that cannot be read
+// leaves its value as it was. Throws when the table cannot be read.
+bool FirmaCzytaj(dao::Database& db, Firma& firma);
+// The stored logo's bytes (empty for none). Throws on failure.
+QByteArray LogoDane(dao::Database& db);
+
+// Check digits: the empty text passes; dashes and blanks between the digits are allowed.
+bool NipPoprawny(const QString& nip);      // 10 digits
+bool RegonPoprawny(const QString& regon);  // 9 or 14 digits
+bool PeselPoprawny(const QString& pesel);  // 11 digits
+
+// The first number that fails its check: the box to correct and its message. The PESEL is
+// checked for a person only (the box is locked for a company).
+struct BladFirmy {
+    QString kontrolka;
+    QString komunikat;
+};
+std::optional<BladFirmy> FirmaSprawdz(const Firma& firma);
+
+// A picture file taken into memory as the new logo: its exact bytes when it is a picture of at
+// most kLogoRozmiarMax bytes; otherwise the user is told and nothing comes back.
+std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner = nullptr);
+
+// Saves the row (added when the table is empty), the envelope imprint and the logo change in one
+// transaction. Any failure rolls everything back, is reported ("Dane firmy:Zapisz") and gives
+// false. Numbers failing their check are refused first with a message; nothing is written.
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
+                 QObject* owner = nullptr);
+
+}  // namespace databases

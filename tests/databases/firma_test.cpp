@@ -1,0 +1,241 @@
+// The company data dialog over a fresh company database, headless.
+#include "databases/fixture.h"
+
+#include "core/database.h"
+#include "databases/dlgBazaFirma.h"
+#include "databases/firma.h"
+#include "mainwindow/commands.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qordate.h"
+#include "support/login.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace databases;
+
+namespace dbtest {
+namespace {
+
+class FirmaTest : public DatabasesTest {
+protected:
+    void SetUp() override {
+        DatabasesTest::SetUp();
+        path_ = database(QStringLiteral("firma.db"));
+        exec(path_, QStringLiteral("INSERT INTO swusk (Indusk, nazwa) VALUES (7, 'Urząd Skarbowy Testowo')"));
+        ASSERT_TRUE(core::BaseConnect(path_, QString()));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+    }
+
+    // A picture file of the given size in pixels; its bytes are returned.
+    QByteArray obraz(const QString& name, int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        EXPECT_TRUE(img.save(dir_.file(name), "BMP"));
+        QFile f(dir_.file(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    void plik(const QString& name, const QByteArray& bytes) {
+        QFile f(dir_.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray storedLogo() {
+        auto db = open(path_);
+        return LogoDane(*db);
+    }
+    QString rows() { return one(path_, QStringLiteral("SELECT count(*) FROM dbfir")); }
+    void chooseLogo(dlgBazaFirma& d, const QString& name) {
+        responder_->queueFile(dir_.file(name));
+        d.cmdLogo->click();
+    }
+
+    QString path_;
+};
+
+TEST(FirmaNumbers, CheckDigits) {
+    const struct {
+        bool (*check)(const QString&);
+        const char* number;
+        bool ok;
+    } cases[] = {
+        {NipPoprawny, "", true},           {NipPoprawny, "5261040828", true}, {NipPoprawny, "123-456-32-18", true},
+        {NipPoprawny, "1234563219", false}, {NipPoprawny, "123456321", false}, {NipPoprawny, "12345632l8", false},
+        {RegonPoprawny, "123456785", true}, {RegonPoprawny, "123456786", false},
+        {RegonPoprawny, "12345678512347", true}, {RegonPoprawny, "12345678512348", false},
+        {RegonPoprawny, "1234567", false},  {PeselPoprawny, "44051401359", true}, {PeselPoprawny, "44051401358", false},
+        {PeselPoprawny, "4405140135", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.check(QString::fromLatin1(c.number)), c.ok) << c.number;
+}
+
+TEST_F(FirmaTest, AnEmptyTableOpensAsACompanyAndTheSaveAddsTheRowWithItsLogo) {
+    const QByteArray bytes = obraz(QStringLiteral("logo.bmp"), 200, 100);  // 80 054 bytes: a remainder piece
+    ASSERT_NE(bytes.size() % kLogoKawalek, 0);
+    {
+        dlgBazaFirma d;
+        EXPECT_TRUE(d.obFirma->isChecked());
+        EXPECT_EQ(d.tabDane->tabText(1), QStringLiteral("Adres siedziby"));
+        EXPECT_EQ(d.labNazwa->text(), QStringLiteral("Pełna nazwa firmy"));
+        EXPECT_FALSE(d.txtDataur->isEnabled());
+        EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+        d.show();
+
+        // The phone alone is an edit.
+        d.pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
+        EXPECT_TRUE(d.cmdZastosuj->isEnabled());
+        d.obOsoba->click();
+        EXPECT_EQ(d.tabDane->tabText(1), QStringLiteral("Adres zamieszkania"));
+        EXPECT_EQ(d.labNazwa->text(), QStringLiteral("Nazwisko, pierwsze imię"));
+        EXPECT_TRUE(d.pole(QStringLiteral("txtPESEL"))->isEnabled());
+        d.txtNazwa->setPlainText(QStringLiteral("Kowalska Anna"));
+        d.pole(QStringLiteral("txtNIP"))->setText(QStringLiteral("526-104-08-28"));
+        d.pole(QStringLiteral("txtRegon"))->setText(QStringLiteral("123456785"));
+        d.pole(QStringLiteral("txtPESEL"))->setText(QStringLiteral("44051401359"));
+        d.pole(QStringLiteral("txtMiejscowosc"))->setText(QStringLiteral("Łódź"));
+        d.txtDataur->setValue(QDate(1944, 5, 14));
+        d.cmbDokRodzaj->setValue(QStringLiteral("Paszport"));
+        d.cmbIndusk->setValue(7);
+        d.txtSygnatura->setPlainText(QStringLiteral("Opłata pobrana\nTaxe perçue"));
+        chooseLogo(d, QStringLiteral("logo.bmp"));
+        EXPECT_FALSE(d.picLogo->pixmap().isNull());
+
+        d.cmdZastosuj->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+    }
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+    EXPECT_EQ(storedLogo(), bytes);
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT Telefon || '/' || NIP || '/' || DokRodzaj || '/' || Indusk FROM dbfir")),
+              QStringLiteral("22 123 45 67/526-104-08-28/Paszport/7"));
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbfir WHERE Skrot IS NULL AND Imie IS NULL")),
+              QStringLiteral("1"));
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'SYGOPLATY'")),
+              QStringLiteral("Opłata pobrana\nTaxe perçue"));
+
+    // Opened again: exactly what was saved.
+    dlgBazaFirma d;
+    EXPECT_TRUE(d.obOsoba->isChecked());
+    EXPECT_EQ(d.tabDane->tabText(1), QStringLiteral("Adres zamieszkania"));
+    EXPECT_EQ(d.txtNazwa->toPlainText(), QStringLiteral("Kowalska Anna"));
+    EXPECT_EQ(d.pole(QStringLiteral("txtMiejscowosc"))->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(d.txtDataur->Value(), QDate(1944, 5, 14));
+    EXPECT_EQ(d.cmbDokRodzaj->Text(), QStringLiteral("Paszport"));
+    EXPECT_EQ(d.cmbIndusk->Text(), QStringLiteral("Urząd Skarbowy Testowo"));
+    EXPECT_FALSE(d.picLogo->pixmap().isNull());
+    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+}
+
+TEST_F(FirmaTest, ANumberWithAWrongCheckDigitIsRefusedAndNothingIsStored) {
+    const struct {
+        const char* box;
+        const char* text;
+        QString message;
+    } cases[] = {
+        {"txtNIP", "1234563219", kNipBlad},
+        {"txtRegon", "123456786", kRegonBlad},
+        {"txtPESEL", "44051401358", kPeselBlad},
+    };
+    for (const auto& c : cases) {
+        dlgBazaFirma d;
+        d.show();
+        d.obOsoba->click();
+        d.pole(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.text));
+        const int before = int(responder_->messages().size());
+        responder_->queueMessage(ui::Answer::Ok);
+        d.cmdZapisz->click();
+        ASSERT_EQ(responder_->messages().size(), before + 1) << c.box;
+        EXPECT_EQ(responder_->messages().last().text, c.message);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(rows(), QStringLiteral("0")) << c.box;
+    }
+}
+
+TEST_F(FirmaTest, APictureIsTakenOnlyWhenItIsOneAndNotTooLarge) {
+    const QByteArray bytes = obraz(QStringLiteral("logo.bmp"), 64, 32);
+    plik(QStringLiteral("tekst.bmp"), "to nie jest obraz");
+    plik(QStringLiteral("duzy.bmp"), QByteArray(int(kLogoRozmiarMax) + 1, 'x'));
+    {
+        dlgBazaFirma d;
+        d.show();
+        chooseLogo(d, QStringLiteral("logo.bmp"));
+        responder_->queueMessage(ui::Answer::Ok);
+        chooseLogo(d, QStringLiteral("tekst.bmp"));
+        responder_->queueMessage(ui::Answer::Ok);
+        chooseLogo(d, QStringLiteral("duzy.bmp"));
+        ASSERT_EQ(messageTexts().size(), 2);
+        EXPECT_EQ(messageTexts()[0], kLogoBlad);
+        EXPECT_TRUE(messageTexts()[1].startsWith(QStringLiteral("Plik logo jest za duży")));
+        EXPECT_FALSE(d.picLogo->pixmap().isNull()) << "the refused files leave the chosen picture";
+        d.cmdZapisz->click();
+    }
+    EXPECT_EQ(storedLogo(), bytes);
+
+    // "Usuń" and then "Anuluj" keeps the logo; "Usuń" and then "OK" removes it.
+    for (const char* button : {"cmdZamknij", "cmdZapisz"}) {
+        dlgBazaFirma d;
+        d.show();
+        d.cmdLogoUsun->click();
+        EXPECT_TRUE(d.picLogo->pixmap().isNull());
+        EXPECT_TRUE(d.cmdZastosuj->isEnabled());
+        d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    }
+    EXPECT_TRUE(storedLogo().isEmpty());
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbfir WHERE logo IS NULL")), QStringLiteral("1"));
+}
+
+TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogOpen) {
+    obraz(QStringLiteral("logo.bmp"), 64, 32);
+    dlgBazaFirma d;
+    d.show();
+    // The imprint cannot be written once the dialog has read it.
+    exec(path_, QStringLiteral("CREATE TRIGGER nie_sygnatura BEFORE UPDATE ON dbpar WHEN NEW.Indpar = 'SYGOPLATY' "
+                               "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END"));
+    d.txtNazwa->setPlainText(QStringLiteral("Firma"));
+    chooseLogo(d, QStringLiteral("logo.bmp"));
+    d.cmdZapisz->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.cmdZastosuj->isEnabled());
+    ASSERT_FALSE(reported_.isEmpty());
+    EXPECT_TRUE(reported_.first().startsWith(QStringLiteral("BaseParSave:")));
+    EXPECT_EQ(rows(), QStringLiteral("0")) << "the row and the logo went back with the imprint";
+}
+
+TEST_F(FirmaTest, AReadOnlyUserLooksButCannotSave) {
+    testsupport::Zaloguj(QStringLiteral("US"), QStringLiteral("P"));
+    dlgBazaFirma d;
+    d.show();
+    EXPECT_FALSE(d.cmdZapisz->isEnabled());
+    EXPECT_FALSE(d.cmdLogo->isEnabled());
+    EXPECT_FALSE(d.cmdLogoUsun->isEnabled());
+    d.txtNazwa->setPlainText(QStringLiteral("Firma"));
+    d.obOsoba->click();
+    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+    EXPECT_FALSE(d.Zapisz());
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+}
+
+TEST_F(FirmaTest, TheMenuItemOpensAFreshDialog) {
+    ModalScript script;
+    QString shown;
+    script.then(QStringLiteral("dlgBazaFirma"), [&](QDialog* d) {
+        shown = d->windowTitle();
+        Click(d, "cmdZamknij");
+    });
+    mainwindow::Run(QStringLiteral("mnuBazaNazwa"));
+    EXPECT_EQ(shown, QStringLiteral("Dane firmy"));
+    EXPECT_EQ(script.pending(), 0);
+}
+
+}  // namespace
+}  // namespace dbtest
