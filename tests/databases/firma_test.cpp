@@ -2,6 +2,7 @@
 #include "databases/fixture.h"
 
 #include "core/database.h"
+#include "core/widgetForms.h"
 #include "databases/dlgBazaFirma.h"
 #include "databases/firma.h"
 #include "mainwindow/commands.h"
@@ -223,6 +224,26 @@ TEST_F(FirmaTest, AReadOnlyUserLooksButCannotSave) {
     EXPECT_FALSE(d.cmdZastosuj->isEnabled());
     EXPECT_FALSE(d.Zapisz());
     EXPECT_EQ(rows(), QStringLiteral("0"));
+}
+
+TEST_F(FirmaTest, InsertOnTheTaxOfficeOpensItsDictionary) {
+    core::SlownikFactoryRegister(QStringLiteral("sloSWUSK"), [](QWidget* owner) {
+        auto* w = new QDialog(owner);
+        w->setObjectName(QStringLiteral("sloSWUSK"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    dlgBazaFirma d;
+    d.show();
+    ModalScript script;
+    bool shown = false;
+    script.then(QStringLiteral("sloSWUSK"), [&](QDialog* w) {
+        shown = true;
+        w->reject();
+    });
+    emit d.cmbIndusk->KeyDown(Qt::Key_Insert, Qt::NoModifier);
+    EXPECT_TRUE(shown);
+    core::SlownikFactoryRegister(QStringLiteral("sloSWUSK"), nullptr);
 }
 
 TEST_F(FirmaTest, TheMenuItemOpensAFreshDialog) {
