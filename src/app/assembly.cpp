@@ -9,6 +9,7 @@
 #include "databases/login.h"
 #include "databases/rights.h"
 #include "databases/state.h"
+#include "definitions/lookups.h"
 #include "definitions/widgetRejestr.h"
 #include "lists/dlgFiltrUstaw.h"
 #include "lists/dlgZnajdz.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/hooks.h"
 #include "platform/controls/qornumber.h"
 #include "session/rights.h"
+#include "session/session.h"
 
 namespace app {
 
@@ -53,6 +55,10 @@ void InstallHooks() {
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;
     h.OdczytUmRejestr = definitions::OdczytUmRejestr;
     h.OkresOdczyt = definitions::OkresOdczyt;
+    h.JestDokument = [] {
+        const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+        return db && definitions::JestDokument(*db);
+    };
 
     // lists: the Edycja commands act on the active list.
     h.KarMarkAll = lists::KarMarkAll;

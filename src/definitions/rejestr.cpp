@@ -2,6 +2,8 @@
 
 #include "definitions/parumowy.h"
 
+#include <limits>
+
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
@@ -10,19 +12,26 @@
 
 namespace definitions {
 
+namespace {
+NumeracjaRejestru numeracja;
+}
+
+const NumeracjaRejestru& RejestrNumeracja() { return numeracja; }
+
 void RejestrOdczyt(dao::Database& database, const QVariant& value) {
     std::unique_ptr<dao::Recordset> rs;
     session::Rejestr r = session::state();
     try {
         bool ok = false;
         const qint64 id = value.isValid() ? value.toLongLong(&ok) : 0;
-        if (!ok || id <= 0) {
+        if (!ok || id <= 0 || id > std::numeric_limits<qint32>::max() ||
+            !NumerSzablonOdczyt(database, QStringLiteral("swrum"), qint32(id), numeracja)) {
             session::UstawRejestr(session::Rejestr());
             return;
         }
         rs = database.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
                                     dao::RecordsetType::Snapshot, {id});
-        if (rs->IsEOF() || core::RstToText(*rs, QStringLiteral("NumSzablon")).isEmpty()) {
+        if (rs->IsEOF()) {
             rs->Close();
             session::UstawRejestr(session::Rejestr());
             return;

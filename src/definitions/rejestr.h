@@ -4,6 +4,7 @@
 // when the value changed.
 #pragma once
 
+#include "definitions/numeracja.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ namespace definitions {
 // or whose numbering template is empty, leaves no current register. A failure is reported
 // ("OdczytUmRejestr") and keeps what was read so far.
 void RejestrOdczyt(dao::Database& database, const QVariant& value);
+// The numbering of the register last read (as last filled: a register without one leaves it).
+const NumeracjaRejestru& RejestrNumeracja();
 
 // The current period from a period text "month.year"; both 0 without a value or a dot after the
 // first character.

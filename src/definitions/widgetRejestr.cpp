@@ -1,6 +1,7 @@
 #include "definitions/widgetRejestr.h"
 #include "core/step.h"
 
+#include "core/fieldops.h"
 #include "core/forms.h"
 #include "core/settings.h"
 #include "core/shell.h"
@@ -9,6 +10,7 @@
 #include "definitions/rejestr.h"
 #include "mainwindow/frame.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlistcheck.h"
 #include "platform/ui/ui.h"
 
 #include <QDate>
@@ -96,6 +98,37 @@ void OdczytUmRejestr() {
 }
 
 void RejestrRefresh() { OdczytUmRejestr(); }
+
+void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
+    chooser.Clear();
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    try {
+        if (!pierwszy.isEmpty()) chooser.AddEntry(QString(), pierwszy);
+        if (db) {
+            const QStringList ids = controls::QorListCheck::SplitKeys(dozwolone);
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT indumo, nazwa, symbol FROM swumo ORDER BY nazwa"),
+                                        dao::RecordsetType::ForwardOnly);
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                const QString id = rs->Get(QStringLiteral("indumo")).toString();
+                if (!ids.contains(id)) continue;
+                chooser.AddEntry(rs->Get(QStringLiteral("indumo")),
+                                 core::RstToText(*rs, symbole ? QStringLiteral("symbol") : QStringLiteral("nazwa")));
+            }
+            rs->Close();
+        }
+    } catch (...) {
+        // What was added so far stays offered.
+    }
+    if (chooser.ListCount() > 0) chooser.setListIndex(0);
+}
+
+void StartOknoLista(controls::QorCombo& chooser) {
+    chooser.Clear();
+    chooser.AddEntry(QString(), QStringLiteral("(brak)"));
+    chooser.AddEntry(QStringLiteral("Umowy"), QStringLiteral("Kartoteka umów"));
+    chooser.AddEntry(QStringLiteral("Rachunki"), QStringLiteral("Kartoteka rachunków"));
+    chooser.AddEntry(QStringLiteral("Pracownicy"), QStringLiteral("Pracownicy"));
+}
 
 void OkresOdczyt() {
     core::Step([] {

@@ -2,6 +2,12 @@
 // register and period they choose.
 #pragma once
 
+#include <QString>
+
+namespace controls {
+class QorCombo;
+}
+
 namespace definitions {
 
 // After a database was opened: binds the selectors to it, fills the register selector, chooses the
@@ -16,5 +22,13 @@ void OdczytUmRejestr();
 void RejestrRefresh();
 // Reads the period chosen in the period selector.
 void OkresOdczyt();
+
+// Fills a contract-definition chooser with the definitions whose ids `dozwolone` lists (whole ids,
+// as the register's check list stores them), by name, showing symbols or names; `pierwszy`, when
+// given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
+void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
+
+// The choices of "Okno start": none, the contract list, the bill list, the contractor list.
+void StartOknoLista(controls::QorCombo& chooser);
 
 }  // namespace definitions

@@ -1,5 +1,6 @@
 // Numbering of contracts and bills in their registers, against a fresh company database.
 #include "definitions/numeracja.h"
+#include "definitions/lookups.h"
 
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
@@ -273,3 +274,32 @@ TEST_F(NumeracjaTest, SaveCheckRefusesWithoutRegisterFailedNumberOrClosedMonth) 
 }
 
 }  // namespace
+
+TEST_F(NumeracjaTest, LookupsOfDefinitionsAndPaymentForms) {
+    EXPECT_TRUE(JestDokument(*db_));
+    db_->Execute(QStringLiteral("INSERT INTO swfpl (nazwa, BezTerminu) VALUES ('gotówka', -1)"));
+    const qint32 bez = qint32(db_->LastInsertId());
+    db_->Execute(QStringLiteral("INSERT INTO swfpl (nazwa, BezTerminu) VALUES ('przelew', 0)"));
+    const qint32 termin = qint32(db_->LastInsertId());
+    EXPECT_TRUE(JestBezTerminu(*db_, bez));
+    EXPECT_FALSE(JestBezTerminu(*db_, termin));
+    EXPECT_FALSE(JestBezTerminu(*db_, 999999));
+    db_->Close();  // an id of 0 reads nothing, so a closed database does not matter
+    EXPECT_FALSE(JestBezTerminu(*db_, 0));
+    db_ = ws_->OpenDatabase(path_, dao::OpenOptions{});
+}
+
+TEST_F(NumeracjaTest, StandardBillOfAContractDefinition) {
+    db_->Execute(QStringLiteral("UPDATE swumo SET RachStandard = -1, RachDrukPot = -1, RachDrukRach = 0, "
+                                "RachDrukWyp = -1, RachDrukOsw = 0, RachDrukStr = -1 WHERE Indumo = ?"),
+                 {umo_});
+    const qint32 rej = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(rej, {QStringLiteral("1/2024"), QDate(2024, 2, 1)});
+    RachunekDruk druk;
+    EXPECT_TRUE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024"), druk));
+    EXPECT_EQ(druk, (RachunekDruk{true, false, true, false, true}));
+    // A number that is not in the register leaves the flags as they were.
+    RachunekDruk jak{false, true, false, true, false};
+    EXPECT_FALSE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024' OR '1'='1"), jak));
+    EXPECT_EQ(jak, (RachunekDruk{false, true, false, true, false}));
+}

@@ -1,0 +1,61 @@
+#include "definitions/lookups.h"
+
+#include "core/errorshow.h"
+#include "core/forms.h"
+
+namespace definitions {
+
+bool JestDokument(dao::Database& db) {
+    try {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Indumo FROM swumo LIMIT 1"), dao::RecordsetType::ForwardOnly);
+        const bool jest = !rs->IsEOF();
+        rs->Close();
+        return jest;
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("JestDokument"), e);
+        return false;
+    }
+}
+
+bool JestBezTerminu(dao::Database& db, qint32 indfpl) {
+    if (indfpl <= 0) return false;
+    core::WaitCursor busy;
+    try {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT BezTerminu FROM swfpl WHERE indfpl = ?"),
+                                   dao::RecordsetType::ForwardOnly, {indfpl});
+        const bool bez = !rs->IsEOF() && rs->Get(QStringLiteral("BezTerminu")).toInt() != 0;
+        rs->Close();
+        return bez;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk) {
+    try {
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT swumo.RachStandard, swumo.RachDrukPot, swumo.RachDrukRach, swumo.RachDrukWyp, "
+                           "swumo.RachDrukOsw, swumo.RachDrukStr FROM umumo, swumo "
+                           "WHERE umumo.Indumo = swumo.Indumo AND umumo.Indrum = ? AND umumo.numer = ?"),
+            dao::RecordsetType::ForwardOnly, {indrum, numer});
+        if (rs->IsEOF()) {
+            rs->Close();
+            return false;
+        }
+        const auto flag = [&](const char* column) { return rs->Get(QLatin1String(column)).toInt() != 0; };
+        druk = {flag("RachDrukPot"), flag("RachDrukRach"), flag("RachDrukWyp"), flag("RachDrukOsw"),
+                flag("RachDrukStr")};
+        const bool standard = flag("RachStandard");
+        rs->Close();
+        return standard;
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("OdczytRachStandard:%1:%2").arg(indrum).arg(numer), e);
+        return false;
+    }
+}
+
+void KarUMRCHRefresh() { core::FormBroadcast(core::FormByName(QStringLiteral("karUMRCH")), "KarRefresh", {true}); }
+
+void KarUMUMORefresh() { core::FormBroadcast(core::FormByName(QStringLiteral("karUMUMO")), "KarRefresh", {true}); }
+
+}  // namespace definitions

@@ -1,0 +1,39 @@
+// Small lookups shared by the register, contract and bill windows: whether any contract definition
+// exists, whether a payment form needs no due date, how the bill of a contract is printed, and the
+// refresh of the open contract and bill lists.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+namespace definitions {
+
+// Whether any contract definition exists (active or not). A failure is reported ("JestDokument")
+// and gives false.
+bool JestDokument(dao::Database& db);
+
+// Whether payment form `indfpl` needs no due date; an id of 0 or less, a missing row or a failure
+// give false (nothing is read for an id of 0 or less).
+bool JestBezTerminu(dao::Database& db, qint32 indfpl);
+
+// The parts of the standard bill printout that a contract definition asks for.
+struct RachunekDruk {
+    bool RachDrukPot = false;
+    bool RachDrukRach = false;
+    bool RachDrukWyp = false;
+    bool RachDrukOsw = false;
+    bool RachDrukStr = false;
+    friend bool operator==(const RachunekDruk&, const RachunekDruk&) = default;
+};
+
+// Whether the definition of contract `numer` of register `indrum` prints the standard bill; its
+// print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
+// was. A failure is reported ("OdczytRachStandard:<register>:<number>") and gives false.
+bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk);
+
+// Re-read the open bill list (karUMRCH) or contract list (karUMUMO) with its filter.
+void KarUMRCHRefresh();
+void KarUMUMORefresh();
+
+}  // namespace definitions
