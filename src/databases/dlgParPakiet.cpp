@@ -6,6 +6,7 @@
 #include "core/widgetForms.h"
 #include "core/widgetShell.h"
 #include "databases/login.h"
+#include "definitions/widgetRejestr.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcolor.h"
 #include "platform/controls/qorcombo.h"
@@ -44,15 +45,6 @@ QLabel* uwaga(QWidget* owner, const QString& tekst) {
     auto* l = new QLabel(tekst, owner);
     l->setWordWrap(true);
     return l;
-}
-
-// The start windows "Okno start" can name (the main window's start opens them).
-void StartOknoLista(controls::QorCombo& combo) {
-    combo.Clear();
-    combo.AddEntry(QString(QLatin1String("")), QStringLiteral("(brak)"));
-    combo.AddEntry(QStringLiteral("Umowy"), QStringLiteral("Kartoteka umów"));
-    combo.AddEntry(QStringLiteral("Rachunki"), QStringLiteral("Kartoteka rachunków"));
-    combo.AddEntry(QStringLiteral("Pracownicy"), QStringLiteral("Pracownicy"));
 }
 
 QFormLayout* strona(QTabWidget* tab, const char* nazwa, const QString& tytul) {
@@ -237,7 +229,7 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
         cmbUzyt->setValue(p.Uzytkownik.isEmpty() ? QVariant() : QVariant(p.Uzytkownik));
     });
     core::Step([&] {
-        StartOknoLista(*cmbOkno);
+        definitions::StartOknoLista(*cmbOkno);
         cmbOkno->setValue(p.OknoStart);
     });
     cmdZastosuj->setEnabled(false);
