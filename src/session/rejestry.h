@@ -1,0 +1,44 @@
+// A user's access to each contract register and the own-documents switch, as the users dialog
+// stores them in dbpar, read for the saves and deletes of contracts and bills:
+//   "UPR" + user + table: registers with their own access, "3e,12p," (e edit, p view only);
+//   "WYK" + user + table: registers the user may not use, "5,7,";
+//   "USERED" + user: "1" when the user may change only the documents he saved himself.
+// A register in neither list follows the user's rights level. Nothing here ever grants more than
+// the level: "Edycja" keeps what the level allows, "Podgląd" and "Brak" take editing away.
+#pragma once
+
+#include <QString>
+
+namespace session {
+
+inline const QString kTabelaRejestrow = QStringLiteral("swrum");
+
+enum class Dostep { WgUprawnien, Podglad, Edycja, Brak };
+
+QString KluczUpr(const QString& user, const QString& table = kTabelaRejestrow);
+QString KluczWyk(const QString& user, const QString& table = kTabelaRejestrow);
+QString KluczWlasne(const QString& user);
+
+// The access the two stored lists give register `id`. An entry counts only whole ("1e," never
+// matches "11e,"); anything malformed in a list is passed over.
+Dostep DostepZList(const QString& upr, const QString& wyk, qint64 id);
+
+// For the logged user in the open database; a list that cannot be read counts as "Brak".
+Dostep DostepDoRejestru(qint64 indrum);
+// The user may save and delete documents of the register: the level allows editing and the
+// register is neither view only nor excluded for him.
+bool MozeEdytowacRejestr(qint64 indrum);
+// The user may change only the documents he saved himself (true also when it cannot be read).
+bool TylkoWlasneDokumenty();
+// The user may change (save or delete) a stored document of register `indrum` last saved by
+// `autor`; a new document has no author yet (empty).
+bool MozeZmienicDokument(qint64 indrum, const QString& autor);
+// The same for a write about to happen: when refused, tells the user why and gives False.
+bool SprawdzDokument(qint64 indrum, const QString& autor);
+
+inline const QString kRejestrBezEdycji =
+    QStringLiteral("Brak uprawnień do zmiany dokumentów w tym rejestrze.");
+inline const QString kTylkoWlasne =
+    QStringLiteral("Możesz zmieniać tylko dokumenty zapisane przez siebie.");
+
+}  // namespace session

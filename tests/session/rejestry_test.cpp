@@ -1,0 +1,110 @@
+// The register access lists and the own-documents switch as the saves of contracts and bills read
+// them.
+#include "platform/ui/scripted.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
+#include "session/session.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using session::Dostep;
+
+TEST(RejestryListy, EntriesCountOnlyWholeAndMalformedOnesArePassedOver) {
+    const struct {
+        const char* upr;
+        const char* wyk;
+        qint64 id;
+        Dostep dostep;
+    } cases[] = {
+        {"3e,12p,", "5,7,", 3, Dostep::Edycja},
+        {"3e,12p,", "5,7,", 12, Dostep::Podglad},
+        {"3e,12p,", "5,7,", 7, Dostep::Brak},
+        {"3e,12p,", "5,7,", 2, Dostep::WgUprawnien},
+        {"11e,21p,", "11,", 1, Dostep::WgUprawnien},  // 1 never matches 11 or 21
+        {"", "", 1, Dostep::WgUprawnien},
+        {"x1e,,1q,e,1e", "1;2,", 1, Dostep::WgUprawnien},  // nothing whole for register 1
+        {"", "4,1", 1, Dostep::WgUprawnien},               // the last entry lost its comma
+        {"2e,", "2,", 2, Dostep::Edycja},                  // the access list is read first
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(session::DostepZList(QString::fromLatin1(c.upr), QString::fromLatin1(c.wyk), c.id), c.dostep)
+            << c.upr << " | " << c.wyk << " | " << c.id;
+}
+
+class RejestryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session::ResetState();
+        responder_ = std::make_shared<ui::ScriptedResponder>();
+        previous_ = ui::install(responder_);
+        ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("rejestry"));
+        db_ = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
+        db_->Execute(QStringLiteral("CREATE TABLE dbpar (Indpar TEXT PRIMARY KEY, wartosc TEXT)"));
+        session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
+        zaloguj(QStringLiteral("E+W"));
+    }
+    void TearDown() override {
+        session::ResetState();
+        db_->Close();
+        ui::install(previous_);
+    }
+    void zaloguj(const QString& poziom) {
+        session::Uzytkownik u;
+        u.UzytkownikId = QStringLiteral("JK");
+        u.UzytkownikPoziom = poziom;
+        session::Zaloguj(u);
+        session::UstawWpisZrodlo([] { return std::optional<bool>(false); });
+    }
+    void par(const QString& key, const QString& value) {
+        db_->Execute(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"), {key, value});
+    }
+
+    testsupport::TempDir dir_;
+    std::shared_ptr<ui::ScriptedResponder> responder_;
+    std::shared_ptr<ui::Responder> previous_;
+    std::shared_ptr<dao::Workspace> ws_;
+    std::shared_ptr<dao::Database> db_;
+};
+
+TEST_F(RejestryTest, TheStoredListsDecideWhoMayChangeWhichDocuments) {
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,2p,"));
+    par(QStringLiteral("WYKJKswrum"), QStringLiteral("3,"));
+    par(QStringLiteral("UPRXXswrum"), QStringLiteral("4p,"));  // another user's list
+    EXPECT_TRUE(session::MozeEdytowacRejestr(1));
+    EXPECT_FALSE(session::MozeEdytowacRejestr(2));
+    EXPECT_FALSE(session::MozeEdytowacRejestr(3));
+    EXPECT_TRUE(session::MozeEdytowacRejestr(4));
+
+    // Own documents only: another user's document is refused with a message, a new one is not.
+    par(QStringLiteral("USEREDJK"), QStringLiteral("1"));
+    EXPECT_TRUE(session::MozeZmienicDokument(1, QStringLiteral("jk")));
+    EXPECT_TRUE(session::MozeZmienicDokument(1, QString()));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzDokument(1, QStringLiteral("AD")));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzDokument(2, QStringLiteral("JK")));
+    ASSERT_EQ(responder_->messages().size(), 2);
+    EXPECT_EQ(responder_->messages()[0].text, session::kTylkoWlasne);
+    EXPECT_EQ(responder_->messages()[1].text, session::kRejestrBezEdycji);
+    par(QStringLiteral("USEREDJK"), QStringLiteral("0"));
+    EXPECT_TRUE(session::SprawdzDokument(1, QStringLiteral("AD")));
+
+    // "Edycja" never lifts a view-only level.
+    zaloguj(QStringLiteral("P+W"));
+    EXPECT_FALSE(session::MozeEdytowacRejestr(1));
+}
+
+TEST_F(RejestryTest, WithoutReadableListsNothingMayBeChanged) {
+    db_->Execute(QStringLiteral("DROP TABLE dbpar"));
+    EXPECT_EQ(session::DostepDoRejestru(1), Dostep::Brak);
+    EXPECT_FALSE(session::MozeEdytowacRejestr(1));
+    EXPECT_TRUE(session::TylkoWlasneDokumenty());
+    session::ResetState();
+    zaloguj(QStringLiteral("E+W"));
+    EXPECT_FALSE(session::MozeEdytowacRejestr(1)) << "no database open";
+}
+
+}  // namespace
