@@ -1,0 +1,38 @@
+// "Dostęp użytkownika do rejestrów": one user's access to each contract register.
+#pragma once
+
+#include "databases/dostep.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class QorParam;
+}
+
+namespace databases {
+
+class dlgBazaDostep : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgBazaDostep(QWidget* parent = nullptr);
+
+    // Fills the dialog for the user `indoso` of program `indprg`; `nazoso` is the user's entry
+    // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown.
+    void Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
+    // Stores the grid; false (the dialog stays) when it was refused.
+    bool DostepZapisz();
+
+    QLineEdit* txtUser;
+    controls::QorParam* parDostep;
+    QPushButton* cmbOk;
+    QPushButton* cbAnuluj;
+
+private:
+    QString indoso_;
+};
+
+}  // namespace databases
