@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/dlgBazaFirma.h"
+#include "databases/dlgBazaUzyt.h"
 #include "databases/dlgParPakiet.h"
 #include "databases/host.h"
 #include "databases/login.h"
@@ -50,6 +51,7 @@ void InstallHooks() {
     // databases: the company data and the program parameters.
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaNazwa")] = databases::DlgBazaFirmaPokaz;
     mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParPakiet")] = databases::DlgParPakietPokaz;
+    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaUzyt")] = databases::DlgBazaUzytPokaz;
 
     // definitions: the current register and period.
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;

@@ -49,6 +49,11 @@ QString UzytkownicyListaSql() {
         "dboso.Indoso || char(9) || ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
 }
 
+QString UzytkownicyProgramuSql() {
+    return uzytkownicySql(QStringLiteral("dboso.Indoso || CASE WHEN dboso.Admin <> 0 THEN '(A)' ELSE '' END || char(9) || "
+                                         "ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
+}
+
 QString UzytkownicyNazwySql() {
     return uzytkownicySql(QStringLiteral("ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
 }

@@ -30,6 +30,9 @@ struct UzytkownikLogowanie {
 // The login list: value = user id, text = id, a tab, surname, a blank, first name. Active
 // administrators and active users holding rights in this program, each once.
 QString UzytkownicyListaSql();
+// The same users for the users dialog: the text is id, "(A)" for an administrator, a tab, surname,
+// a blank, first name.
+QString UzytkownicyProgramuSql();
 // The same users for a choice of the default user: value = user id, text = surname, a blank,
 // first name.
 QString UzytkownicyNazwySql();

@@ -1,0 +1,398 @@
+#include "databases/dlgBazaUzyt.h"
+
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "databases/dlgBazaDostep.h"
+#include "databases/dlgBazaHaslo.h"
+#include "databases/haslo.h"
+#include "databases/login.h"
+#include "databases/rights.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "platform/ui/ui.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace databases {
+namespace {
+
+const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
+
+template <class T>
+T* nazwany(T* w, const char* nazwa) {
+    w->setObjectName(QString::fromLatin1(nazwa));
+    return w;
+}
+
+QLineEdit* linia(QWidget* owner, const char* nazwa, int szerokosc) {
+    auto* e = nazwany(new QLineEdit(owner), nazwa);
+    e->setMaxLength(szerokosc);
+    return e;
+}
+
+controls::QorList* lista(QWidget* owner, const char* nazwa, const QString& sql, const QString& slownik) {
+    auto* l = nazwany(new controls::QorList(owner), nazwa);
+    l->setSql(sql);
+    l->setSlownik(slownik);
+    return l;
+}
+
+}  // namespace
+
+dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      db_(session::state().BazaDanych) {
+    setObjectName(QStringLiteral("dlgBazaUzyt"));
+    setWindowTitle(kUzytTytul);
+    tabUzyt = nazwany(new QTabWidget(this), "tabUzyt");
+
+    // Tab 1: the users of the database.
+    auto* baza = new QWidget(tabUzyt);
+    tabUzyt->addTab(baza, QStringLiteral("Użytkownicy &bazy"));
+    lstUzytBazy = lista(this, "lstUzytBazy", UzytkownicyBazySql(), QString());
+    auto* wlas = nazwany(new QTabWidget(this), "tabWlas");
+    auto* ogolne = new QWidget(wlas);
+    wlas->addTab(ogolne, QStringLiteral("&Ogólne"));
+    auto* f = new QFormLayout(ogolne);
+    txtIndoso = linia(this, "txtIndoso", 2);
+    f->addRow(QStringLiteral("&Symbol"), txtIndoso);
+    cbAktywny = nazwany(new QCheckBox(QStringLiteral("Aktywny"), this), "cbAktywny");
+    f->addRow(cbAktywny);
+    txtImie = linia(this, "txtImie", 30);
+    f->addRow(QStringLiteral("Imię"), txtImie);
+    txtNazwisko = linia(this, "txtNazwisko", 20);
+    f->addRow(QStringLiteral("Nazwisko"), txtNazwisko);
+    labIndkom = nazwany(new QLabel(QStringLiteral("Dział firmy"), this), "labIndkom");
+    cmbIndkom = nazwany(new controls::QorCombo(this), "cmbIndkom");
+    cmbIndkom->setSql(QStringLiteral("SELECT indkom, nazwa FROM swkom ORDER BY nazwa"));
+    cmbIndkom->setSlownik(QStringLiteral("swkom"));
+    cmbIndkom->setAllowNull(true);
+    cmbIndkom->setNullString(QStringLiteral("(brak)"));
+    f->addRow(labIndkom, cmbIndkom);
+    cbAdmin = nazwany(new QCheckBox(QStringLiteral("Administrator"), this), "cbAdmin");
+    f->addRow(cbAdmin);
+    cmdHaslo = nazwany(new QPushButton(QStringLiteral("&Hasło"), this), "cmdHaslo");
+    f->addRow(cmdHaslo);
+    auto* kontakt = new QWidget(wlas);
+    wlas->addTab(kontakt, QStringLiteral("&Kontakt"));
+    f = new QFormLayout(kontakt);
+    txtTelefon = linia(this, "txtTelefon", 50);
+    f->addRow(QStringLiteral("&Telefon"), txtTelefon);
+    txtEmail = linia(this, "txtEmail", 50);
+    f->addRow(QStringLiteral("Adres poczty internetowej (E-Mail)"), txtEmail);
+    cmdNowy = nazwany(new QPushButton(QStringLiteral("&Nowy"), this), "cmdNowy");
+    cmdUsun = nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
+    cmdDodaj = nazwany(new QPushButton(QStringLiteral("&Zapisz"), this), "cmdDodaj");
+    auto* g = new QGridLayout(baza);
+    g->addWidget(lstUzytBazy, 0, 0);
+    g->addWidget(wlas, 0, 1);
+    auto* przyciskiBazy = new QHBoxLayout;
+    przyciskiBazy->addStretch(1);
+    for (QPushButton* b : {cmdNowy, cmdUsun, cmdDodaj}) przyciskiBazy->addWidget(b);
+    g->addLayout(przyciskiBazy, 1, 0, 1, 2);
+
+    // Tab 2: the users of the program.
+    auto* program = new QWidget(tabUzyt);
+    tabUzyt->addTab(program, QStringLiteral("Użytkownicy &programu"));
+    lstUzytBazy2 = lista(this, "lstUzytBazy2", UzytkownicyBazyZwykliSql(), QStringLiteral("DBOSO"));
+    lstUzytProg = lista(this, "lstUzytProg", UzytkownicyProgramuSql(), QStringLiteral("DBOSO"));
+    cmdWpiszUrz = nazwany(new QPushButton(QStringLiteral("->"), this), "cmdWpiszUrz");
+    cmdUsunUrz = nazwany(new QPushButton(QStringLiteral("<-"), this), "cmdUsunUrz");
+    cmbUpraw = nazwany(new controls::QorCombo(this), "cmbUpraw");
+    cmbUpraw->setAllowNull(false);
+    cbWlasne = nazwany(new QCheckBox(QStringLiteral("Edycja tylko własnych dokumentów"), this), "cbWlasne");
+    cmdRejestry = nazwany(new QPushButton(QStringLiteral("Dostęp do rejestrów"), this), "cmdRejestry");
+    auto* p = new QGridLayout(program);
+    p->addWidget(new QLabel(QStringLiteral("Użytkownicy bazy"), this), 0, 0);
+    p->addWidget(new QLabel(QStringLiteral("Użytkownicy programu"), this), 0, 2);
+    p->addWidget(lstUzytBazy2, 1, 0, 4, 1);
+    p->addWidget(cmdWpiszUrz, 1, 1);
+    p->addWidget(cmdUsunUrz, 2, 1);
+    p->addWidget(lstUzytProg, 1, 2, 4, 1);
+    p->addWidget(new QLabel(QStringLiteral("Uprawnienia użytkownika programu"), this), 5, 0, 1, 3);
+    p->addWidget(cmbUpraw, 6, 0, 1, 3);
+    p->addWidget(cbWlasne, 7, 0, 1, 3);
+    p->addWidget(cmdRejestry, 8, 0, 1, 3);
+
+    cmdZamknij = nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdZamknij");
+    auto* dol = new QHBoxLayout;
+    dol->addStretch(1);
+    dol->addWidget(cmdZamknij);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(tabUzyt);
+    uklad->addLayout(dol);
+
+    connect(lstUzytBazy, &controls::QorList::Click, this, [this] {
+        if (!ladowanie_) OdczytUzytBazy();
+    });
+    for (QLineEdit* e : {txtIndoso, txtImie, txtNazwisko, txtTelefon, txtEmail})
+        connect(e, &QLineEdit::textChanged, this, &dlgBazaUzyt::zmiana);
+    for (QCheckBox* c : {cbAktywny, cbAdmin}) connect(c, &QCheckBox::toggled, this, &dlgBazaUzyt::zmiana);
+    connect(cmbIndkom, &controls::QorCombo::Change, this, &dlgBazaUzyt::zmiana);
+    connect(cmdNowy, &QPushButton::clicked, this, &dlgBazaUzyt::Nowy);
+    connect(cmdDodaj, &QPushButton::clicked, this, &dlgBazaUzyt::DodajUzytBazy);
+    connect(cmdUsun, &QPushButton::clicked, this, &dlgBazaUzyt::UsunUzytBazy);
+    connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaUzyt::Haslo);
+    auto wpisz = [this] {
+        ladowanie_ = true;
+        WpiszUzytProg();
+        ladowanie_ = false;
+    };
+    connect(cmdWpiszUrz, &QPushButton::clicked, this, wpisz);
+    connect(lstUzytBazy2, &controls::QorList::DblClick, this, wpisz);
+    auto usun = [this] {
+        ladowanie_ = true;
+        UsunUzytProg();
+        ladowanie_ = false;
+    };
+    connect(cmdUsunUrz, &QPushButton::clicked, this, usun);
+    connect(lstUzytProg, &controls::QorList::DblClick, this, usun);
+    connect(lstUzytProg, &controls::QorList::Click, this, &dlgBazaUzyt::OdczytUzytProg);
+    connect(cmbUpraw, &controls::QorCombo::Change, this, [this] {
+        WlasneUstaw();
+        ZapiszUpraw();
+    });
+    connect(cbWlasne, &QCheckBox::toggled, this, [this](bool on) {
+        const QString id = lstUzytProg->Value().toString();
+        if (ladowanie_ || id.isEmpty() || !db_) return;
+        core::Step([&] { WlasneZapisz(*db_, id, on); });
+    });
+    connect(cmdRejestry, &QPushButton::clicked, this, &dlgBazaUzyt::Rejestry);
+    connect(cmdZamknij, &QPushButton::clicked, this, &QDialog::close);
+
+    // Load.
+    ladowanie_ = true;
+    for (const Poziom& poziom : Poziomy()) cmbUpraw->AddEntry(poziom.wartosc, poziom.tekst);
+    core::Step([this] {
+        for (controls::QorChoice* c : std::initializer_list<controls::QorChoice*>{lstUzytBazy, lstUzytBazy2, cmbIndkom, lstUzytProg})
+            c->setDatabase(db_);
+        lstUzytBazy->Refresh();
+    });
+    OdczytUzytBazy();
+    core::Step([this] { lstUzytBazy2->Refresh(); });
+    core::Step([this] {
+        if (DzialJest(*db_)) cmbIndkom->Refresh();
+    });
+    core::Step([this] { lstUzytProg->Refresh(); });
+    OdczytUzytProg();
+    ladowanie_ = false;
+    core::MousePointerDefault();
+}
+
+void dlgBazaUzyt::zmiana() { cmdDodaj->setEnabled(true); }
+
+bool dlgBazaUzyt::administratorProgramu() const { return lstUzytProg->Text().contains(QStringLiteral("(A)")); }
+
+void dlgBazaUzyt::OdczytUzytBazy() {
+    core::WaitCursor busy;
+    try {
+        const std::optional<Uzytkownik> u =
+            db_ ? UzytkownikCzytaj(*db_, lstUzytBazy->Value().toString()) : std::nullopt;
+        cmdUsun->setEnabled(u.has_value());
+        const bool dzial = db_ && DzialJest(*db_);
+        labIndkom->setVisible(dzial);
+        cmbIndkom->setVisible(dzial);
+        if (u) {
+            txtIndoso->setText(u->Indoso);
+            txtNazwisko->setText(u->Nazwisko);
+            txtImie->setText(u->Imie);
+            txtTelefon->setText(u->Telefon);
+            txtEmail->setText(u->Email);
+            cbAktywny->setChecked(u->Aktywny);
+            cbAdmin->setChecked(u->Admin);
+            if (dzial) cmbIndkom->setValue(u->Indkom);
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":OdczytUzytBazy"), e);
+    }
+    cmdDodaj->setEnabled(false);
+    nowy_ = false;
+    core::ControlEnable(txtIndoso, false);
+    cmdHaslo->setEnabled(true);
+}
+
+bool dlgBazaUzyt::DodajUzytBazy() {
+    if (!db_) return false;
+    core::WaitCursor busy;
+    Uzytkownik u;
+    u.Indoso = txtIndoso->text();
+    u.Nazwisko = txtNazwisko->text();
+    u.Imie = txtImie->text();
+    u.Telefon = txtTelefon->text();
+    u.Email = txtEmail->text();
+    u.Aktywny = cbAktywny->isChecked();
+    u.Admin = cbAdmin->isChecked();
+    u.Indkom = cmbIndkom->Value();
+    switch (UzytkownikZapisz(*db_, u, nowy_, this)) {
+    case Zapis::Zapisany:
+        break;
+    case Zapis::Odmowa:
+        // The administrator rule brings the stored values back; the record check leaves the entry.
+        if (!nowy_ && (!u.Aktywny || !u.Admin) && !InnyAdministrator(*db_, u.Indoso)) OdczytUzytBazy();
+        else txtImie->setFocus();
+        return false;
+    case Zapis::Blad:
+        return false;
+    }
+    core::Step([this] { lstUzytBazy->Refresh(); });
+    core::ComboRefreshBySlownik(QStringLiteral("DBOSO"));
+    lstUzytBazy->setValue(u.Indoso);
+    OdczytUzytBazy();
+    return true;
+}
+
+void dlgBazaUzyt::UsunUzytBazy() {
+    if (nowy_) {
+        OdczytUzytBazy();
+        return;
+    }
+    const QString id = lstUzytBazy->Value().toString();
+    if (!db_ || id.isEmpty() || !UzytkownikUsun(*db_, id, this)) return;
+    core::Step([this] { lstUzytBazy->Refresh(); });
+    OdczytUzytBazy();
+    core::ComboRefreshBySlownik(QStringLiteral("DBOSO"));
+}
+
+void dlgBazaUzyt::Nowy() {
+    if (cmdDodaj->isEnabled() && !DodajUzytBazy()) return;
+    nowy_ = true;
+    core::ControlEnable(txtIndoso, true);
+    ladowanie_ = true;
+    for (QLineEdit* e : {txtIndoso, txtImie, txtNazwisko, txtTelefon, txtEmail}) e->clear();
+    cmbIndkom->setValue(QVariant());
+    cbAdmin->setChecked(false);
+    cbAktywny->setChecked(true);
+    cbWlasne->setChecked(false);
+    ladowanie_ = false;
+    cmdDodaj->setEnabled(true);
+    txtIndoso->setFocus();
+    cmdHaslo->setEnabled(false);
+}
+
+void dlgBazaUzyt::Haslo() {
+    const QString id = lstUzytBazy->Value().toString();
+    if (!db_ || id.isEmpty()) return;
+    // The stored password is a hash: the boxes start empty, and only a password typed and
+    // confirmed is stored, hashed as the login checks it.
+    dlgBazaHaslo haslo(this);
+    haslo.NoweHaslo(true);
+    QString nazwa;
+    core::Step([&] {
+        if (const auto u = UzytkownikCzytaj(*db_, id)) nazwa = u->Nazwisko + QLatin1Char(' ') + u->Imie;
+    });
+    haslo.setWindowTitle(QStringLiteral("Hasło: ") + nazwa);
+    haslo.exec();
+    const QString tekst = haslo.txtHaslo()->text();
+    if (!haslo.Zapisz || tekst.isEmpty()) return;
+    try {
+        ZapiszHaslo(*db_, id, HasloKlucz(tekst));
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszHaslo"), e);
+    }
+}
+
+void dlgBazaUzyt::WpiszUzytProg() {
+    const QString id = lstUzytBazy2->Value().toString();
+    if (!db_ || id.isEmpty()) return;
+    core::WaitCursor busy;
+    try {
+        ProgramDodaj(*db_, id);
+        lstUzytProg->Refresh();
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":WpiszUzytProg"), e);
+    }
+    lstUzytProg->setValue(id);
+}
+
+void dlgBazaUzyt::UsunUzytProg() {
+    const QString id = lstUzytProg->Value().toString();
+    if (!db_ || id.isEmpty()) return;
+    core::WaitCursor busy;
+    try {
+        ProgramUsun(*db_, id);
+        lstUzytProg->Refresh();
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":UsunUzytProg"), e);
+    }
+    OdczytUzytProg();
+}
+
+void dlgBazaUzyt::OdczytUzytProg() {
+    const QString id = lstUzytProg->Value().toString();
+    const bool bylo = ladowanie_;
+    ladowanie_ = true;  // what is read is shown, not stored again
+    core::Step([&] { cmbUpraw->setValue(db_ && !id.isEmpty() ? PoziomCzytaj(*db_, id) : session::kPoziomDomyslny); });
+    const bool admin = administratorProgramu();
+    cmdUsunUrz->setEnabled(!admin);
+    if (admin) cmbUpraw->setValue(session::kPoziomDomyslny);
+    core::ControlEnable(cmbUpraw, !admin);
+    core::Step([&] { cbWlasne->setChecked(db_ && !id.isEmpty() && WlasneCzytaj(*db_, id)); });
+    WlasneUstaw();
+    ladowanie_ = bylo;
+}
+
+void dlgBazaUzyt::WlasneUstaw() {
+    const bool edycja = cmbUpraw->Value().toString().contains(QLatin1Char('E'));
+    if (!edycja) cbWlasne->setChecked(false);
+    cbWlasne->setEnabled(edycja);
+}
+
+void dlgBazaUzyt::ZapiszUpraw() {
+    const QString id = lstUzytProg->Value().toString();
+    if (ladowanie_ || administratorProgramu() || !db_ || id.isEmpty()) return;
+    try {
+        PoziomZapisz(*db_, id, cmbUpraw->Value().toString());
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszUpraw"), e);
+    }
+}
+
+void dlgBazaUzyt::Rejestry() {
+    const QString id = lstUzytProg->Value().toString();
+    if (id.isEmpty()) return;
+    dlgBazaDostep dostep(this);
+    dostep.Odczyt(kProgramKod, id, lstUzytProg->Text());
+    dostep.exec();
+}
+
+void dlgBazaUzyt::closeEvent(QCloseEvent* event) {
+    if (!cmdDodaj->isEnabled()) {
+        event->accept();
+        return;
+    }
+    switch (ui::MsgBox(kPytanie, ui::Buttons::YesNoCancel, ui::Icon::Question, windowTitle(), 1, this)) {
+    case ui::Answer::Yes:
+        if (DodajUzytBazy()) event->accept();
+        else event->ignore();
+        return;
+    case ui::Answer::No:
+        event->accept();
+        return;
+    default:
+        event->ignore();
+    }
+}
+
+void DlgBazaUzytPokaz() {
+    core::MousePointerWait();
+    {
+        dlgBazaUzyt okno(qobject_cast<QWidget*>(core::MdiWindow()));
+        okno.exec();
+    }
+    BaseSetUser(session::state().BazaDanych, session::state().UzytkownikId);
+}
+
+}  // namespace databases

@@ -1,0 +1,79 @@
+// "Użytkownicy": the users of the company database, their passwords, and their rights in this
+// program (level, own documents only, access to each register).
+#pragma once
+
+#include "databases/uzytkownicy.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace controls {
+class QorCombo;
+class QorList;
+}  // namespace controls
+
+namespace databases {
+
+class dlgBazaUzyt : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgBazaUzyt(QWidget* parent = nullptr);
+
+    void OdczytUzytBazy();
+    bool DodajUzytBazy();
+    void UsunUzytBazy();
+    void Nowy();
+    void Haslo();
+    void WpiszUzytProg();
+    void UsunUzytProg();
+    void OdczytUzytProg();
+    void Rejestry();
+
+    QTabWidget* tabUzyt;
+    controls::QorList* lstUzytBazy;
+    QLineEdit* txtIndoso;
+    QCheckBox* cbAktywny;
+    QLineEdit* txtImie;
+    QLineEdit* txtNazwisko;
+    QLabel* labIndkom;
+    controls::QorCombo* cmbIndkom;
+    QCheckBox* cbAdmin;
+    QPushButton* cmdHaslo;
+    QLineEdit* txtTelefon;
+    QLineEdit* txtEmail;
+    QPushButton* cmdNowy;
+    QPushButton* cmdUsun;
+    QPushButton* cmdDodaj;
+    controls::QorList* lstUzytBazy2;
+    QPushButton* cmdWpiszUrz;
+    QPushButton* cmdUsunUrz;
+    controls::QorList* lstUzytProg;
+    controls::QorCombo* cmbUpraw;
+    QCheckBox* cbWlasne;
+    QPushButton* cmdRejestry;
+    QPushButton* cmdZamknij;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void WlasneUstaw();
+    void ZapiszUpraw();
+    void zmiana();
+    bool administratorProgramu() const;
+    std::shared_ptr<dao::Database> db_;
+    bool ladowanie_ = false;
+    bool nowy_ = false;
+};
+
+// The menu command "&Użytkownicy": the dialog modal over the main window, then the logged user
+// applied again so that changes of his own rights act at once.
+void DlgBazaUzytPokaz();
+
+}  // namespace databases

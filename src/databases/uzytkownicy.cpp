@@ -1,0 +1,179 @@
+#include "databases/uzytkownicy.h"
+
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "databases/login.h"
+#include "platform/ui/ui.h"
+#include "session/rejestry.h"
+
+namespace databases {
+namespace {
+
+const QString kIndkom = QStringLiteral("Indkom");
+
+QString tekst(const dao::Value& v) { return dao::IsNull(v) ? QString() : v.toString(); }
+
+bool tak(const dao::Value& v) { return !dao::IsNull(v) && v.toDouble() != 0; }
+
+std::unique_ptr<dao::Recordset> prawa(dao::Database& db, const QString& id, dao::RecordsetType typ) {
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM dbupr WHERE Indprg = ? AND Indoso = ?"), typ,
+                            {kProgramKod, id});
+}
+
+}  // namespace
+
+const QList<Poziom>& Poziomy() {
+    static const QList<Poziom> p = {
+        {QStringLiteral("E+W"), QStringLiteral("Edycja + Wydruk")},
+        {QStringLiteral("EDW"), QStringLiteral("Edycja dokumentów + Wydruk")},
+        {QStringLiteral("P+W"), QStringLiteral("Podgląd + Wydruk")},
+        {QStringLiteral("P"), QStringLiteral("Tylko podgląd")},
+    };
+    return p;
+}
+
+QString UzytkownicyBazySql() {
+    return QStringLiteral("SELECT indoso, indoso || CASE WHEN Admin <> 0 THEN '(A)' ELSE '' END || char(9) || "
+                          "ifnull(nazwisko, '') || ' ' || ifnull(imie, '') FROM dboso ORDER BY nazwisko, imie");
+}
+
+QString UzytkownicyBazyZwykliSql() {
+    return QStringLiteral("SELECT indoso, indoso || char(9) || ifnull(nazwisko, '') || ' ' || ifnull(imie, '') "
+                          "FROM dboso WHERE Aktywny <> 0 AND Admin = 0 ORDER BY nazwisko, imie");
+}
+
+bool DzialJest(dao::Database& db) {
+    const std::optional<dao::TableDef> t = db.GetTableDef(QStringLiteral("dboso"));
+    return t && t->field(kIndkom);
+}
+
+std::optional<Uzytkownik> UzytkownikCzytaj(dao::Database& db, const QString& id) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Snapshot, {id});
+    std::optional<Uzytkownik> u;
+    if (!rs->IsEOF()) {
+        u.emplace();
+        u->Indoso = tekst(rs->Get(QStringLiteral("Indoso")));
+        u->Nazwisko = tekst(rs->Get(QStringLiteral("Nazwisko")));
+        u->Imie = tekst(rs->Get(QStringLiteral("Imie")));
+        u->Telefon = tekst(rs->Get(QStringLiteral("Telefon")));
+        u->Email = tekst(rs->Get(QStringLiteral("Email")));
+        u->Aktywny = tak(rs->Get(QStringLiteral("Aktywny")));
+        u->Admin = tak(rs->Get(QStringLiteral("Admin")));
+        if (rs->FieldIndex(kIndkom) >= 0) u->Indkom = rs->Get(kIndkom);
+    }
+    rs->Close();
+    return u;
+}
+
+bool InnyAdministrator(dao::Database& db, const QString& id) {
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso <> ? AND Admin <> 0 AND Aktywny <> 0"),
+        dao::RecordsetType::Snapshot, {id});
+    const bool jest = rs->Get(0).toInt() > 0;
+    rs->Close();
+    return jest;
+}
+
+Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner) {
+    try {
+        if (!nowy && (!u.Aktywny || !u.Admin) && !InnyAdministrator(db, u.Indoso)) {
+            ui::MsgBox(kAdminZmiana, ui::Buttons::Ok, ui::Icon::None, QString(), 1, owner);
+            return Zapis::Odmowa;
+        }
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dboso WHERE Indoso = ?"), dao::RecordsetType::Dynaset,
+                                   {u.Indoso});
+        if (nowy) {
+            rs->AddNew();
+            rs->Set(QStringLiteral("Indoso"), core::TextToRst(u.Indoso));
+        } else if (rs->IsEOF()) {
+            rs->Close();
+            return Zapis::Blad;
+        } else {
+            rs->Edit();
+        }
+        rs->Set(QStringLiteral("Nazwisko"), core::TextToRst(u.Nazwisko));
+        rs->Set(QStringLiteral("Imie"), core::TextToRst(u.Imie));
+        rs->Set(QStringLiteral("Aktywny"), u.Aktywny);
+        rs->Set(QStringLiteral("Admin"), u.Admin);
+        rs->Set(QStringLiteral("Telefon"), core::TextToRst(u.Telefon));
+        rs->Set(QStringLiteral("Email"), core::TextToRst(u.Email));
+        if (rs->FieldIndex(kIndkom) >= 0) rs->Set(kIndkom, u.Indkom.isValid() ? u.Indkom : dao::Null());
+        if (!core::RstCheck(db, *rs, QStringLiteral("DBOSO"))) {
+            rs->CancelUpdate();
+            rs->Close();
+            return Zapis::Odmowa;
+        }
+        rs->Update();
+        rs->Close();
+        return Zapis::Zapisany;
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":DodajUzytBazy"), e);
+        return Zapis::Blad;
+    }
+}
+
+bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
+    try {
+        if (!InnyAdministrator(db, id)) {
+            ui::MsgBox(kAdminUsun, ui::Buttons::Ok, ui::Icon::None, QString(), 1, owner);
+            return false;
+        }
+        if (ui::MsgBox(kUsunPytanie.arg(id), ui::Buttons::YesNo, ui::Icon::Question, kUzytTytul, 2, owner) !=
+            ui::Answer::Yes)
+            return false;
+        dao::TransactionGuard transakcja(db);
+        db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indoso = ?"), {id});
+        db.Execute(QStringLiteral("DELETE FROM dbpar WHERE Indpar IN (?, ?, ?)"),
+                   {session::KluczWlasne(id), session::KluczUpr(id), session::KluczWyk(id)});
+        db.Execute(QStringLiteral("DELETE FROM dboso WHERE Indoso = ?"), {id});
+        transakcja.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        core::ErrorShow(kUzytTytul + QStringLiteral(":UsunUzytBazy"), e);
+        return false;
+    }
+}
+
+void ProgramDodaj(dao::Database& db, const QString& id) {
+    auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
+    if (rs->IsEOF()) {
+        rs->AddNew();
+        rs->Set(QStringLiteral("Indoso"), id);
+        rs->Set(QStringLiteral("Indprg"), kProgramKod);
+        rs->Set(QStringLiteral("Poziom"), session::kPoziomDomyslny);
+        rs->Update();
+    }
+    rs->Close();
+}
+
+void ProgramUsun(dao::Database& db, const QString& id) {
+    db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
+}
+
+QString PoziomCzytaj(dao::Database& db, const QString& id) {
+    auto rs = prawa(db, id, dao::RecordsetType::Snapshot);
+    const QString p = rs->IsEOF() ? session::kPoziomDomyslny : tekst(rs->Get(QStringLiteral("Poziom")));
+    rs->Close();
+    return p;
+}
+
+void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
+    auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
+    if (!rs->IsEOF()) {
+        rs->Edit();
+        rs->Set(QStringLiteral("Poziom"), core::TextToRst(poziom));
+        rs->Update();
+    }
+    rs->Close();
+}
+
+bool WlasneCzytaj(dao::Database& db, const QString& id) {
+    return core::BaseParRead(db, session::KluczWlasne(id), QString()) == QLatin1String("1");
+}
+
+void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {
+    core::BaseParSave(db, session::KluczWlasne(id), tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace databases

@@ -1,0 +1,70 @@
+// The users of the company database (dboso) and their access to this program (dbupr rows of
+// "QV", the own-documents switch), as the "Użytkownicy" dialog keeps them. One active
+// administrator always remains; a user is deleted together with his rights.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "session/session.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace databases {
+
+inline const QString kUzytTytul = QStringLiteral("Użytkownicy");
+inline const QString kAdminZmiana = QStringLiteral(
+    "Baza danych musi posiadać przynajmniej jednego użytkownika z uprawnieniami administratora. Dane nie mogą "
+    "zostać zmienione.");
+inline const QString kAdminUsun = QStringLiteral(
+    "Baza danych musi posiadać przynajmniej jednego użytkownika z uprawnieniami administratora. Użytkownik nie "
+    "może zostać usunięty.");
+inline const QString kUsunPytanie =
+    QStringLiteral("Usunąć użytkownika %1 wraz z jego uprawnieniami do programów?");
+
+// The rights levels, value and text, in the order the dialog offers them.
+struct Poziom {
+    QString wartosc;
+    QString tekst;
+};
+const QList<Poziom>& Poziomy();
+
+// Row sources of the dialog's lists: every user ("(A)" marks an administrator), and the active
+// users who are not administrators.
+QString UzytkownicyBazySql();
+QString UzytkownicyBazyZwykliSql();
+
+struct Uzytkownik {
+    QString Indoso, Nazwisko, Imie, Telefon, Email;
+    bool Aktywny = true;
+    bool Admin = false;
+    QVariant Indkom;  // Null: no department
+};
+
+// Whether dboso has the department column (older databases do not); found by its name.
+bool DzialJest(dao::Database& db);
+// The user, or nothing when there is none. Throws on failure.
+std::optional<Uzytkownik> UzytkownikCzytaj(dao::Database& db, const QString& id);
+// Another active administrator than `id` exists. Throws on failure.
+bool InnyAdministrator(dao::Database& db, const QString& id);
+
+enum class Zapis { Zapisany, Odmowa, Blad };
+// Adds (`nowy`) or changes a user. An existing user who would leave no active administrator is
+// refused with kAdminZmiana; the record check refuses empty required columns with its message;
+// any other failure is reported ("Użytkownicy:DodajUzytBazy").
+Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner = nullptr);
+// Asks first, then deletes the user with every rights row and his keys of this program in one
+// transaction. The last active administrator is refused with kAdminUsun. True when deleted.
+bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner = nullptr);
+
+// This program's rights of a user. Each throws on failure.
+void ProgramDodaj(dao::Database& db, const QString& id);  // "E+W" unless he has a row already
+void ProgramUsun(dao::Database& db, const QString& id);
+QString PoziomCzytaj(dao::Database& db, const QString& id);  // "E+W" without a row
+void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom);  // only an existing row
+bool WlasneCzytaj(dao::Database& db, const QString& id);
+void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne);
+
+}  // namespace databases

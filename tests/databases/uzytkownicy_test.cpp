@@ -1,0 +1,160 @@
+// The users dialog, headless: a user added with a level gets its menus and its rights in the
+// registers; the last administrator stays; a deleted user takes his rights along; passwords are
+// stored hashed, only when typed.
+#include "databases/fixture.h"
+
+#include "core/database.h"
+#include "databases/dlgBazaUzyt.h"
+#include "databases/haslo.h"
+#include "databases/rights.h"
+#include "mainwindow/commands.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
+#include "support/login.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace databases;
+
+namespace dbtest {
+namespace {
+
+class UzytkownicyTest : public DatabasesTest {
+protected:
+    void SetUp() override {
+        DatabasesTest::SetUp();
+        path_ = database(QStringLiteral("firma.db"));
+        exec(path_, QStringLiteral("INSERT INTO swrum (Indrum, nazwa) VALUES (1, 'Zlecenia'), (2, 'Dzieła')"));
+        ASSERT_TRUE(core::BaseConnect(path_, QString()));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+    }
+    QString count(const QString& sql, const dao::Params& params = {}) { return one(path_, sql, params); }
+
+    QString path_;
+};
+
+TEST_F(UzytkownicyTest, AUserAddedWithALevelGetsItsMenusAndRegisterRights) {
+    {
+        dlgBazaUzyt d;
+        d.show();
+        EXPECT_FALSE(d.cmdDodaj->isEnabled());
+        EXPECT_EQ(d.txtIndoso->text(), QStringLiteral("AD"));
+        d.cmdNowy->click();
+        EXPECT_TRUE(d.txtIndoso->isEnabled());
+        EXPECT_TRUE(d.cbAktywny->isChecked());
+        d.txtIndoso->setText(QStringLiteral("JK"));
+        d.txtNazwisko->setText(QStringLiteral("Kowalski"));
+        d.txtImie->setText(QStringLiteral("Jan"));
+        d.cmdDodaj->click();
+        EXPECT_FALSE(d.cmdDodaj->isEnabled());
+        EXPECT_FALSE(d.txtIndoso->isEnabled());
+        EXPECT_EQ(d.lstUzytBazy->Value().toString(), QStringLiteral("JK"));
+
+        // Into the program with "Podgląd + Wydruk": own documents cannot be ticked then.
+        d.lstUzytBazy2->setValue(QStringLiteral("JK"));
+        d.cmdWpiszUrz->click();
+        EXPECT_EQ(d.lstUzytProg->Value().toString(), QStringLiteral("JK"));
+        EXPECT_EQ(d.cmbUpraw->Value().toString(), QStringLiteral("E+W"));
+        d.cbWlasne->click();
+        EXPECT_EQ(count(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK'")), QStringLiteral("1"));
+        d.cmbUpraw->setValue(QStringLiteral("P+W"));
+        EXPECT_FALSE(d.cbWlasne->isEnabled());
+        EXPECT_FALSE(d.cbWlasne->isChecked());
+        // An administrator's entry keeps "E+W" and cannot be taken out with "<-".
+        d.lstUzytProg->setValue(QStringLiteral("AD"));
+        EXPECT_FALSE(d.cmdUsunUrz->isEnabled());
+        EXPECT_FALSE(d.cmbUpraw->isEnabled());
+        d.cmdZamknij->click();
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT Poziom FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QV'")), QStringLiteral("P+W"));
+    EXPECT_EQ(count(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK'")), QStringLiteral("0"));
+
+    // Logged in, the user gets no administrator commands and may edit in no register.
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("JK"));
+    EXPECT_EQ(session::state().UzytkownikPoziom, QStringLiteral("P+W"));
+    EXPECT_FALSE(frame_->enabled(QStringLiteral("mnuBazaUzyt")));
+    EXPECT_FALSE(session::MozeEdytowacRejestr(1));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzDokument(1, QString()));
+    EXPECT_EQ(messageTexts().last(), session::kRejestrBezEdycji);
+}
+
+TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAlong) {
+    user(path_, QStringLiteral("JK"), QStringLiteral("EDW"));
+    exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', '2,'), ('USEREDJK', '1')"));
+    dlgBazaUzyt d;
+    d.show();
+    d.lstUzytBazy->setValue(QStringLiteral("AD"));
+    d.cbAdmin->click();
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdDodaj->click();
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_EQ(messageTexts().last(), kAdminZmiana);
+    EXPECT_TRUE(d.cbAdmin->isChecked()) << "the stored values come back";
+    EXPECT_FALSE(d.cmdDodaj->isEnabled());
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdUsun->click();
+    EXPECT_EQ(messageTexts().last(), kAdminUsun);
+
+    // Another user: asked first; No keeps him, Yes deletes him with his rights and keys.
+    d.lstUzytBazy->setValue(QStringLiteral("JK"));
+    responder_->queueMessage(ui::Answer::No);
+    d.cmdUsun->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("1"));
+    responder_->queueMessage(ui::Answer::Yes);
+    d.cmdUsun->click();
+    EXPECT_EQ(messageTexts().last(), kUsunPytanie.arg(QStringLiteral("JK")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar LIKE '%JK%'")), QStringLiteral("0"));
+}
+
+TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {
+    dlgBazaUzyt d;
+    d.show();
+    ModalScript script;
+    QStringList shown;
+    auto wpisz = [&](const QString& haslo) {
+        script.then(QStringLiteral("dlgBazaHaslo"), [&, haslo](QDialog* h) {
+            shown << h->findChild<QLineEdit*>(QStringLiteral("txtOpis"))->text() +
+                         h->findChild<QLineEdit*>(QStringLiteral("txtHaslo"))->text();
+            Type(h, "txtOpis", haslo);
+            Type(h, "txtHaslo", haslo);
+            Click(h, "cmdOK");
+        });
+    };
+    wpisz(QStringLiteral("tajne"));
+    d.cmdHaslo->click();
+    const QString stored = count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'"));
+    EXPECT_TRUE(HasloHaszowane(stored));
+    EXPECT_TRUE(HasloZgodne(stored, HasloKlucz(QStringLiteral("tajne"))));
+    // Opened again: the stored hash is never shown; confirming nothing keeps the password.
+    wpisz(QString());
+    d.cmdHaslo->click();
+    EXPECT_EQ(shown, (QStringList{QString(), QString()}));
+    EXPECT_EQ(count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")), stored);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(UzytkownicyTest, ClosingWithUnsavedChangesAsksAndTheMenuOpensTheDialog) {
+    ModalScript script;
+    script.then(QStringLiteral("dlgBazaUzyt"), [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtTelefon"))->setText(QStringLiteral("600 100 200"));
+        Click(d, "cmdZamknij");
+    });
+    responder_->queueMessage(ui::Answer::Yes);
+    mainwindow::Run(QStringLiteral("mnuBazaUzyt"));
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Dane zostały zmienione. Zapisać zmiany?")});
+    EXPECT_EQ(count(QStringLiteral("SELECT Telefon FROM dboso WHERE Indoso = 'AD'")), QStringLiteral("600 100 200"));
+}
+
+}  // namespace
+}  // namespace dbtest
