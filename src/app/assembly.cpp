@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/dlgBazaFirma.h"
+#include "databases/dlgBazaRejestr.h"
 #include "databases/dlgBazaUzyt.h"
 #include "databases/dlgParPakiet.h"
 #include "databases/host.h"
@@ -52,6 +53,7 @@ void InstallHooks() {
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaNazwa")] = databases::DlgBazaFirmaPokaz;
     mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParPakiet")] = databases::DlgParPakietPokaz;
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaUzyt")] = databases::DlgBazaUzytPokaz;
+    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaLista")] = databases::DlgBazaRejestrPokaz;
 
     // definitions: the current register and period.
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;

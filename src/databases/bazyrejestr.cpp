@@ -1,0 +1,113 @@
+#include "databases/bazyrejestr.h"
+
+#include "core/fieldops.h"
+#include "core/registry.h"
+#include "core/state.h"
+#include "core/step.h"
+#include "databases/basecheck.h"
+#include "databases/bazylista.h"
+#include "session/session.h"
+
+namespace databases {
+namespace {
+
+QString klucz(const QString& nazwa) { return BazyDanychKlucz() + QLatin1Char('\\') + nazwa; }
+QString czytaj(const QString& k, const char* nazwa) { return core::RegStringRead(klucz(k), QString::fromUtf8(nazwa), QString()); }
+QString flaga(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Opens the file in a workspace of its own and lists its programs; throws on failure.
+QStringList programy(const QString& path, const QString& password) {
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("BazyRejestr"));
+    QStringList lista;
+    try {
+        auto db = ws->OpenDatabase(path, dao::OpenOptions{false, false, password});
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM dbprg"), dao::RecordsetType::Snapshot);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            lista << core::RstToText(*rs, QStringLiteral("Nazwa")) + QStringLiteral(" w. ") +
+                         core::RstToText(*rs, QStringLiteral("VerMajor")) + QLatin1Char('.') +
+                         core::RstToText(*rs, QStringLiteral("VerMinor"));
+        rs->Close();
+    } catch (...) {
+        ws->Close();
+        throw;
+    }
+    ws->Close();
+    return lista;
+}
+
+}  // namespace
+
+QList<BazaZarejestrowana> BazyZarejestrowane() {
+    QList<BazaZarejestrowana> bazy;
+    QStringList klucze;
+    if (!core::RegKeyEnum(BazyDanychKlucz(), klucze)) return bazy;
+    for (const QString& k : std::as_const(klucze)) {
+        BazaZarejestrowana b;
+        b.klucz = k;
+        b.sciezka = czytaj(k, "Folder");
+        QString folder, plik;
+        core::PathSplit(b.sciezka, folder, plik);
+        if (plik.isEmpty()) continue;
+        b.tekst = NazwaWyswietlana(b.sciezka);
+        b.aktywna = czytaj(k, "Aktywna") == QLatin1String("1");
+        bazy.append(b);
+    }
+    return bazy;
+}
+
+UstawieniaBazy UstawieniaCzytaj(const QString& k) {
+    UstawieniaBazy u;
+    u.folder = czytaj(k, "Folder");
+    u.defrag = czytaj(k, "Defragmentacja") == QLatin1String("1");
+    u.defragDni = czytaj(k, "Defragmentacja co dni");
+    u.defragPotwierdz = czytaj(k, "Defragmentacja potwierdz") == QLatin1String("1");
+    u.defragData = czytaj(k, "Defragmentacja data");
+    u.kopia = czytaj(k, "Kopia") == QLatin1String("1");
+    u.kopiaDni = czytaj(k, "Kopia co dni");
+    u.kopiaPotwierdz = czytaj(k, "Kopia potwierdz") == QLatin1String("1");
+    u.kopiaData = czytaj(k, "Kopia data");
+    u.kopiaFolder = czytaj(k, "Kopia folder");
+    if (u.kopiaFolder.isEmpty()) u.kopiaFolder = core::state().FolderArchiwum;
+    return u;
+}
+
+void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u) {
+    const QString p = klucz(k);
+    const std::pair<const char*, QString> wartosci[] = {
+        {"Defragmentacja", flaga(u.defrag)},          {"Defragmentacja potwierdz", flaga(u.defragPotwierdz)},
+        {"Defragmentacja co dni", u.defragDni},       {"Kopia", flaga(u.kopia)},
+        {"Kopia potwierdz", flaga(u.kopiaPotwierdz)}, {"Kopia co dni", u.kopiaDni},
+        {"Kopia folder", u.kopiaFolder}};
+    for (const auto& [nazwa, wartosc] : wartosci)
+        core::Step([&, nazwa = nazwa, wartosc = wartosc] { core::RegStringSave(p, QString::fromUtf8(nazwa), wartosc); });
+}
+
+void AktywnaZapisz(const QString& k, bool aktywna) {
+    core::Step([&] { core::RegStringSave(klucz(k), QStringLiteral("Aktywna"), flaga(aktywna)); });
+}
+
+QStringList ProgramyBazy(const QString& path) {
+    if (path.isEmpty()) return {};
+    try {
+        return programy(path, QString());
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::ErrWrongPassword) return {};
+    } catch (...) {
+        return {};
+    }
+    // A protected file: checked as at the start (password, login), the logged user kept.
+    const session::Uzytkownik zalogowany = session::state();
+    QString password, user;
+    bool readOnly = false;
+    const bool ok = BaseCheck(path, password, readOnly, user, false, false, false);
+    if (zalogowany.UzytkownikId.isEmpty()) session::Wyloguj();
+    else session::Zaloguj(zalogowany);
+    if (!ok) return {};
+    try {
+        return programy(path, password);
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace databases

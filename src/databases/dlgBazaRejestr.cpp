@@ -1,0 +1,279 @@
+#include "databases/dlgBazaRejestr.h"
+
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "core/shell.h"
+#include "core/state.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "databases/basecheck.h"
+#include "databases/bazylista.h"
+#include "platform/controls/qorclick.h"
+#include "platform/controls/qorlistcheck.h"
+#include "platform/ui/ui.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace databases {
+namespace {
+
+template <class T>
+T* nazwany(T* w, const char* nazwa) {
+    w->setObjectName(QString::fromLatin1(nazwa));
+    return w;
+}
+
+}  // namespace
+
+dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("dlgBazaRejestr"));
+    setWindowTitle(kBazyRejestrTytul);
+    lbBazy = nazwany(new controls::QorListCheck(this), "lbBazy");
+    lstProgramy = nazwany(new QListWidget(this), "lstProgramy");
+    cmdDodaj = nazwany(new QPushButton(QStringLiteral("&Dodaj"), this), "cmdDodaj");
+    cmdUsun = nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
+    tabWlas = nazwany(new QTabWidget(this), "tabWlas");
+    auto* ogolne = new QWidget(tabWlas);
+    tabWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
+    auto* f = new QFormLayout(ogolne);
+    txtFolderBazy = nazwany(new QLineEdit(this), "txtFolderBazy");
+    txtFolderBazy->setReadOnly(true);
+    f->addRow(QStringLiteral("Plik bazy"), txtFolderBazy);
+    auto* defrag = new QGroupBox(QStringLiteral("Defragmentacja"), this);
+    auto* fd = new QGridLayout(defrag);
+    cbDefrag = nazwany(new QCheckBox(QStringLiteral("Defragmenuj bazę co"), this), "cbDefrag");
+    txtDefragDni = nazwany(new QLineEdit(this), "txtDefragDni");
+    cbDejragPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbDejragPot");
+    txtDefragData = nazwany(new QLineEdit(this), "txtDefragData");
+    txtDefragData->setReadOnly(true);
+    fd->addWidget(cbDefrag, 0, 0);
+    fd->addWidget(txtDefragDni, 0, 1);
+    fd->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
+    fd->addWidget(cbDejragPot, 1, 0, 1, 3);
+    fd->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
+    fd->addWidget(txtDefragData, 2, 1, 1, 2);
+    f->addRow(defrag);
+    auto* kopia = new QGroupBox(QStringLiteral("Archiwizacja"), this);
+    auto* fk = new QGridLayout(kopia);
+    cbKopia = nazwany(new QCheckBox(QStringLiteral("Wykonuj kopię bazy co"), this), "cbKopia");
+    txtKopiadni = nazwany(new QLineEdit(this), "txtKopiadni");
+    cbKopiaPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbKopiaPot");
+    txtKopiaData = nazwany(new QLineEdit(this), "txtKopiaData");
+    txtKopiaData->setReadOnly(true);
+    txtKopiaFolder = nazwany(new controls::QorClick(this), "txtKopiaFolder");
+    txtKopiaFolder->setButtonText(QStringLiteral("Przeglądaj..."));
+    fk->addWidget(cbKopia, 0, 0);
+    fk->addWidget(txtKopiadni, 0, 1);
+    fk->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
+    fk->addWidget(cbKopiaPot, 1, 0, 1, 3);
+    fk->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 2, 0);
+    fk->addWidget(txtKopiaData, 2, 1, 1, 2);
+    fk->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 3, 0);
+    fk->addWidget(txtKopiaFolder, 3, 1, 1, 2);
+    f->addRow(kopia);
+    labNieAktywna = nazwany(new QLabel(QStringLiteral("Wskazanie do bazy nieaktywne. Baza nie będzie otwierana przy "
+                                                      "uruchamianiu programów pakietu Brenvo Firma."),
+                                       this),
+                            "labNieAktywna");
+    labNieAktywna->setWordWrap(true);
+    labNieAktywna->hide();
+    cmdZapisz = nazwany(new QPushButton(QStringLiteral("&OK"), this), "cmdZapisz");
+    cmdZapisz->setDefault(true);
+    cmdZamknij = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdZamknij");
+
+    auto* lewa = new QVBoxLayout;
+    lewa->addWidget(lbBazy, 2);
+    lewa->addWidget(new QLabel(QStringLiteral("Struktury danych dla programów"), this));
+    lewa->addWidget(lstProgramy, 1);
+    auto* przyciskiListy = new QHBoxLayout;
+    przyciskiListy->addWidget(cmdDodaj);
+    przyciskiListy->addWidget(cmdUsun);
+    lewa->addLayout(przyciskiListy);
+    auto* prawa = new QVBoxLayout;
+    prawa->addWidget(tabWlas);
+    prawa->addWidget(labNieAktywna);
+    auto* gora = new QHBoxLayout;
+    gora->addLayout(lewa);
+    gora->addLayout(prawa, 1);
+    auto* dol = new QHBoxLayout;
+    dol->addStretch(1);
+    dol->addWidget(cmdZapisz);
+    dol->addWidget(cmdZamknij);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(gora);
+    uklad->addLayout(dol);
+
+    connect(lbBazy, &controls::QorListCheck::Click, this, &dlgBazaRejestr::klik);
+    connect(lbBazy, &controls::QorListCheck::ItemCheck, this, [this](int index) {
+        if (lbBazy->BlockClick() || index < 0 || index >= bazy_.size()) return;
+        AktywnaZapisz(bazy_[index].klucz, lbBazy->IsChecked(index));
+    });
+    connect(cmdDodaj, &QPushButton::clicked, this, &dlgBazaRejestr::Dodaj);
+    connect(cmdUsun, &QPushButton::clicked, this, &dlgBazaRejestr::Usun);
+    connect(cmdZapisz, &QPushButton::clicked, this, [this] {
+        ZapiszParametry();
+        accept();
+    });
+    connect(cmdZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbKopia, &QCheckBox::clicked, this, [this] {
+        if (txtKopiaFolder->Text().isEmpty()) txtKopiaFolder->setText(core::state().FolderArchiwum);
+    });
+    connect(txtKopiaFolder, &controls::QorClick::ButtonClick, this, [this] {
+        QString start = txtKopiaFolder->Text();
+        const QString wybrany = core::FolderBrowse(this, QStringLiteral("Wybierz folder"), start);
+        if (!wybrany.isEmpty()) txtKopiaFolder->setText(wybrany);
+    });
+
+    // Load.
+    core::ControlEnable(txtDefragData, false);
+    core::ControlEnable(txtKopiaData, false);
+    lbBazy->setBlockClick(true);
+    OdczytListy();
+    OdczytParametry();
+    lbBazy->setBlockClick(false);
+    const int biezacy = lbBazy->ListIndex();
+    OdczytProgramowBazy(biezacy >= 0 ? bazy_[biezacy].sciezka : QString());
+    core::MousePointerDefault();
+}
+
+void dlgBazaRejestr::OdczytListy() {
+    bazy_ = BazyZarejestrowane();
+    lbBazy->Clear();
+    for (const BazaZarejestrowana& b : std::as_const(bazy_)) lbBazy->AddEntry(b.sciezka, b.tekst, b.aktywna);
+    // The last active entry is the current one; with none active there is none.
+    int biezacy = -1;
+    for (int i = 0; i < bazy_.size(); ++i)
+        if (bazy_[i].aktywna) biezacy = i;
+    lbBazy->setListIndex(biezacy);
+}
+
+void dlgBazaRejestr::OdczytParametry() {
+    const int i = lbBazy->ListIndex();
+    if (i < 0 || i >= bazy_.size()) {
+        pokazany_.clear();
+        return;
+    }
+    core::WaitCursor busy;
+    pokazany_ = bazy_[i].klucz;
+    core::Step([&] {
+        const UstawieniaBazy u = UstawieniaCzytaj(pokazany_);
+        txtFolderBazy->setText(u.folder);
+        cbDefrag->setChecked(u.defrag);
+        txtDefragDni->setText(u.defragDni);
+        cbDejragPot->setChecked(u.defragPotwierdz);
+        txtDefragData->setText(u.defragData);
+        cbKopia->setChecked(u.kopia);
+        txtKopiadni->setText(u.kopiaDni);
+        cbKopiaPot->setChecked(u.kopiaPotwierdz);
+        txtKopiaData->setText(u.kopiaData);
+        txtKopiaFolder->setText(u.kopiaFolder);
+    });
+    tabWlas->setVisible(bazy_[i].aktywna || lbBazy->Checked());
+    labNieAktywna->setVisible(!tabWlas->isVisibleTo(this));
+}
+
+void dlgBazaRejestr::ZapiszParametry() {
+    if (pokazany_.isEmpty()) return;
+    UstawieniaBazy u;
+    u.defrag = cbDefrag->isChecked();
+    u.defragPotwierdz = cbDejragPot->isChecked();
+    u.defragDni = txtDefragDni->text();
+    u.kopia = cbKopia->isChecked();
+    u.kopiaPotwierdz = cbKopiaPot->isChecked();
+    u.kopiaDni = txtKopiadni->text();
+    u.kopiaFolder = txtKopiaFolder->Text();
+    UstawieniaZapisz(pokazany_, u);
+}
+
+void dlgBazaRejestr::OdczytProgramowBazy(const QString& path) {
+    if (path.isEmpty()) return;
+    lstProgramy->clear();
+    lstProgramy->addItems(ProgramyBazy(path));
+}
+
+void dlgBazaRejestr::klik() {
+    const bool aktywna = lbBazy->Checked();
+    tabWlas->setVisible(aktywna);
+    labNieAktywna->setVisible(!aktywna);
+    ZapiszParametry();
+    OdczytParametry();
+    tabWlas->setVisible(aktywna);
+    labNieAktywna->setVisible(!aktywna);
+    const int i = lbBazy->ListIndex();
+    if (i >= 0 && i < bazy_.size()) OdczytProgramowBazy(bazy_[i].sciezka);
+}
+
+QString dlgBazaRejestr::WskazBaze() {
+    ui::FileRequest r;
+    r.title = QStringLiteral("Wskaż bazę danych programu");
+    r.initDir = core::state().FolderBaza;
+    r.fileName = QStringLiteral("*.db");
+    r.filter = QStringLiteral("Baza danych (*.db)|*.db");
+    r.owner = this;
+    const std::optional<QString> plik = ui::current().file(r);
+    if (!plik) return QString();
+    QString folder, nazwa;
+    core::PathSplit(*plik, folder, nazwa);
+    if (folder.isEmpty()) return QString();
+    core::WaitCursor busy;
+    // Checked as at the start; the logged user of the open database stays as he was.
+    const session::Uzytkownik zalogowany = session::state();
+    QString password, user;
+    bool readOnly = false;
+    const bool ok = BaseCheck(*plik, password, readOnly, user, false, false, false);
+    if (zalogowany.UzytkownikId.isEmpty()) session::Wyloguj();
+    else session::Zaloguj(zalogowany);
+    return ok ? *plik : QString();
+}
+
+void dlgBazaRejestr::Dodaj() {
+    const QString path = WskazBaze();
+    if (path.isEmpty()) return;
+    core::WaitCursor busy;
+    core::RegBaseKeySave(NazwaWyswietlana(path), path);
+    lbBazy->setBlockClick(true);
+    OdczytListy();
+    lbBazy->setBlockClick(false);
+    pokazany_.clear();  // the entry shown before was left as stored
+    lbBazy->setValue(path);
+}
+
+void dlgBazaRejestr::Usun() {
+    const int i = lbBazy->ListIndex();
+    if (i < 0 || i >= bazy_.size()) return;
+    const QString tekst = QStringLiteral("Wskazanie do bazy: ") + bazy_[i].tekst +
+                          QStringLiteral(" zostanie usunięte z podręcznej listy baz programu. Usunąć wskazanie do bazy "
+                                         "danych?");
+    if (ui::MsgBox(tekst, ui::Buttons::YesNo, ui::Icon::Question, QString(), 2, this) != ui::Answer::Yes) return;
+    core::RegKeyDeleteTree(BazyDanychKlucz(), bazy_[i].klucz);
+    lbBazy->setBlockClick(true);
+    OdczytListy();
+    pokazany_.clear();
+    OdczytParametry();
+    lbBazy->setBlockClick(false);
+    const int biezacy = lbBazy->ListIndex();
+    lstProgramy->clear();
+    if (biezacy >= 0) OdczytProgramowBazy(bazy_[biezacy].sciezka);
+}
+
+void DlgBazaRejestrPokaz() {
+    core::MousePointerWait();
+    dlgBazaRejestr okno(qobject_cast<QWidget*>(core::MdiWindow()));
+    okno.exec();
+}
+
+}  // namespace databases

@@ -1,0 +1,65 @@
+// "Podręczna lista baz": the registered databases, their active flags and their compact and backup
+// settings; a database registered or its registration removed.
+#pragma once
+
+#include "databases/bazyrejestr.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace controls {
+class QorClick;
+class QorListCheck;
+}  // namespace controls
+
+namespace databases {
+
+class dlgBazaRejestr : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgBazaRejestr(QWidget* parent = nullptr);
+
+    void OdczytListy();
+    void OdczytParametry();
+    void ZapiszParametry();
+    void OdczytProgramowBazy(const QString& path);
+    QString WskazBaze();
+    void Dodaj();
+    void Usun();
+
+    controls::QorListCheck* lbBazy;
+    QListWidget* lstProgramy;
+    QTabWidget* tabWlas;
+    QLabel* labNieAktywna;
+    QLineEdit* txtFolderBazy;
+    QCheckBox* cbDefrag;
+    QLineEdit* txtDefragDni;
+    QCheckBox* cbDejragPot;
+    QLineEdit* txtDefragData;
+    QCheckBox* cbKopia;
+    QLineEdit* txtKopiadni;
+    QCheckBox* cbKopiaPot;
+    QLineEdit* txtKopiaData;
+    controls::QorClick* txtKopiaFolder;
+    QPushButton* cmdDodaj;
+    QPushButton* cmdUsun;
+    QPushButton* cmdZapisz;
+    QPushButton* cmdZamknij;
+
+private:
+    void klik();
+    QList<BazaZarejestrowana> bazy_;
+    QString pokazany_;  // the key the panel belongs to; empty: none
+};
+
+// The menu command "Podręczna &lista baz": a fresh dialog, modal over the main window.
+void DlgBazaRejestrPokaz();
+
+}  // namespace databases
