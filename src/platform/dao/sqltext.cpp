@@ -92,6 +92,18 @@ QString unquote(const QString& t) {
 
 }  // namespace
 
+int KeywordPosition(const QString& sql, const QString& keyword) {
+    Lexer lex(sql);
+    int depth = 0;
+    for (Token t = lex.next(); t.kind != Token::End; t = lex.next()) {
+        if (t.kind == Token::Open) ++depth;
+        else if (t.kind == Token::Close) --depth;
+        else if (t.kind == Token::Word && depth == 0 && QStringView(sql).mid(t.start, t.length) == keyword)
+            return t.start;
+    }
+    return -1;
+}
+
 QString Identifier(const QString& name) {
     bool ok = !name.isEmpty();
     for (QChar c : name) {
