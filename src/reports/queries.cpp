@@ -47,6 +47,8 @@ const QString kSumy = QStringLiteral(
     "sum(umrch.PodZaliczka) AS PodZaliczka, sum(umrch.UbZdPraWart) AS UbZdPraWart, "
     "sum(umrch.PodZdroWart) AS PodZdroWart, sum(umrch.WartNetto) AS WartNetto");
 
+// The statements group by the contractor's key alone: his name, NIP and address go with it, and
+// grouping the joined bills by Polish-collated texts as well would only cost time.
 const QString kZlaczenieRachunkow = QStringLiteral(
     "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio ");
 
@@ -260,25 +262,23 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     }
     case Zrodlo::C2: {
         b.filtrParametrow();
+        // The paid sum of each contract is read through the bills' index of register and contract
+        // number: one row per contract, as grouping the joined bills gives, without sorting them.
+        const QString zaplacono = QStringLiteral(
+            "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.indrum = umumo.indrum And umrch.numumo = umumo.numer)");
         w.sql = QStringLiteral(
             "SELECT umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, ") +
-                kNazwiskoImie +
+                kNazwiskoImie + QStringLiteral(" AS Nazbio, umumo.Przedmiot, umumo.WartBrutto, ") + zaplacono +
+                QStringLiteral(" AS Zaplacono, umumo.WartBrutto - IFNULL(") + zaplacono +
                 QStringLiteral(
-                    " AS Nazbio, umumo.Przedmiot, umumo.WartBrutto, sum(umrch.WartBrutto) AS Zaplacono, "
-                    "umumo.WartBrutto - sum(IIf(umrch.WartBrutto IS NULL, 0, umrch.WartBrutto)) AS DoZaplaty, swfpl.Nazwa, "
+                    ", 0) AS DoZaplaty, swfpl.Nazwa, "
                     "umumo.Dniplat, umumo.Terplat, umumo.Dataod, umumo.Datado, umumo.Obowiazki, umumo.Uwagi, "
                     "umumo.Miesiac, umumo.Rok, umumo.Indoso, umumo.wskzam "
                     "FROM umumo INNER JOIN swumo ON swumo.indumo = umumo.indumo "
                     "INNER JOIN swfpl ON swfpl.indfpl = umumo.indfpl "
                     "INNER JOIN swbio ON swbio.indbio = umumo.indbio "
-                    "LEFT JOIN umrch ON umumo.indrum = umrch.indrum And umumo.numer = umrch.numumo "
                     "WHERE 1 = 1 ") +
-            b.iW(w.params) +
-            QStringLiteral(
-                " GROUP BY umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, "
-                "swbio.Nazwisko, swbio.imie, umumo.Przedmiot, umumo.WartBrutto, swfpl.Nazwa, umumo.Dniplat, "
-                "umumo.Terplat, umumo.Dataod, umumo.Datado, umumo.Obowiazki, umumo.Uwagi, umumo.Miesiac, umumo.Rok, "
-                "umumo.Indoso, umumo.wskzam ");
+            b.iW(w.params) + QLatin1Char(' ');
         if (b.O.isEmpty() || b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral("ORDER BY umumo.rok, umumo.miesiac, Val(umumo.numer)");
         else if (b.O == u"ORDER BY 3 DESC")
@@ -320,7 +320,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
                 kSumy + QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params) +
                 QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? "
-                               "GROUP BY umrch.PIT, umumo.Indbio, swbio.Nazwisko, swbio.Imie "
+                               "GROUP BY umrch.PIT, umumo.Indbio "
                                "ORDER BY umrch.PIT, umumo.Indbio, swbio.Nazwisko, swbio.Imie ");
         w.params << m << y;
         w.opis = b.D;
@@ -331,7 +331,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
                 QStringLiteral(" AS NazwiskoImie, ") + kSumy + QStringLiteral(" FROM umrch, umumo, swbio ") +
                 kZlaczenieRachunkow + b.iW(w.params) +
-                QStringLiteral(" GROUP BY umrch.PIT, umumo.Indbio, swbio.NIP, swbio.Nazwisko, swbio.Imie "
+                QStringLiteral(" GROUP BY umrch.PIT, umumo.Indbio "
                                "ORDER BY umrch.PIT, swbio.Nazwisko, swbio.Imie ");
         w.opis = b.D;
         return;
@@ -388,7 +388,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
             "swbio.Poczta");
         w.sql = QStringLiteral("SELECT ") + pola + QStringLiteral(", ") + kSumy +
                 QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
-                QStringLiteral("And umrch.PIT = 'PIT-4' ") + b.iW(w.params) + QStringLiteral(" GROUP BY ") + pola +
+                QStringLiteral("And umrch.PIT = 'PIT-4' ") + b.iW(w.params) + QStringLiteral(" GROUP BY umumo.Indbio") +
                 QStringLiteral(" ORDER BY umumo.Indbio, swbio.PESEL, swbio.Nazwisko, swbio.Imie ");
         return;
     }
