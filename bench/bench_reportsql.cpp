@@ -1,6 +1,7 @@
 // Report statements on the large company database (100 000 contracts, 200 000 bills): each built
 // by RapSqlGet, opened and read to its end. Goals: the contract statement over every contract
 // under 2 s; the yearly, monthly and PIT-11 statements of one year or month under 1 s each.
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "core/database.h"
 #include "reports/catalogue.h"
@@ -10,10 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QList>
 
-#include <cstdio>
 
 namespace {
 
@@ -113,17 +112,4 @@ BENCHMARK(BM_AccountingNote)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
-        bench::LargeCompanyPath();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot make the benchmark database: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::LargeCompanyMain(argc, argv); }

@@ -133,26 +133,17 @@ QList<KodKatalogu> zbuduj() {
 // A switch of the dialog as true or false; nothing when the value is neither.
 std::optional<bool> przelacznikZ(const std::optional<QVariant>& v) {
     if (!v || !v->isValid()) return std::nullopt;
-    switch (v->typeId()) {
-    case QMetaType::Bool: return v->toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double: return v->toDouble() != 0;
-    case QMetaType::QString: {
-        const QString t = v->toString().trimmed();
-        if (t.compare(u"true", Qt::CaseInsensitive) == 0) return true;
-        if (t.compare(u"false", Qt::CaseInsensitive) == 0) return false;
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (ok) return d != 0;
-        return std::nullopt;
-    }
-    default: return std::nullopt;
-    }
+    if (v->typeId() == QMetaType::Bool) return v->toBool();
+    double d = 0;
+    if (Liczba(*v, d)) return d != 0;
+    if (v->typeId() != QMetaType::QString) return std::nullopt;
+    const QString t = v->toString().trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    d = t.toDouble(&ok);
+    if (ok) return d != 0;
+    return std::nullopt;
 }
 
 }  // namespace

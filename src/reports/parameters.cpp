@@ -34,27 +34,13 @@ QDate dataZTekstu(const QString& tekst) {
 }
 
 bool liczbaZWartosci(const dao::Value& v, double& out) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out = v.toDouble();
-        return std::isfinite(out);
-    case QMetaType::QString: {
-        QString t = v.toString().trimmed();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        out = t.toDouble(&ok);
-        return ok && std::isfinite(out);
-    }
-    default:
-        return false;
-    }
+    if (Liczba(v, out)) return std::isfinite(out);
+    if (v.typeId() != QMetaType::QString) return false;
+    QString t = v.toString().trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok && std::isfinite(out);
 }
 
 bool dataZWartosci(const dao::Value& v, QDate& out) {
@@ -114,6 +100,23 @@ QString tekstWartosci(const std::optional<dao::Value>& w) {
 struct BladParametru {};
 
 }  // namespace
+
+bool Liczba(const QVariant& v, double& out) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out = v.toDouble();
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::optional<QList<RapParametr>>& RapParametry() { return state().RapParametry; }
 

@@ -60,6 +60,9 @@ void RapParamsShow(SiatkaParametrow& grid, const QString& caption);
 void RapParamsGet(SiatkaParametrow& grid);
 void RapParamsSave(const QString& caption, SiatkaParametrow& grid);
 
+// A number held as a number (not a text); `out` gets it.
+bool Liczba(const QVariant& v, double& out);
+
 // The values of a "LIST a;A|b;B" source, or nothing for an SQL source.
 std::optional<QStringList> WartosciListy(const QString& zrodlo);
 

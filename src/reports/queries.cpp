@@ -62,29 +62,17 @@ public:
 // column); nothing for anything else.
 std::optional<qint64> liczbaCalkowita(const std::optional<QVariant>& v) {
     if (!v || !v->isValid()) return std::nullopt;
-    switch (v->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v->toLongLong();
-    case QMetaType::Double: {
-        const double d = v->toDouble();
+    double d = 0;
+    if (Liczba(*v, d)) {
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return qint64(d);
         return std::nullopt;
     }
-    case QMetaType::QString: {
-        const QString t = v->toString().trimmed();
-        if (t.isEmpty() || t.size() > 18) return std::nullopt;
-        for (const QChar c : t)
-            if (!c.isDigit()) return std::nullopt;
-        return t.toLongLong();
-    }
-    default:
-        return std::nullopt;
-    }
+    if (v->typeId() != QMetaType::QString) return std::nullopt;
+    const QString t = v->toString().trimmed();
+    if (t.isEmpty() || t.size() > 18) return std::nullopt;
+    for (const QChar c : t)
+        if (!c.isDigit()) return std::nullopt;
+    return t.toLongLong();
 }
 
 QString tekstDokumentu(const std::optional<QVariant>& v) {
@@ -181,39 +169,29 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     ZapytanieRaportu& w = b.wynik;
     switch (zrodlo) {
     case Zrodlo::Brak: return;
-    case Zrodlo::A1: {
-        qint64 r = 0;
-        QString numer;
-        b.dokument(r, numer);
-        w.sql = QStringLiteral("SELECT umumo.UmoTresc FROM umumo WHERE umumo.indrum = ? And umumo.numer = ?");
-        w.params = {r, numer};
-        w.opis.clear();
-        return;
-    }
-    case Zrodlo::A2: {
-        qint64 r = 0;
-        QString numer;
-        b.dokument(r, numer);
-        w.sql = QStringLiteral("SELECT umrch.RachTresc, umumo.UmoTresc FROM umrch, umumo WHERE umrch.indrum = umumo.indrum "
-                               "And umrch.Numumo = umumo.Numer And umrch.indrum = ? And umrch.numer = ?");
-        w.params = {r, numer};
-        w.opis.clear();
-        return;
-    }
+    case Zrodlo::A1:
+    case Zrodlo::A2:
     case Zrodlo::A3: {
+        // One document: its register as a number, its number as a text, both bound.
         qint64 r = 0;
         QString numer;
         b.dokument(r, numer);
-        w.sql = QStringLiteral(
-            "SELECT umrch.Numer, umrch.Data, umrch.Numumo, umumo.Data, swbio.NIP, swbio.Nazwisko, swbio.Imie, "
-            "swbio.Dataur, swbio.Kod, swbio.Miejscowosc, swbio.Ulica, swbio.Nrdomu, swbio.NrLokalu, swbio.Kraj, "
-            "swbio.Wojewodztwo, swbio.Powiat, swbio.Gmina, swbio.Poczta, umumo.WartBrutto, umrch.WartBrutto, "
-            "umrch.WartNetto, umrch.UbEmPraWart, umrch.UbRePraWart, umrch.UbChPraWart, umrch.UbSpoPraWart, "
-            "umrch.PodKoszWart, umrch.PodPodstawa, umrch.PodWartosc, umrch.UbZdPraWart, umrch.PodZdroWart, "
-            "umrch.PodZaliczka, umrch.UbEmFirWart, umrch.UbReFirWart, umrch.UbWyFirWart, umrch.UbFPFirWart, "
-            "umrch.UbFGFirWart, umrch.UbSpoFirWart, umumo.UmoTresc, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat "
-            "FROM umrch, umumo, swbio, swfpl WHERE umrch.Indrum = umumo.Indrum And umrch.numumo = umumo.numer "
-            "And umumo.Indbio = swbio.Indbio And umrch.Indfpl = swfpl.Indfpl And umrch.indrum = ? And umrch.numer = ?");
+        if (zrodlo == Zrodlo::A1)
+            w.sql = QStringLiteral("SELECT umumo.UmoTresc FROM umumo WHERE umumo.indrum = ? And umumo.numer = ?");
+        else if (zrodlo == Zrodlo::A2)
+            w.sql = QStringLiteral("SELECT umrch.RachTresc, umumo.UmoTresc FROM umrch, umumo WHERE umrch.indrum = "
+                                   "umumo.indrum And umrch.Numumo = umumo.Numer And umrch.indrum = ? And umrch.numer = ?");
+        else
+            w.sql = QStringLiteral(
+                "SELECT umrch.Numer, umrch.Data, umrch.Numumo, umumo.Data, swbio.NIP, swbio.Nazwisko, swbio.Imie, "
+                "swbio.Dataur, swbio.Kod, swbio.Miejscowosc, swbio.Ulica, swbio.Nrdomu, swbio.NrLokalu, swbio.Kraj, "
+                "swbio.Wojewodztwo, swbio.Powiat, swbio.Gmina, swbio.Poczta, umumo.WartBrutto, umrch.WartBrutto, "
+                "umrch.WartNetto, umrch.UbEmPraWart, umrch.UbRePraWart, umrch.UbChPraWart, umrch.UbSpoPraWart, "
+                "umrch.PodKoszWart, umrch.PodPodstawa, umrch.PodWartosc, umrch.UbZdPraWart, umrch.PodZdroWart, "
+                "umrch.PodZaliczka, umrch.UbEmFirWart, umrch.UbReFirWart, umrch.UbWyFirWart, umrch.UbFPFirWart, "
+                "umrch.UbFGFirWart, umrch.UbSpoFirWart, umumo.UmoTresc, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat "
+                "FROM umrch, umumo, swbio, swfpl WHERE umrch.Indrum = umumo.Indrum And umrch.numumo = umumo.numer "
+                "And umumo.Indbio = swbio.Indbio And umrch.Indfpl = swfpl.Indfpl And umrch.indrum = ? And umrch.numer = ?");
         w.params = {r, numer};
         w.opis.clear();
         return;

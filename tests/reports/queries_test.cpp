@@ -422,3 +422,44 @@ TEST_F(Zapytania, ListClosedAfterTheDialogOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// One row per declaration kind and contractor.
+TEST_F(Zapytania, MonthlyStatementByDeclarationKind) {
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, Indfpl, miesiac, "
+                                "Rok) SELECT Indrum, '4/05/2024', '2024-05-20', 'RACH', '1/05/2024', 100, 'PIT-8A', "
+                                "Indfpl, 5, 2024 FROM umumo WHERE Numer = '1/05/2024'"));
+    Okno okno;
+    Przygotuj(okno, QStringLiteral("UMMSC"));
+    const ZapytanieRaportu z = Sql(okno, QStringLiteral("rapUMMSC1"));
+    QStringList wiersze;
+    auto rs = db().OpenRecordset(z.sql, dao::RecordsetType::ForwardOnly, z.params);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (rs->Get(QStringLiteral("Indbio")).toLongLong() == bio1)
+            wiersze << rs->Get(QStringLiteral("PIT")).toString() + QLatin1Char(' ') +
+                           QString::number(rs->Get(QStringLiteral("WartBrutto")).toDouble());
+    rs->Close();
+    EXPECT_EQ(wiersze, QStringList({"PIT-4 1300", "PIT-8A 100"}));
+}
+
+// A document number compared through its sortable key (year, month, number).
+TEST_F(Zapytania, DocumentNumberCondition) {
+    RapParamsClear();
+    RapParamAdd(false, QStringLiteral("Od numeru"), kWhere, QStringLiteral("TEXT"), QVariant(QStringLiteral("2/05/2024")),
+                QStringLiteral("NUMDOK"), 0, QString(), QStringLiteral(">="), QString(), QString(), 0, 0, rejestr1,
+                QStringLiteral("umrch"), QStringLiteral("swrum"));
+    QString W, O, D;
+    dao::Params Wp;
+    ASSERT_TRUE(RapParamsWhere(QString(), W, Wp, O, D));
+    EXPECT_EQ(Wp, dao::Params({QStringLiteral("20240500002")}));
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT * FROM umrch WHERE ") + W, Wp), 2);  // 2/05 and 3/05 of May 2024
+    // A number the register does not hold makes no condition.
+    (*RapParametry())[1].Wartosc = QStringLiteral("99/05/2024");
+    W.clear();
+    Wp.clear();
+    ASSERT_TRUE(RapParamsWhere(QString(), W, Wp, O, D));
+    EXPECT_TRUE(W.isEmpty());
+}
+
+}  // namespace
