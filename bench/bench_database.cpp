@@ -6,6 +6,7 @@
 // a complete copy found there is reused, so only the first run pays for the generator. For the
 // ratios run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and compare
 // the _min rows.
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "core/database.h"
 #include "core/state.h"
@@ -13,7 +14,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -189,17 +189,4 @@ BENCHMARK(BM_BillsBareSqlite)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
-        bench::LargeCompanyPath();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot make the benchmark database: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::LargeCompanyMain(argc, argv); }

@@ -90,6 +90,10 @@ QString karSWBIO::FiltrOpis() const { return opis_ + filtr_.Biezacy().opis; }
 
 lists::DataGrid* karSWBIO::grid() const { return ui->gridSWBIO; }
 
+reports::ZapytanieListy karSWBIO::ZapytanieWydruku() const {
+    return reports::ZapytanieKontrahentow(szybki_, filtr_.Biezacy(), KarOrder, FiltrOpis());
+}
+
 void karSWBIO::load() {
     core::Step([&] { ui->cmdUsun->setEnabled(MozeEdytowac()); });
     ZaladujListe(this, this, *ui->collSWBIO, 1, kontrolki(), kKarSWBIOCaption, int(KolumnyKarSWBIO().size()),
@@ -104,6 +108,7 @@ void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         const lists::Filtr szybki =
             FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));
         opis_ = szybki.opis;
+        szybki_ = szybki;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         const int left = ui->gridSWBIO->LeftCol();
         wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(KarSWBIOSql(), {}, {szybki, zapisany}), KarOrder);

@@ -6,6 +6,7 @@
 #include "contractors/widgetSwbioList.h"
 #include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
+#include "reports/listquery.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,7 @@ namespace Ui {
 class karSWBIO;
 }
 
-class karSWBIO : public QWidget, public lists::ListWindow {
+class karSWBIO : public QWidget, public lists::ListWindow, public reports::ListaWydruku {
     Q_OBJECT
 
 public:
@@ -39,6 +40,8 @@ public:
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
     Q_INVOKABLE void BaseChange() override;
     Q_INVOKABLE void GridRefresh() override;
+    // The list's query in parts for a printout of it.
+    reports::ZapytanieListy ZapytanieWydruku() const override;
 
     // The sort order: the text behind " ORDER BY ".
     QString KarOrder;
@@ -63,6 +66,7 @@ private:
     QPointer<dokSWBIO> form_;
     QPointer<QMdiSubWindow> frame_;
     QString opis_;                 // the quick filters' description
+    lists::Filtr szybki_;          // the quick filters the rows were read with
     lists::FiltrZapisany filtr_;  // the saved filter applied
     bool aktywne_ = false;
 };

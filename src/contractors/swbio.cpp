@@ -47,13 +47,19 @@ void grupa(lists::Filtr& w, const SzybkiFiltr& f) {
 
 }  // namespace
 
-QString KarSWBIOSql() {
-    return QStringLiteral("SELECT swbio.indbio, swbio.Aktywny, swgzb.nazwa, swbio.NIP, swbio.PESEL, ") + kNazwiskoImie +
-           QStringLiteral(" AS NazwiskoImie, swbio.Kod, swbio.Miejscowosc, swbio.Ulica, ") + kNrdom +
-           QStringLiteral(" AS Nrdom, swbio.zawod, swbio.Telefon, swbio.Faks, swbio.Email, swbio.Dataur, "
-                          "swbio.Miejsceur, swbio.Bank, swbio.Rachunek, swbio.Uwagi, swbio.Indoso, swbio.Indusk") +
-           kZrodlo;
+QStringList KarSWBIOPola() {
+    return {QStringLiteral("swbio.indbio"), QStringLiteral("swbio.Aktywny"), QStringLiteral("swgzb.nazwa"),
+            QStringLiteral("swbio.NIP"), QStringLiteral("swbio.PESEL"), kNazwiskoImie + QStringLiteral(" AS NazwiskoImie"),
+            QStringLiteral("swbio.Kod"), QStringLiteral("swbio.Miejscowosc"), QStringLiteral("swbio.Ulica"),
+            kNrdom + QStringLiteral(" AS Nrdom"), QStringLiteral("swbio.zawod"), QStringLiteral("swbio.Telefon"),
+            QStringLiteral("swbio.Faks"), QStringLiteral("swbio.Email"), QStringLiteral("swbio.Dataur"),
+            QStringLiteral("swbio.Miejsceur"), QStringLiteral("swbio.Bank"), QStringLiteral("swbio.Rachunek"),
+            QStringLiteral("swbio.Uwagi"), QStringLiteral("swbio.Indoso"), QStringLiteral("swbio.Indusk")};
 }
+
+QString KarSWBIOZrodlo() { return kZrodlo; }
+
+QString KarSWBIOSql() { return QStringLiteral("SELECT ") + KarSWBIOPola().join(QStringLiteral(", ")) + kZrodlo; }
 
 QString DajSWBIOSql() {
     return QStringLiteral("SELECT swbio.indbio, swbio.Aktywny, swgzb.nazwa, swbio.NIP, swbio.PESEL, ") + kNazwiskoImie +

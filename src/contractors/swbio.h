@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ inline const QString kTagSWUSK = QStringLiteral("SWUSK");
 // The rows of the list and the picker: contractors whose group exists, without ORDER BY. The list
 // has 21 fields (the last, Indusk, not shown), the picker 16.
 QString KarSWBIOSql();
+// The list's query in parts: its fields as SELECT expressions (an alias after " AS "), in field
+// order, and the FROM part with the join condition, to which filters append " AND ..." conditions.
+QStringList KarSWBIOPola();
+QString KarSWBIOZrodlo();
 QString DajSWBIOSql();
 inline constexpr int kKarSWBIOPola = 21;
 inline constexpr int kDajSWBIOPola = 16;

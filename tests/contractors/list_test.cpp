@@ -77,6 +77,25 @@ TEST_F(ContractorList, QuickFiltersAndASavedFilterNarrowTheRows) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// A printout of the list takes the query the list runs, in parts.
+TEST_F(ContractorList, PrintoutTakesTheListsQuery) {
+    karSWBIO* w = Lista();
+    C<QLineEdit>(w, "txtMiejscowosc")->setText(QStringLiteral("Warszawa"));
+    C<QPushButton>(w, "cmdWybierz")->click();
+    lists::Filtr ksiegowi;
+    ksiegowi.Gdzie(QStringLiteral("swbio.Zawod LIKE ?"), {QStringLiteral("k*")});
+    ksiegowi.opis = QStringLiteral("Zawód = k*");
+    ksiegowi.nazwa = QStringLiteral("Księgowi");
+    w->KarRefresh(true, ksiegowi);
+    C<QLineEdit>(w, "txtMiejscowosc")->setText(QStringLiteral("Kraków"));  // typed, not applied
+    const reports::ZapytanieListy z = w->ZapytanieWydruku();
+    const lists::Zapytanie pelne = z.Pelne();
+    // The grid appends its row key to the order.
+    EXPECT_EQ(pelne.sql + QStringLiteral(", swbio.indbio"), w->DataSource()->RecordSource());
+    EXPECT_EQ(pelne.params, w->DataSource()->Parameters());
+    EXPECT_EQ(z.FiltrOpis, w->FiltrOpis());
+}
+
 TEST_F(ContractorList, HeaderClickSortsInPolishOrderAndASecondClickReverses) {
     Dodaj(QStringLiteral("Łukasiewicz"), QStringLiteral("Ignacy"), Grupa(QStringLiteral("Zleceniobiorcy")));
     Dodaj(QStringLiteral("Lis"), QStringLiteral("Adam"), Grupa(QStringLiteral("Zleceniobiorcy")));

@@ -88,6 +88,17 @@ TEST_F(SqlTest, JetFunctions) {
         {"Date()", QString::fromLatin1(today)},
         {"Date() = Left(Now(), 10)", qint64(1)},
         {"Date('2024-01-31', '+1 day')", QStringLiteral("2024-02-01")},
+        {"CStr(2024)", QStringLiteral("2024")},     {"CStr(12.5)", QStringLiteral("12,5")},
+        {"CStr(3.0)", QStringLiteral("3")},         {"CStr('ab')", QStringLiteral("ab")},
+        {"CStr(NULL)", Value()},                    {"CStr(-7)", QStringLiteral("-7")},
+        {"DateValue('2024-02-29')", QStringLiteral("2024-02-29")},
+        {"DateValue('2024-02-29 23:59:59')", QStringLiteral("2024-02-29")},
+        {"DateValue('5.3.2024')", QStringLiteral("2024-03-05")},
+        {"DateValue('05-03-2024 10:00')", QStringLiteral("2024-03-05")},
+        {"DateValue('05/03/24')", QStringLiteral("2024-03-05")},
+        {"DateValue('30.02.2024')", Value()},       {"DateValue('14 dni')", Value()},
+        {"DateValue(NULL)", Value()},               {"DateValue(45352)", QStringLiteral("2024-03-01")},
+        {"DateValue('2024-03-05') >= '2024-03-05'", qint64(1)},
     };
     for (const auto& c : cases) {
         const Value v = eval(QString::fromUtf8(c.expression));

@@ -252,6 +252,10 @@ bool CreatePrivateFile(const QString& path);
 // throws DaoError 3265 otherwise.
 QString Identifier(const QString& name);
 
+// Where `keyword` first stands in `sql` as a whole word of the statement itself (not inside a
+// quoted text, a bracketed name or parentheses), with its letter case; -1 when it does not.
+int KeywordPosition(const QString& sql, const QString& keyword);
+
 // RAII transaction on a database: rolls back unless committed.
 class TransactionGuard {
 public:

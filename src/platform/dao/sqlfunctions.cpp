@@ -183,6 +183,68 @@ void dateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
 void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
+
+// CStr: the text of a value. Whole numbers as their digits, fractions with the Polish decimal
+// comma (as Jet formats them by the regional settings), texts as they are.
+void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: resultText(ctx, QString::number(sqlite3_value_int64(argv[0]))); return;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(argv[0]);
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+            resultText(ctx, QString::number(qint64(d)));
+            return;
+        }
+        QString t = QString::number(d, 'g', 15);
+        t.replace(u'.', u',');
+        resultText(ctx, t);
+        return;
+    }
+    default: sqlite3_result_value(ctx, argv[0]); return;
+    }
+}
+
+// DateValue: the date part of a date, as the stored form "YYYY-MM-DD". Reads the stored ISO form
+// (with or without a time), the Polish short form day.month.year (also with "-" or "/") and a
+// date serial number (days since 30 December 1899). Null, and a text that is no date, give Null.
+QDate dateOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() >= 10 && t[4] == u'-') {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid()) return d;
+    }
+    const QString datePart = t.section(u' ', 0, 0);
+    for (const QChar sep : {QChar(u'.'), QChar(u'-'), QChar(u'/')}) {
+        const QStringList p = datePart.split(sep);
+        if (p.size() != 3) continue;
+        bool okD = false, okM = false, okY = false;
+        const int a = p[0].toInt(&okD), m = p[1].toInt(&okM), c = p[2].toInt(&okY);
+        if (!okD || !okM || !okY) continue;
+        if (p[0].size() == 4) return QDate(a, m, c);  // year first
+        int y = c;
+        if (p[2].size() <= 2) y += c < 30 ? 2000 : 1900;
+        return QDate(y, m, a);
+    }
+    return QDate();
+}
+
+void datevalueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    QDate d;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const double serial = sqlite3_value_double(argv[0]);
+        if (std::isfinite(serial) && std::fabs(serial) < 3.0e6)
+            d = QDate(1899, 12, 30).addDays(qint64(std::floor(serial)));
+        break;
+    }
+    default: d = dateOf(argText(argv[0])); break;
+    }
+    if (!d.isValid()) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, d.toString(Qt::ISODate));
+}
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
@@ -197,6 +259,8 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "mid", 2, det, nullptr, midFunction, nullptr, nullptr);
     sqlite3_create_function(db, "mid", 3, det, nullptr, midFunction, nullptr, nullptr);
     sqlite3_create_function(db, "chr", 1, det, nullptr, chrFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "cstr", 1, det, nullptr, cstrFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "datevalue", 1, det, nullptr, datevalueFunction, nullptr, nullptr);
     sqlite3_create_function(db, "len", 1, det, nullptr, lenFunction, nullptr, nullptr);
     // trim() is SQLite's own: it already removes blanks only, as Jet's Trim does.
     sqlite3_create_function(db, "ucase", 1, det, nullptr, ucaseFunction, nullptr, nullptr);

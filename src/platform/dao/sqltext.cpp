@@ -90,7 +90,25 @@ QString unquote(const QString& t) {
     return t;
 }
 
+// The position of the first word outside parentheses, texts and names that `match` accepts; -1
+// when there is none.
+template <typename Match>
+int topLevelWord(const QString& sql, Match match) {
+    Lexer lex(sql);
+    int depth = 0;
+    for (Token t = lex.next(); t.kind != Token::End; t = lex.next()) {
+        if (t.kind == Token::Open) ++depth;
+        else if (t.kind == Token::Close) --depth;
+        else if (t.kind == Token::Word && depth == 0 && match(QStringView(sql).mid(t.start, t.length))) return t.start;
+    }
+    return -1;
+}
+
 }  // namespace
+
+int KeywordPosition(const QString& sql, const QString& keyword) {
+    return topLevelWord(sql, [&](QStringView w) { return w == keyword; });
+}
 
 QString Identifier(const QString& name) {
     bool ok = !name.isEmpty();
@@ -216,16 +234,11 @@ WriteKind classifyStatement(const QString& sql, QString* table) {
 }
 
 bool hasTopLevelKeyword(const QString& sql, const QStringList& keywords) {
-    Lexer lex(sql);
-    int depth = 0;
-    for (Token t = lex.next(); t.kind != Token::End; t = lex.next()) {
-        if (t.kind == Token::Open) ++depth;
-        else if (t.kind == Token::Close) --depth;
-        else if (t.kind == Token::Word && depth == 0)
-            for (const QString& k : keywords)
-                if (QStringView(sql).mid(t.start, t.length).compare(k, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
+    return topLevelWord(sql, [&](QStringView w) {
+               for (const QString& k : keywords)
+                   if (w.compare(k, Qt::CaseInsensitive) == 0) return true;
+               return false;
+           }) >= 0;
 }
 
 bool startsWithSelect(const QString& sql, int* afterSelect) {

@@ -1,0 +1,31 @@
+// main() of the benchmarks on the large company database: the database is made (or found) before
+// the first benchmark, so no timing pays for it.
+#pragma once
+
+#include "bench/generator.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace bench {
+
+inline int LargeCompanyMain(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        LargeCompanyPath();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot make the benchmark database: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
