@@ -1,4 +1,5 @@
 #include "databases/dlgBazaWlas.h"
+#include "databases/widgetOkno.h"
 
 #include "core/database.h"
 #include "core/errorshow.h"
@@ -30,11 +31,6 @@
 namespace databases {
 namespace {
 
-template <class T>
-T* nazwany(T* w, const char* nazwa) {
-    w->setObjectName(QString::fromLatin1(nazwa));
-    return w;
-}
 
 QString megabajty(qint64 bajty) { return QLocale().toString(double(bajty) / 1048576.0, 'f', 2); }
 
@@ -45,17 +41,16 @@ void ponownieZwiaz() {
 }  // namespace
 
 dlgBazaWlas::dlgBazaWlas(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kOknoDialogu) {
     setObjectName(QStringLiteral("dlgBazaWlas"));
-    tabBazaWlas = nazwany(new QTabWidget(this), "tabBazaWlas");
+    tabBazaWlas = Nazwany(new QTabWidget(this), "tabBazaWlas");
 
     auto* ogolne = new QWidget(tabBazaWlas);
     tabBazaWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
     auto* f = new QFormLayout(ogolne);
-    txtNazwaBazy = nazwany(new QLineEdit(this), "txtNazwaBazy");
+    txtNazwaBazy = Nazwany(new QLineEdit(this), "txtNazwaBazy");
     txtNazwaBazy->setReadOnly(true);
-    cmdZmienNazwe = nazwany(new QPushButton(QStringLiteral("Zmień nazwę..."), this), "cmdZmienNazwe");
+    cmdZmienNazwe = Nazwany(new QPushButton(QStringLiteral("Zmień nazwę..."), this), "cmdZmienNazwe");
     cmdZmienNazwe->setToolTip(QStringLiteral("Zmień nazwę bazy danych"));
     // Renaming belongs to the database file commands, which this dialog does not reach yet.
     cmdZmienNazwe->setEnabled(false);
@@ -63,37 +58,37 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     nazwa->addWidget(txtNazwaBazy, 1);
     nazwa->addWidget(cmdZmienNazwe);
     f->addRow(QStringLiteral("Nazwa bazy"), nazwa);
-    lstProgramy = nazwany(new QListWidget(this), "lstProgramy");
+    lstProgramy = Nazwany(new QListWidget(this), "lstProgramy");
     f->addRow(QStringLiteral("Struktura danych dla programów"), lstProgramy);
-    txtRozBazy = nazwany(new QLineEdit(this), "txtRozBazy");
+    txtRozBazy = Nazwany(new QLineEdit(this), "txtRozBazy");
     f->addRow(QStringLiteral("Rozmiar bazy [MB]"), txtRozBazy);
-    txtRozWolne = nazwany(new QLineEdit(this), "txtRozWolne");
+    txtRozWolne = Nazwany(new QLineEdit(this), "txtRozWolne");
     f->addRow(QStringLiteral("Wolny obszar [MB]"), txtRozWolne);
-    txtSciezkaBazy = nazwany(new QLineEdit(this), "txtSciezkaBazy");
+    txtSciezkaBazy = Nazwany(new QLineEdit(this), "txtSciezkaBazy");
     txtSciezkaBazy->setReadOnly(true);
     f->addRow(QStringLiteral("Lokalizacja bazy"), txtSciezkaBazy);
 
     auto* zabezpieczenia = new QWidget(tabBazaWlas);
     tabBazaWlas->addTab(zabezpieczenia, QStringLiteral("&Zabezpieczenia"));
     auto* z = new QVBoxLayout(zabezpieczenia);
-    cbTylkoOdczyt = nazwany(new QCheckBox(QStringLiteral("Baza archiwalna - dostęp w trybie \"tylko odczyt\""), this),
+    cbTylkoOdczyt = Nazwany(new QCheckBox(QStringLiteral("Baza archiwalna - dostęp w trybie \"tylko odczyt\""), this),
                             "cbTylkoOdczyt");
-    labHasloJest = nazwany(new QLabel(QStringLiteral("<b>Baza jest zabezpieczona hasłem</b>"), this), "labHasloJest");
-    labHasloBrak = nazwany(new QLabel(QStringLiteral("Baza nie jest zabezpieczona hasłem"), this), "labHasloBrak");
-    cmdHaslo = nazwany(new QPushButton(this), "cmdHaslo");
+    labHasloJest = Nazwany(new QLabel(QStringLiteral("<b>Baza jest zabezpieczona hasłem</b>"), this), "labHasloJest");
+    labHasloBrak = Nazwany(new QLabel(QStringLiteral("Baza nie jest zabezpieczona hasłem"), this), "labHasloBrak");
+    cmdHaslo = Nazwany(new QPushButton(this), "cmdHaslo");
     z->addWidget(cbTylkoOdczyt);
     z->addWidget(labHasloJest);
     z->addWidget(labHasloBrak);
     z->addWidget(cmdHaslo);
-    z->addWidget(nazwany(new QLabel(QStringLiteral("<b><font color=\"darkblue\">Uwaga !</font></b>"), this), "labUwaga"));
-    auto* l3 = nazwany(new QLabel(QStringLiteral("Powyższe ustawienia dotyczą wszystkich programów pakietu Brenvo Firma "
+    z->addWidget(Nazwany(new QLabel(QStringLiteral("<b><font color=\"darkblue\">Uwaga !</font></b>"), this), "labUwaga"));
+    auto* l3 = Nazwany(new QLabel(QStringLiteral("Powyższe ustawienia dotyczą wszystkich programów pakietu Brenvo Firma "
                                                  "korzystających z bazy. Hasło zabezpiecza dostęp do bazy również z innych "
                                                  "programów współpracującymi z bazami MS Accsess."),
                                   this),
                        "Label3");
     l3->setWordWrap(true);
     z->addWidget(l3);
-    auto* l4 = nazwany(new QLabel(QStringLiteral(" W przypadku utraty hasła dostęp do bazy będzie niemożliwy!"), this), "Label4");
+    auto* l4 = Nazwany(new QLabel(QStringLiteral(" W przypadku utraty hasła dostęp do bazy będzie niemożliwy!"), this), "Label4");
     l4->setAutoFillBackground(true);
     l4->setForegroundRole(QPalette::HighlightedText);
     l4->setBackgroundRole(QPalette::Highlight);
@@ -103,47 +98,36 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     auto* kopiaStrona = new QWidget(tabBazaWlas);
     tabBazaWlas->addTab(kopiaStrona, QStringLiteral("&Kopia bazy"));
     auto* k = new QGridLayout(kopiaStrona);
-    cbKopia = nazwany(new QCheckBox(QStringLiteral("Wykonuj kopię bazy przy starcie programu co"), this), "cbKopia");
-    txtKopiadni = nazwany(new QLineEdit(this), "txtKopiadni");
-    cbKopiaPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbKopiaPot");
-    txtKopiaFolder = nazwany(new controls::QorClick(this), "txtKopiaFolder");
-    txtKopiaFolder->setButtonText(QStringLiteral("Przeglądaj..."));
-    cbKopiadzien = nazwany(new QCheckBox(QStringLiteral("Twórz dzienne pliki kopii"), this), "cbKopiadzien");
-    txtKopiaData = nazwany(new QLineEdit(this), "txtKopiaData");
-    txtKopiaData->setReadOnly(true);
-    cmdKopiuj = nazwany(new QPushButton(QStringLiteral("Kopiuj bazę..."), this), "cmdKopiuj");
-    k->addWidget(cbKopia, 0, 0);
-    k->addWidget(txtKopiadni, 0, 1);
+    panel = PanelBazy(this, QStringLiteral("Defragmenuj bazę przy starcie programu co"),
+                       QStringLiteral("Wykonuj kopię bazy przy starcie programu co"), true);
+    cmdKopiuj = Nazwany(new QPushButton(QStringLiteral("Kopiuj bazę..."), this), "cmdKopiuj");
+    k->addWidget(panel.cbKopia, 0, 0);
+    k->addWidget(panel.txtKopiadni, 0, 1);
     k->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    k->addWidget(cbKopiaPot, 1, 0, 1, 3);
+    k->addWidget(panel.cbKopiaPot, 1, 0, 1, 3);
     k->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 2, 0);
-    k->addWidget(txtKopiaFolder, 2, 1, 1, 2);
-    k->addWidget(cbKopiadzien, 3, 0);
+    k->addWidget(panel.txtKopiaFolder, 2, 1, 1, 2);
+    k->addWidget(panel.cbKopiadzien, 3, 0);
     k->addWidget(new QLabel(QStringLiteral("- nazwa pliku: Kopia bazy xxx z dnia xx-xx-xxxx.db"), this), 3, 1, 1, 2);
     k->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 4, 0);
-    k->addWidget(txtKopiaData, 4, 1, 1, 2);
+    k->addWidget(panel.txtKopiaData, 4, 1, 1, 2);
     k->addWidget(cmdKopiuj, 5, 2);
 
     auto* defragStrona = new QWidget(tabBazaWlas);
     tabBazaWlas->addTab(defragStrona, QStringLiteral("&Defragmentacja"));
     auto* d = new QGridLayout(defragStrona);
-    cbDefrag = nazwany(new QCheckBox(QStringLiteral("Defragmenuj bazę przy starcie programu co"), this), "cbDefrag");
-    txtDefragDni = nazwany(new QLineEdit(this), "txtDefragDni");
-    cbDejragPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbDejragPot");
-    txtDefragData = nazwany(new QLineEdit(this), "txtDefragData");
-    txtDefragData->setReadOnly(true);
-    cmbDefrag = nazwany(new QPushButton(QStringLiteral("Defragmentuj..."), this), "cmbDefrag");
-    d->addWidget(cbDefrag, 0, 0);
-    d->addWidget(txtDefragDni, 0, 1);
+    cmbDefrag = Nazwany(new QPushButton(QStringLiteral("Defragmentuj..."), this), "cmbDefrag");
+    d->addWidget(panel.cbDefrag, 0, 0);
+    d->addWidget(panel.txtDefragDni, 0, 1);
     d->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    d->addWidget(cbDejragPot, 1, 0, 1, 3);
+    d->addWidget(panel.cbDejragPot, 1, 0, 1, 3);
     d->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
-    d->addWidget(txtDefragData, 2, 1, 1, 2);
+    d->addWidget(panel.txtDefragData, 2, 1, 1, 2);
     d->addWidget(cmbDefrag, 3, 2);
 
-    cmbOk = nazwany(new QPushButton(QStringLiteral("OK"), this), "cmbOk");
+    cmbOk = Nazwany(new QPushButton(QStringLiteral("OK"), this), "cmbOk");
     cmbOk->setDefault(true);
-    cbAnuluj = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cbAnuluj");
+    cbAnuluj = Nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cbAnuluj");
     auto* dol = new QHBoxLayout;
     dol->addStretch(1);
     dol->addWidget(cmbOk);
@@ -160,11 +144,6 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaWlas::HasloZmiana);
     connect(cmdKopiuj, &QPushButton::clicked, this, [this] { Konserwacja(true); });
     connect(cmbDefrag, &QPushButton::clicked, this, [this] { Konserwacja(false); });
-    connect(txtKopiaFolder, &controls::QorClick::ButtonClick, this, [this] {
-        QString start = txtKopiaFolder->Text();
-        const QString wybrany = core::FolderBrowse(this, QStringLiteral("Wybierz folder"), start);
-        if (!wybrany.isEmpty()) txtKopiaFolder->setText(wybrany);
-    });
 
     // Load.
     BazaWpis* w = wpis();
@@ -172,7 +151,7 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     const QString nazwaBazy = mainwindow::frame() ? mainwindow::frame()->bazaText() : QString();
     setWindowTitle(QStringLiteral("Właściwości: ") + nazwaBazy);
     cbTylkoOdczyt->setChecked(w && w->readOnly);
-    for (QWidget* c : std::initializer_list<QWidget*>{txtRozBazy, txtRozWolne, txtNazwaBazy, txtDefragData, txtKopiaData})
+    for (QWidget* c : std::initializer_list<QWidget*>{txtRozBazy, txtRozWolne, txtNazwaBazy})
         core::ControlEnable(c, false);
     const QFileInfo plik(path);
     if (plik.exists()) txtRozBazy->setText(megabajty(plik.size()));
@@ -203,30 +182,12 @@ void dlgBazaWlas::OdczytHasla() {
 
 void dlgBazaWlas::OdczytParametry() {
     core::WaitCursor busy;
-    const UstawieniaBazy u = UstawieniaCzytaj(txtNazwaBazy->text(), true);
-    cbDefrag->setChecked(u.defrag);
-    txtDefragDni->setText(u.defragDni);
-    cbDejragPot->setChecked(u.defragPotwierdz);
-    txtDefragData->setText(u.defragData);
-    cbKopia->setChecked(u.kopia);
-    txtKopiadni->setText(u.kopiaDni);
-    cbKopiaPot->setChecked(u.kopiaPotwierdz);
-    txtKopiaData->setText(u.kopiaData);
-    txtKopiaFolder->setText(u.kopiaFolder);
-    cbKopiadzien->setChecked(u.kopiaDzienna);
+    panel.pokaz(UstawieniaCzytaj(txtNazwaBazy->text(), true));
 }
 
 void dlgBazaWlas::ZapiszParametry() {
     if (txtNazwaBazy->text().isEmpty()) return;
-    UstawieniaBazy u;
-    u.defrag = cbDefrag->isChecked();
-    u.defragPotwierdz = cbDejragPot->isChecked();
-    u.defragDni = txtDefragDni->text();
-    u.kopia = cbKopia->isChecked();
-    u.kopiaPotwierdz = cbKopiaPot->isChecked();
-    u.kopiaDni = txtKopiadni->text();
-    u.kopiaFolder = txtKopiaFolder->Text();
-    u.kopiaDzienna = cbKopiadzien->isChecked();
+    const UstawieniaBazy u = panel.wartosci();
     UstawieniaZapisz(txtNazwaBazy->text(), u, true);
 }
 

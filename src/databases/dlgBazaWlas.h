@@ -4,6 +4,7 @@
 
 #include "databases/bazawlas.h"
 #include "databases/bazyrejestr.h"
+#include "databases/widgetPanelBazy.h"
 
 #include <QDialog>
 
@@ -46,17 +47,8 @@ public:
     QLabel* labHasloJest;
     QLabel* labHasloBrak;
     QPushButton* cmdHaslo;
-    QCheckBox* cbKopia;
-    QLineEdit* txtKopiadni;
-    QCheckBox* cbKopiaPot;
-    controls::QorClick* txtKopiaFolder;
-    QCheckBox* cbKopiadzien;
-    QLineEdit* txtKopiaData;
+    PanelBazy panel;  // the compact and backup settings
     QPushButton* cmdKopiuj;
-    QCheckBox* cbDefrag;
-    QLineEdit* txtDefragDni;
-    QCheckBox* cbDejragPot;
-    QLineEdit* txtDefragData;
     QPushButton* cmbDefrag;
     QPushButton* cmbOk;
     QPushButton* cbAnuluj;

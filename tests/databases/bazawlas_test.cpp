@@ -113,8 +113,8 @@ TEST_F(BazaWlasTest, ArchiveModeReopensReadOnlyAndTheSettingsAreSavedByOk) {
     {
         dlgBazaWlas d;
         d.show();
-        d.cbKopiadzien->setChecked(true);
-        d.txtKopiadni->setText(QStringLiteral("7"));
+        d.panel.cbKopiadzien->setChecked(true);
+        d.panel.txtKopiadni->setText(QStringLiteral("7"));
         d.cbTylkoOdczyt->setChecked(true);
         d.cmbOk->click();
         EXPECT_FALSE(d.isVisible());
