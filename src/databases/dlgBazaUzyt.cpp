@@ -270,6 +270,8 @@ void dlgBazaUzyt::Nowy() {
     cmbIndkom->setValue(QVariant());
     cbAdmin->setChecked(false);
     cbAktywny->setChecked(true);
+    // The second tab goes blank too, with nothing stored for the program user chosen there.
+    cmbUpraw->setValue(QVariant());
     cbWlasne->setChecked(false);
     ladowanie_ = false;
     cmdDodaj->setEnabled(true);

@@ -48,6 +48,7 @@ TEST_F(UzytkownicyTest, AUserAddedWithALevelGetsItsMenusAndRegisterRights) {
         d.cmdNowy->click();
         EXPECT_TRUE(d.txtIndoso->isEnabled());
         EXPECT_TRUE(d.cbAktywny->isChecked());
+        EXPECT_EQ(d.cmbUpraw->ListIndex(), -1) << "the second tab goes blank";
         d.txtIndoso->setText(QStringLiteral("JK"));
         d.txtNazwisko->setText(QStringLiteral("Kowalski"));
         d.txtImie->setText(QStringLiteral("Jan"));
