@@ -6,6 +6,7 @@
 #include "databases/dlgBazaFirma.h"
 #include "databases/dlgBazaRejestr.h"
 #include "databases/dlgBazaUzyt.h"
+#include "databases/dlgBazaWlas.h"
 #include "databases/dlgParPakiet.h"
 #include "databases/host.h"
 #include "databases/login.h"
@@ -54,6 +55,7 @@ void InstallHooks() {
     mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParPakiet")] = databases::DlgParPakietPokaz;
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaUzyt")] = databases::DlgBazaUzytPokaz;
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaLista")] = databases::DlgBazaRejestrPokaz;
+    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaZab")] = databases::DlgBazaWlasPokaz;
 
     // definitions: the current register and period.
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;

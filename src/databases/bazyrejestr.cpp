@@ -21,12 +21,7 @@ QStringList programy(const QString& path, const QString& password) {
     QStringList lista;
     try {
         auto db = ws->OpenDatabase(path, dao::OpenOptions{false, false, password});
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM dbprg"), dao::RecordsetType::Snapshot);
-        for (; !rs->IsEOF(); rs->MoveNext())
-            lista << core::RstToText(*rs, QStringLiteral("Nazwa")) + QStringLiteral(" w. ") +
-                         core::RstToText(*rs, QStringLiteral("VerMajor")) + QLatin1Char('.') +
-                         core::RstToText(*rs, QStringLiteral("VerMinor"));
-        rs->Close();
+        lista = ProgramyLista(*db);
     } catch (...) {
         ws->Close();
         throw;
@@ -36,6 +31,17 @@ QStringList programy(const QString& path, const QString& password) {
 }
 
 }  // namespace
+
+QStringList ProgramyLista(dao::Database& db) {
+    QStringList lista;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbprg"), dao::RecordsetType::Snapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        lista << core::RstToText(*rs, QStringLiteral("Nazwa")) + QStringLiteral(" w. ") +
+                     core::RstToText(*rs, QStringLiteral("VerMajor")) + QLatin1Char('.') +
+                     core::RstToText(*rs, QStringLiteral("VerMinor"));
+    rs->Close();
+    return lista;
+}
 
 QList<BazaZarejestrowana> BazyZarejestrowane() {
     QList<BazaZarejestrowana> bazy;
@@ -55,7 +61,7 @@ QList<BazaZarejestrowana> BazyZarejestrowane() {
     return bazy;
 }
 
-UstawieniaBazy UstawieniaCzytaj(const QString& k) {
+UstawieniaBazy UstawieniaCzytaj(const QString& k, bool dzienna) {
     UstawieniaBazy u;
     u.folder = czytaj(k, "Folder");
     u.defrag = czytaj(k, "Defragmentacja") == QLatin1String("1");
@@ -68,10 +74,11 @@ UstawieniaBazy UstawieniaCzytaj(const QString& k) {
     u.kopiaData = czytaj(k, "Kopia data");
     u.kopiaFolder = czytaj(k, "Kopia folder");
     if (u.kopiaFolder.isEmpty()) u.kopiaFolder = core::state().FolderArchiwum;
+    if (dzienna) u.kopiaDzienna = czytaj(k, "Kopia dzienna") == QLatin1String("1");
     return u;
 }
 
-void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u) {
+void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u, bool dzienna) {
     const QString p = klucz(k);
     const std::pair<const char*, QString> wartosci[] = {
         {"Defragmentacja", flaga(u.defrag)},          {"Defragmentacja potwierdz", flaga(u.defragPotwierdz)},
@@ -80,6 +87,7 @@ void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u) {
         {"Kopia folder", u.kopiaFolder}};
     for (const auto& [nazwa, wartosc] : wartosci)
         core::Step([&, nazwa = nazwa, wartosc = wartosc] { core::RegStringSave(p, QString::fromUtf8(nazwa), wartosc); });
+    if (dzienna) core::Step([&] { core::RegStringSave(p, QStringLiteral("Kopia dzienna"), flaga(u.kopiaDzienna)); });
 }
 
 void AktywnaZapisz(const QString& k, bool aktywna) {

@@ -2,6 +2,8 @@
 // baz" dialog lists them and keeps their active flags and compact and backup settings.
 #pragma once
 
+#include "platform/dao/dao.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,16 +28,20 @@ struct UstawieniaBazy {
     QString defragDni, defragData;
     bool kopia = false, kopiaPotwierdz = false;
     QString kopiaDni, kopiaData, kopiaFolder;
+    bool kopiaDzienna = false;  // only with `dzienna` below
 };
 // Missing values are written back empty; an empty backup folder reads as the archive folder.
-UstawieniaBazy UstawieniaCzytaj(const QString& klucz);
+// `dzienna`: "Kopia dzienna" (daily backup files) too, which the list of databases leaves alone.
+UstawieniaBazy UstawieniaCzytaj(const QString& klucz, bool dzienna = false);
 // Writes the editable settings (never the path or the dates); each value on its own.
-void UstawieniaZapisz(const QString& klucz, const UstawieniaBazy& u);
+void UstawieniaZapisz(const QString& klucz, const UstawieniaBazy& u, bool dzienna = false);
 void AktywnaZapisz(const QString& klucz, bool aktywna);
 
 // "Nazwa w. 1.2" for each program whose tables the file holds. A file with a password is checked
 // (its password asked) first; the logged user of the open database stays as he was. Nothing for a
 // file that cannot be opened or read.
 QStringList ProgramyBazy(const QString& path);
+// The same for a database open already. Throws on failure.
+QStringList ProgramyLista(dao::Database& db);
 
 }  // namespace databases

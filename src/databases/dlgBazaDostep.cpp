@@ -1,4 +1,5 @@
 #include "databases/dlgBazaDostep.h"
+#include "databases/widgetOkno.h"
 
 #include "core/errorshow.h"
 #include "databases/login.h"
@@ -18,8 +19,7 @@ int twips(int t) { return t * 96 / 1440; }
 }  // namespace
 
 dlgBazaDostep::dlgBazaDostep(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kOknoDialogu) {
     setObjectName(QStringLiteral("dlgBazaDostep"));
     setWindowTitle(kDostepTytul);
     txtUser = new QLineEdit(this);

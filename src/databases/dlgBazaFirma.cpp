@@ -1,4 +1,5 @@
 #include "databases/dlgBazaFirma.h"
+#include "databases/widgetOkno.h"
 
 #include "core/database.h"
 #include "core/errorshow.h"
@@ -71,8 +72,7 @@ QWidget* strona(QTabWidget* tab, const QString& nazwa, const QString& tytul, QFo
 }  // namespace
 
 dlgBazaFirma::dlgBazaFirma(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kOknoDialogu) {
     setObjectName(QStringLiteral("dlgBazaFirma"));
     setWindowTitle(kFirmaTytul);
 

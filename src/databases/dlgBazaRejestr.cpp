@@ -1,4 +1,5 @@
 #include "databases/dlgBazaRejestr.h"
+#include "databases/widgetOkno.h"
 
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -10,6 +11,7 @@
 #include "core/widgetForms.h"
 #include "databases/basecheck.h"
 #include "databases/bazylista.h"
+#include "databases/widgetPanelBazy.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/ui/ui.h"
@@ -27,73 +29,51 @@
 #include <QVBoxLayout>
 
 namespace databases {
-namespace {
-
-template <class T>
-T* nazwany(T* w, const char* nazwa) {
-    w->setObjectName(QString::fromLatin1(nazwa));
-    return w;
-}
-
-}  // namespace
-
 dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kOknoDialogu) {
     setObjectName(QStringLiteral("dlgBazaRejestr"));
     setWindowTitle(kBazyRejestrTytul);
-    lbBazy = nazwany(new controls::QorListCheck(this), "lbBazy");
-    lstProgramy = nazwany(new QListWidget(this), "lstProgramy");
-    cmdDodaj = nazwany(new QPushButton(QStringLiteral("&Dodaj"), this), "cmdDodaj");
-    cmdUsun = nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
-    tabWlas = nazwany(new QTabWidget(this), "tabWlas");
+    lbBazy = Nazwany(new controls::QorListCheck(this), "lbBazy");
+    lstProgramy = Nazwany(new QListWidget(this), "lstProgramy");
+    cmdDodaj = Nazwany(new QPushButton(QStringLiteral("&Dodaj"), this), "cmdDodaj");
+    cmdUsun = Nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
+    tabWlas = Nazwany(new QTabWidget(this), "tabWlas");
     auto* ogolne = new QWidget(tabWlas);
     tabWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
     auto* f = new QFormLayout(ogolne);
-    txtFolderBazy = nazwany(new QLineEdit(this), "txtFolderBazy");
+    txtFolderBazy = Nazwany(new QLineEdit(this), "txtFolderBazy");
     txtFolderBazy->setReadOnly(true);
     f->addRow(QStringLiteral("Plik bazy"), txtFolderBazy);
+    panel = PanelBazy(this, QStringLiteral("Defragmenuj bazę co"), QStringLiteral("Wykonuj kopię bazy co"), false);
     auto* defrag = new QGroupBox(QStringLiteral("Defragmentacja"), this);
     auto* fd = new QGridLayout(defrag);
-    cbDefrag = nazwany(new QCheckBox(QStringLiteral("Defragmenuj bazę co"), this), "cbDefrag");
-    txtDefragDni = nazwany(new QLineEdit(this), "txtDefragDni");
-    cbDejragPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbDejragPot");
-    txtDefragData = nazwany(new QLineEdit(this), "txtDefragData");
-    txtDefragData->setReadOnly(true);
-    fd->addWidget(cbDefrag, 0, 0);
-    fd->addWidget(txtDefragDni, 0, 1);
+    fd->addWidget(panel.cbDefrag, 0, 0);
+    fd->addWidget(panel.txtDefragDni, 0, 1);
     fd->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    fd->addWidget(cbDejragPot, 1, 0, 1, 3);
+    fd->addWidget(panel.cbDejragPot, 1, 0, 1, 3);
     fd->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
-    fd->addWidget(txtDefragData, 2, 1, 1, 2);
+    fd->addWidget(panel.txtDefragData, 2, 1, 1, 2);
     f->addRow(defrag);
     auto* kopia = new QGroupBox(QStringLiteral("Archiwizacja"), this);
     auto* fk = new QGridLayout(kopia);
-    cbKopia = nazwany(new QCheckBox(QStringLiteral("Wykonuj kopię bazy co"), this), "cbKopia");
-    txtKopiadni = nazwany(new QLineEdit(this), "txtKopiadni");
-    cbKopiaPot = nazwany(new QCheckBox(QStringLiteral("Wymagaj potwierdzenia operacji"), this), "cbKopiaPot");
-    txtKopiaData = nazwany(new QLineEdit(this), "txtKopiaData");
-    txtKopiaData->setReadOnly(true);
-    txtKopiaFolder = nazwany(new controls::QorClick(this), "txtKopiaFolder");
-    txtKopiaFolder->setButtonText(QStringLiteral("Przeglądaj..."));
-    fk->addWidget(cbKopia, 0, 0);
-    fk->addWidget(txtKopiadni, 0, 1);
+    fk->addWidget(panel.cbKopia, 0, 0);
+    fk->addWidget(panel.txtKopiadni, 0, 1);
     fk->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    fk->addWidget(cbKopiaPot, 1, 0, 1, 3);
+    fk->addWidget(panel.cbKopiaPot, 1, 0, 1, 3);
     fk->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 2, 0);
-    fk->addWidget(txtKopiaData, 2, 1, 1, 2);
+    fk->addWidget(panel.txtKopiaData, 2, 1, 1, 2);
     fk->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 3, 0);
-    fk->addWidget(txtKopiaFolder, 3, 1, 1, 2);
+    fk->addWidget(panel.txtKopiaFolder, 3, 1, 1, 2);
     f->addRow(kopia);
-    labNieAktywna = nazwany(new QLabel(QStringLiteral("Wskazanie do bazy nieaktywne. Baza nie będzie otwierana przy "
+    labNieAktywna = Nazwany(new QLabel(QStringLiteral("Wskazanie do bazy nieaktywne. Baza nie będzie otwierana przy "
                                                       "uruchamianiu programów pakietu Brenvo Firma."),
                                        this),
                             "labNieAktywna");
     labNieAktywna->setWordWrap(true);
     labNieAktywna->hide();
-    cmdZapisz = nazwany(new QPushButton(QStringLiteral("&OK"), this), "cmdZapisz");
+    cmdZapisz = Nazwany(new QPushButton(QStringLiteral("&OK"), this), "cmdZapisz");
     cmdZapisz->setDefault(true);
-    cmdZamknij = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdZamknij");
+    cmdZamknij = Nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdZamknij");
 
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(lbBazy, 2);
@@ -129,18 +109,11 @@ dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
         accept();
     });
     connect(cmdZamknij, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cbKopia, &QCheckBox::clicked, this, [this] {
-        if (txtKopiaFolder->Text().isEmpty()) txtKopiaFolder->setText(core::state().FolderArchiwum);
-    });
-    connect(txtKopiaFolder, &controls::QorClick::ButtonClick, this, [this] {
-        QString start = txtKopiaFolder->Text();
-        const QString wybrany = core::FolderBrowse(this, QStringLiteral("Wybierz folder"), start);
-        if (!wybrany.isEmpty()) txtKopiaFolder->setText(wybrany);
+    connect(panel.cbKopia, &QCheckBox::clicked, this, [this] {
+        if (panel.txtKopiaFolder->Text().isEmpty()) panel.txtKopiaFolder->setText(core::state().FolderArchiwum);
     });
 
     // Load.
-    core::ControlEnable(txtDefragData, false);
-    core::ControlEnable(txtKopiaData, false);
     lbBazy->setBlockClick(true);
     OdczytListy();
     OdczytParametry();
@@ -172,15 +145,7 @@ void dlgBazaRejestr::OdczytParametry() {
     core::Step([&] {
         const UstawieniaBazy u = UstawieniaCzytaj(pokazany_);
         txtFolderBazy->setText(u.folder);
-        cbDefrag->setChecked(u.defrag);
-        txtDefragDni->setText(u.defragDni);
-        cbDejragPot->setChecked(u.defragPotwierdz);
-        txtDefragData->setText(u.defragData);
-        cbKopia->setChecked(u.kopia);
-        txtKopiadni->setText(u.kopiaDni);
-        cbKopiaPot->setChecked(u.kopiaPotwierdz);
-        txtKopiaData->setText(u.kopiaData);
-        txtKopiaFolder->setText(u.kopiaFolder);
+        panel.pokaz(u);
     });
     tabWlas->setVisible(bazy_[i].aktywna || lbBazy->Checked());
     labNieAktywna->setVisible(!tabWlas->isVisibleTo(this));
@@ -188,14 +153,7 @@ void dlgBazaRejestr::OdczytParametry() {
 
 void dlgBazaRejestr::ZapiszParametry() {
     if (pokazany_.isEmpty()) return;
-    UstawieniaBazy u;
-    u.defrag = cbDefrag->isChecked();
-    u.defragPotwierdz = cbDejragPot->isChecked();
-    u.defragDni = txtDefragDni->text();
-    u.kopia = cbKopia->isChecked();
-    u.kopiaPotwierdz = cbKopiaPot->isChecked();
-    u.kopiaDni = txtKopiadni->text();
-    u.kopiaFolder = txtKopiaFolder->Text();
+    const UstawieniaBazy u = panel.wartosci();
     UstawieniaZapisz(pokazany_, u);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "databases/bazyrejestr.h"
+#include "databases/widgetPanelBazy.h"
 
 #include <QDialog>
 
@@ -39,17 +40,9 @@ public:
     QTabWidget* tabWlas;
     QLabel* labNieAktywna;
     QLineEdit* txtFolderBazy;
-    QCheckBox* cbDefrag;
-    QLineEdit* txtDefragDni;
-    QCheckBox* cbDejragPot;
-    QLineEdit* txtDefragData;
-    QCheckBox* cbKopia;
-    QLineEdit* txtKopiadni;
-    QCheckBox* cbKopiaPot;
-    QLineEdit* txtKopiaData;
-    controls::QorClick* txtKopiaFolder;
     QPushButton* cmdDodaj;
     QPushButton* cmdUsun;
+    PanelBazy panel;  // the compact and backup settings
     QPushButton* cmdZapisz;
     QPushButton* cmdZamknij;
 

@@ -1,4 +1,5 @@
 #include "databases/dlgBazaUzyt.h"
+#include "databases/widgetOkno.h"
 
 #include "core/errorshow.h"
 #include "core/forms.h"
@@ -30,20 +31,15 @@ namespace {
 
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
 
-template <class T>
-T* nazwany(T* w, const char* nazwa) {
-    w->setObjectName(QString::fromLatin1(nazwa));
-    return w;
-}
 
 QLineEdit* linia(QWidget* owner, const char* nazwa, int szerokosc) {
-    auto* e = nazwany(new QLineEdit(owner), nazwa);
+    auto* e = Nazwany(new QLineEdit(owner), nazwa);
     e->setMaxLength(szerokosc);
     return e;
 }
 
 controls::QorList* lista(QWidget* owner, const char* nazwa, const QString& sql, const QString& slownik) {
-    auto* l = nazwany(new controls::QorList(owner), nazwa);
+    auto* l = Nazwany(new controls::QorList(owner), nazwa);
     l->setSql(sql);
     l->setSlownik(slownik);
     return l;
@@ -52,39 +48,38 @@ controls::QorList* lista(QWidget* owner, const char* nazwa, const QString& sql, 
 }  // namespace
 
 dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, kOknoDialogu),
       db_(session::state().BazaDanych) {
     setObjectName(QStringLiteral("dlgBazaUzyt"));
     setWindowTitle(kUzytTytul);
-    tabUzyt = nazwany(new QTabWidget(this), "tabUzyt");
+    tabUzyt = Nazwany(new QTabWidget(this), "tabUzyt");
 
     // Tab 1: the users of the database.
     auto* baza = new QWidget(tabUzyt);
     tabUzyt->addTab(baza, QStringLiteral("Użytkownicy &bazy"));
     lstUzytBazy = lista(this, "lstUzytBazy", UzytkownicyBazySql(), QString());
-    auto* wlas = nazwany(new QTabWidget(this), "tabWlas");
+    auto* wlas = Nazwany(new QTabWidget(this), "tabWlas");
     auto* ogolne = new QWidget(wlas);
     wlas->addTab(ogolne, QStringLiteral("&Ogólne"));
     auto* f = new QFormLayout(ogolne);
     txtIndoso = linia(this, "txtIndoso", 2);
     f->addRow(QStringLiteral("&Symbol"), txtIndoso);
-    cbAktywny = nazwany(new QCheckBox(QStringLiteral("Aktywny"), this), "cbAktywny");
+    cbAktywny = Nazwany(new QCheckBox(QStringLiteral("Aktywny"), this), "cbAktywny");
     f->addRow(cbAktywny);
     txtImie = linia(this, "txtImie", 30);
     f->addRow(QStringLiteral("Imię"), txtImie);
     txtNazwisko = linia(this, "txtNazwisko", 20);
     f->addRow(QStringLiteral("Nazwisko"), txtNazwisko);
-    labIndkom = nazwany(new QLabel(QStringLiteral("Dział firmy"), this), "labIndkom");
-    cmbIndkom = nazwany(new controls::QorCombo(this), "cmbIndkom");
+    labIndkom = Nazwany(new QLabel(QStringLiteral("Dział firmy"), this), "labIndkom");
+    cmbIndkom = Nazwany(new controls::QorCombo(this), "cmbIndkom");
     cmbIndkom->setSql(QStringLiteral("SELECT indkom, nazwa FROM swkom ORDER BY nazwa"));
     cmbIndkom->setSlownik(QStringLiteral("swkom"));
     cmbIndkom->setAllowNull(true);
     cmbIndkom->setNullString(QStringLiteral("(brak)"));
     f->addRow(labIndkom, cmbIndkom);
-    cbAdmin = nazwany(new QCheckBox(QStringLiteral("Administrator"), this), "cbAdmin");
+    cbAdmin = Nazwany(new QCheckBox(QStringLiteral("Administrator"), this), "cbAdmin");
     f->addRow(cbAdmin);
-    cmdHaslo = nazwany(new QPushButton(QStringLiteral("&Hasło"), this), "cmdHaslo");
+    cmdHaslo = Nazwany(new QPushButton(QStringLiteral("&Hasło"), this), "cmdHaslo");
     f->addRow(cmdHaslo);
     auto* kontakt = new QWidget(wlas);
     wlas->addTab(kontakt, QStringLiteral("&Kontakt"));
@@ -93,9 +88,9 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     f->addRow(QStringLiteral("&Telefon"), txtTelefon);
     txtEmail = linia(this, "txtEmail", 50);
     f->addRow(QStringLiteral("Adres poczty internetowej (E-Mail)"), txtEmail);
-    cmdNowy = nazwany(new QPushButton(QStringLiteral("&Nowy"), this), "cmdNowy");
-    cmdUsun = nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
-    cmdDodaj = nazwany(new QPushButton(QStringLiteral("&Zapisz"), this), "cmdDodaj");
+    cmdNowy = Nazwany(new QPushButton(QStringLiteral("&Nowy"), this), "cmdNowy");
+    cmdUsun = Nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
+    cmdDodaj = Nazwany(new QPushButton(QStringLiteral("&Zapisz"), this), "cmdDodaj");
     auto* g = new QGridLayout(baza);
     g->addWidget(lstUzytBazy, 0, 0);
     g->addWidget(wlas, 0, 1);
@@ -109,12 +104,12 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     tabUzyt->addTab(program, QStringLiteral("Użytkownicy &programu"));
     lstUzytBazy2 = lista(this, "lstUzytBazy2", UzytkownicyBazyZwykliSql(), QStringLiteral("DBOSO"));
     lstUzytProg = lista(this, "lstUzytProg", UzytkownicyProgramuSql(), QStringLiteral("DBOSO"));
-    cmdWpiszUrz = nazwany(new QPushButton(QStringLiteral("->"), this), "cmdWpiszUrz");
-    cmdUsunUrz = nazwany(new QPushButton(QStringLiteral("<-"), this), "cmdUsunUrz");
-    cmbUpraw = nazwany(new controls::QorCombo(this), "cmbUpraw");
+    cmdWpiszUrz = Nazwany(new QPushButton(QStringLiteral("->"), this), "cmdWpiszUrz");
+    cmdUsunUrz = Nazwany(new QPushButton(QStringLiteral("<-"), this), "cmdUsunUrz");
+    cmbUpraw = Nazwany(new controls::QorCombo(this), "cmbUpraw");
     cmbUpraw->setAllowNull(false);
-    cbWlasne = nazwany(new QCheckBox(QStringLiteral("Edycja tylko własnych dokumentów"), this), "cbWlasne");
-    cmdRejestry = nazwany(new QPushButton(QStringLiteral("Dostęp do rejestrów"), this), "cmdRejestry");
+    cbWlasne = Nazwany(new QCheckBox(QStringLiteral("Edycja tylko własnych dokumentów"), this), "cbWlasne");
+    cmdRejestry = Nazwany(new QPushButton(QStringLiteral("Dostęp do rejestrów"), this), "cmdRejestry");
     auto* p = new QGridLayout(program);
     p->addWidget(new QLabel(QStringLiteral("Użytkownicy bazy"), this), 0, 0);
     p->addWidget(new QLabel(QStringLiteral("Użytkownicy programu"), this), 0, 2);
@@ -127,7 +122,7 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     p->addWidget(cbWlasne, 7, 0, 1, 3);
     p->addWidget(cmdRejestry, 8, 0, 1, 3);
 
-    cmdZamknij = nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdZamknij");
+    cmdZamknij = Nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdZamknij");
     auto* dol = new QHBoxLayout;
     dol->addStretch(1);
     dol->addWidget(cmdZamknij);
@@ -275,6 +270,8 @@ void dlgBazaUzyt::Nowy() {
     cmbIndkom->setValue(QVariant());
     cbAdmin->setChecked(false);
     cbAktywny->setChecked(true);
+    // The second tab goes blank too, with nothing stored for the program user chosen there.
+    cmbUpraw->setValue(QVariant());
     cbWlasne->setChecked(false);
     ladowanie_ = false;
     cmdDodaj->setEnabled(true);

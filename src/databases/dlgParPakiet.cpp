@@ -1,4 +1,5 @@
 #include "databases/dlgParPakiet.h"
+#include "databases/widgetOkno.h"
 
 #include "core/forms.h"
 #include "core/shell.h"
@@ -57,8 +58,7 @@ QFormLayout* strona(QTabWidget* tab, const char* nazwa, const QString& tytul) {
 }  // namespace
 
 dlgParPakiet::dlgParPakiet(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kOknoDialogu) {
     setObjectName(QStringLiteral("dlgParPakiet"));
     setWindowTitle(kParPakietTytul);
     tabPar = new QTabWidget(this);

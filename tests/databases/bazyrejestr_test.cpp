@@ -42,8 +42,8 @@ TEST_F(BazyRejestrTest, EachEntryKeepsItsOwnSettingsAndTheListChangesAtOnce) {
         EXPECT_EQ(d.txtFolderBazy->text(), a);
         ASSERT_EQ(d.lstProgramy->count(), 1);
         EXPECT_TRUE(d.lstProgramy->item(0)->text().startsWith(QStringLiteral("Zelmor w. ")));
-        d.txtDefragDni->setText(QStringLiteral("abc"));
-        d.cbKopia->setChecked(true);
+        d.panel.txtDefragDni->setText(QStringLiteral("abc"));
+        d.panel.cbKopia->setChecked(true);
 
         // Moving on saves the entry left; an inactive entry is shown behind the note.
         d.lbBazy->setValue(b);
@@ -53,7 +53,7 @@ TEST_F(BazyRejestrTest, EachEntryKeepsItsOwnSettingsAndTheListChangesAtOnce) {
         EXPECT_TRUE(d.labNieAktywna->isVisibleTo(&d));
         d.lbBazy->setChecked(true);
         EXPECT_EQ(value(QStringLiteral("firmaB"), QStringLiteral("Aktywna")), QStringLiteral("1"));
-        d.txtKopiadni->setText(QStringLiteral("9"));
+        d.panel.txtKopiadni->setText(QStringLiteral("9"));
         d.cmdZamknij->click();
     }
     EXPECT_EQ(value(QStringLiteral("firmaB"), QStringLiteral("Kopia co dni")), QStringLiteral("3")) << "Anuluj drops the panel";

@@ -6,6 +6,8 @@
 #include "core/shell.h"
 #include "databases/dlgBazaDostep.h"
 #include "databases/dostep.h"
+#include "definitions/widgetRejestr.h"
+#include "platform/controls/qorcombo.h"
 #include "platform/controls/qorparam.h"
 #include "session/rejestry.h"
 #include "support/login.h"
@@ -93,6 +95,11 @@ TEST_F(DostepTest, TheGridShowsAndStoresEachRegistersAccessByName) {
     auto db = open(path_);
     EXPECT_EQ(core::WykluczeniaLista(*db, QStringLiteral("JK"), QStringLiteral("swrum")), (QList<qint64>{11}));
     testsupport::Zaloguj(QStringLiteral("JK"), QStringLiteral("E+W"));
+    frame_->bindSelectors(session::state().BazaDanych);
+    definitions::RejestrComboFill();
+    QStringList offered;
+    for (const controls::Entry& e : frame_->cmbUmRejestr->entries()) offered << e.text;
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("B rejestr"), QStringLiteral("C rejestr")})) << "11 is excluded";
     EXPECT_FALSE(session::MozeEdytowacRejestr(11));
     EXPECT_FALSE(session::MozeEdytowacRejestr(1));
     EXPECT_TRUE(session::MozeEdytowacRejestr(21));

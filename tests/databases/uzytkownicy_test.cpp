@@ -48,6 +48,7 @@ TEST_F(UzytkownicyTest, AUserAddedWithALevelGetsItsMenusAndRegisterRights) {
         d.cmdNowy->click();
         EXPECT_TRUE(d.txtIndoso->isEnabled());
         EXPECT_TRUE(d.cbAktywny->isChecked());
+        EXPECT_EQ(d.cmbUpraw->ListIndex(), -1) << "the second tab goes blank";
         d.txtIndoso->setText(QStringLiteral("JK"));
         d.txtNazwisko->setText(QStringLiteral("Kowalski"));
         d.txtImie->setText(QStringLiteral("Jan"));
@@ -114,6 +115,26 @@ TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAl
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK'")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar LIKE '%JK%'")), QStringLiteral("0"));
+}
+
+TEST_F(UzytkownicyTest, ANewUserWithATakenOrEmptySymbolStaysUnsaved) {
+    dlgBazaUzyt d;
+    d.show();
+    for (const char* symbol : {"AD", ""}) {
+        d.cmdNowy->click();
+        d.txtIndoso->setText(QString::fromLatin1(symbol));
+        d.txtNazwisko->setText(QStringLiteral("Nowak"));
+        responder_->queueMessage(ui::Answer::Ok);
+        d.cmdDodaj->click();
+        EXPECT_TRUE(d.cmdDodaj->isEnabled()) << symbol;
+        EXPECT_TRUE(d.txtIndoso->isEnabled()) << "still a new entry";
+        EXPECT_EQ(d.txtNazwisko->text(), QStringLiteral("Nowak"));
+        d.UsunUzytBazy();  // abandons the entry
+    }
+    ASSERT_FALSE(reported_.isEmpty());
+    EXPECT_TRUE(reported_.first().startsWith(QStringLiteral("Użytkownicy:DodajUzytBazy:3022")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso")), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Nazwisko FROM dboso")), QStringLiteral("Administrator"));
 }
 
 TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {

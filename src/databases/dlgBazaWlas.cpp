@@ -1,0 +1,276 @@
+#include "databases/dlgBazaWlas.h"
+#include "databases/widgetOkno.h"
+
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/step.h"
+#include "core/shell.h"
+#include "core/widgetForms.h"
+#include "databases/bazylista.h"
+#include "databases/dlgBazaHaslo.h"
+#include "databases/host.h"
+#include "databases/rights.h"
+#include "mainwindow/frame.h"
+#include "platform/controls/qorclick.h"
+#include "platform/ui/ui.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace databases {
+namespace {
+
+
+QString megabajty(qint64 bajty) { return QLocale().toString(double(bajty) / 1048576.0, 'f', 2); }
+
+void ponownieZwiaz() {
+    if (mainwindow::Frame* f = mainwindow::frame()) f->bindSelectors(session::state().BazaDanych);
+}
+
+}  // namespace
+
+dlgBazaWlas::dlgBazaWlas(QWidget* parent)
+    : QDialog(parent, kOknoDialogu) {
+    setObjectName(QStringLiteral("dlgBazaWlas"));
+    tabBazaWlas = Nazwany(new QTabWidget(this), "tabBazaWlas");
+
+    auto* ogolne = new QWidget(tabBazaWlas);
+    tabBazaWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
+    auto* f = new QFormLayout(ogolne);
+    txtNazwaBazy = Nazwany(new QLineEdit(this), "txtNazwaBazy");
+    txtNazwaBazy->setReadOnly(true);
+    cmdZmienNazwe = Nazwany(new QPushButton(QStringLiteral("Zmień nazwę..."), this), "cmdZmienNazwe");
+    cmdZmienNazwe->setToolTip(QStringLiteral("Zmień nazwę bazy danych"));
+    // Renaming belongs to the database file commands, which this dialog does not reach yet.
+    cmdZmienNazwe->setEnabled(false);
+    auto* nazwa = new QHBoxLayout;
+    nazwa->addWidget(txtNazwaBazy, 1);
+    nazwa->addWidget(cmdZmienNazwe);
+    f->addRow(QStringLiteral("Nazwa bazy"), nazwa);
+    lstProgramy = Nazwany(new QListWidget(this), "lstProgramy");
+    f->addRow(QStringLiteral("Struktura danych dla programów"), lstProgramy);
+    txtRozBazy = Nazwany(new QLineEdit(this), "txtRozBazy");
+    f->addRow(QStringLiteral("Rozmiar bazy [MB]"), txtRozBazy);
+    txtRozWolne = Nazwany(new QLineEdit(this), "txtRozWolne");
+    f->addRow(QStringLiteral("Wolny obszar [MB]"), txtRozWolne);
+    txtSciezkaBazy = Nazwany(new QLineEdit(this), "txtSciezkaBazy");
+    txtSciezkaBazy->setReadOnly(true);
+    f->addRow(QStringLiteral("Lokalizacja bazy"), txtSciezkaBazy);
+
+    auto* zabezpieczenia = new QWidget(tabBazaWlas);
+    tabBazaWlas->addTab(zabezpieczenia, QStringLiteral("&Zabezpieczenia"));
+    auto* z = new QVBoxLayout(zabezpieczenia);
+    cbTylkoOdczyt = Nazwany(new QCheckBox(QStringLiteral("Baza archiwalna - dostęp w trybie \"tylko odczyt\""), this),
+                            "cbTylkoOdczyt");
+    labHasloJest = Nazwany(new QLabel(QStringLiteral("<b>Baza jest zabezpieczona hasłem</b>"), this), "labHasloJest");
+    labHasloBrak = Nazwany(new QLabel(QStringLiteral("Baza nie jest zabezpieczona hasłem"), this), "labHasloBrak");
+    cmdHaslo = Nazwany(new QPushButton(this), "cmdHaslo");
+    z->addWidget(cbTylkoOdczyt);
+    z->addWidget(labHasloJest);
+    z->addWidget(labHasloBrak);
+    z->addWidget(cmdHaslo);
+    z->addWidget(Nazwany(new QLabel(QStringLiteral("<b><font color=\"darkblue\">Uwaga !</font></b>"), this), "labUwaga"));
+    auto* l3 = Nazwany(new QLabel(QStringLiteral("Powyższe ustawienia dotyczą wszystkich programów pakietu Brenvo Firma "
+                                                 "korzystających z bazy. Hasło zabezpiecza dostęp do bazy również z innych "
+                                                 "programów współpracującymi z bazami MS Accsess."),
+                                  this),
+                       "Label3");
+    l3->setWordWrap(true);
+    z->addWidget(l3);
+    auto* l4 = Nazwany(new QLabel(QStringLiteral(" W przypadku utraty hasła dostęp do bazy będzie niemożliwy!"), this), "Label4");
+    l4->setAutoFillBackground(true);
+    l4->setForegroundRole(QPalette::HighlightedText);
+    l4->setBackgroundRole(QPalette::Highlight);
+    z->addWidget(l4);
+    z->addStretch(1);
+
+    auto* kopiaStrona = new QWidget(tabBazaWlas);
+    tabBazaWlas->addTab(kopiaStrona, QStringLiteral("&Kopia bazy"));
+    auto* k = new QGridLayout(kopiaStrona);
+    panel = PanelBazy(this, QStringLiteral("Defragmenuj bazę przy starcie programu co"),
+                       QStringLiteral("Wykonuj kopię bazy przy starcie programu co"), true);
+    cmdKopiuj = Nazwany(new QPushButton(QStringLiteral("Kopiuj bazę..."), this), "cmdKopiuj");
+    k->addWidget(panel.cbKopia, 0, 0);
+    k->addWidget(panel.txtKopiadni, 0, 1);
+    k->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
+    k->addWidget(panel.cbKopiaPot, 1, 0, 1, 3);
+    k->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 2, 0);
+    k->addWidget(panel.txtKopiaFolder, 2, 1, 1, 2);
+    k->addWidget(panel.cbKopiadzien, 3, 0);
+    k->addWidget(new QLabel(QStringLiteral("- nazwa pliku: Kopia bazy xxx z dnia xx-xx-xxxx.db"), this), 3, 1, 1, 2);
+    k->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 4, 0);
+    k->addWidget(panel.txtKopiaData, 4, 1, 1, 2);
+    k->addWidget(cmdKopiuj, 5, 2);
+
+    auto* defragStrona = new QWidget(tabBazaWlas);
+    tabBazaWlas->addTab(defragStrona, QStringLiteral("&Defragmentacja"));
+    auto* d = new QGridLayout(defragStrona);
+    cmbDefrag = Nazwany(new QPushButton(QStringLiteral("Defragmentuj..."), this), "cmbDefrag");
+    d->addWidget(panel.cbDefrag, 0, 0);
+    d->addWidget(panel.txtDefragDni, 0, 1);
+    d->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
+    d->addWidget(panel.cbDejragPot, 1, 0, 1, 3);
+    d->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
+    d->addWidget(panel.txtDefragData, 2, 1, 1, 2);
+    d->addWidget(cmbDefrag, 3, 2);
+
+    cmbOk = Nazwany(new QPushButton(QStringLiteral("OK"), this), "cmbOk");
+    cmbOk->setDefault(true);
+    cbAnuluj = Nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cbAnuluj");
+    auto* dol = new QHBoxLayout;
+    dol->addStretch(1);
+    dol->addWidget(cmbOk);
+    dol->addWidget(cbAnuluj);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(tabBazaWlas);
+    uklad->addLayout(dol);
+
+    connect(cmbOk, &QPushButton::clicked, this, [this] {
+        ZapiszParametry();
+        if (ZmianaTrybu()) accept();
+    });
+    connect(cbAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaWlas::HasloZmiana);
+    connect(cmdKopiuj, &QPushButton::clicked, this, [this] { Konserwacja(true); });
+    connect(cmbDefrag, &QPushButton::clicked, this, [this] { Konserwacja(false); });
+
+    // Load.
+    BazaWpis* w = wpis();
+    const QString path = w ? w->path : QString();
+    const QString nazwaBazy = mainwindow::frame() ? mainwindow::frame()->bazaText() : QString();
+    setWindowTitle(QStringLiteral("Właściwości: ") + nazwaBazy);
+    cbTylkoOdczyt->setChecked(w && w->readOnly);
+    for (QWidget* c : std::initializer_list<QWidget*>{txtRozBazy, txtRozWolne, txtNazwaBazy})
+        core::ControlEnable(c, false);
+    const QFileInfo plik(path);
+    if (plik.exists()) txtRozBazy->setText(megabajty(plik.size()));
+    if (const qint64 wolne = WolneMiejsce(path); wolne >= 0) txtRozWolne->setText(megabajty(wolne));
+    core::ControlEnable(txtNazwaBazy, true);
+    txtNazwaBazy->setText(nazwaBazy);
+    txtSciezkaBazy->setText(path);
+    core::ControlEnable(txtSciezkaBazy, false);
+    try {
+        if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) lstProgramy->addItems(ProgramyLista(*db));
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":OdczytProgramy"), e);
+    }
+    OdczytHasla();
+    OdczytParametry();
+    core::MousePointerDefault();
+    zaladowany_ = true;
+}
+
+BazaWpis* dlgBazaWlas::wpis() const { return BiezacaBaza(); }
+
+void dlgBazaWlas::OdczytHasla() {
+    const bool jest = wpis() && !wpis()->password.isEmpty();
+    labHasloJest->setVisible(jest);
+    labHasloBrak->setVisible(!jest);
+    cmdHaslo->setText(jest ? QStringLiteral("Usuń hasło...") : QStringLiteral("Wprowadź hasło..."));
+}
+
+void dlgBazaWlas::OdczytParametry() {
+    core::WaitCursor busy;
+    panel.pokaz(UstawieniaCzytaj(txtNazwaBazy->text(), true));
+}
+
+void dlgBazaWlas::ZapiszParametry() {
+    if (txtNazwaBazy->text().isEmpty()) return;
+    const UstawieniaBazy u = panel.wartosci();
+    UstawieniaZapisz(txtNazwaBazy->text(), u, true);
+}
+
+bool dlgBazaWlas::zamknijInne(const QString& pytanie, const QString& tytul) {
+    if (core::FormsLoaded().size() <= 2) return true;
+    if (ui::MsgBox(pytanie, ui::Buttons::YesNo, ui::Icon::Question, tytul, 2, this) != ui::Answer::Yes) return false;
+    return core::FormCloseAll(this);
+}
+
+bool dlgBazaWlas::ZmianaTrybu() {
+    BazaWpis* w = wpis();
+    const bool archiwum = cbTylkoOdczyt->isChecked();
+    if (!zaladowany_ || !w || archiwum == w->readOnly) return true;
+    if (core::FormsLoaded().size() > 2) {
+        if (ui::MsgBox(QStringLiteral("Zmiana dostępu do bazy wymaga zamknięcia bazy i ponownego jej otwarcia. Wszystkie "
+                                      "otwarte okna programu zostaną zamknięte. Kontynuować?"),
+                       ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("Zmiana trybu dostępu do bazy"), 2,
+                       this) != ui::Answer::Yes)
+            return false;
+        if (!core::FormCloseAll(this)) return false;
+    }
+    core::WaitCursor busy;
+    const bool ok = TrybBazyZmien(*w, archiwum);
+    ponownieZwiaz();
+    BaseSetUser(session::state().BazaDanych, w->userId);
+    return ok;
+}
+
+void dlgBazaWlas::HasloZmiana() {
+    BazaWpis* w = wpis();
+    if (!w) return;
+    QString nowe;
+    const QString tytul = QStringLiteral("Zapisanie nowego hasła");
+    if (w->password.isEmpty()) {
+        dlgBazaHaslo haslo(this);
+        haslo.NoweHaslo(true);
+        haslo.exec();
+        if (!haslo.Zapisz) return;
+        nowe = haslo.txtHaslo()->text();
+    } else if (ui::MsgBox(QStringLiteral("Zabezpieczenie bazy hasłem zostanie usunięte. Usunąć hasło bazy danych?"),
+                          ui::Buttons::YesNo, ui::Icon::Question, tytul, 2, this) != ui::Answer::Yes) {
+        return;
+    }
+    if (!zamknijInne(QStringLiteral("Zmiana hasła wymaga zamknięcia bazy i ponownego jej otwarcia w trybie "
+                                    "wyłączności. Wszystkie otwarte okna programu zostaną zamknięte. Kontynuować?"),
+                     tytul))
+        return;
+    core::WaitCursor busy;
+    HasloBazyZmien(*w, nowe, windowTitle() + QStringLiteral(":HasloZmiana"));
+    ponownieZwiaz();
+    OdczytHasla();
+}
+
+void dlgBazaWlas::Konserwacja(bool kopia) {
+    BazaWpis* w = wpis();
+    if (!w) return;
+    // As the menu commands do: the database cannot be closed under other windows.
+    if (!zamknijInne(kopia ? QStringLiteral("Przed wykonaniem archiwizacji bazy wymagane jest zamknięcie wszystkich "
+                                            "okien programu. Zamknąć okna i kontynuować?")
+                           : QStringLiteral("Przed wykonaniem defragmentacji bazy wymagane jest zamknięcie wszystkich "
+                                            "okien programu. Zamknąć okna i kontynuować?"),
+                     QStringLiteral("Komunikat")))
+        return;
+    core::BaseDisconnect();
+    {
+        core::WaitCursor busy;
+        if (kopia) host().BaseArchiw(w->path, w->password, true);
+        else host().BaseDefrag(w->path, w->password, true);
+    }
+    if (core::BaseConnect(w->path, w->password, w->readOnly)) {
+        ponownieZwiaz();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Ponowne otwarcie bazy po defragmentacji nie powiodło się. Zamknij i uruchom program "
+                              "ponownie."),
+               ui::Buttons::Ok, ui::Icon::None, QStringLiteral("Błąd otwarcia bazy"), 1, this);
+    core::FormCloseAll();
+}
+
+void DlgBazaWlasPokaz() {
+    core::MousePointerWait();
+    dlgBazaWlas okno(qobject_cast<QWidget*>(core::MdiWindow()));
+    okno.exec();
+}
+
+}  // namespace databases

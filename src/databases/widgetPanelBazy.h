@@ -1,0 +1,38 @@
+// The compact and backup settings of a database as the list of databases and the properties
+// dialog both show them: the controls, built once, filled from and read into the settings.
+#pragma once
+
+#include "databases/bazyrejestr.h"
+
+class QCheckBox;
+class QLineEdit;
+class QWidget;
+
+namespace controls {
+class QorClick;
+}
+
+namespace databases {
+
+struct PanelBazy {
+    QCheckBox* cbDefrag = nullptr;
+    QLineEdit* txtDefragDni = nullptr;
+    QCheckBox* cbDejragPot = nullptr;
+    QLineEdit* txtDefragData = nullptr;
+    QCheckBox* cbKopia = nullptr;
+    QLineEdit* txtKopiadni = nullptr;
+    QCheckBox* cbKopiaPot = nullptr;
+    QLineEdit* txtKopiaData = nullptr;
+    controls::QorClick* txtKopiaFolder = nullptr;
+    QCheckBox* cbKopiadzien = nullptr;  // only in the properties dialog
+
+    // Every control, named as the windows name them, owned by `owner`; the two switches carry
+    // their captions; the dates are locked and shown disabled; the folder's button browses.
+    PanelBazy() = default;
+    PanelBazy(QWidget* owner, const QString& defragTekst, const QString& kopiaTekst, bool dzienna);
+
+    void pokaz(const UstawieniaBazy& u) const;
+    UstawieniaBazy wartosci() const;
+};
+
+}  // namespace databases

@@ -1,0 +1,162 @@
+// The database properties dialog, headless: the password set and removed through an exclusive
+// open (the file unreadable without it, then readable again), a failed change that keeps the old
+// password, archive mode, and the settings with the daily copies.
+#include "databases/fixture.h"
+
+#include "core/database.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "databases/bazylista.h"
+#include "databases/dlgBazaWlas.h"
+#include "databases/state.h"
+#include "mainwindow/commands.h"
+#include "platform/controls/qorclick.h"
+#include "platform/controls/qorcombo.h"
+#include "support/login.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace databases;
+
+namespace dbtest {
+namespace {
+
+class BazaWlasTest : public DatabasesTest {
+protected:
+    void SetUp() override {
+        DatabasesTest::SetUp();
+        path_ = database(QStringLiteral("firma.db"));
+        BazaWpis w;
+        w.name = QStringLiteral("firma");
+        w.path = path_;
+        w.userId = QStringLiteral("AD");
+        BazyListaDodaj(*host_->Selektor(), w.name, w);
+        frame_->setBazaValue(path_, false);
+        ASSERT_TRUE(core::BaseConnect(path_, QString()));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+    }
+    // Whether the file opens with `password` in a workspace of the test.
+    bool opens(const QString& password) {
+        try {
+            auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("proba"));
+            auto db = ws->OpenDatabase(path_, dao::OpenOptions{false, true, password});
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT count(*) FROM dbprg"), dao::RecordsetType::Snapshot);
+            rs->Close();
+            ws->Close();
+            return true;
+        } catch (const dao::DaoError&) {
+            return false;
+        }
+    }
+    void setPassword(dlgBazaWlas& d, const QString& password) {
+        script_.then(QStringLiteral("dlgBazaHaslo"), [password](QDialog* h) {
+            Type(h, "txtOpis", password);
+            Type(h, "txtHaslo", password);
+            Click(h, "cmdOK");
+        });
+        d.cmdHaslo->click();
+    }
+
+    QString path_;
+    ModalScript script_;
+};
+
+TEST_F(BazaWlasTest, APasswordIsSetAndRemovedThroughAnExclusiveOpen) {
+    dlgBazaWlas d;
+    d.show();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Właściwości: firma"));
+    EXPECT_EQ(d.txtSciezkaBazy->text(), path_);
+    EXPECT_GE(d.lstProgramy->count(), 1);
+    EXPECT_FALSE(d.txtRozBazy->text().isEmpty());
+    EXPECT_TRUE(d.labHasloBrak->isHidden() == false);
+    EXPECT_EQ(d.cmdHaslo->text(), QStringLiteral("Wprowadź hasło..."));
+
+    setPassword(d, QStringLiteral("sekret"));
+    EXPECT_EQ(BiezacaBaza()->password, QStringLiteral("sekret"));
+    EXPECT_TRUE(d.labHasloJest->isHidden() == false);
+    EXPECT_FALSE(opens(QString())) << "unreadable without the key";
+    EXPECT_TRUE(opens(QStringLiteral("sekret")));
+    EXPECT_TRUE(session::state().BazaPolaczona);
+    EXPECT_FALSE(session::state().BazaDanych->Exclusive()) << "opened shared again";
+
+    responder_->queueMessage(ui::Answer::Yes);
+    d.cmdHaslo->click();
+    EXPECT_EQ(BiezacaBaza()->password, QString());
+    EXPECT_TRUE(opens(QString()));
+    EXPECT_EQ(d.cmdHaslo->text(), QStringLiteral("Wprowadź hasło..."));
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(BazaWlasTest, AFailedChangeKeepsTheOldPassword) {
+    dlgBazaWlas d;
+    d.show();
+    // The file cannot be opened exclusively: it went away under the program.
+    const QString away = path_ + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(path_, away));
+    setPassword(d, QStringLiteral("sekret"));
+    EXPECT_EQ(BiezacaBaza()->password, QString());
+    EXPECT_FALSE(reported_.isEmpty()) << "the failure is reported";
+    EXPECT_FALSE(d.labHasloBrak->isHidden());
+    ASSERT_TRUE(QFile::rename(away, path_));
+    EXPECT_TRUE(opens(QString())) << "the file kept no password";
+}
+
+TEST_F(BazaWlasTest, ArchiveModeReopensReadOnlyAndTheSettingsAreSavedByOk) {
+    core::RegBaseKeySave(QStringLiteral("firma"), path_);
+    {
+        dlgBazaWlas d;
+        d.show();
+        d.panel.cbKopiadzien->setChecked(true);
+        d.panel.txtKopiadni->setText(QStringLiteral("7"));
+        d.cbTylkoOdczyt->setChecked(true);
+        d.cmbOk->click();
+        EXPECT_FALSE(d.isVisible());
+    }
+    const QString klucz = BazyDanychKlucz() + QStringLiteral("\\firma");
+    EXPECT_EQ(core::RegStringRead(klucz, QStringLiteral("Kopia dzienna"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(core::RegStringRead(klucz, QStringLiteral("Kopia co dni"), QString()), QStringLiteral("7"));
+    EXPECT_TRUE(BiezacaBaza()->readOnly);
+    EXPECT_TRUE(session::state().BazaTylkoOdczyt);
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'BaseReadOnly'")), QStringLiteral("1"));
+
+    // And back: reopened writable first, then the mark cleared.
+    {
+        dlgBazaWlas d;
+        d.show();
+        EXPECT_TRUE(d.cbTylkoOdczyt->isChecked());
+        d.cbTylkoOdczyt->setChecked(false);
+        d.cmbOk->click();
+    }
+    EXPECT_FALSE(BiezacaBaza()->readOnly);
+    EXPECT_FALSE(session::state().BazaTylkoOdczyt);
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'BaseReadOnly'")), QStringLiteral("0"));
+}
+
+TEST_F(BazaWlasTest, CompactingAsksToCloseTheOtherWindowsFirst) {
+    QDialog inne;
+    inne.setObjectName(QStringLiteral("karSWBIO"));
+    inne.show();
+    core::FormRegister(&inne);
+    dlgBazaWlas d;
+    d.show();
+    core::FormRegister(&d);
+    responder_->queueMessage(ui::Answer::No);
+    d.cmbDefrag->click();
+    EXPECT_TRUE(host_->maintenance.isEmpty()) << "No: nothing done";
+    EXPECT_TRUE(messageTexts().last().startsWith(QStringLiteral("Przed wykonaniem defragmentacji bazy")));
+    core::FormUnregister(&inne);
+    d.cmbDefrag->click();
+    EXPECT_EQ(host_->maintenance, QStringList{QStringLiteral("defrag:") + path_});
+    EXPECT_TRUE(session::state().BazaPolaczona) << "opened again";
+    core::FormUnregister(&d);
+}
+
+}  // namespace
+}  // namespace dbtest
