@@ -259,7 +259,9 @@ QStringList SelectPola(const QString& sql) {
     }
     if (from < 0) return {};
     QString reszta = sql.left(from);
-    reszta.remove(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    // Only the SELECT's own keyword: a subquery of a column keeps its own.
+    const qsizetype select = reszta.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    if (select >= 0) reszta.remove(select, 6);
     reszta = reszta.toLower();
     QStringList pola;
     qsizetype przecinek;
