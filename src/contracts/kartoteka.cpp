@@ -8,6 +8,11 @@ namespace {
 const QString kRachunki = QStringLiteral(
     "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
 
+// Contracts whose contractor and definition exist; the payment form may be missing.
+const QString kZrodlo = QStringLiteral(
+    " FROM umumo INNER JOIN swbio ON swbio.Indbio = umumo.Indbio INNER JOIN swumo ON swumo.Indumo = umumo.Indumo "
+    "LEFT JOIN swfpl ON swfpl.Indfpl = umumo.Indfpl WHERE 1=1");
+
 lists::ColumnDef kol(const char* caption, int width, bool visible = true, const char* format = "") {
     return {QString::fromUtf8(caption), QString::fromLatin1(format), width, visible};
 }
@@ -52,9 +57,8 @@ QString KarUMUMOSql() {
            kRachunki + QStringLiteral(", 2) AS Zaplacono, ROUND(umumo.WartBrutto - IFNULL(") + kRachunki +
            QStringLiteral(", 0), 2) AS DoZaplaty, swfpl.Nazwa, umumo.Dniplat, umumo.Terplat, umumo.Dataod, "
                           "umumo.Datado, umumo.Obowiazki, umumo.Uwagi, umumo.Miesiac, umumo.Rok, umumo.Indoso, "
-                          "umumo.wskzam FROM umumo INNER JOIN swbio ON swbio.Indbio = umumo.Indbio "
-                          "INNER JOIN swumo ON swumo.Indumo = umumo.Indumo "
-                          "LEFT JOIN swfpl ON swfpl.Indfpl = umumo.Indfpl WHERE 1=1");
+                          "umumo.wskzam") +
+           kZrodlo;
 }
 
 QString KarUMUMOGroupBy() { return QStringLiteral("umumo.Indrum, umumo.Numer"); }
@@ -102,10 +106,17 @@ lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry) {
 }
 
 lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
-    const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);
+    bool majac = false;
+    for (const lists::Filtr& f : filtry) majac = majac || !f.majac.isEmpty();
     QStringList pola;
     for (int i = 0; i < kKolumny; ++i) pola << QStringLiteral("NULL");
     pola[2] = QStringLiteral("count(*)");
+    if (!majac) {
+        // No condition on the bills' sums: the contracts alone, each counted once.
+        pola[8] = QStringLiteral("ROUND(sum(umumo.WartBrutto), 2)");
+        return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
+    }
+    const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);
     pola[8] = QStringLiteral("ROUND(sum(lista.WartBrutto), 2)");
     return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + lista.sql +
                 QStringLiteral(") AS lista"),
