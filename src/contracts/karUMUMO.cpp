@@ -47,22 +47,6 @@ private:
     QWidget* w_;
 };
 
-// Keeps the sum grid inside its box.
-class UkladSumy : public QObject {
-public:
-    UkladSumy(QWidget* box, QWidget* sumGrid) : QObject(box), box_(box), sumGrid_(sumGrid) { box->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_ && event->type() == QEvent::Resize)
-            sumGrid_->setGeometry(sumGrid_->x(), 0, box_->width() - sumGrid_->x(),
-                                  std::max(1, box_->height() - lists::TwipsToPixels(30)));
-        return false;
-    }
-
-private:
-    QWidget* box_;
-    QWidget* sumGrid_;
-};
-
 QPushButton* przycisk(const char* name, const QString& text) {
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
@@ -126,7 +110,7 @@ void karUMUMO::zbuduj() {
     pboxSuma->setObjectName(QStringLiteral("pboxSuma"));
     gridSuma = new lists::DataGrid(pboxSuma);
     gridSuma->setObjectName(QStringLiteral("gridSuma"));
-    new UkladSumy(pboxSuma, gridSuma);
+    lists::SumBoxFollow(pboxSuma, gridSuma);
     pboxSuma->hide();
     uklad->addWidget(pboxSuma);
 

@@ -84,12 +84,13 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
         return w;
     }
     QString szablon;
+    bool szablonCzytany = true;
     try {
         szablon = UmoTrescOdczyt(*db, p.indumo);
     } catch (...) {
-        szablon = QStringLiteral("?");  // an unreadable template is not a missing one
+        szablonCzytany = false;  // an unreadable template is not a missing one; the save reads it again
     }
-    if (szablon.isEmpty() && !pytanie(kSzablonBrak, 2)) {
+    if (szablonCzytany && szablon.isEmpty() && !pytanie(kSzablonBrak, 2)) {
         w.fokus = Fokus::UmoTresc;
         return w;
     }
@@ -176,7 +177,7 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
         rs->Set(col::Edycja, p.edycja);
         // The standard text carries the values saved (a number drawn above among them); an
         // individual text is the contract's own and is never made again from the definition.
-        if (!p.edycja) p.umoTresc = SzablonWypelnij(*db, szablon == QLatin1String("?") ? UmoTrescOdczyt(*db, p.indumo) : szablon, p);
+        if (!p.edycja) p.umoTresc = SzablonWypelnij(*db, szablonCzytany ? szablon : UmoTrescOdczyt(*db, p.indumo), p);
         rs->Set(col::UmoTresc, tekst(p.umoTresc));
         rs->Set(col::Uwagi, core::TextToRst(p.uwagi));
         rs->Set(col::miesiac, miesiac);

@@ -1,9 +1,11 @@
 // The contract form and the whole flow from the list: a new contract with a picked contractor,
 // its number and text, saved, shown with its sums, corrected, copied through the picker and
 // deleted; the field rules of the form.
+#include "contractors/widgetCommands.h"
 #include "contracts/kartoteka.h"
 #include "contracts/zapis.h"
 #include "core/forms.h"
+#include "core/widgetForms.h"
 #include "dajSWBIO.h"
 #include "dajUMUMO.h"
 #include "definitions/frmRichBox.h"
@@ -25,6 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <tuple>
 
 namespace umowytest {
 namespace {
@@ -260,6 +265,36 @@ TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {
     Key(C<QLineEdit>(f, "txtNumer"), Qt::Key_Return, Qt::ControlModifier);
     Events();
     EXPECT_EQ(IleUmow(), 1);
+}
+
+TEST_F(FormularzTest, InsertOnThePaymentBoxesOpensTheirDictionaries) {
+    contractors::InstallCommands();
+    dokUMUMO* f = Nowy();
+    f->show();
+    auto* dni = C<QComboBox>(f, "cmbDni");
+    for (const auto& [forma, pole, tytul] :
+         {std::tuple{"sloSWFPL", static_cast<QWidget*>(C<controls::QorCombo>(f, "cmbIndfpl")->comboBox()),
+                     QStringLiteral("Formy płatności")},
+          std::tuple{"sloSWDNI", static_cast<QWidget*>(dni->lineEdit()), QStringLiteral("Terminy płatności")}}) {
+        SCOPED_TRACE(forma);
+        dni->setEditText(QStringLiteral("45"));
+        QString otwarte;
+        bool modalny = false;
+        QTimer::singleShot(0, [&, forma = forma] {
+            QWidget* d = nullptr;
+            if (!core::FormFind(QString::fromLatin1(forma), d)) return;
+            otwarte = d->windowTitle();
+            modalny = d->isModal();
+            d->close();
+        });
+        Key(pole, Qt::Key_Insert);
+        EXPECT_FALSE(otwarte.isEmpty());
+        EXPECT_TRUE(modalny);
+        if (QString::fromLatin1(forma) == QLatin1String("sloSWDNI")) {
+            EXPECT_TRUE(dni->currentText().isEmpty());
+            EXPECT_EQ(dni->count(), 4);
+        }
+    }
 }
 
 }  // namespace
