@@ -243,6 +243,11 @@ TEST_F(FormularzTest, ARegisterChangeEndsTheCorrection) {
     dokUMUMO* f = Nowy();
     f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
     EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
+    // A correction keeps its number and period start whatever its new date.
+    C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 7, 3));
+    f->txtData_LostFocus();
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataod")->Value(), std::nullopt);
     f->RejestrChange();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Nowa]"));
     EXPECT_TRUE(f->NumerPoprzedni().isEmpty());

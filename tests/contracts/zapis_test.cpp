@@ -208,5 +208,16 @@ TEST_F(ZapisTest, AContractWithAnyBillIsNotDeleted) {
     EXPECT_EQ(IleUmow(), 2);
 }
 
+TEST_F(ZapisTest, ACorrectionOfARowClosedMeanwhileIsRefusedNamingItsNumber) {
+    Numeracja(true, true);
+    Umowa(QStringLiteral("1/05/2024"), QDate(2024, 5, 1), QStringLiteral("inna"), true);
+    PolaUmowy p = Pola(QStringLiteral("1/05/2024"));
+    p.numerPoprzedni = QStringLiteral("1/05/2024");
+    p.rejestrPoprzedni = rejestr();
+    EXPECT_FALSE(Zapisz(p).zapisany);
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Dokument nr 1/05/2024 należy do zamkniętego miesiąca. Zapis zabroniony."));
+    EXPECT_EQ(Kolumna(QStringLiteral("1/05/2024"), "Przedmiot"), QStringLiteral("inna"));
+}
+
 }  // namespace
 }  // namespace umowytest
