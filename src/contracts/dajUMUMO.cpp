@@ -28,12 +28,6 @@ using namespace contracts;
 
 namespace {
 
-QPushButton* przycisk(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void zamknijZnajdz() {
     core::Step([] {
@@ -90,9 +84,9 @@ void dajUMUMO::zbuduj() {
     przyciski->setObjectName(QStringLiteral("pboxButtons"));
     auto* p = new QHBoxLayout(przyciski);
     p->setContentsMargins(2, 2, 2, 2);
-    cmdWybierz = przycisk("cmdWybierz", QStringLiteral("Wybierz"));
-    cmdWpisz = przycisk("cmdWpisz", QStringLiteral("&Wpisz"));
-    cmdZamknij = przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
+    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
+    cmdWpisz = Przycisk("cmdWpisz", QStringLiteral("&Wpisz"));
+    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
     for (QPushButton* b : {cmdWybierz, cmdWpisz, cmdZamknij}) p->addWidget(b);
     coolUMUMO->AddBand(przyciski, 3600, 3600);
     uklad->addWidget(coolUMUMO);

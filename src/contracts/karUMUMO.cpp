@@ -47,12 +47,6 @@ private:
     QWidget* w_;
 };
 
-QPushButton* przycisk(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -91,11 +85,11 @@ void karUMUMO::zbuduj() {
     przyciski->setObjectName(QStringLiteral("pboxButtons"));
     auto* p = new QHBoxLayout(przyciski);
     p->setContentsMargins(2, 2, 2, 2);
-    cmdWybierz = przycisk("cmdWybierz", QStringLiteral("Wybierz"));
-    cmdNowy = przycisk("cmdNowy", QStringLiteral("&Nowy"));
-    cmdPopraw = przycisk("cmdPopraw", QStringLiteral("&Popraw"));
-    cmdUsun = przycisk("cmdUsun", QStringLiteral("&Usuń"));
-    cmdZamknij = przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
+    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
+    cmdNowy = Przycisk("cmdNowy", QStringLiteral("&Nowy"));
+    cmdPopraw = Przycisk("cmdPopraw", QStringLiteral("&Popraw"));
+    cmdUsun = Przycisk("cmdUsun", QStringLiteral("&Usuń"));
+    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
     for (QPushButton* b : {cmdWybierz, cmdNowy, cmdPopraw, cmdUsun, cmdZamknij}) p->addWidget(b);
     coolUMUMO->AddBand(przyciski, 5205, 5205);
     uklad->addWidget(coolUMUMO);

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace contracts {
@@ -23,6 +24,13 @@ QWidget* Pasmo(const char* name, const QString& label, QWidget* control, const c
     l->addWidget(lab);
     l->addWidget(control);
     return box;
+}
+
+QPushButton* Przycisk(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
 }
 
 std::unique_ptr<lists::KeyedList> SiatkaUmow(lists::DataGrid* grid, lists::ListModel* data) {

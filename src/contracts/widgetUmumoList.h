@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QPushButton;
 class QWidget;
 
 namespace lists {
@@ -18,6 +19,9 @@ namespace contracts {
 
 // A band box named `name` holding a label and `control` (named `controlName`) one above the other.
 QWidget* Pasmo(const char* name, const QString& label, QWidget* control, const char* controlName);
+
+// A button of the filter bar named `name` that Enter does not press.
+QPushButton* Przycisk(const char* name, const QString& text);
 
 // The grid `gridUMUMO` over `data`, with the contract columns; its rows keyed by the number.
 std::unique_ptr<lists::KeyedList> SiatkaUmow(lists::DataGrid* grid, lists::ListModel* data);
