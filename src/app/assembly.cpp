@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 
 #include "contractors/widgetCommands.h"
+#include "contracts/widgetCommands.h"
 #include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/dlgBazaFirma.h"
@@ -82,6 +83,7 @@ void InstallHooks() {
 void Assemble() {
     InstallHooks();
     contractors::InstallCommands();
+    contracts::InstallCommands();
 }
 
 }  // namespace app

@@ -248,10 +248,20 @@ QString bezAliasu(QString item) {
 }  // namespace
 
 QStringList SelectPola(const QString& sql) {
-    const qsizetype from = sql.toUpper().indexOf(QLatin1String("FROM"));
+    // The FROM of the SELECT itself: one inside brackets belongs to a subquery of a column.
+    const QString upper = sql.toUpper();
+    qsizetype from = -1;
+    int glebokosc = 0;
+    for (qsizetype i = 0; i < upper.size() && from < 0; ++i) {
+        if (upper[i] == QLatin1Char('(')) ++glebokosc;
+        else if (upper[i] == QLatin1Char(')')) --glebokosc;
+        else if (glebokosc == 0 && QStringView(upper).mid(i, 4) == QLatin1String("FROM")) from = i;
+    }
     if (from < 0) return {};
     QString reszta = sql.left(from);
-    reszta.remove(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    // Only the SELECT's own keyword: a subquery of a column keeps its own.
+    const qsizetype select = reszta.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    if (select >= 0) reszta.remove(select, 6);
     reszta = reszta.toLower();
     QStringList pola;
     qsizetype przecinek;

@@ -9,6 +9,7 @@
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcolor.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPalette>
@@ -66,6 +67,27 @@ void copyWidth(int column, DataGrid* grid, DataGrid* sumGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+class SumBoxLayout : public QObject {
+public:
+    SumBoxLayout(QWidget* box, QWidget* sumGrid) : QObject(box), box_(box), sumGrid_(sumGrid) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::Resize)
+            sumGrid_->setGeometry(sumGrid_->x(), 0, box_->width() - sumGrid_->x(),
+                                  std::max(1, box_->height() - TwipsToPixels(30)));
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    QWidget* sumGrid_;
+};
+
+}  // namespace
+
+void SumBoxFollow(QWidget* sumBox, DataGrid* sumGrid) { new SumBoxLayout(sumBox, sumGrid); }
 
 void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid, int left) {
     try {

@@ -28,6 +28,10 @@ void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
 // database and writes the totals, each in its list column's format.
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
 
+// Keeps the sum grid inside its sum box as the box is resized (the full width from the grid's left
+// edge, the box height less the line along its top).
+void SumBoxFollow(QWidget* sumBox, DataGrid* sumGrid);
+
 // The main window's "Sumuj" check and button follow the active window's sum row.
 void SumujSync();
 

@@ -225,6 +225,9 @@ TEST(SelectPola, ItemsKeepTheirCallsWholeAndLoseTheirAliases) {
                            QStringLiteral("(ifnull(swbio.nazwisko, '') || ' ' || ifnull(swbio.imie, '')) collate plci"),
                            QStringLiteral("iif(a, b, c)"), QStringLiteral("sum(x.kwota)"), QStringLiteral("swbio.uwagi")}));
     EXPECT_TRUE(lists::SelectPola(QStringLiteral("no query here")).isEmpty());
+    // A column's subquery keeps its own SELECT and FROM.
+    EXPECT_EQ(lists::SelectPola(QStringLiteral("SELECT a.x, (SELECT sum(b.y) FROM b WHERE b.k = a.k) AS s FROM a")),
+              (QStringList{QStringLiteral("a.x"), QStringLiteral("(select sum(b.y) from b where b.k = a.k)")}));
 }
 
 }  // namespace

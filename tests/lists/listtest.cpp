@@ -27,22 +27,6 @@ const QString kListSql = QStringLiteral(
 const QString kSumSql =
     QStringLiteral("SELECT null, count(*), null, sum(towary.kwota), null, null FROM towary WHERE 1 = 1");
 
-// Keeps the sum grid inside its box as the window designs it.
-class SumBoxLayout : public QObject {
-public:
-    SumBoxLayout(QWidget* box, QWidget* sumGrid) : QObject(box), box_(box), sumGrid_(sumGrid) { box->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_ && event->type() == QEvent::Resize)
-            sumGrid_->setGeometry(sumGrid_->x(), 0, box_->width() - sumGrid_->x(),
-                                  std::max(1, box_->height() - lists::TwipsToPixels(30)));
-        return false;
-    }
-
-private:
-    QWidget* box_;
-    QWidget* sumGrid_;
-};
-
 }  // namespace
 
 // --- MainStub ----------------------------------------------------------------------------------
@@ -141,7 +125,7 @@ karTEST::karTEST(const QString& name, const QString& context) : context_(context
     pboxSuma_->setObjectName(QStringLiteral("pboxSuma"));
     gridSuma_ = new lists::DataGrid(pboxSuma_);
     gridSuma_->setObjectName(QStringLiteral("gridSuma"));
-    new SumBoxLayout(pboxSuma_, gridSuma_);
+    lists::SumBoxFollow(pboxSuma_, gridSuma_);
     pboxSuma_->hide();
     layout->addWidget(pboxSuma_);
 

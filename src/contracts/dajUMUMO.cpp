@@ -1,0 +1,225 @@
+#include "dajUMUMO.h"
+
+#include "contracts/kartoteka.h"
+#include "contracts/widgetUmumoList.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "lists/layouts.h"
+#include "lists/recordform.h"
+#include "lists/sortorder.h"
+#include "lists/widgetCoolBar.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetKeyPreview.h"
+#include "lists/widgetLayout.h"
+#include "platform/controls/qorcombo.h"
+#include "session/session.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace contracts;
+
+namespace {
+
+
+void zamknijZnajdz() {
+    core::Step([] {
+        QWidget* znajdz = nullptr;
+        if (core::FormFind(QStringLiteral("dlgZnajdz"), znajdz)) core::FormClose(znajdz);
+    });
+}
+
+}  // namespace
+
+dajUMUMO::dajUMUMO(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dajUMUMO"));
+    setProperty("tag", lists::kTagKartoteka);
+    setWindowTitle(kDajUMUMOCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    zbuduj();
+    load();
+}
+
+dajUMUMO::~dajUMUMO() = default;
+
+dajUMUMO* dajUMUMO::Zaladuj(QWidget* owner) {
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("dajUMUMO"), w))
+        if (auto* p = qobject_cast<dajUMUMO*>(w)) return p;
+    return new dajUMUMO(owner);
+}
+
+void dajUMUMO::zbuduj() {
+    resize(700, 500);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    coolUMUMO = new lists::CoolBar(this);
+    coolUMUMO->setObjectName(QStringLiteral("coolUMUMO"));
+    cmbRejestr = new controls::QorCombo;
+    cmbRejestr->setSql(QStringLiteral("SELECT indrum, nazwa FROM swrum ORDER BY nazwa"));
+    cmbRejestr->setSlownik(QStringLiteral("SWRUM"));
+    cmbRejestr->setAllowNull(true);
+    cmbDokum = new controls::QorCombo;
+    cmbDokum->setSql(QStringLiteral("SELECT indumo, symbol FROM swumo ORDER BY symbol"));
+    cmbDokum->setSlownik(QStringLiteral("SWUMO"));
+    cmbDokum->setAllowNull(true);
+    txtNazwa = new QLineEdit;
+    txtNumer = new QLineEdit;
+    txtPrzedmiot = new QLineEdit;
+    coolUMUMO->AddBand(Pasmo("pboxDzial", QStringLiteral("&Rejestr"), cmbRejestr, "cmbRejestr"), 2000, 1200);
+    coolUMUMO->AddBand(Pasmo("pboxRodzaj", QStringLiteral("&Dokument"), cmbDokum, "cmbDokum"), 1500, 900);
+    coolUMUMO->AddBand(Pasmo("pboxNazwa", QStringLiteral("Pracownik (wykonawca)"), txtNazwa, "txtNazwa"), 2000, 1200);
+    coolUMUMO->AddBand(Pasmo("pboxNumer", QStringLiteral("Numer"), txtNumer, "txtNumer"), 1500, 900);
+    coolUMUMO->AddBand(Pasmo("pboxTytulem", QStringLiteral("&Przedmiot umowy"), txtPrzedmiot, "txtPrzedmiot"), 2000, 1200);
+    auto* przyciski = new QWidget;
+    przyciski->setObjectName(QStringLiteral("pboxButtons"));
+    auto* p = new QHBoxLayout(przyciski);
+    p->setContentsMargins(2, 2, 2, 2);
+    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
+    cmdWpisz = Przycisk("cmdWpisz", QStringLiteral("&Wpisz"));
+    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
+    for (QPushButton* b : {cmdWybierz, cmdWpisz, cmdZamknij}) p->addWidget(b);
+    coolUMUMO->AddBand(przyciski, 3600, 3600);
+    uklad->addWidget(coolUMUMO);
+    gridUMUMO = new lists::DataGrid(this);
+    gridUMUMO->setTabKeyNavigation(false);
+    dataUMUMO = new lists::ListModel(this);
+    dataUMUMO->setObjectName(QStringLiteral("dataUMUMO"));
+    wiersze_ = SiatkaUmow(gridUMUMO, dataUMUMO);
+    uklad->addWidget(gridUMUMO, 1);
+
+    connect(cmbRejestr, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(cmbDokum, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    connect(cmdWpisz, &QPushButton::clicked, this, [this] { UmowaWpisz(); });
+    connect(cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
+    connect(gridUMUMO, &lists::DataGrid::DblClick, this, [this] { UmowaWpisz(); });
+    connect(gridUMUMO, &lists::DataGrid::HeadClick, this, [this](int column) {
+        core::Step([&] {
+            lists::KarSortOrder(KarOrder, column, gridUMUMO->SelStartCol(), gridUMUMO->SelEndCol(), kKolNumer,
+                                kNumerPorzadek);
+            KarRefresh(true);
+        });
+    });
+    connect(gridUMUMO, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        lists::GridPopupMenu(QStringLiteral("dajdok"), button, x, y, this, gridUMUMO, dataUMUMO, false, false);
+    });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+}
+
+QString dajUMUMO::RegSection() const { return kDajUMUMOSection; }
+
+void dajUMUMO::load() {
+    core::WaitCursor busy;
+    core::Step([&] {
+        if (auto* mdi = qobject_cast<QWidget*>(core::MdiWindow())) {
+            const QRect m = mdi->frameGeometry();
+            const int width = std::max(m.width() / 2, lists::TwipsToPixels(5800));
+            setGeometry(m.left() + m.width() - width - int(width * 0.05), m.top() + int(m.height() * 0.05), width,
+                        int(m.height() * 0.9));
+        }
+    });
+    core::Step([&] {
+        layout()->activate();
+        lists::BarsSetWidth(*coolUMUMO, kDajUMUMOCaption, 2);
+        lists::ColumnsSetWidth(gridUMUMO, kDajUMUMOCaption);
+    });
+    KarOrder = lists::KarOrderRead(kDajUMUMOCaption, QStringLiteral("1"), kKolumny, kNumerPorzadek);
+    for (controls::QorCombo* c : {cmbRejestr, cmbDokum}) {
+        core::Step([&] {
+            c->setBlockClick(true);
+            c->setDatabase(session::state().BazaDanych);
+            c->Refresh();
+        });
+        c->setBlockClick(false);
+    }
+    GridRefresh();
+    QCoreApplication::processEvents();
+}
+
+void dajUMUMO::UstawRejestr(qint32 indrum) { cmbRejestr->setValue(indrum); }
+
+void dajUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
+    if (dao::IsNull(cmbRejestr->Value()) || cmbRejestr->Value().toLongLong() <= 0) return;
+    core::WaitCursor busy;
+    try {
+        FiltrWpisu f;
+        f.rejestr = cmbRejestr->Value();
+        f.numer = txtNumer->text();
+        f.nazwisko = txtNazwa->text();
+        f.przedmiot = txtPrzedmiot->text();
+        f.indumo = cmbDokum->Value();
+        const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
+        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({FiltrWyboru(f), zapisany}), KarOrder);
+    } catch (const std::exception& e) {
+        core::MousePointerDefault();
+        core::ErrorShow(kDajUMUMOCaption + QStringLiteral(":KarRefresh"), e);
+    }
+    QCoreApplication::processEvents();
+}
+
+void dajUMUMO::UmowaWpisz(const QString& opcja) {
+    const dao::Value numer = wiersze_->Klucz();
+    if (dao::IsNull(numer)) return;
+    auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
+    core::WaitCursor busy;
+    bool wziety = false;
+    core::Step([&] {
+        if (odbiorca) wziety = odbiorca->WpiszUMUMO({qint32(cmbRejestr->Value().toLongLong()), numer.toString()}, opcja);
+    });
+    if (wziety) {
+        hide();
+        QCoreApplication::processEvents();
+    }
+    zamknijZnajdz();
+}
+
+void dajUMUMO::Pokaz(QWidget* owner) {
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags());
+    setWindowState(Qt::WindowNoState);
+    show();
+    raise();
+    activateWindow();
+}
+
+void dajUMUMO::KarSaveParam(const QString& opcja) {
+    lists::SaveWindowParam(opcja, *this, kDajUMUMOCaption, coolUMUMO, gridUMUMO, KarOrder, QStringLiteral("2"));
+}
+
+void dajUMUMO::GridRefresh() { CzcionkaListy(gridUMUMO); }
+
+void dajUMUMO::BaseChange() { load(); }
+
+bool dajUMUMO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+    if ((m == (Qt::ControlModifier | Qt::AltModifier) && key == Qt::Key_Down) || (m == Qt::AltModifier && key == Qt::Key_Right)) {
+        gridUMUMO->setFocus();
+        return true;
+    }
+    if (m == Qt::AltModifier && key == Qt::Key_Left) {
+        cmbRejestr->setFocus();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::ControlModifier) {
+        UmowaWpisz();
+        return true;
+    }
+    return lists::KlawiszListy(key, modifiers, cmdWybierz, cmdZamknij);
+}
+
+void dajUMUMO::closeEvent(QCloseEvent* event) {
+    zamknijZnajdz();
+    if (auto* w = qobject_cast<QWidget*>(oknoParent.data())) core::Step([&] { core::FormActivate(w); });
+    event->accept();
+}
+
+void dajUMUMO::reject() { close(); }

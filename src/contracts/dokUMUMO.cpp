@@ -1,0 +1,708 @@
+#include "dokUMUMO.h"
+
+#include "contracts/kartoteka.h"
+#include "contracts/tekst.h"
+#include "contracts/zapis.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "core/frmFieldOps.h"
+#include "core/printrequest.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "dajSWBIO.h"
+#include "dajUMUMO.h"
+#include "definitions/frmRichBox.h"
+#include "definitions/lookups.h"
+#include "definitions/numeracja.h"
+#include "definitions/widgetRejestr.h"
+#include "lists/widgetKeyPreview.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qordate.h"
+#include "platform/controls/qornumber.h"
+#include "platform/controls/qorrichtext.h"
+#include "platform/ui/ui.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace contracts;
+
+namespace {
+
+const QString kDniSql = QStringLiteral("SELECT inddni from swdni ORDER by inddni");
+
+template <typename W>
+W* nazwany(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* etykieta(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+std::optional<qint32> id(const QVariant& v) {
+    if (dao::IsNull(v) || v.toString().isEmpty() || v.toLongLong() <= 0) return std::nullopt;
+    return qint32(v.toLongLong());
+}
+
+// A text box of at most 255 characters.
+QPlainTextEdit* pole255(const char* name) {
+    auto* e = nazwany(new QPlainTextEdit, name);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
+        if (e->toPlainText().size() > 255) e->setPlainText(e->toPlainText().left(255));
+    });
+    return e;
+}
+
+}  // namespace
+
+dokUMUMO::dokUMUMO(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dokUMUMO"));
+    setWindowTitle(kDokUMUMOCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    zbuduj();
+    polacz();
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+    zaladuj();
+}
+
+dokUMUMO::~dokUMUMO() = default;
+
+dokUMUMO* dokUMUMO::Zaladuj(QWidget* owner) {
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("dokUMUMO"), w))
+        if (auto* f = qobject_cast<dokUMUMO*>(w)) return f;
+    return new dokUMUMO(owner);
+}
+
+void dokUMUMO::zbuduj() {
+    resize(588, 380);
+    auto* glowny = new QHBoxLayout(this);
+    auto* lewy = new QVBoxLayout;
+    glowny->addLayout(lewy, 1);
+
+    auto* gora = new QGridLayout;
+    cmbInddok = nazwany(new controls::QorCombo, "cmbInddok");
+    cmbInddok->setSlownik(QStringLiteral("SWUMO"));
+    cmbInddok->setAllowNull(false);
+    txtNumer = nazwany(new QLineEdit, "txtNumer");
+    txtNumer->setMaxLength(20);
+    txtData = nazwany(new controls::QorDate, "txtData");
+    txtBiorca = nazwany(new QPlainTextEdit, "txtBiorca");
+    txtBiorca->setReadOnly(true);
+    txtBiorca->setMaximumHeight(44);
+    cmdWpiszBiorce = nazwany(new QPushButton(QStringLiteral("...")), "cmdWpiszBiorce");
+    cmdWpiszBiorce->setAutoDefault(false);
+    gora->addWidget(etykieta(QStringLiteral("&Dokument"), cmbInddok), 0, 0);
+    gora->addWidget(cmbInddok, 1, 0);
+    gora->addWidget(etykieta(QStringLiteral("&Numer"), txtNumer), 0, 1);
+    gora->addWidget(txtNumer, 1, 1);
+    gora->addWidget(etykieta(QStringLiteral("&Data umowy"), txtData), 0, 2);
+    gora->addWidget(txtData, 1, 2);
+    gora->addWidget(etykieta(QStringLiteral("&Pracownk (zleceniobiorca, wykonawca)"), txtBiorca), 2, 0, 1, 3);
+    gora->addWidget(txtBiorca, 3, 0, 1, 3);
+    gora->addWidget(cmdWpiszBiorce, 3, 3);
+    lewy->addLayout(gora);
+
+    tabDok = nazwany(new QTabWidget, "tabDok");
+    auto* dane = new QWidget;
+    auto* d = new QGridLayout(dane);
+    txtPrzedmiot = pole255("txtPrzedmiot");
+    txtDataod = nazwany(new controls::QorDate, "txtDataod");
+    txtDatado = nazwany(new controls::QorDate, "txtDatado");
+    txtDni = nazwany(new controls::QorNumber, "txtDni");
+    txtDni->setMask(QStringLiteral("#,##0"));
+    txtWartBrutto = nazwany(new controls::QorNumber, "txtWartBrutto");
+    QFont gruba = txtWartBrutto->font();
+    gruba.setBold(true);
+    txtWartBrutto->setFont(gruba);
+    cmbIndfpl = nazwany(new controls::QorCombo, "cmbIndfpl");
+    cmbIndfpl->setSql(QStringLiteral("SELECT indfpl, nazwa FROM swfpl ORDER by nazwa"));
+    cmbIndfpl->setSlownik(QStringLiteral("SWFPL"));
+    cmbIndfpl->setAllowNull(true);
+    cmbIndfpl->setNullString(QString());
+    cmbDni = nazwany(new QComboBox, "cmbDni");
+    cmbDni->setEditable(true);
+    cmbTerplat = nazwany(new QComboBox, "cmbTerplat");
+    cmbTerplat->setEditable(true);
+    cmbTerplat->addItems(TerminyPlatnosci());
+    cmbTerplat->setCurrentIndex(-1);
+    txtObowiazki = pole255("txtObowiazki");
+    d->addWidget(etykieta(QStringLiteral("&Przedmiot umowy (wykonawca zobowiązuje się do:)"), txtPrzedmiot), 0, 0, 1, 5);
+    d->addWidget(txtPrzedmiot, 1, 0, 1, 5);
+    d->addWidget(etykieta(QStringLiteral("&Okres obowiązywania umowy"), txtDataod), 2, 0, 1, 2);
+    d->addWidget(txtDataod, 3, 0);
+    d->addWidget(new QLabel(QStringLiteral("-")), 3, 1);
+    d->addWidget(txtDatado, 3, 2);
+    d->addWidget(etykieta(QStringLiteral("Dni"), txtDni), 2, 3);
+    d->addWidget(txtDni, 3, 3);
+    d->addWidget(etykieta(QStringLiteral("&Kwota umowy"), txtWartBrutto), 2, 4);
+    d->addWidget(txtWartBrutto, 3, 4);
+    d->addWidget(etykieta(QStringLiteral("Sposó&b zapłaty"), cmbIndfpl), 4, 0, 1, 2);
+    d->addWidget(cmbIndfpl, 5, 0, 1, 2);
+    d->addWidget(etykieta(QStringLiteral("Dn&i"), cmbDni), 4, 2);
+    d->addWidget(cmbDni, 5, 2);
+    d->addWidget(etykieta(QStringLiteral("&Termin płatności"), cmbTerplat), 4, 3, 1, 2);
+    d->addWidget(cmbTerplat, 5, 3, 1, 2);
+    d->addWidget(etykieta(QStringLiteral("Zobowiązania pracodawcy (udostępnione materiały, przekazane przedmioty, "
+                                         "urządzenia...)"),
+                          txtObowiazki),
+                 6, 0, 1, 5);
+    d->addWidget(txtObowiazki, 7, 0, 1, 5);
+    tabDok->addTab(dane, QStringLiteral("&Dane do umowy"));
+
+    auto* szablon = new QWidget;
+    auto* s = new QGridLayout(szablon);
+    opStandard = nazwany(new QRadioButton(QStringLiteral("Szablon wg definicji umowy")), "opStandard");
+    opEdycja = nazwany(new QRadioButton(QStringLiteral("Szablon &indywidualny")), "opEdycja");
+    opStandard->setChecked(true);
+    cmdEdytTresc = nazwany(new QPushButton(QStringLiteral("...")), "cmdEdytTresc");
+    cmdEdytTresc->setToolTip(QStringLiteral("Edytuj treść umowy..."));
+    cmdEdytTresc->setAutoDefault(false);
+    txtUmoTresc = nazwany(new controls::QorRichText, "txtUmoTresc");
+    txtUmoTresc->editor()->setReadOnly(true);
+    {
+        QPalette p = txtUmoTresc->editor()->palette();
+        p.setColor(QPalette::Base, core::DisabledFieldColor());
+        txtUmoTresc->editor()->setPalette(p);
+    }
+    s->addWidget(opStandard, 0, 0);
+    s->addWidget(opEdycja, 0, 1);
+    s->addWidget(cmdEdytTresc, 0, 2);
+    s->addWidget(txtUmoTresc, 1, 0, 1, 3);
+    tabDok->addTab(szablon, QStringLiteral("&Szablon"));
+
+    auto* uwagi = new QWidget;
+    auto* u = new QVBoxLayout(uwagi);
+    txtUwagi = pole255("txtUwagi");
+    u->addWidget(txtUwagi);
+    tabDok->addTab(uwagi, QStringLiteral("&Uwagi"));
+    lewy->addWidget(tabDok, 1);
+
+    auto* prawy = new QVBoxLayout;
+    cmdZamknij = nazwany(new QPushButton(QStringLiteral("Z&amknij")), "cmdZamknij");
+    cmdZapisz = nazwany(new QPushButton(QStringLiteral("&Zapisz")), "cmdZapisz");
+    cbDrukuj = nazwany(new QCheckBox(QStringLiteral("&Drukuj")), "cbDrukuj");
+    cmdWczytaj = nazwany(new QPushButton(QStringLiteral("&Wczytaj")), "cmdWczytaj");
+    for (QPushButton* b : {cmdZamknij, cmdZapisz, cmdWczytaj}) b->setAutoDefault(false);
+    prawy->addWidget(cmdZamknij);
+    prawy->addWidget(cmdZapisz);
+    prawy->addWidget(cbDrukuj);
+    prawy->addStretch(1);
+    prawy->addWidget(cmdWczytaj);
+    glowny->addLayout(prawy);
+}
+
+void dokUMUMO::polacz() {
+    connect(cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdZapisz, &QPushButton::clicked, this, [this] {
+        if (ZapiszDokument()) close();
+    });
+    connect(cmdWpiszBiorce, &QPushButton::clicked, this, [this] { cmdWpiszBiorce_Click(); });
+    connect(cmdWczytaj, &QPushButton::clicked, this, [this] { cmdWczytaj_Click(); });
+    connect(cmdEdytTresc, &QPushButton::clicked, this, [this] { cmdEdytTresc_Click(); });
+    connect(opStandard, &QRadioButton::clicked, this, [this] {
+        regeneruj(true);
+        cmdEdytTresc->setEnabled(false);
+    });
+    connect(opEdycja, &QRadioButton::clicked, this, [this] { cmdEdytTresc->setEnabled(true); });
+    connect(tabDok, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1 && opStandard->isChecked()) regeneruj(true);
+    });
+    // A definition of the register chosen: the shown text follows it, the standard one only.
+    connect(cmbInddok, &controls::QorCombo::Change, this, [this] {
+        if (tabDok->currentIndex() == 1 && opStandard->isChecked()) regeneruj(true);
+    });
+    connect(cmbInddok, &controls::QorCombo::RefreshRequest, this, [this] {
+        core::Step([&] {
+            cmbInddok->setBlockClick(true);
+            definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
+        });
+        cmbInddok->setBlockClick(false);
+        if (tabDok->currentIndex() == 1 && opStandard->isChecked()) regeneruj(false);
+    });
+    connect(txtDataod, &controls::QorDate::Change, this, [this] { okres(false); });
+    connect(txtDatado, &controls::QorDate::Change, this, [this] { okres(true); });
+    connect(txtWartBrutto, &controls::QorNumber::Change, this, [this] { dokZmieniony_ = true; });
+    connect(cmbIndfpl, &controls::QorCombo::Change, this, [this] { formaPlatnosci(); });
+    connect(cmbDni->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        dokZmieniony_ = true;
+        regulaTerminu();
+    });
+    connect(cmbDni, &QComboBox::activated, this, [this] { regulaTerminu(); });
+    connect(cmbTerplat->lineEdit(), &QLineEdit::textEdited, this, [this] { dokZmieniony_ = true; });
+    connect(cmbTerplat, &QComboBox::activated, this, [this](int index) {
+        core::Step([&] {
+            if (index == 0) {
+                if (const auto d = txtDatado->Value())
+                    cmbTerplat->setItemText(0, DataKrotka(d->addDays(qint64(Val(cmbDni->currentText())))));
+            } else if (index == 1) {
+                cmbTerplat->setItemText(0, kTerminData);
+            }
+        });
+    });
+    for (QPlainTextEdit* e : {txtPrzedmiot, txtObowiazki, txtUwagi})
+        connect(e, &QPlainTextEdit::textChanged, this, [this] {
+            if (!wlasne_) dokZmieniony_ = true;
+        });
+    txtData->lineEdit()->installEventFilter(this);
+    txtDataod->lineEdit()->installEventFilter(this);
+    cmbIndfpl->installEventFilter(this);
+    if (cmbIndfpl->comboBox()) cmbIndfpl->comboBox()->installEventFilter(this);
+    cmbDni->installEventFilter(this);
+    cmbDni->lineEdit()->installEventFilter(this);
+}
+
+void dokUMUMO::zaladuj() {
+    core::Step([&] {
+        cmbIndfpl->setDatabase(session::state().BazaDanych);
+        cmbIndfpl->Refresh();
+    });
+    core::Step([&] {
+        core::ControlEnable(txtBiorca, false);
+        core::ControlEnable(txtDni, false);
+    });
+    dniWypelnij();
+    txtData->setValue(ui::Today());
+    txtDataod->setValue(ui::Today());
+    cmdEdytTresc->setEnabled(false);
+    core::Step([&] { cmdZapisz->setEnabled(session::MozeEdytowac()); });
+    DokumentNowy();
+    core::FormDataChangedSet(this, false);
+    dokZmieniony_ = false;
+}
+
+void dokUMUMO::dniWypelnij() {
+    core::Step([&] {
+        if (session::state().BazaDanych) core::ComboPopulate(*cmbDni, kDniSql, QString());
+    });
+}
+
+// --- mode, number and register defaults -----------------------------------------------------
+
+void dokUMUMO::DokumentNowy() {
+    setWindowTitle(kDokUMUMONowa);
+    NumerUstaw();
+    RejestrDomyslne();
+}
+
+void dokUMUMO::NumerUstaw() {
+    const auto& db = session::state().BazaDanych;
+    definitions::NumeracjaRejestru num;
+    core::Step([&] {
+        if (db) definitions::NumerSzablonOdczyt(*db, QStringLiteral("swrum"), session::state().RejestrId, num);
+    });
+    core::Step([&] {
+        if (windowTitle().contains(QLatin1String("Nowa")) && db) {
+            if (num.NumAuto)
+                txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId,
+                                                             txtData->Value().value_or(QDate())));
+            else
+                txtNumer->clear();
+        }
+    });
+    core::Step([&] { core::ControlEnable(txtNumer, num.NumEdycja); });
+}
+
+void dokUMUMO::RejestrDomyslne() {
+    core::Step([&] {
+        cmbInddok->setBlockClick(true);
+        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
+    });
+    cmbInddok->setBlockClick(false);
+    core::Step([&] {
+        const auto& db = session::state().BazaDanych;
+        if (!db) return;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT StartDok, Startfpl, StartDni, Startter FROM swrum WHERE Indrum = ?"),
+                                    dao::RecordsetType::Snapshot, {session::state().RejestrId});
+        if (!rs->IsEOF()) {
+            const dao::Value dok = rs->Get(QStringLiteral("StartDok"));
+            const dao::Value fpl = rs->Get(QStringLiteral("Startfpl"));
+            const dao::Value dni = rs->Get(QStringLiteral("StartDni"));
+            const dao::Value ter = rs->Get(QStringLiteral("Startter"));
+            if (!dao::IsNull(dok)) core::Step([&] { cmbInddok->setValue(dok); });
+            if (!dao::IsNull(fpl)) core::Step([&] { cmbIndfpl->setValue(fpl); });
+            if (!dao::IsNull(dni)) core::Step([&] { cmbDni->setEditText(dni.toString()); });
+            if (!dao::IsNull(ter)) core::Step([&] { cmbTerplat->setEditText(ter.toString()); });
+        }
+        rs->Close();
+    });
+    // The standard text is made anew; an individual one is the contract's own and stays.
+    if (opStandard->isChecked()) {
+        regeneruj(false);
+        cmdEdytTresc->setEnabled(false);
+    }
+}
+
+void dokUMUMO::DokumentCzysc() {
+    setWindowTitle(kDokUMUMONowa);
+    core::Step([&] { core::ControlEnable(txtNumer, true); });
+    numerPoprzedni_.clear();
+    rejestrPoprzedni_ = 0;
+    nazbio_.clear();
+    adrbio_.clear();
+    indbio_ = 0;
+    dokZmieniony_ = false;
+    const std::optional<QDate> data = txtData->Value();
+    core::Step([&] { core::FormClear(this); });
+    core::Step([&] { txtUmoTresc->setTextRTF(QString()); });
+    core::Step([&] { txtData->setValue(data); });
+    core::Step([&] {
+        const auto& db = session::state().BazaDanych;
+        if (db)
+            txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId,
+                                                         data.value_or(QDate())));
+    });
+    core::Step([&] { NumerUstaw(); });
+    core::FormDataChangedSet(this, false);
+}
+
+void dokUMUMO::RejestrChange() {
+    // A correction does not travel into another register: the form becomes a new contract there.
+    numerPoprzedni_.clear();
+    rejestrPoprzedni_ = 0;
+    DokumentNowy();
+}
+
+// --- the contractor and copies ------------------------------------------------------------
+
+void dokUMUMO::biorcaPokaz() {
+    wlasne_ = true;
+    txtBiorca->setPlainText(nazbio_ + QStringLiteral("\r\n") + adrbio_);
+    wlasne_ = false;
+}
+
+void dokUMUMO::WpiszSWBIO(qint32 indbio) {
+    core::WaitCursor busy;
+    try {
+        const auto& db = session::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
+                                    {indbio});
+        if (rs->IsEOF()) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+        const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
+        indbio_ = qint32(rs->Get(QStringLiteral("Indbio")).toLongLong());
+        nazbio_ = t("Nazwisko") + QLatin1Char(' ') + t("Imie");
+        adrbio_ = t("Kod") + QLatin1Char(' ') + t("Miejscowosc") + QLatin1Char(' ') + t("Ulica");
+        if (!dao::IsNull(rs->Get(QStringLiteral("Nrdomu")))) {
+            adrbio_ += QLatin1Char(' ') + t("Nrdomu");
+            if (!t("Nrlokalu").isEmpty()) adrbio_ += QLatin1Char('/') + t("Nrlokalu");
+        }
+        rs->Close();
+        biorcaPokaz();
+        dokZmieniony_ = true;
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
+    }
+}
+
+void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
+    const auto& db = session::state().BazaDanych;
+    if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE Indrum = ? AND numer = ?"),
+                                dao::RecordsetType::Snapshot, {umowa.indrum, umowa.numer});
+    if (rs->IsEOF()) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
+    DokumentCzysc();
+    if (korekta) {
+        setWindowTitle(kDokUMUMOPoprawa);
+        QCoreApplication::processEvents();
+        txtNumer->setText(t("numer"));
+        numerPoprzedni_ = t("numer");
+        rejestrPoprzedni_ = umowa.indrum;
+    }
+    cmbInddok->setValue(rs->Get(QStringLiteral("Indumo")));
+    if (korekta) txtData->setVariantValue(rs->Get(QStringLiteral("Data")));
+    txtDataod->setVariantValue(rs->Get(QStringLiteral("Dataod")));
+    txtDatado->setVariantValue(rs->Get(QStringLiteral("Datado")));
+    txtWartBrutto->setAmount(dao::ToCurrency(rs->Get(QStringLiteral("WartBrutto"))));
+    wlasne_ = true;
+    txtPrzedmiot->setPlainText(t("Przedmiot"));
+    txtObowiazki->setPlainText(t("Obowiazki"));
+    wlasne_ = false;
+    const bool edycja = rs->Get(QStringLiteral("Edycja")).toInt() != 0;
+    (edycja ? opEdycja : opStandard)->setChecked(true);
+    cmdEdytTresc->setEnabled(edycja);
+    indbio_ = qint32(rs->Get(QStringLiteral("Indbio")).toLongLong());
+    nazbio_ = t("Nazbio");
+    adrbio_ = t("Adrbio");
+    biorcaPokaz();
+    cmbIndfpl->setValue(rs->Get(QStringLiteral("Indfpl")));
+    if (dao::IsNull(rs->Get(QStringLiteral("Indfpl")))) cmbIndfpl->setListIndex(-1);
+    cmbDni->setEditText(t("Dniplat"));
+    regulaTerminu();
+    cmbTerplat->setEditText(t("Terplat"));
+    wlasne_ = true;
+    txtUwagi->setPlainText(t("Uwagi"));
+    wlasne_ = false;
+    if (edycja) txtUmoTresc->setTextRTF(t("UmoTresc"));
+    else txtUmoTresc->setTextRTF(SzablonWypelnij(UmoTrescOdczyt(*db, Pola().indumo)));
+    rs->Close();
+    QCoreApplication::processEvents();
+    core::FormDataChangedSet(this, false);
+    dokZmieniony_ = false;
+}
+
+bool dokUMUMO::WpiszUMUMO(const lists::KluczDokumentu& umowa, const QString&) {
+    try {
+        wczytaj(umowa, false);
+        return true;
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszUMUMO"), e);
+        return false;
+    }
+}
+
+void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
+    try {
+        wczytaj(umowa, true);
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":PoprawUMUMO"), e);
+        core::Step([&] { DokumentCzysc(); });
+    }
+}
+
+void dokUMUMO::cmdWpiszBiorce_Click() {
+    core::Step([&] {
+        core::WaitCursor busy;
+        dajSWBIO* picker = dajSWBIO::Zaladuj(this);
+        picker->oknoParent = this;
+        picker->KarSetRow(indbio_);
+        picker->Pokaz(this);
+    });
+}
+
+void dokUMUMO::cmdWczytaj_Click() {
+    core::Step([&] {
+        core::WaitCursor busy;
+        dajUMUMO* picker = dajUMUMO::Zaladuj(this);
+        picker->oknoParent = this;
+        picker->UstawRejestr(session::state().RejestrId);
+        picker->Pokaz(this);
+    });
+}
+
+void dokUMUMO::cmdEdytTresc_Click() {
+    definitions::RichBoxRequest r;
+    r.caption = QStringLiteral("Szablon umowy nr ") + txtNumer->text();
+    r.text = txtUmoTresc->TextRTF();
+    const definitions::RichBoxAnswer a = definitions::RichBoxEdit(this, r);
+    if (!a.Zapisz) return;
+    txtUmoTresc->setTextRTF(a.text);
+    txtUmoTresc->setDataChanged(true);
+    dokZmieniony_ = false;
+}
+
+// --- text and field rules ----------------------------------------------------------------------
+
+QString dokUMUMO::SzablonWypelnij(const QString& szablon) const {
+    const auto& db = session::state().BazaDanych;
+    if (!db) return QString();
+    return contracts::SzablonWypelnij(*db, szablon, Pola());
+}
+
+void dokUMUMO::regeneruj(bool zglos) {
+    try {
+        const auto& db = session::state().BazaDanych;
+        if (!db) return;
+        txtUmoTresc->setTextRTF(TekstStandardowy(*db, Pola()));
+        QCoreApplication::processEvents();
+    } catch (const std::exception& e) {
+        if (zglos) core::ErrorShow(windowTitle() + QStringLiteral(":SzablonWypelnij"), e);
+    }
+}
+
+void dokUMUMO::okres(bool koniec) {
+    const std::optional<int> dni = txtDatado->Text().isEmpty() ? std::nullopt
+                                                                : DniOkresu(txtDataod->Value(), txtDatado->Value());
+    txtDni->setValue(dni ? std::optional<double>(*dni) : std::nullopt);
+    dokZmieniony_ = true;
+    if (koniec) regulaTerminu();
+}
+
+void dokUMUMO::regulaTerminu() {
+    core::Step([&] {
+        if (const auto t = TerminPlatnosci(cmbTerplat->currentText(), txtDatado->Value(), cmbDni->currentText()))
+            cmbTerplat->setEditText(*t);
+    });
+}
+
+void dokUMUMO::formaPlatnosci() {
+    const auto& db = session::state().BazaDanych;
+    const bool bez = db && definitions::JestBezTerminu(*db, id(cmbIndfpl->Value()).value_or(0));
+    if (bez) {
+        cmbDni->setEditText(QString());
+        cmbTerplat->setEditText(QString());
+    }
+    core::ControlEnable(cmbDni, !bez);
+    core::ControlEnable(cmbTerplat, !bez);
+    if (!bez) regulaTerminu();
+    dokZmieniony_ = true;
+}
+
+void dokUMUMO::txtData_LostFocus() {
+    core::Step([&] {
+        if (windowTitle().contains(QLatin1String("Poprawa"))) return;
+        if (session::state().RejestrNumAuto) {
+            const auto data = txtData->Value();
+            const auto& db = session::state().BazaDanych;
+            if (!data) txtNumer->clear();
+            else if (db) txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId, *data));
+        }
+        if (txtDatado->Text().isEmpty()) txtDataod->setValue(txtData->Value());
+    });
+}
+
+void dokUMUMO::txtDataod_LostFocus() {
+    core::Step([&] {
+        if (txtDatado->Text().isEmpty() || !txtDataod->Value()) txtDatado->setValue(txtDataod->Value());
+    });
+}
+
+contracts::PolaUmowy dokUMUMO::Pola() const {
+    PolaUmowy p;
+    p.numer = txtNumer->text();
+    p.data = txtData->Value();
+    p.dataTekst = txtData->Text();
+    p.dataod = txtDataod->Value();
+    p.dataodTekst = txtDataod->Text();
+    p.datado = txtDatado->Value();
+    p.datadoTekst = txtDatado->Text();
+    p.wartBrutto = txtWartBrutto->Amount();
+    p.wartBruttoTekst = txtWartBrutto->Text();
+    p.wartBruttoBledna = !p.wartBrutto && !p.wartBruttoTekst.trimmed().isEmpty();
+    p.przedmiot = txtPrzedmiot->toPlainText();
+    p.obowiazki = txtObowiazki->toPlainText();
+    p.indumo = id(cmbInddok->Value());
+    p.indfpl = id(cmbIndfpl->Value());
+    p.fplTekst = cmbIndfpl->Text();
+    p.dni = cmbDni->currentText();
+    p.terplat = cmbTerplat->currentText();
+    p.uwagi = txtUwagi->toPlainText();
+    p.indbio = indbio_;
+    p.nazbio = nazbio_;
+    p.adrbio = adrbio_;
+    p.edycja = opEdycja->isChecked();
+    p.umoTresc = txtUmoTresc->TextRTF();
+    p.numerPoprzedni = numerPoprzedni_;
+    p.rejestrPoprzedni = rejestrPoprzedni_;
+    p.dokZmieniony = dokZmieniony_;
+    return p;
+}
+
+// --- the save ------------------------------------------------------------------------------------
+
+bool dokUMUMO::ZapiszDokument() {
+    if (!session::MozeEdytowac()) return false;
+    PolaUmowy p = Pola();
+    const WynikZapisu w = ZapiszUmowe(session::state().BazaDanych, p, windowTitle() + QStringLiteral(":ZapiszDokument"));
+    if (txtNumer->text() != p.numer) txtNumer->setText(p.numer);
+    if (!w.zapisany) {
+        switch (w.fokus) {
+        case Fokus::Data: txtData->setFocus(); break;
+        case Fokus::WartBrutto: txtWartBrutto->setFocus(); break;
+        case Fokus::Biorca: cmdWpiszBiorce->setFocus(); break;
+        case Fokus::UmoTresc:
+            if (tabDok->currentIndex() == 1) txtUmoTresc->setFocus();
+            break;
+        case Fokus::Brak: break;
+        }
+        if (w.parametryRejestru)
+            core::Step([] {
+                if (QObject* mdi = core::MdiWindow()) QMetaObject::invokeMethod(mdi, "mnuParRejestr_Click");
+            });
+        return false;
+    }
+    txtUmoTresc->setTextRTF(p.umoTresc);
+    core::FormDataChangedSet(this, false);
+    const QString numer = p.numer;
+    core::Step([&] {
+        QObject* lista = nullptr;
+        if (core::FormFind(QStringLiteral("karUMUMO"), lista)) {
+            KarParent = lista;
+            QMetaObject::invokeMethod(lista, "KarRefreshRow", Q_ARG(QString, w.tryb), Q_ARG(QVariant, QVariant(numer)));
+        }
+    });
+    core::Step([] { definitions::KarUMRCHRefresh(); });
+    if (cbDrukuj->isChecked())
+        core::Step([&] {
+            showMinimized();
+            core::PrintRequest r;
+            r.MasSzabDok = QStringLiteral("DOKUM");
+            r.Caption = QStringLiteral("Drukuj - Umowa");
+            r.ParRap[0] = QVariant(session::state().RejestrId);
+            r.ParRap[1] = QVariant(numer);
+            core::ReportPrint(core::MdiWindow(), r);
+        });
+    core::Step([&] { DokumentCzysc(); });
+    return true;
+}
+
+// --- window ---------------------------------------------------------------------------------
+
+void dokUMUMO::Pokaz(QWidget* owner) {
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags());
+    setWindowState(Qt::WindowNoState);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool dokUMUMO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::ControlModifier) {
+        if (cmdZapisz->isEnabled() && ZapiszDokument()) close();
+        return true;
+    }
+    return false;
+}
+
+bool dokUMUMO::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtData->lineEdit()) txtData_LostFocus();
+        else if (watched == txtDataod->lineEdit()) txtDataod_LostFocus();
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        const bool fpl = watched == cmbIndfpl || watched == cmbIndfpl->comboBox();
+        const bool dni = watched == cmbDni || watched == cmbDni->lineEdit();
+        if (fpl || dni) {
+            core::SlownikShow(slownik_, fpl ? QStringLiteral("sloSWFPL") : QStringLiteral("sloSWDNI"), this, QString());
+            if (dni) dniWypelnij();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void dokUMUMO::closeEvent(QCloseEvent* event) {
+    // Unsaved edits are discarded without a question.
+    core::Step([&] {
+        QObject* lista = nullptr;
+        if (core::FormFind(QStringLiteral("karUMUMO"), lista) && KarParent)
+            if (auto* w = qobject_cast<QWidget*>(KarParent.data())) core::FormActivate(w);
+    });
+    event->accept();
+}
+
+void dokUMUMO::reject() { close(); }

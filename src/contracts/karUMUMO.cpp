@@ -1,0 +1,387 @@
+#include "karUMUMO.h"
+
+#include "contracts/kartoteka.h"
+#include "contracts/widgetUmumoList.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/state.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "definitions/numeracja.h"
+#include "definitions/widgetRejestr.h"
+#include "dokUMUMO.h"
+#include "lists/listshortcuts.h"
+#include "lists/rstnext.h"
+#include "lists/sortorder.h"
+#include "lists/widgetCoolBar.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetKeyPreview.h"
+#include "lists/widgetLayout.h"
+#include "lists/widgetSum.h"
+#include "mainwindow/menustate.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/ui/ui.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace contracts;
+
+namespace {
+
+class Zamrozenie {
+public:
+    explicit Zamrozenie(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
+    ~Zamrozenie() { w_->setUpdatesEnabled(true); }
+
+private:
+    QWidget* w_;
+};
+
+
+}  // namespace
+
+karUMUMO::karUMUMO(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("karUMUMO"));
+    setProperty("tag", lists::kTagKartoteka);
+    setWindowTitle(kKarUMUMOCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    zbuduj();
+    load();
+}
+
+karUMUMO::~karUMUMO() = default;
+
+void karUMUMO::zbuduj() {
+    resize(900, 560);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    coolUMUMO = new lists::CoolBar(this);
+    coolUMUMO->setObjectName(QStringLiteral("coolUMUMO"));
+    cmbIndumo = new controls::QorCombo;
+    cmbIndumo->setAllowNull(true);
+    txtNumer = new QLineEdit;
+    cmbPracownik = new controls::QorCombo;
+    cmbPracownik->setSql(QStringLiteral(
+        "SELECT indbio, IFNULL(Nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio ORDER BY nazwisko, imie"));
+    cmbPracownik->setSlownik(QStringLiteral("SWBIO"));
+    cmbPracownik->setAllowNull(true);
+    txtTresc = new QLineEdit;
+    coolUMUMO->AddBand(Pasmo("pboxIndumo", QStringLiteral("&Dokument"), cmbIndumo, "cmbIndumo"), 1500, 900);
+    coolUMUMO->AddBand(Pasmo("pboxNumer", QStringLiteral("Nu&mer"), txtNumer, "txtNumer"), 1500, 900);
+    coolUMUMO->AddBand(Pasmo("pboxBiorca", QStringLiteral("&Pracownik"), cmbPracownik, "cmbPracownik"), 2400, 1200);
+    coolUMUMO->AddBand(Pasmo("pboxTresc", QStringLiteral("Przedmio&t umowy"), txtTresc, "txtTresc"), 2000, 1200);
+    auto* przyciski = new QWidget;
+    przyciski->setObjectName(QStringLiteral("pboxButtons"));
+    auto* p = new QHBoxLayout(przyciski);
+    p->setContentsMargins(2, 2, 2, 2);
+    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
+    cmdNowy = Przycisk("cmdNowy", QStringLiteral("&Nowy"));
+    cmdPopraw = Przycisk("cmdPopraw", QStringLiteral("&Popraw"));
+    cmdUsun = Przycisk("cmdUsun", QStringLiteral("&Usuń"));
+    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
+    for (QPushButton* b : {cmdWybierz, cmdNowy, cmdPopraw, cmdUsun, cmdZamknij}) p->addWidget(b);
+    coolUMUMO->AddBand(przyciski, 5205, 5205);
+    uklad->addWidget(coolUMUMO);
+
+    gridUMUMO = new lists::DataGrid(this);
+    dataUMUMO = new lists::ListModel(this);
+    dataUMUMO->setObjectName(QStringLiteral("dataUMUMO"));
+    wiersze_ = SiatkaUmow(gridUMUMO, dataUMUMO);
+    uklad->addWidget(gridUMUMO, 1);
+
+    pboxSuma = new QWidget(this);
+    pboxSuma->setObjectName(QStringLiteral("pboxSuma"));
+    gridSuma = new lists::DataGrid(pboxSuma);
+    gridSuma->setObjectName(QStringLiteral("gridSuma"));
+    lists::SumBoxFollow(pboxSuma, gridSuma);
+    pboxSuma->hide();
+    uklad->addWidget(pboxSuma);
+
+    connect(cmbIndumo, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(cmbPracownik, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    connect(cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
+    connect(cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    connect(cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
+    connect(cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
+    for (QWidget* box : {static_cast<QWidget*>(txtNumer), static_cast<QWidget*>(txtTresc)}) lists::SkrotyListy(box);
+    lists::DataGrid* g = gridUMUMO;
+    connect(g, &lists::DataGrid::DblClick, this, [this] {
+        if (core::state().Popraw2Click == QLatin1String("1")) cmdPopraw_Click();
+    });
+    connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, gridUMUMO, dataUMUMO, SumaPokazana(), wolno_);
+    });
+    connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
+        core::Step([&] {
+            lists::KarSortOrder(KarOrder, column, gridUMUMO->SelStartCol(), gridUMUMO->SelEndCol(), kKolNumer,
+                                kNumerPorzadek);
+            KarRefresh(true);
+        });
+    });
+    connect(g, &lists::DataGrid::ColResize, this,
+            [this](int column) { lists::GridSumResize(column, gridUMUMO, pboxSuma, gridSuma); });
+    connect(g, &lists::DataGrid::KeyDown, this, [this](int key) {
+        if (SumaPokazana()) lists::GridSumScroll(key, gridUMUMO, gridSuma);
+    });
+    connect(g, &lists::DataGrid::RowColChange, this, [this] {
+        if (SumaPokazana()) gridSuma->SetLeftCol(gridUMUMO->LeftCol() + 1);
+    });
+    connect(gridSuma, &lists::DataGrid::LeftColChange, this, [this] {
+        if (SumaPokazana()) gridUMUMO->SetLeftCol(gridSuma->LeftCol() - 1);
+    });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
+}
+
+QString karUMUMO::RegSection() const { return kKarUMUMOSection; }
+
+QString karUMUMO::FiltrOpis() const { return opis_ + filtr_.Biezacy().opis; }
+
+bool karUMUMO::SumaPokazana() const { return !pboxSuma->isHidden(); }
+
+QString karUMUMO::SumaTekst(int column) const {
+    const QAbstractItemModel* m = gridSuma->model();
+    return m ? m->index(0, column + 1).data().toString() : QString();
+}
+
+void karUMUMO::load() {
+    core::WaitCursor busy;
+    core::Step([&] {
+        layout()->activate();
+        lists::BarsSetWidth(*coolUMUMO, kKarUMUMOCaption, 1);
+        lists::ColumnsSetWidth(gridUMUMO, kKarUMUMOCaption);
+    });
+    KarOrder = lists::KarOrderRead(kKarUMUMOCaption, QStringLiteral("1"), kKolumny, kNumerPorzadek);
+    core::Step([&] {
+        cmbPracownik->setBlockClick(true);
+        cmbPracownik->setDatabase(session::state().BazaDanych);
+        cmbPracownik->Refresh();
+    });
+    cmbPracownik->setBlockClick(false);
+    wolno_ = session::MozeEdytowac();
+    for (QPushButton* b : {cmdNowy, cmdPopraw, cmdUsun}) b->setEnabled(wolno_);
+    core::Step([&] {
+        cmbIndumo->setBlockClick(true);
+        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbIndumo, QStringLiteral("..."), true);
+    });
+    cmbIndumo->setBlockClick(false);
+    KarRefresh(false);
+    GridRefresh();
+    QCoreApplication::processEvents();
+}
+
+lists::Filtr karUMUMO::szybki() const {
+    SzybkiFiltr f;
+    const session::State& s = session::state();
+    f.rejestr = s.RejestrId;
+    f.numer = txtNumer->text();
+    f.indbio = cmbPracownik->Value();
+    f.pracownik = cmbPracownik->Text();
+    f.tresc = txtTresc->text();
+    f.indumo = cmbIndumo->Value();
+    f.dokument = cmbIndumo->Text();
+    f.miesiac = s.OkresMiesiac;
+    f.rok = s.OkresRok;
+    return FiltrKartoteki(f);
+}
+
+QList<lists::Filtr> karUMUMO::Filtry() const { return {szybki(), filtr_.Biezacy()}; }
+
+void karUMUMO::sumaWypelnij(const QList<lists::Filtr>& filtry) {
+    const lists::Zapytanie suma = KarUMUMOSuma(filtry);
+    lists::GridSumExecute(suma.sql, suma.params, gridUMUMO, gridSuma);
+}
+
+void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
+    core::WaitCursor busy;
+    try {
+        const lists::Filtr quick = szybki();
+        opis_ = quick.opis;
+        const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
+        if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
+        if (SumaPokazana()) sumaWypelnij({quick, zapisany});
+        const int left = gridUMUMO->LeftCol();
+        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({quick, zapisany}), KarOrder);
+        gridUMUMO->SetLeftCol(left);
+    } catch (const std::exception& e) {
+        core::MousePointerDefault();
+        core::ErrorShow(kKarUMUMOCaption + QStringLiteral(":KarRefresh"), e);
+    }
+    core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
+
+void karUMUMO::KarRefreshRow(const QString& opcja, const QVariant& key) {
+    Zamrozenie z(this);
+    core::Step([&] { wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); }); });
+}
+
+void karUMUMO::KarSumuj(bool wsk_suma) {
+    lists::GridSumActivate(wsk_suma, gridUMUMO, pboxSuma, gridSuma, 0);
+    if (SumaPokazana()) sumaWypelnij(Filtry());
+}
+
+void karUMUMO::KarSaveParam(const QString& opcja) {
+    lists::SaveWindowParam(opcja, *this, kKarUMUMOCaption, coolUMUMO, gridUMUMO, KarOrder, QStringLiteral("1"));
+}
+
+void karUMUMO::GridRefresh() {
+    CzcionkaListy(gridUMUMO);
+    CzcionkaListy(gridSuma);
+}
+
+void karUMUMO::BaseChange() { load(); }
+
+void karUMUMO::RejestrChange() {
+    core::Step([&] {
+        cmbIndumo->setBlockClick(true);
+        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbIndumo, QStringLiteral("..."), true);
+    });
+    cmbIndumo->setBlockClick(false);
+    KarRefresh(false);
+    KarSumuj(SumaPokazana());
+}
+
+void karUMUMO::MonthChange() { KarRefresh(false); }
+
+void karUMUMO::cmdNowy_Click() {
+    if (!wolno_ || !session::MozeEdytowac()) return;
+    const auto& db = session::state().BazaDanych;
+    if (!db || !definitions::JestRejestr(*db)) return;
+    core::WaitCursor busy;
+    auto* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    dokUMUMO* f = dokUMUMO::Zaladuj(mdi);
+    f->KarParent = this;
+    f->setProperty("tag", QStringLiteral("Nowy"));
+    f->Pokaz(mdi);
+}
+
+void karUMUMO::cmdPopraw_Click() {
+    const dao::Value numer = wiersze_->Klucz();
+    if (dao::IsNull(numer)) return;
+    core::WaitCursor busy;
+    auto* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    dokUMUMO* f = dokUMUMO::Zaladuj(mdi);
+    f->KarParent = this;
+    f->setProperty("tag", QStringLiteral("Popraw"));
+    f->Pokaz(mdi);
+    f->PoprawUMUMO({session::state().RejestrId, numer.toString()});
+}
+
+void karUMUMO::cmdUsun_Click() {
+    const int row = gridUMUMO->CurrentRow();
+    if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
+    const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");
+    const auto& db = session::state().BazaDanych;
+    if (!db) return;
+    const session::State& s = session::state();
+    const QString komunikat = QStringLiteral("Komunikat");
+    const QString rachunki =
+        QStringLiteral("Do umowy wystawione zostały rachunki. Usuń rachunki do umowy i spróbuj ponownie.");
+    const QString zamkniety = QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, "
+                                             "polecenie Zamknięcie miesiąca) i spróbuj ponownie.");
+    QString numer;
+    try {
+        numer = dataUMUMO->Value(row, kKolNumer).toString();
+        // The bills are counted: a bill of 0.00 keeps the contract as any other.
+        if (IleRachunkow(*db, s.RejestrId, numer) > 0) {
+            ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+            return;
+        }
+        if (dataUMUMO->Value(row, kKolWskzam).toInt() != 0) {
+            ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
+            return;
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+        return;
+    }
+    QString ostatni;
+    core::Step([&] {
+        qint32 n = 0;
+        QDate d;
+        ostatni = definitions::NumerOstatni(*db, definitions::kUmowy, s.RejestrId,
+                                            dataUMUMO->Value(row, kKolData).toDate(), n, d);
+    });
+    if (numer != ostatni) {
+        if (!s.RejestrNumEdycja) {
+            if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatni +
+                               QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
+                                              "dokument teraz?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                cmdPopraw_Click();
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może stwierdzić "
+                                      "czy usuwany dokument jest ostatnim dokumentem w rejestrze. Usunąć dokument?"),
+                       ui::Buttons::YesNo, ui::Icon::Information, komunikat, 2, this) != ui::Answer::Yes)
+            return;
+    }
+    if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, komunikat, 1, this) != ui::Answer::Yes)
+        return;
+    try {
+        const dao::Value sasiad = lists::RstNextValue(*dataUMUMO, row, QStringLiteral("Numer"));
+        switch (UsunUmowe(*db, s.RejestrId, numer)) {
+        case Usuniecie::SaRachunki: ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this); return;
+        case Usuniecie::Zamknieta: ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this); return;
+        case Usuniecie::Brak:
+        case Usuniecie::Usunieta: break;
+        }
+        KarRefreshRow(QStringLiteral("Usun"), sasiad);
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+    }
+}
+
+bool karUMUMO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        if (key == Qt::Key_Right) {
+            gridUMUMO->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Left) {
+            cmbIndumo->setFocus();
+            return true;
+        }
+    }
+    return lists::KlawiszListy(key, modifiers, cmdWybierz, cmdZamknij);
+}
+
+void karUMUMO::closeEvent(QCloseEvent* event) {
+    aktywacja(false);
+    event->accept();
+}
+
+void karUMUMO::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != frame_) {
+        frame_ = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
+        });
+        if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
+    }
+}
+
+void karUMUMO::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isWindow()) aktywacja(isActiveWindow());
+}
+
+void karUMUMO::aktywacja(bool aktywne) {
+    if (aktywne == aktywne_) return;
+    aktywne_ = aktywne;
+    core::Step([&] { mainwindow::KarMenuEnable(aktywne, aktywne && SumaPokazana()); });
+    if (aktywne) core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}

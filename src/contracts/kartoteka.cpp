@@ -1,0 +1,151 @@
+#include "contracts/kartoteka.h"
+
+namespace contracts {
+
+namespace {
+
+// The bills of the row's contract: same register, their contract number equal to its number.
+const QString kRachunki = QStringLiteral(
+    "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
+
+// Contracts whose contractor and definition exist; the payment form may be missing.
+const QString kZrodlo = QStringLiteral(
+    " FROM umumo INNER JOIN swbio ON swbio.Indbio = umumo.Indbio INNER JOIN swumo ON swumo.Indumo = umumo.Indumo "
+    "LEFT JOIN swfpl ON swfpl.Indfpl = umumo.Indfpl WHERE 1=1");
+
+lists::ColumnDef kol(const char* caption, int width, bool visible = true, const char* format = "") {
+    return {QString::fromUtf8(caption), QString::fromLatin1(format), width, visible};
+}
+
+QString wzorzec(const QString& text) { return text + QLatin1Char('*'); }
+
+bool pusty(const dao::Value& v) { return dao::IsNull(v) || v.toString().isEmpty(); }
+
+}  // namespace
+
+QList<lists::ColumnDef> KolumnyUMUMO() {
+    const char* kwota = "#,##0.00";
+    return {kol("Nr rejestru", 900, false),
+            kol("Nr szablonu umowy", 900, false),
+            kol("Dokument", 900),
+            kol("Numer", 1300),
+            kol("Data", 1100, true, "Short Date"),
+            kol("Nr zleceniobiorcy", 900, false),
+            kol("Pracownik (zleceniobiorca, wykonawca)", 2600),
+            kol("Przedmiot umowy", 2600),
+            kol("Wartość brutto", 1300, true, kwota),
+            kol("Zapłacono", 1300, true, kwota),
+            kol("Do zapłaty", 1300, false, kwota),
+            kol("Sposób zapłaty", 1400),
+            kol("Dni", 600),
+            kol("Termin płatności", 1400),
+            kol("Okres od", 1100, true, "Short Date"),
+            kol("Data do", 1100, true, "Short Date"),
+            kol("Zabowiązania pracodawcy", 2400),
+            kol("Uwagi", 2400),
+            kol("Miesiąc", 700),
+            kol("Rok", 700),
+            kol("Wprowadził", 900),
+            kol("Zamknięty", 900, true, "Yes/No")};
+}
+
+QString KarUMUMOSql() {
+    return QStringLiteral(
+               "SELECT umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, "
+               "(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio, "
+               "umumo.Przedmiot, umumo.WartBrutto, ROUND(") +
+           kRachunki + QStringLiteral(", 2) AS Zaplacono, ROUND(umumo.WartBrutto - IFNULL(") + kRachunki +
+           QStringLiteral(", 0), 2) AS DoZaplaty, swfpl.Nazwa, umumo.Dniplat, umumo.Terplat, umumo.Dataod, "
+                          "umumo.Datado, umumo.Obowiazki, umumo.Uwagi, umumo.Miesiac, umumo.Rok, umumo.Indoso, "
+                          "umumo.wskzam") +
+           kZrodlo;
+}
+
+QString KarUMUMOGroupBy() { return QStringLiteral("umumo.Indrum, umumo.Numer"); }
+
+lists::Filtr FiltrKartoteki(const SzybkiFiltr& f) {
+    lists::Filtr w;
+    w.Gdzie(QStringLiteral("umumo.Indrum = ?"), {f.rejestr});
+    if (!f.numer.isEmpty()) {
+        w.Gdzie(QStringLiteral("umumo.numer LIKE ?"), {wzorzec(f.numer)});
+        w.opis += QStringLiteral("Numer = ") + f.numer + QStringLiteral("; ");
+    }
+    if (!dao::IsNull(f.indbio) && f.indbio.toLongLong() > 0) {
+        w.Gdzie(QStringLiteral("umumo.Indbio = ?"), {f.indbio.toLongLong()});
+        w.opis += QStringLiteral("Pracownik = ") + f.pracownik + QStringLiteral("; ");
+    }
+    if (!f.tresc.isEmpty()) {
+        w.Gdzie(QStringLiteral("umumo.przedmiot LIKE ?"), {wzorzec(f.tresc)});
+        w.opis += QStringLiteral("Treść = ") + f.tresc + QStringLiteral("; ");
+    }
+    if (!pusty(f.indumo)) {
+        w.Gdzie(QStringLiteral("umumo.indumo = ?"), {f.indumo.toLongLong()});
+        w.opis += QStringLiteral("Dokument = ") + f.dokument + QStringLiteral("; ");
+    }
+    if (f.miesiac > 0 && f.rok > 0) {
+        w.Gdzie(QStringLiteral("umumo.miesiac = ? AND umumo.rok = ?"), {f.miesiac, f.rok});
+        w.opis += QStringLiteral("Okres obliczeniowy = %1.%2; ").arg(f.miesiac).arg(f.rok);
+    }
+    return w;
+}
+
+lists::Filtr FiltrWyboru(const FiltrWpisu& f) {
+    lists::Filtr w;
+    if (!pusty(f.rejestr)) w.Gdzie(QStringLiteral("umumo.indrum = ?"), {f.rejestr.toLongLong()});
+    if (!f.numer.isEmpty()) w.Gdzie(QStringLiteral("umumo.numer LIKE ?"), {wzorzec(f.numer)});
+    if (!f.nazwisko.isEmpty()) w.Gdzie(QStringLiteral("swbio.Nazwisko LIKE ?"), {wzorzec(f.nazwisko)});
+    if (!f.przedmiot.isEmpty()) w.Gdzie(QStringLiteral("umumo.przedmiot LIKE ?"), {wzorzec(f.przedmiot)});
+    if (!pusty(f.indumo)) w.Gdzie(QStringLiteral("umumo.Indumo = ?"), {f.indumo.toLongLong()});
+    return w;
+}
+
+lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry) {
+    bool majac = false;
+    for (const lists::Filtr& f : filtry) majac = majac || !f.majac.isEmpty();
+    return lists::Polacz(KarUMUMOSql(), {}, filtry, majac ? KarUMUMOGroupBy() : QString());
+}
+
+lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
+    bool majac = false;
+    for (const lists::Filtr& f : filtry) majac = majac || !f.majac.isEmpty();
+    QStringList pola;
+    for (int i = 0; i < kKolumny; ++i) pola << QStringLiteral("NULL");
+    pola[2] = QStringLiteral("count(*)");
+    if (!majac) {
+        // No condition on the bills' sums: the contracts alone, each counted once.
+        pola[8] = QStringLiteral("ROUND(sum(umumo.WartBrutto), 2)");
+        return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
+    }
+    const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);
+    pola[8] = QStringLiteral("ROUND(sum(lista.WartBrutto), 2)");
+    return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + lista.sql +
+                QStringLiteral(") AS lista"),
+            lista.params};
+}
+
+int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM umrch WHERE Indrum = ? AND numumo = ?"),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    const int n = rs->Get(0).toInt();
+    rs->Close();
+    return n;
+}
+
+Usuniecie UsunUmowe(dao::Database& db, qint32 indrum, const QString& numer) {
+    dao::TransactionGuard transakcja(db);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam FROM umumo WHERE Indrum = ? AND numer = ?"),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    if (rs->IsEOF()) {
+        rs->Close();
+        return Usuniecie::Brak;
+    }
+    const bool zamknieta = rs->Get(0).toInt() != 0;
+    rs->Close();
+    if (IleRachunkow(db, indrum, numer) > 0) return Usuniecie::SaRachunki;
+    if (zamknieta) return Usuniecie::Zamknieta;
+    db.Execute(QStringLiteral("DELETE FROM umumo WHERE Indrum = ? AND numer = ?"), {indrum, numer});
+    transakcja.Commit();
+    return Usuniecie::Usunieta;
+}
+
+}  // namespace contracts

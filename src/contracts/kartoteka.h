@@ -1,0 +1,84 @@
+// The contract list and the contract picker: their query with the paid and unpaid sums of every
+// contract, their quick filters as filter values, the sum row's query and the delete of a
+// contract. The printouts of the list take its query in the same parts: KarUMUMOSql, the filters
+// (FiltrKartoteki and the applied saved filter) and the window's KarOrder.
+#pragma once
+
+#include "lists/filter.h"
+#include "lists/listmodel.h"
+#include "platform/dao/dao.h"
+
+#include <QList>
+#include <QString>
+
+namespace contracts {
+
+inline const QString kKarUMUMOCaption = QStringLiteral("Kartoteka umów");
+inline const QString kKarUMUMOSection = QStringLiteral("Kartoteka umów");
+inline const QString kDajUMUMOCaption = QStringLiteral("Wczytaj umowę");
+inline const QString kDajUMUMOSection = QStringLiteral("Karoteka umów");
+// The natural order of the number column: newest first by year, month and the number's value.
+inline const QString kNumerPorzadek = QStringLiteral("umumo.rok DESC, umumo.miesiac DESC, Val(umumo.numer) DESC ");
+// Positions other windows read from the grid.
+inline constexpr int kKolNumer = 3;
+inline constexpr int kKolData = 4;
+inline constexpr int kKolIndbio = 5;
+inline constexpr int kKolZaplacono = 9;
+inline constexpr int kKolDoZaplaty = 10;
+inline constexpr int kKolWskzam = 21;
+inline constexpr int kKolumny = 22;
+// The key of a row within the list (register, number), as field numbers.
+inline const QString kKluczPorzadku = QStringLiteral("1, 4");
+
+// The 22 columns of the list and the picker.
+QList<lists::ColumnDef> KolumnyUMUMO();
+
+// The list's SELECT up to "WHERE 1=1" (no conditions, no ORDER BY). Contracts whose contractor
+// or definition is missing are left out; one without a payment form is listed. "Zaplacono" is the
+// sum of its bills (Null without bills), "DoZaplaty" the amount less that sum.
+QString KarUMUMOSql();
+// What a HAVING part needs: the list grouped by its key (every contract one group).
+QString KarUMUMOGroupBy();
+
+// The list's quick filters: the register (always), the number, the contractor, the subject, the
+// definition and the period (when both month and year are above 0).
+struct SzybkiFiltr {
+    qint32 rejestr = 0;
+    QString numer;
+    dao::Value indbio;     // Null or 0: every contractor
+    QString pracownik;     // the contractor box's text, for the description
+    QString tresc;
+    dao::Value indumo;     // Null or empty: every definition
+    QString dokument;      // the definition box's text
+    int miesiac = 0;
+    int rok = 0;
+};
+// The conditions (values bound) and their description "Numer = ...; ".
+lists::Filtr FiltrKartoteki(const SzybkiFiltr& f);
+
+// The picker's quick filters: the register when given, the number, the contractor's surname, the
+// subject, the definition; no description.
+struct FiltrWpisu {
+    dao::Value rejestr;
+    QString numer;
+    QString nazwisko;
+    QString przedmiot;
+    dao::Value indumo;
+};
+lists::Filtr FiltrWyboru(const FiltrWpisu& f);
+
+// The list's query with the filters; grouped only when a filter has a HAVING part.
+lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry);
+// The sum row for exactly those rows: the count of contracts under "Dokument", the total of their
+// values under "Wartość brutto", Null elsewhere (one field per column).
+lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry);
+
+// The number of bills of a contract.
+int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer);
+
+enum class Usuniecie { Usunieta, SaRachunki, Zamknieta, Brak };
+// Deletes a contract in one transaction, unless a bill of it exists (whatever its amount) or it is
+// marked closed. Other failures throw (nothing deleted).
+Usuniecie UsunUmowe(dao::Database& db, qint32 indrum, const QString& numer);
+
+}  // namespace contracts

@@ -1,0 +1,50 @@
+// The save of a contract (table umumo): the form's values checked in a fixed order, then one
+// transaction that writes the contract as one row, replacing the stored version only when it
+// corrects that very contract.
+#pragma once
+
+#include "contracts/umowa.h"
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace contracts {
+
+inline const QString kNumerBrak = QStringLiteral("Wprowadź numer dokumentu i spróbuj ponownie.");
+inline const QString kDataBrak = QStringLiteral("Wprowadź datę umowy i spróbuj ponownie.");
+inline const QString kKwotaBrak = QStringLiteral("Wprowadź kwotę umowy i spróbuj ponownie.");
+inline const QString kBiorcaBrak = QStringLiteral("Wprowadź zleceniobiorcę i spróbuj ponownie.");
+inline const QString kDefinicjaBrak = QStringLiteral(
+    "Umowa nie ma określonej nazwy dokumentu. Sprawdź definicje parametrów rejestru. Chcesz otworzyć okno "
+    "parametrów teraz?");
+inline const QString kSzablonBrak = QStringLiteral(
+    "Dokument nie ma określonego szablonu dokumentu. Zdefiniuj szablon w słowniku umów i spróbuj ponownie. "
+    "Chcesz zapisać dokument?");
+// A number another stored contract of the register already carries.
+QString NumerIstnieje(const QString& numer);
+// A correction that would take a contract with bills to another number.
+QString NumerZRachunkami(const QString& numer);
+
+// Where the form puts the focus after a refusal.
+enum class Fokus { Brak, Data, WartBrutto, Biorca, UmoTresc };
+
+struct WynikZapisu {
+    bool zapisany = false;
+    QString tryb;                    // "Nowy" or "Popraw"
+    Fokus fokus = Fokus::Brak;
+    bool parametryRejestru = false;  // the user asked for the register parameters dialog
+};
+
+// ZapiszDokument for the current register (session): the checks of number, date, amount,
+// contractor, calculation period, register, number mark and closed month, definition and
+// template, with their messages and questions; then, in one transaction, the stored version of the
+// corrected contract replaced (after the closed-month refusal and the question when it was
+// changed) or a new row added, the number drawn at this moment when the register numbers
+// automatically and the user may not edit numbers, the standard text filled again with the saved
+// values, and the record check of the table. `p` takes the drawn number and the text written.
+// Nothing is written on any refusal or failure (the error is reported with `tag`).
+WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, const QString& tag);
+
+}  // namespace contracts

@@ -1,0 +1,306 @@
+// The contract form and the whole flow from the list: a new contract with a picked contractor,
+// its number and text, saved, shown with its sums, corrected, copied through the picker and
+// deleted; the field rules of the form.
+#include "contractors/widgetCommands.h"
+#include "contracts/kartoteka.h"
+#include "contracts/zapis.h"
+#include "core/forms.h"
+#include "core/widgetForms.h"
+#include "dajSWBIO.h"
+#include "dajUMUMO.h"
+#include "definitions/frmRichBox.h"
+#include "dokUMUMO.h"
+#include "karUMUMO.h"
+#include "lists/widgetGrid.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qordate.h"
+#include "platform/controls/qornumber.h"
+#include "platform/controls/qorrichtext.h"
+#include "platform/rtf/rtf.h"
+#include "session/session.h"
+#include "umowytest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <tuple>
+
+namespace umowytest {
+namespace {
+
+class FormularzTest : public UmowyTest {
+protected:
+    karUMUMO* Lista() {
+        auto* w = keep(new karUMUMO);
+        w->resize(900, 400);
+        w->show();
+        core::FormRegister(w);
+        return w;
+    }
+    static dokUMUMO* Formularz() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<dokUMUMO*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+    dokUMUMO* Nowy() { return keep(new dokUMUMO); }
+    // The fields a contract needs, as the user fills them.
+    void Wypelnij(dokUMUMO* f) {
+        f->WpiszSWBIO(biorca());
+        C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 6, 10));
+        f->txtData_LostFocus();
+        C<controls::QorDate>(f, "txtDatado")->setValue(QDate(2024, 6, 30));
+        C<controls::QorNumber>(f, "txtWartBrutto")->setAmount(dao::Currency::fromInteger(1000));
+        C<QPlainTextEdit>(f, "txtPrzedmiot")->setPlainText(QStringLiteral("Projekt wnętrza"));
+    }
+    QString Tekst(dokUMUMO* f) { return rtf::PlainText(C<controls::QorRichText>(f, "txtUmoTresc")->TextRTF()); }
+    static QStringList Numery(karUMUMO* w) {
+        QStringList out;
+        for (int r = 0; r < w->DataSource()->rowCount(); ++r) out << w->DataSource()->Value(r, contracts::kKolNumer).toString();
+        return out;
+    }
+};
+
+TEST_F(FormularzTest, ANewContractGoesFromTheListThroughTheFormAndBack) {
+    karUMUMO* lista = Lista();
+    lista->cmdNowy_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Nowa]"));
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/01/2024"));
+    EXPECT_FALSE(C<QLineEdit>(f, "txtNumer")->isEnabled());
+
+    // The contractor from the picker.
+    f->cmdWpiszBiorce_Click();
+    auto* biorcy = f->findChild<dajSWBIO*>();
+    ASSERT_NE(biorcy, nullptr);
+    biorcy->KarSetRow(biorca());
+    biorcy->Wpisz();
+    EXPECT_EQ(f->Biorca(), biorca());
+    EXPECT_EQ(C<QPlainTextEdit>(f, "txtBiorca")->toPlainText(),
+              QStringLiteral("Kowalska Anna\n02-786 Warszawa Lanciego 9/41"));
+
+    Wypelnij(f);
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/06/2024"));
+    C<QTabWidget>(f, "tabDok")->setCurrentIndex(1);
+    EXPECT_TRUE(Tekst(f).contains(QStringLiteral("UMOWA O DZIEŁO nr 1/06/2024"))) << Tekst(f).toStdString();
+    C<QPushButton>(f, "cmdZapisz")->click();
+    Events();
+    EXPECT_EQ(Formularz(), nullptr);
+    ASSERT_EQ(Numery(lista), QStringList{QStringLiteral("1/06/2024")});
+    EXPECT_TRUE(rtf::PlainText(Wartosc(QStringLiteral("SELECT UmoTresc FROM umumo")).toString())
+                    .contains(QStringLiteral("Projekt wnętrza")));
+
+    // A bill of 0.00: paid shows it, and the contract cannot be deleted.
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 0.0);
+    lista->KarRefresh(true);
+    EXPECT_EQ(lista->DataSource()->Value(0, contracts::kKolZaplacono).toDouble(), 0.0);
+    EXPECT_FALSE(dao::IsNull(lista->DataSource()->Value(0, contracts::kKolZaplacono)));
+    EXPECT_EQ(lista->DataSource()->Value(0, contracts::kKolDoZaplaty).toDouble(), 1000.0);
+    lista->cmdUsun_Click();
+    EXPECT_EQ(Pytania().last(),
+              QStringLiteral("Do umowy wystawione zostały rachunki. Usuń rachunki do umowy i spróbuj ponownie."));
+    EXPECT_EQ(IleUmow(), 1);
+
+    // Corrected: the changed form asks before it replaces the stored version.
+    lista->cmdPopraw_Click();
+    f = Formularz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Poprawa]"));
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
+    EXPECT_FALSE(f->DokZmieniony());
+    C<QPlainTextEdit>(f, "txtPrzedmiot")->setPlainText(QStringLiteral("Projekt kuchni"));
+    EXPECT_TRUE(f->DokZmieniony());
+    user_->queueMessage(ui::Answer::Yes);
+    C<QPushButton>(f, "cmdZapisz")->click();
+    Events();
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Dokument nr 1/06/2024 został zmieniony. Zapisać aktualną wersję dokumentu?"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Przedmiot FROM umumo")).toString(), QStringLiteral("Projekt kuchni"));
+    EXPECT_EQ(IleUmow(), 1);
+
+    // Copied through the contract picker into a new contract of the form's date.
+    lista->cmdNowy_Click();
+    f = Formularz();
+    ASSERT_NE(f, nullptr);
+    f->cmdWczytaj_Click();
+    auto* umowy = f->findChild<dajUMUMO*>();
+    ASSERT_NE(umowy, nullptr);
+    ASSERT_EQ(umowy->DataSource()->rowCount(), 1);
+    umowy->UmowaWpisz();
+    EXPECT_FALSE(umowy->isVisible());
+    EXPECT_EQ(C<QPlainTextEdit>(f, "txtPrzedmiot")->toPlainText(), QStringLiteral("Projekt kuchni"));
+    EXPECT_EQ(f->Biorca(), biorca());
+    EXPECT_FALSE(f->DokZmieniony());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Nowa]"));
+    user_->queueMessage(ui::Answer::Yes);  // dated before the register's last document
+    C<QPushButton>(f, "cmdZapisz")->click();
+    Events();
+    EXPECT_EQ(IleUmow(), 2);
+    ASSERT_EQ(Numery(lista).size(), 1);  // the copy lies in January, the list shows June
+    session::UstawOkres({1, 2024});
+    lista->MonthChange();
+    ASSERT_EQ(Numery(lista), QStringList{QStringLiteral("2/01/2024")});
+
+    // The copy is the register's last document: deleted after the confirmation.
+    user_->queueMessage(ui::Answer::Yes);
+    lista->cmdUsun_Click();
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Dokument: 2/01/2024 zostanie usunięty. Usunąć dokument?"));
+    EXPECT_EQ(IleUmow(), 1);
+    EXPECT_TRUE(Numery(lista).isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormularzTest, ANewContractWithAnExistingNumberIsRefusedAndTheOtherStays) {
+    Numeracja(false, true);
+    Umowa(QStringLiteral("5/06/2024"), QDate(2024, 6, 1), QStringLiteral("pierwsza"));
+    dokUMUMO* f = Nowy();
+    Wypelnij(f);
+    C<QLineEdit>(f, "txtNumer")->setText(QStringLiteral("5/06/2024"));
+    EXPECT_FALSE(f->ZapiszDokument());
+    EXPECT_EQ(Pytania().last(), contracts::NumerIstnieje(QStringLiteral("5/06/2024")));
+    EXPECT_EQ(IleUmow(), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Przedmiot FROM umumo")).toString(), QStringLiteral("pierwsza"));
+    // The form keeps what was typed.
+    EXPECT_EQ(C<QPlainTextEdit>(f, "txtPrzedmiot")->toPlainText(), QStringLiteral("Projekt wnętrza"));
+}
+
+TEST_F(FormularzTest, ThePeriodTheDaysAndTheDueDateFollowEachOther) {
+    dokUMUMO* f = Nowy();
+    auto* od = C<controls::QorDate>(f, "txtDataod");
+    auto* doo = C<controls::QorDate>(f, "txtDatado");
+    auto* dni = C<QComboBox>(f, "cmbDni");
+    auto* termin = C<QComboBox>(f, "cmbTerplat");
+    od->setValue(QDate(2024, 1, 1));
+    doo->setValue(QDate(2024, 1, 31));
+    EXPECT_EQ(C<controls::QorNumber>(f, "txtDni")->Value(), std::optional<double>(31));
+    dni->setEditText(QStringLiteral("14"));
+    termin->setEditText(QString());
+    doo->setValue(QDate(2024, 1, 31));
+    EXPECT_EQ(termin->currentText(), QStringLiteral("14.02.2024"));
+    termin->setEditText(QStringLiteral("od daty odbioru dzieła"));
+    doo->setValue(QDate(2024, 1, 30));
+    EXPECT_EQ(termin->currentText(), QStringLiteral("od daty odbioru dzieła"));
+    doo->setValue(std::nullopt);
+    EXPECT_EQ(C<controls::QorNumber>(f, "txtDni")->Value(), std::nullopt);
+
+    // A payment form without a term empties and locks days and due date; another one frees them.
+    auto* forma = C<controls::QorCombo>(f, "cmbIndfpl");
+    forma->setText(QStringLiteral("Gotówka"));
+    EXPECT_TRUE(dni->currentText().isEmpty());
+    EXPECT_FALSE(dni->isEnabled());
+    EXPECT_FALSE(termin->isEnabled());
+    forma->setText(QStringLiteral("Przelew"));
+    EXPECT_TRUE(dni->isEnabled());
+    EXPECT_TRUE(termin->isEnabled());
+
+    // Leaving the contract date: a number of its period, and the period start while no end is set.
+    C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 3, 5));
+    f->txtData_LostFocus();
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/03/2024"));
+    EXPECT_EQ(od->Value(), std::optional<QDate>(QDate(2024, 3, 5)));
+    C<controls::QorDate>(f, "txtData")->setValue(std::nullopt);
+    f->txtData_LostFocus();
+    EXPECT_TRUE(C<QLineEdit>(f, "txtNumer")->text().isEmpty());
+    f->txtDataod_LostFocus();
+    EXPECT_EQ(doo->Value(), od->Value());
+}
+
+TEST_F(FormularzTest, AnIndividualTextIsKeptAndEditedOnlyInTheEditor) {
+    dokUMUMO* f = Nowy();
+    Wypelnij(f);
+    auto* tab = C<QTabWidget>(f, "tabDok");
+    tab->setCurrentIndex(1);
+    EXPECT_FALSE(C<QPushButton>(f, "cmdEdytTresc")->isEnabled());
+    C<QRadioButton>(f, "opEdycja")->click();
+    EXPECT_TRUE(C<QPushButton>(f, "cmdEdytTresc")->isEnabled());
+    definitions::RichBoxRequest pytanie;
+    definitions::SetRichBoxOpener([&](QWidget*, const definitions::RichBoxRequest& r) {
+        pytanie = r;
+        return definitions::RichBoxAnswer{true, QStringLiteral("{\\rtf1 Własna umowa}")};
+    });
+    f->cmdEdytTresc_Click();
+    definitions::SetRichBoxOpener({});
+    EXPECT_EQ(pytanie.caption, QStringLiteral("Szablon umowy nr 1/06/2024"));
+    EXPECT_TRUE(pytanie.rmenu.isEmpty());
+    EXPECT_EQ(Tekst(f), QStringLiteral("Własna umowa"));
+    EXPECT_FALSE(f->DokZmieniony());
+    // Neither a definition change nor a register change makes it again from the template.
+    C<controls::QorCombo>(f, "cmbInddok")->setValue(dzielo());
+    f->RejestrChange();
+    EXPECT_EQ(Tekst(f), QStringLiteral("Własna umowa"));
+    C<QRadioButton>(f, "opStandard")->click();
+    EXPECT_TRUE(Tekst(f).contains(QStringLiteral("UMOWA")));
+}
+
+TEST_F(FormularzTest, ARegisterChangeEndsTheCorrection) {
+    Numeracja(true, true);
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    dokUMUMO* f = Nowy();
+    f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
+    // A correction keeps its number and period start whatever its new date.
+    C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 7, 3));
+    f->txtData_LostFocus();
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataod")->Value(), std::nullopt);
+    f->RejestrChange();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Nowa]"));
+    EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
+    EXPECT_EQ(f->Biorca(), biorca());
+
+    // A correction that fails to load leaves an empty new contract.
+    f->PoprawUMUMO({rejestr(), QStringLiteral("brak")});
+    EXPECT_EQ(errors_.last(), QStringLiteral("Umowa [Nowa]:PoprawUMUMO"));
+    EXPECT_EQ(f->Biorca(), 0);
+}
+
+TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {
+    Numeracja(false, true);
+    dokUMUMO* f = Nowy();
+    f->show();
+    Wypelnij(f);
+    C<QLineEdit>(f, "txtNumer")->setText(QStringLiteral("K/1"));
+    Key(C<QLineEdit>(f, "txtNumer"), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(IleUmow(), 0);
+    Key(C<QLineEdit>(f, "txtNumer"), Qt::Key_Return, Qt::ControlModifier);
+    Events();
+    EXPECT_EQ(IleUmow(), 1);
+}
+
+TEST_F(FormularzTest, InsertOnThePaymentBoxesOpensTheirDictionaries) {
+    contractors::InstallCommands();
+    dokUMUMO* f = Nowy();
+    f->show();
+    auto* dni = C<QComboBox>(f, "cmbDni");
+    for (const auto& [forma, pole, tytul] :
+         {std::tuple{"sloSWFPL", static_cast<QWidget*>(C<controls::QorCombo>(f, "cmbIndfpl")->comboBox()),
+                     QStringLiteral("Formy płatności")},
+          std::tuple{"sloSWDNI", static_cast<QWidget*>(dni->lineEdit()), QStringLiteral("Terminy płatności")}}) {
+        SCOPED_TRACE(forma);
+        dni->setEditText(QStringLiteral("45"));
+        QString otwarte;
+        bool modalny = false;
+        QTimer::singleShot(0, [&, forma = forma] {
+            QWidget* d = nullptr;
+            if (!core::FormFind(QString::fromLatin1(forma), d)) return;
+            otwarte = d->windowTitle();
+            modalny = d->isModal();
+            d->close();
+        });
+        Key(pole, Qt::Key_Insert);
+        EXPECT_FALSE(otwarte.isEmpty());
+        EXPECT_TRUE(modalny);
+        if (QString::fromLatin1(forma) == QLatin1String("sloSWDNI")) {
+            EXPECT_TRUE(dni->currentText().isEmpty());
+            EXPECT_EQ(dni->count(), 4);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace umowytest

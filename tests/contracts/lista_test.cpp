@@ -1,0 +1,152 @@
+// The contract list: its sums per contract, the rows it shows, its sum row, its filters and the
+// delete with its checks.
+#include "contracts/kartoteka.h"
+#include "core/forms.h"
+#include "karUMUMO.h"
+#include "lists/conditions.h"
+#include "lists/dlgFiltrUstaw.h"
+#include "lists/widgetGrid.h"
+#include "session/session.h"
+#include "umowytest.h"
+
+#include <QLineEdit>
+
+namespace umowytest {
+namespace {
+
+class ListaTest : public UmowyTest {
+protected:
+    karUMUMO* Lista() {
+        auto* w = keep(new karUMUMO);
+        w->resize(900, 400);
+        w->show();
+        core::FormRegister(w);
+        return w;
+    }
+    static QStringList Numery(karUMUMO* w) {
+        QStringList out;
+        for (int r = 0; r < w->DataSource()->rowCount(); ++r) out << w->DataSource()->Value(r, contracts::kKolNumer).toString();
+        return out;
+    }
+    static int Wiersz(karUMUMO* w, const QString& numer) {
+        for (int r = 0; r < w->DataSource()->rowCount(); ++r)
+            if (w->DataSource()->Value(r, contracts::kKolNumer).toString() == numer) return r;
+        return -1;
+    }
+};
+
+TEST_F(ListaTest, EachContractShowsWhatItsBillsPaidAndWhatIsLeft) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    Umowa(QStringLiteral("3/05/2024"), QDate(2024, 5, 2));  // another month
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 300.0);
+    Rachunek(QStringLiteral("R2"), QStringLiteral("1/06/2024"), 200.0);
+    karUMUMO* w = Lista();
+    ASSERT_EQ(Numery(w), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
+    lists::ListModel* m = w->DataSource();
+    EXPECT_EQ(m->Value(0, contracts::kKolZaplacono).toDouble(), 500.0);
+    EXPECT_EQ(m->Value(0, contracts::kKolDoZaplaty).toDouble(), 500.0);
+    EXPECT_TRUE(dao::IsNull(m->Value(1, contracts::kKolZaplacono)));
+    EXPECT_EQ(m->Value(1, contracts::kKolDoZaplaty).toDouble(), 1000.0);
+    EXPECT_EQ(m->Value(0, contracts::kKolIndbio).toInt(), biorca());
+    EXPECT_EQ(w->grid()->objectName(), QStringLiteral("gridUMUMO"));
+    EXPECT_EQ(w->grid()->ColumnCaption(contracts::kKolNumer), QStringLiteral("Numer"));
+    EXPECT_FALSE(w->grid()->ColumnVisible(contracts::kKolDoZaplaty));
+
+    w->KarSumuj(true);
+    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("2"));
+    EXPECT_EQ(w->SumaTekst(8).replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("2 000,00"));
+    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Okres obliczeniowy = 6.2024; "));
+
+    // Without a month every period of the register is listed.
+    session::UstawOkres({});
+    w->MonthChange();
+    EXPECT_EQ(Numery(w).size(), 3);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(ListaTest, AContractWithoutAPaymentFormIsListedAndQuickFiltersAreBound) {
+    Umowa(QStringLiteral("12'A"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("13"), QDate(2024, 6, 1));
+    karUMUMO* w = Lista();
+    EXPECT_EQ(Numery(w).size(), 2);
+    C<QLineEdit>(w, "txtNumer")->setText(QStringLiteral("12'"));
+    w->KarRefresh(false);
+    EXPECT_EQ(Numery(w), QStringList{QStringLiteral("12'A")});
+    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Numer = 12'; Okres obliczeniowy = 6.2024; "));
+    C<QLineEdit>(w, "txtNumer")->setText(QStringLiteral("1?"));
+    w->KarRefresh(false);
+    EXPECT_EQ(Numery(w).size(), 2);  // the pattern's own wildcard keeps its meaning
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ListaTest, ASavedFilterOnThePaidSumKeepsItsRowsAndTheSumRow) {
+    Umowa(QStringLiteral("1"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2"), QDate(2024, 6, 2));
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1"), 300.0);
+    karUMUMO* w = Lista();
+    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
+    ASSERT_EQ(kolumny.size(), contracts::kKolumny);
+    lists::WarunekFiltra war;
+    war.kolumna = QStringLiteral("Zapłacono");
+    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
+    war.operatorPorownania = QStringLiteral("Is Not Null");
+    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
+    war.operatorLogiczny = QStringLiteral("And");
+    lists::Filtr f;
+    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    EXPECT_FALSE(f.majac.isEmpty());
+    w->KarSumuj(true);
+    w->KarRefresh(true, f);
+    EXPECT_EQ(Numery(w), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("1"));
+    w->KarRefresh(true);  // a plain re-read keeps it
+    EXPECT_EQ(Numery(w), QStringList{QStringLiteral("1")});
+    w->KarRefresh(false);
+    EXPECT_EQ(Numery(w).size(), 2);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(ListaTest, DeleteIsRefusedForAnyBillAndAsksForTheLastDocument) {
+    Numeracja(true, false);
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    Umowa(QStringLiteral("3/06/2024"), QDate(2024, 6, 3));
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 0.0);
+    karUMUMO* w = Lista();
+    w->grid()->SetCurrentRow(Wiersz(w, QStringLiteral("1/06/2024")));
+    w->cmdUsun_Click();
+    EXPECT_EQ(Pytania().last(),
+              QStringLiteral("Do umowy wystawione zostały rachunki. Usuń rachunki do umowy i spróbuj ponownie."));
+    EXPECT_EQ(IleUmow(), 3);
+
+    // Not the last one: the user is offered the correction instead.
+    w->grid()->SetCurrentRow(Wiersz(w, QStringLiteral("2/06/2024")));
+    user_->queueMessage(ui::Answer::No);
+    w->cmdUsun_Click();
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Usunięty może zostać tylko ostatni dokument (3/06/2024). Możesz poprawić "
+                                               "dokument z niezamkniętego miesiąca. Chcesz poprawić dokument teraz?"));
+    EXPECT_EQ(IleUmow(), 3);
+
+    w->grid()->SetCurrentRow(Wiersz(w, QStringLiteral("3/06/2024")));
+    user_->queueMessage(ui::Answer::Yes);
+    w->cmdUsun_Click();
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Dokument: 3/06/2024 zostanie usunięty. Usunąć dokument?"));
+    EXPECT_EQ(IleUmow(), 2);
+    EXPECT_EQ(Numery(w).size(), 2);
+    EXPECT_EQ(w->grid()->CurrentRow(), Wiersz(w, QStringLiteral("2/06/2024")));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(ListaTest, AUserWhoMayNotEditCannotDelete) {
+    Umowa(QStringLiteral("1"), QDate(2024, 6, 1));
+    Uprawnienia(QStringLiteral("P"));
+    karUMUMO* w = Lista();
+    EXPECT_FALSE(C<QWidget>(w, "cmdUsun")->isEnabled());
+    w->cmdUsun_Click();
+    EXPECT_EQ(IleUmow(), 1);
+    EXPECT_TRUE(Pytania().isEmpty());
+}
+
+}  // namespace
+}  // namespace umowytest

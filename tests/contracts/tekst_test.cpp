@@ -1,0 +1,110 @@
+// The contract text: the demo templates filled completely, the order and exactness of the
+// replacement, missing rows, the representative and the escaping of values.
+#include "contracts/tekst.h"
+#include "platform/rtf/rtf.h"
+#include "session/session.h"
+#include "umowytest.h"
+
+using namespace contracts;
+
+namespace umowytest {
+namespace {
+
+class TekstTest : public UmowyTest {
+protected:
+    QString Wypelnij(const QString& szablon, const PolaUmowy& p) { return rtf::PlainText(SzablonWypelnij(db(), szablon, p)); }
+    QString Wypelnij(const QString& szablon) { return Wypelnij(QStringLiteral("{\\rtf1 ") + szablon + QLatin1Char('}'), Pola(QStringLiteral("7/06/2024"))); }
+};
+
+TEST_F(TekstTest, TheDemoTemplatesFillCompletely) {
+    for (const qint32 definicja : {zlecenie(), dzielo()}) {
+        PolaUmowy p = Pola(QStringLiteral("7/06/2024"));
+        p.indumo = definicja;
+        const QString tekst = rtf::PlainText(TekstStandardowy(db(), p));
+        ASSERT_FALSE(tekst.isEmpty());
+        for (const QString& pole : PolaSzablonu()) EXPECT_FALSE(tekst.contains(pole)) << pole.toStdString();
+        EXPECT_FALSE(tekst.contains(QLatin1Char('@'))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("nr 7/06/2024")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o., 02-797 Warszawa Nowoursynowska 154/8")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("reprezentowanym przez Jan Tester")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Anna Kowalska, zamieszkałym(-łą) 02-786 Warszawa Lanciego 9/41")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("(słownie: jeden"))) << tekst.toStdString();
+    }
+}
+
+TEST_F(TekstTest, PlaceholdersAreReplacedInTheirOrderExactlyAndEveryTime) {
+    struct Przypadek {
+        const char* szablon;
+        const char* wynik;
+    } przypadki[] = {
+        {"bez pol", "bez pol"},
+        {"@UmowaNumer i @UmowaNumer i @UmowaNumer", "7/06/2024 i 7/06/2024 i 7/06/2024"},
+        {"@umowanumer @Umowa Numer", "@umowanumer @Umowa Numer"},
+        {"@UmowaNumerA", "7/06/2024A"},
+        {"@UmowaKwota", "1 000,00"},
+        {"@UmowaPlatnoscDni/@UmowaPlatnoscTermin", "14/14.07.2024"},
+        {"@PracownikRachBank", "16 89110000 1234560000000001"},
+        {"@PracownikUrzadSkar", "Urząd Skarbowy Warszawa-Ursynów"},
+        {"@UzytkownikNazwa", "Jan Tester"},
+        {"@Nieznane", "@Nieznane"},
+    };
+    for (const Przypadek& c : przypadki) {
+        const QString w = Wypelnij(QString::fromUtf8(c.szablon));
+        if (QString::fromUtf8(c.szablon) == QLatin1String("@PracownikRachBank"))
+            EXPECT_TRUE(w.endsWith(QStringLiteral(" 89110000 1234560000000001"))) << w.toStdString();
+        else
+            EXPECT_EQ(w, QString::fromUtf8(c.wynik)) << c.szablon;
+    }
+    EXPECT_TRUE(SzablonWypelnij(db(), QString(), Pola()).isEmpty());
+
+    // A value holding a later placeholder is filled by that later step; an earlier one stays.
+    db().Execute(QStringLiteral("UPDATE dbfir SET nazwa = 'Firma @UmowaNumer'"));
+    PolaUmowy p = Pola(QStringLiteral("7/06/2024"));
+    p.przedmiot = QStringLiteral("dla @PDawcaNazwa");
+    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 @PDawcaNazwa; @UmowaPrzedmiot}"), p),
+              QStringLiteral("Firma 7/06/2024; dla @PDawcaNazwa"));
+}
+
+TEST_F(TekstTest, MissingRowsLeaveTheirPlaceholders) {
+    db().Execute(QStringLiteral("DELETE FROM dbfir"));
+    PolaUmowy p = Pola(QStringLiteral("1"));
+    p.indbio = 999999;
+    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 @PDawcaNazwa|@PDawcaAdres|@PDawcaNIP|@PDawcaPESEL|@PDawcaREGON|"
+                                      "@PDawcaReprezentant|@PracownikNazwisko|@PracownikAdres|@PracownikUrzadSkar|}"),
+                       p),
+              QStringLiteral("@PDawcaNazwa|@PDawcaAdres|@PDawcaNIP|@PDawcaPESEL|@PDawcaREGON|Jan Tester|"
+                             "@PracownikNazwisko|@PracownikAdres||"));
+}
+
+TEST_F(TekstTest, TheRepresentativeFollowsTheRegister) {
+    const std::pair<dao::Value, QString> przypadki[] = {
+        {QStringLiteral("[Nazwa użytkownika]"), QStringLiteral("Jan Tester")},
+        {QStringLiteral("Nazwa użytkownika"), QStringLiteral("Jan Tester")},
+        {QStringLiteral("Maria Prezes"), QStringLiteral("Maria Prezes")},
+        {dao::Null(), QString()},
+    };
+    for (const auto& [rep, wynik] : przypadki) {
+        db().Execute(QStringLiteral("UPDATE swrum SET UmoRep = ?"), {rep});
+        EXPECT_EQ(Wypelnij(QStringLiteral("[@PDawcaReprezentant]")), QLatin1Char('[') + wynik + QLatin1Char(']'));
+    }
+    session::UstawRejestr({});
+    EXPECT_EQ(Wypelnij(QStringLiteral("[@PDawcaReprezentant]")), QStringLiteral("[Jan Tester]"));
+}
+
+TEST_F(TekstTest, ValuesAreEscapedAndReadBackAsTyped) {
+    PolaUmowy p = Pola(QStringLiteral("1"));
+    p.przedmiot = QStringLiteral("a\\b {c} \\par łódź");
+    const QString rtfText = SzablonWypelnij(db(), QStringLiteral("{\\rtf1 \\b @UmowaPrzedmiot\\b0 koniec}"), p);
+    EXPECT_EQ(rtf::PlainText(rtfText), QStringLiteral("a\\b {c} \\par łódźkoniec"));
+    EXPECT_TRUE(rtf::IsRtf(rtfText));
+}
+
+TEST_F(TekstTest, AnEmptyAmountStatesNothingInWords) {
+    PolaUmowy p = Pola(QStringLiteral("1"));
+    p.wartBrutto.reset();
+    p.wartBruttoTekst.clear();
+    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 [@UmowaKwota][@UmowaSlownieKwota]}"), p), QStringLiteral("[][]"));
+}
+
+}  // namespace
+}  // namespace umowytest
