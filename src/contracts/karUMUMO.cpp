@@ -22,6 +22,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 
 #include <QCloseEvent>
@@ -327,6 +328,7 @@ void karUMUMO::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Information, komunikat, 2, this) != ui::Answer::Yes)
             return;
     }
+    if (!session::SprawdzDokument(s.RejestrId, AutorUmowy(*db, s.RejestrId, numer))) return;
     if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
                    ui::Buttons::YesNo, ui::Icon::Question, komunikat, 1, this) != ui::Answer::Yes)
         return;

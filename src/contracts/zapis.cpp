@@ -8,6 +8,7 @@
 #include "definitions/numeracja.h"
 #include "platform/ui/ui.h"
 #include "schema/umumo.h"
+#include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -79,6 +80,12 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
     int rok = 0, miesiac = 0;
     if (!core::OkresSprawdz(*p.data, rok, miesiac)) return w;
     if (!definitions::DokumentDoZapisu(*db, definitions::kUmowy, p.numer, miesiac, rok)) return w;
+    {
+        // The register's access and the own-documents switch of the logged user.
+        const qint32 rej = session::state().RejestrId;
+        const bool poprawka = !p.numerPoprzedni.isEmpty() && p.rejestrPoprzedni == rej;
+        if (!session::SprawdzDokument(rej, poprawka ? AutorUmowy(*db, rej, p.numerPoprzedni) : QString())) return w;
+    }
     if (!p.indumo) {
         w.parametryRejestru = pytanie(kDefinicjaBrak, 2);
         return w;

@@ -5,6 +5,7 @@
 #include "contracts/zapis.h"
 #include "definitions/numeracja.h"
 #include "platform/rtf/rtf.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 #include "umowytest.h"
 
@@ -217,6 +218,34 @@ TEST_F(ZapisTest, ACorrectionOfARowClosedMeanwhileIsRefusedNamingItsNumber) {
     EXPECT_FALSE(Zapisz(p).zapisany);
     EXPECT_EQ(Pytania().last(), QStringLiteral("Dokument nr 1/05/2024 należy do zamkniętego miesiąca. Zapis zabroniony."));
     EXPECT_EQ(Kolumna(QStringLiteral("1/05/2024"), "Przedmiot"), QStringLiteral("inna"));
+}
+
+TEST_F(ZapisTest, TheUsersRegisterAccessAndOwnDocumentsSwitchAreEnforced) {
+    Numeracja(true, true);
+    const auto par = [&](const QString& key, const QString& value) {
+        baza()->Execute(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"), {key, value});
+    };
+    // View only in this register: nothing is saved.
+    par(session::KluczUpr(QStringLiteral("AD")), QStringLiteral("%1p,").arg(rejestr()));
+    PolaUmowy p = Pola(QStringLiteral("1/06/2024"));
+    EXPECT_FALSE(Zapisz(p).zapisany);
+    EXPECT_EQ(Pytania().last(), session::kRejestrBezEdycji);
+    EXPECT_EQ(IleUmow(), 0);
+
+    // Editing allowed, but only one's own documents: another user's contract cannot be corrected.
+    par(session::KluczUpr(QStringLiteral("AD")), QStringLiteral("%1e,").arg(rejestr()));
+    par(session::KluczWlasne(QStringLiteral("AD")), QStringLiteral("1"));
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    baza()->Execute(QStringLiteral("UPDATE umumo SET Indoso = 'XY'"));
+    p = Pola(QStringLiteral("1/06/2024"));
+    p.numerPoprzedni = p.numer;
+    p.rejestrPoprzedni = rejestr();
+    EXPECT_FALSE(Zapisz(p).zapisany);
+    EXPECT_EQ(Pytania().last(), session::kTylkoWlasne);
+    EXPECT_EQ(Kolumna(QStringLiteral("1/06/2024"), "Przedmiot"), QStringLiteral("inna"));
+    // A new contract is one's own.
+    PolaUmowy nowa = Pola(QStringLiteral("2/06/2024"));
+    EXPECT_TRUE(Zapisz(nowa).zapisany) << Pytania().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
