@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 
+#include "bills/widgetCommands.h"
 #include "contractors/widgetCommands.h"
 #include "core/errorshow.h"
 #include "databases/baseopen.h"
@@ -70,6 +71,7 @@ void InstallHooks() {
 void Assemble() {
     InstallHooks();
     contractors::InstallCommands();
+    bills::InstallCommands();
 }
 
 }  // namespace app
