@@ -86,13 +86,7 @@ void BM_BillSave(benchmark::State& state) {
     calc.setValue(bills::Box::txtWartBrutto, dao::Currency::fromInteger(1000));
     bills::DaneRachunku d;
     d.data = data;
-    d.indbio = u.indbio;
-    d.numumo = f.umowa;
-    d.indfpl = u.indfpl;
-    d.dni = u.dni;
-    d.datawyk = u.datado;
-    d.terplat = bills::TerminPlatnosci(data, u.dni);
-    d.indgum = u.indgum;
+    bills::UmowaDoRachunku(u, f.umowa, d);
     d.kalkulacja = calc.state();
     for (auto _ : state) {
         // The number the form proposes; the register (no number editing) numbers it again at the save.

@@ -45,26 +45,22 @@ QString KomunikatInnyZleceniobiorca(const QString& numumo) {
     return QStringLiteral("Umowa nr ") + numumo + QStringLiteral(" nie należy do wybranego zleceniobiorcy. Zapis zabroniony.");
 }
 
+void UmowaDoRachunku(const UmowaRachunku& u, const QString& numumo, DaneRachunku& d) {
+    d.numumo = numumo;
+    d.indbio = u.indbio;
+    d.indfpl = u.indfpl;
+    d.dni = u.dni;
+    d.datawyk = u.datado;
+    d.terplat = TerminPlatnosci(d.data, u.dni);
+    d.indgum = u.indgum;
+}
+
 bool Oplacony(const StoredBill& w) {
     return w.Zaplacono.value_or(dao::Currency{}) == w.WartNetto.value_or(dao::Currency{});
 }
 
-StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& tresc, bool standard,
-                          const QString& uzytkownik, const QDateTime& teraz, const StoredBill* poprzedni) {
-    const BillState& k = d.kalkulacja;
-    StoredBill w;
-    w.Indrum = indrum;
-    w.numer = puste(d.numer);
-    w.Data = dzien(d.data);
-    w.Inddok = kInddok;
-    w.numumo = d.numumo;
-    w.RachStandard = standard;
-    w.RachTresc = tresc;
+void KalkulacjaDoWiersza(const BillState& k, StoredBill& w) {
     w.WartBrutto = k[Box::txtKwotaRach];
-    w.Indfpl = d.indfpl;
-    w.Dniplat = DniDoZapisu(d.dni);
-    w.Datawyk = dzien(d.datawyk);
-    w.Terplat = dzien(d.terplat);
     w.UbSpoPraLicz = k[Flag::cbUbSpoPraLicz];
     w.UbSpoPraPodst = k[Box::txtUbSpoPraPodst];
     w.UbEmPraProc = k.rate(Box::txtUbEmPraProc);
@@ -101,6 +97,25 @@ StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& t
     w.UbZdPraProc = k.rate(Box::txtUbZdPraProc);
     w.UbZdPraWart = k[Box::txtUbZdPraWart];
     w.WartNetto = k[Box::txtDoWyplaty];
+    w.PIT = k.pit;
+}
+
+StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& tresc, bool standard,
+                          const QString& uzytkownik, const QDateTime& teraz, const StoredBill* poprzedni) {
+    const BillState& k = d.kalkulacja;
+    StoredBill w;
+    KalkulacjaDoWiersza(k, w);
+    w.Indrum = indrum;
+    w.numer = puste(d.numer);
+    w.Data = dzien(d.data);
+    w.Inddok = kInddok;
+    w.numumo = d.numumo;
+    w.RachStandard = standard;
+    w.RachTresc = tresc;
+    w.Indfpl = d.indfpl;
+    w.Dniplat = DniDoZapisu(d.dni);
+    w.Datawyk = dzien(d.datawyk);
+    w.Terplat = dzien(d.terplat);
     if (d.zaplacono) {
         w.Zaplacono = k[Box::txtDoWyplaty];
         // A bill that stays paid keeps the day it was paid; only a new tick takes today.
@@ -110,7 +125,6 @@ StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& t
         w.Zaplacono = dao::Currency{};
     }
     w.Indwks = puste(d.indwks);
-    w.PIT = k.pit;
     w.Indgum = d.indgum;
     w.Uwagi = puste(d.uwagi);
     if (d.data) {

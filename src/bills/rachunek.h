@@ -35,8 +35,17 @@ struct DaneRachunku {
     QString uwagi;                      // txtUwagi
 };
 
+struct UmowaRachunku;
+
+// What a new bill dated `d.data` takes of its contract `numumo`: the contractor, the payment form
+// and days with the due date they give, the execution date and the income source.
+void UmowaDoRachunku(const UmowaRachunku& u, const QString& numumo, DaneRachunku& d);
+
 // Whether a stored bill counts as paid: its paid amount equals its amount to pay.
 bool Oplacony(const StoredBill& wiersz);
+
+// The calculation's columns of a bill row (amounts, rates, switches, amount to pay, declaration).
+void KalkulacjaDoWiersza(const BillState& k, StoredBill& w);
 
 // The row a save writes for `d` (the bill text and standard flag given; `poprzedni` is the stored
 // row of the bill being corrected, when there is one): a correction keeps the stored payment date

@@ -86,13 +86,7 @@ bills::DaneRachunku BillDbTest::NowyRachunek(const QString& numumo, const QDate&
     d.data = data;
     d.numer = definitions::NumerNastepny(db(), definitions::kRachunki, rejestr_, data);
     const bills::UmowaRachunku u = bills::UmowaWczytaj(db(), rejestr_, numumo, d.numer);
-    d.numumo = numumo;
-    d.indbio = u.indbio;
-    d.indfpl = u.indfpl;
-    d.dni = u.dni;
-    d.datawyk = u.datado;
-    d.terplat = bills::TerminPlatnosci(data, u.dni);
-    d.indgum = u.indgum;
+    bills::UmowaDoRachunku(u, numumo, d);
     calc_.setYear(data.year());
     calc_.loadContractTerms(u.terms);
     d.kalkulacja = calc_.state();
