@@ -455,7 +455,11 @@ DaneRachunku dokUMRCH::Dane() const {
 
 bool dokUMRCH::ZapiszDokument() {
     if (session::UprTylkoOdczyt()) return false;
-    ui->txtData->setText(ui->txtData->lineEdit()->text());
+    // The date typed last becomes the box's value (a date already taken is left alone, so its
+    // change steps do not run again).
+    const QString wpisana = ui->txtData->lineEdit()->text();
+    const std::optional<QDate> data = ui->txtData->Value();
+    if (wpisana != (data ? controls::QorDate::Format(*data) : QString())) ui->txtData->setText(wpisana);
     DaneRachunku d = Dane();
     const WynikZapisu w =
         ZapiszRachunek(session::state().BazaDanych, d, core::FormDataChanged(this), numerPoprzedni_, windowTitle());

@@ -21,7 +21,9 @@
 #include "support/login.h"
 #include "platform/controls/qordate.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,6 +228,41 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     QWidget* w = nullptr;
     ASSERT_TRUE(core::FormFind(QStringLiteral("karUMRCH"), w));
     bills::UstawPodgladUmowy(nullptr);
+}
+
+TEST_F(BillFlowTest, KeysAndRegisterChange) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("500"), QDate(2019, 3, 3));
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch WHERE numer = '2/03/2019'"),
+                                 dao::RecordsetType::Snapshot);
+    const bills::StoredBill r = schema::umrch::Read(*rs);
+    rs->Close();
+
+    // An untouched correction: Ctrl+Enter writes nothing, asks nothing and closes the form.
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    f->PoprawUMRCH(r, indbio());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f, &enter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(user_->messages().isEmpty()) << Komunikaty().join(QLatin1Char('|')).toStdString();
+
+    // A register change turns an open correction into a new bill of the new register.
+    QPointer<dokUMRCH> g = new dokUMRCH;
+    g->show();
+    g->PoprawUMRCH(r, indbio());
+    g->RejestrChange();
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
+    EXPECT_TRUE(g->NumerPoprzedni().isEmpty());
+    EXPECT_EQ(C<controls::QorCombo>(g, "cmbIndumo")->Value(), QVariant());
+    EXPECT_EQ(C<QLineEdit>(g, "txtNumer")->text(), QStringLiteral("3/03/2019"));
+
+    // A user who may only view cannot save.
+    testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("P"));
+    QPointer<dokUMRCH> h = new dokUMRCH;
+    EXPECT_FALSE(C<QPushButton>(h, "cmdZapisz")->isEnabled());
+    EXPECT_FALSE(h->ZapiszDokument());
+    delete h.data();
 }
 
 }  // namespace
