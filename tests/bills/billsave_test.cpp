@@ -60,6 +60,17 @@ TEST_F(BillSaveTest, WritesTheBillWithItsCalculationNumberAndText) {
     EXPECT_TRUE(user_->messages().isEmpty());
 }
 
+TEST_F(BillSaveTest, NegativeBillIsAcceptedAsComputed) {
+    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+    calc_.setValue(bills::Box::txtWartBrutto, -dao::Currency::fromInteger(500));
+    d.kalkulacja = calc_.state();
+    ASSERT_EQ(Zapisz(d).stan, Stan::Zapisany);
+    const bills::StoredBill r = Zapisany(d.numer);
+    EXPECT_EQ(r.WartBrutto, -dao::Currency::fromInteger(500));
+    EXPECT_EQ(r.WartNetto, d.kalkulacja[bills::Box::txtDoWyplaty]);
+    EXPECT_EQ(r.PodZaliczka, d.kalkulacja[bills::Box::txtPodZaliczka]);
+}
+
 TEST_F(BillSaveTest, UnchangedFormWritesNothing) {
     DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
     const WynikZapisu w = bills::ZapiszRachunek(baza(), d, false, QString(), QStringLiteral("Rachunek [Nowy]"));

@@ -131,8 +131,21 @@ TEST_F(BillFlowTest, BillForAContractSavedCorrectedUnchangedAndDeleted) {
     EXPECT_EQ(C<controls::QorDate>(f, "txtTerplat")->Value(), QDate(2019, 4, 3));
     EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("cbUbSpoFirLicz2"))->isChecked());
 
+    // The bill list open with its sum row: the save brings both up to date.
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->KarSumuj(true);
+    const auto suma = [lista](int kolumna) {
+        auto* g = lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+        return g->model()->index(0, kolumna + 1).data().toString();
+    };
+    EXPECT_EQ(suma(2), QStringLiteral("1"));
     ASSERT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Rachunki(), 2);
+    EXPECT_EQ(lista->DataSource()->rowCount(), 2);
+    EXPECT_EQ(lista->grid()->ColumnValue(2).toString(), QStringLiteral("2/03/2019"));
+    EXPECT_EQ(suma(2), QStringLiteral("2"));
+    EXPECT_EQ(suma(8), QStringLiteral("3\u00A0000,00"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
     f->close();
     QCoreApplication::processEvents();
@@ -161,9 +174,7 @@ TEST_F(BillFlowTest, BillForAContractSavedCorrectedUnchangedAndDeleted) {
     p->close();
     QCoreApplication::processEvents();
 
-    auto* lista = new karUMRCH;
-    lista->show();
-    lista->KarSumuj(true);
+    lista->KarRefresh(false);
     ASSERT_EQ(lista->DataSource()->rowCount(), 2);
     ASSERT_TRUE(lista->NaUmowe(QStringLiteral("1/03/2019")));
     const int wiersz = lista->DataSource()->FindFirst(QStringLiteral("Numer"), QStringLiteral("2/03/2019"));
@@ -222,11 +233,17 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
     EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
 
+    // Nothing left to bill: the bill list opens on the contract's first bill.
+    bills::RachunekDoUmowy(QStringLiteral("1/03/2019"), indbio(), 0);
+    QWidget* rachunki = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("karUMRCH"), rachunki));
+    EXPECT_EQ(static_cast<karUMRCH*>(rachunki)->grid()->ColumnValue(4).toString(), QStringLiteral("1/03/2019"));
+
     QString podglad;
     bills::UstawPodgladUmowy([&](const QString& numumo) { podglad = numumo; });
-    bills::KarUMRCHPokaz();
-    QWidget* w = nullptr;
-    ASSERT_TRUE(core::FormFind(QStringLiteral("karUMRCH"), w));
+    core::FormActivate(rachunki);
+    mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
+    EXPECT_EQ(podglad, QStringLiteral("1/03/2019"));
     bills::UstawPodgladUmowy(nullptr);
 }
 
