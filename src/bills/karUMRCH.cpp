@@ -24,7 +24,14 @@
 #include "session/rights.h"
 #include "session/session.h"
 
+#include "lists/widgetKeyPreview.h"
+#include "mainwindow/menustate.h"
+
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace bills;
@@ -100,10 +107,46 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, ui->gridUMRCH, data_, suma_, mozeEdytowac());
     });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) {
+        const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+        if (m == Qt::AltModifier && e->key() == Qt::Key_Left) {
+            ui->cmbInddok->setFocus();
+            return true;
+        }
+        if (m == Qt::AltModifier && e->key() == Qt::Key_Right) {
+            ui->gridUMRCH->setFocus();
+            return true;
+        }
+        return lists::KlawiszListy(e->key(), e->modifiers(), ui->cmdWybierz, ui->cmdZamknij);
+    });
     load();
 }
 
 karUMRCH::~karUMRCH() = default;
+
+void karUMRCH::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != ramka_) {
+        ramka_ = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
+        });
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
+    }
+}
+
+void karUMRCH::closeEvent(QCloseEvent* event) {
+    aktywacja(false);
+    event->accept();
+}
+
+// The main window's list, print, sum and filter commands follow the active list.
+void karUMRCH::aktywacja(bool aktywne) {
+    if (aktywne == aktywne_) return;
+    aktywne_ = aktywne;
+    core::Step([&] { mainwindow::KarMenuEnable(aktywne, aktywne && suma_); });
+    if (aktywne) core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
 
 QString karUMRCH::RegSection() const { return kKarUMRCHCaption; }
 QString karUMRCH::FiltrOpis() const { return opis_ + filtr_.Biezacy().opis; }
@@ -316,7 +359,7 @@ void karUMRCH::BaseChange() { load(); }
 
 void karUMRCH::RejestrChange() {
     KarRefresh(false);
-    KarSumuj(true);
+    KarSumuj(suma_);
 }
 
 void karUMRCH::MonthChange() { KarRefresh(true); }

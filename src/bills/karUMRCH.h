@@ -49,8 +49,13 @@ public:
     bool SumaWidoczna() const { return suma_; }
     Ui::karUMRCH* controls() const { return ui.get(); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void load();
+    void aktywacja(bool aktywne);
     void sumuj();
     bool mozeEdytowac() const;
 
@@ -61,4 +66,6 @@ private:
     lists::FiltrZapisany filtr_;
     QList<lists::Filtr> warunki_;  // the conditions of the rows shown, kept for the sum row
     bool suma_ = false;
+    bool aktywne_ = false;
+    QPointer<QWidget> ramka_;  // the main window's frame around the list
 };
