@@ -150,6 +150,8 @@ void dokUMRCH::bind() {
     wstaw(ui->cmbIndfpl, QStringLiteral("sloSWFPL"));
     wstaw(ui->cmbIndgum, QStringLiteral("sloSWGUM"));
     wstaw(ui->cmbIndwks, QStringLiteral("sloSWWKS"), QStringLiteral("QV"));
+    ui->cmbDni->installEventFilter(this);
+    if (ui->cmbDni->lineEdit()) ui->cmbDni->lineEdit()->installEventFilter(this);
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
     connect(ui->cmdZapisz, &QPushButton::clicked, this, [this] {
         if (ZapiszDokument()) close();
@@ -530,12 +532,18 @@ void dokUMRCH::keyPressEvent(QKeyEvent* event) {
         if (ui->cmdZapisz->isEnabled()) ui->cmdZapisz->click();
         return;
     }
-    if (event->key() == Qt::Key_Insert && ui->cmbDni->hasFocus()) {
-        slownik(QStringLiteral("sloSWDNI"));
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);
+}
+
+bool dokUMRCH::eventFilter(QObject* watched, QEvent* event) {
+    // Insert on the days opens the payment terms and refills the days afterwards.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+        (watched == ui->cmbDni || watched == ui->cmbDni->lineEdit())) {
+        slownik(QStringLiteral("sloSWDNI"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void dokUMRCH::closeEvent(QCloseEvent* event) {

@@ -21,7 +21,10 @@
 #include "support/login.h"
 #include "platform/controls/qordate.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -280,6 +283,33 @@ TEST_F(BillFlowTest, KeysAndRegisterChange) {
     EXPECT_FALSE(C<QPushButton>(h, "cmdZapisz")->isEnabled());
     EXPECT_FALSE(h->ZapiszDokument());
     delete h.data();
+}
+
+TEST_F(BillFlowTest, InsertOpensTheDictionaryOfItsCombo) {
+    QStringList otwarte;
+    for (const char* nazwa : {"sloSWFPL", "sloSWDNI", "sloSWGUM", "sloSWWKS"}) {
+        const QString n = QString::fromLatin1(nazwa);
+        core::SlownikFactoryRegister(n, [&otwarte, n](QWidget* owner) -> QWidget* {
+            otwarte.append(n);
+            auto* d = new QDialog(owner);
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+    }
+    db().Execute(QStringLiteral("INSERT INTO swdni (Inddni, nazwa) VALUES (45, '45 dni')"));
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    const auto insert = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    insert(C<controls::QorCombo>(f, "cmbIndfpl")->comboBox());
+    insert(C<QComboBox>(f, "cmbDni"));
+    insert(C<controls::QorCombo>(f, "cmbIndgum")->comboBox());
+    insert(C<controls::QorCombo>(f, "cmbIndwks")->comboBox());
+    insert(C<controls::QorCombo>(f, "cmbIndumo")->comboBox());
+    EXPECT_EQ(otwarte, (QStringList{"sloSWFPL", "sloSWDNI", "sloSWGUM", "sloSWWKS"}));
+    EXPECT_GE(C<QComboBox>(f, "cmbDni")->findText(QStringLiteral("45")), 0);
 }
 
 }  // namespace
