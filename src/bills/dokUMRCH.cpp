@@ -116,7 +116,6 @@ void dokUMRCH::bind() {
                 if (IsRate(box)) calc_.setRate(box, n->Value());
                 else calc_.setValue(box, n->Amount());
             });
-            if (box == Box::txtWartBrutto) pozostalo();
         });
     }
     for (int i = 0; i < kFlagCount; ++i) {
@@ -285,7 +284,6 @@ void dokUMRCH::UmowaWczytaj() {
         if (u.indgum) ui->cmbIndgum->setValue(*u.indgum);
         if (ui->txtData->Value()) calc_.setYear(ui->txtData->Value()->year());
         calc_.loadContractTerms(u.terms);
-        pozostalo();
     } catch (const std::exception& e) {
         // The form stays usable; the failed read is only reported.
         core::ErrorShow(windowTitle() + QStringLiteral(":UmowaWczytaj"), e);
@@ -319,14 +317,6 @@ void dokUMRCH::dataWyjscie() {
         if (!ui->txtData->Value()) ui->txtNumer->clear();
         else if (db) ui->txtNumer->setText(definitions::NumerNastepny(*db, definitions::kRachunki, rejestr(), *ui->txtData->Value()));
     });
-}
-
-void dokUMRCH::pozostalo() {
-    auto* wart = ui->txtWartUmowy;
-    const auto a = wart->Amount(), z = ui->txtZaplacono->Amount(), b = ui->txtWartBrutto->Amount();
-    ++echo_;
-    ui->txtPozostalo->setAmount(a && z && b ? std::optional(*a - *z - *b) : std::nullopt);
-    --echo_;
 }
 
 void dokUMRCH::pokaz(const QStringList& names) {
@@ -391,7 +381,6 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->cmbIndwks->setValue(r.Indwks.isEmpty() ? QVariant() : QVariant(r.Indwks));
         ui->cmbIndgum->setValue(r.Indgum ? QVariant(*r.Indgum) : QVariant());
         ui->txtUwagi->setText(r.Uwagi);
-        pozostalo();
         QCoreApplication::processEvents();
         core::FormDataChangedSet(this, false);
     } catch (const std::exception& e) {

@@ -68,7 +68,6 @@ private:
     void platnoscKrok();
     void dniKrok();
     void dataWyjscie();
-    void pozostalo();
     void pokaz(const QStringList& names);
     void slownik(const QString& name, const QString& program = QString());
     void dniWypelnij();
