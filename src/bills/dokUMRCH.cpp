@@ -193,16 +193,7 @@ void dokUMRCH::load() {
         ui->cmbIndfpl->Refresh();
         ui->cmbIndwks->Refresh();
         ui->cmbIndgum->Refresh();
-        ui->cmbIndbio->setSql(QStringLiteral("SELECT swbio.indbio, ") + polacz({"swbio.Nazwisko", "' '", "swbio.imie"}) +
-                              QStringLiteral(" FROM swbio WHERE swbio.indbio IN (SELECT umumo.indbio FROM umumo LEFT JOIN "
-                                             "umrch ON umumo.indrum = umrch.indrum And umumo.numer = umrch.numumo WHERE "
-                                             "umumo.Indrum = %1 GROUP BY umumo.indbio, umumo.Numer, umumo.WartBrutto "
-                                             "HAVING ROUND(umumo.WartBrutto - sum(IFNULL(umrch.WartBrutto, 0)), 2) > 0) "
-                                             "ORDER BY swbio.Nazwisko, swbio.Imie")
-                                  .arg(rejestr()));
-        ui->cmbIndbio->setBlockClick(true);
-        ui->cmbIndbio->Refresh();
-        ui->cmbIndbio->setBlockClick(false);
+        zleceniobiorcy();
         ui->txtPrzedmiot->setReadOnly(true);
         for (const char* name : kTylkoDoOdczytu)
             if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) core::ControlEnable(w, false);
@@ -216,6 +207,20 @@ void dokUMRCH::load() {
     } catch (const std::exception& e) {
         core::ErrorShow(windowTitle() + QStringLiteral(":Load"), e);
     }
+}
+
+// The contractors with something left to bill in the current register, for a new bill.
+void dokUMRCH::zleceniobiorcy() {
+    ui->cmbIndbio->setSql(QStringLiteral("SELECT swbio.indbio, ") + polacz({"swbio.Nazwisko", "' '", "swbio.imie"}) +
+                          QStringLiteral(" FROM swbio WHERE swbio.indbio IN (SELECT umumo.indbio FROM umumo LEFT JOIN "
+                                         "umrch ON umumo.indrum = umrch.indrum And umumo.numer = umrch.numumo WHERE "
+                                         "umumo.Indrum = %1 GROUP BY umumo.indbio, umumo.Numer, umumo.WartBrutto "
+                                         "HAVING ROUND(umumo.WartBrutto - sum(IFNULL(umrch.WartBrutto, 0)), 2) > 0) "
+                                         "ORDER BY swbio.Nazwisko, swbio.Imie")
+                              .arg(rejestr()));
+    ui->cmbIndbio->setBlockClick(true);
+    ui->cmbIndbio->Refresh();
+    ui->cmbIndbio->setBlockClick(false);
 }
 
 void dokUMRCH::DokumentNowy() {
@@ -337,7 +342,11 @@ void dokUMRCH::pokaz(const QStringList& names) {
 }
 
 void dokUMRCH::RachunekUmowy(const QString& par_numumo, qint32 par_indbio) {
-    if (poprawa()) DokumentCzysc();
+    if (poprawa()) {
+        // A bill for a contract is always a new bill, chosen among the contractors of a new one.
+        DokumentCzysc();
+        core::Step([&] { zleceniobiorcy(); });
+    }
     ui->cmbIndbio->setValue(par_indbio);
     ui->cmbIndumo->setValue(par_numumo);
 }

@@ -64,6 +64,7 @@ private:
     void DokumentNowy();
     void NumerUstaw();
     void kontrahentZmiana();
+    void zleceniobiorcy();
     void UmowaWczytaj();
     void platnoscKrok();
     void dniKrok();
