@@ -235,6 +235,8 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
     EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbIndumo")->Value().toString(), QStringLiteral("1/03/2019"));
+    EXPECT_EQ(f->model().value(Box::txtWartBrutto), dao::Currency::fromInteger(2000));
 
     // Nothing left to bill: the bill list opens on the contract's first bill.
     bills::RachunekDoUmowy(QStringLiteral("1/03/2019"), indbio(), 0);
