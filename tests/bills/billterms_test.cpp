@@ -186,6 +186,20 @@ TEST_F(BillTermsTest, DeleteAndCleanUpOfBillsOfMissingRegisters) {
     EXPECT_EQ(Rachunki(), 1);
     EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 0);
     EXPECT_EQ(Rachunki(), 1);
+
+    // A bill left behind by a register that is gone (written past the relations).
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, Rok) "
+                                "VALUES (999, '1', '2024-06-02', 'RACH', 'x', 5, 'PIT-4', 6, 2024)"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("tylko-odczyt"));
+    auto odczyt = ws->OpenDatabase(db().Name(), dao::OpenOptions{false, true, QString()});
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(*odczyt), 0);
+    odczyt->Close();
+    ws->Close();
+    EXPECT_EQ(Rachunki(), 2);
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 1);
+    EXPECT_EQ(Rachunki(), 1);
 }
 
 }  // namespace
