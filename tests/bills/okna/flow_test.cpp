@@ -9,6 +9,7 @@
 #include "bills/karUMRCH.h"
 #include "bills/widgetCommands.h"
 #include "core/forms.h"
+#include "core/printrequest.h"
 #include "core/widgetForms.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
@@ -143,12 +144,22 @@ TEST_F(BillFlowTest, BillForAContractSavedCorrectedUnchangedAndDeleted) {
         return g->model()->index(0, kolumna + 1).data().toString();
     };
     EXPECT_EQ(suma(2), QStringLiteral("1"));
+    C<QCheckBox>(f, "cbDrukuj")->setChecked(true);
     ASSERT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Rachunki(), 2);
     EXPECT_EQ(lista->DataSource()->rowCount(), 2);
     EXPECT_EQ(lista->grid()->ColumnValue(2).toString(), QStringLiteral("2/03/2019"));
     EXPECT_EQ(suma(2), QStringLiteral("2"));
     EXPECT_EQ(suma(8), QStringLiteral("3\u00A0000,00"));
+    // Printed after the save: the demo's contract of mandate prints the standard bill.
+    const std::optional<core::PrintRequest> druk = core::LastPrintRequest();
+    ASSERT_TRUE(druk);
+    EXPECT_EQ(druk->MasSzabDok, QStringLiteral("DOKRS"));
+    EXPECT_EQ(druk->Caption, QStringLiteral("Drukuj - Rachunek standardowy"));
+    EXPECT_EQ(druk->ParRap[1], QVariant(QStringLiteral("2/03/2019")));
+    EXPECT_EQ(druk->ParRap[3], QVariant(true));
+    EXPECT_EQ(druk->ParRap[5], QVariant(false));
+    EXPECT_FALSE(C<QCheckBox>(f, "cbDrukuj")->isChecked());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
     f->close();
     QCoreApplication::processEvents();
