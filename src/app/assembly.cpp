@@ -1,5 +1,7 @@
 #include "app/assembly.h"
 
+#include "bills/dokUMRCH.h"
+#include "bills/widgetCommands.h"
 #include "contractors/widgetCommands.h"
 #include "contracts/widgetCommands.h"
 #include "core/errorshow.h"
@@ -84,6 +86,8 @@ void Assemble() {
     InstallHooks();
     contractors::InstallCommands();
     contracts::InstallCommands();
+    bills::InstallCommands();
+    bills::UstawPodgladUmowy(contracts::PokazUmowe);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "core/step.h"
 #include "core/widgetForms.h"
+#include "definitions/lookups.h"
 #include "definitions/numeracja.h"
 #include "definitions/widgetRejestr.h"
 #include "dokUMUMO.h"
@@ -328,7 +329,7 @@ void karUMUMO::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Information, komunikat, 2, this) != ui::Answer::Yes)
             return;
     }
-    if (!session::SprawdzDokument(s.RejestrId, AutorUmowy(*db, s.RejestrId, numer))) return;
+    if (!session::SprawdzDokument(s.RejestrId, definitions::AutorDokumentu(*db, definitions::kUmowy, s.RejestrId, numer))) return;
     if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
                    ui::Buttons::YesNo, ui::Icon::Question, komunikat, 1, this) != ui::Answer::Yes)
         return;

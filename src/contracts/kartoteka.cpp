@@ -131,14 +131,6 @@ int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer) {
     return n;
 }
 
-QString AutorUmowy(dao::Database& db, qint32 indrum, const QString& numer) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Indoso FROM umumo WHERE Indrum = ? AND numer = ?"),
-                               dao::RecordsetType::ForwardOnly, {indrum, numer});
-    const QString autor = rs->IsEOF() ? QString() : rs->Get(0).toString().trimmed();
-    rs->Close();
-    return autor;
-}
-
 Usuniecie UsunUmowe(dao::Database& db, qint32 indrum, const QString& numer) {
     dao::TransactionGuard transakcja(db);
     auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam FROM umumo WHERE Indrum = ? AND numer = ?"),

@@ -76,9 +76,6 @@ lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry);
 // The number of bills of a contract.
 int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer);
 
-// The user who last saved contract `numer` of register `indrum` ("" when none is known).
-QString AutorUmowy(dao::Database& db, qint32 indrum, const QString& numer);
-
 enum class Usuniecie { Usunieta, SaRachunki, Zamknieta, Brak };
 // Deletes a contract in one transaction, unless a bill of it exists (whatever its amount) or it is
 // marked closed. Other failures throw (nothing deleted).

@@ -5,6 +5,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "definitions/lookups.h"
 #include "definitions/numeracja.h"
 #include "platform/ui/ui.h"
 #include "schema/umumo.h"
@@ -84,7 +85,7 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
         // The register's access and the own-documents switch of the logged user.
         const qint32 rej = session::state().RejestrId;
         const bool poprawka = !p.numerPoprzedni.isEmpty() && p.rejestrPoprzedni == rej;
-        if (!session::SprawdzDokument(rej, poprawka ? AutorUmowy(*db, rej, p.numerPoprzedni) : QString())) return w;
+        if (!session::SprawdzDokument(rej, poprawka ? definitions::AutorDokumentu(*db, definitions::kUmowy, rej, p.numerPoprzedni) : QString())) return w;
     }
     if (!p.indumo) {
         w.parametryRejestru = pytanie(kDefinicjaBrak, 2);

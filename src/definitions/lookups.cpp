@@ -3,6 +3,8 @@
 #include "core/errorshow.h"
 #include "core/forms.h"
 
+#include <stdexcept>
+
 namespace definitions {
 
 bool JestDokument(dao::Database& db) {
@@ -52,6 +54,18 @@ bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, 
         core::ErrorShow(QStringLiteral("OdczytRachStandard:%1:%2").arg(indrum).arg(numer), e);
         return false;
     }
+}
+
+QString AutorDokumentu(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer) {
+    const QString sql = t.dokumenty == kUmowy.dokumenty
+                            ? QStringLiteral("SELECT Indoso FROM umumo WHERE Indrum = ? AND numer = ?")
+                            : QStringLiteral("SELECT Indoso FROM umrch WHERE Indrum = ? AND numer = ?");
+    if (t.dokumenty != kUmowy.dokumenty && t.dokumenty != kRachunki.dokumenty)
+        throw std::invalid_argument("AutorDokumentu: unknown table");
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, {indrum, numer});
+    const QString autor = rs->IsEOF() ? QString() : rs->Get(0).toString().trimmed();
+    rs->Close();
+    return autor;
 }
 
 void KarUMRCHRefresh() { core::FormBroadcast(core::FormByName(QStringLiteral("karUMRCH")), "KarRefresh", {true}); }

@@ -3,6 +3,7 @@
 // refresh of the open contract and bill lists.
 #pragma once
 
+#include "definitions/numeracja.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ struct RachunekDruk {
 // print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
 // was. A failure is reported ("OdczytRachStandard:<register>:<number>") and gives false.
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk);
+
+// The user who last saved document `numer` of register `indrum` ("" when none is known).
+QString AutorDokumentu(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer);
 
 // Re-read the open bill list (karUMRCH) or contract list (karUMUMO) with its filter.
 void KarUMRCHRefresh();

@@ -2,6 +2,7 @@
 // mirrors, rate and date changes, a stored bill opened for correction, the reset, and what the
 // form is told.
 #include "bills/billtest.h"
+#include "bills/rachunek.h"
 #include "session/session.h"
 
 #include <functional>
@@ -217,44 +218,7 @@ TEST_F(BillCalculationTest, ParameterChangeAppliesFromTheNextStep) {
 // The stored values of a bill, as the bill save wrote them from a calculation.
 StoredBill StoredFrom(const BillState& s) {
     StoredBill b;
-    b.WartBrutto = s[Box::txtWartBrutto];
-    b.UbSpoPraLicz = s[Flag::cbUbSpoPraLicz];
-    b.UbSpoPraPodst = s[Box::txtUbSpoPraPodst];
-    b.UbEmPraProc = s.rate(Box::txtUbEmPraProc);
-    b.UbEmPraWart = s[Box::txtUbEmPraWart];
-    b.UbRePraProc = s.rate(Box::txtUbRePraProc);
-    b.UbRePraWart = s[Box::txtUbRePraWart];
-    b.UbChPraProc = s.rate(Box::txtUbChPraProc);
-    b.UbChPraWart = s[Box::txtUbChPraWart];
-    b.UbSpoPraWart = s[Box::txtUbSpoPraWart];
-    b.PodPrzychod = s[Box::txtPodPrzychod];
-    b.PodPodstawa = s[Box::txtPodPodstawa];
-    b.PodKoszProc = s.rate(Box::txtPodKoszProc);
-    b.PodKoszWart = s[Box::txtPodKoszWart];
-    b.PodStawProc = s.rate(Box::txtPodStawProc);
-    b.PodWartosc = s[Box::txtPodWartosc];
-    b.PodZdroProc = s.rate(Box::txtPodZdroProc);
-    b.PodZdroWart = s[Box::txtPodZdroWart];
-    b.PodZaliczka = s[Box::txtPodZaliczka];
-    b.UbSpoFirLicz = s[Flag::cbUbSpoFirLicz];
-    b.UbSpoFirPodst = s[Box::txtUbSpoFirPodst];
-    b.UbEmFirProc = s.rate(Box::txtUbEmFirProc);
-    b.UbEmFirWart = s[Box::txtUbEmFirWart];
-    b.UbReFirProc = s.rate(Box::txtUbReFirProc);
-    b.UbReFirWart = s[Box::txtUbReFirWart];
-    b.UbWyFirProc = s.rate(Box::txtUbWyFirProc);
-    b.UbWyFirWart = s[Box::txtUbWyFirWart];
-    b.UbFPFirProc = s.rate(Box::txtUbFPFirProc);
-    b.UbFPFirWart = s[Box::txtUbFPFirWart];
-    b.UbFGFirProc = s.rate(Box::txtUbFGFirProc);
-    b.UbFGFirWart = s[Box::txtUbFGFirWart];
-    b.UbSpoFirWart = s[Box::txtUbSpoFirWart];
-    b.UbZdPraLicz = s[Flag::cbUbZdPraLicz];
-    b.UbZdPraPodst = s[Box::txtUbZdPraPodst];
-    b.UbZdPraProc = s.rate(Box::txtUbZdPraProc);
-    b.UbZdPraWart = s[Box::txtUbZdPraWart];
-    b.WartNetto = s[Box::txtDoWyplaty];
-    b.PIT = s.pit;
+    KalkulacjaDoWiersza(s, b);
     return b;
 }
 

@@ -1,0 +1,143 @@
+// Saving a bill on the large company database (200 000 bills), with its numbering, its checks and
+// its text filled (goal: under 20 ms), and the bill list opened for the current register and period
+// with its sum row (goal: under 150 ms).
+//
+// The save writes, so it runs on a copy of the shared database of bench::LargeCompanyPath, made once
+// per process in $TMPDIR and removed at the end.
+#include "bench/generator.h"
+#include "bills/billcalculation.h"
+#include "bills/rachunek.h"
+#include "bills/rachunki.h"
+#include "bills/warunki.h"
+#include "core/database.h"
+#include "definitions/numeracja.h"
+#include "lists/listmodel.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Firma {
+    std::shared_ptr<ui::ScriptedResponder> responder;
+    QString path;
+    qint32 rejestr = 0;
+    QString umowa;
+    int miesiac = 0, rok = 0;
+
+    Firma() {
+        path = QDir::temp().filePath(QStringLiteral("zelmor-bench-billsave.db"));
+        QFile::remove(path);
+        QFile::copy(bench::LargeCompanyPath(), path);
+        responder = std::make_shared<ui::ScriptedResponder>();
+        responder->setNow(QDateTime(QDate(bench::kLastYear, 12, 31), QTime(12, 0)));
+        ui::install(responder);
+        session::Zaloguj({.UzytkownikId = QStringLiteral("AD"), .UzytkownikPoziom = QStringLiteral("E+W")});
+        session::UstawWpisZrodlo([] { return std::optional<bool>(false); });
+        if (!core::BaseConnect(path, QString())) throw std::runtime_error("the copy does not open");
+        auto& db = *session::state().BazaDanych;
+        // The register with the most bills, its latest open period and one of its contracts.
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Indrum, COUNT(*) AS n FROM umrch GROUP BY Indrum ORDER BY n DESC"),
+                                   dao::RecordsetType::ForwardOnly);
+        rejestr = rs->Get(0).toInt();
+        rs->Close();
+        rs = db.OpenRecordset(QStringLiteral("SELECT Numer FROM umumo WHERE Indrum = ? ORDER BY Data DESC LIMIT 1"),
+                              dao::RecordsetType::ForwardOnly, {rejestr});
+        umowa = rs->Get(0).toString();
+        rs->Close();
+        rs = db.OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
+                                             "miesiac DESC LIMIT 1"),
+                              dao::RecordsetType::ForwardOnly, {rejestr});
+        miesiac = rs->Get(0).toInt();
+        rok = rs->Get(1).toInt();
+        rs->Close();
+        session::UstawRejestr({.RejestrId = rejestr, .RejestrNumAuto = true, .RejestrNumEdycja = false});
+        session::UstawOkres({qint16(miesiac), qint16(rok)});
+    }
+    ~Firma() {
+        core::BaseDisconnect();
+        QFile::remove(path);
+    }
+};
+
+std::unique_ptr<Firma> gFirma;
+
+Firma& firma() {
+    if (!gFirma) gFirma = std::make_unique<Firma>();
+    return *gFirma;
+}
+
+void BM_BillSave(benchmark::State& state) {
+    Firma& f = firma();
+    const auto db = session::state().BazaDanych;
+    bills::BillCalculation calc;
+    calc.setParams({dao::Currency::fromInteger(200), false});
+    calc.setYear(bench::kLastYear);
+    const QDate data(bench::kLastYear, 12, 31);
+    const bills::UmowaRachunku u = bills::UmowaWczytaj(*db, f.rejestr, f.umowa, QString());
+    calc.loadContractTerms(u.terms);
+    calc.setValue(bills::Box::txtWartBrutto, dao::Currency::fromInteger(1000));
+    bills::DaneRachunku d;
+    d.data = data;
+    bills::UmowaDoRachunku(u, f.umowa, d);
+    d.kalkulacja = calc.state();
+    for (auto _ : state) {
+        // The number the form proposes; the register (no number editing) numbers it again at the save.
+        d.numer = definitions::NumerNastepny(*db, definitions::kRachunki, f.rejestr, data);
+        const bills::WynikZapisu w = bills::ZapiszRachunek(db, d, true, QString(), QStringLiteral("Rachunek [Nowy]"));
+        if (w.stan != bills::WynikZapisu::Stan::Zapisany) {
+            const QString why = f.responder->messages().isEmpty() ? QStringLiteral("no message")
+                                                                    : f.responder->messages().last().text;
+            state.SkipWithError(("the bill was not saved: " + why.toStdString()).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BillSave)->Unit(benchmark::kMillisecond);
+
+// The list of the current register and period: its first screen read and formatted, and its sums.
+void BM_BillListOpen(benchmark::State& state) {
+    Firma& f = firma();
+    const auto db = session::state().BazaDanych;
+    bills::SzybkiFiltrRachunkow q;
+    q.rejestr = f.rejestr;
+    q.miesiac = f.miesiac;
+    q.rok = f.rok;
+    QList<lists::ColumnDef> columns;
+    for (int i = 0; i < bills::kKarUMRCHPola; ++i) columns.append({QString::number(i), {}, 1200, true});
+    for (auto _ : state) {
+        const QList<lists::Filtr> filtry = {bills::FiltrRachunkow(q)};
+        const lists::Zapytanie lista = lists::Polacz(bills::KarUMRCHSql(), {}, filtry);
+        lists::ListModel model;
+        model.SetColumns(columns);
+        model.SetRecordSource(db, lista.sql, lista.params, QStringLiteral("1"), bills::kKarUMRCHKlucz);
+        model.Requery();
+        for (int row = 0; row < 40 && row < model.rowCount(); ++row)
+            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+        const lists::Zapytanie suma = bills::KarUMRCHSuma(filtry);
+        auto rs = db->OpenRecordset(suma.sql, dao::RecordsetType::ForwardOnly, suma.params);
+        for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+        rs->Close();
+    }
+}
+BENCHMARK(BM_BillListOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    firma();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gFirma.reset();
+    return 0;
+}

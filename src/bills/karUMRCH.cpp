@@ -1,0 +1,368 @@
+#include "karUMRCH.h"
+
+#include "ui_karUMRCH.h"
+
+#include "bills/dokUMRCH.h"
+#include "bills/rachunki.h"
+#include "core/errorshow.h"
+#include "core/forms.h"
+#include "core/state.h"
+#include "core/step.h"
+#include "core/widgetForms.h"
+#include "definitions/lookups.h"
+#include "definitions/numeracja.h"
+#include "lists/layouts.h"
+#include "lists/listshortcuts.h"
+#include "lists/rstnext.h"
+#include "lists/sortorder.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetLayout.h"
+#include "lists/widgetSum.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/ui/ui.h"
+#include "schema/umrch.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include "lists/widgetKeyPreview.h"
+#include "mainwindow/menustate.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace bills;
+
+namespace {
+
+QList<lists::ColumnDef> kolumny() {
+    const QString kw = QStringLiteral("#,##0.00");
+    return {{QStringLiteral("Nr rejestru"), {}, 0, false},
+            {QStringLiteral("Dokument"), {}, 700},
+            {QStringLiteral("Numer"), {}, 1200},
+            {QStringLiteral("Data"), QStringLiteral("Short Date"), 1100},
+            {QStringLiteral("Nr umowy"), {}, 1200},
+            {QStringLiteral("Nr pracownika"), {}, 800, false},
+            {QStringLiteral("Pracownik (Wykonawca)"), {}, 2400},
+            {QStringLiteral("Przedmiot umowy"), {}, 2400},
+            {QStringLiteral("Wartość brutto"), kw, 1300},
+            {QStringLiteral("PIT"), {}, 800},
+            {QStringLiteral("Do wypłaty"), kw, 1300},
+            {QStringLiteral("Kwota umowy"), kw, 1300, false},
+            {QStringLiteral("Sposób zapłaty"), {}, 1300},
+            {QStringLiteral("Dni"), {}, 500},
+            {QStringLiteral("Termin płatności"), QStringLiteral("Short Date"), 1100},
+            {QStringLiteral("Ub.Spo.Pracownik"), kw, 1300},
+            {QStringLiteral("Koszty"), kw, 1300},
+            {QStringLiteral("Ub.Zdrowotne"), kw, 1300},
+            {QStringLiteral("Podatek"), kw, 1300},
+            {QStringLiteral("Ub.Spo.Pracodawca"), kw, 1300},
+            {QStringLiteral("Uwagi"), {}, 2000},
+            {QStringLiteral("Miesiąc"), {}, 600},
+            {QStringLiteral("Rok"), {}, 600},
+            {QStringLiteral("Wprowadził"), {}, 600},
+            {QStringLiteral("Zamknięty"), QStringLiteral("Yes/No"), 700}};
+}
+
+}  // namespace
+
+karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::karUMRCH>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("karUMRCH"));
+    setProperty("tag", lists::kTagKartoteka);
+    setWindowTitle(kKarUMRCHCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->coolUMRCH->AddBand(ui->pboxIndumo, 1500, 900);
+    ui->coolUMRCH->AddBand(ui->pboxNumer, 1500, 900);
+    ui->coolUMRCH->AddBand(ui->pboxNumumo, 1500, 900);
+    ui->coolUMRCH->AddBand(ui->pboxBiorca, 2400, 1245);
+    ui->coolUMRCH->AddBand(ui->pboxButtons, 5205, 5205);
+    ui->pboxSuma->setVisible(false);
+
+    data_ = new lists::ListModel(this);
+    ui->gridUMRCH->setModel(data_);
+    ui->gridUMRCH->SetColumns(kolumny());
+    wiersze_ = std::make_unique<lists::KeyedList>(ui->gridUMRCH, data_, QStringLiteral("Numer"), QStringLiteral("3"));
+    for (QWidget* box : {static_cast<QWidget*>(ui->txtNumer), static_cast<QWidget*>(ui->txtNumumo)})
+        lists::SkrotyListy(box);
+
+    connect(ui->cmbInddok, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(ui->cmbPracownik, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
+    connect(ui->cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    connect(ui->cmdNowy, &QPushButton::clicked, this, [this] { cmdNowy_Click(); });
+    connect(ui->cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
+    connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
+    connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
+    lists::DataGrid* g = ui->gridUMRCH;
+    connect(g, &lists::DataGrid::HeadClick, this, [this, g](int column) {
+        core::Step([&] {
+            lists::KarSortOrder(KarOrder, column, g->SelStartCol(), g->SelEndCol(), 3, kKarUMRCHPorzadekNumeru);
+            KarRefresh(true);
+        });
+    });
+    connect(g, &lists::DataGrid::DblClick, this, [this] { cmdPopraw_Click(); });
+    connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, ui->gridUMRCH, data_, suma_, mozeEdytowac());
+    });
+    new lists::KeyPreview(this, [this](QKeyEvent* e) {
+        const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+        if (m == Qt::AltModifier && e->key() == Qt::Key_Left) {
+            ui->cmbInddok->setFocus();
+            return true;
+        }
+        if (m == Qt::AltModifier && e->key() == Qt::Key_Right) {
+            ui->gridUMRCH->setFocus();
+            return true;
+        }
+        return lists::KlawiszListy(e->key(), e->modifiers(), ui->cmdWybierz, ui->cmdZamknij);
+    });
+    load();
+}
+
+karUMRCH::~karUMRCH() = default;
+
+void karUMRCH::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != ramka_) {
+        ramka_ = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
+        });
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
+    }
+}
+
+void karUMRCH::closeEvent(QCloseEvent* event) {
+    aktywacja(false);
+    event->accept();
+}
+
+// The main window's list, print, sum and filter commands follow the active list.
+void karUMRCH::aktywacja(bool aktywne) {
+    if (aktywne == aktywne_) return;
+    aktywne_ = aktywne;
+    core::Step([&] { mainwindow::KarMenuEnable(aktywne, aktywne && suma_); });
+    if (aktywne) core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
+
+QString karUMRCH::RegSection() const { return kKarUMRCHCaption; }
+QString karUMRCH::FiltrOpis() const { return opis_ + filtr_.Biezacy().opis; }
+lists::DataGrid* karUMRCH::grid() const { return ui->gridUMRCH; }
+
+bool karUMRCH::mozeEdytowac() const { return session::MozeEdytowac(); }
+
+void karUMRCH::load() {
+    core::WaitCursor busy;
+    core::Step([&] {
+        const bool wolno = mozeEdytowac();
+        for (QPushButton* b : {ui->cmdNowy, ui->cmdPopraw, ui->cmdUsun}) b->setEnabled(wolno);
+    });
+    core::Step([&] {
+        layout()->activate();
+        lists::BarsSetWidth(*ui->coolUMRCH, kKarUMRCHCaption, 1);
+        lists::ColumnsSetWidth(ui->gridUMRCH, kKarUMRCHCaption);
+    });
+    KarOrder = lists::KarOrderRead(kKarUMRCHCaption, QStringLiteral("1"), kKarUMRCHPola, kKarUMRCHPorzadekNumeru);
+    core::Step([&] {
+        ui->cmbInddok->setBlockClick(true);
+        ui->cmbInddok->Clear();
+        ui->cmbInddok->setAllowNull(true);
+        ui->cmbInddok->AddEntry(kInddok, kInddok);
+        ui->cmbInddok->setBlockClick(false);
+    });
+    core::Step([&] {
+        ui->cmbPracownik->setBlockClick(true);
+        ui->cmbPracownik->setDatabase(session::state().BazaDanych);
+        ui->cmbPracownik->setAllowNull(true);
+        ui->cmbPracownik->setSql(QStringLiteral("SELECT indbio, IFNULL(nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio "
+                                                "ORDER BY nazwisko, imie"));
+        ui->cmbPracownik->Refresh();
+        ui->cmbPracownik->setValue(QVariant());
+        ui->cmbPracownik->setBlockClick(false);
+    });
+    KarRefresh(false);
+    // Bills of registers deleted meanwhile go, on a database that may be written.
+    core::Step([&] {
+        const auto db = session::state().BazaDanych;
+        if (!db) return;
+        if (const int n = UsunRachunkiBezRejestru(*db); n > 0) {
+            ui::MsgBox(QStringLiteral("Usunięto rachunki rejestrów, które już nie istnieją: %1.").arg(n), ui::Buttons::Ok,
+                       ui::Icon::Information, QString(), 1, this);
+            KarRefresh(false);
+        }
+    });
+    GridRefresh();
+}
+
+void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
+    core::WaitCursor busy;
+    try {
+        const session::State& s = session::state();
+        SzybkiFiltrRachunkow f;
+        f.rejestr = s.RejestrId;
+        f.numer = ui->txtNumer->text();
+        f.indbio = ui->cmbPracownik->Value().isValid() ? ui->cmbPracownik->Value().toInt() : 0;
+        f.pracownik = ui->cmbPracownik->Text();
+        f.numumo = ui->txtNumumo->text();
+        f.inddok = ui->cmbInddok->Value().isValid() ? ui->cmbInddok->Value().toString() : QString();
+        f.miesiac = s.OkresMiesiac;
+        f.rok = s.OkresRok;
+        const lists::Filtr szybki = FiltrRachunkow(f);
+        opis_ = szybki.opis;
+        const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
+        if (!UseFilter) setWindowTitle(kKarUMRCHCaption);
+        warunki_ = {szybki, zapisany};
+        if (suma_) sumuj();
+        const int left = ui->gridUMRCH->LeftCol();
+        const lists::Zapytanie q = lists::Polacz(KarUMRCHSql(), {}, warunki_);
+        data_->SetRecordSource(s.BazaDanych, q.sql, q.params, KarOrder, kKarUMRCHKlucz);
+        data_->Requery();
+        ui->gridUMRCH->SetLeftCol(left);
+    } catch (const std::exception& e) {
+        core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);
+    }
+    core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
+
+void karUMRCH::KarRefreshRow(const QString& opcja, const QVariant& key) {
+    core::Step([&] { wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); }); });
+}
+
+bool karUMRCH::NaUmowe(const QString& numumo) {
+    try {
+        const int row = data_->FindFirst(QStringLiteral("Numumo"), numumo);
+        if (row < 0) return false;
+        ui->gridUMRCH->SetCurrentRow(row);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void karUMRCH::sumuj() {
+    const lists::Zapytanie q = KarUMRCHSuma(warunki_);
+    lists::GridSumExecute(q.sql, q.params, ui->gridUMRCH, ui->gridSuma);
+}
+
+void karUMRCH::KarSumuj(bool wsk_suma) {
+    suma_ = wsk_suma;
+    core::Step([&] { lists::GridSumActivate(wsk_suma, ui->gridUMRCH, ui->pboxSuma, ui->gridSuma, 0); });
+    if (wsk_suma) {
+        try {
+            sumuj();
+        } catch (const std::exception& e) {
+            core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarSumuj"), e);
+        }
+    }
+}
+
+void karUMRCH::cmdNowy_Click() {
+    if (!mozeEdytowac()) return;
+    core::WaitCursor busy;
+    QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+    dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+    f->KarParent = this;
+    f->setProperty("tag", QStringLiteral("Nowy"));
+    f->Pokaz(mdi);
+}
+
+void karUMRCH::cmdPopraw_Click() {
+    const int row = ui->gridUMRCH->CurrentRow();
+    if (row < 0 || row >= data_->rowCount()) return;
+    core::WaitCursor busy;
+    try {
+        const auto db = session::state().BazaDanych;
+        const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
+        const qint32 indbio = data_->Value(row, QStringLiteral("Indbio")).toInt();
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? And numer = ?"),
+                                    dao::RecordsetType::Snapshot, {session::state().RejestrId, numer});
+        if (rs->IsEOF()) {
+            rs->Close();
+            return;
+        }
+        const StoredBill r = schema::umrch::Read(*rs);
+        rs->Close();
+        QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+        dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        f->KarParent = this;
+        f->setProperty("tag", QStringLiteral("Popraw"));
+        f->Pokaz(mdi);
+        f->PoprawUMRCH(r, indbio);
+    } catch (const std::exception& e) {
+        core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":PoprawClick"), e);
+    }
+}
+
+void karUMRCH::cmdUsun_Click() {
+    const QString tag = kKarUMRCHCaption + QStringLiteral(":UsunClick");
+    const int row = ui->gridUMRCH->CurrentRow();
+    if (row < 0 || row >= data_->rowCount() || !mozeEdytowac()) return;
+    try {
+        const auto db = session::state().BazaDanych;
+        const qint32 indrum = session::state().RejestrId;
+        const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
+        const QString komunikat = QStringLiteral("Komunikat");
+        if (data_->Value(row, QStringLiteral("wskzam")).toBool()) {
+            ui::MsgBox(QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie "
+                                      "Zamknięcie miesiąca) i spróbuj ponownie."),
+                       ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
+            return;
+        }
+        const QDate data = data_->Value(row, QStringLiteral("Data")).toDate();
+        qint32 ostatni = 0;
+        QDate ostatniaData;
+        const QString ostatniNumer = definitions::NumerOstatni(*db, definitions::kRachunki, indrum, data, ostatni, ostatniaData);
+        if (ostatniNumer != numer) {
+            if (!session::state().RejestrNumEdycja) {
+                if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatniNumer +
+                                   QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
+                                                  "dokument teraz?"),
+                               ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                    cmdPopraw_Click();
+                return;
+            }
+            if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może "
+                                          "stwierdzić czy usuwany dokument jest ostatnim dokumentem w rejestrze. Usunąć "
+                                          "dokument?"),
+                           ui::Buttons::YesNo, ui::Icon::Information, komunikat, 2, this) != ui::Answer::Yes)
+                return;
+        }
+        if (!session::SprawdzDokument(indrum, definitions::AutorDokumentu(*db, definitions::kRachunki, indrum, numer)))
+            return;
+        if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) != ui::Answer::Yes)
+            return;
+        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Numer"));
+        UsunRachunek(*db, indrum, numer);
+        KarRefreshRow(QStringLiteral("Usun"), sasiad);
+        core::Step([] { definitions::KarUMUMORefresh(); });
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+    }
+}
+
+void karUMRCH::KarSaveParam(const QString& opcja) {
+    lists::SaveWindowParam(opcja, *this, kKarUMRCHCaption, ui->coolUMRCH, ui->gridUMRCH, KarOrder, QStringLiteral("1"));
+}
+
+void karUMRCH::GridRefresh() {
+    const int size = core::state().RozmiarCzcionkiKartoteki.trimmed().toInt();
+    if (size <= 0) return;
+    QFont f = ui->gridUMRCH->font();
+    f.setPointSize(size);
+    ui->gridUMRCH->setFont(f);
+    ui->gridUMRCH->horizontalHeader()->setFont(f);
+}
+
+void karUMRCH::BaseChange() { load(); }
+
+void karUMRCH::RejestrChange() {
+    KarRefresh(false);
+    KarSumuj(suma_);
+}
+
+void karUMRCH::MonthChange() { KarRefresh(true); }

@@ -1,0 +1,287 @@
+#include "bills/rachunek.h"
+
+#include "bills/rachtekst.h"
+#include "bills/warunki.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "definitions/lookups.h"
+#include "definitions/numeracja.h"
+#include "platform/ui/ui.h"
+#include "schema/umrch.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+namespace bills {
+
+namespace {
+
+std::optional<QDateTime> dzien(const std::optional<QDate>& d) {
+    if (!d || !d->isValid()) return std::nullopt;
+    return d->startOfDay();
+}
+
+QString puste(const QString& t) { return t.isEmpty() ? QString() : t; }
+
+WynikZapisu odmowa(const QString& fokus = QString()) {
+    WynikZapisu w;
+    w.stan = WynikZapisu::Stan::Odmowa;
+    w.fokus = fokus;
+    return w;
+}
+
+WynikZapisu informacja(const QString& tekst, const QString& fokus) {
+    ui::MsgBox(tekst, ui::Buttons::Ok, ui::Icon::Information);
+    return odmowa(fokus);
+}
+
+const QString kWybrany = QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? And numer = ?");
+
+}  // namespace
+
+QString KomunikatNumerIstnieje(const QString& numer) {
+    return QStringLiteral("Dokument nr ") + numer + QStringLiteral(" już istnieje. Zapis zabroniony.");
+}
+
+QString KomunikatInnyZleceniobiorca(const QString& numumo) {
+    return QStringLiteral("Umowa nr ") + numumo + QStringLiteral(" nie należy do wybranego zleceniobiorcy. Zapis zabroniony.");
+}
+
+void UmowaDoRachunku(const UmowaRachunku& u, const QString& numumo, DaneRachunku& d) {
+    d.numumo = numumo;
+    d.indbio = u.indbio;
+    d.indfpl = u.indfpl;
+    d.dni = u.dni;
+    d.datawyk = u.datado;
+    d.terplat = TerminPlatnosci(d.data, u.dni);
+    d.indgum = u.indgum;
+}
+
+bool Oplacony(const StoredBill& w) {
+    return w.Zaplacono.value_or(dao::Currency{}) == w.WartNetto.value_or(dao::Currency{});
+}
+
+void KalkulacjaDoWiersza(const BillState& k, StoredBill& w) {
+    w.WartBrutto = k[Box::txtKwotaRach];
+    w.UbSpoPraLicz = k[Flag::cbUbSpoPraLicz];
+    w.UbSpoPraPodst = k[Box::txtUbSpoPraPodst];
+    w.UbEmPraProc = k.rate(Box::txtUbEmPraProc);
+    w.UbEmPraWart = k[Box::txtUbEmPraWart];
+    w.UbRePraProc = k.rate(Box::txtUbRePraProc);
+    w.UbRePraWart = k[Box::txtUbRePraWart];
+    w.UbChPraProc = k.rate(Box::txtUbChPraProc);
+    w.UbChPraWart = k[Box::txtUbChPraWart];
+    w.UbSpoPraWart = k[Box::txtUbSpoPraWart];
+    w.PodPrzychod = k[Box::txtPodPrzychod];
+    w.PodPodstawa = k[Box::txtPodPodstawa];
+    w.PodKoszProc = k.rate(Box::txtPodKoszProc);
+    w.PodKoszWart = k[Box::txtPodKoszWart];
+    w.PodStawProc = k.rate(Box::txtPodStawProc);
+    w.PodWartosc = k[Box::txtPodWartosc];
+    w.PodZdroProc = k.rate(Box::txtPodZdroProc);
+    w.PodZdroWart = k[Box::txtPodZdroWart];
+    w.PodZaliczka = k[Box::txtPodZaliczka];
+    w.UbSpoFirLicz = k[Flag::cbUbSpoFirLicz];
+    w.UbSpoFirPodst = k[Box::txtUbSpoFirPodst];
+    w.UbEmFirProc = k.rate(Box::txtUbEmFirProc);
+    w.UbEmFirWart = k[Box::txtUbEmFirWart];
+    w.UbReFirProc = k.rate(Box::txtUbReFirProc);
+    w.UbReFirWart = k[Box::txtUbReFirWart];
+    w.UbWyFirProc = k.rate(Box::txtUbWyFirProc);
+    w.UbWyFirWart = k[Box::txtUbWyFirWart];
+    w.UbFPFirProc = k.rate(Box::txtUbFPFirProc);
+    w.UbFPFirWart = k[Box::txtUbFPFirWart];
+    w.UbFGFirProc = k.rate(Box::txtUbFGFirProc);
+    w.UbFGFirWart = k[Box::txtUbFGFirWart];
+    w.UbSpoFirWart = k[Box::txtUbSpoFirWart];
+    w.UbZdPraLicz = k[Flag::cbUbZdPraLicz];
+    w.UbZdPraPodst = k[Box::txtUbZdPraPodst];
+    w.UbZdPraProc = k.rate(Box::txtUbZdPraProc);
+    w.UbZdPraWart = k[Box::txtUbZdPraWart];
+    w.WartNetto = k[Box::txtDoWyplaty];
+    w.PIT = k.pit;
+}
+
+StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& tresc, bool standard,
+                          const QString& uzytkownik, const QDateTime& teraz, const StoredBill* poprzedni) {
+    const BillState& k = d.kalkulacja;
+    StoredBill w;
+    KalkulacjaDoWiersza(k, w);
+    w.Indrum = indrum;
+    w.numer = puste(d.numer);
+    w.Data = dzien(d.data);
+    w.Inddok = kInddok;
+    w.numumo = d.numumo;
+    w.RachStandard = standard;
+    w.RachTresc = tresc;
+    w.Indfpl = d.indfpl;
+    w.Dniplat = DniDoZapisu(d.dni);
+    w.Datawyk = dzien(d.datawyk);
+    w.Terplat = dzien(d.terplat);
+    if (d.zaplacono) {
+        w.Zaplacono = k[Box::txtDoWyplaty];
+        // A bill that stays paid keeps the day it was paid; only a new tick takes today.
+        if (poprzedni && Oplacony(*poprzedni) && poprzedni->Datazaplaty) w.Datazaplaty = poprzedni->Datazaplaty;
+        else w.Datazaplaty = teraz.date().startOfDay();
+    } else {
+        w.Zaplacono = dao::Currency{};
+    }
+    w.Indwks = puste(d.indwks);
+    w.Indgum = d.indgum;
+    w.Uwagi = puste(d.uwagi);
+    if (d.data) {
+        w.miesiac = d.data->month();
+        w.Rok = d.data->year();
+    }
+    w.Indoso = uzytkownik;
+    w.Datazap = teraz;
+    return w;
+}
+
+WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
+                           const QString& numerPoprzedni, const QString& tag) {
+    if (!zmieniony) return WynikZapisu{WynikZapisu::Stan::Niezmieniony, {}, {}, d.numer};
+    if (!session::SprawdzUprawnienia()) return odmowa();
+    if (d.numer.isEmpty())
+        return informacja(QStringLiteral("Wprowadź numer dokumentu i spróbuj ponownie."), QStringLiteral("txtNumer"));
+    if (!d.data)
+        return informacja(QStringLiteral("Wprowadź datę wystawienia rachunku i spróbuj ponownie."),
+                          QStringLiteral("txtData"));
+    if (!d.indbio || *d.indbio <= 0)
+        return informacja(QStringLiteral("Wybierz zleceniobiorcę i spróbuj ponownie. Jeżeli lista jest pusta - "
+                                         "wprowadź umowę."),
+                          QStringLiteral("cmbIndbio"));
+    if (d.numumo.isEmpty())
+        return informacja(QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo"));
+    int rok = 0, miesiacOkresu = 0;
+    if (!core::OkresSprawdz(*d.data, rok, miesiacOkresu)) return odmowa(QStringLiteral("txtData"));
+    if (!db) return odmowa();
+    const session::State& s = session::state();
+    const qint32 indrum = s.RejestrId;
+    // Register, number and closed month: the one check every document save makes.
+    if (!definitions::DokumentDoZapisu(*db, definitions::kRachunki, d.numer, d.data->month(), rok)) return odmowa();
+    // The register's access and the own-documents switch of the logged user.
+    if (!session::SprawdzDokument(indrum, numerPoprzedni.isEmpty() ? QString()
+                                                                   : definitions::AutorDokumentu(*db, definitions::kRachunki,
+                                                                                                 indrum, numerPoprzedni)))
+        return odmowa();
+
+    // The bill must be written against a contract of its own contractor in this register.
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio FROM umumo WHERE Indrum = ? And Numer = ?"),
+                                    dao::RecordsetType::ForwardOnly, {indrum, d.numumo});
+        const bool jest = !rs->IsEOF();
+        const qint64 indbio = jest ? rs->Get(QStringLiteral("Indbio")).toLongLong() : 0;
+        rs->Close();
+        if (!jest) return informacja(QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo"));
+        if (indbio != *d.indbio) {
+            ui::MsgBox(KomunikatInnyZleceniobiorca(d.numumo), ui::Buttons::Ok, ui::Icon::Warning);
+            return odmowa(QStringLiteral("cmbIndumo"));
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
+    }
+
+    bool standard = false;
+    QString szablon;
+    try {
+        szablon = SzablonRachunkuOdczyt(*db, indrum, d.numumo, standard);
+    } catch (...) {
+        szablon.clear();  // taken as a missing template: the question below decides
+        standard = false;
+    }
+    if (!standard && szablon.isEmpty() &&
+        ui::MsgBox(QStringLiteral("Dokument nie ma określonego szablonu rachunku. Chcesz przyjąć szablon standardowy i "
+                                  "zapisać dokument?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
+        return odmowa();
+
+    WynikZapisu wynik;
+    wynik.tryb = QStringLiteral("Nowy");
+    try {
+        dao::TransactionGuard tx(*db);
+        const QString szukany = numerPoprzedni.isEmpty() ? d.numer : numerPoprzedni;
+        std::optional<StoredBill> zapisany;
+        {
+            auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::Snapshot, {indrum, szukany});
+            if (!rs->IsEOF()) zapisany = schema::umrch::Read(*rs);
+            rs->Close();
+        }
+        const auto istnieje = [&](const QString& numer) {
+            auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::ForwardOnly, {indrum, numer});
+            const bool jest = !rs->IsEOF();
+            rs->Close();
+            return jest;
+        };
+        if (!zapisany) {
+            if (s.RejestrNumAuto && !s.RejestrNumEdycja) {
+                d.numer = definitions::NumerNastepny(*db, definitions::kRachunki, indrum, *d.data);
+                if (definitions::NumerBledny(d.numer)) {
+                    ui::MsgBox(definitions::kNumerNiepoprawny, ui::Buttons::Ok, ui::Icon::Warning);
+                    return odmowa(QStringLiteral("txtNumer"));
+                }
+            } else if (!numerPoprzedni.isEmpty() && istnieje(d.numer)) {
+                // a correction whose stored row is gone, now under the number of another bill
+                ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
+                return odmowa(QStringLiteral("txtNumer"));
+            }
+            qint32 ostatni = 0;
+            QDate ostatniaData;
+            definitions::NumerOstatni(*db, definitions::kRachunki, indrum, *d.data, ostatni, ostatniaData);
+            if (ostatni > 0 && ostatniaData.isValid() && *d.data < ostatniaData &&
+                ui::MsgBox(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
+                                          "Ostatni dokument zapisano w dniu: ") +
+                               QLocale().toString(ostatniaData, QLocale::ShortFormat) +
+                               QStringLiteral(". Zapisać dokument?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
+                return odmowa(QStringLiteral("txtData"));
+        } else if (!numerPoprzedni.isEmpty()) {
+            if (zapisany->wskzam) {
+                ui::MsgBox(QStringLiteral("Dokument nr ") + szukany +
+                               QStringLiteral(" należy do zamkniętego miesiąca. Zapis zabroniony."),
+                           ui::Buttons::Ok, ui::Icon::Warning);
+                return odmowa();
+            }
+            // A correction renumbered onto another stored bill would stand beside it.
+            if (d.numer != numerPoprzedni && istnieje(d.numer)) {
+                ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
+                return odmowa(QStringLiteral("txtNumer"));
+            }
+            if (ui::MsgBox(QStringLiteral("Dokument nr ") + szukany +
+                               QStringLiteral(" został zmieniony. Zapisać aktualną wersję dokumentu?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, QString(), 1) != ui::Answer::Yes)
+                return odmowa();
+            db->Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? And numer = ?"), {indrum, szukany});
+            wynik.tryb = QStringLiteral("Popraw");
+        } else {
+            // Another stored bill under the number of a new one: it is never replaced.
+            ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
+            return odmowa(QStringLiteral("txtNumer"));
+        }
+
+        const QString tresc = SzablonWypelnij(*db, indrum, d, szablon);
+        const QDateTime teraz = ui::Now();
+        const StoredBill wiersz = WierszRachunku(d, indrum, tresc, standard, s.UzytkownikId, teraz,
+                                                 zapisany && !numerPoprzedni.isEmpty() ? &*zapisany : nullptr);
+        auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::Dynaset, {indrum, d.numer});
+        rs->AddNew();
+        schema::umrch::Write(*rs, wiersz);
+        if (!core::RstCheck(*db, *rs, schema::umrch::kTable.Name())) {
+            rs->CancelUpdate();
+            rs->Close();
+            return odmowa();
+        }
+        rs->Update();
+        rs->Close();
+        tx.Commit();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
+    }
+    wynik.stan = WynikZapisu::Stan::Zapisany;
+    wynik.numer = d.numer;
+    return wynik;
+}
+
+}  // namespace bills

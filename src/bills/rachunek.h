@@ -1,0 +1,77 @@
+// One bill as the bill form holds it, its row in table umrch, and its save: every check in order,
+// the template, the number, and the row written (replacing the corrected bill) in one transaction.
+#pragma once
+
+#include "bills/billboxes.h"
+#include "bills/billterms.h"
+#include "platform/dao/dao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace bills {
+
+inline const QString kInddok = QStringLiteral("RACH");
+
+// The values of the bill form's controls (the calculation boxes in `kalkulacja`).
+struct DaneRachunku {
+    QString numer;                      // txtNumer
+    std::optional<QDate> data;          // txtData
+    std::optional<qint32> indbio;       // cmbIndbio
+    QString numumo;                     // cmbIndumo, empty when none chosen
+    std::optional<qint32> indfpl;       // cmbIndfpl
+    QString fplNazwa;                   // the text cmbIndfpl shows
+    QString dni;                        // the text of cmbDni
+    std::optional<QDate> datawyk;       // txtDatawyk
+    std::optional<QDate> terplat;       // txtTerplat
+    BillState kalkulacja;
+    bool zaplacono = false;             // cbZaplacono
+    QString indwks;                     // cmbIndwks, empty for "(brak)"
+    std::optional<qint32> indgum;       // cmbIndgum
+    QString uwagi;                      // txtUwagi
+};
+
+struct UmowaRachunku;
+
+// What a new bill dated `d.data` takes of its contract `numumo`: the contractor, the payment form
+// and days with the due date they give, the execution date and the income source.
+void UmowaDoRachunku(const UmowaRachunku& u, const QString& numumo, DaneRachunku& d);
+
+// Whether a stored bill counts as paid: its paid amount equals its amount to pay.
+bool Oplacony(const StoredBill& wiersz);
+
+// The calculation's columns of a bill row (amounts, rates, switches, amount to pay, declaration).
+void KalkulacjaDoWiersza(const BillState& k, StoredBill& w);
+
+// The row a save writes for `d` (the bill text and standard flag given; `poprzedni` is the stored
+// row of the bill being corrected, when there is one): a correction keeps the stored payment date
+// while the bill stays paid; the date of `teraz` is the payment date only when the paid tick is new.
+StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& tresc, bool standard,
+                          const QString& uzytkownik, const QDateTime& teraz, const StoredBill* poprzedni);
+
+// How a save ended; `fokus` names the control to mend after a refusal.
+struct WynikZapisu {
+    enum class Stan { Niezmieniony, Zapisany, Odmowa, Blad };
+    Stan stan = Stan::Odmowa;
+    QString fokus;
+    QString tryb;   // "Nowy" or "Popraw" after a write
+    QString numer;  // the number written
+    explicit operator bool() const { return stan == Stan::Zapisany || stan == Stan::Niezmieniony; }
+};
+
+// The save of the bill form. `zmieniony`: whether any control carries a changed mark;
+// `numerPoprzedni`: the stored number of the bill under correction (empty for a new bill).
+// Questions and refusals go through the ui seam; `tag` is the form's caption for the error report.
+// On a write `d.numer` holds the number written. Nothing is written on any refusal or failure.
+WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
+                           const QString& numerPoprzedni, const QString& tag);
+
+// Messages of the save that name a number.
+QString KomunikatNumerIstnieje(const QString& numer);
+QString KomunikatInnyZleceniobiorca(const QString& numumo);
+
+}  // namespace bills

@@ -1,0 +1,77 @@
+#include "bills/rachunki.h"
+
+namespace bills {
+
+namespace {
+
+// The contract and contractor must exist; a payment form may be missing.
+const QString kZrodlo = QStringLiteral(
+    " FROM ((umrch INNER JOIN umumo ON umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer) "
+    "INNER JOIN swbio ON umumo.Indbio = swbio.Indbio) LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl WHERE 1 = 1 ");
+
+}  // namespace
+
+QString KarUMRCHSql() {
+    return QStringLiteral(
+               "SELECT umrch.Indrum, umrch.Inddok, umrch.Numer, umrch.Data, umrch.Numumo, umumo.Indbio, "
+               "(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS NazwiskoImie, "
+               "umumo.Przedmiot, umrch.WartBrutto AS WartBrutto, umrch.PIT, umrch.WartNetto, "
+               "umumo.WartBrutto AS WartUmowy, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat, umrch.UbSpoPraWart, "
+               "umrch.PodKoszWart, umrch.UbZdPraWart, umrch.PodZaliczka, umrch.UbSpoFirWart, umrch.Uwagi, "
+               "umrch.Miesiac, umrch.Rok, umrch.Indoso, umrch.wskzam") +
+           kZrodlo;
+}
+
+lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
+    lists::Filtr w;
+    w.Gdzie(QStringLiteral("umrch.Indrum = ?"), {f.rejestr});
+    if (!f.numer.isEmpty()) {
+        w.Gdzie(QStringLiteral("umrch.numer LIKE ?"), {f.numer + QLatin1Char('*')});
+        w.opis += QStringLiteral("Nr rachunku = ") + f.numer + QStringLiteral("; ");
+    }
+    if (f.indbio > 0) {
+        w.Gdzie(QStringLiteral("swbio.Indbio = ?"), {f.indbio});
+        w.opis += QStringLiteral("Pracownik = ") + f.pracownik + QStringLiteral("; ");
+    }
+    if (!f.numumo.isEmpty()) {
+        w.Gdzie(QStringLiteral("umrch.numumo LIKE ?"), {f.numumo + QLatin1Char('*')});
+        w.opis += QStringLiteral("Nr umowy = ") + f.numumo + QStringLiteral("; ");
+    }
+    if (!f.inddok.isEmpty()) {
+        w.Gdzie(QStringLiteral("umrch.inddok = ?"), {f.inddok});
+        w.opis += QStringLiteral("Dokument = ") + f.inddok + QStringLiteral("; ");
+    }
+    if (f.miesiac > 0 && f.rok > 0) {
+        w.Gdzie(QStringLiteral("umrch.miesiac = ? AND umrch.rok = ?"), {f.miesiac, f.rok});
+        w.opis += QStringLiteral("Okres obliczeniowy = ") + QString::number(f.miesiac) + QLatin1Char('.') +
+                  QString::number(f.rok) + QStringLiteral("; ");
+    }
+    return w;
+}
+
+lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
+    const QString select = QStringLiteral(
+                               "SELECT null, null, count(*), Null, Null, Null, Null, Null, sum(ROUND(umrch.WartBrutto, 2)), "
+                               "Null, sum(ROUND(umrch.WartNetto, 2)), sum(ROUND(umumo.WartBrutto, 2)), Null, Null, Null, "
+                               "sum(ROUND(umrch.UbSpoPraWart, 2)), sum(ROUND(umrch.PodKoszWart, 2)), "
+                               "sum(ROUND(umrch.UbZdPraWart, 2)), sum(ROUND(umrch.PodZaliczka, 2)), "
+                               "sum(ROUND(umrch.UbSpoFirWart, 2)), Null, Null, Null, Null, Null") +
+                           kZrodlo;
+    return lists::Polacz(select, {}, filtry);
+}
+
+void UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer) {
+    dao::TransactionGuard tx(db);
+    db.Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? And numer = ?"), {indrum, numer});
+    tx.Commit();
+}
+
+int UsunRachunkiBezRejestru(dao::Database& db) {
+    if (db.ReadOnly()) return 0;
+    dao::TransactionGuard tx(db);
+    const int n = db.Execute(QStringLiteral("DELETE FROM umrch WHERE indrum NOT IN (SELECT indrum FROM swrum)"));
+    tx.Commit();
+    return n;
+}
+
+}  // namespace bills

@@ -1,0 +1,48 @@
+// The bill list's data: its query and columns' fields, its quick filters, its sum row, the delete
+// of one bill and the clean-up of bills whose register is gone.
+#pragma once
+
+#include "lists/filter.h"
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+namespace bills {
+
+inline const QString kKarUMRCHCaption = QStringLiteral("Rachunki");
+
+// The list's rows: every bill whose contract and contractor exist (a bill without payment form is
+// listed too), 25 fields in the grid's order, without ORDER BY.
+QString KarUMRCHSql();
+inline constexpr int kKarUMRCHPola = 25;
+// The natural order of the number column.
+inline const QString kKarUMRCHPorzadekNumeru =
+    QStringLiteral("umrch.rok DESC, umrch.miesiac DESC, Val(umrch.numer) DESC");
+// The fields that identify a row (register and number).
+inline const QString kKarUMRCHKlucz = QStringLiteral("1, 3");
+
+// The quick filters of the list window and its register and period.
+struct SzybkiFiltrRachunkow {
+    qint32 rejestr = 0;
+    QString numer;
+    qint32 indbio = 0;
+    QString pracownik;  // the contractor's name, for the description
+    QString numumo;
+    QString inddok;
+    int miesiac = 0;
+    int rok = 0;
+};
+lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f);
+
+// The sum row for exactly the rows of `filtry`: one field under each list column (the count under
+// the number, sums under the amounts), Null elsewhere.
+lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry);
+
+// Deletes one bill of the register in a transaction. Throws.
+void UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer);
+
+// Deletes, in one transaction, the bills of registers that no longer exist and returns how many
+// went; a database opened read-only is left alone (0). Throws.
+int UsunRachunkiBezRejestru(dao::Database& db);
+
+}  // namespace bills

@@ -1,0 +1,122 @@
+#include "bills/warunki.h"
+
+#include "core/fieldops.h"
+#include "lists/formats.h"
+
+#include <cmath>
+
+namespace bills {
+
+namespace {
+
+Rate stawka(const dao::Recordset& rs, const char* kolumna) {
+    const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
+    if (dao::IsNull(v)) return std::nullopt;
+    return v.toDouble();
+}
+
+bool tak(const dao::Recordset& rs, const char* kolumna) {
+    const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
+    return !dao::IsNull(v) && v.toBool();
+}
+
+std::optional<qint32> liczba(const dao::Value& v) {
+    if (dao::IsNull(v)) return std::nullopt;
+    return qint32(v.toLongLong());
+}
+
+}  // namespace
+
+UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku) {
+    UmowaRachunku u;
+    std::optional<qint64> indumo;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE umumo.indrum = ? And umumo.numer = ?"),
+                                   dao::RecordsetType::ForwardOnly, {indrum, numumo});
+        if (!rs->IsEOF()) {
+            const auto krotko = [&](const char* kolumna) {
+                return lists::StandardText(rs->Get(QString::fromLatin1(kolumna)));
+            };
+            u.terms.contractFound = true;
+            u.przedmiot = rs->Get(QStringLiteral("Przedmiot")).toString() + QStringLiteral(" [") + krotko("Dataod") +
+                          QLatin1Char('-') + krotko("Datado") + QLatin1Char(']');
+            const dao::Value wart = rs->Get(QStringLiteral("WartBrutto"));
+            if (!dao::IsNull(wart)) u.terms.WartBrutto = wart.value<dao::Currency>();
+            const dao::Value datado = rs->Get(QStringLiteral("Datado"));
+            if (!dao::IsNull(datado)) u.datado = datado.toDate();
+            u.indfpl = liczba(rs->Get(QStringLiteral("Indfpl")));
+            u.dni = core::RstToText(*rs, QStringLiteral("Dniplat"));
+            u.indbio = liczba(rs->Get(QStringLiteral("Indbio")));
+            const dao::Value d = rs->Get(QStringLiteral("Indumo"));
+            indumo = dao::IsNull(d) ? 0 : d.toLongLong();
+        }
+        rs->Close();
+    }
+    {
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT sum(ROUND(IFNULL(WartBrutto, 0), 2)) AS Zaplacono FROM umrch WHERE umrch.indrum = ? "
+                           "And umrch.numumo = ? And umrch.numer <> ?"),
+            dao::RecordsetType::ForwardOnly, {indrum, numumo, numerRachunku});
+        const dao::Value s = rs->IsEOF() ? dao::Null() : rs->Get(QStringLiteral("Zaplacono"));
+        u.terms.Zaplacono = dao::IsNull(s) ? dao::Currency{} : dao::Currency::fromDouble(s.toDouble());
+        rs->Close();
+    }
+    if (indumo) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swumo WHERE indumo = ?"),
+                                   dao::RecordsetType::ForwardOnly, {*indumo});
+        if (!rs->IsEOF()) {
+            DefinitionTerms d;
+            d.UbSpoPraLicz = tak(*rs, "UbSpoPraLicz");
+            d.UbEmPraProc = stawka(*rs, "UbEmPraProc");
+            d.UbRePraProc = stawka(*rs, "UbRePraProc");
+            d.UbChPraProc = stawka(*rs, "UbChPraProc");
+            d.UbSpoFirLicz = tak(*rs, "UbSpoFirLicz");
+            d.UbEmFirProc = stawka(*rs, "UbEmFirProc");
+            d.UbReFirProc = stawka(*rs, "UbReFirProc");
+            d.UbWyFirProc = stawka(*rs, "UbWyFirProc");
+            d.UbFPFirProc = stawka(*rs, "UbFPFirProc");
+            d.UbFGFirProc = stawka(*rs, "UbFGFirProc");
+            d.PodKoszProc = stawka(*rs, "PodKoszProc");
+            d.PodStawProc = stawka(*rs, "PodStawProc");
+            d.UbZdPraLicz = tak(*rs, "UbZdPraLicz");
+            d.UbZdPraProc = stawka(*rs, "UbZdPraProc");
+            d.PodZdroProc = stawka(*rs, "PodZdroProc");
+            u.terms.definition = d;
+            u.indgum = liczba(rs->Get(QStringLiteral("Indgum")));
+        }
+        rs->Close();
+    }
+    return u;
+}
+
+double DniZTekstu(const QString& dni) {
+    const QString t = dni.trimmed();
+    qsizetype n = 0;
+    bool kropka = false;
+    while (n < t.size() && (t[n].isDigit() || (!kropka && (t[n] == QLatin1Char('.') || t[n] == QLatin1Char(','))))) {
+        if (!t[n].isDigit()) kropka = true;
+        ++n;
+    }
+    QString liczbaTekst = t.left(n);
+    liczbaTekst.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = liczbaTekst.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+std::optional<QDate> TerminPlatnosci(const std::optional<QDate>& data, const QString& dni) {
+    if (!data || !data->isValid()) return std::nullopt;
+    const double d = DniZTekstu(dni);
+    if (d > 3650000) return std::nullopt;
+    const QDate t = data->addDays(qint64(std::floor(d)));
+    if (!t.isValid()) return std::nullopt;
+    return t;
+}
+
+std::optional<double> DniDoZapisu(const QString& dni) {
+    const double d = DniZTekstu(dni);
+    if (d > 0) return d;
+    return std::nullopt;
+}
+
+}  // namespace bills

@@ -1,0 +1,61 @@
+#include "bills/widgetCommands.h"
+
+#include "bills/dokUMRCH.h"
+#include "core/forms.h"
+#include "core/widgetForms.h"
+#include "definitions/numeracja.h"
+#include "karUMRCH.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "mainwindow/commands.h"
+#include "session/session.h"
+
+namespace bills {
+
+void KarUMRCHPokaz() {
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("karUMRCH"), w)) core::FormShowMdi(w, QStringLiteral("karUMRCH"));
+    else core::FormShowMdi(new karUMRCH, QStringLiteral("karUMRCH"));
+}
+
+void RachunekDoUmowy(const QString& numumo, qint32 indbio, double doZaplaty) {
+    const auto db = session::state().BazaDanych;
+    if (!db || !definitions::JestRejestr(*db)) return;
+    core::WaitCursor busy;
+    if (doZaplaty > 0) {
+        QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
+        dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        f->KarParent = core::MdiWindow();
+        f->setProperty("tag", QStringLiteral("Nowy"));
+        f->RachunekUmowy(numumo, indbio);
+        f->Pokaz(mdi);
+        return;
+    }
+    KarUMRCHPokaz();
+    QWidget* w = nullptr;
+    if (core::FormFind(QStringLiteral("karUMRCH"), w))
+        if (auto* lista = qobject_cast<karUMRCH*>(w)) lista->NaUmowe(numumo);
+}
+
+void InstallCommands() {
+    mainwindow::Commands(QStringLiteral("mnuKartoteka"))[QStringLiteral("mnuKarRach")] = [] { KarUMRCHPokaz(); };
+    mainwindow::CommandTable& popup = mainwindow::Commands(QStringLiteral("mnuRSlownik"));
+    // Always on the current row of the contract list, whichever window showed the menu.
+    popup[QStringLiteral("mnuRSRachunek")] = [] {
+        QWidget* w = nullptr;
+        if (!core::FormFind(QStringLiteral("karUMUMO"), w)) return;
+        lists::ListWindow* lista = lists::AsListWindow(w);
+        if (!lista || !lista->grid()) return;
+        lists::DataGrid* g = lista->grid();
+        RachunekDoUmowy(g->ColumnValue(3).toString(), qint32(g->ColumnValue(5).toLongLong()),
+                        g->ColumnValue(10).toDouble());
+    };
+    popup[QStringLiteral("mnuRSUmowa")] = [] {
+        QObject* w = lists::ActiveTarget();
+        lists::ListWindow* lista = lists::AsListWindow(w);
+        if (!lista || !lista->grid() || !w || w->objectName() != QLatin1String("karUMRCH")) return;
+        PokazUmowe(lista->grid()->ColumnValue(4).toString());
+    };
+}
+
+}  // namespace bills

@@ -1,0 +1,205 @@
+// What a bill takes from its contract, its due date, its text with the calculation block, and the
+// bill list's rows, sums and clean-up.
+#include "billdb.h"
+#include "billsample.h"
+
+#include "bills/rachtekst.h"
+#include "bills/rachunki.h"
+#include "bills/warunki.h"
+#include "lists/filter.h"
+
+namespace {
+
+using namespace billtest;
+using bills::Box;
+
+class BillTermsTest : public BillDbTest {};
+
+TEST_F(BillTermsTest, ContractProposesWhatIsLeftOfIt) {
+    Kontrakt k;
+    k.numer = QStringLiteral("O'Brien/1");
+    k.indfpl = formaPlatnosci(QStringLiteral("Przelew"));
+    k.dni = 14;
+    Umowa(k);
+    bills::UmowaRachunku u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QStringLiteral("1/06/2024"));
+    ASSERT_TRUE(u.terms.contractFound);
+    EXPECT_EQ(u.terms.WartBrutto, dao::Currency::fromInteger(3000));
+    EXPECT_EQ(u.terms.Zaplacono, dao::Currency{});
+    EXPECT_EQ(u.przedmiot, QStringLiteral("Projekt elewacji [1.06.2024-30.06.2024]"));
+    EXPECT_EQ(u.datado, QDate(2024, 6, 30));
+    EXPECT_EQ(u.indfpl, qint32(formaPlatnosci(QStringLiteral("Przelew"))));
+    EXPECT_EQ(u.dni, QStringLiteral("14"));
+    ASSERT_TRUE(u.terms.definition);
+    EXPECT_TRUE(u.terms.definition->UbSpoFirLicz);
+    EXPECT_EQ(u.terms.definition->UbEmPraProc, 9.76);
+    EXPECT_EQ(u.indgum, 6);
+
+    Rachunek(QStringLiteral("1/06/2024"), k.numer, QStringLiteral("1000"), QDate(2024, 6, 5));
+    Rachunek(QStringLiteral("2/06/2024"), k.numer, QStringLiteral("500.5"), QDate(2024, 6, 6));
+    // Its own number left out: a correction counts only the other bills.
+    u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QStringLiteral("1/06/2024"));
+    EXPECT_EQ(u.terms.Zaplacono, dao::Currency::fromText(u"500.50"));
+    u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QString());
+    EXPECT_EQ(u.terms.Zaplacono, dao::Currency::fromText(u"1500.50"));
+
+    u = bills::UmowaWczytaj(db(), rejestr(), QStringLiteral("brak"), QString());
+    EXPECT_FALSE(u.terms.contractFound);
+    EXPECT_FALSE(u.terms.definition);
+}
+
+TEST_F(BillTermsTest, ContractTermsFeedTheWorkedExample) {
+    // The worked example's definition and a contract of 3000 with 1000 billed, dated 2019.
+    db().Execute(QStringLiteral("UPDATE swumo SET PodStawProc = 18, PodZdroProc = 7.75 WHERE symbol = 'UZ'"));
+    db().Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (3, 2019, 'Marzec')"));
+    Kontrakt k;
+    k.data = QDate(2019, 3, 1);
+    k.numer = QStringLiteral("1/03/2019");
+    Umowa(k);
+    Rachunek(QStringLiteral("1/03/2019"), k.numer, QStringLiteral("1000"), QDate(2019, 3, 2));
+    bills::DaneRachunku d = NowyRachunek(k.numer, QDate(2019, 3, 20));
+    EXPECT_EQ(d.kalkulacja, ComputeBill(ExampleInputs()));
+    EXPECT_EQ(d.kalkulacja[Box::txtWartBrutto], dao::Currency::fromInteger(2000));
+}
+
+TEST_F(BillTermsTest, DueDateFollowsTheDays) {
+    struct P {
+        std::optional<QDate> data;
+        QString dni;
+        std::optional<QDate> termin;
+    };
+    const P przypadki[] = {{QDate(2019, 1, 10), QStringLiteral("14"), QDate(2019, 1, 24)},
+                           {QDate(2019, 1, 10), QString(), QDate(2019, 1, 10)},
+                           {QDate(2019, 1, 10), QStringLiteral("7 dni"), QDate(2019, 1, 17)},
+                           {QDate(2019, 1, 10), QStringLiteral("dni"), QDate(2019, 1, 10)},
+                           {std::nullopt, QStringLiteral("14"), std::nullopt}};
+    for (const P& p : przypadki) EXPECT_EQ(bills::TerminPlatnosci(p.data, p.dni), p.termin) << p.dni.toStdString();
+    EXPECT_EQ(bills::DniDoZapisu(QStringLiteral("0")), std::nullopt);
+    EXPECT_EQ(bills::DniDoZapisu(QStringLiteral("14")), 14.0);
+}
+
+TEST(KwotaKolumna, DotsFillTheColumn) {
+    const QString nbsp(QChar(0x00A0));
+    const std::pair<bills::Amount, QString> przypadki[] = {
+        {std::nullopt, QStringLiteral(".......... 0,00")},
+        {dao::Currency::fromText(u"1234.5"), QStringLiteral("...... 1") + nbsp + QStringLiteral("234,50")},
+        {dao::Currency::fromText(u"-12.3"), QStringLiteral("......... -12,30")},
+        {dao::Currency::fromText(u"1234567890.12"), nbsp + QStringLiteral("234") + nbsp + QStringLiteral("567") + nbsp +
+                                                         QStringLiteral("890,12")},
+    };
+    for (const auto& [kwota, kolumna] : przypadki) {
+        const QString k = bills::KwotaKolumna(kwota);
+        EXPECT_EQ(k, kolumna.right(15) + QString(20, QLatin1Char(' ')));
+        EXPECT_EQ(k.size(), 35);
+    }
+}
+
+int linie(const QString& blok) { return int(blok.count(QStringLiteral("\\par "))); }
+
+TEST(BlokKalkulacji, LinesFollowTheSwitchesAndAmounts) {
+    BillState pelny = ComputeBill(ExampleInputs());
+    EXPECT_EQ(linie(bills::BlokKalkulacji(pelny)), 27);
+
+    BillState bez = pelny;
+    bez[Flag::cbUbSpoPraLicz] = bez[Flag::cbUbZdPraLicz] = bez[Flag::cbUbSpoFirLicz] = false;
+    const QString b = bills::BlokKalkulacji(bez);
+    EXPECT_EQ(linie(b), 12);
+    EXPECT_TRUE(b.startsWith(QStringLiteral("{\\uc1 Wynagrodzenie brutto (przych\\u243\\'f3d)"))) << b.left(60).toStdString();
+
+    BillState fg = pelny;
+    fg[Box::txtUbRePraWart] = dao::Currency{};
+    fg[Box::txtUbChPraWart] = std::nullopt;
+    fg[Box::txtUbWyFirWart] = -dao::Currency::fromInteger(1);
+    fg[Box::txtUbFGFirWart] = -dao::Currency::fromInteger(1);
+    const QString f = bills::BlokKalkulacji(fg);
+    EXPECT_EQ(linie(f), 24);
+    EXPECT_TRUE(f.contains(QStringLiteral("F.G.\\u346\\'8c.P. (0,10% z "))) << f.right(200).toStdString();
+}
+
+TEST_F(BillTermsTest, BillTextFillsTheDemoTemplate) {
+    Kontrakt k;
+    k.kwota = QStringLiteral("1500");
+    Umowa(k);
+    bills::DaneRachunku d = NowyRachunek(k.numer);
+    d.fplNazwa = QStringLiteral("Przelew");
+    d.uwagi = QStringLiteral("Uwaga {1}");
+    bool standard = false;
+    const QString szablon = bills::SzablonRachunkuOdczyt(db(), rejestr(), k.numer, standard);
+    EXPECT_TRUE(standard);
+    ASSERT_TRUE(szablon.contains(QStringLiteral("@RachKalkulacja")));
+    const QString t = bills::SzablonWypelnij(db(), rejestr(), d, szablon + QStringLiteral(
+        "@UmowaKwota|@RachWykonanoData|@UmowaPlatnoscDni|@UmowaUwagi|@RachOgolem}"));
+    EXPECT_FALSE(t.contains(QStringLiteral("@Rach")));
+    EXPECT_FALSE(t.contains(QStringLiteral("@Pracownik")));
+    EXPECT_FALSE(t.contains(QStringLiteral("@PDawca")));
+    EXPECT_TRUE(t.contains(QStringLiteral("wykonana dnia 2024-06-30.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1500|2024-06-30|@UmowaPlatnoscDni|Uwaga \\{1\\}|")));
+    EXPECT_TRUE(t.contains(bills::BlokKalkulacji(d.kalkulacja)));
+    EXPECT_EQ(linie(bills::BlokKalkulacji(d.kalkulacja)), 27);
+}
+
+TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {
+    Umowa({});
+    Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));
+    Rachunek(QStringLiteral("2/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("200"), QDate(2024, 6, 3));
+    Rachunek(QStringLiteral("3/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("300"), QDate(2024, 6, 4));
+    db().Execute(QStringLiteral("UPDATE umrch SET Indfpl = ? WHERE numer = '2/06/2024'"),
+                 {formaPlatnosci(QStringLiteral("Przelew"))});
+    bills::SzybkiFiltrRachunkow f;
+    f.rejestr = rejestr();
+    f.miesiac = 6;
+    f.rok = 2024;
+    const lists::Filtr filtr = bills::FiltrRachunkow(f);
+    EXPECT_EQ(filtr.opis, QStringLiteral("Okres obliczeniowy = 6.2024; "));
+    const lists::Zapytanie lista = lists::Polacz(bills::KarUMRCHSql(), {}, {filtr});
+    auto rs = db().OpenRecordset(lista.sql + QStringLiteral(" ORDER BY 3"), dao::RecordsetType::Snapshot, lista.params);
+    rs->MoveLast();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->FieldCount(), bills::kKarUMRCHPola);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Get(2).toString(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(rs->Get(4).toString(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(rs->Get(10).value<dao::Currency>(), dao::Currency::fromInteger(100));
+    rs->Close();
+
+    const lists::Zapytanie suma = bills::KarUMRCHSuma({filtr});
+    auto s = db().OpenRecordset(suma.sql, dao::RecordsetType::Snapshot, suma.params);
+    EXPECT_EQ(s->FieldCount(), bills::kKarUMRCHPola);
+    EXPECT_EQ(s->Get(2).toInt(), 3);
+    EXPECT_DOUBLE_EQ(s->Get(8).toDouble(), 600);
+    EXPECT_DOUBLE_EQ(s->Get(11).toDouble(), 9000);  // the contract once per bill
+    s->Close();
+
+    bills::SzybkiFiltrRachunkow inny = f;
+    inny.numer = QStringLiteral("2");
+    inny.inddok = QStringLiteral("RACH");
+    const lists::Zapytanie jeden = bills::KarUMRCHSuma({bills::FiltrRachunkow(inny)});
+    auto j = db().OpenRecordset(jeden.sql, dao::RecordsetType::Snapshot, jeden.params);
+    EXPECT_EQ(j->Get(2).toInt(), 1);
+    j->Close();
+}
+
+TEST_F(BillTermsTest, DeleteAndCleanUpOfBillsOfMissingRegisters) {
+    Umowa({});
+    Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));
+    Rachunek(QStringLiteral("2/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));
+    bills::UsunRachunek(db(), rejestr(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(Rachunki(), 1);
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 0);
+    EXPECT_EQ(Rachunki(), 1);
+
+    // A bill left behind by a register that is gone (written past the relations).
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, Rok) "
+                                "VALUES (999, '1', '2024-06-02', 'RACH', 'x', 5, 'PIT-4', 6, 2024)"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("tylko-odczyt"));
+    auto odczyt = ws->OpenDatabase(db().Name(), dao::OpenOptions{false, true, QString()});
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(*odczyt), 0);
+    odczyt->Close();
+    ws->Close();
+    EXPECT_EQ(Rachunki(), 2);
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 1);
+    EXPECT_EQ(Rachunki(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The bill windows headless: a bill for a contract showing the worked example, saved, opened for
+// correction unchanged, and deleted from the bill list; the boxes bound to the calculation both ways;
+// the pop-up command on the contract list's row.
+#include "bills/billdb.h"
+#include "bills/billsample.h"
+
+#include "app/assembly.h"
+#include "bills/dokUMRCH.h"
+#include "bills/karUMRCH.h"
+#include "bills/widgetCommands.h"
+#include "core/forms.h"
+#include "core/printrequest.h"
+#include "core/widgetForms.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "mainwindow/commands.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qornumber.h"
+#include "schema/umrch.h"
+#include "session/session.h"
+#include "support/login.h"
+#include "platform/controls/qordate.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace billtest;
+using bills::Box;
+
+template <class T>
+T* C(const QObject* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// A stand-in for the contract list: its grid shows the contract's number at position 3, the
+// contractor at 5 and what is left to bill at 10.
+class ListaUmow : public QWidget, public lists::ListWindow {
+    Q_OBJECT
+
+public:
+    ListaUmow() {
+        setObjectName(QStringLiteral("karUMUMO"));
+        grid_ = new lists::DataGrid(this);
+        grid_->setObjectName(QStringLiteral("gridUMUMO"));
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(grid_);
+        model_ = new lists::ListModel(this);
+        grid_->setModel(model_);
+        QList<lists::ColumnDef> cols;
+        for (int i = 0; i < 11; ++i) cols.append({QStringLiteral("k%1").arg(i), {}, 600, true});
+        grid_->SetColumns(cols);
+        model_->SetRecordSource(session::state().BazaDanych,
+                                QStringLiteral("SELECT Indrum, Indumo, Data, Numer, Przedmiot, Indbio, 0, 0, 0, 0, "
+                                               "WartBrutto - IFNULL((SELECT SUM(WartBrutto) FROM umrch WHERE "
+                                               "umrch.numumo = umumo.Numer), 0) FROM umumo"),
+                                {}, QStringLiteral("4"));
+        model_->Requery();
+        grid_->SetCurrentRow(0);
+    }
+    QString RegSection() const override { return QStringLiteral("Umowy"); }
+    lists::DataGrid* grid() const override { return grid_; }
+    lists::ListModel* DataSource() const override { return model_; }
+    void KarSaveParam(const QString&) override {}
+    void KarRefresh(bool, const lists::Filtr&) override {}
+    void BaseChange() override {}
+    void GridRefresh() override {}
+
+private:
+    lists::DataGrid* grid_;
+    lists::ListModel* model_;
+};
+
+class BillFlowTest : public BillDbTest {
+protected:
+    void SetUp() override {
+        BillDbTest::SetUp();
+        core::FormRegistryInstall();
+        mainwindow::ResetCommands();
+        app::Assemble();
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));  // the assembly's rights source has no entry
+        // The worked example: its rates, a contract of 3000 with 1000 billed, in March 2019.
+        user_->setNow(QDateTime(QDate(2019, 3, 20), QTime(9, 0)));
+        db().Execute(QStringLiteral("UPDATE swumo SET PodStawProc = 18, PodZdroProc = 7.75 WHERE symbol = 'UZ'"));
+        db().Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (3, 2019, 'Marzec')"));
+        session::UstawParametryUmow({dao::Currency::fromInteger(200), false});
+        Kontrakt k;
+        k.numer = QStringLiteral("1/03/2019");
+        k.data = QDate(2019, 3, 1);
+        k.indfpl = formaPlatnosci(QStringLiteral("Przelew"));
+        k.dni = 14;
+        Umowa(k);
+        Rachunek(QStringLiteral("1/03/2019"), k.numer, QStringLiteral("1000"), QDate(2019, 3, 2));
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> okna;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (QByteArray(w->metaObject()->className()).startsWith("dok") || w->objectName().startsWith(QLatin1String("kar")))
+                okna.append(w);
+        for (const QPointer<QWidget>& w : okna)
+            if (w) delete w.data();
+        QCoreApplication::processEvents();
+        mainwindow::ResetCommands();
+        BillDbTest::TearDown();
+    }
+    static QString tekst(dokUMRCH* f, Box box) {
+        return f->findChild<controls::QorNumber*>(bills::BoxName(box))->Text();
+    }
+    qint32 indbio() { return qint32(zleceniobiorca()); }
+};
+
+TEST_F(BillFlowTest, BillForAContractSavedCorrectedUnchangedAndDeleted) {
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+    const BillState przyklad = ComputeBill(ExampleInputs());
+    EXPECT_EQ(f->model().state(), przyklad);
+    EXPECT_EQ(tekst(f, Box::txtWartBrutto), QStringLiteral("2\u00A0000,00"));
+    EXPECT_EQ(f->findChild<controls::QorNumber*>(QStringLiteral("txtDoWyplaty"))->Amount(),
+              przyklad[Box::txtDoWyplaty]);
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("2/03/2019"));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtTerplat")->Value(), QDate(2019, 4, 3));
+    EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("cbUbSpoFirLicz2"))->isChecked());
+
+    // The bill list open with its sum row: the save brings both up to date.
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->KarSumuj(true);
+    const auto suma = [lista](int kolumna) {
+        auto* g = lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+        return g->model()->index(0, kolumna + 1).data().toString();
+    };
+    EXPECT_EQ(suma(2), QStringLiteral("1"));
+    C<QCheckBox>(f, "cbDrukuj")->setChecked(true);
+    ASSERT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Rachunki(), 2);
+    EXPECT_EQ(lista->DataSource()->rowCount(), 2);
+    EXPECT_EQ(lista->grid()->ColumnValue(2).toString(), QStringLiteral("2/03/2019"));
+    EXPECT_EQ(suma(2), QStringLiteral("2"));
+    EXPECT_EQ(suma(8), QStringLiteral("3\u00A0000,00"));
+    // Printed after the save: the demo's contract of mandate prints the standard bill.
+    const std::optional<core::PrintRequest> druk = core::LastPrintRequest();
+    ASSERT_TRUE(druk);
+    EXPECT_EQ(druk->MasSzabDok, QStringLiteral("DOKRS"));
+    EXPECT_EQ(druk->Caption, QStringLiteral("Drukuj - Rachunek standardowy"));
+    EXPECT_EQ(druk->ParRap[1], QVariant(QStringLiteral("2/03/2019")));
+    EXPECT_EQ(druk->ParRap[3], QVariant(true));
+    EXPECT_EQ(druk->ParRap[5], QVariant(false));
+    EXPECT_FALSE(C<QCheckBox>(f, "cbDrukuj")->isChecked());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
+    f->close();
+    QCoreApplication::processEvents();
+
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch WHERE numer = '2/03/2019'"),
+                                 dao::RecordsetType::Snapshot);
+    const bills::StoredBill r = schema::umrch::Read(*rs);
+    rs->Close();
+    EXPECT_EQ(r.WartNetto, przyklad[Box::txtDoWyplaty]);
+    EXPECT_EQ(r.Terplat, QDate(2019, 4, 3).startOfDay());
+
+    // The definition's rates change: the correction still shows what was stored.
+    db().Execute(QStringLiteral("UPDATE swumo SET PodStawProc = 32"));
+    QPointer<dokUMRCH> p = new dokUMRCH;
+    p->show();
+    p->PoprawUMRCH(r, indbio());
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Rachunek [Poprawa]"));
+    EXPECT_EQ(p->NumerPoprzedni(), QStringLiteral("2/03/2019"));
+    EXPECT_EQ(p->model().state(), przyklad);
+    EXPECT_EQ(tekst(p, Box::txtPozostalo), QStringLiteral("0,00"));
+    EXPECT_EQ(C<controls::QorDate>(p, "txtTerplat")->Value(), QDate(2019, 4, 3));
+    EXPECT_FALSE(core::FormDataChanged(p));
+    const int pytania = int(user_->messages().size());
+    EXPECT_TRUE(p->ZapiszDokument());
+    EXPECT_EQ(user_->messages().size(), pytania);
+    p->close();
+    QCoreApplication::processEvents();
+
+    lista->KarRefresh(false);
+    ASSERT_EQ(lista->DataSource()->rowCount(), 2);
+    ASSERT_TRUE(lista->NaUmowe(QStringLiteral("1/03/2019")));
+    const int wiersz = lista->DataSource()->FindFirst(QStringLiteral("Numer"), QStringLiteral("2/03/2019"));
+    lista->grid()->SetCurrentRow(wiersz);
+    EXPECT_EQ(lista->grid()->ColumnValue(2).toString(), QStringLiteral("2/03/2019"));
+    EXPECT_EQ(lista->grid()->ColumnValue(4).toString(), QStringLiteral("1/03/2019"));
+    user_->queueMessage(ui::Answer::Yes);
+    lista->cmdUsun_Click();
+    EXPECT_EQ(Rachunki(), 1);
+    EXPECT_EQ(lista->DataSource()->rowCount(), 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BillFlowTest, BoxesRunTheirStepsAndShowTheModelWithoutEcho) {
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+    auto* kwota = f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"));
+    kwota->setAmount(dao::Currency::fromInteger(1000));
+    BillInputs in = ExampleInputs();
+    in.WartBrutto = dao::Currency::fromInteger(1000);
+    const BillState oczekiwany = ComputeBill(in);
+    EXPECT_EQ(f->model().value(Box::txtDoWyplaty), oczekiwany[Box::txtDoWyplaty]);
+    EXPECT_EQ(f->findChild<controls::QorNumber*>(QStringLiteral("txtDoWyplaty"))->Amount(), oczekiwany[Box::txtDoWyplaty]);
+    EXPECT_EQ(tekst(f, Box::txtPozostalo), QStringLiteral("1\u00A0000,00"));
+
+    // A tick switched by the user runs its step; the mirror follows.
+    f->findChild<QCheckBox*>(QStringLiteral("cbUbSpoFirLicz"))->setChecked(false);
+    EXPECT_FALSE(f->findChild<QCheckBox*>(QStringLiteral("cbUbSpoFirLicz2"))->isChecked());
+    EXPECT_EQ(f->model().value(Box::txtUbSpoFirWart), std::nullopt);
+
+    // A payment form without term empties and locks the days and the due date.
+    C<controls::QorCombo>(f, "cmbIndfpl")->setValue(formaPlatnosci(QStringLiteral("Gotówka")));
+    EXPECT_FALSE(C<controls::QorDate>(f, "txtTerplat")->isEnabled());
+    EXPECT_EQ(C<controls::QorDate>(f, "txtTerplat")->Value(), std::nullopt);
+    C<controls::QorDate>(f, "txtData")->setValue(QDate(2019, 3, 25));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtTerplat")->Value(), std::nullopt);
+    EXPECT_EQ(f->Dane().terplat, std::nullopt);
+}
+
+TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
+    auto* umowy = new ListaUmow;
+    umowy->show();
+    mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
+    dokUMRCH* f = dokUMRCH::Znajdz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbIndumo")->Value().toString(), QStringLiteral("1/03/2019"));
+    EXPECT_EQ(f->model().value(Box::txtWartBrutto), dao::Currency::fromInteger(2000));
+
+    // A correction open in the form: a bill for a contract starts a new bill.
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch"), dao::RecordsetType::Snapshot);
+    const bills::StoredBill r = schema::umrch::Read(*rs);
+    rs->Close();
+    f->PoprawUMRCH(r, indbio());
+    f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
+    EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
+    EXPECT_EQ(C<controls::QorCombo>(f, "cmbIndumo")->Value().toString(), QStringLiteral("1/03/2019"));
+    EXPECT_EQ(f->model().value(Box::txtWartBrutto), dao::Currency::fromInteger(2000));
+
+    // Nothing left to bill: the bill list opens on the contract's first bill.
+    bills::RachunekDoUmowy(QStringLiteral("1/03/2019"), indbio(), 0);
+    QWidget* rachunki = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("karUMRCH"), rachunki));
+    EXPECT_EQ(static_cast<karUMRCH*>(rachunki)->grid()->ColumnValue(4).toString(), QStringLiteral("1/03/2019"));
+
+    QString podglad;
+    bills::UstawPodgladUmowy([&](const QString& numumo) { podglad = numumo; });
+    core::FormActivate(rachunki);
+    mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
+    EXPECT_EQ(podglad, QStringLiteral("1/03/2019"));
+    bills::UstawPodgladUmowy(nullptr);
+}
+
+TEST_F(BillFlowTest, KeysAndRegisterChange) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("500"), QDate(2019, 3, 3));
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch WHERE numer = '2/03/2019'"),
+                                 dao::RecordsetType::Snapshot);
+    const bills::StoredBill r = schema::umrch::Read(*rs);
+    rs->Close();
+
+    // An untouched correction: Ctrl+Enter writes nothing, asks nothing and closes the form.
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    f->PoprawUMRCH(r, indbio());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f, &enter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_TRUE(user_->messages().isEmpty()) << Komunikaty().join(QLatin1Char('|')).toStdString();
+
+    // A register change turns an open correction into a new bill of the new register.
+    QPointer<dokUMRCH> g = new dokUMRCH;
+    g->show();
+    g->PoprawUMRCH(r, indbio());
+    g->RejestrChange();
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
+    EXPECT_TRUE(g->NumerPoprzedni().isEmpty());
+    EXPECT_EQ(C<controls::QorCombo>(g, "cmbIndumo")->Value(), QVariant());
+    EXPECT_EQ(C<QLineEdit>(g, "txtNumer")->text(), QStringLiteral("3/03/2019"));
+
+    // A user who may only view cannot save.
+    testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("P"));
+    QPointer<dokUMRCH> h = new dokUMRCH;
+    EXPECT_FALSE(C<QPushButton>(h, "cmdZapisz")->isEnabled());
+    EXPECT_FALSE(h->ZapiszDokument());
+    delete h.data();
+}
+
+TEST_F(BillFlowTest, InsertOpensTheDictionaryOfItsCombo) {
+    QStringList otwarte;
+    for (const char* nazwa : {"sloSWFPL", "sloSWDNI", "sloSWGUM", "sloSWWKS"}) {
+        const QString n = QString::fromLatin1(nazwa);
+        core::SlownikFactoryRegister(n, [&otwarte, n](QWidget* owner) -> QWidget* {
+            otwarte.append(n);
+            auto* d = new QDialog(owner);
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+    }
+    db().Execute(QStringLiteral("INSERT INTO swdni (Inddni, nazwa) VALUES (45, '45 dni')"));
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    const auto insert = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    insert(C<controls::QorCombo>(f, "cmbIndfpl")->comboBox());
+    insert(C<QComboBox>(f, "cmbDni"));
+    insert(C<controls::QorCombo>(f, "cmbIndgum")->comboBox());
+    insert(C<controls::QorCombo>(f, "cmbIndwks")->comboBox());
+    insert(C<controls::QorCombo>(f, "cmbIndumo")->comboBox());
+    EXPECT_EQ(otwarte, (QStringList{"sloSWFPL", "sloSWDNI", "sloSWGUM", "sloSWWKS"}));
+    EXPECT_GE(C<QComboBox>(f, "cmbDni")->findText(QStringLiteral("45")), 0);
+}
+
+}  // namespace
+
+#include "flow_test.moc"
