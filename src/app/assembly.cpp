@@ -7,6 +7,7 @@
 #include "databases/login.h"
 #include "databases/rights.h"
 #include "databases/state.h"
+#include "definitions/dlgParRejUmo.h"
 #include "definitions/lookups.h"
 #include "definitions/widgetRejestr.h"
 #include "lists/dlgFiltrUstaw.h"
@@ -53,6 +54,7 @@ void InstallHooks() {
         const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
         return db && definitions::JestDokument(*db);
     };
+    mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParRejestr")] = definitions::DlgParRejUmoPokaz;
 
     // lists: the Edycja commands act on the active list.
     h.KarMarkAll = lists::KarMarkAll;
