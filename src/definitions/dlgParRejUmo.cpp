@@ -6,7 +6,6 @@
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"
 #include "definitions/widgetRejestr.h"
-#include "mainwindow/frame.h"
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlistcheck.h"
@@ -39,23 +38,7 @@ const QStringList kSposobyTerminu = {
     QStringLiteral("[data]"), QStringLiteral("od daty wykonania pracy"), QStringLiteral("od daty wykonania usługi"),
     QStringLiteral("od daty odbioru dzieła"), QStringLiteral("od daty odbioru dzieła i złożenia rachunku")};
 
-// The main window's register selector, its change event held while the registers are refreshed.
-controls::QorCombo* selektorRejestru() {
-    mainwindow::Frame* f = mainwindow::frame();
-    QObject* w = f ? f->window() : nullptr;
-    return w ? w->findChild<controls::QorCombo*>(QStringLiteral("cmbUmRejestr")) : nullptr;
-}
-
 dao::Value tekstLubNull(const QString& s) { return s.isEmpty() ? dao::Null() : dao::Value(s); }
-
-void skladnikiWypelnij(controls::QorCombo& c) {
-    c.setAllowNull(false);
-    c.Clear();
-    c.AddEntry(QString(), QStringLiteral("(brak)"));
-    c.AddEntry(kSkladnikMiesiac, QStringLiteral("Miesiąc"));
-    c.AddEntry(kSkladnikRok2, QStringLiteral("Rok [2]"));
-    c.AddEntry(kSkladnikRok4, QStringLiteral("Rok [4]"));
-}
 
 // Shows a template component; one the template lacks shows no entry.
 void skladnikPokaz(controls::QorCombo& c, const QString& wartosc) {
@@ -204,11 +187,7 @@ void dlgParRejUmo::zbuduj() {
     cmbNumS1->setListIndex(0);
     cmbNumS1->setBlockClick(false);
     core::ControlEnable(cmbNumS1, false);
-    for (controls::QorCombo* c : {cmbNumS2, cmbNumS3}) {
-        c->setBlockClick(true);
-        skladnikiWypelnij(*c);
-        c->setBlockClick(false);
-    }
+    for (controls::QorCombo* c : {cmbNumS2, cmbNumS3}) SkladnikiNumeru(*c);
     try {
         cmbStartfpl->setDatabase(db);
         if (db) cmbStartfpl->Refresh();
@@ -352,11 +331,7 @@ bool dlgParRejUmo::Zapisz() {
         core::ErrorShow(kTytul + QStringLiteral(":Zapisz"), e);
         return false;
     }
-    controls::QorCombo* selektor = selektorRejestru();
-    const bool blok = selektor && selektor->BlockClick();
-    if (selektor) selektor->setBlockClick(true);
-    core::ComboRefreshBySlownik(QStringLiteral("SWRUM"));
-    if (selektor) selektor->setBlockClick(blok);
+    RejestryOdswiez();
     // Only a written row is told: a refused save keeps what the user typed.
     if (zapisany && NumRejestr == session::state().RejestrId) mainwindow::RejestrChangeAll();
     return zapisany;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "session/session.h"
+#include "core/widgetForms.h"
 #include "core/widgetShell.h"
 #include "definitions/rejestr.h"
 #include "mainwindow/frame.h"
@@ -120,6 +121,28 @@ void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const
         // What was added so far stays offered.
     }
     if (chooser.ListCount() > 0) chooser.setListIndex(0);
+}
+
+void SkladnikiNumeru(controls::QorCombo& chooser) {
+    const bool blok = chooser.BlockClick();
+    chooser.setBlockClick(true);
+    chooser.setAllowNull(false);
+    chooser.Clear();
+    chooser.AddEntry(QString(), QStringLiteral("(brak)"));
+    chooser.AddEntry(kSkladnikMiesiac, QStringLiteral("Miesiąc"));
+    chooser.AddEntry(kSkladnikRok2, QStringLiteral("Rok [2]"));
+    chooser.AddEntry(kSkladnikRok4, QStringLiteral("Rok [4]"));
+    chooser.setBlockClick(blok);
+}
+
+void RejestryOdswiez() {
+    controls::QorCombo* rejestr = selector("cmbUmRejestr");
+    if (!rejestr) {
+        core::ComboRefreshBySlownik(QStringLiteral("SWRUM"));
+        return;
+    }
+    Blocked blocked(rejestr);
+    core::ComboRefreshBySlownik(QStringLiteral("SWRUM"));
 }
 
 void StartOknoLista(controls::QorCombo& chooser) {

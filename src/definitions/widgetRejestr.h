@@ -28,6 +28,14 @@ void OkresOdczyt();
 // given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
 void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
 
+// The choices of a number template's date component: "(brak)", "Miesiąc", "Rok [2]", "Rok [4]"
+// (values "", "/Miesiąc", "/Rok[2]", "/Rok[4]"); none chosen.
+void SkladnikiNumeru(controls::QorCombo& chooser);
+
+// Reloads every register list and chooser ("SWRUM") with the main window's register selector's
+// change event held back meanwhile.
+void RejestryOdswiez();
+
 // The choices of "Okno start": none, the contract list, the bill list, the contractor list.
 void StartOknoLista(controls::QorCombo& chooser);
 

@@ -116,11 +116,15 @@ protected:
                      {indrum, numer, data, QStringLiteral("R"), numumo, 100.0, QStringLiteral("PIT-4"), data.month(),
                       data.year()});
     }
-    // Runs `krok` once the next modal window is up (it is then the active modal widget).
-    static void gdyModalne(std::function<void(QWidget*)> krok) {
-        QTimer::singleShot(0, [krok] {
-            QWidget* w = QApplication::activeModalWidget();
-            krok(w);
+    // Runs `krok` on the modal window of class T once it is up (it waits up to two seconds).
+    template <class T>
+    static void gdyOkno(std::function<void(T*)> krok, int proby = 200) {
+        QTimer::singleShot(10, [krok, proby] {
+            if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                krok(w);
+                return;
+            }
+            if (proby > 0) gdyOkno<T>(krok, proby - 1);
         });
     }
     static void kliknij(QWidget* okno, const char* nazwa) {
