@@ -254,6 +254,19 @@ TEST_F(KreRejUmTest, DeletesARegisterWithItsDocumentsInOneTransaction) {
     EXPECT_TRUE(w.UsunSpRejestr(QVariant())) << "no register: nothing to do";
 }
 
+TEST_F(KreRejUmTest, ADocumentStartedWithoutARegisterOffersTheWizard) {
+    db_->Execute(QStringLiteral("DELETE FROM swrum"));
+    bool pokazany = false;
+    gdyOkno<kreRejUm>([&](kreRejUm* w) {
+        pokazany = w->Strona() == QLatin1String("Start");
+        w->cmdAnuluj->click();
+    });
+    user_->queueMessage(ui::Answer::Yes);
+    EXPECT_FALSE(definitions::JestRejestr(*db_));
+    EXPECT_EQ(komunikaty().value(0), definitions::kPytanieORejestr);
+    EXPECT_TRUE(pokazany);
+}
+
 TEST_F(KreRejUmTest, TheCurrentRegisterIsNotDeletedUnderAnOpenDocumentForm) {
     QWidget forma;
     forma.setObjectName(QStringLiteral("dokUMUMO"));
