@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,26 +86,17 @@ dlgParRejUmo::dlgParRejUmo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     auto* ukladCiaglosc = new QHBoxLayout(fraCiaglosc);
     ukladCiaglosc->addWidget(obMiesieczna);
     ukladCiaglosc->addWidget(obRoczna);
-    auto* postac = new QGroupBox(QStringLiteral("Postać numeru"), numeracja);
-    cmbNumS1 = nazwany(new controls::QorCombo(postac), "cmbNumS1");
-    cmbNumS2 = nazwany(new controls::QorCombo(postac), "cmbNumS2");
-    cmbNumS3 = nazwany(new controls::QorCombo(postac), "cmbNumS3");
-    txtNumPo = nazwany(new QLineEdit(postac), "txtNumPo");
-    txtNumPo->setMaxLength(kTekstSzablonuMax);
-    auto* ukladPostac = new QGridLayout(postac);
-    const QStringList podpisy = {QStringLiteral("Składnik 1"), QStringLiteral("Składnik 2"), QStringLiteral("Składnik 3"),
-                                 QStringLiteral("Tekst")};
-    const QList<QWidget*> pola = {cmbNumS1, cmbNumS2, cmbNumS3, txtNumPo};
-    for (int i = 0; i < pola.size(); ++i) {
-        ukladPostac->addWidget(new QLabel(podpisy[i], postac), 0, i);
-        ukladPostac->addWidget(pola[i], 1, i);
-    }
+    const PostacNumeru postac = PostacNumeruUtworz(numeracja);
+    cmbNumS1 = postac.s1;
+    cmbNumS2 = postac.s2;
+    cmbNumS3 = postac.s3;
+    txtNumPo = postac.tekst;
     chkNumEdycja = nazwany(new QCheckBox(QStringLiteral("Zezwól na zmianę numeru przez użytkownika"), numeracja),
                            "chkNumEdycja");
     auto* ukladNumeracja = new QVBoxLayout(numeracja);
     ukladNumeracja->addWidget(chkNumAuto);
     ukladNumeracja->addWidget(fraCiaglosc);
-    ukladNumeracja->addWidget(postac);
+    ukladNumeracja->addWidget(postac.ramka);
     ukladNumeracja->addWidget(chkNumEdycja);
     ukladNumeracja->addWidget(new QLabel(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), numeracja));
     tabParametry->addTab(numeracja, QStringLiteral("Numeracja"));
@@ -180,13 +170,6 @@ void dlgParRejUmo::zbuduj() {
         if (db) lstDokumenty->Refresh();
     } catch (...) {
     }
-    cmbNumS1->setBlockClick(true);
-    cmbNumS1->setAllowNull(false);
-    cmbNumS1->Clear();
-    cmbNumS1->AddEntry(QStringLiteral("Numer"), QStringLiteral("Numer"));
-    cmbNumS1->setListIndex(0);
-    cmbNumS1->setBlockClick(false);
-    core::ControlEnable(cmbNumS1, false);
     for (controls::QorCombo* c : {cmbNumS2, cmbNumS3}) SkladnikiNumeru(*c);
     try {
         cmbStartfpl->setDatabase(db);

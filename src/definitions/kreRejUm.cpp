@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +98,19 @@ controls::QorCombo* rejestrCombo(QWidget* rodzic, const char* nazwa) {
     return c;
 }
 
+// A page on which one register is chosen: its heading, the chooser ("(brak)" for none), a note.
+controls::QorCombo* rejestrStrona(QStackedWidget* strony, QWidget*& strona, const char* nazwa, const QString& naglowek,
+                                  const char* combo, const QString& uwaga) {
+    strona = panel(strony, nazwa);
+    dodaj(strona, etykieta(naglowek, strona));
+    dodaj(strona, etykieta(QStringLiteral("&Rejestr"), strona));
+    controls::QorCombo* c = rejestrCombo(strona, combo);
+    dodaj(strona, c);
+    dodaj(strona, etykieta(QStringLiteral("Uwaga!"), strona));
+    dodaj(strona, etykieta(uwaga, strona));
+    return c;
+}
+
 // Refreshes a bound control; one that cannot be read stays empty.
 template <class T>
 void odswiez(T* c, const std::shared_ptr<dao::Database>& db) {
@@ -163,31 +175,14 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     dodaj(pboxNumCiaglosc, etykieta(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), pboxNumCiaglosc));
 
     pboxNumSklad = panel(strony, "pboxNumSklad");
-    auto* postac = new QGroupBox(QStringLiteral("Postać numeru"), pboxNumSklad);
-    cmbNumS1 = nazwany(new controls::QorCombo(postac), "cmbNumS1");
-    cmbNumS2 = nazwany(new controls::QorCombo(postac), "cmbNumS2");
-    cmbNumS3 = nazwany(new controls::QorCombo(postac), "cmbNumS3");
-    txtNumPo = nazwany(new QLineEdit(postac), "txtNumPo");
-    txtNumPo->setMaxLength(kTekstSzablonuMax);
-    auto* ukladPostac = new QGridLayout(postac);
-    const QStringList podpisy = {QStringLiteral("Składnik 1"), QStringLiteral("Składnik 2"), QStringLiteral("Składnik 3"),
-                                 QStringLiteral("Tekst")};
-    const QList<QWidget*> pola = {cmbNumS1, cmbNumS2, cmbNumS3, txtNumPo};
-    for (int i = 0; i < pola.size(); ++i) {
-        ukladPostac->addWidget(new QLabel(podpisy[i], postac), 0, i);
-        ukladPostac->addWidget(pola[i], 1, i);
-    }
-    dodaj(pboxNumSklad, postac);
+    const PostacNumeru postac = PostacNumeruUtworz(pboxNumSklad);
+    cmbNumS1 = postac.s1;
+    cmbNumS2 = postac.s2;
+    cmbNumS3 = postac.s3;
+    txtNumPo = postac.tekst;
+    dodaj(pboxNumSklad, postac.ramka);
     labPrzykNum = nazwany(etykieta(QStringLiteral("Przykład numeracji: "), pboxNumSklad), "labPrzykNum");
     dodaj(pboxNumSklad, labPrzykNum);
-    cmbNumS1->setAllowNull(false);
-    cmbNumS1->AddEntry(QStringLiteral("Numer"), QStringLiteral("Numer"));
-    cmbNumS1->setBlockClick(true);
-    cmbNumS1->setListIndex(0);
-    cmbNumS1->setBlockClick(false);
-    core::ControlEnable(cmbNumS1, false);
-    SkladnikiNumeru(*cmbNumS2);
-    SkladnikiNumeru(*cmbNumS3);
     cmbNumS2->setBlockClick(true);
     cmbNumS2->setValue(kSkladnikMiesiac);
     cmbNumS2->setBlockClick(false);
@@ -211,25 +206,13 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     txtParam->setReadOnly(true);
     dodaj(pboxSprawdz, txtParam);
 
-    pboxModyfikuj = panel(strony, "pboxModyfikuj");
-    dodaj(pboxModyfikuj, etykieta(QStringLiteral("Modyfikuj parametry rejestru"), pboxModyfikuj));
-    dodaj(pboxModyfikuj, etykieta(QStringLiteral("&Rejestr"), pboxModyfikuj));
-    cmbRejestrMod = rejestrCombo(pboxModyfikuj, "cmbRejestrMod");
-    dodaj(pboxModyfikuj, cmbRejestrMod);
-    dodaj(pboxModyfikuj, etykieta(QStringLiteral("Uwaga!"), pboxModyfikuj));
-    dodaj(pboxModyfikuj, etykieta(QStringLiteral("Okno modyfikowania parametrów aktywnego rejestru dostępne jest po "
-                                                 "wybraniu polecenia >Parametry rejestru< z menu <Narzędzia<."),
-                                  pboxModyfikuj));
-
-    pboxUsun = panel(strony, "pboxUsun");
-    dodaj(pboxUsun, etykieta(QStringLiteral("Usuń rejestr"), pboxUsun));
-    dodaj(pboxUsun, etykieta(QStringLiteral("&Rejestr"), pboxUsun));
-    cmbRejestrUsun = rejestrCombo(pboxUsun, "cmbRejestrUsun");
-    dodaj(pboxUsun, cmbRejestrUsun);
-    dodaj(pboxUsun, etykieta(QStringLiteral("Uwaga!"), pboxUsun));
-    dodaj(pboxUsun, etykieta(QStringLiteral("Usunięcie rejestru spowoduje usunięcie wszystkich dokumentów znajdujących "
-                                            "się w rejestrze. Operacja jest nieodwracalna."),
-                             pboxUsun));
+    cmbRejestrMod = rejestrStrona(strony, pboxModyfikuj, "pboxModyfikuj", QStringLiteral("Modyfikuj parametry rejestru"),
+                                  "cmbRejestrMod",
+                                  QStringLiteral("Okno modyfikowania parametrów aktywnego rejestru dostępne jest po "
+                                                 "wybraniu polecenia >Parametry rejestru< z menu <Narzędzia<."));
+    cmbRejestrUsun = rejestrStrona(strony, pboxUsun, "pboxUsun", QStringLiteral("Usuń rejestr"), "cmbRejestrUsun",
+                                   QStringLiteral("Usunięcie rejestru spowoduje usunięcie wszystkich dokumentów "
+                                                  "znajdujących się w rejestrze. Operacja jest nieodwracalna."));
 
     pboxKoniec = panel(strony, "pboxKoniec");
     txtKoniec = nazwany(new QPlainTextEdit(pboxKoniec), "txtKoniec");
