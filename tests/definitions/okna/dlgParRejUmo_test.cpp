@@ -101,7 +101,7 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     const struct {
         const char* opis;
         std::function<void(dlgParRejUmo&)> zmien;
-        QString komunikat;
+        QString komunikat;  // empty: the table's own check speaks
     } przypadki[] = {
         {"monthly without a month", [](dlgParRejUmo& d) { d.obMiesieczna->setChecked(true); d.cmbNumS2->setValue(definitions::kSkladnikRok4); },
          definitions::kRejestrMiesiecznyBezMiesiaca},
@@ -111,6 +111,7 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
          QStringLiteral("Nieznany składnik szablonu numeru: A[1].")},
         {"existing name", [](dlgParRejUmo& d) { d.txtNazwa->setText(QStringLiteral("INNY")); },
          definitions::RejestrIstniejeTekst(QStringLiteral("INNY"))},
+        {"empty name", [](dlgParRejUmo& d) { d.txtNazwa->clear(); }, QString()},
         {"payment term", [](dlgParRejUmo& d) { d.cmbStartDni->setEditText(QStringLiteral("dwa")); },
          QStringLiteral("Termin płatności należy podać jako liczbę dni.")},
     };
@@ -123,7 +124,7 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
         user_->queueMessage(ui::Answer::Ok);
         d->cmdOK->click();
         ASSERT_EQ(komunikaty().size(), n + 1) << p.opis;
-        EXPECT_EQ(komunikaty().last(), p.komunikat) << p.opis;
+        if (!p.komunikat.isEmpty()) EXPECT_EQ(komunikaty().last(), p.komunikat) << p.opis;
         EXPECT_TRUE(d->isVisible()) << p.opis;
         EXPECT_EQ(wiersz(rejestr_), przed) << p.opis;
         d->cmdAnuluj->click();

@@ -52,8 +52,10 @@ TEST_F(DlgZamMiesTest, ClosesTheOldestAndReopensTheLatestInBothTables) {
     EXPECT_EQ(d.cmdOtworz->text(), QStringLiteral("&Otwórz"));
     EXPECT_FALSE(d.cmdOtworz->isEnabled());
 
+    regtest::OknoListy rachunki(QStringLiteral("karUMRCH"));
     d.lstOtwarte->setListIndex(1);  // another choice in the list changes nothing
     d.cmdZamknij->click();
+    EXPECT_EQ(rachunki.wywolania, QStringList{QStringLiteral("RejestrChange")});
     EXPECT_EQ(zamkniete(1, 2024), 5) << "contracts and bills of both registers";
     EXPECT_EQ(zamkniete(2, 2024), 0);
     EXPECT_EQ(zamkniete(3, 2024), 0) << "a month without contracts is never closed";

@@ -37,6 +37,23 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace regtest {
 
+// An open list or document window as the register changes reach it: it notes what it was told.
+class OknoListy : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OknoListy(const QString& nazwa) {
+        setObjectName(nazwa);
+        core::FormRegister(this);
+    }
+    ~OknoListy() override { core::FormUnregister(this); }
+    QStringList wywolania;
+    Q_INVOKABLE void RejestrChange() { wywolania << QStringLiteral("RejestrChange"); }
+    Q_INVOKABLE void KarRefresh(bool, const QString&, const QString&, const QString&, const QString&) {
+        wywolania << QStringLiteral("KarRefresh");
+    }
+};
+
 class RejestrOknaTest : public ::testing::Test {
 protected:
     void SetUp() override {

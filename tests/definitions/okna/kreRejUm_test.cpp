@@ -244,9 +244,12 @@ TEST_F(KreRejUmTest, DeletesARegisterWithItsDocumentsInOneTransaction) {
     }
     db_->Execute(QStringLiteral("DROP TRIGGER awaria"));
 
+    regtest::OknoListy umowy(QStringLiteral("karUMUMO"));
     kreRejUm w(mdi_.get());
     doPotwierdzenia(w);
     w.cmdDalej_Click();
+    EXPECT_EQ(umowy.wywolania, (QStringList{QStringLiteral("RejestrChange"), QStringLiteral("KarRefresh")}))
+        << "every open window is told";
     EXPECT_EQ(w.txtKoniec->toPlainText(), QStringLiteral("Rejestr o nazwie: Do usunięcia został poprawnie usunięty. "));
     EXPECT_EQ(dokumenty(usuwany), 0);
     EXPECT_EQ(dokumenty(rejestr_), 3) << "other registers keep their documents";
