@@ -15,6 +15,9 @@
 #include "databases/login.h"
 #include "databases/rights.h"
 #include "databases/state.h"
+#include "definitions/dlgParRejUmo.h"
+#include "definitions/dlgZamMies.h"
+#include "definitions/kreRejUm.h"
 #include "definitions/lookups.h"
 #include "definitions/widgetRejestr.h"
 #include "lists/dlgFiltrUstaw.h"
@@ -68,6 +71,9 @@ void InstallHooks() {
         const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
         return db && definitions::JestDokument(*db);
     };
+    h.PokazKreRejUm = definitions::KreRejUmPokaz;
+    mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParRejestr")] = definitions::DlgParRejUmoPokaz;
+    mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuNarzZamMies")] = definitions::DlgZamMiesPokaz;
 
     // lists: the Edycja commands act on the active list.
     h.KarMarkAll = lists::KarMarkAll;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "session/session.h"
+#include "core/widgetForms.h"
 #include "core/widgetShell.h"
 #include "definitions/rejestr.h"
 #include "mainwindow/frame.h"
@@ -14,6 +15,10 @@
 #include "platform/ui/ui.h"
 
 #include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace definitions {
 
@@ -120,6 +125,61 @@ void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const
         // What was added so far stays offered.
     }
     if (chooser.ListCount() > 0) chooser.setListIndex(0);
+}
+
+void SkladnikiNumeru(controls::QorCombo& chooser) {
+    const bool blok = chooser.BlockClick();
+    chooser.setBlockClick(true);
+    chooser.setAllowNull(false);
+    chooser.Clear();
+    chooser.AddEntry(QString(), QStringLiteral("(brak)"));
+    chooser.AddEntry(kSkladnikMiesiac, QStringLiteral("Miesiąc"));
+    chooser.AddEntry(kSkladnikRok2, QStringLiteral("Rok [2]"));
+    chooser.AddEntry(kSkladnikRok4, QStringLiteral("Rok [4]"));
+    chooser.setBlockClick(blok);
+}
+
+PostacNumeru PostacNumeruUtworz(QWidget* parent) {
+    PostacNumeru p{};
+    p.ramka = new QGroupBox(QStringLiteral("Postać numeru"), parent);
+    const auto combo = [&](const char* nazwa) {
+        auto* c = new controls::QorCombo(p.ramka);
+        c->setObjectName(QString::fromLatin1(nazwa));
+        return c;
+    };
+    p.s1 = combo("cmbNumS1");
+    p.s2 = combo("cmbNumS2");
+    p.s3 = combo("cmbNumS3");
+    p.tekst = new QLineEdit(p.ramka);
+    p.tekst->setObjectName(QStringLiteral("txtNumPo"));
+    p.tekst->setMaxLength(kTekstSzablonuMax);
+    auto* uklad = new QGridLayout(p.ramka);
+    const QStringList podpisy = {QStringLiteral("Składnik 1"), QStringLiteral("Składnik 2"), QStringLiteral("Składnik 3"),
+                                 QStringLiteral("Tekst")};
+    const QList<QWidget*> pola = {p.s1, p.s2, p.s3, p.tekst};
+    for (int i = 0; i < pola.size(); ++i) {
+        uklad->addWidget(new QLabel(podpisy[i], p.ramka), 0, i);
+        uklad->addWidget(pola[i], 1, i);
+    }
+    p.s1->setAllowNull(false);
+    p.s1->setBlockClick(true);
+    p.s1->AddEntry(QStringLiteral("Numer"), QStringLiteral("Numer"));
+    p.s1->setListIndex(0);
+    p.s1->setBlockClick(false);
+    core::ControlEnable(p.s1, false);
+    SkladnikiNumeru(*p.s2);
+    SkladnikiNumeru(*p.s3);
+    return p;
+}
+
+void RejestryOdswiez() {
+    controls::QorCombo* rejestr = selector("cmbUmRejestr");
+    if (!rejestr) {
+        core::ComboRefreshBySlownik(QStringLiteral("SWRUM"));
+        return;
+    }
+    Blocked blocked(rejestr);
+    core::ComboRefreshBySlownik(QStringLiteral("SWRUM"));
 }
 
 void StartOknoLista(controls::QorCombo& chooser) {

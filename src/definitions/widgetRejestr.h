@@ -4,6 +4,10 @@
 
 #include <QString>
 
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
 namespace controls {
 class QorCombo;
 }
@@ -27,6 +31,25 @@ void OkresOdczyt();
 // as the register's check list stores them), by name, showing symbols or names; `pierwszy`, when
 // given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
 void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
+
+// The choices of a number template's date component: "(brak)", "Miesiąc", "Rok [2]", "Rok [4]"
+// (values "", "/Miesiąc", "/Rok[2]", "/Rok[4]"); none chosen.
+void SkladnikiNumeru(controls::QorCombo& chooser);
+
+// The frame "Postać numeru" of the register windows: component 1 ("Numer", chosen and disabled),
+// components 2 and 3 (SkladnikiNumeru) and the free text of at most 5 characters.
+struct PostacNumeru {
+    QGroupBox* ramka;
+    controls::QorCombo* s1;
+    controls::QorCombo* s2;
+    controls::QorCombo* s3;
+    QLineEdit* tekst;
+};
+PostacNumeru PostacNumeruUtworz(QWidget* parent);
+
+// Reloads every register list and chooser ("SWRUM") with the main window's register selector's
+// change event held back meanwhile.
+void RejestryOdswiez();
 
 // The choices of "Okno start": none, the contract list, the bill list, the contractor list.
 void StartOknoLista(controls::QorCombo& chooser);

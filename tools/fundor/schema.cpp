@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include <QRegularExpression>
+
 namespace fundor {
 
 namespace {
@@ -349,6 +351,8 @@ std::vector<Table> buildTables() {
          },
          {
           {"Indrum", "rok", "miesiac"},
+          {"Indrum", "rok", "val(Numer)"},
+          {"Indrum", "rok", "miesiac", "val(Numer)"},
           {"rok", "miesiac"},
           {"Indbio"},
           {"Indumo"},
@@ -426,6 +430,8 @@ std::vector<Table> buildTables() {
          {
           {"Indrum", "numumo"},
           {"Indrum", "Rok", "miesiac"},
+          {"Indrum", "Rok", "val(numer)"},
+          {"Indrum", "Rok", "miesiac", "val(numer)"},
           {"Rok", "miesiac"},
           {"Indfpl"},
           {"Data"},
@@ -529,7 +535,11 @@ QString CreateTableSql(const Table& t, const QString& asName, const QStringList&
 }
 
 QString IndexName(const Table& t, const QStringList& columns) {
-    return QStringLiteral("ix_%1_%2").arg(t.name, columns.join(QLatin1Char('_')));
+    // An expression (the value of a number, "val(Numer)") is named by its words.
+    QString name = QStringLiteral("ix_%1_%2").arg(t.name, columns.join(QLatin1Char('_')));
+    name.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    if (name.endsWith(QLatin1Char('_'))) name.chop(1);
+    return name;
 }
 
 QString CreateIndexSql(const Table& t, const QStringList& columns) {

@@ -42,7 +42,7 @@ struct Table {
     std::vector<Column> columns;  // in table order
     QStringList primaryKey;       // empty: no key
     std::vector<ForeignKey> foreignKeys;
-    std::vector<QStringList> indexes;  // plain (non-unique) indexes besides the key
+    std::vector<QStringList> indexes;  // plain (non-unique) indexes besides the key; a part may be an expression
 
     const Column* column(const QString& name) const;  // without regard to case
 };

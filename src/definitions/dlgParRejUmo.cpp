@@ -1,0 +1,356 @@
+#include "definitions/dlgParRejUmo.h"
+
+#include "core/errorshow.h"
+#include "core/frmFieldOps.h"
+#include "core/widgetForms.h"
+#include "definitions/numeracja.h"
+#include "definitions/rejestry.h"
+#include "definitions/widgetRejestr.h"
+#include "mainwindow/selectors.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlistcheck.h"
+#include "platform/ui/ui.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace definitions {
+
+namespace {
+
+const QString kNazwaOkna = QStringLiteral("dlgParRejUmo");
+const QString kTytul = QStringLiteral("Parametry rejestru");
+const QString kTerminNieLiczba = QStringLiteral("Termin płatności należy podać jako liczbę dni.");
+
+const QStringList kSposobyTerminu = {
+    QStringLiteral("[data]"), QStringLiteral("od daty wykonania pracy"), QStringLiteral("od daty wykonania usługi"),
+    QStringLiteral("od daty odbioru dzieła"), QStringLiteral("od daty odbioru dzieła i złożenia rachunku")};
+
+dao::Value tekstLubNull(const QString& s) { return s.isEmpty() ? dao::Null() : dao::Value(s); }
+
+// Shows a template component; one the template lacks shows no entry.
+void skladnikPokaz(controls::QorCombo& c, const QString& wartosc) {
+    if (wartosc.isEmpty()) c.setListIndex(-1);
+    else c.setValue(wartosc);
+}
+
+template <class T>
+T* nazwany(T* w, const char* nazwa) {
+    w->setObjectName(QString::fromLatin1(nazwa));
+    return w;
+}
+
+}  // namespace
+
+dlgParRejUmo::dlgParRejUmo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(kNazwaOkna);
+    setWindowTitle(kTytul);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtNazwa = nazwany(new QLineEdit(this), "txtNazwa");
+    txtNazwa->setMaxLength(20);
+    tabParametry = nazwany(new QTabWidget(this), "tabParametry");
+
+    // "Ogólne"
+    auto* ogolne = new QWidget;
+    lstDokumenty = nazwany(new controls::QorListCheck(ogolne), "lstDokumenty");
+    cmbUmoRep = nazwany(new QComboBox(ogolne), "cmbUmoRep");
+    cmbUmoRep->setEditable(true);
+    cmbUmoRep->addItem(QStringLiteral("[Nazwa użytkownika]"));
+    cmbUmoRep->setEditText(QString());
+    auto* ukladOgolne = new QVBoxLayout(ogolne);
+    ukladOgolne->addWidget(new QLabel(QStringLiteral("Dokumenty występujące w rejestrze "), ogolne));
+    ukladOgolne->addWidget(lstDokumenty, 1);
+    ukladOgolne->addWidget(new QLabel(QStringLiteral("Osoba reprezentująca pracodawcę w umowie"), ogolne));
+    ukladOgolne->addWidget(cmbUmoRep);
+    tabParametry->addTab(ogolne, QStringLiteral("Ogólne"));
+
+    // "Numeracja"
+    auto* numeracja = new QWidget;
+    chkNumAuto = nazwany(new QCheckBox(QStringLiteral("Numeruj automatycznie"), numeracja), "chkNumAuto");
+    fraCiaglosc = nazwany(new QGroupBox(QStringLiteral("Ciągłość numeracji"), numeracja), "fraCiaglosc");
+    obMiesieczna = nazwany(new QRadioButton(QStringLiteral("Miesięczna"), fraCiaglosc), "obMiesieczna");
+    obRoczna = nazwany(new QRadioButton(QStringLiteral("Roczna"), fraCiaglosc), "obRoczna");
+    obRoczna->setChecked(true);
+    auto* ukladCiaglosc = new QHBoxLayout(fraCiaglosc);
+    ukladCiaglosc->addWidget(obMiesieczna);
+    ukladCiaglosc->addWidget(obRoczna);
+    const PostacNumeru postac = PostacNumeruUtworz(numeracja);
+    cmbNumS1 = postac.s1;
+    cmbNumS2 = postac.s2;
+    cmbNumS3 = postac.s3;
+    txtNumPo = postac.tekst;
+    chkNumEdycja = nazwany(new QCheckBox(QStringLiteral("Zezwól na zmianę numeru przez użytkownika"), numeracja),
+                           "chkNumEdycja");
+    auto* ukladNumeracja = new QVBoxLayout(numeracja);
+    ukladNumeracja->addWidget(chkNumAuto);
+    ukladNumeracja->addWidget(fraCiaglosc);
+    ukladNumeracja->addWidget(postac.ramka);
+    ukladNumeracja->addWidget(chkNumEdycja);
+    ukladNumeracja->addWidget(new QLabel(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), numeracja));
+    tabParametry->addTab(numeracja, QStringLiteral("Numeracja"));
+
+    // "Ustawienia początkowe umowy"
+    auto* poczatkowe = new QWidget;
+    cmbStartDok = nazwany(new controls::QorCombo(poczatkowe), "cmbStartDok");
+    cmbStartDok->setNullString(QStringLiteral("(brak)"));
+    cmbStartfpl = nazwany(new controls::QorCombo(poczatkowe), "cmbStartfpl");
+    cmbStartfpl->setNullString(QStringLiteral("(brak)"));
+    cmbStartfpl->setSql(QStringLiteral("SELECT indfpl, nazwa FROM swfpl ORDER by nazwa"));
+    cmbStartfpl->setSlownik(QStringLiteral("SWFPL"));
+    cmbStartDni = nazwany(new QComboBox(poczatkowe), "cmbStartDni");
+    cmbStartDni->setEditable(true);
+    cmbStartter = nazwany(new QComboBox(poczatkowe), "cmbStartter");
+    cmbStartter->setEditable(true);
+    cmbStartter->addItems(kSposobyTerminu);
+    cmbStartter->setEditText(QString());
+    auto* dni = new QHBoxLayout;
+    dni->addWidget(cmbStartDni);
+    dni->addWidget(new QLabel(QStringLiteral("dni"), poczatkowe));
+    auto* ukladPoczatkowe = new QFormLayout(poczatkowe);
+    ukladPoczatkowe->addRow(QStringLiteral("Dokument"), cmbStartDok);
+    ukladPoczatkowe->addRow(QStringLiteral("Sposób zapłaty"), cmbStartfpl);
+    ukladPoczatkowe->addRow(QStringLiteral("Termin płatności"), dni);
+    ukladPoczatkowe->addRow(QStringLiteral("Sposób okreslenia terminu"), cmbStartter);
+    tabParametry->addTab(poczatkowe, QStringLiteral("Ustawienia początkowe umowy"));
+
+    cmdOK = nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdOK->setDefault(true);
+    cmdAnuluj = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdAnuluj");
+    cmdZastosuj = nazwany(new QPushButton(QStringLiteral("&Zastosuj"), this), "cmdZastosuj");
+    cmdZastosuj->setEnabled(false);
+    connect(cmdOK, &QPushButton::clicked, this, &dlgParRejUmo::cmdOK_Click);
+    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdZastosuj, &QPushButton::clicked, this, &dlgParRejUmo::cmdZastosuj_Click);
+
+    auto* nazwa = new QHBoxLayout;
+    nazwa->addWidget(new QLabel(QStringLiteral("Nazwa rejestru"), this));
+    nazwa->addWidget(txtNazwa, 1);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(cmdOK);
+    przyciski->addWidget(cmdAnuluj);
+    przyciski->addWidget(cmdZastosuj);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(nazwa);
+    uklad->addWidget(tabParametry, 1);
+    uklad->addLayout(przyciski);
+
+    // Every change but the name's offers "Zastosuj".
+    const auto zmianaSlot = [this] { zmiana(); };
+    connect(lstDokumenty, &controls::QorListCheck::ItemCheck, this, [this] { dokumentyZmiana(); });
+    for (controls::QorCombo* c : {cmbNumS2, cmbNumS3, cmbStartDok, cmbStartfpl})
+        connect(c, &controls::QorCombo::Change, this, zmianaSlot);
+    connect(txtNumPo, &QLineEdit::textChanged, this, zmianaSlot);
+    for (QCheckBox* c : {chkNumAuto, chkNumEdycja}) connect(c, &QCheckBox::toggled, this, zmianaSlot);
+    for (QRadioButton* o : {obMiesieczna, obRoczna}) connect(o, &QRadioButton::toggled, this, zmianaSlot);
+    for (QComboBox* c : {cmbStartDni, cmbStartter, cmbUmoRep}) connect(c, &QComboBox::editTextChanged, this, zmianaSlot);
+
+    zbuduj();
+}
+
+void dlgParRejUmo::zbuduj() {
+    wypelnianie_ = true;
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    try {
+        lstDokumenty->setDatabase(db);
+        lstDokumenty->setSql(QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa"));
+        lstDokumenty->setSlownik(QStringLiteral("SWUMO"));
+        if (db) lstDokumenty->Refresh();
+    } catch (...) {
+    }
+    for (controls::QorCombo* c : {cmbNumS2, cmbNumS3}) SkladnikiNumeru(*c);
+    try {
+        cmbStartfpl->setDatabase(db);
+        if (db) cmbStartfpl->Refresh();
+    } catch (...) {
+    }
+    if (db) core::ComboPopulate(*cmbStartDni, QStringLiteral("SELECT inddni FROM swdni ORDER BY inddni"), QString());
+    const bool tylkoOdczyt = session::UprTylkoOdczyt();
+    cmdOK->setEnabled(!tylkoOdczyt);
+    cmdZastosuj->setEnabled(false);
+    wypelnianie_ = false;
+}
+
+void dlgParRejUmo::zmiana() {
+    if (!wypelnianie_ && !session::UprTylkoOdczyt()) cmdZastosuj->setEnabled(true);
+}
+
+void dlgParRejUmo::dokumentyZmiana() {
+    if (wypelnianie_) return;
+    UmowyComboFill(lstDokumenty->CheckedKeys(), *cmbStartDok, QString(), false);
+    zmiana();
+}
+
+void dlgParRejUmo::RejestrChange() {
+    wypelnianie_ = true;
+    txtNazwa->setText(session::state().RejestrNazwa);
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    try {
+        if (!db) throw std::runtime_error("no database");
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
+                                    dao::RecordsetType::Snapshot, {NumRejestr});
+        if (!rs->IsEOF()) {
+            const auto tekst = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toString(); };
+            const auto tak = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toBool(); };
+            txtNazwa->setText(tekst("nazwa"));
+            lstDokumenty->setBlockClick(true);
+            lstDokumenty->setCheckedKeys(tekst("Dokumenty"));
+            lstDokumenty->setBlockClick(false);
+            chkNumAuto->setChecked(tak("NumAuto"));
+            chkNumEdycja->setChecked(tak("NumEdycja"));
+            const SzablonCzesci c = NumerSzablonRozloz(tekst("NumSzablon"));
+            skladnikPokaz(*cmbNumS2, c.skladnik2);
+            skladnikPokaz(*cmbNumS3, c.skladnik3);
+            txtNumPo->setText(c.tekst);
+            obMiesieczna->setChecked(tak("NumMiesieczna"));
+            obRoczna->setChecked(!tak("NumMiesieczna"));
+            UmowyComboFill(tekst("Dokumenty"), *cmbStartDok, QString(), false);
+            cmbStartDok->setValue(rs->Get(QStringLiteral("StartDok")));
+            cmbStartfpl->setValue(rs->Get(QStringLiteral("Startfpl")));
+            cmbStartDni->setEditText(tekst("StartDni"));
+            cmbStartter->setEditText(tekst("Startter"));
+            cmbUmoRep->setEditText(tekst("UmoRep"));
+        }
+        rs->Close();
+    } catch (...) {
+        // A register that cannot be read keeps what the fields showed.
+    }
+    cmdZastosuj->setEnabled(false);
+    qint32 ile = 0;
+    bool pusta = true;
+    try {
+        if (db) pusta = PustaKartoteka(*db, kUmowy, NumRejestr, ile);
+    } catch (...) {
+    }
+    for (QWidget* w : {static_cast<QWidget*>(fraCiaglosc), static_cast<QWidget*>(cmbNumS2),
+                       static_cast<QWidget*>(cmbNumS3), static_cast<QWidget*>(txtNumPo)})
+        core::ControlEnable(w, pusta);
+    // A broken free text stays correctable in a register with documents.
+    const QString t = txtNumPo->text();
+    if (t == QLatin1String("Rok[2") || t == QLatin1String("Rok[4") || t == QLatin1String("Miesi"))
+        core::ControlEnable(txtNumPo, true);
+    wypelnianie_ = false;
+}
+
+void dlgParRejUmo::BaseChange() {
+    zbuduj();
+    RejestrChange();
+}
+
+RejestrDane dlgParRejUmo::dane() const {
+    RejestrDane d;
+    d.nazwa = txtNazwa->text();
+    d.dokumenty = lstDokumenty->CheckedKeys();
+    d.umoRep = cmbUmoRep->currentText();
+    d.numAuto = chkNumAuto->isChecked();
+    d.numEdycja = chkNumEdycja->isChecked();
+    d.szablon = NumerSzablonZloz(cmbNumS1->Value().toString(), cmbNumS2->Value().toString(),
+                                 cmbNumS3->Value().toString(), txtNumPo->text());
+    d.numMiesieczna = obMiesieczna->isChecked();
+    d.zPoczatkowymi = true;
+    d.startDok = cmbStartDok->Value();
+    d.startfpl = cmbStartfpl->Value();
+    const QString dni = cmbStartDni->currentText().trimmed();
+    d.startDni = dni.isEmpty() ? dao::Null() : dao::Value(dni.toInt());
+    d.startter = tekstLubNull(cmbStartter->currentText());
+    return d;
+}
+
+bool dlgParRejUmo::Zapisz() {
+    if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
+        cmbNumS3->Value().toString() != kSkladnikMiesiac) {
+        ui::MsgBox(kRejestrMiesiecznyBezMiesiaca, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+        tabParametry->setCurrentIndex(1);
+        cmbNumS2->setFocus();
+        return false;
+    }
+    if (session::UprTylkoOdczyt()) {
+        ui::MsgBox(kBrakUprawnien, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+        return false;
+    }
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    if (!db) return false;
+    bool zapisany = false;
+    try {
+        const QString dni = cmbStartDni->currentText().trimmed();
+        bool liczba = true;
+        if (!dni.isEmpty()) dni.toInt(&liczba);
+        if (!liczba) {
+            ui::MsgBox(kTerminNieLiczba, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            tabParametry->setCurrentIndex(2);
+            cmbStartDni->setFocus();
+            return false;
+        }
+        const RejestrDane d = dane();
+        if (const QString blad = RejestrBlad(*db, d, NumRejestr); !blad.isEmpty()) {
+            ui::MsgBox(blad, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            const bool nazwa = blad == RejestrIstniejeTekst(d.nazwa);
+            tabParametry->setCurrentIndex(nazwa ? tabParametry->currentIndex() : 1);
+            (nazwa ? static_cast<QWidget*>(txtNazwa) : static_cast<QWidget*>(txtNumPo))->setFocus();
+            return false;
+        }
+        core::WaitCursor busy;
+        db->BeginTrans();
+        zapisany = RejestrZapisz(*db, NumRejestr, d);
+        if (zapisany) db->CommitTrans();
+        else db->Rollback();
+    } catch (const std::exception& e) {
+        try {
+            if (db->TransactionLevel() > 0) db->Rollback();
+        } catch (...) {
+        }
+        core::ErrorShow(kTytul + QStringLiteral(":Zapisz"), e);
+        return false;
+    }
+    RejestryOdswiez();
+    // Only a written row is told: a refused save keeps what the user typed.
+    if (zapisany && NumRejestr == session::state().RejestrId) mainwindow::RejestrChangeAll();
+    return zapisany;
+}
+
+void dlgParRejUmo::cmdOK_Click() {
+    if (Zapisz()) accept();
+}
+
+void dlgParRejUmo::cmdZastosuj_Click() {
+    if (Zapisz()) cmdZastosuj->setEnabled(false);
+}
+
+void DlgParRejUmoPokaz() {
+    core::WaitCursor busy;
+    QWidget* okno = nullptr;
+    auto* d = core::FormFind(kNazwaOkna, okno) ? qobject_cast<dlgParRejUmo*>(okno) : nullptr;
+    if (!d) d = new dlgParRejUmo(qobject_cast<QWidget*>(core::MdiWindow()));
+    d->NumRejestr = session::state().RejestrId;
+    d->RejestrChange();
+    d->setModal(false);
+    d->show();
+    d->raise();
+}
+
+void DlgParRejUmoPokazModal(qint32 id, QWidget* owner) {
+    dlgParRejUmo* d = nullptr;
+    {
+        core::WaitCursor busy;
+        QWidget* okno = nullptr;
+        if (core::FormFind(kNazwaOkna, okno)) core::FormClose(okno);
+        d = new dlgParRejUmo(owner);
+        d->NumRejestr = id;
+        d->RejestrChange();
+    }
+    d->exec();
+}
+
+}  // namespace definitions

@@ -1,0 +1,151 @@
+#include "definitions/dlgZamMies.h"
+
+#include "core/errorshow.h"
+#include "core/widgetForms.h"
+#include "definitions/rejestry.h"
+#include "mainwindow/selectors.h"
+#include "platform/controls/qorlist.h"
+#include "session/session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace definitions {
+
+namespace {
+
+const QString kTytul = QStringLiteral("Zamknięcie miesiąca");
+
+QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
+    auto* l = new QLabel(tekst, rodzic);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Fills a list with the periods; the first becomes current. Returns the first, when there is one.
+const OkresZamkniecia* wypelnij(controls::QorList& lista, const QList<OkresZamkniecia>& okresy) {
+    lista.Clear();
+    for (const OkresZamkniecia& o : okresy) lista.AddEntry(o.wartosc, o.tekst);
+    if (okresy.isEmpty()) return nullptr;
+    lista.setBlockClick(true);
+    lista.setListIndex(0);
+    lista.setBlockClick(false);
+    return &okresy.first();
+}
+
+}  // namespace
+
+dlgZamMies::dlgZamMies(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("dlgZamMies"));
+    setWindowTitle(kTytul);
+    lstOtwarte = new controls::QorList(this);
+    lstOtwarte->setObjectName(QStringLiteral("lstOtwarte"));
+    lstZamkniete = new controls::QorList(this);
+    lstZamkniete->setObjectName(QStringLiteral("lstZamkniete"));
+    cmdZamknij = new QPushButton(QStringLiteral("&Zamknij miesiąc"), this);
+    cmdZamknij->setObjectName(QStringLiteral("cmdZamknij"));
+    cmdZamknij->setAutoDefault(false);
+    cmdOtworz = new QPushButton(QStringLiteral("&Otwórz miesiąc"), this);
+    cmdOtworz->setObjectName(QStringLiteral("cmdOtworz"));
+    cmdOtworz->setAutoDefault(false);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdZamknij, &QPushButton::clicked, this, &dlgZamMies::cmdZamknij_Click);
+    connect(cmdOtworz, &QPushButton::clicked, this, &dlgZamMies::cmdOtworz_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* gora = new QHBoxLayout;
+    gora->addWidget(etykieta(QStringLiteral("Zamknięcie okresu obliczeniowego zabezpiecza dokumenty przed modyfikacją. "
+                                            "Okresy muszą być zamykane i otwierane chronologicznie."),
+                             this),
+                    1);
+    gora->addWidget(cmdOK);
+    auto* srodek = new QVBoxLayout;
+    srodek->addStretch(1);
+    srodek->addWidget(cmdZamknij);
+    srodek->addWidget(cmdOtworz);
+    srodek->addWidget(etykieta(QStringLiteral("W nawiasach [...] wyświetlana jest liczba dokumentów. Okresy nie "
+                                              "zawierające dokumentów nie są wyświetlane."),
+                               this));
+    srodek->addStretch(1);
+    auto* listy = new QGridLayout;
+    listy->addWidget(new QLabel(QStringLiteral("Otwarte okresy obliczeniowe"), this), 0, 0);
+    listy->addWidget(new QLabel(QStringLiteral("Zamknięte okresy obliczeniowe"), this), 0, 2);
+    listy->addWidget(lstOtwarte, 1, 0);
+    listy->addLayout(srodek, 1, 1);
+    listy->addWidget(lstZamkniete, 1, 2);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(gora);
+    uklad->addLayout(listy, 1);
+    uklad->addWidget(new QLabel(QStringLiteral("Zamknięcie miesiąca dotyczy wszystkich rejestrów."), this));
+
+    OkresyOdswiez();
+}
+
+void dlgZamMies::OkresyOdswiez() {
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    QList<OkresZamkniecia> otwarte, zamkniete;
+    try {
+        if (db) {
+            otwarte = OkresyZamkniecia(*db, false);
+            zamkniete = OkresyZamkniecia(*db, true);
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(kTytul + QStringLiteral(":OkresyOdswiez"), e);
+    }
+    if (const OkresZamkniecia* o = wypelnij(*lstOtwarte, otwarte)) {
+        zamknijMiesiac_ = o->miesiac;
+        zamknijRok_ = o->rok;
+        cmdZamknij->setText(QStringLiteral("&Zamknij ") + o->wartosc + QStringLiteral(" ->"));
+        cmdZamknij->setEnabled(true);
+    } else {
+        zamknijMiesiac_ = zamknijRok_ = 0;
+        cmdZamknij->setText(QStringLiteral("&Zamknij"));
+        cmdZamknij->setEnabled(false);
+    }
+    if (const OkresZamkniecia* o = wypelnij(*lstZamkniete, zamkniete)) {
+        otworzMiesiac_ = o->miesiac;
+        otworzRok_ = o->rok;
+        cmdOtworz->setText(QStringLiteral("<- &Otwórz ") + o->wartosc);
+        cmdOtworz->setEnabled(true);
+    } else {
+        otworzMiesiac_ = otworzRok_ = 0;
+        cmdOtworz->setText(QStringLiteral("&Otwórz"));
+        cmdOtworz->setEnabled(false);
+    }
+}
+
+void dlgZamMies::wykonaj(bool zamknij) {
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    const int miesiac = zamknij ? zamknijMiesiac_ : otworzMiesiac_;
+    const int rok = zamknij ? zamknijRok_ : otworzRok_;
+    if (!db || rok == 0) return;
+    try {
+        core::WaitCursor busy;
+        MiesiacZamknij(*db, miesiac, rok, zamknij);
+    } catch (const std::exception& e) {
+        core::ErrorShow(kTytul + (zamknij ? QStringLiteral(":Zamknij") : QStringLiteral(":Otworz")), e);
+        return;
+    }
+    OkresyOdswiez();
+    mainwindow::RejestrChangeAll();
+}
+
+void dlgZamMies::cmdZamknij_Click() { wykonaj(true); }
+void dlgZamMies::cmdOtworz_Click() { wykonaj(false); }
+
+void DlgZamMiesPokaz() {
+    dlgZamMies* d = nullptr;
+    {
+        core::WaitCursor busy;
+        d = new dlgZamMies(qobject_cast<QWidget*>(core::MdiWindow()));
+    }
+    d->exec();
+    delete d;
+}
+
+}  // namespace definitions

@@ -1,0 +1,539 @@
+#include "definitions/kreRejUm.h"
+
+#include "core/errorshow.h"
+#include "core/widgetForms.h"
+#include "definitions/dlgParRejUmo.h"
+#include "definitions/numeracja.h"
+#include "definitions/rejestry.h"
+#include "definitions/widgetRejestr.h"
+#include "mainwindow/selectors.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "platform/controls/qorlistcheck.h"
+#include "platform/ui/ui.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace definitions {
+
+namespace {
+
+const QString kTytulOkna = QStringLiteral("Kreator rejestru umów");
+const QString kTytulStart = QStringLiteral(
+    "Ten kreator pomoże Ci utworzyć nowy rejestr, modyfikować parametry istniejącego rejestru lub usunąć rejestr. "
+    "Kliknij Dalej > aby przejść do następnej planszy.");
+const QString kDalejPlansza = QStringLiteral(" Kliknij Dalej > aby przejść do następnej planszy.");
+const QString kTytulNowy = QStringLiteral("Wprowadź nazwę nowego rejestru umów.") + kDalejPlansza;
+const QString kTytulNowyWstecz =
+    QStringLiteral("Ten kreator pomoże Ci utworzyć nowy rejestr umów. Wprowadź nazwę rejestru.") + kDalejPlansza;
+const QString kTytulModyfikuj = QStringLiteral("Wybierz rejestr, którego parametry chcesz zmienić.") + kDalejPlansza;
+const QString kTytulUsun = QStringLiteral("Wybierz rejestr, który zostanie usunięty.") + kDalejPlansza;
+const QString kTytulDokumenty = QStringLiteral("Zaznacz dokumenty, które będzie zawierał rejestr.") + kDalejPlansza;
+const QString kTytulCiaglosc = QStringLiteral("Określ ciągłość numeracji dokumentów w rejestrze.") + kDalejPlansza;
+const QString kTytulSklad = QStringLiteral("Określ budowę numeru dokumentu.") + kDalejPlansza;
+const QString kTytulVAT = QStringLiteral("Podaj dane pracodawcy.") + kDalejPlansza;
+const QString kTytulVATWstecz = QStringLiteral("Wprowadź dane pracodawcy.") + kDalejPlansza;
+const QString kTytulSprawdz =
+    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Utwórz aby utworzyć nowy rejestr umów.");
+const QString kTytulSprawdzUsun =
+    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Usuń aby usunąć rejestr umów.");
+const QString kTytulKoniec = QStringLiteral("Kliknij Zamknij aby zakończyć pracę kreatora.");
+const QString kDalej = QStringLiteral("Dalej >");
+
+const QString kBrakNazwy = QStringLiteral("Wprowadź nazwę rejestru i spróbuj ponownie.");
+const QString kBrakDokumentow =
+    QStringLiteral("Zaznacz przynajmniej jeden dokument, który będzie występował w rejestrze.");
+const QString kBrakMiesiaca = QStringLiteral(
+    "Jeżeli ustawiłeś numerację miesięczną to jeden ze składników numeru musi zawierać miesiąc. Zmień postać numeru "
+    "lub ciągłość numeracji i spróbuj ponownie.");
+const QString kBrakRoku = QStringLiteral(
+    "Numer nie zawiera roku. Jeżeli chcesz przechowywać w bazie dane z wielu lat wymagane jest, aby w numerze "
+    "dokumentu zawarty był rok. Chcesz zmienić postać numeru?");
+const QString kWybierzRejestr = QStringLiteral("Wybierz rejestr i spróbuj ponownie.");
+const QString kUsunacZDokumentami = QStringLiteral(
+    "Rejestr zawiera dokumenty. Usunięcie rejestru spowoduje utratę dokumentów należących do usuwanego rejestru. "
+    "Operacja jest nieodwracalna. Usunąć rejestr wraz z dokumentami?.");
+const QString kRejestrOtwarty = QStringLiteral(
+    "Rejestr jest bieżącym rejestrem otwartego okna umowy lub rachunku. Zamknij okno dokumentu i spróbuj ponownie.");
+
+QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
+    auto* l = new QLabel(tekst, rodzic);
+    l->setWordWrap(true);
+    return l;
+}
+
+template <class T>
+T* nazwany(T* w, const char* nazwa) {
+    w->setObjectName(QString::fromLatin1(nazwa));
+    return w;
+}
+
+QWidget* panel(QStackedWidget* strony, const char* nazwa) {
+    auto* p = nazwany(new QWidget(strony), nazwa);
+    strony->addWidget(p);
+    new QVBoxLayout(p);
+    return p;
+}
+
+void dodaj(QWidget* panel, QWidget* w) { static_cast<QVBoxLayout*>(panel->layout())->addWidget(w); }
+
+controls::QorCombo* rejestrCombo(QWidget* rodzic, const char* nazwa) {
+    auto* c = nazwany(new controls::QorCombo(rodzic), nazwa);
+    c->setSql(QStringLiteral("Select indrum, nazwa FROM swrum ORDER BY nazwa"));
+    c->setSlownik(QStringLiteral("SWRUM"));
+    c->setAllowNull(true);
+    c->setNullString(QStringLiteral("(brak)"));
+    return c;
+}
+
+// A page on which one register is chosen: its heading, the chooser ("(brak)" for none), a note.
+controls::QorCombo* rejestrStrona(QStackedWidget* strony, QWidget*& strona, const char* nazwa, const QString& naglowek,
+                                  const char* combo, const QString& uwaga) {
+    strona = panel(strony, nazwa);
+    dodaj(strona, etykieta(naglowek, strona));
+    dodaj(strona, etykieta(QStringLiteral("&Rejestr"), strona));
+    controls::QorCombo* c = rejestrCombo(strona, combo);
+    dodaj(strona, c);
+    dodaj(strona, etykieta(QStringLiteral("Uwaga!"), strona));
+    dodaj(strona, etykieta(uwaga, strona));
+    return c;
+}
+
+// Refreshes a bound control; one that cannot be read stays empty.
+template <class T>
+void odswiez(T* c, const std::shared_ptr<dao::Database>& db) {
+    c->setDatabase(db);
+    try {
+        if (db) c->Refresh();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("kreRejUm"));
+    setWindowTitle(kTytulOkna);
+    labTytul = nazwany(etykieta(kTytulStart, this), "labTytul");
+    strony = nazwany(new QStackedWidget(this), "strony");
+
+    pboxStart = panel(strony, "pboxStart");
+    dodaj(pboxStart, etykieta(QStringLiteral("Wybierz co chcesz zrobić?"), pboxStart));
+    opNowy = nazwany(new QRadioButton(QStringLiteral("Utworzyć &nowy rejestr"), pboxStart), "opNowy");
+    opModyfikuj = nazwany(new QRadioButton(QStringLiteral("&Modyfikować parametry rejestru"), pboxStart), "opModyfikuj");
+    opUsun = nazwany(new QRadioButton(QStringLiteral("&Usunąć rejestr"), pboxStart), "opUsun");
+    opNowy->setChecked(true);
+    for (QWidget* w : {opNowy, opModyfikuj, opUsun}) dodaj(pboxStart, w);
+
+    pboxNowy = panel(strony, "pboxNowy");
+    dodaj(pboxNowy, etykieta(QStringLiteral("Nazwa nowego rejestru np. Umowy o dzieło"), pboxNowy));
+    txtNazwa = nazwany(new QLineEdit(pboxNowy), "txtNazwa");
+    txtNazwa->setMaxLength(20);
+    dodaj(pboxNowy, txtNazwa);
+    dodaj(pboxNowy, etykieta(QStringLiteral("Rejestry istniejące w bazie"), pboxNowy));
+    lstRejestry = nazwany(new controls::QorList(pboxNowy), "lstRejestry");
+    lstRejestry->setSql(QStringLiteral("SELECT indrum, nazwa FROM swrum ORDER BY nazwa"));
+    lstRejestry->setSlownik(QStringLiteral("SWRUM"));
+    dodaj(pboxNowy, lstRejestry);
+
+    pboxDokumenty = panel(strony, "pboxDokumenty");
+    dodaj(pboxDokumenty, etykieta(QStringLiteral("Zaznacz dokumenty występujące w rejestrze"), pboxDokumenty));
+    lstDokumenty = nazwany(new controls::QorListCheck(pboxDokumenty), "lstDokumenty");
+    lstDokumenty->setSql(QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa"));
+    lstDokumenty->setSlownik(QStringLiteral("SWUMO"));
+    dodaj(pboxDokumenty, lstDokumenty);
+
+    pboxNumCiaglosc = panel(strony, "pboxNumCiaglosc");
+    auto* ciaglosc = new QGroupBox(QStringLiteral("Ciągłość numeracji"), pboxNumCiaglosc);
+    obNumMiesieczna = nazwany(new QRadioButton(QStringLiteral("Miesięczna    1/01, 2/01, 1/02, 2/02, ..."), ciaglosc),
+                              "obNumMiesieczna");
+    obNumRoczna =
+        nazwany(new QRadioButton(QStringLiteral("Roczna         1/01, 2/01, 3/02, 4/02, ..."), ciaglosc), "obNumRoczna");
+    obNumRoczna->setChecked(true);
+    auto* ukladCiaglosc = new QVBoxLayout(ciaglosc);
+    ukladCiaglosc->addWidget(obNumMiesieczna);
+    ukladCiaglosc->addWidget(obNumRoczna);
+    dodaj(pboxNumCiaglosc, ciaglosc);
+    cbNumAuto = nazwany(new QCheckBox(QStringLiteral("Numeruj automatycznie"), pboxNumCiaglosc), "cbNumAuto");
+    cbNumAuto->setChecked(true);
+    cbNumEdycja = nazwany(new QCheckBox(QStringLiteral("Zezwól na zmianę numeru przez użytkownika"), pboxNumCiaglosc),
+                          "cbNumEdycja");
+    dodaj(pboxNumCiaglosc, cbNumAuto);
+    dodaj(pboxNumCiaglosc, cbNumEdycja);
+    dodaj(pboxNumCiaglosc, etykieta(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), pboxNumCiaglosc));
+
+    pboxNumSklad = panel(strony, "pboxNumSklad");
+    const PostacNumeru postac = PostacNumeruUtworz(pboxNumSklad);
+    cmbNumS1 = postac.s1;
+    cmbNumS2 = postac.s2;
+    cmbNumS3 = postac.s3;
+    txtNumPo = postac.tekst;
+    dodaj(pboxNumSklad, postac.ramka);
+    labPrzykNum = nazwany(etykieta(QStringLiteral("Przykład numeracji: "), pboxNumSklad), "labPrzykNum");
+    dodaj(pboxNumSklad, labPrzykNum);
+    cmbNumS2->setBlockClick(true);
+    cmbNumS2->setValue(kSkladnikMiesiac);
+    cmbNumS2->setBlockClick(false);
+    cmbNumS3->setBlockClick(true);
+    cmbNumS3->setValue(kSkladnikRok2);
+    cmbNumS3->setBlockClick(false);
+
+    pboxVAT = panel(strony, "pboxVAT");
+    dodaj(pboxVAT, etykieta(QStringLiteral("Osoba reprezentująca pracodawcę"), pboxVAT));
+    cmbUmoRep = nazwany(new QComboBox(pboxVAT), "cmbUmoRep");
+    cmbUmoRep->setEditable(true);
+    cmbUmoRep->addItem(QStringLiteral("[Nazwa użytkownika]"));
+    cmbUmoRep->setEditText(QString());
+    dodaj(pboxVAT, cmbUmoRep);
+    dodaj(pboxVAT, etykieta(QStringLiteral("Uwaga"), pboxVAT));
+    dodaj(pboxVAT, etykieta(QStringLiteral("Nazwa i adres pracodawcy definiowany jest w oknie parametrów umów."), pboxVAT));
+
+    pboxSprawdz = panel(strony, "pboxSprawdz");
+    dodaj(pboxSprawdz, etykieta(QStringLiteral("Sprawdź ustawione parametry kreatora"), pboxSprawdz));
+    txtParam = nazwany(new QPlainTextEdit(pboxSprawdz), "txtParam");
+    txtParam->setReadOnly(true);
+    dodaj(pboxSprawdz, txtParam);
+
+    cmbRejestrMod = rejestrStrona(strony, pboxModyfikuj, "pboxModyfikuj", QStringLiteral("Modyfikuj parametry rejestru"),
+                                  "cmbRejestrMod",
+                                  QStringLiteral("Okno modyfikowania parametrów aktywnego rejestru dostępne jest po "
+                                                 "wybraniu polecenia >Parametry rejestru< z menu <Narzędzia<."));
+    cmbRejestrUsun = rejestrStrona(strony, pboxUsun, "pboxUsun", QStringLiteral("Usuń rejestr"), "cmbRejestrUsun",
+                                   QStringLiteral("Usunięcie rejestru spowoduje usunięcie wszystkich dokumentów "
+                                                  "znajdujących się w rejestrze. Operacja jest nieodwracalna."));
+
+    pboxKoniec = panel(strony, "pboxKoniec");
+    txtKoniec = nazwany(new QPlainTextEdit(pboxKoniec), "txtKoniec");
+    txtKoniec->setReadOnly(true);
+    dodaj(pboxKoniec, txtKoniec);
+
+    cmdWstecz = nazwany(new QPushButton(QStringLiteral("< &Wstecz"), this), "cmdWstecz");
+    cmdWstecz->setAutoDefault(false);
+    cmdWstecz->hide();
+    cmdDalej = nazwany(new QPushButton(kDalej, this), "cmdDalej");
+    cmdDalej->setDefault(true);
+    cmdAnuluj = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdAnuluj");
+    cmdAnuluj->setAutoDefault(false);
+    connect(cmdWstecz, &QPushButton::clicked, this, &kreRejUm::cmdWstecz_Click);
+    connect(cmdDalej, &QPushButton::clicked, this, &kreRejUm::cmdDalej_Click);
+    connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* linia = new QFrame(this);
+    linia->setFrameShape(QFrame::HLine);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(cmdWstecz);
+    przyciski->addWidget(cmdDalej);
+    przyciski->addWidget(cmdAnuluj);
+    auto* prawa = new QVBoxLayout;
+    prawa->addWidget(labTytul);
+    prawa->addWidget(strony, 1);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(prawa, 1);
+    uklad->addWidget(linia);
+    uklad->addLayout(przyciski);
+
+    connect(cmbNumS2, &controls::QorCombo::Change, this, &kreRejUm::PrzykladNumeracji);
+    connect(cmbNumS3, &controls::QorCombo::Change, this, &kreRejUm::PrzykladNumeracji);
+    connect(txtNumPo, &QLineEdit::textChanged, this, &kreRejUm::PrzykladNumeracji);
+    connect(lstDokumenty, &controls::QorChoice::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Insert) definicjePokaz();
+    });
+
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    odswiez(lstRejestry, db);
+    odswiez(cmbRejestrMod, db);
+    odswiez(cmbRejestrUsun, db);
+    odswiez(lstDokumenty, db);
+    cmbRejestrMod->setBlockClick(true);
+    cmbRejestrMod->setListIndex(-1);
+    cmbRejestrMod->setBlockClick(false);
+    cmbRejestrUsun->setBlockClick(true);
+    cmbRejestrUsun->setListIndex(-1);
+    cmbRejestrUsun->setBlockClick(false);
+    strona_ = QStringLiteral("Start");
+    strony->setCurrentWidget(pboxStart);
+}
+
+void kreRejUm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (txtNazwa->isVisible()) txtNazwa->setFocus();
+}
+
+void kreRejUm::pokaz(const QString& strona, QWidget* panel, const QString& tytul) {
+    core::WaitCursor busy;
+    strona_ = strona;
+    cmdDalej->setFocus();
+    strony->setCurrentWidget(panel);
+    labTytul->setText(tytul);
+}
+
+void kreRejUm::definicjePokaz() {
+    core::SlownikShow(slownik_, QStringLiteral("sloSWUMO"), this, QString());
+    // The definitions may have changed meanwhile.
+    try {
+        const QString zaznaczone = lstDokumenty->CheckedKeys();
+        lstDokumenty->Refresh();
+        lstDokumenty->setCheckedKeys(zaznaczone);
+    } catch (...) {
+    }
+}
+
+void kreRejUm::PrzykladNumeracji() {
+    QString szablon = cmbNumS1->Value().toString() + cmbNumS2->Value().toString() + cmbNumS3->Value().toString();
+    if (!txtNumPo->text().isEmpty()) szablon += QLatin1Char('/') + txtNumPo->text();
+    const QDate dzis = ui::Today();
+    const QDate pozniej = dzis.addDays(28);
+    const bool miesieczna = obNumMiesieczna->isChecked();
+    const QStringList numery = {NumberUtworz(1, dzis, szablon), NumberUtworz(2, dzis, szablon),
+                                NumberUtworz(miesieczna ? 1 : 3, pozniej, szablon),
+                                NumberUtworz(miesieczna ? 2 : 4, pozniej, szablon)};
+    labPrzykNum->setText(QStringLiteral("Przykładowe numery:\r\n") + numery.join(QStringLiteral("; ")));
+}
+
+void kreRejUm::ParametrySprawdz() {
+    QString postac = QStringLiteral("Postać numeru: Numer");
+    if (!cmbNumS2->Value().toString().isEmpty()) postac += QLatin1Char('/') + cmbNumS2->Text();
+    if (!cmbNumS3->Value().toString().isEmpty()) postac += QLatin1Char('/') + cmbNumS3->Text();
+    if (!txtNumPo->text().isEmpty()) postac += QLatin1Char('/') + txtNumPo->text();
+    const auto takNie = [](bool b) { return b ? QStringLiteral("Tak") : QStringLiteral("Nie"); };
+    txtParam->setPlainText(
+        QStringList{QStringLiteral("Nazwa rejestru: ") + txtNazwa->text(),
+                    QStringLiteral("Dokumenty: ") + lstDokumenty->CheckedKeys(),
+                    QStringLiteral("Ciągłość numeracji: ") +
+                        (obNumRoczna->isChecked() ? QStringLiteral("Roczna") : QStringLiteral("Miesięczna")),
+                    QStringLiteral("Numeruj automatycznie: ") + takNie(cbNumAuto->isChecked()),
+                    QStringLiteral("Edycja numeru: ") + takNie(cbNumEdycja->isChecked()), postac,
+                    QStringLiteral("Reprezentat pracodawcy: ") + cmbUmoRep->currentText()}
+            .join(QStringLiteral("\r\n")));
+}
+
+void kreRejUm::UsunSprawdz(qint32 ile) {
+    txtParam->setPlainText(QStringLiteral("Rejestr: ") + cmbRejestrUsun->Text() + QStringLiteral("\r\nLiczba dokumentów: ") +
+                           QString::number(ile) + QStringLiteral("\r\nOperacja: Usunięcie rejestru."));
+}
+
+bool kreRejUm::numerySprawdz() {
+    const QString skladniki = cmbNumS1->Text() + cmbNumS2->Text() + cmbNumS3->Text();
+    if (obNumMiesieczna->isChecked() && !skladniki.contains(QStringLiteral("Miesiąc"))) {
+        ui::MsgBox(kBrakMiesiaca, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+        cmbNumS1->setFocus();
+        return false;
+    }
+    if (!skladniki.contains(QStringLiteral("Rok")) &&
+        ui::MsgBox(kBrakRoku, ui::Buttons::YesNo, ui::Icon::Question, QString(), 1, this) == ui::Answer::Yes) {
+        cmbNumS1->setFocus();
+        return false;
+    }
+    // A free text the numbering cannot read back is refused before the summary.
+    const QString szablon = NumerSzablonZloz(cmbNumS1->Value().toString(), cmbNumS2->Value().toString(),
+                                             cmbNumS3->Value().toString(), txtNumPo->text());
+    if (const QString blad = SzablonBlad(szablon); !blad.isEmpty()) {
+        ui::MsgBox(blad, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+        txtNumPo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void kreRejUm::koniec(const QString& tekst) {
+    cmdWstecz->hide();
+    cmdDalej->hide();
+    cmdAnuluj->setText(QStringLiteral("Zamknij"));
+    cmdAnuluj->setDefault(true);
+    labTytul->setText(kTytulKoniec);
+    txtKoniec->setPlainText(tekst);
+    strony->setCurrentWidget(pboxKoniec);
+}
+
+bool kreRejUm::Utworz() {
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    if (!db) return false;
+    const QString nazwa = txtNazwa->text();
+    try {
+        std::optional<qint32> id;
+        {
+            core::WaitCursor busy;
+            RejestrDane d;
+            d.nazwa = nazwa;
+            d.dokumenty = lstDokumenty->CheckedKeys();
+            d.numAuto = cbNumAuto->isChecked();
+            d.numEdycja = cbNumEdycja->isChecked();
+            d.umoRep = cmbUmoRep->currentText();
+            d.szablon = NumerSzablonZloz(cmbNumS1->Value().toString(), cmbNumS2->Value().toString(),
+                                         cmbNumS3->Value().toString(), txtNumPo->text());
+            d.numMiesieczna = obNumMiesieczna->isChecked();
+            if (const QString blad = RejestrBlad(*db, d, std::nullopt); !blad.isEmpty()) {
+                ui::MsgBox(blad, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+                return false;
+            }
+            id = RejestrDodaj(*db, d);
+        }
+        if (!id) return false;
+    } catch (const std::exception& e) {
+        core::ErrorShow(kTytulOkna + QStringLiteral(":Utwórz"), e);
+        return false;
+    }
+    RejestryOdswiez();
+    mainwindow::RejestrChangeAll();
+    koniec(QStringLiteral("Rejestr o nazwie: ") + nazwa +
+           QStringLiteral(" został poprawnie utworzony. Aby zmienić parametry rejestru wybierz z menu Narzędzia "
+                          "polecenie Parametry rejestru... Aby usunąć rejestr wybierz z menu Słowniki polecenie "
+                          "Rejestry umów."));
+    return true;
+}
+
+bool kreRejUm::UsunSpRejestr(const QVariant& id) {
+    if (!id.isValid() || id.isNull()) return true;
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    if (!db) return false;
+    try {
+        core::WaitCursor busy;
+        RejestrUsun(*db, id.toInt());
+    } catch (const std::exception& e) {
+        core::ErrorShow(kTytulOkna + QStringLiteral(":UsunSpRejestr"), e);
+        return false;
+    }
+    koniec(QStringLiteral("Rejestr o nazwie: ") + cmbRejestrUsun->Text() + QStringLiteral(" został poprawnie usunięty. "));
+    RejestryOdswiez();
+    // Every open window follows, so none saves into the register that is gone.
+    mainwindow::RejestrChangeAll();
+    for (const char* lista : {"karUMUMO", "karUMRCH"})
+        core::FormBroadcast(core::FormByName(QString::fromLatin1(lista)), "KarRefresh",
+                            {false, QString(), QString(), QString(), QString()});
+    return true;
+}
+
+void kreRejUm::cmdDalej_Click() {
+    const QString& s = strona_;
+    if (s == QLatin1String("Start")) {
+        if (opNowy->isChecked()) pokaz(QStringLiteral("Nowy"), pboxNowy, kTytulNowy);
+        else if (opModyfikuj->isChecked()) pokaz(QStringLiteral("Modyfikuj"), pboxModyfikuj, kTytulModyfikuj);
+        else pokaz(QStringLiteral("Usun"), pboxUsun, kTytulUsun);
+        cmdWstecz->show();
+        (opNowy->isChecked() ? static_cast<QWidget*>(txtNazwa)
+                             : opModyfikuj->isChecked() ? static_cast<QWidget*>(cmbRejestrMod)
+                                                        : static_cast<QWidget*>(cmbRejestrUsun))
+            ->setFocus();
+    } else if (s == QLatin1String("Nowy")) {
+        if (txtNazwa->text().isEmpty()) {
+            ui::MsgBox(kBrakNazwy, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            txtNazwa->setFocus();
+            return;
+        }
+        pokaz(QStringLiteral("Dokumenty"), pboxDokumenty, kTytulDokumenty);
+        cmdWstecz->show();
+        lstDokumenty->setFocus();
+    } else if (s == QLatin1String("Dokumenty")) {
+        if (lstDokumenty->CheckedKeys().isEmpty()) {
+            ui::MsgBox(kBrakDokumentow, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            lstDokumenty->setFocus();
+            return;
+        }
+        pokaz(QStringLiteral("NumCiaglosc"), pboxNumCiaglosc, kTytulCiaglosc);
+        cmdWstecz->show();
+    } else if (s == QLatin1String("NumCiaglosc")) {
+        pokaz(QStringLiteral("NumSklad"), pboxNumSklad, kTytulSklad);
+        PrzykladNumeracji();
+        cmdWstecz->show();
+    } else if (s == QLatin1String("NumSklad")) {
+        if (!numerySprawdz()) return;
+        pokaz(QStringLiteral("VAT"), pboxVAT, kTytulVAT);
+        cmdWstecz->show();
+    } else if (s == QLatin1String("VAT")) {
+        pokaz(QStringLiteral("Sprawdz"), pboxSprawdz, kTytulSprawdz);
+        ParametrySprawdz();
+        cmdWstecz->show();
+        cmdDalej->setText(QStringLiteral("Utwórz"));
+    } else if (s == QLatin1String("Sprawdz")) {
+        Utworz();
+    } else if (s == QLatin1String("Modyfikuj")) {
+        if (cmbRejestrMod->Value().isNull()) {
+            ui::MsgBox(kWybierzRejestr, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            cmbRejestrMod->setFocus();
+            return;
+        }
+        przekazany_ = cmbRejestrMod->Value().toInt();
+        accept();
+    } else if (s == QLatin1String("Usun")) {
+        if (cmbRejestrUsun->Value().isNull()) {
+            ui::MsgBox(kWybierzRejestr, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            cmbRejestrUsun->setFocus();
+            return;
+        }
+        qint32 ile = 0;
+        const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+        const bool pusta = db && PustaKartoteka(*db, kUmowy, cmbRejestrUsun->Value().toInt(), ile);
+        if (!pusta &&
+            ui::MsgBox(kUsunacZDokumentami, ui::Buttons::YesNo, ui::Icon::Question, QString(), 2, this) != ui::Answer::Yes)
+            return;
+        pokaz(QStringLiteral("SprawdzUsun"), pboxSprawdz, kTytulSprawdzUsun);
+        UsunSprawdz(pusta ? 0 : ile);
+        cmdWstecz->show();
+        cmdDalej->setText(QStringLiteral("Usuń"));
+    } else if (s == QLatin1String("SprawdzUsun")) {
+        const qint32 id = cmbRejestrUsun->Value().toInt();
+        QObject* forma = nullptr;
+        if (id == session::state().RejestrId &&
+            (core::FormFind(QStringLiteral("dokUMUMO"), forma) || core::FormFind(QStringLiteral("dokUMRCH"), forma))) {
+            ui::MsgBox(kRejestrOtwarty, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            return;
+        }
+        UsunSpRejestr(cmbRejestrUsun->Value());
+    }
+}
+
+void kreRejUm::cmdWstecz_Click() {
+    core::WaitCursor busy;
+    const QString s = strona_;
+    if (s == QLatin1String("Nowy") || s == QLatin1String("Modyfikuj") || s == QLatin1String("Usun")) {
+        pokaz(QStringLiteral("Start"), pboxStart, kTytulStart);
+        cmdWstecz->hide();
+    } else if (s == QLatin1String("Dokumenty")) {
+        pokaz(QStringLiteral("Nowy"), pboxNowy, kTytulNowyWstecz);
+        cmdWstecz->hide();
+    } else if (s == QLatin1String("NumCiaglosc")) {
+        pokaz(QStringLiteral("Dokumenty"), pboxDokumenty, kTytulDokumenty);
+        lstDokumenty->setFocus();
+    } else if (s == QLatin1String("NumSklad")) {
+        pokaz(QStringLiteral("NumCiaglosc"), pboxNumCiaglosc, kTytulCiaglosc);
+    } else if (s == QLatin1String("VAT")) {
+        pokaz(QStringLiteral("NumSklad"), pboxNumSklad, kTytulSklad);
+    } else if (s == QLatin1String("Sprawdz")) {
+        pokaz(QStringLiteral("VAT"), pboxVAT, kTytulVATWstecz);
+        cmdDalej->setText(kDalej);
+    } else if (s == QLatin1String("SprawdzUsun")) {
+        pokaz(QStringLiteral("Usun"), pboxUsun, kTytulUsun);
+        cmdDalej->setText(kDalej);
+    }
+}
+
+void KreRejUmPokaz() {
+    QWidget* owner = qobject_cast<QWidget*>(core::MdiWindow());
+    std::optional<qint32> przekazany;
+    {
+        kreRejUm* w = nullptr;
+        {
+            core::WaitCursor busy;
+            w = new kreRejUm(owner);
+        }
+        w->exec();
+        przekazany = w->Przekazany();
+        delete w;
+    }
+    if (przekazany) DlgParRejUmoPokazModal(*przekazany, owner);
+}
+
+}  // namespace definitions

@@ -1,0 +1,157 @@
+#include "definitions/rejestry.h"
+
+#include "core/fieldops.h"
+#include "definitions/numeracja.h"
+
+namespace definitions {
+
+namespace {
+
+// Rolls back what is still open after a failure; a failing rollback leaves the first error to report.
+void wycofaj(dao::Database& db) {
+    try {
+        if (db.TransactionLevel() > 0) db.Rollback();
+    } catch (...) {
+    }
+}
+
+void zamknij(const std::unique_ptr<dao::Recordset>& rs) {
+    try {
+        if (!rs || !rs->IsOpen()) return;
+        if (rs->GetEditMode() != dao::Recordset::EditMode::None) rs->CancelUpdate();
+        rs->Close();
+    } catch (...) {
+    }
+}
+
+void ustaw(dao::Recordset& rs, const RejestrDane& d) {
+    rs.Set(QStringLiteral("nazwa"), d.nazwa);
+    rs.Set(QStringLiteral("Dokumenty"), d.dokumenty);
+    rs.Set(QStringLiteral("UmoRep"), d.umoRep);
+    rs.Set(QStringLiteral("NumAuto"), d.numAuto);
+    rs.Set(QStringLiteral("NumEdycja"), d.numEdycja);
+    rs.Set(QStringLiteral("NumSzablon"), d.szablon);
+    rs.Set(QStringLiteral("NumMiesieczna"), d.numMiesieczna);
+    if (!d.zPoczatkowymi) return;
+    rs.Set(QStringLiteral("StartDok"), d.startDok);
+    rs.Set(QStringLiteral("Startfpl"), d.startfpl);
+    rs.Set(QStringLiteral("StartDni"), d.startDni);
+    rs.Set(QStringLiteral("Startter"), d.startter);
+}
+
+// Writes the pending row when RstCheck passes it; cancels it otherwise.
+bool zapisz(dao::Database& db, dao::Recordset& rs) {
+    if (!core::RstCheck(db, rs, QStringLiteral("SWRUM"))) {
+        rs.CancelUpdate();
+        return false;
+    }
+    rs.Update();
+    return true;
+}
+
+}  // namespace
+
+QString RejestrIstniejeTekst(const QString& nazwa) {
+    return QStringLiteral("Rejestr o nazwie: ") + nazwa +
+           QStringLiteral(" istnieje w bazie. Zmień nazwę rejestru i spróbuj ponownie.");
+}
+
+bool RejestrNazwaZajeta(dao::Database& db, const QString& nazwa, std::optional<qint32> pomin) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Indrum FROM swrum WHERE nazwa = ? AND Indrum <> ?"),
+                               dao::RecordsetType::ForwardOnly, {nazwa, pomin.value_or(-1)});
+    const bool zajeta = !rs->IsEOF();
+    rs->Close();
+    return zajeta;
+}
+
+QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id) {
+    if (QString blad = SzablonBlad(d.szablon); !blad.isEmpty()) return blad;
+    if (RejestrNazwaZajeta(db, d.nazwa, id)) return RejestrIstniejeTekst(d.nazwa);
+    return QString();
+}
+
+bool RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d) {
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"), dao::RecordsetType::Dynaset, {id});
+        if (rs->IsEOF()) {
+            rs->Close();
+            return false;
+        }
+        rs->Edit();
+        ustaw(*rs, d);
+        const bool ok = zapisz(db, *rs);
+        rs->Close();
+        return ok;
+    } catch (...) {
+        zamknij(rs);
+        throw;
+    }
+}
+
+std::optional<qint32> RejestrDodaj(dao::Database& db, const RejestrDane& d) {
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"), dao::RecordsetType::Dynaset, {-1});
+        rs->AddNew();
+        ustaw(*rs, d);
+        if (!zapisz(db, *rs)) {
+            rs->Close();
+            return std::nullopt;
+        }
+        rs->Close();
+        return qint32(db.LastInsertId());
+    } catch (...) {
+        zamknij(rs);
+        throw;
+    }
+}
+
+void RejestrUsun(dao::Database& db, qint32 id) {
+    try {
+        db.BeginTrans();
+        for (const char* tabela : {"umrch", "umumo", "swrum"})
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE Indrum = ?").arg(QLatin1String(tabela)), {id});
+        db.CommitTrans();
+    } catch (...) {
+        wycofaj(db);
+        throw;
+    }
+}
+
+QList<OkresZamkniecia> OkresyZamkniecia(dao::Database& db, bool zamkniete) {
+    const QString sql =
+        QStringLiteral("SELECT umumo.miesiac AS m, umumo.rok AS r, dboko.nazwa AS n, COUNT(*) AS ile FROM dboko, umumo "
+                       "WHERE dboko.rok = umumo.rok AND dboko.miesiac = umumo.miesiac AND umumo.wskzam %1 0 "
+                       "GROUP BY dboko.nazwa, umumo.miesiac, umumo.rok ORDER BY umumo.rok %2, umumo.miesiac %2")
+            .arg(zamkniete ? QStringLiteral("<>") : QStringLiteral("="),
+                 zamkniete ? QStringLiteral("DESC") : QString());
+    QList<OkresZamkniecia> out;
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        OkresZamkniecia o;
+        o.miesiac = rs->Get(QStringLiteral("m")).toInt();
+        o.rok = rs->Get(QStringLiteral("r")).toInt();
+        o.wartosc = QStringLiteral("%1.%2").arg(o.miesiac).arg(o.rok);
+        o.tekst = QStringLiteral("%1 - %2 [%3]").arg(o.wartosc, rs->Get(QStringLiteral("n")).toString(),
+                                                     rs->Get(QStringLiteral("ile")).toString());
+        out.append(o);
+    }
+    rs->Close();
+    return out;
+}
+
+void MiesiacZamknij(dao::Database& db, int miesiac, int rok, bool zamknij) {
+    try {
+        db.BeginTrans();
+        for (const char* tabela : {"umumo", "umrch"})
+            db.Execute(QStringLiteral("UPDATE %1 SET wskzam = ? WHERE Rok = ? AND Miesiac = ?").arg(QLatin1String(tabela)),
+                       {zamknij, rok, miesiac});
+        db.CommitTrans();
+    } catch (...) {
+        wycofaj(db);
+        throw;
+    }
+}
+
+}  // namespace definitions

@@ -1,0 +1,151 @@
+// The register parameters dialog: opened from the menu on the current register, saved, and the
+// change seen by the register selector and the next number; refusals write nothing.
+#include "definitions/dlgParRejUmo.h"
+
+#include "definitions/numeracja.h"
+#include "definitions/rejestry.h"
+#include "fixture.h"
+#include "platform/controls/qorlistcheck.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+using definitions::dlgParRejUmo;
+
+class DlgParRejUmoTest : public regtest::RejestrOknaTest {
+protected:
+    dlgParRejUmo* otworz() {
+        mainwindow::Run(QStringLiteral("mnuParRejestr"));
+        QWidget* w = nullptr;
+        core::FormFind(QStringLiteral("dlgParRejUmo"), w);
+        return qobject_cast<dlgParRejUmo*>(w);
+    }
+};
+
+TEST_F(DlgParRejUmoTest, SavedRegisterIsSeenBySelectorAndNextNumber) {
+    ASSERT_GT(rejestr_, 0);
+    QPointer<dlgParRejUmo> d = otworz();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->isModal());
+    EXPECT_EQ(d->txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne"));
+    EXPECT_EQ(d->cmbNumS2->Text(), QStringLiteral("Miesiąc"));
+    EXPECT_EQ(d->cmbNumS3->Text(), QStringLiteral("Rok [4]"));
+    EXPECT_TRUE(d->obRoczna->isChecked());
+    EXPECT_TRUE(d->cmbNumS2->isEnabled()) << "no contracts yet";
+    EXPECT_FALSE(d->cmdZastosuj->isEnabled());
+    EXPECT_EQ(d->lstDokumenty->CheckedKeys(), QStringLiteral("%1,%2").arg(umowa2_).arg(umowa1_))
+        << "both definitions, in the list's (name) order";
+
+    d->txtNazwa->setText(QStringLiteral("Zlecenia"));
+    EXPECT_FALSE(d->cmdZastosuj->isEnabled()) << "the name alone offers nothing";
+    d->cmbNumS2->setValue(definitions::kSkladnikRok4);
+    EXPECT_TRUE(d->cmdZastosuj->isEnabled());
+    d->cmbNumS3->setValue(QString());
+    d->txtNumPo->setText(QStringLiteral("Z"));
+    // Unticking the chosen default definition refills the chooser with the first one left.
+    d->lstDokumenty->setCheckedKeys(QString::number(umowa1_));
+    d->lstDokumenty->SetChecked(0, false);
+    d->cmbStartDni->setEditText(QStringLiteral("14"));
+    d->cmbStartter->setEditText(QStringLiteral("[data]"));
+    d->cmdZastosuj->click();
+    EXPECT_FALSE(d->cmdZastosuj->isEnabled());
+    EXPECT_TRUE(d->isVisible()) << "Zastosuj stays open";
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+
+    EXPECT_TRUE(komunikaty().isEmpty()) << komunikaty().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tekst(QStringLiteral("SELECT NumSzablon FROM swrum WHERE Indrum = ?"), {rejestr_}), QStringLiteral("Numer/Rok[4]/Z"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT StartDni FROM swrum WHERE Indrum = ?"), {rejestr_}), 14);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT StartDok FROM swrum WHERE Indrum = ?"), {rejestr_}), umowa1_);
+    EXPECT_EQ(selektorTekst(), QStringLiteral("Zlecenia"));
+    EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Zlecenia"));
+    EXPECT_EQ(definitions::NumerNastepny(*db_, definitions::kUmowy, rejestr_, QDate(2024, 5, 15)), QStringLiteral("1/2024/Z"));
+    umowa(rejestr_, QStringLiteral("1/2024/Z"), QDate(2024, 5, 15));
+    EXPECT_EQ(definitions::NumerNastepny(*db_, definitions::kUmowy, rejestr_, QDate(2024, 6, 1)), QStringLiteral("2/2024/Z"));
+}
+
+TEST_F(DlgParRejUmoTest, RegisterWithContractsKeepsItsNumberingShape) {
+    const qint32 pelny = dodajRejestr(QStringLiteral("Pełny"), QStringLiteral("Numer/Miesi"));
+    umowa(pelny, QStringLiteral("1/Miesi"), QDate(2024, 5, 2));
+    QPointer<dlgParRejUmo> d = otworz();
+    ASSERT_TRUE(d);
+    d->NumRejestr = pelny;
+    d->RejestrChange();
+    EXPECT_EQ(d->txtNazwa->text(), QStringLiteral("Pełny"));
+    EXPECT_FALSE(d->fraCiaglosc->isEnabled());
+    EXPECT_FALSE(d->cmbNumS2->isEnabled());
+    EXPECT_FALSE(d->cmbNumS3->isEnabled());
+    EXPECT_TRUE(d->txtNumPo->isEnabled()) << "a broken free text stays correctable";
+    for (QWidget* w : {static_cast<QWidget*>(d->chkNumAuto), static_cast<QWidget*>(d->chkNumEdycja),
+                       static_cast<QWidget*>(d->lstDokumenty), static_cast<QWidget*>(d->cmbUmoRep)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+    // The register selector moves to an empty register: the numbering is editable again.
+    d->NumRejestr = rejestr_;
+    d->RejestrChange();
+    EXPECT_TRUE(d->fraCiaglosc->isEnabled());
+    EXPECT_TRUE(d->cmbNumS2->isEnabled());
+    EXPECT_EQ(d->txtNumPo->text(), QString());
+}
+
+TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
+    dodajRejestr(QStringLiteral("Inny"), QStringLiteral("Numer"));
+    const struct {
+        const char* opis;
+        std::function<void(dlgParRejUmo&)> zmien;
+        QString komunikat;  // empty: the table's own check speaks
+    } przypadki[] = {
+        {"monthly without a month", [](dlgParRejUmo& d) { d.obMiesieczna->setChecked(true); d.cmbNumS2->setValue(definitions::kSkladnikRok4); },
+         definitions::kRejestrMiesiecznyBezMiesiaca},
+        {"year width", [](dlgParRejUmo& d) { d.txtNumPo->setText(QStringLiteral("Rok[3")); },
+         QStringLiteral("Rok w szablonie numeru może mieć 2 albo 4 cyfry.")},
+        {"unknown part", [](dlgParRejUmo& d) { d.txtNumPo->setText(QStringLiteral("A[1]")); },
+         QStringLiteral("Nieznany składnik szablonu numeru: A[1].")},
+        {"existing name", [](dlgParRejUmo& d) { d.txtNazwa->setText(QStringLiteral("INNY")); },
+         definitions::RejestrIstniejeTekst(QStringLiteral("INNY"))},
+        {"empty name", [](dlgParRejUmo& d) { d.txtNazwa->clear(); }, QString()},
+        {"payment term", [](dlgParRejUmo& d) { d.cmbStartDni->setEditText(QStringLiteral("dwa")); },
+         QStringLiteral("Termin płatności należy podać jako liczbę dni.")},
+    };
+    const QString przed = wiersz(rejestr_);
+    for (const auto& p : przypadki) {
+        QPointer<dlgParRejUmo> d = otworz();
+        ASSERT_TRUE(d);
+        p.zmien(*d);
+        const qsizetype n = komunikaty().size();
+        user_->queueMessage(ui::Answer::Ok);
+        d->cmdOK->click();
+        ASSERT_EQ(komunikaty().size(), n + 1) << p.opis;
+        if (!p.komunikat.isEmpty()) EXPECT_EQ(komunikaty().last(), p.komunikat) << p.opis;
+        EXPECT_TRUE(d->isVisible()) << p.opis;
+        EXPECT_EQ(wiersz(rejestr_), przed) << p.opis;
+        d->cmdAnuluj->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(DlgParRejUmoTest, ReadOnlyUserSeesButCannotSave) {
+    testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("ADMW"), true);
+    const QString przed = wiersz(rejestr_);
+    dlgParRejUmo d;
+    d.NumRejestr = rejestr_;
+    d.RejestrChange();
+    EXPECT_EQ(d.txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne"));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    d.chkNumAuto->setChecked(false);
+    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+    user_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(d.Zapisz());
+    EXPECT_EQ(wiersz(rejestr_), przed);
+}
+
+}  // namespace
