@@ -114,13 +114,11 @@ void PageView::ShowNthPage(int n) {
 
 void PageView::resizeEvent(QResizeEvent* e) {
     QScrollArea::resizeEvent(e);
-    if (fit_ == Fit::None) return;
-    const int before = zoom_;
-    Przelicz();
-    if (zoom_ != before) emit ZoomChanged(zoom_);
+    if (fit_ != Fit::None) Przelicz();
 }
 
-// The zoom of a fitted page from the space there is, and the sheet's size from the zoom.
+// The zoom of a fitted page from the space there is (told when it changes: a resize, a page of
+// other paper), and the sheet's size from the zoom.
 void PageView::Przelicz() {
     const QSizeF twips = PageSizeTwips();
     if (fit_ != Fit::None) {
@@ -132,7 +130,10 @@ void PageView::Przelicz() {
             area.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
             level = ZoomDopasowany(twips, area, logicalDpiX(), false);
         }
-        zoom_ = level;
+        if (level != zoom_) {
+            zoom_ = level;
+            emit ZoomChanged(zoom_);
+        }
     }
     const double scale = Scale();
     kartka_->resize(int(std::ceil(twips.width() * scale)) + 2 * kMargines,

@@ -45,7 +45,8 @@ public:
     void DrawPage(QPainter& painter, double scale) const;
 
 signals:
-    // The zoom level reached, after each zoom and after a resize that changed a fitted zoom.
+    // The zoom level reached: after each zoom, and when a fitted zoom changes with the window's
+    // size or the page's paper.
     void ZoomChanged(int level);
 
 protected:

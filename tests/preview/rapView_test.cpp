@@ -159,6 +159,12 @@ TEST_F(RapViewTest, WholePageAndWidthThenAPercentageReleasesBoth) {
     EXPECT_EQ(zoomTexts.value(0), QString());
     EXPECT_EQ(c_->cmbZoom->currentText(), QString::number(c_->CRView->ZoomLevel()));
     EXPECT_GT(c_->CRView->ZoomLevel(), whole);
+    // The page width follows the window's size, and the box the level.
+    const int width = c_->CRView->ZoomLevel();
+    view_->resize(view_->width() + 300, view_->height());
+    QApplication::processEvents();
+    EXPECT_GT(c_->CRView->ZoomLevel(), width);
+    EXPECT_EQ(c_->cmbZoom->currentText(), QString::number(c_->CRView->ZoomLevel()));
 
     Zoom(QStringLiteral("150"));
     EXPECT_FALSE(view_->Przycisk(QStringLiteral("Page"))->isChecked());
