@@ -40,7 +40,7 @@ bool PrintOut(const report::Pages& pages, int copies, bool collated, const std::
         return false;
     }
 
-    core::WaitCursor wait;
+    std::optional<core::WaitCursor> wait(std::in_place);
     QPrinter out(QPrinter::HighResolution);
     const QString file = ui::current().printFile(device);
     if (file.isEmpty()) {
@@ -63,6 +63,7 @@ bool PrintOut(const report::Pages& pages, int copies, bool collated, const std::
 
     QPainter painter;
     if (!painter.begin(&out)) {
+        wait.reset();
         Powiedz(QStringLiteral("Drukarka „%1” nie przyjęła wydruku. Nic nie wydrukowano.").arg(device), owner);
         return false;
     }
@@ -76,6 +77,7 @@ bool PrintOut(const report::Pages& pages, int copies, bool collated, const std::
                 out.setPageLayout(layout);
             if (!out.newPage()) {
                 painter.end();
+                wait.reset();
                 Powiedz(QStringLiteral("Drukarka „%1” przerwała wydruk.").arg(device), owner);
                 return false;
             }
@@ -84,7 +86,9 @@ bool PrintOut(const report::Pages& pages, int copies, bool collated, const std::
         pages.RenderPage(index, painter, scale);
         painter.restore();
     }
-    if (!painter.end() || out.printerState() == QPrinter::Error) {
+    const bool done = painter.end() && out.printerState() != QPrinter::Error;
+    wait.reset();
+    if (!done) {
         Powiedz(QStringLiteral("Drukarka „%1” przerwała wydruk.").arg(device), owner);
         return false;
     }
