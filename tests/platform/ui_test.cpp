@@ -189,6 +189,58 @@ TEST_F(ScriptedUi, DialogAnswersIncludingCancels) {
     EXPECT_TRUE(scripted_->unexpected().isEmpty());
 }
 
+// No printer until the test installs some; the print dialog answers from its queue; every job
+// gets a PDF file of its own, one that cannot be written for a printer that refuses.
+TEST_F(ScriptedUi, PrintersPrintDialogAndJobs) {
+    EXPECT_TRUE(scripted_->installedPrinters().isEmpty());
+    EXPECT_TRUE(scripted_->defaultPrinter().isEmpty());
+    const struct {
+        QStringList names;
+        QString systemDefault;
+        QString expected;
+    } lists[] = {{{"Biuro"}, QString(), "Biuro"}, {{"Biuro", "Kadry"}, "Kadry", "Kadry"}, {{}, QString(), QString()}};
+    for (const auto& l : lists) {
+        scripted_->setPrinters(l.names, l.systemDefault);
+        EXPECT_EQ(scripted_->installedPrinters(), l.names);
+        EXPECT_EQ(scripted_->defaultPrinter(), l.expected);
+    }
+
+    ui::PrintChoice choice;
+    choice.printer = QStringLiteral("Kadry");
+    choice.copies = 3;
+    scripted_->queuePrintDialog(choice);
+    scripted_->queuePrintDialog(std::nullopt);
+    ui::PrintRequest request;
+    request.fromPage = 2;
+    EXPECT_EQ(ui::current().printDialog(request)->copies, 3);
+    EXPECT_FALSE(ui::current().printDialog(request).has_value());
+    EXPECT_TRUE(scripted_->unexpected().isEmpty());
+    EXPECT_FALSE(ui::current().printDialog(request).has_value());
+    ASSERT_EQ(scripted_->unexpected().size(), 1);
+    EXPECT_EQ(scripted_->unexpected().first().kind, ui::ScriptedResponder::Kind::PrintDialog);
+    EXPECT_EQ(scripted_->printDialogs().size(), 3);
+    EXPECT_EQ(scripted_->printDialogs().first().fromPage, 2);
+
+    scripted_->setRefusingPrinter(QStringLiteral("Zepsuta"));
+    const QString first = ui::current().printFile(QStringLiteral("Biuro"));
+    const QString second = ui::current().printFile(QStringLiteral("Biuro"));
+    const QString refused = ui::current().printFile(QStringLiteral("Zepsuta"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo(first).dir().exists());
+    EXPECT_FALSE(QFileInfo(refused).dir().exists());
+    ASSERT_EQ(scripted_->printJobs().size(), 3);
+    EXPECT_EQ(scripted_->printJobs()[2].printer, QStringLiteral("Zepsuta"));
+    EXPECT_EQ(scripted_->printJobs()[1].file, second);
+}
+
+TEST(UiDefaults, ThePlainResponderHasNoPrinterAndPrintsToThePrinter) {
+    ui::PlainResponder plain;
+    EXPECT_TRUE(plain.installedPrinters().isEmpty());
+    EXPECT_FALSE(plain.printDialog(ui::PrintRequest()).has_value());
+    EXPECT_TRUE(plain.printFile(QStringLiteral("Biuro")).isEmpty());
+}
+
 TEST_F(ScriptedUi, RecordsProcessesAndLinksWithoutStartingThem) {
     scripted_->queueProcessResult(-1);
     EXPECT_EQ(ui::StartProcess(QStringLiteral("Fundor"), {QStringLiteral("A|/dane/firma 1.db")}), -1);

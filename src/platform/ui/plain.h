@@ -1,5 +1,5 @@
 // The responder in force until the program installs its own: it shows nothing. Messages get their
-// preselected button, dialogs are cancelled; processes, links, the clock and the environment are
+// preselected button, dialogs are cancelled, no printer is installed; processes, links, the clock and the environment are
 // the real ones.
 #pragma once
 
@@ -16,6 +16,10 @@ public:
     std::optional<QFont> font(const QFont& initial, QObject* owner) override;
     std::optional<QColor> color(const QColor& initial, QObject* owner) override;
     std::optional<QString> printer(const QString& current, QObject* owner) override;
+    QStringList installedPrinters() override;
+    QString defaultPrinter() override;
+    std::optional<PrintChoice> printDialog(const PrintRequest& r) override;
+    QString printFile(const QString& printer) override;
     qint64 startProcess(const ProcessRequest& r) override;
     bool openUrl(const QString& url, const Failed& failed = {}) override;
     QDateTime now() override;

@@ -10,7 +10,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -140,6 +143,32 @@ std::optional<QString> QtResponder::printer(const QString& current, QObject* own
     QPrintDialog dlg(&printer, ParentOf(owner));
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return printer.printerName();
+}
+
+QStringList QtResponder::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+QString QtResponder::defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+
+std::optional<PrintChoice> QtResponder::printDialog(const PrintRequest& r) {
+    QPrinter printer;
+    if (!r.printer.isEmpty()) printer.setPrinterName(r.printer);
+    printer.setCopyCount(std::max(1, r.copies));
+    printer.setFromTo(r.fromPage, r.toPage);
+    QPrintDialog dlg(&printer, ParentOf(r.owner));
+    dlg.setMinMax(r.minPage, r.maxPage);
+    // Pages only go to an installed printer: no selection to print, no file in its place.
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    PrintChoice c;
+    c.printer = printer.printerName();
+    c.copies = printer.copyCount();
+    c.collate = printer.collateCopies();
+    c.range = printer.printRange() == QPrinter::PageRange;
+    c.firstPage = printer.fromPage();
+    c.lastPage = printer.toPage();
+    return c;
 }
 
 }  // namespace ui

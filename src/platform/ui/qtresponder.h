@@ -1,5 +1,6 @@
 // The responder the program installs at start: real Qt message boxes and dialogs, with Polish
-// button texts. Processes, links, the clock and the environment as PlainResponder.
+// button texts, and the system's printers. Processes, links, the clock and the environment as
+// PlainResponder; print jobs go to the printers themselves.
 #pragma once
 
 #include "platform/ui/plain.h"
@@ -15,6 +16,9 @@ public:
     std::optional<QFont> font(const QFont& initial, QObject* owner) override;
     std::optional<QColor> color(const QColor& initial, QObject* owner) override;
     std::optional<QString> printer(const QString& current, QObject* owner) override;
+    QStringList installedPrinters() override;
+    QString defaultPrinter() override;
+    std::optional<PrintChoice> printDialog(const PrintRequest& r) override;
 };
 
 // The Polish caption of a message box button.

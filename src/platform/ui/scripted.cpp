@@ -1,5 +1,7 @@
 #include "platform/ui/scripted.h"
 
+#include <QTemporaryDir>
+
 namespace ui {
 
 namespace {
@@ -15,9 +17,32 @@ T Take(QQueue<T>& queue, T fallback, QList<ScriptedResponder::Unexpected>& unexp
 
 }  // namespace
 
+ScriptedResponder::ScriptedResponder() = default;
+ScriptedResponder::~ScriptedResponder() = default;
+
 int ScriptedResponder::pendingAnswers() const {
     return int(messageAnswers_.size() + inputAnswers_.size() + fileAnswers_.size() + folderAnswers_.size() +
-               printerAnswers_.size() + fontAnswers_.size() + colorAnswers_.size());
+               printerAnswers_.size() + fontAnswers_.size() + colorAnswers_.size() + printDialogAnswers_.size());
+}
+
+void ScriptedResponder::setPrinters(const QStringList& names, const QString& defaultName) {
+    installed_ = names;
+    defaultPrinter_ = defaultName.isEmpty() ? names.value(0) : defaultName;
+}
+
+std::optional<PrintChoice> ScriptedResponder::printDialog(const PrintRequest& r) {
+    printDialogs_.append(r);
+    return Take(printDialogAnswers_, std::optional<PrintChoice>(), unexpected_, Kind::PrintDialog, r.printer);
+}
+
+QString ScriptedResponder::printFile(const QString& printer) {
+    if (!jobDir_) jobDir_ = std::make_unique<QTemporaryDir>();
+    const QString name = QStringLiteral("druk-%1.pdf").arg(printJobs_.size() + 1);
+    // A folder that is never made: the file cannot be opened, as a printer that says no.
+    const QString file = refusing_.contains(printer) ? jobDir_->filePath(QStringLiteral("odmowa/") + name)
+                                                     : jobDir_->filePath(name);
+    printJobs_.append({printer, file});
+    return file;
 }
 
 Answer ScriptedResponder::message(const Message& m) {

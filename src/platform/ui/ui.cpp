@@ -118,6 +118,10 @@ std::optional<QString> PlainResponder::folder(const QString&, const QString&, QO
 std::optional<QFont> PlainResponder::font(const QFont&, QObject*) { return std::nullopt; }
 std::optional<QColor> PlainResponder::color(const QColor&, QObject*) { return std::nullopt; }
 std::optional<QString> PlainResponder::printer(const QString&, QObject*) { return std::nullopt; }
+QStringList PlainResponder::installedPrinters() { return {}; }
+QString PlainResponder::defaultPrinter() { return QString(); }
+std::optional<PrintChoice> PlainResponder::printDialog(const PrintRequest&) { return std::nullopt; }
+QString PlainResponder::printFile(const QString&) { return QString(); }
 
 qint64 PlainResponder::startProcess(const ProcessRequest& r) {
     if (r.detached && r.input.isEmpty() && !r.failed) {

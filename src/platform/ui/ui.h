@@ -52,6 +52,27 @@ struct InputRequest {
     QObject* owner = nullptr;
 };
 
+// The print dialog of a report: the pages offered and preset, and the copies.
+struct PrintRequest {
+    int minPage = 1;
+    int maxPage = 9999;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 1;
+    QString printer;                // preselected; empty: the system's default
+    QObject* owner = nullptr;
+};
+
+// What the user chose in the print dialog.
+struct PrintChoice {
+    QString printer;                // the device name
+    int copies = 1;
+    bool collate = false;
+    bool range = false;             // a page range was chosen; otherwise every page
+    int firstPage = 1;
+    int lastPage = 1;
+};
+
 // Told that a watched program ended with a failure: its exit code, -1 when it crashed. Runs in the
 // event loop, after the call that started the program has returned.
 using Failed = std::function<void(int exitCode)>;
@@ -75,8 +96,17 @@ public:
     virtual std::optional<QString> folder(const QString& title, const QString& start, QObject* owner) = 0;
     virtual std::optional<QFont> font(const QFont& initial, QObject* owner) = 0;
     virtual std::optional<QColor> color(const QColor& initial, QObject* owner) = 0;
-    // Returns the printer name chosen; nullopt on cancel.
+    // The printer setup dialog: returns the printer name chosen; nullopt on cancel.
     virtual std::optional<QString> printer(const QString& current, QObject* owner) = 0;
+    // The installed printers by device name, in the system's order, and the system's default one
+    // (empty when there is none).
+    virtual QStringList installedPrinters() = 0;
+    virtual QString defaultPrinter() = 0;
+    // The print dialog; nullopt on cancel.
+    virtual std::optional<PrintChoice> printDialog(const PrintRequest& r) = 0;
+    // Where a print job on `printer` goes: empty for the printer itself, else the path of a PDF
+    // file that takes the pages in its place.
+    virtual QString printFile(const QString& printer) = 0;
     // Starts a program; returns its process id, or -1 when it could not be started.
     virtual qint64 startProcess(const ProcessRequest& r) = 0;
     // Opens a file, folder or URL with the desktop's associated application; false when no opener
