@@ -15,6 +15,13 @@
 namespace report {
 
 struct PageOp {
+    // Moved, never copied, when a page's list grows (QFont's own move is not marked noexcept).
+    PageOp() = default;
+    PageOp(PageOp&&) noexcept = default;
+    PageOp& operator=(PageOp&&) noexcept = default;
+    PageOp(const PageOp&) = default;
+    PageOp& operator=(const PageOp&) = default;
+
     enum Type { Text, Line, Box, Image, Document } type = Text;
     QRectF rect;                  // page twips; a line runs from topLeft to bottomRight
     QString text;

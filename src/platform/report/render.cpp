@@ -52,12 +52,11 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
     case PageOp::Text: {
         const QString text = op.special == SpecialField::None ? op.text : SpecialText(op.special, pageNumber, pageCount);
         if (!text.isEmpty()) {
-            p.setFont(op.font);
-            p.setPen(op.color);
-            p.save();
-            p.setClipRect(op.rect.adjusted(-20, -20, 20, 20), Qt::IntersectClip);
-            p.drawText(op.rect, op.flags, text);
-            p.restore();
+            // Unchanged state is not set again: every change is written into the PDF page.
+            if (p.font() != op.font) p.setFont(op.font);
+            if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine || p.pen().widthF() != 0)
+                p.setPen(QPen(op.color, 0));
+            p.drawText(op.rect, op.flags, text);  // clipped to its rectangle when it does not fit
         }
         DrawBorders(p, op);
         break;
