@@ -26,11 +26,16 @@ protected:
         for (const QString& p : paragraphs) rtf += p + QStringLiteral("\\par\n");
         return rtf + QLatin1Char('}');
     }
-    QString run(const QString& memo) {
+    // The contract template over one memo.
+    report::Report& contract(const QString& memo) {
         memos({memo});
         auto& r = load(QStringLiteral("rapUmowa"));
         auto rs = db().OpenRecordset(QStringLiteral("SELECT Tekst FROM tekst"), dao::RecordsetType::ForwardOnly);
         r.SetDataSource(*rs);
+        return r;
+    }
+    QString run(const QString& memo) {
+        contract(memo);
         return exportPdf(QStringLiteral("umowa.pdf"));
     }
 };
@@ -65,10 +70,7 @@ TEST_F(FlowTest, RefusedRtfPrintsEmptyAndTheReportGoesOn) {
 }
 
 TEST_F(FlowTest, GrowingPlainTextSplitsAcrossPages) {
-    memos({QString()});
-    auto& r = load(QStringLiteral("rapUmowa"));
-    auto rs = db().OpenRecordset(QStringLiteral("SELECT Tekst FROM tekst"), dao::RecordsetType::ForwardOnly);
-    r.SetDataSource(*rs);
+    auto& r = contract(QString());
     QStringList lines;
     for (int i = 1; i <= 150; ++i) lines << QStringLiteral("Wiersz %1 łąki").arg(i);
     auto& t = r.Object(QStringLiteral("txtPodpis"));
@@ -81,10 +83,7 @@ TEST_F(FlowTest, GrowingPlainTextSplitsAcrossPages) {
 }
 
 TEST_F(FlowTest, OutputIsWrittenWholeOrNotAtAll) {
-    memos({QStringLiteral("Tekst")});
-    auto& r = load(QStringLiteral("rapUmowa"));
-    auto rs = db().OpenRecordset(QStringLiteral("SELECT Tekst FROM tekst"));
-    r.SetDataSource(*rs);
+    auto& r = contract(QStringLiteral("Tekst"));
     const QString missing = dir_.file(QStringLiteral("brak/raport.pdf"));
     try {
         r.ExportPdf(missing);
@@ -97,7 +96,11 @@ TEST_F(FlowTest, OutputIsWrittenWholeOrNotAtAll) {
 
     // A page range, and a page drawn on an image as the preview draws it.
     const QString first = dir_.file(QStringLiteral("pierwsza.pdf"));
-    r.ExportPdf(first, 1, 1);
+    r.ExportOptions.DiskFileName = first;
+    r.ExportOptions.PDFExportAllPages = false;
+    r.ExportOptions.PDFFirstPageNumber = 1;
+    r.ExportOptions.PDFLastPageNumber = 1;
+    r.Export();
     EXPECT_EQ(PdfPages(first), 1);
     QImage image(119, 168, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -105,7 +108,10 @@ TEST_F(FlowTest, OutputIsWrittenWholeOrNotAtAll) {
     r.RenderPage(0, p, 0.01);
     p.end();
     EXPECT_NE(image.pixel(20, 13), QColor(Qt::white).rgb());
+}
 
+TEST_F(FlowTest, UnwritableFolderKeepsTheEarlierFile) {
+    auto& r = contract(QStringLiteral("Tekst"));
     // A folder the user may not write: the earlier file stays as it was, and nothing is left over.
     const QString folder = dir_.file(QStringLiteral("zamkniety"));
     QDir().mkpath(folder);
@@ -121,7 +127,6 @@ TEST_F(FlowTest, OutputIsWrittenWholeOrNotAtAll) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("poprzedni"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
-
 }
 
 }  // namespace

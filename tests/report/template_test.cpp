@@ -2,6 +2,9 @@
 // template check over the shipped and the fixture templates and over damaged ones.
 #include "reporttest.h"
 
+#include "core/errorshow.h"
+#include "platform/profile/profile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -87,6 +90,18 @@ TEST_F(TemplateTest, MissingNamesAreReportErrors) {
             EXPECT_EQ(e.number, c.number);
             EXPECT_EQ(e.source, report::kErrorSource);
         }
+    }
+}
+
+TEST_F(TemplateTest, ErrorsAreReportedWithTheirExplanation) {
+    for (int number : {report::ErrTemplateMissing, report::ErrTemplateDamaged, report::ErrSectionNotFound,
+                       report::ErrObjectNotFound, report::ErrColumnNotFound, report::ErrNotLoaded,
+                       report::ErrOutputFailed, report::ErrPageRange}) {
+        const core::ErrorInfo info = core::ErrorFrom(report::ReportError(number, QStringLiteral("opis")));
+        EXPECT_EQ(info.number, number);
+        EXPECT_EQ(core::ErrorSection(info.source), QStringLiteral("Raport"));
+        EXPECT_FALSE(profile::Read(QStringLiteral(ZELMOR_ERRORMSG), QStringLiteral("Raport"), QString::number(number),
+                                   QString()).isEmpty()) << number;
     }
 }
 

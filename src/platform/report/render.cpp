@@ -128,6 +128,14 @@ void Report::RenderPage(int index, QPainter& painter, double scale) const {
     painter.restore();
 }
 
+void Report::Export() {
+    if (ExportOptions.FormatType != ExportOptionsData::Pdf)
+        throw ReportError(ErrOutputFailed, QStringLiteral("Nieznany format eksportu %1").arg(ExportOptions.FormatType));
+    const auto& o = ExportOptions;
+    if (o.PDFExportAllPages) ExportPdf(o.DiskFileName);
+    else ExportPdf(o.DiskFileName, o.PDFFirstPageNumber, o.PDFLastPageNumber);
+}
+
 void Report::ExportPdf(const QString& path, int first, int last) {
     const int count = PageCount();
     if (last <= 0 || last > count) last = count;

@@ -5,11 +5,14 @@
 #include "platform/report/loader.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
 namespace report {
+
+QString TemplatesFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates")); }
 
 QColor ToQColor(quint32 c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 
@@ -93,6 +96,8 @@ void Report::clear() {
     PaperOrientation = 1;
     LeftMargin = RightMargin = TopMargin = BottomMargin = 1134;
     Logo = QImage();
+    DisplayProgressDialog = false;
+    ExportOptions = {};
 }
 
 void Report::Load(const QString& folder, const QString& name) {
@@ -112,6 +117,8 @@ void Report::LoadFile(const QString& path) {
         const int number = QFileInfo::exists(path) ? ErrTemplateDamaged : ErrTemplateMissing;
         throw ReportError(number, faults.first().ToString());
     }
+    for (auto& s : sections_)
+        if (s->Width == 0) s->Width = PrintableWidth();
     name_ = QFileInfo(path).completeBaseName();
     file_ = path;
     loaded_ = true;

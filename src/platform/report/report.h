@@ -212,6 +212,21 @@ public:
     QSizeF PageSizeTwips(int index) const override;
     void RenderPage(int index, QPainter& painter, double scale) const override;
 
+    // No progress window is ever shown; kept so callers can switch it off before output.
+    bool DisplayProgressDialog = false;
+
+    // Export without asking: the file named in DiskFileName in format FormatType (31 PDF; the
+    // other formats come with their exporters), all pages or the PDF page range.
+    struct ExportOptionsData {
+        enum Format { Pdf = 31 };
+        int DestinationType = 1;  // a disk file
+        int FormatType = Pdf;
+        QString DiskFileName;
+        bool PDFExportAllPages = true;
+        int PDFFirstPageNumber = 1, PDFLastPageNumber = 100;
+    } ExportOptions;
+    void Export();
+
     // Writes pages `first` to `last` (1-based, 0: to the end) as a PDF with its fonts embedded.
     // The file is written beside the target under a temporary name and replaces it only when
     // whole; on failure throws ErrOutputFailed naming the path and the target is unchanged.
@@ -240,6 +255,9 @@ private:
     struct LaidOut;
     mutable std::unique_ptr<LaidOut> pages_;
 };
+
+// The folder of the shipped templates: "templates" beside the program.
+QString TemplatesFolder();
 
 // A colour as the runtime stores it (red in the low byte) as a QColor.
 QColor ToQColor(quint32 windowsColor);
