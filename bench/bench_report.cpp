@@ -19,9 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -93,21 +91,16 @@ std::unique_ptr<dao::Recordset> OpenRows(benchmark::State& state) {
     return rs;
 }
 
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+// The template in a folder of its own.
+void WriteTemplate(const QTemporaryDir& dir) {
+    QFile f(dir.filePath(QStringLiteral("rapBench.xml")));
+    f.open(QIODevice::WriteOnly);
+    f.write(TemplateXml().toUtf8());
 }
 
 void BM_ReportToPdf(benchmark::State& state) {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("rapBench.xml")));
-    f.open(QIODevice::WriteOnly);
-    f.write(TemplateXml().toUtf8());
-    f.close();
+    WriteTemplate(dir);
     int pages = 0;
     for (auto _ : state) {
         auto rs = OpenRows(state);
@@ -118,17 +111,14 @@ void BM_ReportToPdf(benchmark::State& state) {
         pages = r.PageCount();
     }
     state.counters["pages"] = pages;
-    state.counters["MB"] = ResidentMegabytes();
+    state.counters["MB"] = bench::ResidentMegabytes();
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 
 // The layout alone (records read, sections formatted, pages made), without drawing.
 void BM_ReportLayout(benchmark::State& state) {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("rapBench.xml")));
-    f.open(QIODevice::WriteOnly);
-    f.write(TemplateXml().toUtf8());
-    f.close();
+    WriteTemplate(dir);
     for (auto _ : state) {
         auto rs = OpenRows(state);
         report::Report r;
@@ -183,7 +173,7 @@ void BM_BarePdf(benchmark::State& state) {
             y += kRow;
         }
     }
-    state.counters["MB"] = ResidentMegabytes();
+    state.counters["MB"] = bench::ResidentMegabytes();
 }
 BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond);
 

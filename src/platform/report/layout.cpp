@@ -231,17 +231,12 @@ Composer::Block Composer::build(Section& s) {
             break;
         }
         case ObjectType::Line:
-            op.type = PageOp::Line;
-            op.color = ToQColor(o.LineColor);
-            op.lineStyle = o.LineStyle;
-            op.thickness = o.LineThickness;
-            break;
         case ObjectType::Box:
-            op.type = PageOp::Box;
+            op.type = o.type == ObjectType::Line ? PageOp::Line : PageOp::Box;
             op.color = ToQColor(o.LineColor);
             op.lineStyle = o.LineStyle;
             op.thickness = o.LineThickness;
-            if (o.FillColor >= 0) op.fill = ToQColor(quint32(o.FillColor));
+            if (o.type == ObjectType::Box && o.FillColor >= 0) op.fill = ToQColor(quint32(o.FillColor));
             break;
         case ObjectType::Picture:
             op.type = PageOp::Image;
