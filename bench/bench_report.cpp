@@ -115,6 +115,18 @@ void BM_ReportToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 
+void BM_ReportDrawOnly(benchmark::State& state) {
+    QTemporaryDir dir;
+    WriteTemplate(dir);
+    auto rs = Open()->OpenRecordset(kSql, dao::RecordsetType::ForwardOnly);
+    report::Report r;
+    r.Load(dir.path(), QStringLiteral("rapBench"));
+    r.SetDataSource(*rs);
+    r.Layout();
+    for (auto _ : state) r.ExportPdf(dir.filePath(QStringLiteral("raport.pdf")));
+}
+BENCHMARK(BM_ReportDrawOnly)->Unit(benchmark::kMillisecond);
+
 // The layout alone (records read, sections formatted, pages made), without drawing.
 void BM_ReportLayout(benchmark::State& state) {
     QTemporaryDir dir;

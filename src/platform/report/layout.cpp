@@ -156,6 +156,16 @@ QString Composer::summaryText(const Section& s, const ReportObject& o) {
     return it->second;
 }
 
+const Composer::Metrics& Composer::metrics(const Font& f) {
+    const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.Name).arg(f.Size).arg(f.Bold).arg(f.Italic).arg(f.Underline);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        const QFont font = TwipsFont(f);
+        it = fonts_.emplace(key, Metrics{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
+}
+
 Composer::Block Composer::build(Section& s) {
     Block b;
     b.height = s.Height;
@@ -180,13 +190,14 @@ Composer::Block Composer::build(Section& s) {
             op.type = PageOp::Text;
             op.text = text;
             op.special = o.special;
-            op.font = TwipsFont(o.font);
+            const Metrics& m = metrics(o.font);
+            op.font = m.font;
             op.color = ToQColor(o.TextColor);
             op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
             const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
             bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty()));
             if (grows && !rich) {
-                const QRectF need = QFontMetricsF(op.font).boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
+                const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
                 grows = need.height() > o.Height;
             }
             if (grows && o.Width > 0) {
@@ -227,6 +238,16 @@ Composer::Block Composer::build(Section& s) {
                 b.flowRect = QRectF(o.Left, o.Top, o.Width, doc->size().height() * kPx);
                 flowObject = &o;
                 continue;
+            }
+            if (o.special == SpecialField::None && !text.contains(QLatin1Char('\n'))) {
+                const double advance = m.metrics.horizontalAdvance(text);
+                if (advance <= o.Width && m.metrics.height() <= o.Height) {
+                    double dx = 0;
+                    if (o.Alignment & Qt::AlignRight) dx = o.Width - advance;
+                    else if (o.Alignment & Qt::AlignHCenter) dx = (o.Width - advance) / 2;
+                    op.oneLine = true;
+                    op.origin = QPointF(dx, m.metrics.ascent());
+                }
             }
             break;
         }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QTextDocument>
 
@@ -29,6 +30,8 @@ struct PageOp {
     QColor color;                 // text or line colour
     QColor fill;                  // invalid: none
     int flags = 0;                // Qt alignment and wrap flags of a text
+    bool oneLine = false;         // a text that fits its width: drawn at `origin` without layout
+    QPointF origin;               // its baseline start, relative to rect's top left
     int lineStyle = LineSingle;
     int thickness = 0;            // twips
     bool shadow = false;
@@ -77,6 +80,11 @@ private:
     void finishPage();
     double limit() const;
     QString summaryText(const Section& s, const ReportObject& o);
+    struct Metrics {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Metrics& metrics(const Font& f);
     dao::Value summaryValue(const ReportObject& o, int from, int to);
 
     Report& r_;
@@ -88,6 +96,7 @@ private:
     double footerReserve_ = 0;
     bool breakPending_ = false;
     std::map<const ReportObject*, QString> reportSums_;
+    std::map<QString, Metrics> fonts_;
 };
 
 }  // namespace report
