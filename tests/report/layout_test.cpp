@@ -26,6 +26,7 @@ TEST_F(LayoutTest, GroupsWithSumsAndPageNumbers) {
     ASSERT_EQ(r.PageCount(), 5);
     const QString pdf = exportPdf(QStringLiteral("grupy.pdf"));
     EXPECT_EQ(PdfPages(pdf), 5);
+    EXPECT_TRUE(FontsEmbedded(pdf));
     const QString text = PdfText(pdf);
     dao::Currency total;
     for (int month = 1; month <= 10; ++month) {
@@ -81,6 +82,19 @@ TEST_F(LayoutTest, HandlerTextsStayWithTheirRecords) {
         // umumo.WartBrutto beside umrch.WartBrutto binds the contract's amount.
         EXPECT_TRUE(text.contains(QStringLiteral("Klucz-%1 %2,00").arg(1000 + i).arg(i * 3))) << i;
     }
+}
+
+TEST_F(LayoutTest, FailingHandlerNeverStopsThePrintout) {
+    bills(5);
+    auto& r = load(QStringLiteral("rapKlucze"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    r.OnFormat(QStringLiteral("section3"), [](report::Report& rep) {
+        rep.Object(QStringLiteral("txtKlucz")).SetText(QStringLiteral("zmieniony"));
+        rep.Object(QStringLiteral("txtNieMa"));  // throws: the section prints as the objects stand
+    });
+    ASSERT_EQ(r.PageCount(), 1);
+    EXPECT_EQ(PdfText(exportPdf(QStringLiteral("blad.pdf"))).count(QStringLiteral("zmieniony")), 5);
 }
 
 struct SectionCase {

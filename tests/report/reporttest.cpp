@@ -36,6 +36,17 @@ int PdfPages(const QString& path) {
     return -1;
 }
 
+bool FontsEmbedded(const QString& path) {
+    // name, type, encoding, emb, sub, uni, object, ID: "emb" is fifth from the end.
+    const QStringList lines = Run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 3) return false;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() < 6 || cols[cols.size() - 5] != QLatin1String("yes")) return false;
+    }
+    return true;
+}
+
 void ReportTest::SetUp() {
     saved_ = QLocale();
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

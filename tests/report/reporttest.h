@@ -17,6 +17,8 @@ QString Fixtures();
 // pdftotext's text of pages `first` to `last` (0: all), spaces of every kind as one blank.
 QString PdfText(const QString& path, int first = 0, int last = 0);
 int PdfPages(const QString& path);
+// Whether every font of the PDF is embedded (pdffonts).
+bool FontsEmbedded(const QString& path);
 QString Simplified(QString text);
 
 class ReportTest : public ::testing::Test {

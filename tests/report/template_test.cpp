@@ -54,7 +54,8 @@ TEST_F(TemplateTest, ObjectModelByName) {
     box.LineStyle = report::LineDashed;
     box.FillColor = 0xc0c0c0;
     box.HasDropShadow = true;
-    r.PaperOrientation = 2;
+    EXPECT_EQ(r.PageSizeTwips(0), QSizeF(11906, 16838));
+    r.PaperOrientation = 2;  // laid out again for the new paper
     r.TopMargin = 567;
     const auto& again = r.Object(QStringLiteral("tytRaport"));
     EXPECT_EQ(again.Text(), QStringLiteral("Rachunki – ąę"));
@@ -166,7 +167,7 @@ TEST_F(TemplateTest, DamagedFilesNameFileLineAndFault) {
             loaded = false;
             // What the layout check alone finds does not stop a load.
             EXPECT_EQ(e.number, report::ErrTemplateDamaged);
-            EXPECT_TRUE(e.description.startsWith(where)) << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(where)) << e.description.toStdString();
             EXPECT_FALSE(report_.Loaded());
         }
         EXPECT_EQ(loaded, d.line == 0 || QByteArray(d.name) == "outside") << d.name;

@@ -50,6 +50,7 @@ struct Page {
 
 struct Report::LaidOut {
     std::vector<Page> pages;
+    QList<int> paper;  // orientation and margins laid out for; a change lays the report out again
 };
 
 // A document whose fonts are in pixels, so it lays out alike on every device.

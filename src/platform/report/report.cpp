@@ -115,7 +115,7 @@ void Report::LoadFile(const QString& path) {
     if (!faults.isEmpty()) {
         clear();
         const int number = QFileInfo::exists(path) ? ErrTemplateDamaged : ErrTemplateMissing;
-        throw ReportError(number, faults.first().ToString());
+        throw ReportError(number, QStringLiteral("Uszkodzony szablon raportu: ") + faults.first().ToString());
     }
     for (auto& s : sections_)
         if (s->Width == 0) s->Width = PrintableWidth();
@@ -230,10 +230,13 @@ void Report::SetDataSource(dao::Recordset& rs) {
 void Report::Layout() {
     if (!loaded_) throw ReportError(ErrNotLoaded, QStringLiteral("Szablon raportu nie jest załadowany"));
     pages_ = Composer(*this).Run();
+    pages_->paper = paperKey();
 }
 
+QList<int> Report::paperKey() const { return {PaperOrientation, LeftMargin, RightMargin, TopMargin, BottomMargin}; }
+
 void Report::ensureLaidOut() const {
-    if (!pages_ && loaded_) const_cast<Report*>(this)->Layout();
+    if (loaded_ && (!pages_ || pages_->paper != paperKey())) const_cast<Report*>(this)->Layout();
 }
 
 }  // namespace report

@@ -238,6 +238,7 @@ private:
     friend class Section;
     friend struct Parser;
     void ensureLaidOut() const;
+    QList<int> paperKey() const;
     void bind(ReportObject& o, const QStringList& names, const QList<dao::FieldInfo>& infos);
     void clear();
 
