@@ -56,6 +56,25 @@ TEST_F(FlowTest, ContractFlowsOverThreePagesWithoutLosingALine) {
     EXPECT_EQ(Simplified(body), Simplified(source.join(QLatin1Char(' ')) + QStringLiteral(" Podpis zleceniobiorcy")));
 }
 
+TEST_F(FlowTest, LogoEventShowsTheLogoOnEveryPage) {
+    auto& r = contract(Rtf(Paragraphs(60)));
+    r.Logo = QImage(10, 10, QImage::Format_RGB32);
+    r.Logo.fill(Qt::red);
+    r.OnFormat(QStringLiteral("Section2"), [](report::Report& rep) {
+        if (!rep.Logo.isNull()) rep.Object(QStringLiteral("picLogo")).SetPicture(rep.Logo);
+    });
+    ASSERT_EQ(r.PageCount(), 3);
+    for (int page = 0; page < 3; ++page) {
+        QImage image(596, 842, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        r.RenderPage(page, p, 0.05);
+        p.end();
+        // picLogo: 1000 x 450 twips at 8600 right of the left margin; the square logo fills 450.
+        EXPECT_EQ(image.pixelColor(495, 65), QColor(Qt::red)) << page;
+    }
+}
+
 TEST_F(FlowTest, MemoThatIsNoRtfPrintsAsPlainText) {
     const QString pdf = run(QStringLiteral("Zwykły tekst umowy,\nbez formatowania: żółw."));
     EXPECT_EQ(PdfText(pdf), QStringLiteral("Nagłówek umowy zlecenia Zwykły tekst umowy, bez formatowania: żółw. "

@@ -34,10 +34,9 @@ QFont TwipsFont(const Font& f) {
 
 // Restores the record being formatted and the formatting flag however the layout ends.
 struct Formatting {
-    Report& r;
     bool& flag;
     int& current;
-    Formatting(Report& report, bool& f, int& c) : r(report), flag(f), current(c) { flag = true; }
+    Formatting(bool& f, int& c) : flag(f), current(c) { flag = true; }
     ~Formatting() {
         flag = false;
         current = -1;
@@ -394,7 +393,7 @@ void Composer::place(Section& s) {
 }
 
 std::unique_ptr<Report::LaidOut> Composer::Run() {
-    Formatting guard(r_, r_.formatting_, r_.current_);
+    Formatting guard(r_.formatting_, r_.current_);
     out_ = std::make_unique<Report::LaidOut>();
     prepareGroups();
     std::vector<Section*> reportHeaders, details, reportFooters;
