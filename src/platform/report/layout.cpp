@@ -238,16 +238,6 @@ Composer::Block Composer::build(Section& s) {
                 flowObject = &o;
                 continue;
             }
-            if (o.special == SpecialField::None && !text.contains(QLatin1Char('\n'))) {
-                const double advance = m.metrics.horizontalAdvance(text);
-                if (advance <= o.Width && m.metrics.height() <= o.Height) {
-                    double dx = 0;
-                    if (o.Alignment & Qt::AlignRight) dx = o.Width - advance;
-                    else if (o.Alignment & Qt::AlignHCenter) dx = (o.Width - advance) / 2;
-                    op.oneLine = true;
-                    op.origin = QPointF(dx, m.metrics.ascent());
-                }
-            }
             break;
         }
         case ObjectType::Line:

@@ -30,8 +30,6 @@ struct PageOp {
     QColor color;                 // text or line colour
     QColor fill;                  // invalid: none
     int flags = 0;                // Qt alignment and wrap flags of a text
-    bool oneLine = false;         // a text that fits its width: drawn at `origin` without layout
-    QPointF origin;               // its baseline start, relative to rect's top left
     int lineStyle = LineSingle;
     int thickness = 0;            // twips
     bool shadow = false;

@@ -56,8 +56,7 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
             if (p.font() != op.font) p.setFont(op.font);
             if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine || p.pen().widthF() != 0)
                 p.setPen(QPen(op.color, 0));
-            if (op.oneLine) p.drawText(op.rect.topLeft() + op.origin, text);
-            else p.drawText(op.rect, op.flags, text);  // clipped to its rectangle when it does not fit
+            p.drawText(op.rect, op.flags, text);  // clipped to its rectangle when it does not fit
         }
         DrawBorders(p, op);
         break;
