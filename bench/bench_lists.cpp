@@ -15,9 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -59,15 +56,6 @@ std::shared_ptr<dao::Database> Open() {
     static std::shared_ptr<dao::Database> db = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-lists"))
                                                    ->OpenDatabase(bench::LargeCompanyPath(), dao::OpenOptions{});
     return db;
-}
-
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The first page as a bare query: the same SQL the list runs for it, every value read.
@@ -132,7 +120,7 @@ void BM_ScrollWholeList(benchmark::State& state) {
         lists::ListModel model;
         model.SetColumns(columns);
         model.SetRecordSource(db, kListSql, {}, QStringLiteral("1"), kKeyOrder);
-        before = residentMegabytes();
+        before = bench::ResidentMegabytes();
         model.Requery();
         peak = before;
         for (int top = 0;; top += kRowsOnScreen) {
@@ -140,9 +128,9 @@ void BM_ScrollWholeList(benchmark::State& state) {
             if (top >= model.rowCount()) break;
             for (int row = top; row < std::min(top + kRowsOnScreen, model.rowCount()); ++row)
                 for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
-            if (top % 20000 == 0) peak = std::max(peak, residentMegabytes());
+            if (top % 20000 == 0) peak = std::max(peak, bench::ResidentMegabytes());
         }
-        peak = std::max(peak, residentMegabytes());
+        peak = std::max(peak, bench::ResidentMegabytes());
         rows = model.rowCount();
         cached = model.CachedRows();
     }
@@ -157,10 +145,10 @@ void BM_SnapshotWholeList(benchmark::State& state) {
     auto db = Open();
     double growth = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = bench::ResidentMegabytes();
         auto rs = db->OpenRecordset(kListSql + QStringLiteral(" ORDER BY 1, 3"), dao::RecordsetType::Snapshot);
         rs->MoveLast();
-        growth = residentMegabytes() - before;
+        growth = bench::ResidentMegabytes() - before;
         benchmark::DoNotOptimize(rs->RecordCount());
     }
     state.counters["rss_growth_MB"] = growth;

@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -780,6 +784,15 @@ void GenerateCompany(const QString& path, int contractors, int contracts, int bi
         QFile::remove(path);
         throw;
     }
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace bench

@@ -32,4 +32,7 @@ inline constexpr int kLargeBills = 200000;
 // an interrupted run leaves no cache. Throws what GenerateCompany throws.
 const QString& LargeCompanyPath();
 
+// The resident size of this process in megabytes (the memory counters of the benchmarks).
+double ResidentMegabytes();
+
 }  // namespace bench

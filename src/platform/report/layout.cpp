@@ -1,0 +1,429 @@
+// The layout: sections placed record by record into pages, groups with their sums, the page
+// header and footer on every page, rich and growing texts flowing across pages line by line.
+// Every section is placed once per record and a text moves on by at least one line per page, so
+// the layout ends whatever the template or the data.
+#include "platform/report/layout.h"
+
+#include "platform/rtf/rtf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace report {
+
+QString FormatValue(const dao::Value& v, const QString& format);  // report.cpp
+
+namespace {
+
+constexpr double kPx = rtf::kTwipsPerPixel;  // twips per document pixel
+
+QFont TwipsFont(const Font& f) {
+    QFont font(f.Name);
+    font.setPixelSize(std::max(1, qRound(f.Size * 20)));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Restores the record being formatted and the formatting flag however the layout ends.
+struct Formatting {
+    bool& flag;
+    int& current;
+    Formatting(bool& f, int& c) : flag(f), current(c) { flag = true; }
+    ~Formatting() {
+        flag = false;
+        current = -1;
+    }
+};
+
+}  // namespace
+
+void UsePixelFonts(QTextDocument& doc) {
+    auto pixels = [](QFont f) {
+        if (f.pointSizeF() > 0) f.setPixelSize(std::max(1, qRound(f.pointSizeF() * 96.0 / 72.0)));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    };
+    doc.setDefaultFont(pixels(doc.defaultFont()));
+    struct Range {
+        int pos, len;
+        QFont font;
+    };
+    std::vector<Range> ranges;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.isValid() && f.charFormat().hasProperty(QTextFormat::FontPointSize))
+                ranges.push_back({f.position(), f.length(), pixels(f.charFormat().font())});
+        }
+    }
+    QTextCursor c(&doc);
+    for (const Range& r : ranges) {
+        c.setPosition(r.pos);
+        c.setPosition(r.pos + r.len, QTextCursor::KeepAnchor);
+        QTextCharFormat fmt;
+        fmt.setFont(r.font);
+        c.mergeCharFormat(fmt);
+    }
+}
+
+struct Composer::Block {
+    double height = 0;                 // twips, grown
+    std::vector<PageOp> ops;           // section-relative; above the flow when there is one
+    std::shared_ptr<QTextDocument> flow;
+    QRectF flowRect;                   // section-relative, width and top of the flowing text
+    std::vector<std::pair<double, double>> lines;  // document pixels, top and bottom
+    double tail = 0;                   // what the section has below the flowing text
+    std::vector<PageOp> after;         // relative to the end of the flowing text
+};
+
+double Composer::limit() const { return r_.PaperSize().height() - r_.BottomMargin - footerReserve_; }
+
+void Composer::prepareGroups() {
+    const int n = int(r_.rows_.size());
+    for (auto& s : r_.sections_) {
+        if (s->kind != SectionKind::GroupHeader && s->kind != SectionKind::GroupFooter) continue;
+        auto g = std::find_if(groups_.begin(), groups_.end(), [&](const Group& x) { return x.bound == s->groupBound_; });
+        if (g == groups_.end()) {
+            groups_.push_back({});
+            g = groups_.end() - 1;
+            g->bound = s->groupBound_;
+        }
+        (s->kind == SectionKind::GroupHeader ? g->headers : g->footers).push_back(s.get());
+    }
+    // An outer group's break breaks every inner one.
+    std::vector<bool> breaks(size_t(n), false);
+    for (auto& g : groups_) {
+        g.start.assign(size_t(n), 0);
+        g.end.assign(size_t(n), n);
+        for (int i = 0; i < n; ++i) {
+            const bool brk = i == 0 || breaks[size_t(i)] || g.bound < 0 ||
+                             r_.rows_[size_t(i)][size_t(g.bound)] != r_.rows_[size_t(i - 1)][size_t(g.bound)];
+            breaks[size_t(i)] = brk;
+            g.start[size_t(i)] = brk ? i : g.start[size_t(i - 1)];
+        }
+        for (int i = n - 1; i >= 0; --i)
+            g.end[size_t(i)] = (i + 1 < n && !breaks[size_t(i + 1)]) ? g.end[size_t(i + 1)] : i + 1;
+    }
+}
+
+void Composer::format(Section& s) {
+    const auto h = r_.handlers_.find(s.Name.toLower());
+    if (h == r_.handlers_.end() || !h->second) return;
+    try {
+        h->second(r_);
+    } catch (const std::exception& e) {
+        // A handler never stops a printout: the section prints as the objects stand.
+        qWarning().noquote() << "Report" << r_.name_ << s.Name << "format handler failed:" << e.what();
+    }
+}
+
+dao::Value Composer::summaryValue(const ReportObject& o, int from, int to) {
+    qint64 count = 0;
+    dao::Currency sum;
+    for (int i = from; i < to; ++i) {
+        const dao::Value& v = o.bound_ >= 0 ? r_.rows_[size_t(i)][size_t(o.bound_)] : dao::Value(1);
+        if (dao::IsNull(v)) continue;
+        ++count;
+        if (o.function == SummaryFunction::Sum) {
+            if (v.typeId() == qMetaTypeId<dao::Currency>()) sum += v.value<dao::Currency>();
+            else if (auto c = dao::Currency::tryFromDouble(v.toDouble())) sum += *c;
+        }
+    }
+    if (o.function == SummaryFunction::Count) return dao::Value(count);
+    return QVariant::fromValue(sum);
+}
+
+QString Composer::summaryText(const Section& s, const ReportObject& o) {
+    const QString format = o.format.isEmpty() && o.function == SummaryFunction::Sum ? QStringLiteral("#,##0.00") : o.format;
+    const int n = int(r_.rows_.size());
+    const int row = r_.current_;
+    if ((s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter) && row >= 0 && row < n) {
+        for (const Group& g : groups_)
+            if (g.bound == s.groupBound_)
+                return FormatValue(summaryValue(o, g.start[size_t(row)], g.end[size_t(row)]), format);
+    }
+    auto it = reportSums_.find(&o);
+    if (it == reportSums_.end()) it = reportSums_.emplace(&o, FormatValue(summaryValue(o, 0, n), format)).first;
+    return it->second;
+}
+
+const Composer::Metrics& Composer::metrics(const Font& f) {
+    const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.Name).arg(f.Size).arg(f.Bold).arg(f.Italic).arg(f.Underline);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        const QFont font = TwipsFont(f);
+        it = fonts_.emplace(key, Metrics{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
+}
+
+Composer::Block Composer::build(Section& s) {
+    Block b;
+    b.height = s.Height;
+    const ReportObject* flowObject = nullptr;
+    std::vector<std::pair<const ReportObject*, PageOp>> made;
+    for (const auto& holder : s.ReportObjects()) {
+        const ReportObject& o = *holder;
+        if (o.Suppress) continue;
+        PageOp op;
+        op.rect = QRectF(o.Left, o.Top, o.Width, o.Height);
+        op.borders[0] = o.TopLineStyle;
+        op.borders[1] = o.BottomLineStyle;
+        op.borders[2] = o.LeftLineStyle;
+        op.borders[3] = o.RightLineStyle;
+        op.borderColor = ToQColor(o.BorderColor);
+        op.shadow = o.HasDropShadow;
+        switch (o.type) {
+        case ObjectType::Field:
+        case ObjectType::Summary:
+        case ObjectType::Text: {
+            const QString text = o.type == ObjectType::Summary ? summaryText(s, o) : o.DisplayText();
+            op.type = PageOp::Text;
+            op.text = text;
+            op.special = o.special;
+            const Metrics& m = metrics(o.font);
+            op.font = m.font;
+            op.color = ToQColor(o.TextColor);
+            op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
+            const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
+            bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty()));
+            if (grows && !rich) {
+                const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
+                grows = need.height() > o.Height;
+            }
+            if (grows && o.Width > 0) {
+                auto doc = std::make_shared<QTextDocument>();
+                doc->setUndoRedoEnabled(false);
+                doc->setDocumentMargin(0);
+                if (rich) {
+                    if (!rtf::Read(text, doc.get())) doc->clear();  // refused: prints empty
+                } else {
+                    QFont f(o.font.Name);
+                    f.setPointSizeF(o.font.Size);
+                    f.setBold(o.font.Bold);
+                    f.setItalic(o.font.Italic);
+                    f.setUnderline(o.font.Underline);
+                    doc->setDefaultFont(f);
+                    QTextOption opt(o.Alignment);
+                    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    doc->setDefaultTextOption(opt);
+                    doc->setPlainText(text);
+                    QTextCursor c(doc.get());
+                    c.select(QTextCursor::Document);
+                    QTextCharFormat fmt;
+                    fmt.setForeground(ToQColor(o.TextColor));
+                    c.mergeCharFormat(fmt);
+                }
+                UsePixelFonts(*doc);
+                doc->setTextWidth(o.Width / kPx);
+                for (QTextBlock blk = doc->begin(); blk.isValid(); blk = blk.next()) {
+                    const QRectF br = doc->documentLayout()->blockBoundingRect(blk);
+                    const QTextLayout* l = blk.layout();
+                    for (int i = 0; l && i < l->lineCount(); ++i) {
+                        const QTextLine line = l->lineAt(i);
+                        b.lines.emplace_back(br.top() + line.y(), br.top() + line.y() + line.height());
+                    }
+                }
+                std::sort(b.lines.begin(), b.lines.end());
+                b.flow = doc;
+                b.flowRect = QRectF(o.Left, o.Top, o.Width, doc->size().height() * kPx);
+                flowObject = &o;
+                continue;
+            }
+            break;
+        }
+        case ObjectType::Line:
+        case ObjectType::Box:
+            op.type = o.type == ObjectType::Line ? PageOp::Line : PageOp::Box;
+            op.color = ToQColor(o.LineColor);
+            op.lineStyle = o.LineStyle;
+            op.thickness = o.LineThickness;
+            if (o.type == ObjectType::Box && o.FillColor >= 0) op.fill = ToQColor(quint32(o.FillColor));
+            break;
+        case ObjectType::Picture:
+            op.type = PageOp::Image;
+            op.image = o.Picture;
+            break;
+        }
+        made.emplace_back(&o, std::move(op));
+    }
+    if (flowObject) {
+        const double grownBottom = flowObject->Top + std::max<double>(b.flowRect.height(), flowObject->Height);
+        b.tail = std::max(0.0, s.Height - double(flowObject->Bottom()));
+        b.height = std::max<double>(s.Height, grownBottom + b.tail);
+        for (auto& [o, op] : made) {
+            if (o->Top >= flowObject->Bottom()) {
+                op.rect.moveTop(o->Top - flowObject->Bottom());
+                b.after.push_back(std::move(op));
+            } else {
+                b.ops.push_back(std::move(op));
+            }
+        }
+        // The flowing text takes at least the object's own height.
+        b.flowRect.setHeight(std::max<double>(b.flowRect.height(), flowObject->Height));
+    } else {
+        for (auto& [o, op] : made) b.ops.push_back(std::move(op));
+    }
+    return b;
+}
+
+void Composer::put(Block& b, double y, double clipBottom) {
+    Page& page = out_->pages.back();
+    const double left = r_.LeftMargin;
+    for (PageOp& op : b.ops) {
+        op.rect.translate(left, y);
+        if (op.rect.top() >= clipBottom) continue;
+        if (op.rect.bottom() > clipBottom) op.rect.setBottom(clipBottom);  // clipped on its page
+        page.ops.push_back(std::move(op));
+    }
+    b.ops.clear();
+}
+
+void Composer::newPage() {
+    if (!out_->pages.empty()) finishPage();
+    out_->pages.push_back({r_.PaperSize(), {}});
+    breakPending_ = false;
+    footerReserve_ = 0;
+    for (Section* s : pageFooters_)
+        if (!s->Suppress) footerReserve_ += s->Height;
+    y_ = r_.TopMargin;
+    for (Section* s : pageHeaders_) {
+        format(*s);
+        if (s->Suppress) continue;
+        Block b = build(*s);
+        b.flow.reset();
+        put(b, y_, limit());
+        y_ = std::min(y_ + b.height, limit());
+    }
+    bodyTop_ = y_;
+}
+
+void Composer::finishPage() {
+    double y = r_.PaperSize().height() - r_.BottomMargin - footerReserve_;
+    for (Section* s : pageFooters_) {
+        format(*s);
+        if (s->Suppress) continue;
+        Block b = build(*s);
+        b.flow.reset();
+        put(b, y, r_.PaperSize().height());
+        y += b.height;
+    }
+}
+
+void Composer::place(Section& s) {
+    format(s);
+    if (s.Suppress) return;  // no space, no page break
+    if (breakPending_) newPage();
+    Block b = build(s);
+    const bool roomy = y_ + b.height <= limit() + 0.01;
+    if (!roomy && y_ > bodyTop_ + 0.01) newPage();
+    if (y_ + b.height <= limit() + 0.01) {
+        put(b, y_, limit());
+        y_ += b.height;
+    } else if (b.flow) {
+        Page* page = &out_->pages.back();
+        put(b, y_, limit());
+        const double left = r_.LeftMargin + b.flowRect.left();
+        double docY = y_ + b.flowRect.top();
+        const size_t n = b.lines.size();
+        size_t li = 0;
+        while (li < n) {
+            const double start = li == 0 ? 0.0 : b.lines[li].first;
+            const double avail = (limit() - docY) / kPx;
+            size_t k = li;
+            while (k < n && b.lines[k].second - start <= avail + 1e-6) ++k;
+            if (k == li) {
+                if (docY > bodyTop_ + 0.01) {
+                    newPage();
+                    page = &out_->pages.back();
+                    docY = y_;
+                    continue;
+                }
+                k = li + 1;  // a line taller than the page: clipped on a page of its own
+            }
+            const double end = k == n ? std::max(b.lines[k - 1].second, b.flow->size().height()) : b.lines[k - 1].second;
+            PageOp op;
+            op.type = PageOp::Document;
+            op.doc = b.flow;
+            op.docTop = start;
+            op.docBottom = end;
+            op.rect = QRectF(left, docY, b.flowRect.width(), std::min((end - start) * kPx, limit() - docY));
+            page->ops.push_back(std::move(op));
+            docY += (end - start) * kPx;
+            li = k;
+            if (li < n) {
+                newPage();
+                page = &out_->pages.back();
+                docY = y_;
+            }
+        }
+        if (n == 0) docY += b.flowRect.height();
+        y_ = std::min(docY, limit());
+        if (b.tail > 0) {
+            if (y_ + b.tail > limit() + 0.01 && y_ > bodyTop_ + 0.01) newPage();
+            b.ops = std::move(b.after);
+            put(b, y_, limit());
+            y_ = std::min(y_ + b.tail, limit());
+        }
+    } else {
+        // Taller than a page and cannot split: clipped on a page of its own.
+        put(b, y_, limit());
+        y_ = limit();
+        breakPending_ = true;
+    }
+    if (s.NewPageAfter) breakPending_ = true;
+}
+
+std::unique_ptr<Report::LaidOut> Composer::Run() {
+    Formatting guard(r_.formatting_, r_.current_);
+    out_ = std::make_unique<Report::LaidOut>();
+    prepareGroups();
+    std::vector<Section*> reportHeaders, details, reportFooters;
+    for (auto& s : r_.sections_) {
+        switch (s->kind) {
+        case SectionKind::ReportHeader: reportHeaders.push_back(s.get()); break;
+        case SectionKind::PageHeader: pageHeaders_.push_back(s.get()); break;
+        case SectionKind::Details: details.push_back(s.get()); break;
+        case SectionKind::PageFooter: pageFooters_.push_back(s.get()); break;
+        case SectionKind::ReportFooter: reportFooters.push_back(s.get()); break;
+        default: break;
+        }
+    }
+    const int n = int(r_.rows_.size());
+    r_.current_ = n > 0 ? 0 : -1;
+    newPage();
+    for (Section* s : reportHeaders) place(*s);
+    // The outermost group whose value changes at row i.
+    auto firstBreak = [&](int i) {
+        for (size_t g = 0; g < groups_.size(); ++g)
+            if (groups_[g].start[size_t(i)] == i) return int(g);
+        return int(groups_.size());
+    };
+    auto footers = [&](int row, int downTo) {
+        r_.current_ = row;
+        for (int g = int(groups_.size()) - 1; g >= downTo; --g)
+            for (Section* s : groups_[size_t(g)].footers) place(*s);
+    };
+    for (int i = 0; i < n; ++i) {
+        const int level = firstBreak(i);
+        if (i > 0) footers(i - 1, level);
+        r_.current_ = i;
+        for (size_t g = size_t(level); g < groups_.size(); ++g)
+            for (Section* s : groups_[g].headers) place(*s);
+        for (Section* s : details) place(*s);
+    }
+    if (n > 0) footers(n - 1, 0);
+    for (Section* s : reportFooters) place(*s);
+    finishPage();
+    return std::move(out_);
+}
+
+}  // namespace report

@@ -1,0 +1,101 @@
+// The laid-out report: each page a list of drawing steps in page twips, made once by the layout
+// (which runs the section events) and drawn as often as asked without running anything again.
+#pragma once
+
+#include "platform/report/report.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QTextDocument>
+
+#include <memory>
+#include <vector>
+
+namespace report {
+
+struct PageOp {
+    // Moved, never copied, when a page's list grows (QFont's own move is not marked noexcept).
+    PageOp() = default;
+    PageOp(PageOp&&) noexcept = default;
+    PageOp& operator=(PageOp&&) noexcept = default;
+    PageOp(const PageOp&) = default;
+    PageOp& operator=(const PageOp&) = default;
+
+    enum Type { Text, Line, Box, Image, Document } type = Text;
+    QRectF rect;                  // page twips; a line runs from topLeft to bottomRight
+    QString text;
+    QFont font;                   // pixel size in twips
+    QColor color;                 // text or line colour
+    QColor fill;                  // invalid: none
+    int flags = 0;                // Qt alignment and wrap flags of a text
+    int lineStyle = LineSingle;
+    int thickness = 0;            // twips
+    bool shadow = false;
+    int borders[4] = {0, 0, 0, 0};  // top, bottom, left, right line styles of a text or picture
+    QColor borderColor;
+    SpecialField special = SpecialField::None;
+    QImage image;
+    std::shared_ptr<QTextDocument> doc;  // 96-dpi pixels, one pixel 15 twips
+    double docTop = 0, docBottom = 0;    // the slice of the document this step draws
+};
+
+struct Page {
+    QSizeF size;  // twips
+    std::vector<PageOp> ops;
+};
+
+struct Report::LaidOut {
+    std::vector<Page> pages;
+    QList<int> paper;  // orientation and margins laid out for; a change lays the report out again
+};
+
+// A document whose fonts are in pixels, so it lays out alike on every device.
+void UsePixelFonts(QTextDocument& doc);
+
+// Draws one step with the painter already in page twips.
+void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
+
+class Composer {
+public:
+    explicit Composer(Report& r) : r_(r) {}
+    std::unique_ptr<Report::LaidOut> Run();
+
+private:
+    struct Group {
+        int bound = -1;
+        std::vector<Section*> headers, footers;
+        std::vector<int> start, end;  // per row: the rows of its group
+    };
+    struct Block;
+
+    void prepareGroups();
+    void format(Section& s);
+    void place(Section& s);
+    Block build(Section& s);
+    void put(Block& b, double y, double clipBottom);
+    void newPage();
+    void finishPage();
+    double limit() const;
+    QString summaryText(const Section& s, const ReportObject& o);
+    struct Metrics {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Metrics& metrics(const Font& f);
+    dao::Value summaryValue(const ReportObject& o, int from, int to);
+
+    Report& r_;
+    std::unique_ptr<Report::LaidOut> out_;
+    std::vector<Section*> pageHeaders_, pageFooters_;
+    std::vector<Group> groups_;
+    double y_ = 0;
+    double bodyTop_ = 0;      // below the page header
+    double footerReserve_ = 0;
+    bool breakPending_ = false;
+    std::map<const ReportObject*, QString> reportSums_;
+    std::map<QString, Metrics> fonts_;
+};
+
+}  // namespace report

@@ -1,0 +1,242 @@
+// The template object: loading, lookups by name, the data source and the values of fields.
+#include "platform/report/report.h"
+
+#include "platform/report/layout.h"
+#include "platform/report/loader.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace report {
+
+QString TemplatesFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates")); }
+
+QColor ToQColor(quint32 c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
+
+int ReportObject::Kind() const {
+    switch (type) {
+    case ObjectType::Field:
+    case ObjectType::Summary: return 1;
+    case ObjectType::Text: return 2;
+    case ObjectType::Line: return 3;
+    case ObjectType::Box: return 4;
+    case ObjectType::Picture: return 5;
+    }
+    return 0;
+}
+
+dao::Value ReportObject::Value() const {
+    if (!owner_ || bound_ < 0 || type != ObjectType::Field) return dao::Null();
+    const int row = owner_->current_;
+    if (row < 0 || row >= int(owner_->rows_.size())) return dao::Null();
+    return owner_->rows_[size_t(row)][size_t(bound_)];
+}
+
+QString FormatValue(const dao::Value& v, const QString& format) {
+    if (dao::IsNull(v)) return QString();
+    const QLocale locale;
+    const bool grouped = format.startsWith(QLatin1Char('#'));
+    const QString group = grouped ? locale.groupSeparator() : QString();
+    const int decimals = format.endsWith(QLatin1String(".00")) ? 2 : 0;
+    const bool number = !format.isEmpty() && format != QLatin1String("dd.mm.yyyy");
+    if (v.typeId() == qMetaTypeId<dao::Currency>() || number) {
+        std::optional<dao::Currency> amount;
+        if (v.typeId() == qMetaTypeId<dao::Currency>()) amount = v.value<dao::Currency>();
+        else if (v.typeId() == QMetaType::QString) amount = dao::Currency::tryFromText(v.toString());
+        else {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok) amount = dao::Currency::tryFromDouble(d);
+        }
+        if (amount) return amount->format(format.isEmpty() ? 2 : decimals, locale.decimalPoint(),
+                                          format.isEmpty() ? locale.groupSeparator() : group, locale.negativeSign());
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Tak") : QStringLiteral("Nie");
+    case QMetaType::Double: return locale.toString(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+QString ReportObject::DisplayText() const {
+    if (type == ObjectType::Text) return text_;
+    if (type == ObjectType::Field) return FormatValue(Value(), format);
+    return QString();
+}
+
+ReportObject& Section::Object(const QString& name) {
+    for (auto& o : objects_)
+        if (o->Name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (owner_ && !owner_->formatting_) owner_->pages_.reset();
+            return *o;
+        }
+    throw ReportError(ErrObjectNotFound, QStringLiteral("Sekcja %1 nie ma obiektu %2").arg(Name, name));
+}
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::clear() {
+    loaded_ = false;
+    name_.clear();
+    file_.clear();
+    sections_.clear();
+    handlers_.clear();
+    columns_.clear();
+    rows_.clear();
+    current_ = -1;
+    pages_.reset();
+    Title.clear();
+    ReportComments.clear();
+    PaperOrientation = 1;
+    LeftMargin = RightMargin = TopMargin = BottomMargin = 1134;
+    Logo = QImage();
+    DisplayProgressDialog = false;
+    ExportOptions = {};
+}
+
+void Report::Load(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".xml"));
+    if (!QFileInfo::exists(path)) {
+        clear();
+        throw ReportError(ErrTemplateMissing, QStringLiteral("Brak szablonu raportu %1 (%2)").arg(name, path));
+    }
+    LoadFile(path);
+}
+
+void Report::LoadFile(const QString& path) {
+    clear();
+    const QList<Fault> faults = ParseTemplate(path, *this);
+    if (!faults.isEmpty()) {
+        clear();
+        const int number = QFileInfo::exists(path) ? ErrTemplateDamaged : ErrTemplateMissing;
+        throw ReportError(number, QStringLiteral("Uszkodzony szablon raportu: ") + faults.first().ToString());
+    }
+    for (auto& s : sections_)
+        if (s->Width == 0) s->Width = PrintableWidth();
+    name_ = QFileInfo(path).completeBaseName();
+    file_ = path;
+    loaded_ = true;
+}
+
+void Report::Unload() { clear(); }
+
+QSizeF Report::PaperSize() const {
+    const QSizeF a4(11906, 16838);  // 210 x 297 mm
+    return PaperOrientation == 2 ? a4.transposed() : a4;
+}
+
+int Report::PrintableWidth() const { return int(PaperSize().width()) - LeftMargin - RightMargin; }
+
+Section& Report::Sections(const QString& name) {
+    for (auto& s : sections_)
+        if (s->Name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (!formatting_) pages_.reset();
+            return *s;
+        }
+    throw ReportError(ErrSectionNotFound, QStringLiteral("Szablon %1 nie ma sekcji %2").arg(name_, name));
+}
+
+ReportObject& Report::Object(const QString& name) {
+    for (auto& s : sections_)
+        for (auto& o : s->objects_)
+            if (o->Name.compare(name, Qt::CaseInsensitive) == 0) {
+                if (!formatting_) pages_.reset();
+                return *o;
+            }
+    throw ReportError(ErrObjectNotFound, QStringLiteral("Szablon %1 nie ma obiektu %2").arg(name_, name));
+}
+
+bool Report::HasObject(const QString& name) const {
+    for (const auto& s : sections_)
+        for (const auto& o : s->objects_)
+            if (o->Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void Report::OnFormat(const QString& sectionName, FormatHandler handler) {
+    Sections(sectionName);  // throws for a section the template lacks
+    handlers_[sectionName.toLower()] = std::move(handler);
+}
+
+namespace {
+
+// The recordset column a template names: an alias or column name (case ignored), or
+// "table.column" through the column's source.
+int FindColumn(const QList<dao::FieldInfo>& infos, const QString& name) {
+    for (int i = 0; i < infos.size(); ++i)
+        if (infos[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QString table = name.left(dot), field = name.mid(dot + 1);
+        for (int i = 0; i < infos.size(); ++i)
+            if (infos[i].sourceTable.compare(table, Qt::CaseInsensitive) == 0 &&
+                infos[i].sourceField.compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void Report::SetDataSource(dao::Recordset& rs) {
+    if (!loaded_) throw ReportError(ErrNotLoaded, QStringLiteral("Szablon raportu nie jest załadowany"));
+    QList<dao::FieldInfo> infos;
+    for (int i = 0; i < rs.FieldCount(); ++i) infos.append(rs.Field(i));
+    // Every column the template names, once, in the order first named.
+    std::vector<int> source;
+    QStringList names;
+    auto need = [&](const QString& column, const QString& owner) {
+        const int found = names.indexOf(column, 0);
+        if (found >= 0) return found;
+        for (int k = 0; k < names.size(); ++k)
+            if (names[k].compare(column, Qt::CaseInsensitive) == 0) return k;
+        const int i = FindColumn(infos, column);
+        if (i < 0)
+            throw ReportError(ErrColumnNotFound,
+                              QStringLiteral("Dane raportu %1 nie mają kolumny %2 (%3)").arg(name_, column, owner));
+        names.append(column);
+        source.push_back(i);
+        return int(names.size()) - 1;
+    };
+    std::vector<std::pair<ReportObject*, int>> binding;
+    std::vector<std::pair<Section*, int>> groups;
+    for (auto& s : sections_) {
+        if (!s->groupColumn.isEmpty()) groups.emplace_back(s.get(), need(s->groupColumn, s->Name));
+        for (auto& o : s->objects_)
+            if ((o->type == ObjectType::Field || o->type == ObjectType::Summary) && !o->column.isEmpty())
+                binding.emplace_back(o.get(), need(o->column, o->Name));
+    }
+    std::vector<std::vector<dao::Value>> rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::vector<dao::Value> row;
+        row.reserve(source.size());
+        for (int i : source) row.push_back(rs.Get(i));
+        rows.push_back(std::move(row));
+    }
+    for (auto& [o, i] : binding) o->bound_ = i;
+    for (auto& [s, i] : groups) s->groupBound_ = i;
+    columns_ = names;
+    rows_ = std::move(rows);
+    current_ = -1;
+    pages_.reset();
+}
+
+void Report::Layout() {
+    if (!loaded_) throw ReportError(ErrNotLoaded, QStringLiteral("Szablon raportu nie jest załadowany"));
+    pages_ = Composer(*this).Run();
+    pages_->paper = paperKey();
+}
+
+QList<int> Report::paperKey() const { return {PaperOrientation, LeftMargin, RightMargin, TopMargin, BottomMargin}; }
+
+void Report::ensureLaidOut() const {
+    if (loaded_ && (!pages_ || pages_->paper != paperKey())) const_cast<Report*>(this)->Layout();
+}
+
+}  // namespace report

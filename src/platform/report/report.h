@@ -1,0 +1,266 @@
+// The report runtime: a template held as data (one XML file per template object, see
+// templates/README.md), its sections and named objects, a recordset as its records, per-record
+// section events, the layout into pages kept as drawing lists, and output through QPainter and PDF.
+//
+// Positions and sizes are in twips (1440 to the inch). Colours are the stored Windows values, red
+// in the low byte. Every failing operation throws report::ReportError with a number of its own,
+// explained in the "Raport" section of Errormsg.txt.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "platform/report/pages.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QColor;
+
+namespace report {
+
+// The runtime's error numbers.
+enum ReportErrorNumber : int {
+    ErrTemplateMissing = 20501,   // no file for the template
+    ErrTemplateDamaged = 20502,   // syntax, version, kind, duplicate name, negative size
+    ErrSectionNotFound = 20503,
+    ErrObjectNotFound = 20504,
+    ErrColumnNotFound = 20505,    // a field bound to a column the data lacks
+    ErrNotLoaded = 20506,         // an operation on an unloaded template
+    ErrOutputFailed = 20507,      // the output file cannot be written
+    ErrPageRange = 20508,
+};
+
+inline const QString kErrorSource = QStringLiteral("Raport");
+
+// Carries number, source and description the way the error report reads a database error, so
+// core::ErrorShow explains it from the "Raport" section like any other.
+struct ReportError : dao::DaoError {
+    ReportError(int number, const QString& description) : dao::DaoError(number, description, kErrorSource) {}
+};
+
+enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Details, GroupFooter, PageFooter, ReportFooter };
+
+// The object kinds; Kind() gives the runtime's numbers (1 field, 2 text, 3 line, 4 box, 5 picture;
+// a summary is a field).
+enum class ObjectType { Field, Summary, Text, Line, Box, Picture };
+
+enum LineStyle { LineNone = 0, LineSingle = 1, LineDouble = 2, LineDashed = 3, LineDotted = 4 };
+
+enum class SummaryFunction { Sum, Count };
+
+// A special field filled at output: the page number, the page count, or "Strona N z M".
+enum class SpecialField { None, PageNumber, TotalPageCount, PageNofM };
+
+struct Font {
+    QString Name = QStringLiteral("DejaVu Sans");
+    double Size = 10;  // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+
+class Report;
+
+class ReportObject {
+public:
+    QString Name;
+    ObjectType type = ObjectType::Text;
+    int Kind() const;
+    bool Suppress = false;
+    int Left = 0, Top = 0, Width = 0, Height = 0;  // within the section
+    int Right() const { return Left + Width; }
+    int Bottom() const { return Top + Height; }
+
+    // Text objects: the text; SetText replaces the whole of it.
+    QString Text() const { return text_; }
+    void SetText(const QString& text) { text_ = text; }
+
+    // Field and text objects.
+    Font font;
+    quint32 TextColor = 0;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    bool CanGrow = false;
+    quint32 BorderColor = 0;
+    int TopLineStyle = LineNone, BottomLineStyle = LineNone, LeftLineStyle = LineNone, RightLineStyle = LineNone;
+
+    // Line and box objects.
+    int LineStyle = LineSingle;
+    int LineThickness = 20;  // twips
+    quint32 LineColor = 0;
+    qint64 FillColor = -1;   // -1: no fill
+    bool HasDropShadow = false;
+
+    // Fields: the bound column (as the data names it, maybe "table.column"), the number or date
+    // format ("#,##0.00", "0.00", "#,##0", "0", "dd.mm.yyyy"), a summary's function, a special field.
+    QString column;
+    QString format;
+    SummaryFunction function = SummaryFunction::Sum;
+    SpecialField special = SpecialField::None;
+
+    // Pictures: what the object shows (set by the template or, in a Format event, by the program).
+    QImage Picture;
+    void SetPicture(const QImage& image) { Picture = image; }
+
+    // A field's value for the record being formatted (Null outside formatting or for a summary).
+    dao::Value Value() const;
+    // What the object prints for the record being formatted: the formatted value or the text.
+    QString DisplayText() const;
+
+    int line = 0;  // where the template file defines it
+
+private:
+    friend class Report;
+    friend class Composer;
+    friend struct Parser;
+    QString text_;
+    Report* owner_ = nullptr;
+    int bound_ = -1;  // index of the column among the report's columns
+};
+
+class Section {
+public:
+    QString Name;
+    SectionKind kind = SectionKind::Details;
+    int Height = 0;
+    int Width = 0;  // the printable width when the template gives none
+    bool Suppress = false;
+    bool NewPageAfter = false;
+    QString groupColumn;  // group header and footer
+    int line = 0;
+
+    // Its objects in file order, and one by name (throws ErrObjectNotFound).
+    const std::vector<std::unique_ptr<ReportObject>>& ReportObjects() const { return objects_; }
+    ReportObject& Object(const QString& name);
+
+private:
+    friend class Report;
+    friend class Composer;
+    friend struct Parser;
+    std::vector<std::unique_ptr<ReportObject>> objects_;
+    Report* owner_ = nullptr;
+    int groupBound_ = -1;  // index of the group column among the report's columns
+};
+
+// One fault of a template file: where it is and what is wrong.
+struct Fault {
+    QString file;
+    int line = 0;
+    QString object;  // the section or object it concerns, may be empty
+    QString text;
+    QString ToString() const;  // "file:line: object: fault"
+};
+
+// The faults of one template file: the loader's (syntax, version, kinds, names, sizes) and the
+// layout checks (sections present, objects inside the paper). Empty when the file is sound.
+QList<Fault> CheckTemplateFile(const QString& path);
+
+struct PageOp;  // one drawing step of a laid-out page
+
+class Report : public Pages {
+public:
+    Report();
+    ~Report() override;
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // Loads `<folder>/<name>.xml` whole; on failure throws (ErrTemplateMissing, ErrTemplateDamaged
+    // naming file, line and fault) and the report stays unloaded.
+    void Load(const QString& folder, const QString& name);
+    void LoadFile(const QString& path);
+    void Unload();
+    bool Loaded() const { return loaded_; }
+    QString TemplateName() const { return name_; }
+
+    // The document summary and paper.
+    QString Title;
+    QString ReportComments;
+    int PaperOrientation = 1;  // 1 portrait, 2 landscape
+    int LeftMargin = 1134, RightMargin = 1134, TopMargin = 1134, BottomMargin = 1134;
+    QSizeF PaperSize() const;       // twips, as the orientation turns it
+    int PrintableWidth() const;
+    // The company logo the logo event puts into `picLogo`; null until the style step sets it.
+    QImage Logo;
+
+    // Sections in file order; by name (throws ErrSectionNotFound). Objects by name over every
+    // section (throws ErrObjectNotFound). A non-const lookup means the layout is made again.
+    const std::vector<std::unique_ptr<Section>>& Sections() const { return sections_; }
+    Section& Sections(const QString& name);
+    ReportObject& Object(const QString& name);
+    bool HasObject(const QString& name) const;
+
+    // Takes the records of an open recordset: its rows are read once, forward, from the current
+    // position. Every field and summary binds to a column (case ignored; "table.column" binds
+    // through the column's source table); a column the data lacks throws ErrColumnNotFound.
+    void SetDataSource(dao::Recordset& rs);
+    int RecordCount() const { return int(rows_.size()); }
+
+    // The Format event of a section: called each time the section is formatted for a record,
+    // before its layout, with the record's values readable through the field objects.
+    using FormatHandler = std::function<void(Report&)>;
+    void OnFormat(const QString& sectionName, FormatHandler handler);
+
+    // Lays the report out (again); output lays it out when needed.
+    void Layout();
+
+    // Pages.
+    int PageCount() const override;
+    QSizeF PageSizeTwips(int index) const override;
+    void RenderPage(int index, QPainter& painter, double scale) const override;
+
+    // No progress window is ever shown; kept so callers can switch it off before output.
+    bool DisplayProgressDialog = false;
+
+    // Export without asking: the file named in DiskFileName in format FormatType (31 PDF; the
+    // other formats come with their exporters), all pages or the PDF page range.
+    struct ExportOptionsData {
+        enum Format { Pdf = 31 };
+        int DestinationType = 1;  // a disk file
+        int FormatType = Pdf;
+        QString DiskFileName;
+        bool PDFExportAllPages = true;
+        int PDFFirstPageNumber = 1, PDFLastPageNumber = 100;
+    } ExportOptions;
+    void Export();
+
+    // Writes pages `first` to `last` (1-based, 0: to the end) as a PDF with its fonts embedded.
+    // The file is written beside the target under a temporary name and replaces it only when
+    // whole; on failure throws ErrOutputFailed naming the path and the target is unchanged.
+    void ExportPdf(const QString& path, int first = 1, int last = 0);
+
+private:
+    friend class Composer;
+    friend class ReportObject;
+    friend class Section;
+    friend struct Parser;
+    void ensureLaidOut() const;
+    QList<int> paperKey() const;
+    void bind(ReportObject& o, const QStringList& names, const QList<dao::FieldInfo>& infos);
+    void clear();
+
+    bool loaded_ = false;
+    QString name_, file_;
+    std::vector<std::unique_ptr<Section>> sections_;
+    std::map<QString, FormatHandler> handlers_;  // by section name, case ignored (lower case)
+
+    // The records: the bound columns of every row, read once.
+    QStringList columns_;
+    std::vector<std::vector<dao::Value>> rows_;
+    int current_ = -1;          // the record being formatted
+    bool formatting_ = false;   // inside the layout (lookups do not invalidate it)
+
+    struct LaidOut;
+    mutable std::unique_ptr<LaidOut> pages_;
+};
+
+// The folder of the shipped templates: "templates" beside the program.
+QString TemplatesFolder();
+
+// A colour as the runtime stores it (red in the low byte) as a QColor.
+QColor ToQColor(quint32 windowsColor);
+
+}  // namespace report

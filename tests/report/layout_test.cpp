@@ -1,0 +1,149 @@
+// Records into pages: groups with their sums, the page numbers, section events, suppressed and
+// breaking sections, and a section too tall for any page.
+#include "reporttest.h"
+
+#include <QImage>
+#include <QPainter>
+
+using namespace reporttest;
+
+namespace {
+
+QString Amount(dao::Currency c) {
+    const QLocale l;
+    return Simplified(c.format(2, l.decimalPoint(), l.groupSeparator(), l.negativeSign()));
+}
+
+class LayoutTest : public ReportTest {};
+
+TEST_F(LayoutTest, GroupsWithSumsAndPageNumbers) {
+    bills(200);
+    auto& r = load(QStringLiteral("rapGrupy"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    // Page header 400 and footer 400 leave 13 770 twips; the report header (600), ten months of a
+    // header (300), twenty bills (250 each) and a footer (300), and the report footer fill five.
+    ASSERT_EQ(r.PageCount(), 5);
+    const QString pdf = exportPdf(QStringLiteral("grupy.pdf"));
+    EXPECT_EQ(PdfPages(pdf), 5);
+    EXPECT_TRUE(FontsEmbedded(pdf));
+    const QString text = PdfText(pdf);
+    dao::Currency total;
+    for (int month = 1; month <= 10; ++month) {
+        dao::Currency sum;
+        for (int i = (month - 1) * 20 + 1; i <= month * 20; ++i) sum += dao::Currency::fromText(QString::number(i * 10.25, 'f', 2));
+        total += sum;
+        EXPECT_TRUE(text.contains(QStringLiteral("Razem miesiąc %1 20 %2").arg(month).arg(Amount(sum))))
+            << "month " << month << " " << Amount(sum).toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + Amount(total))) << text.right(300).toStdString();
+    EXPECT_TRUE(PdfText(pdf, 5, 5).contains(QStringLiteral("Strona 5 z 5")));
+    EXPECT_TRUE(PdfText(pdf, 2, 2).contains(QStringLiteral("Strona 2 z 5")));
+    EXPECT_EQ(PdfText(pdf).count(QStringLiteral("Pracownik")), 5);  // the page header on every page
+    EXPECT_TRUE(text.contains(QStringLiteral("R/200 Kowalski Jan 200 2 050,00")));
+}
+
+TEST_F(LayoutTest, EmptyDataPrintsHeaderAndFooterWithZeroSums) {
+    auto& r = load(QStringLiteral("rapGrupy"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    ASSERT_EQ(r.PageCount(), 1);
+    const QString text = PdfText(exportPdf(QStringLiteral("pusty.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zestawienie rachunków"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem raport 0,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Strona 1 z 1")));
+}
+
+TEST_F(LayoutTest, HandlerTextsStayWithTheirRecords) {
+    bills(60);
+    auto& r = load(QStringLiteral("rapKlucze"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    int calls = 0;
+    r.OnFormat(QStringLiteral("Section3"), [&](report::Report& rep) {
+        ++calls;
+        const qint64 key = rep.Object(QStringLiteral("fldIndbio")).Value().toLongLong();
+        rep.Object(QStringLiteral("txtKlucz")).SetText(QStringLiteral("Klucz-%1").arg(key));
+    });
+    const int pages = r.PageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(calls, 60);
+    // Drawing the pages again, backwards, runs nothing and shows the same texts.
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int i = pages - 1; i >= 0; --i) {
+        QPainter p(&image);
+        r.RenderPage(i, p, 0.02);
+    }
+    EXPECT_EQ(calls, 60);
+    const QString text = PdfText(exportPdf(QStringLiteral("klucze.pdf")));
+    EXPECT_EQ(calls, 60);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_EQ(text.count(QStringLiteral("%1 Klucz-%1 ").arg(1000 + i)), 1) << i;
+        // umumo.WartBrutto beside umrch.WartBrutto binds the contract's amount.
+        EXPECT_TRUE(text.contains(QStringLiteral("Klucz-%1 %2,00").arg(1000 + i).arg(i * 3))) << i;
+    }
+}
+
+TEST_F(LayoutTest, FailingHandlerNeverStopsThePrintout) {
+    bills(5);
+    auto& r = load(QStringLiteral("rapKlucze"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    r.OnFormat(QStringLiteral("section3"), [](report::Report& rep) {
+        rep.Object(QStringLiteral("txtKlucz")).SetText(QStringLiteral("zmieniony"));
+        rep.Object(QStringLiteral("txtNieMa"));  // throws: the section prints as the objects stand
+    });
+    ASSERT_EQ(r.PageCount(), 1);
+    EXPECT_EQ(PdfText(exportPdf(QStringLiteral("blad.pdf"))).count(QStringLiteral("zmieniony")), 5);
+}
+
+struct SectionCase {
+    const char* name;
+    bool suppressDetails;
+    bool newPageAfter;
+    bool oversized;
+    int pages;
+    bool detailsPrinted;
+};
+
+class SectionCases : public LayoutTest, public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SectionCases, PagesAsTheSectionsAsk) {
+    const SectionCase& c = GetParam();
+    bills(3);
+    auto& r = load(QStringLiteral("rapKlucze"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    auto& details = r.Sections(QStringLiteral("Section3"));
+    details.Suppress = c.suppressDetails;
+    details.NewPageAfter = c.newPageAfter;
+    if (c.oversized) {
+        // A picture higher than any page, in a section of its own: clipped on a page of its own.
+        auto& second = r.Sections(QStringLiteral("Section4"));
+        second.Suppress = false;
+        second.Height = 40000;
+        auto& pic = r.Object(QStringLiteral("picDuzy"));
+        pic.Suppress = false;
+        pic.Height = 40000;
+        QImage tall(10, 400, QImage::Format_RGB32);
+        tall.fill(Qt::blue);
+        pic.SetPicture(tall);
+    }
+    EXPECT_EQ(r.PageCount(), c.pages);
+    const QString pdf = exportPdf(QStringLiteral("przypadek.pdf"));
+    EXPECT_EQ(PdfPages(pdf), c.pages);
+    EXPECT_EQ(PdfText(pdf).contains(QStringLiteral("1002")), c.detailsPrinted);
+    EXPECT_TRUE(PdfText(pdf, c.pages, c.pages).contains(QStringLiteral("Strona %1 z %1").arg(c.pages)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, SectionCases,
+    ::testing::Values(SectionCase{"plain", false, false, false, 1, true},
+                      SectionCase{"newPageAfter", false, true, false, 3, true},
+                      SectionCase{"suppressed", true, false, false, 1, false},
+                      SectionCase{"suppressedNewPageAfter", true, true, false, 1, false},
+                      SectionCase{"oversizedPicture", false, false, true, 6, true},
+                      SectionCase{"oversizedAlone", true, false, true, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,48 @@
+// What the report suites share: a small database of bills, the fixture templates, and the PDF
+// read back with pdfinfo and pdftotext.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "platform/report/report.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace reporttest {
+
+QString Fixtures();
+
+// pdftotext's text of pages `first` to `last` (0: all), spaces of every kind as one blank.
+QString PdfText(const QString& path, int first = 0, int last = 0);
+int PdfPages(const QString& path);
+// Whether every font of the PDF is embedded (pdffonts).
+bool FontsEmbedded(const QString& path);
+QString Simplified(QString text);
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // umrch(Indrum, Numer, Miesiac, WartBrutto, indbio) with `rows` bills, ten per month from
+    // January, the amount of bill i (from 1) i * 10.25 zł; umumo(Indrum, WartBrutto) with i * 3.
+    // tekst(Tekst) holds the memos given.
+    dao::Database& db();
+    void bills(int rows);
+    void memos(const QStringList& texts);
+    std::unique_ptr<dao::Recordset> billQuery();
+
+    report::Report& load(const QString& name);
+    QString exportPdf(const QString& fileName);
+
+    testsupport::TempDir dir_;
+    report::Report report_;
+
+private:
+    std::shared_ptr<dao::Database> db_;
+    QLocale saved_;
+};
+
+}  // namespace reporttest

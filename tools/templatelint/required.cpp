@@ -1,0 +1,41 @@
+#include "required.h"
+
+namespace templatelint {
+
+namespace {
+
+QStringList Sections(int last) {
+    QStringList s;
+    for (int i = 1; i <= last; ++i) s << QStringLiteral("Section%1").arg(i);
+    return s;
+}
+
+std::vector<Required> Build() {
+    std::vector<Required> t;
+    auto add = [&](const QStringList& names, int sections, const QStringList& objects = {}) {
+        for (const QString& n : names) t.push_back({n, Sections(sections), objects});
+    };
+    add({"rapDOKUM1", "rapSWBIO1", "rapSWBIO2", "rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2",
+         "rapUMRCH3", "rapRPRCH1", "rapRPRCH2", "rapRPRCH3"},
+        5);
+    add({"rapWIBIO1"}, 5, {"txtUrzad", "txtRodzajdok"});
+    add({"rapKOBIO1"}, 5, {"Box1", "adrAdres", "nagRap1", "nagRap2", "nagRap3", "picLogo"});
+    add({"rapKOBIO2"}, 5, {"Box1", "adrAdres", "nagRap1", "nagRap2", "nagRap3", "picLogo", "fldIndbio"});
+    add({"rapSWBIO5"}, 5, {"fldIndusk", "txtUrzadNazwa", "txtUrzadAdres"});
+    add({"rapDOKRC1", "rapSWBIO3", "rapSWBIO4", "rapPIT4", "rapPIT406", "rapPIT8A", "rapPIT8A06", "rapPIT8B03",
+         "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109", "rapPIT1111",
+         "rapPIT1113", "rapPIT1114"},
+        6);
+    add({"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1", "rapPIT1115", "rapPIT1118"}, 7);
+    add({"rapDOKRS1"}, 9, {"txtSlownie", "kolNazwaFirmy", "txtUrzad"});
+    return t;
+}
+
+}  // namespace
+
+const std::vector<Required>& RequiredNames() {
+    static const std::vector<Required> table = Build();
+    return table;
+}
+
+}  // namespace templatelint
