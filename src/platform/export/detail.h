@@ -24,6 +24,10 @@ QString CellText(const Column& column, const Cell& cell, bool numbers, bool date
 // A number cell's value as a double; false for Null or a value that is no number.
 bool NumberValue(const QVariant& value, double* out);
 
+// The texts of a page in lines, top to bottom, each line left to right: texts less than 120 twips
+// (a line of 6 to the inch) below a line's first text belong to that line.
+QList<QList<PositionedText>> Lines(const PageView& page);
+
 // The pages `first` to `last` (1-based) clamped to the pages there are; all of them with `all`.
 QList<PageView> PageRange(const QList<PageView>& pages, bool all, int first, int last);
 

@@ -4,8 +4,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace exporter {
 
 namespace {
@@ -20,25 +18,16 @@ QString Escaped(const QString& text) {
 
 // The rows of a page: texts of one line (as PageLines groups them) in cells left to right.
 QString PageTable(const PageView& page) {
-    QList<PositionedText> texts = page.texts;
-    std::stable_sort(texts.begin(), texts.end(), [](const PositionedText& a, const PositionedText& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
     QString out = QStringLiteral("<table class=\"strona\">\n");
-    int lineY = 0;
-    bool open = false;
-    for (const PositionedText& t : texts) {
-        if (!open || t.y - lineY >= 120) {
-            if (open) out += QLatin1String("</tr>\n");
-            out += QLatin1String("<tr>");
-            lineY = t.y;
-            open = true;
+    for (const QList<PositionedText>& line : detail::Lines(page)) {
+        out += QLatin1String("<tr>");
+        for (const PositionedText& t : line) {
+            const QString text = Escaped(t.text);
+            out += QLatin1String("<td>") + (t.bold ? QLatin1String("<b>") + text + QLatin1String("</b>") : text) +
+                   QLatin1String("</td>");
         }
-        const QString text = Escaped(t.text);
-        out += QLatin1String("<td>") + (t.bold ? QLatin1String("<b>") + text + QLatin1String("</b>") : text) +
-               QLatin1String("</td>");
+        out += QLatin1String("</tr>\n");
     }
-    if (open) out += QLatin1String("</tr>\n");
     return out + QLatin1String("</table>\n");
 }
 

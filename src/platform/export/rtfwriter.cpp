@@ -21,19 +21,11 @@ Result WriteRtf(const RapEksportOpcje& o, const ExportSource& source) {
     QTextCursor cursor(&doc);
     bool firstBlock = true;
     for (int p = 0; p < pages.size(); ++p) {
-        QList<PositionedText> texts = pages[p].texts;
-        std::stable_sort(texts.begin(), texts.end(), [](const PositionedText& a, const PositionedText& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        });
+        const QList<QList<PositionedText>> lines = detail::Lines(pages[p]);
         int left = INT_MAX;
-        for (const PositionedText& t : texts) left = std::min(left, t.x);
+        for (const auto& line : lines) left = std::min(left, line.front().x);
         bool pageStart = true;
-        for (qsizetype i = 0; i < texts.size();) {
-            qsizetype end = i;
-            while (end < texts.size() && texts[end].y - texts[i].y < 120) ++end;
-            QList<PositionedText> line = texts.mid(i, end - i);
-            std::stable_sort(line.begin(), line.end(),
-                             [](const PositionedText& a, const PositionedText& b) { return a.x < b.x; });
+        for (const QList<PositionedText>& line : lines) {
             QTextBlockFormat block;
             QList<QTextOption::Tab> tabs;
             for (const PositionedText& t : line)
@@ -55,7 +47,6 @@ Result WriteRtf(const RapEksportOpcje& o, const ExportSource& source) {
                 format.setFontWeight(t.bold ? QFont::Bold : QFont::Normal);
                 cursor.insertText(text, format);
             }
-            i = end;
         }
     }
     return detail::SaveFile(o.DiskFileName, rtf::Write(doc));

@@ -90,20 +90,10 @@ QString FromCp852(const QByteArray& bytes) {
 
 QStringList PageLines(const PageView& page) {
     constexpr int kCharWidth = 120;  // twips: 12 characters to the inch
-    constexpr int kSameLine = 120;   // texts closer than this in y share a line
-    QList<PositionedText> texts = page.texts;
-    std::stable_sort(texts.begin(), texts.end(), [](const PositionedText& a, const PositionedText& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
     QStringList lines;
-    int lineY = 0;
-    QList<PositionedText> current;
-    auto flush = [&] {
-        if (current.isEmpty()) return;
-        std::stable_sort(current.begin(), current.end(),
-                         [](const PositionedText& a, const PositionedText& b) { return a.x < b.x; });
+    for (const QList<PositionedText>& texts : detail::Lines(page)) {
         QString line;
-        for (const PositionedText& t : current) {
+        for (const PositionedText& t : texts) {
             QString text = t.text;
             for (QChar& c : text)
                 if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ||
@@ -115,14 +105,7 @@ QStringList PageLines(const PageView& page) {
             line += text;
         }
         lines << line;
-        current.clear();
-    };
-    for (const PositionedText& t : texts) {
-        if (!current.isEmpty() && t.y - lineY >= kSameLine) flush();
-        if (current.isEmpty()) lineY = t.y;
-        current << t;
     }
-    flush();
     return lines;
 }
 
@@ -184,6 +167,25 @@ QString CellText(const Column& column, const Cell& cell, bool numbers, bool date
     case ColumnKind::Text: break;
     }
     return cell.value.isValid() && !cell.value.isNull() ? cell.value.toString() : cell.text;
+}
+
+QList<QList<PositionedText>> Lines(const PageView& page) {
+    QList<PositionedText> texts = page.texts;
+    std::stable_sort(texts.begin(), texts.end(), [](const PositionedText& a, const PositionedText& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    QList<QList<PositionedText>> lines;
+    int lineY = 0;
+    for (const PositionedText& t : texts) {
+        if (lines.isEmpty() || t.y - lineY >= 120) {
+            lines.append(QList<PositionedText>());
+            lineY = t.y;
+        }
+        lines.back() << t;
+    }
+    for (auto& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const PositionedText& a, const PositionedText& b) { return a.x < b.x; });
+    return lines;
 }
 
 QList<PageView> PageRange(const QList<PageView>& pages, bool all, int first, int last) {
