@@ -13,7 +13,7 @@
 namespace exporttest {
 
 inline const QString kName1 = QStringLiteral("Żółć \"Gęś\", ąę; x");
-inline const QString kName2 = QStringLiteral("Linia1\nLinia2\tpo tabulatorze");
+inline const QString kName2 = QStringLiteral("Linia1\r\nLinia2\nLinia3\tpo tabulatorze");
 inline const QString kName3 = QStringLiteral("<b>&amp;</b> {\\rtf1} ŁÓDŹ");
 
 inline exporter::ExportSource Source() {

@@ -110,7 +110,12 @@ Result WriteXml(const RapEksportOpcje& o, const ExportSource& source) {
             const Cell cell = c < record.size() ? record[c] : Cell{};
             xml.writeStartElement(QStringLiteral("Pole"));
             xml.writeAttribute(QStringLiteral("nazwa"), XmlSafe(column.name));
-            xml.writeCharacters(XmlSafe(detail::CellText(column, cell, false, false)));
+            // A reader turns a literal CR into a line feed: CR goes as a character reference.
+            const QStringList pieces = XmlSafe(detail::CellText(column, cell, false, false)).split(QLatin1Char('\r'));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0) xml.writeEntityReference(QStringLiteral("#13"));
+                xml.writeCharacters(pieces[i]);
+            }
             xml.writeEndElement();
         }
         xml.writeEndElement();
