@@ -1,0 +1,94 @@
+#include "platform/export/options.h"
+
+#include <QList>
+
+namespace exporter {
+
+RapEksportOpcje& Opcje() {
+    static RapEksportOpcje record;
+    return record;
+}
+
+void SetFormatDefaults(RapEksportOpcje& o, qint16 code, const QString& path) {
+    o.FormatType = code;
+    switch (code) {
+    case kDif:
+    case kCsv:
+    case kTsv:
+        o.UseReportDateFormat = false;
+        o.UseReportNumberFormat = false;
+        [[fallthrough]];
+    case kCharSeparated:
+        o.CharFieldDelimiter = QStringLiteral(",");
+        o.CharStringDelimiter = QStringLiteral("\"");
+        break;
+    case kExcel50:
+    case kExcel70:
+    case kExcel80:
+        o.ExcelConstantColumnWidth = 10;
+        o.ExcelTabHasColumnHeadings = false;
+        o.ExcelUseConstantColumnWidth = false;
+        o.ExcelUseTabularFormat = true;
+        o.ExcelUseWorksheetFunctions = false;
+        break;
+    case kHtml32:
+    case kHtml32Extended:
+    case kDhtml40:
+        o.HTMLFileName = path;
+        o.HTMLEnableSeparatedPages = false;
+        o.HTMLHasPageNavigator = false;
+        break;
+    case kPdf:
+        o.PDFExportAllPages = true;
+        o.PDFFirstPageNumber = 1;
+        o.PDFLastPageNumber = 100;
+        break;
+    case kRtf:
+        o.RTFExportAllPages = true;
+        o.RTFFirstPageNumber = 1;
+        o.RTFLastPageNumber = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+const QList<Format>& OfferedFormats() {
+    static const QList<Format> formats = {
+        {kPdf, "Acrobat Portable Document Format (PDF)", "*.pdf", "Acrobat Portable Document (*.pdf)", true},
+        {kTsv, "Dane formatowane znakami tabulacji (TSV)", "*.tsv", "Dane formatowane znakami tabulacji (*.tsv)", true},
+        {kCsv, "Dane rodzielone przecinkami (CSV)", "*.csv", "Dane rozdzielone przecinkami (*.csv)", true},
+        {kDif, "Data Interchange Format (DIF)", "*.dif", "Data Interchange Format (*.dif)", true},
+        {kExcel50, "Excel 5.0 (XLS)", "*.xls", "Microsoft Excel 5.0  (*.xls)", true},
+        {kExcel70, "Excel 7.0 (XLS)", "*.xls", "Microsoft Excel 7.0  (*.xls)", true},
+        {kExcel80, "Excel 8.0 (XLS)", "*.xls", "Microsoft Excel 8.0  (*.xls)", true},
+        {kHtml32, "HTML 3.2 Standard (HTM)", "*.html", "HTML 3.2 Standard  (*.html)", true},
+        {kHtml32Extended, "HTML 3.2 Extend (HTM)", "*.html", "HTML 3.2 Extend  (*.html)", true},
+        {kDhtml40, "DHTML 4.0 (HTM)", "*.html", "DHTML 4.0  (*.html)", true},
+        {kDosText, "MS-DOS Text (TXT)", "*.txt", "MS DOS Tekst (*.txt)", false},
+        {kWord, "MS Word (DOC)", "*.doc", "Microsoft Word  (*.doc)", false},
+        {kRtf, "Rich Text Format (RTF)", "*.rtf", "Rich Text Format (*.rtf)", true},
+        {kCharSeparated, "Tekst formatowany rozdzielony znakiem (TXT)", "*.txt",
+         "Tekst formatowany rozdzielony znakiem (*.txt)", true},
+        {kTabText, "Tekst formatowany znakami tabulacji (TTX)", "*.ttx", "Tekst formatowany znakiem tablulacji (*.ttx)", true},
+    };
+    return formats;
+}
+
+const Format* FindFormat(qint16 code) {
+    static const QList<Format> unlisted = {
+        {kPaginatedText, "Tekst stronicowany (TXT)", "*.txt", "Tekst stronicowany (*.txt)", false},
+        {kXml, "XML (XML)", "*.xml", "XML (*.xml)", true},
+    };
+    for (const QList<Format>* list : {&OfferedFormats(), &unlisted})
+        for (const Format& f : *list)
+            if (f.code == code) return &f;
+    return nullptr;
+}
+
+QString Filter(qint16 code) {
+    const Format* f = FindFormat(code);
+    return f ? QString::fromUtf8(f->description) + QLatin1Char('|') + QLatin1String(f->pattern) : QString();
+}
+
+}  // namespace exporter

@@ -1,0 +1,210 @@
+// The text formats read back: separated values, DIF, XML, MS-DOS and paginated text.
+#include "export/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
+
+using namespace exporter;
+using exporttest::kName1;
+using exporttest::kName2;
+using exporttest::kName3;
+
+namespace {
+
+// Separated values: a field in `quote` may hold anything, a doubled quote stands for one.
+QList<QStringList> ReadSeparated(const QString& text, const QString& delimiter, const QString& quote) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.mid(i, quote.size()) == quote) {
+            i += quote.size();
+            for (;;) {
+                if (text.mid(i, quote.size()) == quote) {
+                    if (text.mid(i + quote.size(), quote.size()) == quote) {
+                        field += quote;
+                        i += 2 * quote.size();
+                        continue;
+                    }
+                    i += quote.size();
+                    break;
+                }
+                field += text[i++];
+            }
+        } else if (text.mid(i, delimiter.size()) == delimiter) {
+            row << field;
+            field.clear();
+            i += delimiter.size();
+        } else if (text.mid(i, 2) == QLatin1String("\r\n")) {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+            i += 2;
+        } else {
+            field += text[i++];
+        }
+    }
+    return rows;
+}
+
+struct Written {
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+};
+
+std::unique_ptr<Written> Write(RapEksportOpcje o, const QString& name) {
+    auto w = std::make_unique<Written>();
+    w->path = w->dir.filePath(name);
+    o.DiskFileName = w->path;
+    const Result r = Export(o, exporttest::Source());
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    w->bytes = exporttest::ReadAll(w->path);
+    return w;
+}
+
+}  // namespace
+
+TEST(ExportSeparated, EveryValueReadsBackUnderItsFormatsRule) {
+    struct Case {
+        qint16 code;
+        QString delimiter, quote;      // as set in the options
+        QString readDelimiter, readQuote;
+        bool reportFormat;
+    };
+    const QString tab = QStringLiteral("\t"), dq = QStringLiteral("\"");
+    const QList<Case> cases = {
+        {kCsv, QStringLiteral(","), dq, QStringLiteral(","), dq, false},
+        {kCsv, {}, {}, QStringLiteral(","), dq, true},  // empty boxes: the defaults
+        {kTsv, QStringLiteral(","), dq, tab, dq, false},
+        {kCharSeparated, QStringLiteral(";"), QStringLiteral("'"), QStringLiteral(";"), QStringLiteral("'"), false},
+        {kCharSeparated, QStringLiteral("|"), dq, QStringLiteral("|"), dq, true},
+        {kTabText, QStringLiteral(";"), QStringLiteral("'"), tab, dq, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << qPrintable(c.delimiter));
+        RapEksportOpcje o;
+        o.FormatType = c.code;
+        o.CharFieldDelimiter = c.delimiter;
+        o.CharStringDelimiter = c.quote;
+        o.UseReportNumberFormat = o.UseReportDateFormat = c.reportFormat;
+        const auto w = Write(o, QStringLiteral("r.txt"));
+        const QList<QStringList> rows = ReadSeparated(QString::fromUtf8(w->bytes), c.readDelimiter, c.readQuote);
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[0], (QStringList{QStringLiteral("Nazwisko, imię"), QStringLiteral("Kwota"), QStringLiteral("Data")}));
+        // 7 and 9 are formatted text: the report's texts. CSV and TSV: plain values unless asked.
+        const bool formatted = c.reportFormat || c.code == kCharSeparated || c.code == kTabText;
+        EXPECT_EQ(rows[1], (QStringList{kName1, formatted ? QStringLiteral("-1 234,56") : QStringLiteral("-1234.56"),
+                                        formatted ? QStringLiteral("31.03.2024") : QStringLiteral("2024-03-31")}));
+        EXPECT_EQ(rows[2], (QStringList{kName2, formatted ? QStringLiteral("0,50") : QStringLiteral("0.50"), QString()}));
+        EXPECT_EQ(rows[3][0], kName3);
+    }
+}
+
+TEST(ExportDif, HeaderItemsAndOneTuplePerRecord) {
+    RapEksportOpcje o;
+    SetFormatDefaults(o, kDif, {});
+    const auto w = Write(o, QStringLiteral("r.dif"));
+    const QString text = QString::fromUtf8(w->bytes);
+    // Items are a topic line, a "vector,value" line and a string line; data values are pairs.
+    QStringList lines;
+    {
+        QString line;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            if (ch == QLatin1Char('"')) quoted = !quoted;
+            if (!quoted && ch == QLatin1Char('\r') && text.mid(i, 2) == QLatin1String("\r\n")) {
+                lines << line;
+                line.clear();
+                ++i;
+            } else {
+                line += ch;
+            }
+        }
+    }
+    auto unquote = [](QString s) { return s.mid(1, s.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")); };
+    ASSERT_GE(lines.size(), 12);
+    EXPECT_EQ(lines[0], QStringLiteral("TABLE"));
+    EXPECT_EQ(unquote(lines[2]), QStringLiteral("Lista umów & rachunków"));
+    EXPECT_EQ(lines[4], QStringLiteral("0,3"));  // vectors
+    EXPECT_EQ(lines[7], QStringLiteral("0,3"));  // tuples
+    EXPECT_EQ(lines[9], QStringLiteral("LABEL"));
+    EXPECT_EQ(unquote(lines[11]), QStringLiteral("Nazwisko, imię"));
+    QList<QStringList> tuples;
+    const qsizetype data = lines.indexOf(QStringLiteral("DATA"));
+    ASSERT_GT(data, 0);
+    for (qsizetype i = data + 3; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == QLatin1String("-1,0")) {
+            if (lines[i + 1] == QLatin1String("EOD")) break;
+            tuples << QStringList();
+            continue;
+        }
+        if (lines[i].startsWith(QLatin1String("0,"))) {
+            EXPECT_EQ(lines[i + 1], QStringLiteral("V"));
+            tuples.back() << QStringLiteral("N:") + lines[i].mid(2);
+        } else {
+            tuples.back() << unquote(lines[i + 1]);
+        }
+    }
+    ASSERT_EQ(tuples.size(), 3);
+    EXPECT_EQ(tuples[0], (QStringList{kName1, QStringLiteral("N:-1234.56"), QStringLiteral("2024-03-31")}));
+    EXPECT_EQ(tuples[1], (QStringList{kName2, QStringLiteral("N:0.5"), QString()}));
+    EXPECT_EQ(tuples[2][0], kName3);
+}
+
+TEST(ExportXml, OneElementPerRecordAndPerField) {
+    RapEksportOpcje o;
+    o.FormatType = kXml;
+    const auto w = Write(o, QStringLiteral("r.xml"));
+    QXmlStreamReader xml(w->bytes);
+    QList<QMap<QString, QString>> records;
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("Raport"))
+            EXPECT_EQ(xml.attributes().value(QLatin1String("tytul")), QStringLiteral("Lista umów & rachunków"));
+        if (xml.name() == QLatin1String("Rekord")) records << QMap<QString, QString>();
+        if (xml.name() == QLatin1String("Pole")) {
+            const QString name = xml.attributes().value(QLatin1String("nazwa")).toString();
+            records.back()[name] = xml.readElementText();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0][QStringLiteral("kolNazwisko")], kName1);
+    EXPECT_EQ(records[0][QStringLiteral("kolKwota")], QStringLiteral("-1234.56"));
+    EXPECT_EQ(records[0][QStringLiteral("kolData")], QStringLiteral("2024-03-31"));
+    EXPECT_EQ(records[1][QStringLiteral("kolNazwisko")], kName2);
+    EXPECT_EQ(records[2][QStringLiteral("kolNazwisko")], kName3);
+}
+
+TEST(ExportPageText, DosTextInCodePage852AndPaginatedTextWithFormFeeds) {
+    RapEksportOpcje o;
+    o.FormatType = kDosText;
+    const auto dos = Write(o, QStringLiteral("r.txt"));
+    EXPECT_FALSE(dos->bytes.contains("\xC5"));  // no UTF-8 lead bytes of Polish letters
+    const QString dosText = FromCp852(dos->bytes);
+    const QStringList lines = dosText.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("            Strona pierwsza"));  // 1440 twips: column 12
+    EXPECT_EQ(lines[1], QString(12, QLatin1Char(' ')) + kName1 + QString(36 - 12 - kName1.size(), QLatin1Char(' ')) +
+                            QStringLiteral("-1 234,56"));
+    EXPECT_TRUE(dosText.contains(QStringLiteral("<b>&amp;</b> {\\rtf1} ŁÓDŹ")));
+
+    o.FormatType = kPaginatedText;
+    const auto paged = Write(o, QStringLiteral("p.txt"));
+    const QStringList pages = QString::fromUtf8(paged->bytes).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].startsWith(QStringLiteral("            Strona druga\n")));
+
+    // Every letter of the code page goes there and back; others become '?'.
+    const QString polish = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    EXPECT_EQ(FromCp852(ToCp852(polish)), polish);
+    EXPECT_EQ(ToCp852(QStringLiteral("€a")), QByteArray("?a"));
+}
+
+TEST(ExportPageText, LineBreaksAndTabsInsideATextStayOnItsLine) {
+    const QStringList lines = PageLines(PageView{{{0, 0, QStringLiteral("a\nb\tc"), false}, {0, 60, QStringLiteral("d"), false}}});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("a b c d")});
+}
