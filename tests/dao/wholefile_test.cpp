@@ -187,8 +187,8 @@ TEST_F(WholeFileTest, AFullDiskStopsTheCopyAndTheDestinationStays) {
 
 TEST_F(WholeFileTest, AFolderThatCannotBeWrittenRefusesTheCopy) {
     const QString path = makeCompany(QStringLiteral("firma.db"));
-    // /proc refuses new files to everyone, root included.
-    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, QStringLiteral("/proc/kopia.db"), QString()); }),
+    // /sys refuses new files to everyone, root included.
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, QStringLiteral("/sys/kopia.db"), QString()); }),
               ErrReadOnly);
     EXPECT_EQ(errorOf([&] { DBEngine::CopyDatabase(path, file(QStringLiteral("brak/kopia.db")), QString()); }),
               ErrCannotOpen);
@@ -281,11 +281,11 @@ TEST_F(WholeFileTest, RepairRebuildsADamagedIndexAndReportsWhatItFound) {
     const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
     {
         auto db = open(path, {false, false, QStringLiteral("k")});
-        db->Execute(QStringLiteral("CREATE INDEX swgzb_nazwa ON swgzb (Nazwa)"));
+        db->Execute(QStringLiteral("CREATE INDEX zepsuty_indeks ON swgzb (Nazwa)"));
         // An index whose recorded definition no longer matches its entries, as damage leaves it.
         db->Execute(QStringLiteral("PRAGMA writable_schema = ON"));
-        db->Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX swgzb_nazwa ON swgzb (Indgzb)' "
-                                   "WHERE name = 'swgzb_nazwa'"));
+        db->Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX zepsuty_indeks ON swgzb (Indgzb)' "
+                                   "WHERE name = 'zepsuty_indeks'"));
         db->Close();
     }
     EXPECT_FALSE(DBEngine::CheckDatabase(path, QStringLiteral("k")).isEmpty());

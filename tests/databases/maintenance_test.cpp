@@ -229,10 +229,10 @@ TEST_F(MaintenanceTest, SaveAsOntoTheDatabaseItselfIsRefusedWhateverThePathLooks
 }
 
 TEST_F(MaintenanceTest, RestoreReplacesTheDatabaseByTheBackupAndKeepsTheCurrentVersion) {
-    connected();
     const QString kopia = QDir(archive_).filePath(QStringLiteral("Kopia Firma Ąś.db"));
     dao::DBEngine::CopyDatabase(path_, kopia, kHaslo);
     exec(kopia, QStringLiteral("UPDATE dbpar SET Wartosc = 'z kopii' WHERE Indpar = 'Znacznik'"), {}, kHaslo);
+    connected();
     responder_->queueFile(kopia);
     responder_->queueMessage(ui::Answer::Yes);
     BaseFromArchiw(path_);
@@ -268,10 +268,10 @@ TEST_F(MaintenanceTest, ABackupThatIsNoDatabaseOrHasAnotherKeyLeavesTheDatabaseA
 }
 
 TEST_F(MaintenanceTest, RestoringTheCopyKeptInTheWorkFolderNeverOverwritesIt) {
-    connected();
     const QString kept = QDir(work_).filePath(QStringLiteral("Firma Ąś.db"));
     dao::DBEngine::CopyDatabase(path_, kept, kHaslo);
     exec(kept, QStringLiteral("UPDATE dbpar SET Wartosc = 'w roboczym' WHERE Indpar = 'Znacznik'"), {}, kHaslo);
+    connected();
     responder_->queueFile(kept);
     responder_->queueMessage(ui::Answer::Yes);
     BaseFromArchiw(path_);

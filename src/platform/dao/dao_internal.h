@@ -138,8 +138,9 @@ QByteArray hashPassword(const QString& password);
 // The steps of every whole-file operation (copy.cpp). A new empty owner-only work copy beside
 // `destination`; throws 3027 (read-only folder), 3051 (no such folder) or 3146 (a full disk).
 QString newWorkCopy(const QString& destination);
-// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key).
-void exportInto(Connection& c, const QString& workCopy, const QString& key);
+// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key);
+// `rebuildIndexes`: every index of the copy built anew from its table.
+void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes = false);
 // The work copy flushed to the disk, the hook called, and the copy checked: it must open with
 // `key` and pass a quick check (3343 otherwise).
 void finishWorkCopy(const QString& workCopy, const QString& key);
