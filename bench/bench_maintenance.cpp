@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "databases/maintenance.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/dao_internal.h"
 #include "platform/ui/scripted.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -63,16 +64,19 @@ void BM_BareExport(benchmark::State& state) {
         QFile::remove(target);
         state.ResumeTiming();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(source.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(source.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // The schema's text columns name the program's collation: the one thing the export needs.
+        dao::detail::registerCollation(db);
         sqlite3_stmt* attach = nullptr;
-        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS copy KEY ''", -1, &attach, nullptr);
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS bare KEY ?", -1, &attach, nullptr);
         const QByteArray t = QFile::encodeName(target);
         sqlite3_bind_text(attach, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        sqlite3_step(attach);
+        sqlite3_bind_text(attach, 2, "", 0, SQLITE_STATIC);
+        if (sqlite3_step(attach) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_finalize(attach);
-        if (sqlite3_exec(db, "SELECT sqlcipher_export('copy')", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(db, "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_exec(db, "DETACH DATABASE copy", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DETACH DATABASE bare", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     QFile::remove(target);
