@@ -18,12 +18,7 @@ namespace {
 using namespace dao;
 using daotest::DaoTest;
 using daotest::errorOf;
-
-int modeOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
-}
+using daotest::modeOf;
 
 QStringList workCopies(const QString& path) {
     const QFileInfo info(path);

@@ -20,12 +20,7 @@ using namespace dao;
 using daotest::bytes;
 using daotest::DaoTest;
 using daotest::errorOf;
-
-int modeOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
-}
+using daotest::modeOf;
 
 QStringList workCopies(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.work-*")}, QDir::Files | QDir::Hidden);
