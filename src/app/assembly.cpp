@@ -13,6 +13,7 @@
 #include "databases/dlgParPakiet.h"
 #include "databases/host.h"
 #include "databases/login.h"
+#include "databases/maintenance.h"
 #include "databases/rights.h"
 #include "databases/state.h"
 #include "definitions/dlgParRejUmo.h"
@@ -53,6 +54,12 @@ void InstallHooks() {
         return db && databases::BaseLogin(db, id, closeForms);
     };
     h.BaseSetUser = [](const mainwindow::Db& db, const QString& id) { databases::BaseSetUser(db, id); };
+    // databases: maintenance of the selected database (the menu's copy and compaction are forced).
+    h.BaseArchiw = [](const QString& path, const QString& password) { databases::BaseArchiw(path, password, true); };
+    h.BaseDefrag = [](const QString& path, const QString& password) { databases::BaseDefrag(path, password, true); };
+    h.BaseFromArchiw = databases::BaseFromArchiw;
+    h.BaseSaveAs = databases::BaseSaveAs;
+    h.BaseReapir = databases::BaseReapir;
     // The rights follow the entry of the list of databases that the selector shows.
     session::UstawWpisZrodlo(databases::BiezacyWpisTylkoOdczyt);
 

@@ -4,6 +4,7 @@
 #include "databases/dlgUserLista.h"
 #include "databases/host.h"
 #include "databases/login.h"
+#include "databases/maintenance.h"
 #include "definitions/widgetRejestr.h"
 #include "mainwindow/frame.h"
 #include "platform/controls/qorcombo.h"
@@ -84,6 +85,13 @@ public:
     void RejestrOdswiez() override {
         definitions::RejestrComboFill();
         definitions::RejestrRefresh();
+    }
+
+    void BaseDefrag(const QString& path, const QString& password, bool forced) override {
+        databases::BaseDefrag(path, password, forced);
+    }
+    void BaseArchiw(const QString& path, const QString& password, bool forced) override {
+        databases::BaseArchiw(path, password, forced);
     }
 
 private:

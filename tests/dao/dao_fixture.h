@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <ostream>
 
 // Readable QString and QVariant values in failure messages.
@@ -29,6 +31,13 @@ int errorOf(F&& f) {
         return e.number;
     }
     return 0;
+}
+
+// The permission bits of a file or folder, -1 when it is missing.
+inline int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
 }
 
 inline QByteArray bytes(const QString& path) {

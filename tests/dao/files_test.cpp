@@ -18,22 +18,17 @@ namespace {
 using namespace dao;
 using daotest::DaoTest;
 using daotest::errorOf;
-
-int modeOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
-}
+using daotest::modeOf;
 
 QStringList workCopies(const QString& path) {
     const QFileInfo info(path);
-    return info.absoluteDir().entryList({info.fileName() + QStringLiteral(".rekey-*")}, QDir::Files | QDir::Hidden);
+    return info.absoluteDir().entryList({info.fileName() + QStringLiteral(".work-*")}, QDir::Files | QDir::Hidden);
 }
 
 class PrivateFilesTest : public DaoTest {
 protected:
     void TearDown() override {
-        detail::rekeyCopiedHook() = nullptr;
+        detail::workCopyHook() = nullptr;
         DaoTest::TearDown();
     }
     int groups() {
@@ -67,7 +62,7 @@ TEST_F(PrivateFilesTest, RemovingThePasswordWritesAnOwnerOnlyCopyAndKeepsTheUser
     ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), 0640), 0);
     int copyMode = -1;
     qint64 copySize = 0;
-    detail::rekeyCopiedHook() = [&](const QString& copy) {
+    detail::workCopyHook() = [&](const QString& copy) {
         copyMode = modeOf(copy);
         copySize = QFileInfo(copy).size();
     };
@@ -83,7 +78,7 @@ TEST_F(PrivateFilesTest, RemovingThePasswordWritesAnOwnerOnlyCopyAndKeepsTheUser
 
 TEST_F(PrivateFilesTest, AFailedRemovalTakesItsCopyAlong) {
     path_ = makeCompany(QStringLiteral("firma.db"), password_);
-    detail::rekeyCopiedHook() = [](const QString&) { throw DaoError(ErrGeneric, QStringLiteral("dysk pełny")); };
+    detail::workCopyHook() = [](const QString&) { throw DaoError(ErrGeneric, QStringLiteral("dysk pełny")); };
     auto db = open(path_, {true, false, password_});
     EXPECT_EQ(errorOf([&] { db->NewPassword(password_, QString()); }), ErrGeneric);
     db->Close();
@@ -98,7 +93,7 @@ TEST_F(PrivateFilesTest, ARemovalKilledHalfWayLeavesNoReadableCopyAndTheNextOpen
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The program, killed while the plain copy is complete and not yet in place.
-        detail::rekeyCopiedHook() = [](const QString&) { ::raise(SIGKILL); };
+        detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
         try {
             auto ws = DBEngine::CreateWorkspace(QStringLiteral("dziecko"));
             ws->OpenDatabase(path_, {true, false, password_})->NewPassword(password_, QString());

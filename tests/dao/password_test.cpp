@@ -38,8 +38,9 @@ TEST_P(NewPasswordTest, TheFileOpensWithTheNewPasswordOnly) {
     if (!to.isEmpty()) {
         EXPECT_EQ(errorOf([&] { open(path, {false, false, from}); }), ErrWrongPassword);
     }
+    // The database and its lock file, nothing else.
     QStringList left = QDir(dir_.path()).entryList(QDir::Files);
-    EXPECT_EQ(left, QStringList{QStringLiteral("firma.db")});
+    EXPECT_EQ(left, QStringList({QStringLiteral("firma.db"), QStringLiteral("firma.db-lock")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NewPasswordTest,
@@ -55,6 +56,9 @@ TEST_F(DaoTest, NewPasswordNeedsAnExclusiveOpenAndTheOldPassword) {
     {
         auto shared = open(path, {false, false, QStringLiteral("stare")});
         EXPECT_EQ(errorOf([&] { shared->NewPassword(QStringLiteral("stare"), QStringLiteral("nowe")); }), ErrPasswordShared);
+        // While it is open no exclusive open gets in.
+        EXPECT_EQ(errorOf([&] { open(path, {true, false, QStringLiteral("stare")}); }), ErrFileInUse);
+        shared->Close();
     }
     auto db = open(path, {true, false, QStringLiteral("stare")});
     EXPECT_EQ(errorOf([&] { db->NewPassword(QStringLiteral("zle"), QStringLiteral("nowe")); }), ErrWrongPassword);

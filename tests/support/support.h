@@ -36,4 +36,27 @@ private:
 // The folder every test process runs in (registry file, settings, user data); set by main().
 QString sandbox();
 
+// A second process of the same test executable, standing for another copy of the program: it runs
+// the test `childTest` with `file` in ZELMOR_CHILD_FILE (and `password` in ZELMOR_CHILD_PASSWORD).
+// That test opens the file and calls ChildHolds(), which reports it and waits until this object
+// is destroyed. holding() is true once the child reports that it holds the file.
+class OtherProcess {
+public:
+    OtherProcess(const QString& childTest, const QString& file, const QString& password = QString());
+    ~OtherProcess();
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    bool holding() const { return holding_; }
+
+private:
+    struct Impl;
+    Impl* impl_;
+    bool holding_ = false;
+};
+// In the child: the file to open, or empty when the test is not run as the child (skip it).
+QString ChildFile();
+QString ChildPassword();
+// In the child, once the file is open: tells the parent and waits until it lets go.
+void ChildHolds();
+
 }  // namespace testsupport

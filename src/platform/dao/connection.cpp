@@ -149,6 +149,7 @@ void Connection::close() {
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
+    lock.reset();
 }
 
 bool Connection::fileReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
@@ -367,23 +368,23 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     return c;
 }
 
-// Work copies a password change left behind when it was killed: they may hold the data without
-// encryption. The database is open now, so no change of its password is running.
+// Work copies a killed password change, copy or compaction left behind: they may hold the data
+// without encryption. The database is open now, so no such operation on it is running.
 void removeLeftoverCopies(const QString& path) {
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
     const QStringList leftovers =
-        dir.entryList({info.fileName() + QLatin1String(kRekeySuffix) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        dir.entryList({info.fileName() + QLatin1String(kWorkCopySuffix) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QString& name : leftovers) QFile::remove(dir.filePath(name));
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options) {
-    auto c = openChecked(path, options);
+std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options, bool lock) {
+    auto c = openChecked(path, options, lock);
     removeLeftoverCopies(path);
     return c;
 }
 
-std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options) {
+std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options, bool takeLock) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) throwOpen(ErrFileNotFound, path);
     // SQLite takes an empty file for an empty database and would write into it.
@@ -391,14 +392,24 @@ std::shared_ptr<Connection> Connection::openChecked(const QString& path, const O
     QByteArray head;
     qint64 size = 0;
     if (readHead(path, &head, &size) && plainFileTruncated(head, size)) throwOpen(ErrNotADatabase, path);
-    if (options.password.isEmpty()) return openFile(path, options, false);
-    try {
-        return openFile(path, options, true);
-    } catch (const DaoError& e) {
-        // A file without encryption opens whatever password is given, as Jet ignored it.
-        if ((e.number != ErrNotADatabase && e.number != ErrWrongPassword) || !isPlainSqliteHeader(head)) throw;
+    // Another copy of the program holding the file is known at once, idle or not.
+    std::shared_ptr<FileLock> lock;
+    if (takeLock)
+        lock = std::make_shared<FileLock>(path, options.exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    std::shared_ptr<Connection> c;
+    if (options.password.isEmpty()) {
+        c = openFile(path, options, false);
+    } else {
+        try {
+            c = openFile(path, options, true);
+        } catch (const DaoError& e) {
+            // A file without encryption opens whatever password is given, as Jet ignored it.
+            if ((e.number != ErrNotADatabase && e.number != ErrWrongPassword) || !isPlainSqliteHeader(head)) throw;
+            c = openFile(path, options, false);
+        }
     }
-    return openFile(path, options, false);
+    c->lock = std::move(lock);
+    return c;
 }
 
 std::shared_ptr<Connection> Connection::create(const QString& path, const QString& password) {

@@ -232,7 +232,57 @@ void CloseAllWorkspaces();  // in index order, first to last
 
 // Creates a new empty database file (only the creator calls this); fails if the file exists.
 std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& password = QString());
+
+// Whole-file operations on closed databases. Each writes its result under a work name in the
+// destination's folder (owner-only from the first byte), flushes it to the disk, checks that it
+// opens with the key and is sound, and only then renames it over `destination`: when anything
+// fails, `destination` and `source` are as they were and no work file is left. A destination
+// that exists must not be open anywhere (3045); the same path as the source is allowed.
+// Failures: 3024 source missing, 3031 wrong password, 3343 not a database, 3045 in use,
+// 3027 destination folder read-only, 3051 destination cannot be made, 3146 anything else (a full
+// disk among them), each with a description the error report can show.
+//
+// A compacted copy: the engine's export into a new file, with the source's key (none for a plain
+// source) and the program's collation.
+void CompactDatabase(const QString& source, const QString& destination, const QString& password);
+// A byte-for-byte copy (the same key, the same pages); the source must open with `password`.
+void CopyDatabase(const QString& source, const QString& destination, const QString& password);
+// What an integrity check of the database finds (PRAGMA integrity_check and the foreign-key
+// check), one finding per line; empty when it is sound. Throws the open's failures.
+QStringList CheckDatabase(const QString& path, const QString& password);
+// Stands in for the engine's repair: checks the file and, when anything was found, rebuilds it
+// in place by compaction (indexes and free pages are made anew) and checks it again. Returns what
+// the first check found; throws 3343 when the rebuilt file is still not sound (the file is then
+// the rebuilt one, which is never worse than the damaged one).
+QStringList RepairDatabase(const QString& path, const QString& password);
 }  // namespace DBEngine
+
+// Whether another copy of the program has a database open. SQLite keeps no lock while a
+// connection is idle, so each open connection holds an advisory lock of its own on a companion
+// file (the database's path + "-lock"): shared for an ordinary open, exclusive for an exclusive
+// open and for the whole-file commands (copy, compaction, repair, restore, rename). A lock that
+// another holder prevents is refused at once with 3045. Within one process the holders are
+// counted: connections opened while this process holds the exclusive lock are its own and are
+// let in, while an exclusive lock is refused when a connection of this process has the file open.
+class FileLock {
+public:
+    enum class Mode { Shared, Exclusive };
+    // `make` false: a database without a lock file (one never opened by a connection) is not
+    // locked, and no lock file is made for it (work copies, backups).
+    FileLock(const QString& databasePath, Mode mode, bool make = true);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    Mode mode() const { return mode_; }
+
+    struct Entry;
+
+private:
+    std::shared_ptr<Entry> entry_;
+    Mode mode_;
+};
+// The companion file that FileLock locks.
+QString LockFilePath(const QString& databasePath);
 
 // ";pwd=secret;" -> "secret"; any other connect text gives the empty password.
 QString ParseConnect(const QString& connect);

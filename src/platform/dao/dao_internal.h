@@ -17,13 +17,13 @@ namespace dao::detail {
 
 class RecordsetImpl;
 
-// A password change to or from none writes a work copy named after the database with this suffix
-// and a random tail, then puts it in the database's place.
-inline constexpr const char* kRekeySuffix = ".rekey-";
+// Whole-file work (a password change to or from none, copies, compaction) writes a work copy
+// named after its destination with this suffix and a random tail, then puts it in place.
+inline constexpr const char* kWorkCopySuffix = ".work-";
 
-// Called with the work copy's path once it holds the whole database, before it replaces the
-// database. Tests use it to fail or kill the change half-way.
-inline std::function<void(const QString& copy)>& rekeyCopiedHook() {
+// Called with the work copy's path once it holds the whole database, before it is checked and
+// put in place. Tests use it to fail, damage or kill the operation half-way.
+inline std::function<void(const QString& copy)>& workCopyHook() {
     static std::function<void(const QString&)> hook;
     return hook;
 }
@@ -85,9 +85,11 @@ public:
     int transactionLevel = 0;
     QSet<QString> parentSideTables;  // tables deleted from / updated in the open transaction
     std::vector<RecordsetImpl*> recordsets;
+    std::shared_ptr<FileLock> lock;  // held from the open to the close
 
     // Opens and then removes the work copies a killed password change left beside the file.
-    static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options);
+    // `lock` false: the caller holds the file's lock already (whole-file operations).
+    static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options, bool lock = true);
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
 
     bool isOpen() const { return db != nullptr; }
@@ -119,7 +121,7 @@ public:
 private:
     int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
     int deferredForeignKeyNumber();
-    static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options);
+    static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);
     static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
                                                 bool useKey);
     sqlite3_stmt* cachedStatement(const QString& sql);
@@ -132,6 +134,18 @@ private:
 };
 
 QByteArray hashPassword(const QString& password);
+
+// The steps of every whole-file operation (copy.cpp). A new empty owner-only work copy beside
+// `destination`; throws 3027 (read-only folder), 3051 (no such folder) or 3146 (a full disk).
+QString newWorkCopy(const QString& destination);
+// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key);
+// `rebuildIndexes`: every index of the copy built anew from its table.
+void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes = false);
+// The work copy flushed to the disk, the hook called, and the copy checked: it must open with
+// `key` and pass a quick check (3343 otherwise).
+void finishWorkCopy(const QString& workCopy, const QString& key);
+// Renames the work copy over `destination` and flushes the folder; throws 3146 when it cannot.
+void putInPlace(const QString& workCopy, const QString& destination);
 QString msgOf(sqlite3* db);                    // the connection's last error text
 int numberFor(int rc, const QString& message);  // Jet number of an extended SQLite code
 

@@ -1,11 +1,9 @@
 // Transactions (nested as savepoints) and changing the database password.
 #include "platform/dao/dao_internal.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
 
-#include <filesystem>
+#include <optional>
 
 namespace dao::detail {
 
@@ -87,56 +85,39 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         return;
     }
 
-    // To or from no encryption SQLCipher cannot rekey in place: export into a new file beside
-    // this one and put it in place of the old.
+    // To or from no encryption SQLCipher cannot rekey in place: export into a work copy beside
+    // this file (owner-only, since it may receive the data without encryption), check it and put
+    // it in place of the old.
     if (!recordsets.empty())
         throw DaoError(ErrInvalidOperation, QStringLiteral("Zamknij otwarte zestawy rekordów przed zmianą hasła."));
-    const QString tmp = path + QLatin1String(kRekeySuffix) + QUuid::createUuid().toString(QUuid::Id128);
-    auto cleanup = [&] {
-        sqlite3_exec(db, "DETACH DATABASE zelmor_rekey", nullptr, nullptr, nullptr);
-        QFile::remove(tmp);
-    };
+    const QString tmp = newWorkCopy(path);
     try {
-        // This connection may not create files (opens never do): make the empty file first,
-        // owner-only, since it may receive the data without encryption.
-        if (!CreatePrivateFile(tmp))
-            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(tmp));
-        sqlite3_stmt* attach = prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_rekey KEY ?"));
-        bindValue(attach, 1, QDir::toNativeSeparators(tmp));
-        bindValue(attach, 2, newPassword);
-        const int rc = sqlite3_step(attach);
-        sqlite3_finalize(attach);
-        if (rc != SQLITE_DONE) fail(sqlite3_extended_errcode(db), QStringLiteral("ATTACH"));
-        exec("SELECT sqlcipher_export('zelmor_rekey')");
-        sqlite3_stmt* v = prepare(QStringLiteral("PRAGMA main.user_version"));
-        const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
-        sqlite3_finalize(v);
-        exec(QStringLiteral("PRAGMA zelmor_rekey.user_version = %1").arg(version).toUtf8().constData());
-        exec("DETACH DATABASE zelmor_rekey");
-        if (rekeyCopiedHook()) rekeyCopiedHook()(tmp);
+        exportInto(*this, tmp, newPassword);
+        finishWorkCopy(tmp, newPassword);
     } catch (...) {
-        cleanup();
+        QFile::remove(tmp);
         throw;
     }
     QFile::setPermissions(tmp, QFile::permissions(path));
     clearStatementCache();
     sqlite3_close_v2(db);
     db = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-    if (ec) QFile::remove(tmp);
+    std::optional<DaoError> failed;
+    try {
+        putInPlace(tmp, path);
+    } catch (const DaoError& e) {
+        failed = e;
+        QFile::remove(tmp);
+    }
     OpenOptions again;
     again.exclusive = true;
     // On failure the old file is untouched: reopen it with the key it had.
-    again.password = ec ? oldPassword : newPassword;
+    again.password = failed ? oldPassword : newPassword;
     auto reopened = Connection::open(path, again);
     std::swap(db, reopened->db);
     encrypted = reopened->encrypted;
     passwordHash = reopened->passwordHash;
-    if (ec)
-        throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku bazy danych: %1")
-                                       .arg(QString::fromStdString(ec.message())));
+    if (failed) throw *failed;
 }
 
 }  // namespace dao::detail

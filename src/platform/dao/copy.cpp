@@ -1,0 +1,302 @@
+// Whole-file operations on closed databases: compaction, copies, the integrity check and the
+// repair. A result is written under a work name beside its destination, flushed, checked and only
+// then renamed over the destination, so that a full disk, a crash or a damaged copy never leaves
+// a destination half-written.
+#include "platform/dao/dao_internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace dao::detail {
+
+namespace {
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The Jet number of a failed write into a folder or file.
+[[noreturn]] void throwWrite(int err, const QString& what) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(err));
+    switch (err) {
+    case EACCES: case EPERM: case EROFS:
+        throw DaoError(ErrReadOnly, QStringLiteral("Nie można zapisać pliku '%1': %2").arg(what, reason));
+    case ENOENT: case ENOTDIR:
+        throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1': %2").arg(what, reason));
+    default:
+        throw DaoError(ErrGeneric, QStringLiteral("Błąd zapisu pliku '%1': %2").arg(what, reason));
+    }
+}
+
+void syncPath(const QString& path, bool folder) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) throwWrite(errno, path);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; the file itself must be flushed.
+    if (rc != 0 && !(folder && (err == EINVAL || err == ENOTSUP))) throwWrite(err, path);
+#else
+    (void)path, (void)folder;
+#endif
+}
+
+// A raw look at a finished work copy: no lock (nobody else knows its name), no functions.
+void checkCopy(const QString& workCopy, const QString& key) {
+    sqlite3* db = nullptr;
+    const QByteArray native = QFile::encodeName(workCopy);
+    QString problem;
+    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        problem = msgOf(db);
+    } else {
+        if (!key.isEmpty()) {
+            const QByteArray k = key.toUtf8();
+            sqlite3_key(db, k.constData(), int(k.size()));
+        }
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
+            problem = msgOf(db);
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                const QString row = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+                if (row != QLatin1String("ok")) problem += row + QLatin1Char(' ');
+            }
+            if (rc != SQLITE_DONE && problem.isEmpty()) problem = msgOf(db);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    if (!problem.isEmpty())
+        throw DaoError(ErrNotADatabase,
+                       QStringLiteral("Kopia bazy danych '%1' jest uszkodzona: %2").arg(workCopy, problem.trimmed()));
+}
+
+// The byte copy, through a descriptor opened on the work copy alone (the source is read by
+// SQLite's own file layer, whose descriptors keep this process's locks on it).
+void copyBytes(const QString& source, const QString& workCopy) {
+#ifdef Q_OS_UNIX
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> mem(size_t(vfs->szOsFile));
+    auto* in = reinterpret_cast<sqlite3_file*>(mem.data());
+    const QByteArray native = QFile::encodeName(source);
+    int outFlags = 0;
+    if (vfs->xOpen(vfs, native.constData(), in, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &outFlags) != SQLITE_OK)
+        throw DaoError(ErrCannotOpen, QStringLiteral("Nie można otworzyć pliku '%1'.").arg(source));
+    struct Closer {
+        sqlite3_file* f;
+        ~Closer() { f->pMethods->xClose(f); }
+    } closer{in};
+    sqlite3_int64 size = 0;
+    if (in->pMethods->xFileSize(in, &size) != SQLITE_OK)
+        throw DaoError(ErrCannotOpen, QStringLiteral("Nie można odczytać pliku '%1'.").arg(source));
+    const int out = ::open(QFile::encodeName(workCopy).constData(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) throwWrite(errno, workCopy);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } outCloser{out};
+    std::vector<char> buffer(size_t(4) << 20);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int n = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
+        if (in->pMethods->xRead(in, buffer.data(), n, at) != SQLITE_OK)
+            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można odczytać pliku '%1'.").arg(source));
+        for (int done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                throwWrite(errno, workCopy);
+            }
+            done += int(w);
+        }
+        at += n;
+    }
+#else
+    if (!QFile::remove(workCopy) || !QFile::copy(source, workCopy))
+        throw DaoError(ErrGeneric, QStringLiteral("Błąd kopiowania pliku '%1'.").arg(source));
+#endif
+}
+
+[[noreturn]] void throwMissing(const QString& path) {
+    throw DaoError(ErrFileNotFound, QStringLiteral("Nie można odnaleźć pliku '%1'.").arg(path));
+}
+
+// Runs a whole-file operation from `source` to `destination`: both locked for the time of it,
+// the source opened with its password, `write` filling the work copy, then the common finish.
+template <class Write>
+void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write) {
+    const QFileInfo info(source);
+    if (source.isEmpty() || !info.isFile()) throwMissing(source);
+    if (destination.isEmpty()) throwMissing(destination);
+    FileLock sourceLock(source, FileLock::Mode::Exclusive, false);
+    std::optional<FileLock> destinationLock;
+    const bool replacing = QFileInfo::exists(destination);
+    if (replacing) destinationLock.emplace(destination, FileLock::Mode::Exclusive, false);
+
+    OpenOptions options;
+    options.password = password;
+    std::shared_ptr<Connection> c = Connection::open(source, options, false);
+    const QString key = c->encrypted ? password : QString();
+    const QString work = newWorkCopy(destination);
+    try {
+        write(*c, work, key);
+        c->close();
+        finishWorkCopy(work, key);
+        // A replaced file keeps the rights its owner gave it; a new one is the owner's alone.
+        if (replacing) QFile::setPermissions(work, QFile::permissions(destination));
+        putInPlace(work, destination);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+}
+
+}  // namespace
+
+QString newWorkCopy(const QString& destination) {
+    const QFileInfo info(destination);
+    const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
+                         QUuid::createUuid().toString(QUuid::Id128);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throwWrite(errno, destination);
+    ::close(fd);
+#else
+    if (!CreatePrivateFile(work)) throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
+#endif
+    return work;
+}
+
+void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes) {
+    auto detach = [&] { sqlite3_exec(c.db, "DETACH DATABASE zelmor_copy", nullptr, nullptr, nullptr); };
+    try {
+        sqlite3_stmt* attach = c.prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_copy KEY ?"));
+        bindValue(attach, 1, QDir::toNativeSeparators(workCopy));
+        bindValue(attach, 2, key);
+        const int rc = sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        if (rc != SQLITE_DONE) c.fail(sqlite3_extended_errcode(c.db), QStringLiteral("ATTACH"));
+        c.exec("SELECT sqlcipher_export('zelmor_copy')");
+        sqlite3_stmt* v = c.prepare(QStringLiteral("PRAGMA main.user_version"));
+        const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
+        sqlite3_finalize(v);
+        c.exec(QStringLiteral("PRAGMA zelmor_copy.user_version = %1").arg(version).toUtf8().constData());
+        if (rebuildIndexes) {
+            // The export copies an index's pages as they are: a damaged one is built anew from its rows.
+            QStringList indexes;
+            sqlite3_stmt* list = c.prepare(QStringLiteral(
+                "SELECT name FROM zelmor_copy.sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+            while (sqlite3_step(list) == SQLITE_ROW)
+                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            sqlite3_finalize(list);
+            for (const QString& index : std::as_const(indexes))
+                c.exec(QStringLiteral("REINDEX zelmor_copy.%1").arg(quoteIdentifier(index)).toUtf8().constData());
+        }
+        c.exec("DETACH DATABASE zelmor_copy");
+    } catch (...) {
+        detach();
+        throw;
+    }
+}
+
+void finishWorkCopy(const QString& workCopy, const QString& key) {
+    syncPath(workCopy, false);
+    if (workCopyHook()) workCopyHook()(workCopy);
+    checkCopy(workCopy, key);
+}
+
+void putInPlace(const QString& workCopy, const QString& destination) {
+    const QByteArray from = QFile::encodeName(workCopy);
+    const QByteArray to = QFile::encodeName(destination);
+    if (::rename(from.constData(), to.constData()) != 0)
+        throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku '%1': %2").arg(destination, errnoText()));
+    syncPath(QFileInfo(destination).absolutePath(), true);
+}
+
+}  // namespace dao::detail
+
+namespace dao::DBEngine {
+
+void CompactDatabase(const QString& source, const QString& destination, const QString& password) {
+    detail::throughWorkCopy(source, destination, password,
+                            [](detail::Connection& c, const QString& work, const QString& key) {
+                                detail::exportInto(c, work, key);
+                            });
+}
+
+void CopyDatabase(const QString& source, const QString& destination, const QString& password) {
+    detail::throughWorkCopy(source, destination, password,
+                            [&](detail::Connection& c, const QString& work, const QString&) {
+                                // Nothing of the connection may be pending in the file.
+                                c.close();
+                                detail::copyBytes(source, work);
+                            });
+}
+
+namespace {
+
+// The findings of SQLite's integrity check (the file's structure) and of the foreign-key check
+// (rows whose parent row is missing).
+void check(const QString& path, const QString& password, QStringList* structure, QStringList* keys) {
+    OpenOptions options;
+    options.password = password;
+    std::shared_ptr<detail::Connection> c = detail::Connection::open(path, options);
+    sqlite3_stmt* s = c->prepare(QStringLiteral("PRAGMA integrity_check"));
+    auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i))); };
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        if (text(0) != QLatin1String("ok")) *structure << text(0);
+    if (rc != SQLITE_DONE) *structure << detail::msgOf(c->db);
+    sqlite3_finalize(s);
+    s = c->prepare(QStringLiteral("PRAGMA foreign_key_check"));
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        *keys << QStringLiteral("%1 (wiersz %2): brak powiązanego wiersza w tabeli %3").arg(text(0), text(1), text(2));
+    if (rc != SQLITE_DONE) *structure << detail::msgOf(c->db);
+    sqlite3_finalize(s);
+}
+
+}  // namespace
+
+QStringList CheckDatabase(const QString& path, const QString& password) {
+    QStringList structure, keys;
+    check(path, password, &structure, &keys);
+    return structure + keys;
+}
+
+QStringList RepairDatabase(const QString& path, const QString& password) {
+    FileLock lock(path, FileLock::Mode::Exclusive);
+    QStringList structure, keys;
+    try {
+        check(path, password, &structure, &keys);
+    } catch (const DaoError& e) {
+        // Damage can stop the check itself: that too is a finding, and the rebuild may mend it.
+        if (e.number != ErrNotADatabase) throw;
+        structure << e.description;
+    }
+    // Rows without their parent are the data's, not the file's: a rebuild does not change them.
+    if (structure.isEmpty()) return keys;
+    detail::throughWorkCopy(path, path, password, [](detail::Connection& c, const QString& work, const QString& key) {
+        detail::exportInto(c, work, key, true);
+    });
+    QStringList after, unused;
+    check(path, password, &after, &unused);
+    if (!after.isEmpty())
+        throw DaoError(ErrNotADatabase,
+                       QStringLiteral("Baza danych '%1' nadal jest uszkodzona: %2").arg(path, after.join(QStringLiteral("; "))));
+    return structure + keys;
+}
+
+}  // namespace dao::DBEngine

@@ -1,0 +1,294 @@
+// Whole-file operations and the lock that tells whether another copy of the program has a file
+// open: copies keep the key and the data, every failure half-way leaves the destination as it was,
+// and a holder in another process refuses exclusive use at once.
+#include "dao_fixture.h"
+
+#include "platform/dao/dao_internal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace dao;
+using daotest::bytes;
+using daotest::DaoTest;
+using daotest::errorOf;
+using daotest::modeOf;
+
+QStringList workCopies(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.work-*")}, QDir::Files | QDir::Hidden);
+}
+
+class WholeFileTest : public DaoTest {
+protected:
+    void TearDown() override {
+        detail::workCopyHook() = nullptr;
+        DaoTest::TearDown();
+    }
+    // The groups' names, read with the password.
+    QStringList groups(const QString& path, const QString& password) {
+        auto ws = DBEngine::CreateWorkspace(QStringLiteral("odczyt"));
+        auto db = ws->OpenDatabase(path, {false, true, password});
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Nazwa FROM swgzb ORDER BY Indgzb"), RecordsetType::ForwardOnly);
+        QStringList names;
+        for (; !rs->IsEOF(); rs->MoveNext()) names << rs->Get(0).toString();
+        ws->Close();
+        return names;
+    }
+};
+
+// A second copy of the program, holding the file open and idle.
+TEST(DaoChild, HoldOpen) {
+    const QString path = testsupport::ChildFile();
+    if (path.isEmpty()) GTEST_SKIP() << "only run as the second process of the lock tests";
+    auto ws = DBEngine::CreateWorkspace(QStringLiteral("drugi"));
+    auto db = ws->OpenDatabase(path, {false, false, testsupport::ChildPassword()});
+    testsupport::ChildHolds();
+    ws->Close();
+}
+
+struct Copy {
+    const char* name;
+    const char* password;
+    void (*run)(const QString&, const QString&, const QString&);
+};
+
+class CopyTest : public WholeFileTest, public ::testing::WithParamInterface<Copy> {};
+
+TEST_P(CopyTest, KeepsTheKeyTheDataAndTheCounters) {
+    const QString password = QString::fromUtf8(GetParam().password);
+    const QString source = makeCompany(QStringLiteral("źródło.db"), password);
+    {
+        auto db = open(source, {false, false, password});
+        db->Execute(QStringLiteral("PRAGMA user_version = 7"));
+        db->Execute(QStringLiteral("DELETE FROM swgzb WHERE Indgzb = 2"));
+        db->Close();
+    }
+    const QString target = file(QStringLiteral("kopia \"z dnia\" źdźbło.db"));
+    GetParam().run(source, target, password);
+
+    EXPECT_EQ(groups(target, password), groups(source, password));
+    EXPECT_EQ(bytes(target).startsWith("SQLite format 3"), password.isEmpty()) << "the copy keeps its source's key";
+    EXPECT_EQ(modeOf(target), 0600) << "a new copy is the owner's alone";
+    auto db = open(target, {false, false, password});
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("PRAGMA user_version"))->Get(0).toInt(), 7);
+    // AUTOINCREMENT goes on after the deleted row, as in the source.
+    db->Execute(QStringLiteral("INSERT INTO swgzb (Nazwa) VALUES ('Nowa')"));
+    EXPECT_EQ(db->LastInsertId(), 3);
+    db->Close();
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyTest,
+    ::testing::Values(Copy{"CompactPlain", "", DBEngine::CompactDatabase},
+                      Copy{"CompactEncrypted", "tajne hasło", DBEngine::CompactDatabase},
+                      Copy{"BytesPlain", "", DBEngine::CopyDatabase},
+                      Copy{"BytesEncrypted", "tajne hasło", DBEngine::CopyDatabase}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WholeFileTest, AReplacedFileKeepsItsRightsAndACompactionInPlaceWorks) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("x"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    DBEngine::CompactDatabase(path, path, QStringLiteral("x"));
+    EXPECT_EQ(modeOf(path), 0640);
+    EXPECT_EQ(groups(path, QStringLiteral("x")).size(), 2);
+}
+
+// Each fault strikes once the work copy is written; the destination is the original database.
+struct Fault {
+    const char* name;
+    std::function<void(const QString& copy)> strike;
+    int number;
+};
+
+class FaultTest : public WholeFileTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultTest, LeavesTheDestinationAsItWasAndNoWorkCopy) {
+    const QString password = QStringLiteral("tajne");
+    const QString path = makeCompany(QStringLiteral("firma.db"), password);
+    const QString older = makeCompany(QStringLiteral("starsza.db"), password);
+    {
+        auto db = open(older, {false, false, password});
+        db->Execute(QStringLiteral("INSERT INTO swgzb (Nazwa) VALUES ('Tylko w starszej')"));
+        db->Close();
+    }
+    const QByteArray before = bytes(path);
+    detail::workCopyHook() = GetParam().strike;
+    for (auto run : {DBEngine::CompactDatabase, DBEngine::CopyDatabase}) {
+        EXPECT_EQ(errorOf([&] { run(older, path, password); }), GetParam().number);
+        EXPECT_EQ(bytes(path), before);
+        EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+    }
+    detail::workCopyHook() = nullptr;
+    EXPECT_EQ(groups(path, password).size(), 2) << "still opens, as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTest,
+    ::testing::Values(
+        // A copy cut off half-way: the check finds it.
+        Fault{"HalfWritten", [](const QString& copy) { QFile::resize(copy, QFileInfo(copy).size() / 2); },
+              ErrNotADatabase},
+        Fault{"Overwritten",
+              [](const QString& copy) {
+                  QFile f(copy);
+                  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                  f.seek(f.size() / 2);
+                  f.write(QByteArray(8192, '\x5a'));
+              },
+              ErrNotADatabase},
+        Fault{"DiskFull", [](const QString&) { throw DaoError(ErrGeneric, QStringLiteral("dysk pełny")); }, ErrGeneric}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WholeFileTest, AFullDiskStopsTheCopyAndTheDestinationStays) {
+    const QString path = makeCompany(QStringLiteral("firma.db"));
+    {
+        auto db = open(path);
+        db->BeginTrans();
+        for (int i = 0; i < 3000; ++i)
+            db->Execute(QStringLiteral("INSERT INTO swgzb (Nazwa) VALUES (?)"), {QStringLiteral("Grupa numer %1").arg(i)});
+        db->CommitTrans();
+        db->Close();
+    }
+    const QString target = makeCompany(QStringLiteral("cel.db"));
+    const QByteArray before = bytes(target);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A disk that takes no more than 16 kB of any file.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int result = 0;
+        for (auto run : {DBEngine::CompactDatabase, DBEngine::CopyDatabase})
+            if (errorOf([&] { run(path, target, QString()); }) == 0) result = 1;
+        ::_exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "both copies failed";
+    EXPECT_EQ(bytes(target), before);
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
+TEST_F(WholeFileTest, AFolderThatCannotBeWrittenRefusesTheCopy) {
+    const QString path = makeCompany(QStringLiteral("firma.db"));
+    // /sys refuses new files to everyone, root included.
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, QStringLiteral("/sys/kopia.db"), QString()); }),
+              ErrReadOnly);
+    EXPECT_EQ(errorOf([&] { DBEngine::CopyDatabase(path, file(QStringLiteral("brak/kopia.db")), QString()); }),
+              ErrCannotOpen);
+}
+
+TEST_F(WholeFileTest, ACopyKilledHalfWayLeavesTheDestinationAndTheNextOpenClearsTheWorkCopy) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    const QString target = makeCompany(QStringLiteral("cel.db"), QStringLiteral("k"));
+    const QByteArray before = bytes(target);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
+        try {
+            DBEngine::CompactDatabase(path, target, QStringLiteral("k"));
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(bytes(target), before);
+    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+    EXPECT_EQ(modeOf(dir_.file(workCopies(dir_.path()).front())), 0600);
+    open(target, {false, false, QStringLiteral("k")})->Close();
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
+TEST_F(WholeFileTest, BadSourcesGiveTheirNumbersAndTouchNothing) {
+    const QString target = makeCompany(QStringLiteral("cel.db"), QStringLiteral("k"));
+    const QByteArray before = bytes(target);
+    const QString other = makeCompany(QStringLiteral("inny klucz.db"), QStringLiteral("inny"));
+    const QString text = file(QStringLiteral("tekst.db"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("To nie jest baza danych.\n");
+    f.close();
+    const struct {
+        QString source;
+        int number;
+    } cases[] = {{other, ErrWrongPassword}, {text, ErrNotADatabase}, {file(QStringLiteral("brak.db")), ErrFileNotFound}};
+    for (const auto& c : cases) {
+        for (auto run : {DBEngine::CompactDatabase, DBEngine::CopyDatabase})
+            EXPECT_EQ(errorOf([&] { run(c.source, target, QStringLiteral("k")); }), c.number) << c.source.toStdString();
+    }
+    EXPECT_EQ(bytes(target), before);
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
+TEST_F(WholeFileTest, WithinOneProcessAnOpenConnectionRefusesExclusiveUseAndTheCommandsOwnOpensGetIn) {
+    const QString path = makeCompany();
+    auto db = open(path);
+    EXPECT_EQ(errorOf([&] { FileLock lock(path, FileLock::Mode::Exclusive); }), ErrFileInUse);
+    EXPECT_EQ(errorOf([&] { open(path, {true, false, {}}); }), ErrFileInUse);
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, path, QString()); }), ErrFileInUse);
+    db->Close();
+    FileLock lock(path, FileLock::Mode::Exclusive);
+    EXPECT_EQ(errorOf([&] { open(path)->Close(); }), 0);
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, path, QString()); }), 0);
+}
+
+TEST_F(WholeFileTest, AnIdleConnectionInAnotherProcessRefusesExclusiveUseAtOnce) {
+    const QString path = makeCompany(QStringLiteral("wspólna baza.db"), QStringLiteral("k"));
+    const QByteArray before = bytes(path);
+    {
+        testsupport::OtherProcess other(QStringLiteral("DaoChild.HoldOpen"), path, QStringLiteral("k"));
+        ASSERT_TRUE(other.holding());
+        EXPECT_EQ(errorOf([&] { FileLock lock(path, FileLock::Mode::Exclusive); }), ErrFileInUse);
+        EXPECT_EQ(errorOf([&] { open(path, {true, false, QStringLiteral("k")}); }), ErrFileInUse);
+        EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path, path, QStringLiteral("k")); }), ErrFileInUse);
+        EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(path, QStringLiteral("k")); }), ErrFileInUse);
+        const QString target = makeCompany(QStringLiteral("cel.db"), QStringLiteral("k"));
+        EXPECT_EQ(errorOf([&] { DBEngine::CopyDatabase(target, path, QStringLiteral("k")); }), ErrFileInUse);
+        EXPECT_EQ(bytes(path), before);
+        // Shared use goes on beside it.
+        EXPECT_EQ(groups(path, QStringLiteral("k")).size(), 2);
+    }
+    FileLock lock(path, FileLock::Mode::Exclusive);
+}
+
+TEST_F(WholeFileTest, AnExclusiveHolderRefusesAnotherProcessAtOnce) {
+    const QString path = makeCompany();
+    FileLock lock(path, FileLock::Mode::Exclusive);
+    testsupport::OtherProcess other(QStringLiteral("DaoChild.HoldOpen"), path);
+    EXPECT_FALSE(other.holding()) << "the other copy could not open the file";
+}
+
+TEST_F(WholeFileTest, RepairRebuildsADamagedIndexAndReportsWhatItFound) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    {
+        auto db = open(path, {false, false, QStringLiteral("k")});
+        db->Execute(QStringLiteral("CREATE INDEX zepsuty_indeks ON swgzb (Nazwa)"));
+        // An index whose recorded definition no longer matches its entries, as damage leaves it.
+        db->Execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db->Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX zepsuty_indeks ON swgzb (Indgzb)' "
+                                   "WHERE name = 'zepsuty_indeks'"));
+        db->Close();
+    }
+    EXPECT_FALSE(DBEngine::CheckDatabase(path, QStringLiteral("k")).isEmpty());
+    const QStringList found = DBEngine::RepairDatabase(path, QStringLiteral("k"));
+    EXPECT_FALSE(found.isEmpty());
+    EXPECT_TRUE(DBEngine::CheckDatabase(path, QStringLiteral("k")).isEmpty());
+    EXPECT_EQ(groups(path, QStringLiteral("k")).size(), 2);
+    EXPECT_TRUE(DBEngine::RepairDatabase(path, QStringLiteral("k")).isEmpty()) << "a sound file: nothing found";
+}
+
+}  // namespace
