@@ -10,7 +10,9 @@
 #include "databases/bazylista.h"
 #include "databases/dlgBazaHaslo.h"
 #include "databases/host.h"
+#include "databases/maintenance.h"
 #include "databases/rights.h"
+#include "lists/frmInput.h"
 #include "mainwindow/frame.h"
 #include "platform/controls/qorclick.h"
 #include "platform/ui/ui.h"
@@ -52,8 +54,6 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     txtNazwaBazy->setReadOnly(true);
     cmdZmienNazwe = Nazwany(new QPushButton(QStringLiteral("Zmień nazwę..."), this), "cmdZmienNazwe");
     cmdZmienNazwe->setToolTip(QStringLiteral("Zmień nazwę bazy danych"));
-    // Renaming belongs to the database file commands, which this dialog does not reach yet.
-    cmdZmienNazwe->setEnabled(false);
     auto* nazwa = new QHBoxLayout;
     nazwa->addWidget(txtNazwaBazy, 1);
     nazwa->addWidget(cmdZmienNazwe);
@@ -143,6 +143,7 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     connect(cbAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaWlas::HasloZmiana);
     connect(cmdKopiuj, &QPushButton::clicked, this, [this] { Konserwacja(true); });
+    connect(cmdZmienNazwe, &QPushButton::clicked, this, [this] { ZmienNazwe(); });
     connect(cmbDefrag, &QPushButton::clicked, this, [this] { Konserwacja(false); });
 
     // Load.
@@ -265,6 +266,20 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
                               "ponownie."),
                ui::Buttons::Ok, ui::Icon::None, QStringLiteral("Błąd otwarcia bazy"), 1, this);
     core::FormCloseAll();
+}
+
+void dlgBazaWlas::ZmienNazwe() {
+    BazaWpis* w = wpis();
+    if (!w) return;
+    const QPoint lewyGorny = frameGeometry().topLeft();
+    const QString nowa = lists::InputText(QStringLiteral("Podaj nazwę bazy danych"), QStringLiteral("Zmiana nazwy bazy danych"),
+                                          txtNazwaBazy->text(), lewyGorny.x() * 15 + 1500, lewyGorny.y() * 15 + 1500);
+    if (nowa.isEmpty()) return;
+    if (!zamknijInne(QStringLiteral("Aby zmienić nazwę bazy wymagane jest zamknięcie wszystkich okien programu. Zamknąć "
+                                    "okna i kontynuować?"),
+                     QStringLiteral("Komunikat")))
+        return;
+    if (BaseRename(w->path, txtNazwaBazy->text(), nowa)) txtNazwaBazy->setText(nowa);
 }
 
 void DlgBazaWlasPokaz() {

@@ -35,6 +35,7 @@ public:
     // "Defragmentuj..." and "Kopiuj bazę...": the other windows closed first (asked), the database
     // closed, the operation run and the database opened again.
     void Konserwacja(bool kopia);
+    void ZmienNazwe();
 
     QTabWidget* tabBazaWlas;
     QLineEdit* txtNazwaBazy;

@@ -526,8 +526,19 @@ void BaseFromArchiw(const QString& path) {
                    ui::Icon::None);
 }
 
+bool NazwaPlikuPoprawna(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 bool BaseRename(const QString& path, const QString& oldName, const QString& newName) {
     if (oldName == newName) return true;
+    if (!NazwaPlikuPoprawna(newName)) {
+        message(kNazwaBazyBledna, ui::Icon::Warning, QStringLiteral("Zmiana nazwy bazy danych"));
+        return false;
+    }
     QString folder, file;
     core::PathSplit(path, folder, file);
     const QString nowa = inFolder(folder, newName + QStringLiteral(".db"));

@@ -23,7 +23,13 @@ void BaseReapir(const QString& path);
 void BaseFromArchiw(const QString& path);
 // Gives the file a new name in its folder, with its registry key and its entry in the list. True
 // when the names are equal or the file got its new name.
+// A new name that is not a plain file name (a separator, a control character, "." or "..") is
+// refused with a message and nothing is touched.
 bool BaseRename(const QString& path, const QString& oldName, const QString& newName);
+// Whether `name` is a plain file name: not empty, no separator or control character, not "." or "..".
+bool NazwaPlikuPoprawna(const QString& name);
+inline const QString kNazwaBazyBledna = QStringLiteral(
+    "Nazwa bazy danych nie może zawierać znaków / \\ ani znaków sterujących i nie może być nazwą \".\" ani \"..\".");
 
 // The parts the commands share, open to tests.
 // A moment as the schedule stores it ("dd.MM.yyyy HH:mm:ss") and the date read back from such a

@@ -293,4 +293,14 @@ TEST_F(MaintenanceTest, RenameMovesTheFileTheKeyAndTheEntry) {
     EXPECT_EQ(session::state().BazaDanych->Name(), nowa);
 }
 
+TEST_F(MaintenanceTest, RenameTakesOnlyAPlainFileName) {
+    for (const char* zla : {"../inna", "a/b", "a\\b", ".", "..", "linia\nnowa"}) {
+        EXPECT_FALSE(NazwaPlikuPoprawna(QString::fromUtf8(zla))) << zla;
+        EXPECT_FALSE(BaseRename(path_, QStringLiteral("Firma Ąś"), QString::fromUtf8(zla))) << zla;
+        EXPECT_EQ(responder_->messages().last().text, kNazwaBazyBledna);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path_));
+    EXPECT_TRUE(NazwaPlikuPoprawna(QStringLiteral("Firma \"Łąka\" 2024")));
+}
+
 }  // namespace
