@@ -56,6 +56,15 @@ TEST_F(FlowTest, ContractFlowsOverThreePagesWithoutLosingALine) {
     EXPECT_EQ(Simplified(body), Simplified(source.join(QLatin1Char(' ')) + QStringLiteral(" Podpis zleceniobiorcy")));
 }
 
+TEST_F(FlowTest, ShortContractPrintsWithWhatStandsBelowIt) {
+    const QStringList source = Paragraphs(2);
+    const QString pdf = run(Rtf(source));
+    ASSERT_EQ(report_.PageCount(), 1);
+    EXPECT_EQ(Simplified(PdfText(pdf)),
+              Simplified(QStringLiteral("Nagłówek umowy zlecenia ") + source.join(QLatin1Char(' ')) +
+                         QStringLiteral(" Podpis zleceniobiorcy Strona 1 z 1")));
+}
+
 TEST_F(FlowTest, LogoEventShowsTheLogoOnEveryPage) {
     auto& r = contract(Rtf(Paragraphs(60)));
     r.Logo = QImage(10, 10, QImage::Format_RGB32);

@@ -325,7 +325,9 @@ void Composer::place(Section& s) {
     Block b = build(s);
     const bool roomy = y_ + b.height <= limit() + 0.01;
     if (!roomy && y_ > bodyTop_ + 0.01) newPage();
-    if (y_ + b.height <= limit() + 0.01) {
+    // A section with a flowing text goes through the flow even when it fits: the text and what
+    // stands below it are drawn there.
+    if (!b.flow && y_ + b.height <= limit() + 0.01) {
         put(b, y_, limit());
         y_ += b.height;
     } else if (b.flow) {
