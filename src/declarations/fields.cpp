@@ -254,7 +254,17 @@ void KopertaZdarzenia(report::Report& rap, const QString& name) {
         Krok([&] {
             if (!r.Logo.isNull()) r.Object(QStringLiteral("picLogo")).SetPicture(r.Logo);
         });
-        if (!urzad) return;
+        if (!urzad) {
+            // The contractor's address from the row: name; street and house number; postcode, town.
+            Krok([&] {
+                auto t = [&](const char* n) { return r.Object(QString::fromLatin1(n)).DisplayText(); };
+                const QString crlf = QStringLiteral("\r\n");
+                r.Object(QStringLiteral("adrAdres"))
+                    .SetText(t("fldNazwiskoImie") + crlf + t("fldUlica") + u' ' + t("fldNrdom") + crlf + t("fldKod") +
+                             u' ' + t("fldMiejscowosc"));
+            });
+            return;
+        }
         Krok([&] {
             bool ok = false;
             const int indbio = r.Object(QStringLiteral("fldIndbio")).Value().toInt(&ok);
