@@ -6,11 +6,15 @@
 #include "platform/report/report.h"
 #include "platform/ui/scripted.h"
 #include "reports/parameters.h"
+#include "reports/printdialog.h"
+#include "reports/queries.h"
 #include "reports/state.h"
 #include "session/session.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <cmath>
 
@@ -39,7 +43,8 @@ protected:
                       QVariant::fromValue(dao::Currency::fromText(u"1800")), QDateTime(QDate(2024, 6, 1), QTime()),
                       QDateTime(QDate(2024, 6, 30), QTime())});
         db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, WartNetto, PIT, "
-                                    "miesiac, Rok, wskzam) VALUES (?, ?, ?, 'RACH', 'U/1/2024', ?, ?, 'PIT-4', 6, 2024, 0)"),
+                                    "miesiac, Rok, wskzam, Indfpl) VALUES (?, ?, ?, 'RACH', 'U/1/2024', ?, ?, 'PIT-4', 6, "
+                                    "2024, 0, (SELECT MIN(Indfpl) FROM swfpl))"),
                      {rejestr_, QStringLiteral("R/1'A"), QDateTime(QDate(2024, 6, 30), QTime()),
                       QVariant::fromValue(dao::Currency::fromText(u"1800")),
                       QVariant::fromValue(dao::Currency::fromText(u"1455,48"))});
@@ -224,3 +229,88 @@ TEST_F(DeclarationsTest, EnvelopeSenderStaysOnThePaper) {
 }
 
 }  // namespace
+
+// The print dialog as the statements read it: a bill or contract named by ParRap1 and ParRap2.
+namespace {
+
+class Lista : public reports::ListaSzablonow {
+public:
+    int ListCount() const override { return 0; }
+    void AddItem(const QString&, const QString&) override {}
+    void Clear() override {}
+};
+
+class Siatka : public reports::SiatkaParametrow {
+public:
+    void AddParam(const QString&, const QString&, const QString&, const QVariant&, const QString&, int, const QString&,
+                  const QString&, const QString&, double, double) override {}
+    void Clear() override {}
+    int Row() const override { return 0; }
+    void setRow(int) override {}
+    QVariant Value() const override { return {}; }
+    QString Text() const override { return {}; }
+};
+
+class Okno : public reports::OknoWydruku {
+public:
+    Okno(QString kod, QVariantList par) : kod_(std::move(kod)), par_(std::move(par)) {}
+    QString Caption() const override { return QStringLiteral("Wydruk"); }
+    QString MasSzab() const override { return kod_; }
+    std::optional<QVariant> ParRap(int n) const override {
+        if (n < 1 || n > par_.size()) return std::nullopt;
+        return par_[n - 1];
+    }
+    reports::ListaSzablonow& lstSzablon() override { return lista_; }
+    reports::SiatkaParametrow& parParam() override { return siatka_; }
+
+private:
+    QString kod_;
+    QVariantList par_;
+    Lista lista_;
+    Siatka siatka_;
+};
+
+QString PdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00a0), u' ').simplified();
+}
+
+}  // namespace
+
+TEST_F(DeclarationsTest, DocumentsRenderToPdf) {
+    const struct {
+        const char* kod;
+        const char* szablon;
+        const char* obiekt;
+        QStringList flagi;
+        QStringList widac;
+    } przypadki[] = {
+        {"DOKUM", "rapDOKUM1", "rapDOKUM1", {}, {"Treść umowy zlecenia"}},
+        {"DOKRS", "rapDOKRS2", "rapDOKRS1", {"1", "1", "1", "1", "1"},
+         {"Treść umowy zlecenia", "R/1'A", "U/1/2024", "Kowalska", "Pracownia Projektowa Lumen",
+          "Urząd Skarbowy Warszawa-Ursynów, 02-797 Warszawa, Wąwozowa 28",
+          "jeden tysiąc czterysta pięćdziesiąt pięć 48/100", "Oświadczenie", "Potwierdzenie wypłaty"}},
+    };
+    for (const auto& p : przypadki) {
+        Parametry(p.flagi);
+        const QVariantList par{rejestr_, QString::fromLatin1(p.kod) == u"DOKUM" ? QStringLiteral("U/1/2024")
+                                                                             : QStringLiteral("R/1'A"),
+                               QStringLiteral("1 455,48")};
+        Okno okno(QString::fromLatin1(p.kod), par);
+        const auto q = reports::RapSqlGet(okno, QString::fromLatin1(p.szablon));
+        ASSERT_FALSE(q.sql.isEmpty()) << p.szablon;
+        auto rs = db().OpenRecordset(q.sql, dao::RecordsetType::Snapshot, q.params);
+        auto r = Szablon(QString::fromLatin1(p.obiekt));
+        r->SetDataSource(*rs);
+        RapFieldsSet(*r, QString::fromLatin1(p.szablon), par, kDrukuj);
+        const QString pdf = dir_.file(QString::fromLatin1(p.szablon) + QStringLiteral(".pdf"));
+        r->ExportPdf(pdf);
+        rs->Close();
+        const QString tekst = PdfText(pdf);
+        for (const QString& w : p.widac) EXPECT_TRUE(tekst.contains(w.simplified())) << p.szablon << ": " << w.toStdString()
+                                                                                    << "\n" << tekst.toStdString();
+    }
+}
