@@ -314,3 +314,14 @@ TEST_F(DeclarationsTest, DocumentsRenderToPdf) {
                                                                                     << "\n" << tekst.toStdString();
     }
 }
+
+TEST_F(DeclarationsTest, BillWithoutCompanyDataSaysSoOnce) {
+    db().Execute(QStringLiteral("DELETE FROM dbfir"));
+    Parametry({"1", "1", "1", "1", "0"});
+    auto r = Szablon(QStringLiteral("rapDOKRS1"));
+    RapFieldsSet(*r, QStringLiteral("rapDOKRS1"), {rejestr_, QStringLiteral("R/1'A"), QStringLiteral("1455,48")}, kDrukuj);
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_EQ(user_->messages()[0].text, kBrakFirmy);
+    EXPECT_EQ(r->Object(QStringLiteral("kolNazwaFirmy")).Text(), QString());
+    EXPECT_FALSE(r->Object(QStringLiteral("txtUrzad")).Text().isEmpty());
+}
