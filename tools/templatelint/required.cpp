@@ -19,7 +19,9 @@ std::vector<Required> Build() {
          "rapUMRCH3", "rapRPRCH1", "rapRPRCH2", "rapRPRCH3"},
         5);
     add({"rapWIBIO1"}, 5, {"txtUrzad", "txtRodzajdok"});
-    add({"rapKOBIO1"}, 5, {"Box1", "adrAdres", "nagRap1", "nagRap2", "nagRap3", "picLogo"});
+    add({"rapKOBIO1"}, 5,
+        {"Box1", "adrAdres", "nagRap1", "nagRap2", "nagRap3", "picLogo", "fldNazwiskoImie", "fldUlica", "fldNrdom",
+         "fldKod", "fldMiejscowosc"});
     add({"rapKOBIO2"}, 5, {"Box1", "adrAdres", "nagRap1", "nagRap2", "nagRap3", "picLogo", "fldIndbio"});
     add({"rapSWBIO5"}, 5, {"fldIndusk", "txtUrzadNazwa", "txtUrzadAdres"});
     add({"rapDOKRC1", "rapSWBIO3", "rapSWBIO4", "rapPIT4", "rapPIT406", "rapPIT8A", "rapPIT8A06", "rapPIT8B03",

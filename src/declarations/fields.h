@@ -1,0 +1,63 @@
+// The program's own fields of a loaded template: after the style step the print run hands over the
+// template, the chosen template name, the caller's values ParRap1..ParRap8 and the mode, and the
+// branch of the name's family writes texts, hides sections, sets a page break or lays out an
+// envelope. Each step stands alone: one that fails is skipped and the next runs.
+#pragma once
+
+#include "platform/report/report.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace declarations {
+
+// ParRap1 at index 0; a missing index or an invalid QVariant is a value the caller did not give.
+using ParRapy = QList<QVariant>;
+
+// The report modes the branches compare with.
+inline const QString kPodglad = QStringLiteral("Podglad");
+inline const QString kDrukuj = QStringLiteral("Drukuj");
+inline const QString kExport = QStringLiteral("Export");
+
+// Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
+// report parameters are read from reports::RapParametry() by position. A name of no family leaves
+// the template as it is.
+void RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+
+// One family of template names and its branch.
+struct Rodzina {
+    QStringList nazwy;
+    std::function<void(report::Report&, const QString& name, const ParRapy&, const QString& mode)> galaz;
+};
+// The families in the order they are tried; the name is compared exactly.
+const QList<Rodzina>& Rodziny();
+
+// The envelope formats: code, Box1's bottom and right edge in twips and the address's font size.
+struct FormatKoperty {
+    QString kod;
+    double wysokosc;
+    double szerokosc;
+    int rozmiar;
+};
+const QList<FormatKoperty>& FormatyKopert();
+
+// The usable height of the envelope paper: 209 mm less the report's top and bottom margins.
+float WysokoscUzytkowa(const report::Report& rap);
+
+// The amount to pay of a bill printout: ParRap3 as a number (a text read with its decimal comma and
+// grouping blanks); when absent or unreadable, the stored amount of the bill ParRap1/ParRap2.
+std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap);
+
+// Sets the Format handler of an envelope's details section (Section3), which carries the sender
+// block: the company logo into picLogo and, for rapKOBIO2, the tax office of the row's contractor
+// (fldIndbio) into adrAdres. The envelope branch of RapFieldsSet sets it.
+void KopertaZdarzenia(report::Report& rap, const QString& name);
+
+// The message of a document printed while the company data are missing.
+inline const QString kBrakFirmy = QStringLiteral("Brak danych firmy. Uzupełnij je: Baza, Dane firmy.");
+
+}  // namespace declarations
