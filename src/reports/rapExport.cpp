@@ -76,6 +76,20 @@ rapExport::rapExport(Eksport eksport, QWidget* parent)
     cmbFormat_Change();
     ui->cbMail->setChecked(mail == QLatin1String("1"));
     ui->cbBezLogo->setChecked(logo == QLatin1String("1"));
+
+    // The addressees: contact persons and firms with an address; only the empty choice when the
+    // database has neither table.
+    ui->cmbAdresat->setSlownik(QStringLiteral("SWPKO"));
+    core::Step([&] {
+        const auto db = session::state().BazaDanych;
+        if (!db) return;
+        ui->cmbAdresat->setDatabase(db);
+        ui->cmbAdresat->setSql(QStringLiteral(
+            "SELECT Email, IFNULL(Nazwisko, '') || ' ' || IFNULL(Imie, '') || ' [' || Email || ']' AS Tekst FROM swpko WHERE LENGTH(Email) > 0 "
+            "UNION SELECT Email, SUBSTR(IFNULL(Nazwa, ''), 1, 30) || ' [' || Email || ']' FROM swkon WHERE LENGTH(Email) > 0 "
+            "ORDER BY 2"));
+        ui->cmbAdresat->Refresh();
+    });
 }
 
 rapExport::~rapExport() = default;
