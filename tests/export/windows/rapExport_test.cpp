@@ -3,6 +3,7 @@
 #include "reports/rapExport.h"
 
 #include "core/settings.h"
+#include "platform/dao/dao.h"
 #include "core/state.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
@@ -155,6 +156,25 @@ TEST_F(RapExportTest, MailStartedWithTheFileAttached) {
     EXPECT_TRUE(user_->processes()[0].arguments.contains(QStringLiteral("Raport")));
     EXPECT_EQ(Read(QStringLiteral("Mail")), QStringLiteral("1"));
     EXPECT_EQ(Read(QStringLiteral("Logo")), QStringLiteral("1"));
+}
+
+TEST_F(RapExportTest, BaseNameOfTheUserAndTheAddresseesOfTheDatabase) {
+    auto db = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
+    db->Execute(QStringLiteral("CREATE TABLE dbpar (Indpar TEXT PRIMARY KEY, wartosc TEXT)"));
+    db->Execute(QStringLiteral("INSERT INTO dbpar VALUES ('rapADExpPlik', ?)"), {QStringLiteral("Lista/2024\\a")});
+    db->Execute(QStringLiteral("CREATE TABLE swpko (Indkon INTEGER, Nazwisko TEXT, Imie TEXT, Email TEXT)"));
+    db->Execute(QStringLiteral("CREATE TABLE swkon (Indkon INTEGER, Nazwa TEXT, Email TEXT)"));
+    db->Execute(QStringLiteral("INSERT INTO swpko VALUES (1, 'Żak', 'Ewa', 'ewa@firma.pl'), (1, 'Bez', 'Adresu', '')"));
+    db->Execute(QStringLiteral("INSERT INTO swkon VALUES (1, 'Alfa sp. z o.o.', 'biuro@alfa.pl')"));
+    session::UstawBaze({.BazaDanych = db, .BazaPolaczona = true});
+    session::Zaloguj({.UzytkownikId = QStringLiteral("AD")});
+    rapExport d(eksport());
+    EXPECT_EQ(d.NazwaBazowa(), QStringLiteral("Lista-2024-a"));
+    EXPECT_EQ(Plik(d)->Text(), QDir(dir_.path()).filePath(QStringLiteral("Lista-2024-a.pdf")));
+    auto* adresat = d.findChild<controls::QorCombo*>(QStringLiteral("cmbAdresat"));
+    ASSERT_EQ(adresat->ListCount(), 2);
+    EXPECT_EQ(adresat->entries()[0].text, QStringLiteral("Alfa sp. z o.o. [biuro@alfa.pl]"));
+    EXPECT_EQ(adresat->entries()[1].value.toString(), QStringLiteral("ewa@firma.pl"));
 }
 
 }  // namespace
