@@ -54,6 +54,9 @@ struct Report::LaidOut {
 // A document whose fonts are in pixels, so it lays out alike on every device.
 void UsePixelFonts(QTextDocument& doc);
 
+// The text of a special field on page `page` (1-based) of `count`.
+QString SpecialText(SpecialField f, int page, int count);
+
 // Draws one step with the painter already in page twips.
 void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
 

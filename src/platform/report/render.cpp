@@ -35,6 +35,8 @@ void DrawBorders(QPainter& p, const PageOp& op) {
     }
 }
 
+}  // namespace
+
 QString SpecialText(SpecialField f, int page, int count) {
     switch (f) {
     case SpecialField::PageNumber: return QString::number(page);
@@ -44,8 +46,6 @@ QString SpecialText(SpecialField f, int page, int count) {
     }
     return QString();
 }
-
-}  // namespace
 
 void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
     switch (op.type) {
@@ -126,6 +126,16 @@ void Report::RenderPage(int index, QPainter& painter, double scale) const {
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const PageOp& op : page.ops) DrawOp(painter, op, index + 1, int(pages_->pages.size()));
     painter.restore();
+}
+
+const std::vector<Page>& Report::LaidOutPages() const {
+    ensureLaidOut();
+    static const std::vector<Page> none;
+    return pages_ ? pages_->pages : none;
+}
+
+void Report::SetCurrentRecord(int row) {
+    current_ = row >= 0 && row < int(rows_.size()) ? row : -1;
 }
 
 void Report::Export() {

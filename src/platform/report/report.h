@@ -160,6 +160,7 @@ struct Fault {
 QList<Fault> CheckTemplateFile(const QString& path);
 
 struct PageOp;  // one drawing step of a laid-out page
+struct Page;    // a laid-out page (layout.h)
 
 class Report : public Pages {
 public:
@@ -211,6 +212,11 @@ public:
     int PageCount() const override;
     QSizeF PageSizeTwips(int index) const override;
     void RenderPage(int index, QPainter& painter, double scale) const override;
+
+    // For the exporters: the laid-out pages (laid out when needed), and the record the field
+    // objects read (Value, DisplayText) outside the layout, 0-based; -1 or out of range: none.
+    const std::vector<Page>& LaidOutPages() const;
+    void SetCurrentRecord(int row);
 
     // No progress window is ever shown; kept so callers can switch it off before output.
     bool DisplayProgressDialog = false;

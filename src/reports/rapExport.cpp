@@ -1,0 +1,214 @@
+#include "reports/rapExport.h"
+#include "ui_rapExport.h"
+
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "core/mail.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/step.h"
+#include "platform/export/options.h"
+#include "platform/ui/ui.h"
+#include "reports/rapExppar.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace exporter;
+
+namespace {
+
+const QString kEksport = QStringLiteral("Eksport");
+
+QString Wzorzec(qint16 code) {
+    const Format* f = FindFormat(code);
+    return f ? QString::fromLatin1(f->pattern) : QString();
+}
+
+}  // namespace
+
+rapExport::rapExport(Eksport eksport, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::rapExport>()), eksport_(std::move(eksport)) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("rapExport"));
+    connect(ui->cmdOK, &QPushButton::clicked, this, &rapExport::cmdOK_Click);
+    connect(ui->cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdParametry, &QPushButton::clicked, this, &rapExport::cmdParametry_Click);
+    connect(ui->txtPlik, &controls::QorClick::ButtonClick, this, &rapExport::txtPlik_ButtonClick);
+
+    // The folder: the last one used, else the reports' folder, else TEMP, else the documents.
+    QString folder;
+    core::Step([&] { folder = core::RegReportKeyRead(kEksport, QStringLiteral("Folder")); });
+    if (folder.isEmpty()) folder = core::state().FolderRaport;
+    if (folder.isEmpty()) folder = ui::Env(QStringLiteral("TEMP"));
+    if (folder.isEmpty()) folder = ui::DocumentsFolder();
+    nazwa_ = QStringLiteral("Raport");
+    core::Step([&] {
+        if (const auto db = session::state().BazaDanych)
+            nazwa_ = core::BaseParRead(*db, QStringLiteral("rap") + session::state().UzytkownikId + QStringLiteral("ExpPlik"),
+                                       QStringLiteral("Raport"));
+    });
+    nazwa_.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    ui->txtPlik->setText(QDir(folder).filePath(nazwa_ + QStringLiteral(".pdf")));
+
+    {
+        const QSignalBlocker block(ui->cmbFormat);
+        for (const Format& f : OfferedFormats()) ui->cmbFormat->AddEntry(f.code, QString::fromUtf8(f.name));
+    }
+    connect(ui->cmbFormat, &controls::QorCombo::Change, this, &rapExport::cmbFormat_Change);
+    QString format, mail, logo;
+    core::Step([&] {
+        format = core::RegReportKeyRead(kEksport, QStringLiteral("Format"));
+        mail = core::RegReportKeyRead(kEksport, QStringLiteral("Mail"));
+        logo = core::RegReportKeyRead(kEksport, QStringLiteral("Logo"));
+    });
+    // A stored code that is none of the offered formats gives PDF.
+    qint16 code = qint16(format.toInt());
+    if (std::none_of(OfferedFormats().begin(), OfferedFormats().end(), [&](const Format& f) { return f.code == code; }))
+        code = kPdf;
+    ui->cmbFormat->setValue(code);
+    cmbFormat_Change();
+    ui->cbMail->setChecked(mail == QLatin1String("1"));
+    ui->cbBezLogo->setChecked(logo == QLatin1String("1"));
+
+    // The addressees: contact persons and firms with an address; only the empty choice when the
+    // database has neither table.
+    ui->cmbAdresat->setSlownik(QStringLiteral("SWPKO"));
+    core::Step([&] {
+        const auto db = session::state().BazaDanych;
+        if (!db) return;
+        ui->cmbAdresat->setDatabase(db);
+        ui->cmbAdresat->setSql(QStringLiteral(
+            "SELECT Email, IFNULL(Nazwisko, '') || ' ' || IFNULL(Imie, '') || ' [' || Email || ']' AS Tekst FROM swpko WHERE LENGTH(Email) > 0 "
+            "UNION SELECT Email, SUBSTR(IFNULL(Nazwa, ''), 1, 30) || ' [' || Email || ']' FROM swkon WHERE LENGTH(Email) > 0 "
+            "ORDER BY 2"));
+        ui->cmbAdresat->Refresh();
+    });
+}
+
+rapExport::~rapExport() = default;
+
+qint16 rapExport::kod() const { return qint16(ui->cmbFormat->Value().toInt()); }
+
+void rapExport::cmbFormat_Change() {
+    const Format* f = FindFormat(kod());
+    if (!f) return;
+    ui->cmdParametry->setEnabled(f->parameters);
+    QString folder, plik;
+    core::PathSplit(ui->txtPlik->Text(), folder, plik);
+    // The extension after the last dot follows the format; a name without a dot stays.
+    const qsizetype dot = plik.lastIndexOf(QLatin1Char('.'));
+    if (plik.isEmpty() || dot < 0) return;
+    plik = plik.left(dot + 1) + Wzorzec(f->code).mid(2);
+    ui->txtPlik->setText(folder.isEmpty() ? plik : QDir(folder).filePath(plik));
+}
+
+void rapExport::txtPlik_ButtonClick() {
+    QString folder, plik;
+    core::PathSplit(ui->txtPlik->Text(), folder, plik);
+    ui::FileRequest r;
+    r.title = QStringLiteral("Zapisz raport jako...");
+    r.initDir = folder;
+    r.fileName = ui->txtPlik->Text();
+    r.filter = Filter(kod());
+    r.save = true;
+    r.overwritePrompt = false;  // OK asks
+    r.owner = this;
+    std::optional<QString> wybrany;
+    core::Step([&] { wybrany = ui::current().file(r); });
+    if (!wybrany || wybrany->isEmpty()) return;
+    try {
+        ui->txtPlik->setText(*wybrany);
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("Eksport:Plik"), e);
+    }
+}
+
+void rapExport::cmdParametry_Click() {
+    if (!parametry_) parametry_ = std::make_unique<rapExppar>(this);
+    parametry_->UstawOkno(kod());
+    // "Anuluj" drops the dialog: the format's defaults apply again.
+    if (parametry_->exec() != QDialog::Accepted) parametry_.reset();
+}
+
+bool rapExport::wyslij(const QString& path) {
+    const QString adres = ui->cmbAdresat->Value().toString();
+    const QString route = core::state().BezMAPI;
+    if (route == QLatin1String("2")) {
+        core::SendOutlookMail(nazwa_, adres, QStringLiteral("Poczta z załącznikiem"), path);
+        return true;
+    }
+    if (route == QLatin1String("3")) {
+        core::SendOutlook2010Mail(nazwa_, adres, QStringLiteral("Poczta z załącznikiem"), path);
+        return true;
+    }
+    // A mail link cannot carry an attachment: every other route composes the message with it.
+    return core::MailCompose(adres.isEmpty() ? QStringList() : QStringList{adres}, nazwa_, QString(), {path});
+}
+
+void rapExport::cmdOK_Click() {
+    const QString path = ui->txtPlik->Text();
+    QString folder, plik;
+    core::PathSplit(path, folder, plik);
+    if (plik.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Wprowadź nazwę pliku."), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+        ui->txtPlik->setFocus();
+        return;
+    }
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (ui::MsgBox(QStringLiteral("Folder: ") + folder + QStringLiteral(" nie istnieje. Utworzyć nowy folder?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QString(), 1, this) != ui::Answer::Yes)
+            return;
+        if (!core::CreateFolderAll(folder)) {
+            ui::MsgBox(QStringLiteral("Błąd tworzenia folderu: ") + folder, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+            return;
+        }
+    }
+    const QFileInfo plikInfo(path);
+    if (plikInfo.exists()) {
+        if (ui::MsgBox(QStringLiteral("Plik: ") + path + QStringLiteral(" istnieje na dysku. Zastąpić istniejący plik?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QString(), 2, this) != ui::Answer::Yes)
+            return;
+        // The old file stays until the new one is whole; one that cannot be replaced is refused now.
+        if (!plikInfo.isFile() || !plikInfo.isWritable()) {
+            ui::MsgBox(QStringLiteral("Brak dostępu do pliku: ") + path +
+                           QStringLiteral(". Sprawdź czy plik nie jest otwarty przez inny program / użytkownika. "
+                                          "Usuń przyczynę błędu lub zmień nazwę pliku i spróbuj ponownie."),
+                       ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
+            return;
+        }
+    }
+    try {
+        hide();
+        QApplication::processEvents();
+        RapEksportOpcje& o = Opcje();
+        ExpParametry(kod(), path, parametry_.get(), o);
+        o.DestinationType = 1;
+        o.DiskFileName = path;
+        if (!eksport_ || !eksport_(ui->cbBezLogo->isChecked())) {
+            show();
+            return;
+        }
+        if (ui->cbMail->isChecked()) {
+            const core::WaitCursor busy;
+            if (!wyslij(path)) {
+                show();
+                return;
+            }
+        }
+        core::RepReportKeySave(kEksport, QStringLiteral("Format"), QString::number(kod()));
+        core::RepReportKeySave(kEksport, QStringLiteral("Folder"), folder);
+        core::RepReportKeySave(kEksport, QStringLiteral("Mail"), ui->cbMail->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        core::RepReportKeySave(kEksport, QStringLiteral("Logo"), ui->cbBezLogo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        accept();
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("Eksport:OK"), e);
+        show();
+    }
+}

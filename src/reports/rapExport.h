@@ -1,0 +1,43 @@
+// The export dialog "Zapisz, wyślij raport": the file, its format and the format's parameters, the
+// company logo left out or not, and a mail with the file attached after the export. The print
+// dialog opens it and hands it the export itself (the report run with the option "Export").
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class rapExport;
+}
+class rapExppar;
+
+class rapExport : public QDialog {
+    Q_OBJECT
+
+public:
+    // Runs the export of the chosen template into the options' file, without the company logo when
+    // asked; true when the file was written (failures are reported by the run itself).
+    using Eksport = std::function<bool(bool bezLogo)>;
+
+    explicit rapExport(Eksport eksport, QWidget* parent = nullptr);
+    ~rapExport() override;
+
+    // The file's base name (also the mail's subject).
+    QString NazwaBazowa() const { return nazwa_; }
+
+    void cmdOK_Click();
+    void cmdParametry_Click();
+    void txtPlik_ButtonClick();
+
+private:
+    void cmbFormat_Change();
+    qint16 kod() const;
+    bool wyslij(const QString& path);
+
+    std::unique_ptr<Ui::rapExport> ui;
+    std::unique_ptr<rapExppar> parametry_;
+    Eksport eksport_;
+    QString nazwa_;
+};
