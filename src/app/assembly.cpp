@@ -27,6 +27,7 @@
 #include "lists/widgetSum.h"
 #include "mainwindow/hooks.h"
 #include "platform/controls/qornumber.h"
+#include "reports/rapPrint.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -94,6 +95,7 @@ void Assemble() {
     contracts::InstallCommands();
     bills::InstallCommands();
     bills::UstawPodgladUmowy(contracts::PokazUmowe);
+    reports::InstallReportPrint();
 }
 
 }  // namespace app
