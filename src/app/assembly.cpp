@@ -28,6 +28,7 @@
 #include "mainwindow/hooks.h"
 #include "platform/controls/qornumber.h"
 #include "reports/rapPrint.h"
+#include "reports/widgetCommands.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -96,6 +97,7 @@ void Assemble() {
     bills::InstallCommands();
     bills::UstawPodgladUmowy(contracts::PokazUmowe);
     reports::InstallReportPrint();
+    reports::InstallCommands();
 }
 
 }  // namespace app
