@@ -12,6 +12,7 @@
 #include "platform/controls/qorparam.h"
 #include "platform/controls/qorupdown.h"
 #include "platform/ui/ui.h"
+#include "mainwindow/frame.h"
 #include "preview/drukarka.h"
 #include "preview/printout.h"
 #include "preview/rapView.h"
@@ -177,6 +178,19 @@ QToolButton* rapPrint::toolRapButton(int przycisk) const {
 }
 
 QString rapPrint::Szablon() const { return ui->lstSzablon->Value().toString(); }
+
+void rapPrint::UstawListe(QObject* okno) {
+    QPointer<QObject> lista(okno);
+    if (!dynamic_cast<ListaWydruku*>(okno)) {
+        zrodloListy_ = ZrodloListy();
+        return;
+    }
+    zrodloListy_ = ZrodloListy([lista]() -> std::optional<ZapytanieListy> {
+        auto* l = lista ? dynamic_cast<ListaWydruku*>(lista.data()) : nullptr;
+        if (!l) return std::nullopt;
+        return l->ZapytanieWydruku();
+    });
+}
 
 void rapPrint::Przygotuj(const core::PrintRequest& r) {
     // A request while the dialog is open starts afresh: nothing of the earlier one stays.
@@ -499,6 +513,8 @@ void ReportPrint(QObject* owner, const core::PrintRequest& request) {
             okno = new rapPrint(qobject_cast<QWidget*>(owner));
             g_okno = okno;
         }
+        mainwindow::Frame* f = mainwindow::frame();
+        okno->UstawListe(f ? f->activeChild() : nullptr);
         okno->Przygotuj(request);
         if (!request.BezPokazu) {
             okno->show();

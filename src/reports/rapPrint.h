@@ -54,6 +54,9 @@ public:
     QString MasSzab() const override { return masSzab_; }
     std::optional<QVariant> ParRap(int n) const override;
     ListaSzablonow& lstSzablon() override { return *lista_; }
+    ZapytanieListy ListaZapytanie() const override { return zrodloListy_.Czytaj(); }
+    // The list window the printout was asked for from (the active child window when it offers one).
+    void UstawListe(QObject* okno);
     SiatkaParametrow& parParam() override { return *siatka_; }
 
     QString MasSzabDok, MasSzabRap;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<ListaSzablonow> lista_;
     std::unique_ptr<SiatkaParametrow> siatka_;
     QString masSzab_;
+    ZrodloListy zrodloListy_;
     QString drukarkaPrzyOtwarciu_;
     QString drukarkaWydruku_;  // the printer a print from the preview chose
     bool ladowanie_ = false;

@@ -3,6 +3,7 @@
 #include "mainwindow/commands.h"
 #include "platform/controls/qorlist.h"
 #include "reports/fixture.h"
+#include "reports/listquery.h"
 #include "reports/mailpdf.h"
 #include "reports/rapPrint.h"
 #include "reports/widgetCommands.h"
@@ -12,6 +13,14 @@
 namespace {
 
 using reports::rapPrint;
+
+// The contractor list as a printout takes it over, without its window.
+class ListaKontrahentow : public QObject, public reports::ListaWydruku {
+public:
+    reports::ZapytanieListy ZapytanieWydruku() const override {
+        return reports::ZapytanieKontrahentow({}, {}, QString(), QString());
+    }
+};
 
 class RapPrintTest : public rtest::ReportsTest {
 protected:
@@ -109,13 +118,44 @@ TEST_F(RapPrintTest, RememberedSettingsComeBackForTheSameCaption) {
     EXPECT_EQ(p.Szablon(), QStringLiteral("rapSWBIO3"));
 }
 
-TEST_F(RapPrintTest, AMissingTemplateFileFailsAndTheDialogStaysOpen) {
-    Drukuj(QString(), QStringLiteral("UMNOT"), QStringLiteral("Raport - Nota księgowa"));
-    rapPrint& o = Okno();
-    o.cmdDrukuj_Click();
-    EXPECT_EQ(rapPrint::Instance(), &o);
-    EXPECT_TRUE(o.isEnabled());
-    EXPECT_EQ(o.objReport, nullptr);
+TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
+    // No list to print from; no rows for the contractor asked for; rows but no template file.
+    struct Przypadek {
+        const char* dok;
+        const char* rap;
+        const char* tytul;
+        bool lista;
+        QVariant par1;
+        QString komunikat, blad;
+    };
+    const Przypadek przypadki[] = {
+        {"", "SWBIO", "Raport - Pracownicy", false, QVariant(),
+         QStringLiteral("Nieokreślona komenda SQL raportu dla szablonu: rapSWBIO1"), QString()},
+        {"WIBIO", "SWBIO", "Wydruk - Pracownicy (Wykonawcy)", true, QStringLiteral("999999"),
+         QStringLiteral("Brak danych  - nie można utworzyć raportu."), QString()},
+        {"", "SWBIO", "Raport - Pracownicy", true, QVariant(), QString(), QStringLiteral("RepPrint:Drukuj")},
+    };
+    ListaKontrahentow kontrahenci;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tytul);
+        const int przed = int(user_->messages().size());
+        errors_.clear();
+        core::PrintRequest r{QString::fromUtf8(p.dok), QString::fromUtf8(p.rap), QString::fromUtf8(p.tytul)};
+        if (p.par1.isValid()) r.ParRap[0] = p.par1;
+        r.BezPokazu = true;
+        core::ReportPrint(nullptr, r);
+        rapPrint& o = Okno();
+        o.UstawListe(p.lista ? &kontrahenci : nullptr);
+        o.cmdDrukuj_Click();
+        EXPECT_EQ(rapPrint::Instance(), &o);
+        EXPECT_TRUE(o.isEnabled());
+        EXPECT_EQ(o.objReport, nullptr);
+        QStringList teksty;
+        for (int i = przed; i < user_->messages().size(); ++i) teksty << user_->messages()[i].text;
+        // The error report speaks for itself; the run's own messages are checked.
+        if (p.blad.isEmpty()) EXPECT_EQ(teksty, QStringList{p.komunikat});
+        EXPECT_EQ(errors_, p.blad.isEmpty() ? QStringList() : QStringList{p.blad});
+    }
 }
 
 TEST_F(RapPrintTest, MailRouteBySetting) {
