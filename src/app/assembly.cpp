@@ -1,5 +1,7 @@
 #include "app/assembly.h"
 
+#include "declarations/fields.h"
+
 #include "bills/dokUMRCH.h"
 #include "bills/widgetCommands.h"
 #include "contractors/widgetCommands.h"
@@ -28,6 +30,8 @@
 #include "lists/widgetSum.h"
 #include "mainwindow/hooks.h"
 #include "platform/controls/qornumber.h"
+#include "reports/rapPrint.h"
+#include "reports/widgetCommands.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -101,6 +105,16 @@ void Assemble() {
     contracts::InstallCommands();
     bills::InstallCommands();
     bills::UstawPodgladUmowy(contracts::PokazUmowe);
+    reports::InstallReportPrint();
+    // The program's fields of the document printouts, by the template object that prints them.
+    for (const char* obiekt : {"rapDOKUM1", "rapDOKRC1", "rapDOKRS1", "rapKOBIO1", "rapKOBIO2"})
+        reports::RapFieldsTable()[QLatin1String(obiekt)] = [](reports::rapPrint& okno, report::Report& raport,
+                                                              const QString& szablon, const QString& opcja) {
+            declarations::ParRapy parRap;
+            for (int n = 1; n <= 8; ++n) parRap << okno.ParRap(n).value_or(QVariant());
+            declarations::RapFieldsSet(raport, szablon, parRap, opcja);
+        };
+    reports::InstallCommands();
 }
 
 }  // namespace app

@@ -91,6 +91,7 @@ protected:
         core::FormRegistryInstall();
         mainwindow::ResetCommands();
         app::Assemble();
+        core::SetReportPrintHandler(nullptr);  // print requests are kept, not shown
         testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));  // the assembly's rights source has no entry
         // The worked example: its rates, a contract of 3000 with 1000 billed, in March 2019.
         user_->setNow(QDateTime(QDate(2019, 3, 20), QTime(9, 0)));

@@ -1,0 +1,41 @@
+#include "reports/mailpdf.h"
+
+#include "core/mail.h"
+#include "core/state.h"
+#include "platform/ui/ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace reports {
+
+bool WyslijZalacznik(const QString& path) {
+    const QString temat = QFileInfo(path).fileName();
+    const QString sposob = core::state().BezMAPI.trimmed();
+    if (sposob == QLatin1String("2")) {
+        core::SendOutlookMail(temat, QString(), kTrescPoczty, path);
+        return true;
+    }
+    if (sposob == QLatin1String("3")) {
+        core::SendOutlook2010Mail(temat, QString(), kTrescPoczty, path);
+        return true;
+    }
+    return core::MailCompose({}, temat, kTrescPoczty, {path});
+}
+
+QString FolderPoczty() {
+    const QString roboczy = core::state().FolderRoboczy.trimmed();
+    if (!roboczy.isEmpty()) return roboczy;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/poczta");
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        ui::MsgBox(QStringLiteral("Nie można utworzyć folderu: ") + QDir::toNativeSeparators(folder), ui::Buttons::Ok,
+                   ui::Icon::Critical, ui::AppTitle());
+        return QString();
+    }
+    return folder;
+}
+
+}  // namespace reports

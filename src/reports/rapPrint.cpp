@@ -1,0 +1,532 @@
+#include "reports/rapPrint.h"
+
+#include "contractors/dajSWBIO.h"
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "core/fieldops.h"
+#include "core/step.h"
+#include "core/forms.h"
+#include "core/printrequest.h"
+#include "core/settings.h"
+#include "platform/controls/qorlist.h"
+#include "platform/controls/qorparam.h"
+#include "platform/controls/qorupdown.h"
+#include "platform/ui/ui.h"
+#include "mainwindow/frame.h"
+#include "preview/drukarka.h"
+#include "preview/printout.h"
+#include "preview/rapView.h"
+#include "reports/catalogue.h"
+#include "reports/hooks.h"
+#include "reports/mailpdf.h"
+#include "reports/objects.h"
+#include "reports/parameters.h"
+#include "reports/queries.h"
+#include "session/session.h"
+#include "ui_rapPrint.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMenu>
+
+namespace reports {
+
+namespace {
+
+QPointer<rapPrint> g_okno;
+
+class ListaOkna : public ListaSzablonow {
+public:
+    explicit ListaOkna(controls::QorList& l) : l_(l) {}
+    int ListCount() const override { return l_.ListCount(); }
+    void AddItem(const QString& wartosc, const QString& tekst) override { l_.AddEntry(wartosc, tekst); }
+    void Clear() override { l_.Clear(); }
+
+private:
+    controls::QorList& l_;
+};
+
+class SiatkaOkna : public SiatkaParametrow {
+public:
+    explicit SiatkaOkna(controls::QorParam& p) : p_(p) {}
+    void AddParam(const QString& etykieta, const QString& rodzaj, const QString& kontrolka, const QVariant& wartosc,
+                  const QString& typDanych, int znacznik, const QString& kolumna, const QString& zrodlo,
+                  const QString& pustyWybor, double liczba1, double liczba2) override {
+        p_.AddParam(etykieta, rodzaj, kontrolka, wartosc, typDanych, znacznik, kolumna, zrodlo, pustyWybor, liczba1,
+                    liczba2);
+    }
+    void Clear() override { p_.Clear(); }
+    int Row() const override { return p_.Row(); }
+    void setRow(int row) override { p_.setRow(row); }
+    QVariant Value() const override { return p_.Value(); }
+    QString Text() const override { return p_.Text(); }
+
+private:
+    controls::QorParam& p_;
+};
+
+const QString kOpcja = QStringLiteral("Opcja");
+const QString kSzablon = QStringLiteral("Szablon");
+const QString kRaport = QStringLiteral("Raport");
+const QString kKartoteka = QStringLiteral("Kartoteka");
+const QString kDokument = QStringLiteral("Dokument");
+
+}  // namespace
+
+QHash<QString, RapFieldsHandler>& RapFieldsTable() {
+    static QHash<QString, RapFieldsHandler> tabela;
+    return tabela;
+}
+
+rapPrint::rapPrint(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::rapPrint>()) {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    lista_ = std::make_unique<ListaOkna>(*ui->lstSzablon);
+    siatka_ = std::make_unique<SiatkaOkna>(*ui->parParam);
+    ui->toolRap1->setProperty("Tag", kDokument);
+    ui->toolRap2->setProperty("Tag", kRaport);
+    ui->toolRap3->setProperty("Tag", kRaport);
+    ui->toolRap1->setChecked(true);
+    ui->toolRap3->setVisible(false);
+    ui->upLiczbaKopi->setRange(1, 100);
+    ui->upLiczbaKopi->setMaxLength(3);
+    ui->upLiczbaKopi->setValue(1);
+    ui->cmdExport->setEnabled(false);  // the export dialog comes with the export formats
+
+    mnuUstaw_ = new QMenu(QStringLiteral("Ustaw"), this);
+    mnuUstaw_->setObjectName(QStringLiteral("mnuUstaw"));
+    auto pozycja = [this](const QString& nazwa, const QString& tekst) {
+        QAction* a = mnuUstaw_->addAction(tekst);
+        a->setObjectName(nazwa);
+        return a;
+    };
+    QAction* druk = pozycja(QStringLiteral("mnuUstawDruk"), QStringLiteral("Ustaw drukarkę..."));
+    pozycja(QStringLiteral("mnuUstawMarg"), QStringLiteral("Ustaw marginesy..."))->setEnabled(false);
+    pozycja(QStringLiteral("mnuUstawStyl"), QStringLiteral("Styl raportu..."))->setEnabled(false);
+    mnuUstaw_->addSeparator();
+    pozycja(QStringLiteral("mnuUstawIdent"), QStringLiteral("Identyfikatory raportów..."))->setEnabled(false);
+    mnuUstaw_->addSeparator();
+    QAction* pamietaj = pozycja(QStringLiteral("mnuUstawPamietaj"), QStringLiteral("Zapamiętaj ustawienia"));
+
+    auto ustawDrukarke = [this] {
+        try {
+            const auto wybor = ui::current().printer(preview::CurrentPrinter(), this);
+            if (wybor) preview::SetCurrentPrinter(*wybor);
+            cmbPrinter_Click();
+        } catch (...) {
+        }
+    };
+    connect(druk, &QAction::triggered, this, ustawDrukarke);
+    connect(ui->cmdUstaw, &QPushButton::clicked, this, ustawDrukarke);
+    connect(pamietaj, &QAction::triggered, this, &rapPrint::mnuUstawPamietaj_Click);
+    connect(ui->cmdUstawMenu, &QToolButton::clicked, this,
+            [this] { mnuUstaw_->popup(ui->cmdUstawMenu->mapToGlobal(ui->cmdUstawMenu->rect().bottomLeft())); });
+    connect(ui->lstSzablon, &controls::QorList::MouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::RightButton) mnuUstaw_->popup(QCursor::pos());
+    });
+    connect(ui->parParam, &controls::QorParam::MouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::RightButton) mnuUstaw_->popup(QCursor::pos());
+    });
+    connect(ui->parParam, &controls::QorParam::ButtonClick, this, &rapPrint::RapParamClick);
+    connect(ui->toolRap1, &QToolButton::clicked, this, [this] { toolRap_Click(1); });
+    connect(ui->toolRap2, &QToolButton::clicked, this, [this] { toolRap_Click(2); });
+    connect(ui->toolRap3, &QToolButton::clicked, this, [this] { toolRap_Click(3); });
+    connect(ui->cmbPrinter, &QComboBox::currentIndexChanged, this, [this] { cmbPrinter_Click(); });
+    connect(ui->cmdDrukuj, &QPushButton::clicked, this, &rapPrint::cmdDrukuj_Click);
+    connect(ui->cmdPodglad, &QPushButton::clicked, this, &rapPrint::cmdPodglad_Click);
+    connect(ui->cmdWyslij, &QPushButton::clicked, this, &rapPrint::WyslijPDF);
+    connect(ui->cmdAnuluj, &QPushButton::clicked, this, &rapPrint::close);
+
+    // The load step.
+    try {
+        ladowanie_ = true;
+        drukarkaPrzyOtwarciu_ = preview::state().Drukarka;
+        const QStringList drukarki = preview::InstalledPrinters();
+        if (!drukarki.isEmpty()) {
+            ui->cmbPrinter->addItems(drukarki);
+            ui->cmbPrinter->setCurrentIndex(std::max(0, int(drukarki.indexOf(preview::CurrentPrinter()))));
+        }
+        ladowanie_ = false;
+        ui->parParam->setDatabase(session::state().BazaDanych);
+        RapParamsClear();
+    } catch (const std::exception& e) {
+        ladowanie_ = false;
+        core::ErrorShow(QStringLiteral("Drukuj...:Load"), e);
+    }
+}
+
+rapPrint::~rapPrint() { Zwolnij(); }
+
+rapPrint* rapPrint::Instance() { return g_okno.data(); }
+
+std::optional<QVariant> rapPrint::ParRap(int n) const {
+    if (n < 1 || n > 8) return std::nullopt;
+    return ParRapy[size_t(n - 1)];
+}
+
+QToolButton* rapPrint::toolRapButton(int przycisk) const {
+    switch (przycisk) {
+    case 1: return ui->toolRap1;
+    case 2: return ui->toolRap2;
+    case 3: return ui->toolRap3;
+    default: return nullptr;
+    }
+}
+
+QString rapPrint::Szablon() const { return ui->lstSzablon->Value().toString(); }
+
+void rapPrint::UstawListe(QObject* okno) {
+    QPointer<QObject> lista(okno);
+    if (!dynamic_cast<ListaWydruku*>(okno)) {
+        zrodloListy_ = ZrodloListy();
+        return;
+    }
+    zrodloListy_ = ZrodloListy([lista]() -> std::optional<ZapytanieListy> {
+        auto* l = lista ? dynamic_cast<ListaWydruku*>(lista.data()) : nullptr;
+        if (!l) return std::nullopt;
+        return l->ZapytanieWydruku();
+    });
+}
+
+void rapPrint::Przygotuj(const core::PrintRequest& r) {
+    // A request while the dialog is open starts afresh: nothing of the earlier one stays.
+    RapTemplatesClear(*this);
+    RapSzablonPapier.clear();
+    RapSzablonOpis.clear();
+    objReport.reset();
+    ui->barDruk->setValue(0);
+
+    setWindowTitle(r.Caption);
+    const bool kartoteka = !r.Caption.contains(QStringLiteral("Raport "), Qt::CaseSensitive);
+    ui->toolRap2->setVisible(!kartoteka);
+    ui->toolRap3->setVisible(kartoteka);
+    MasSzabDok = r.MasSzabDok;
+    MasSzabRap = r.MasSzabRap;
+    ParRapy = r.ParRap;
+    ui->toolRap1->setEnabled(true);
+    ui->toolRap2->setEnabled(true);
+    ui->toolRap3->setEnabled(true);
+    QToolButton* raportowy = kartoteka ? ui->toolRap3 : ui->toolRap2;
+    if (r.MasSzabDok.isEmpty()) {
+        ui->toolRap1->setEnabled(false);
+        raportowy->setChecked(true);
+        masSzab_ = r.MasSzabRap;
+    } else {
+        ui->toolRap1->setChecked(true);
+        masSzab_ = r.MasSzabDok;
+        if (r.MasSzabRap.isEmpty()) {
+            ui->toolRap2->setEnabled(false);
+            ui->toolRap3->setEnabled(false);
+        }
+    }
+    RapTemplatesSet(*this);
+
+    const QString opcja = core::RegReportKeyRead(r.Caption, kOpcja);
+    if ((opcja == kRaport && !kartoteka) || (opcja == kKartoteka && kartoteka)) {
+        if (raportowy->isEnabled()) {
+            raportowy->setChecked(true);
+            UstawPrintSzablony(kRaport);
+            return;
+        }
+    }
+    RapSetTabs();
+}
+
+void rapPrint::RapSetTabs() {
+    ui->tabPrint->setTabVisible(1, RapParamsExist());
+    const QString szablon = core::RegReportKeyRead(windowTitle(), kSzablon);
+    if (ui->lstSzablon->Exists(szablon))
+        ui->lstSzablon->setValue(szablon);
+    else if (ui->lstSzablon->ListCount() > 0)
+        ui->lstSzablon->setListIndex(0);
+    RapParamsShow(*siatka_, windowTitle());
+    const bool sa = ui->lstSzablon->ListCount() > 0;
+    ui->cmdDrukuj->setEnabled(sa);
+    ui->cmdPodglad->setEnabled(sa);
+    ui->cmdWyslij->setEnabled(sa);
+    if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(false);
+}
+
+void rapPrint::UstawPrintSzablony(const QString& opcja) {
+    core::WaitCursor czekaj;
+    RapTemplatesClear(*this);
+    RapSzablonPapier.clear();
+    RapSzablonOpis.clear();
+    if (opcja == kDokument) {
+        masSzab_ = MasSzabDok;
+        RapTemplatesSet(*this);
+    } else if (opcja == kRaport) {
+        masSzab_ = MasSzabRap;
+        RapTemplatesSet(*this);
+    }
+    RapSetTabs();
+}
+
+void rapPrint::toolRap_Click(int przycisk) {
+    try {
+        if (QToolButton* b = toolRapButton(przycisk)) UstawPrintSzablony(b->property("Tag").toString());
+    } catch (...) {
+    }
+}
+
+void rapPrint::cmbPrinter_Click() {
+    if (ladowanie_ || ui->cmbPrinter->count() == 0) return;
+    try {
+        preview::SetCurrentPrinter(ui->cmbPrinter->currentText());
+    } catch (...) {
+    }
+}
+
+void rapPrint::mnuUstawPamietaj_Click() {
+    if (ui::MsgBox(QStringLiteral("Wybrany szablon oraz ustawione parametry zostaną zapamiętane jako ustawienia "
+                                  "początkowe okna. Zapamiętać ustawienia?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, ui::AppTitle(), 2, this) != ui::Answer::Yes)
+        return;
+    core::RepReportKeySave(windowTitle(), kSzablon, Szablon());
+    QString opcja;
+    if (!ui->toolRap3->isHidden() && ui->toolRap3->isChecked())
+        opcja = kKartoteka;
+    else if (!ui->toolRap2->isHidden() && ui->toolRap2->isChecked())
+        opcja = kRaport;
+    core::RepReportKeySave(windowTitle(), kOpcja, opcja);
+    RapParamsSave(windowTitle(), *siatka_);
+}
+
+void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }
+
+bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlogo, int liczbaKopii, bool sortuj,
+                        int odStrony, int doStrony) {
+    (void)bezlogo;  // the company style and logo come with the report style
+    core::WaitCursor czekaj;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        Postep(1);
+        Postep(5);
+        const ZapytanieRaportu zapytanie = RapSqlGet(*this, szablon);
+        if (zapytanie.przerwane) {
+            Postep(0);
+            return false;
+        }
+        if (zapytanie.sql.isEmpty()) {
+            Postep(0);
+            ui::MsgBox(QStringLiteral("Nieokreślona komenda SQL raportu dla szablonu: ") + szablon, ui::Buttons::Ok,
+                       ui::Icon::Information, ui::AppTitle(), 1, this);
+            return false;
+        }
+        Postep(10);
+        auto db = session::state().BazaDanych;
+        rs = db->OpenRecordset(zapytanie.sql, dao::RecordsetType::Snapshot, zapytanie.params);
+        if (rs->IsEOF()) {
+            Postep(0);
+            rs->Close();
+            ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu."), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("Błąd tworzenia raportu"), 1, this);
+            objReport.reset();
+            return false;
+        }
+        Postep(20);
+        core::BaseParRead(*db, Szablon(), QString());
+        Postep(30);
+        objReport.reset();
+        const QString obiekt = RapObjectGet(szablon);
+        if (obiekt.isEmpty()) {
+            rs->Close();
+            ui::MsgBox(QStringLiteral("Szablon raportu nie został załadowany. Operacja wydruku zostanie przerwana."),
+                       ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
+            return false;
+        }
+        Postep(50);
+        objReport = std::make_unique<report::Report>();
+        objReport->Load(report::TemplatesFolder(), obiekt);
+        Postep(55);
+        objReport->SetDataSource(*rs);
+        Postep(60);
+        Postep(80);
+        if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it)
+            (*it)(*this, *objReport, szablon, opcja);
+        Postep(100);
+
+        bool wynik = true;
+        if (opcja == QLatin1String("Podglad")) {
+            Postep(0);
+            auto* podglad = new rapView(this);
+            podglad->setAttribute(Qt::WA_DeleteOnClose);
+            podglad->oknoParent = this;
+            const QString nazwa = szablon;
+            QPointer<rapPrint> ja(this);
+            podglad->SetPrintAction([ja, nazwa](const preview::PrintOrder& o) {
+                if (!ja) return;
+                RapParamsGet(*ja->siatka_);
+                RapDocCount(*ja, QStringLiteral("drukuj"));
+                if (!RapDocPrepare(*ja, 1)) return;
+                ja->drukarkaWydruku_ = o.printer;
+                ja->RepPrint(QStringLiteral("Drukuj"), nazwa, false, o.copies, o.collated,
+                             o.range ? o.range->first : 0, o.range ? o.range->last : 0);
+                ja->drukarkaWydruku_.clear();
+            });
+            podglad->SetReport(std::move(objReport));
+            QApplication::processEvents();
+            podglad->exec();
+        } else if (opcja == QLatin1String("Drukuj")) {
+            Postep(0);
+            objReport->DisplayProgressDialog = false;
+            const int kopie = liczbaKopii > 0 ? liczbaKopii : ui->upLiczbaKopi->Value();
+            std::optional<preview::PageRange> zakres;
+            if (odStrony > 0) zakres = preview::PageRange{odStrony, doStrony};
+            wynik = preview::PrintOut(*objReport, kopie, sortuj, zakres, drukarkaWydruku_, this);
+        } else if (opcja == QLatin1String("Export")) {
+            Postep(0);
+            RapEksportOpcje.DestinationType = 1;
+            objReport->DisplayProgressDialog = false;
+            EksportOpcjeUstaw();
+            objReport->Export();
+        }
+        rs->Close();
+        return wynik;
+    } catch (const std::exception& e) {
+        Postep(0);
+        core::ErrorShow(QStringLiteral("RepPrint:") + opcja, e);
+        try {
+            if (rs) rs->Close();
+        } catch (...) {
+        }
+        objReport.reset();
+        return false;
+    }
+}
+
+void rapPrint::EksportOpcjeUstaw() {
+    if (objReport) objReport->ExportOptions = RapEksportOpcje;
+}
+
+void rapPrint::cmdDrukuj_Click() {
+    setEnabled(false);
+    bool wydrukowane = false;
+    try {
+        RapParamsGet(*siatka_);
+        const int n = RapDocCount(*this, QStringLiteral("drukuj"));
+        wydrukowane = true;
+        for (int i = 1; i <= n; ++i)
+            if (RapDocPrepare(*this, i) && !RepPrint(QStringLiteral("Drukuj"), Szablon())) wydrukowane = false;
+    } catch (...) {
+        wydrukowane = false;
+    }
+    setEnabled(true);
+    // A failed print leaves the dialog with the user's choices.
+    const auto par8 = ParRap(8);
+    if (wydrukowane && !(par8 && par8->toString() == kNieZamykajOkna)) close();
+}
+
+void rapPrint::cmdPodglad_Click() {
+    setEnabled(false);
+    try {
+        RapParamsGet(*siatka_);
+        RapDocCount(*this, QStringLiteral("podglad"));
+        RepPrint(QStringLiteral("Podglad"), Szablon());
+    } catch (...) {
+    }
+    setEnabled(true);
+    activateWindow();
+}
+
+void rapPrint::WyslijPDF() {
+    try {
+        RapParamsGet(*siatka_);
+        const QString nazwa = ui->toolRap1->isChecked() ? QStringLiteral("Dokument.pdf") : QStringLiteral("Raport.pdf");
+        const QString folder = FolderPoczty();
+        if (folder.isEmpty()) return;
+        const QString sciezka = QDir(folder).filePath(nazwa);
+        {
+            core::WaitCursor czekaj;
+            RapEksportOpcje.FormatType = report::Report::ExportOptionsData::Pdf;
+            RapEksportOpcje.PDFFirstPageNumber = 1;
+            RapEksportOpcje.PDFLastPageNumber = 1;
+            RapEksportOpcje.PDFExportAllPages = true;
+            RapEksportOpcje.DestinationType = 1;
+            RapEksportOpcje.DiskFileName = sciezka;
+        }
+        if (!RepPrint(QStringLiteral("Export"), Szablon())) return;
+        WyslijZalacznik(sciezka);
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("WyslijPDF"), e);
+    }
+}
+
+void rapPrint::RapParamClick() {
+    const int wiersz = ui->parParam->Row();
+    if (wiersz <= 0 || ui->parParam->Caption() != kPracownikWykonawca) return;
+    core::WaitCursor czekaj;
+    dajSWBIO* picker = nullptr;
+    core::Step([&] { picker = dajSWBIO::Zaladuj(this); });
+    if (!picker) return;
+    core::Step([&] { picker->oknoParent = this; });
+    core::Step([&] { picker->Pokaz(this); });
+}
+
+void rapPrint::WpiszSWBIO(qint32 indbio) {
+    try {
+        core::WaitCursor czekaj;
+        auto rs = session::state().BazaDanych->OpenRecordset(
+            QStringLiteral("SELECT Indbio, Nazwisko FROM swbio WHERE Indbio = ?"), dao::RecordsetType::Snapshot,
+            {indbio});
+        if (rs->IsEOF()) return;
+        ui->parParam->setValue(rs->Get(QStringLiteral("Indbio")));
+        ui->parParam->setText(core::RstToText(*rs, QStringLiteral("Nazwisko")));
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
+    }
+}
+
+void rapPrint::Zwolnij() {
+    if (zwolniony_) return;
+    zwolniony_ = true;
+    core::Step([&] { preview::SetCurrentPrinter(drukarkaPrzyOtwarciu_); });
+    core::Step([&] { RapParamsClear(); });
+    RapSzablonPapier.clear();
+    RapSzablonOpis.clear();
+    objReport.reset();
+    if (g_okno == this) g_okno = nullptr;
+}
+
+void rapPrint::closeEvent(QCloseEvent* event) {
+    // The contractor picker opened from the grid goes with the dialog.
+    for (auto* picker : findChildren<dajSWBIO*>()) {
+        picker->oknoParent = nullptr;
+        picker->hide();
+    }
+    Zwolnij();
+    QDialog::closeEvent(event);
+    if (auto* w = qobject_cast<QWidget*>(core::MdiWindow())) w->activateWindow();
+}
+
+void rapPrint::reject() { close(); }
+
+void ReportPrint(QObject* owner, const core::PrintRequest& request) {
+    try {
+        core::WaitCursor czekaj;
+        rapPrint* okno = rapPrint::Instance();
+        if (!okno) {
+            okno = new rapPrint(qobject_cast<QWidget*>(owner));
+            g_okno = okno;
+        }
+        mainwindow::Frame* f = mainwindow::frame();
+        okno->UstawListe(f ? f->activeChild() : nullptr);
+        okno->Przygotuj(request);
+        if (!request.BezPokazu) {
+            okno->show();
+            okno->raise();
+            okno->activateWindow();
+            okno->controls()->lstSzablon->setFocus();
+        }
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("ReportPrint"), e);
+    }
+}
+
+void InstallReportPrint() { core::SetReportPrintHandler(&reports::ReportPrint); }
+
+}  // namespace reports

@@ -1,0 +1,121 @@
+// "Drukuj...": the print dialog every printout goes through. It holds the state of one printout
+// (the caller's codes and values, the page, the template, the report of the last run), lists the
+// templates and parameters of the page, and previews, prints or mails the chosen template.
+#pragma once
+
+#include "lists/recordform.h"
+#include "platform/report/report.h"
+#include "reports/printdialog.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QToolButton;
+
+namespace Ui {
+class rapPrint;
+}
+
+namespace core {
+struct PrintRequest;
+}
+
+namespace reports {
+
+class rapPrint;
+
+// The program's own fields of a template object and its section handlers, by the object's name;
+// a name without an entry prints as loaded.
+using RapFieldsHandler =
+    std::function<void(rapPrint& okno, report::Report& raport, const QString& szablon, const QString& opcja)>;
+QHash<QString, RapFieldsHandler>& RapFieldsTable();
+
+inline const QString kNieZamykajOkna = QStringLiteral("Nie zamykaj okna");
+
+class rapPrint : public QDialog, public OknoWydruku, public lists::PickerCallback {
+    Q_OBJECT
+
+public:
+    explicit rapPrint(QWidget* parent = nullptr);
+    ~rapPrint() override;
+
+    // The one loaded dialog, else nullptr.
+    static rapPrint* Instance();
+
+    // OknoWydruku.
+    QString Caption() const override { return windowTitle(); }
+    QString MasSzab() const override { return masSzab_; }
+    std::optional<QVariant> ParRap(int n) const override;
+    ListaSzablonow& lstSzablon() override { return *lista_; }
+    ZapytanieListy ListaZapytanie() const override { return zrodloListy_.Czytaj(); }
+    // The list window the printout was asked for from (the active child window when it offers one).
+    void UstawListe(QObject* okno);
+    SiatkaParametrow& parParam() override { return *siatka_; }
+
+    QString MasSzabDok, MasSzabRap;
+    std::array<std::optional<QVariant>, 8> ParRapy{};
+    // The export options copied into the report before an export.
+    report::Report::ExportOptionsData RapEksportOpcje;
+    // The report of the last run (nothing before the first, after a failed one, and while the
+    // preview shows it).
+    std::unique_ptr<report::Report> objReport;
+
+    // The request's steps; a request while the dialog is open starts it afresh.
+    void Przygotuj(const core::PrintRequest& request);
+    void RapSetTabs();
+    void UstawPrintSzablony(const QString& opcja);
+    // The template chosen (the value of lstSzablon).
+    QString Szablon() const;
+
+    bool RepPrint(const QString& opcja, const QString& szablon, bool bezlogo = false, int liczbaKopii = 0,
+                  bool sortuj = false, int odStrony = 0, int doStrony = 0);
+    void EksportOpcjeUstaw();
+    void WyslijPDF();
+    void WpiszSWBIO(qint32 indbio) override;
+
+    // The actions.
+    void cmdDrukuj_Click();
+    void cmdPodglad_Click();
+    void mnuUstawPamietaj_Click();
+    void cmbPrinter_Click();
+    void toolRap_Click(int przycisk);
+
+    Ui::rapPrint* controls() const { return ui.get(); }
+    QMenu* mnuUstaw() const { return mnuUstaw_; }
+    // A page button (1 to 3).
+    QToolButton* toolRapButton(int przycisk) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Zwolnij();
+    void Postep(int wartosc);
+    void RapParamClick();
+
+    std::unique_ptr<Ui::rapPrint> ui;
+    std::unique_ptr<ListaSzablonow> lista_;
+    std::unique_ptr<SiatkaParametrow> siatka_;
+    QString masSzab_;
+    ZrodloListy zrodloListy_;
+    QString drukarkaPrzyOtwarciu_;
+    QString drukarkaWydruku_;  // the printer a print from the preview chose
+    bool ladowanie_ = false;
+    bool zwolniony_ = false;
+    QMenu* mnuUstaw_ = nullptr;
+};
+
+// Opens (or starts afresh) the print dialog for a request; the handler of core::ReportPrint.
+void ReportPrint(QObject* owner, const core::PrintRequest& request);
+// Makes ReportPrint the handler of every print request.
+void InstallReportPrint();
+
+}  // namespace reports

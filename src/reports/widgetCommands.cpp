@@ -1,0 +1,117 @@
+#include "reports/widgetCommands.h"
+
+#include "core/forms.h"
+#include "core/printrequest.h"
+#include "definitions/lookups.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/frame.h"
+#include "platform/ui/ui.h"
+#include "reports/rapPrint.h"
+#include "session/session.h"
+
+#include <QWidget>
+
+namespace reports {
+
+namespace {
+
+const QString kWydruk = QStringLiteral("Wydruk - ");
+
+// What column `kolumna` of the list holds at row `wiersz`: its text, or its value by `rola`.
+QVariant wartosc(const lists::ListWindow& lista, int wiersz, int kolumna, int rola = Qt::DisplayRole) {
+    lists::ListModel* model = lista.DataSource();
+    if (!model) return {};
+    return model->data(model->index(wiersz, kolumna), rola);
+}
+
+void raport(const QString& dok, const QString& rap, const QString& tytul, const QVariant& par8 = {}) {
+    core::PrintRequest r{dok, rap, tytul};
+    if (par8.isValid()) r.ParRap[7] = par8;
+    core::ReportPrint(core::MdiWindow(), r);
+}
+
+}  // namespace
+
+void DrukujListe() {
+    mainwindow::Frame* f = mainwindow::frame();
+    auto* okno = qobject_cast<QWidget*>(f ? f->activeChild() : nullptr);
+    auto* lista = dynamic_cast<lists::ListWindow*>(okno);
+    if (!okno || !lista) return;
+    const QString tytul = okno->windowTitle();
+    const int wiersz = lista->grid() ? lista->grid()->CurrentRow() : -1;
+    core::PrintRequest r;
+    r.Caption = kWydruk + tytul;
+    const qint32 rejestr = session::state().RejestrId;
+    if (tytul == QLatin1String("Pracownicy (Wykonawcy)")) {
+        r.MasSzabDok = QStringLiteral("WIBIO");
+        r.MasSzabRap = QStringLiteral("SWBIO");
+        if (wiersz >= 0) r.ParRap[0] = wartosc(*lista, wiersz, 0).toString();
+    } else if (tytul == QLatin1String("Kartoteka umów")) {
+        r.MasSzabDok = QStringLiteral("DOKUM");
+        r.MasSzabRap = QStringLiteral("UMUMO");
+        r.ParRap[0] = rejestr;
+        if (wiersz >= 0) r.ParRap[1] = wartosc(*lista, wiersz, 3).toString();
+    } else if (tytul == QLatin1String("Rachunki")) {
+        r.MasSzabDok = QStringLiteral("DOKRC");
+        r.MasSzabRap = QStringLiteral("UMRCH");
+        r.ParRap[0] = rejestr;
+        if (wiersz >= 0) {
+            r.ParRap[1] = wartosc(*lista, wiersz, 2).toString();
+            r.ParRap[2] = wartosc(*lista, wiersz, 10, lists::ListModel::ValueRole);
+            definitions::RachunekDruk druk;
+            const QString umowa = wartosc(*lista, wiersz, 4).toString();
+            if (session::state().BazaDanych &&
+                definitions::OdczytRachStandard(*session::state().BazaDanych, rejestr, umowa, druk)) {
+                r.MasSzabDok = QStringLiteral("DOKRS");
+                r.Caption = QStringLiteral("Wydruk - Rachunki");
+                r.ParRap[3] = druk.RachDrukPot;
+                r.ParRap[4] = druk.RachDrukRach;
+                r.ParRap[5] = druk.RachDrukWyp;
+                r.ParRap[6] = druk.RachDrukOsw;
+                r.ParRap[7] = druk.RachDrukStr;
+            }
+        }
+    } else {
+        return;
+    }
+    // Without a current row there is no document to print: the report page only.
+    if (wiersz < 0) r.MasSzabDok.clear();
+    core::ReportPrint(core::MdiWindow(), r);
+}
+
+void InstallCommands() {
+    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaDrukuj")] = [] { DrukujListe(); };
+    auto& rap = mainwindow::Commands(QStringLiteral("mnuRaport"));
+    rap[QStringLiteral("mnuRapNota")] = [] { raport({}, QStringLiteral("UMNOT"), QStringLiteral("Raport - Nota księgowa")); };
+    rap[QStringLiteral("mnuRapPIT4")] = [] {
+        ui::MsgBox(QStringLiteral("Deklaracja zawiera wypłaty zarejestrowane w programie na podstawie rachunków do umów. "
+                                  "Jeżeli płatnik odprowadza podatek z innych źródeł niż uwzględnione w programie "
+                                  "deklaracja będzie niekompletna, a naliczone zobowiązanie błędne!"),
+                   ui::Buttons::Ok, ui::Icon::Information, ui::AppTitle());
+        raport(QStringLiteral("PIT4"), {}, QStringLiteral("Deklaracja PIT-4"));
+    };
+    rap[QStringLiteral("mnuRapPIT8A")] = [] { raport(QStringLiteral("PIT8A"), {}, QStringLiteral("Deklaracja PIT-8A")); };
+    rap[QStringLiteral("mnuRapPIT8B")] = [] {
+        raport(QStringLiteral("PIT8B"), {}, QStringLiteral("Deklaracja PIT-11"), kNieZamykajOkna);
+    };
+    rap[QStringLiteral("mnuRapRachDok")] = [] {
+        raport({}, QStringLiteral("RPRCH"), QStringLiteral("Raport - Rachunki wg dokumentów"));
+    };
+    rap[QStringLiteral("mnuRapUmoDok")] = [] {
+        raport({}, QStringLiteral("UMDOK"), QStringLiteral("Raport - Umowy wg dokumentów"));
+    };
+    rap[QStringLiteral("mnuRapUmoPrac")] = [] {
+        raport({}, QStringLiteral("UMBIO"), QStringLiteral("Raport - Umowy wg pracowników"));
+    };
+    rap[QStringLiteral("mnuRapWypMsc")] = [] {
+        raport({}, QStringLiteral("UMMSC"), QStringLiteral("Raport - Miesięczne zobowiązania podatkowe"));
+    };
+    rap[QStringLiteral("mnuRapWypRok")] = [] {
+        raport({}, QStringLiteral("UMROK"), QStringLiteral("Raport - Roczne zestawienie wypłat"));
+    };
+}
+
+}  // namespace reports
