@@ -209,9 +209,7 @@ void BaseDefrag(const QString& path, const QString& password, bool force) {
     BusyPointer busy;
     const QString folder = FolderRoboczyUstal();
     const QString przed = inFolder(folder, nazwa + QStringLiteral(" przed defrag.db"));
-    const QString po = inFolder(folder, nazwa + QStringLiteral(" po defrag.db"));
     QFile::remove(przed);
-    QFile::remove(po);
 
     // The copy before anything else; another copy of the program holding the file stops here.
     std::unique_ptr<dao::FileLock> lock = wylacznie(path);
@@ -229,9 +227,9 @@ void BaseDefrag(const QString& path, const QString& password, bool force) {
         return;
     }
     try {
-        // Compacted from the copy, then put in place of the file only once it is whole and sound.
-        dao::DBEngine::CompactDatabase(przed, po, password);
-        dao::DBEngine::CopyDatabase(po, path, password);
+        // Compacted beside the file and put in its place only once it is whole and sound; the copy
+        // taken before stays in the work folder.
+        dao::DBEngine::CompactDatabase(path, path, password);
     } catch (const std::exception& e) {
         busy.Restore();
         core::ErrorShow(QStringLiteral("BaseDefrag"), e);

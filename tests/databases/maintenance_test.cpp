@@ -136,7 +136,6 @@ TEST_F(MaintenanceTest, AForcedCompactionAsksCompactsThroughTheWorkFolderAndRepo
     EXPECT_EQ(responder_->messages()[1].text, QStringLiteral("Defragmentacja bazy: Firma Ąś została wykonana pomyślnie."));
     EXPECT_EQ(marker(path_), QStringLiteral("oryginał"));
     EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś przed defrag.db"))), QStringLiteral("oryginał"));
-    EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś po defrag.db"))), QStringLiteral("oryginał"));
     EXPECT_EQ(value(QStringLiteral("Defragmentacja data")), MomentTekst(now_));
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 }
