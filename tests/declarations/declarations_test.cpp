@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include <cmath>
 
@@ -270,13 +269,6 @@ private:
     Siatka siatka_;
 };
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                          QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00a0), u' ').simplified();
-}
 
 }  // namespace
 
@@ -309,7 +301,7 @@ TEST_F(DeclarationsTest, DocumentsRenderToPdf) {
         const QString pdf = dir_.file(QString::fromLatin1(p.szablon) + QStringLiteral(".pdf"));
         r->ExportPdf(pdf);
         rs->Close();
-        const QString tekst = PdfText(pdf);
+        const QString tekst = testsupport::PdfText(pdf);
         for (const QString& w : p.widac) EXPECT_TRUE(tekst.contains(w.simplified())) << p.szablon << ": " << w.toStdString()
                                                                                     << "\n" << tekst.toStdString();
     }

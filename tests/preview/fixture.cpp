@@ -1,24 +1,13 @@
 #include "fixture.h"
 
 #include "preview/drukarka.h"
+#include "support/support.h"
 
 #include <QFont>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace previewtest {
-
-namespace {
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 FakePages::FakePages(int count, QString run, QList<QSizeF> sizes)
     : count_(count), run_(std::move(run)), sizes_(std::move(sizes)) {}
@@ -44,19 +33,13 @@ void FakePages::RenderPage(int index, QPainter& painter, double scale) const {
 }
 
 QStringList PdfPages(const QString& file) {
-    const QString info = Run(QStringLiteral("pdfinfo"), {file});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QStringList pages;
-    for (int i = 1; m.hasMatch() && i <= m.captured(1).toInt(); ++i)
-        pages << Run(QStringLiteral("pdftotext"),
-                     {QStringLiteral("-f"), QString::number(i), QStringLiteral("-l"), QString::number(i), file,
-                      QStringLiteral("-")})
-                     .simplified();
+    for (int i = 1; i <= testsupport::PdfPageCount(file); ++i) pages << testsupport::PdfText(file, i, i);
     return pages;
 }
 
 QSizeF PdfPageSize(const QString& file, int page) {
-    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+    const QString info = testsupport::RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                                          QString::number(page), file});
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+)").arg(page)).match(info);

@@ -1,6 +1,5 @@
 #include "reporttest.h"
 
-#include <QProcess>
 
 namespace reporttest {
 
@@ -11,34 +10,9 @@ QString Simplified(QString text) {
     return text.simplified();
 }
 
-static QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString PdfText(const QString& path, int first, int last) {
-    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
-    if (first > 0) args << QStringLiteral("-f") << QString::number(first);
-    if (last > 0) args << QStringLiteral("-l") << QString::number(last);
-    args << path << QStringLiteral("-");
-    return Simplified(Run(QStringLiteral("pdftotext"), args));
-}
-
-int PdfPages(const QString& path) {
-    const QString info = Run(QStringLiteral("pdfinfo"), {path});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
 bool FontsEmbedded(const QString& path) {
     // name, type, encoding, emb, sub, uni, object, ID: "emb" is fifth from the end.
-    const QStringList lines = Run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = testsupport::RunTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() < 3) return false;
     for (const QString& line : lines.mid(2)) {
         const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -14,9 +14,8 @@ namespace reporttest {
 
 QString Fixtures();
 
-// pdftotext's text of pages `first` to `last` (0: all), spaces of every kind as one blank.
-QString PdfText(const QString& path, int first = 0, int last = 0);
-int PdfPages(const QString& path);
+using testsupport::PdfText;
+inline int PdfPages(const QString& path) { return testsupport::PdfPageCount(path); }
 // Whether every font of the PDF is embedded (pdffonts).
 bool FontsEmbedded(const QString& path);
 QString Simplified(QString text);

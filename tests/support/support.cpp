@@ -56,4 +56,28 @@ void ChildHolds() {
     while (std::getchar() != EOF) {}
 }
 
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfText(const QString& path, int first, int last) {
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (first > 0) args << QStringLiteral("-f") << QString::number(first);
+    if (last > 0) args << QStringLiteral("-l") << QString::number(last);
+    args << path << QStringLiteral("-");
+    QString text = RunTool(QStringLiteral("pdftotext"), args);
+    text.replace(QChar(0x00a0), QLatin1Char(' ')).replace(QChar(0x202f), QLatin1Char(' '));
+    return text.simplified();
+}
+
+int PdfPageCount(const QString& path) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -58,5 +59,12 @@ QString ChildFile();
 QString ChildPassword();
 // In the child, once the file is open: tells the parent and waits until it lets go.
 void ChildHolds();
+
+// A command-line tool's standard output; the empty text when it cannot run or fails.
+QString RunTool(const QString& program, const QStringList& arguments);
+// pdftotext's text (layout kept) of pages `first` to `last` (0: all), spaces of every kind as one
+// blank; pdfinfo's page count (-1 when unreadable).
+QString PdfText(const QString& path, int first = 0, int last = 0);
+int PdfPageCount(const QString& path);
 
 }  // namespace testsupport
