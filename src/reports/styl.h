@@ -1,0 +1,85 @@
+// The company's report style: one record per run, stored as 25 keys of dbpar, applied to every
+// loaded template by the print run's style step and edited in the report style dialog.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace reports {
+
+// Colour value meaning "keep the object's own colour".
+inline constexpr qint32 kKolorWlasny = 1;
+// The automatic line and fill colour the style dialog stores (the system window-frame colour).
+inline constexpr qint32 kKolorAutomatyczny = -2147483642;
+
+struct RapStylRekord {
+    QString RapStandard;  // "0" own style; other text standard; empty not loaded yet
+    qint16 RapRamStyl = 0;
+    qint16 RapRamGrub = 0;
+    qint32 RapRamKolLini = 0;
+    qint32 RapRamKolTla = 0;
+    qint16 RapRamCien = 0;
+    QString RapLogoMiejsce;  // "Lewy", "Prawy" or empty
+    qint16 RapLogoRamka = 0;
+    qint16 RapLogoCien = 0;
+    qint32 RapLogoKolRamki = 0;
+    qint16 RapLinieStyl = 0;
+    qint32 RapLinieKolor = 0;
+    QString RapEleNaglowek;
+    QString RapEleIdentRap;
+    QString RapEleTytulRap;
+    QString RapElePodtytul;
+    QString RapEleFiltrRap;
+    QString RapEleNagKolum;
+    QString RapElePoleText;
+    QString RapElePoleNume;
+    QString RapElePoleData;
+    QString RapElePoleSuma;
+    QString RapElePoleUwag;
+    QString RapElePoleOpis;
+    QString RapElePoleInne;
+
+    bool Wlasny() const { return RapStandard == QLatin1String("0"); }
+};
+
+// The shared record of the run, and the database it was read from (a printout in another
+// database reads that database's style).
+RapStylRekord& RapStyl();
+QString& RapStylBaza();
+
+// The record with every field at its stored default.
+RapStylRekord RapStylDomyslny();
+
+// One key of the record: its dbpar name, its default text, and access to the field as text.
+struct RapStylKlucz {
+    const char* nazwa;
+    const char* domyslna;
+};
+// The 25 keys in reading order (RapStandard first).
+const QList<RapStylKlucz>& RapStylKlucze();
+// The field of `key` as stored text, and set from stored text. Set refuses (false) a text that does
+// not convert or is none of the values the style dialog offers; the field is then left as it is.
+QString RapStylPole(const RapStylRekord& styl, const QString& key);
+bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
+
+// Reads the 25 keys with core::BaseParRead (a missing key is inserted with its default); a value
+// that does not convert or is not one of the offered values takes the field's default.
+void RapStyleRead(dao::Database& db, RapStylRekord& styl);
+// Writes RapStandard; with the own style ("0") also the other 24 keys. False when a write failed.
+bool RapStyleSave(dao::Database& db, const RapStylRekord& styl);
+
+// An element specification "bold,italic,underline,colour" parsed as the print run applies it;
+// nothing for an empty text.
+struct ElementStylu {
+    qint16 pogrubienie = 0;
+    qint16 kursywa = 0;
+    qint16 podkreslenie = 0;
+    qint32 kolor = 0;
+};
+std::optional<ElementStylu> ElementParse(const QString& spec);
+QString ElementTekst(const ElementStylu& element);
+
+}  // namespace reports
