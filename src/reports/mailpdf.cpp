@@ -11,18 +11,18 @@
 
 namespace reports {
 
-bool WyslijZalacznik(const QString& path) {
-    const QString temat = QFileInfo(path).fileName();
+bool WyslijZalacznik(const QString& path, const QString& tematPoczty, const QString& adresat) {
+    const QString temat = tematPoczty.isEmpty() ? QFileInfo(path).fileName() : tematPoczty;
     const QString sposob = core::state().BezMAPI.trimmed();
     if (sposob == QLatin1String("2")) {
-        core::SendOutlookMail(temat, QString(), kTrescPoczty, path);
+        core::SendOutlookMail(temat, adresat, kTrescPoczty, path);
         return true;
     }
     if (sposob == QLatin1String("3")) {
-        core::SendOutlook2010Mail(temat, QString(), kTrescPoczty, path);
+        core::SendOutlook2010Mail(temat, adresat, kTrescPoczty, path);
         return true;
     }
-    return core::MailCompose({}, temat, kTrescPoczty, {path});
+    return core::MailCompose(adresat.isEmpty() ? QStringList() : QStringList{adresat}, temat, kTrescPoczty, {path});
 }
 
 QString FolderPoczty() {

@@ -8,10 +8,11 @@ namespace reports {
 
 inline const QString kTrescPoczty = QStringLiteral("Poczta z załącznikiem");
 
-// Opens a new message with `path` attached, subject its file name, body "Poczta z załącznikiem":
+// Opens a new message with `path` attached, body "Poczta z załącznikiem", the subject `temat` (the
+// file name when empty) and the recipient `adresat` (none when empty), by the setting "Bez MAPI":
 // "2" and "3" the two mail routines of the core, any other value xdg-email. False when the mail
 // program could not be started (the user has been told).
-bool WyslijZalacznik(const QString& path);
+bool WyslijZalacznik(const QString& path, const QString& temat = QString(), const QString& adresat = QString());
 
 // The folder for a PDF to mail: "Folder roboczy" when set, else a folder of the user's cache only
 // the user can read. Empty, with the user told, when it cannot be made.

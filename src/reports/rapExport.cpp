@@ -5,12 +5,12 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
-#include "core/mail.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/step.h"
 #include "platform/export/options.h"
 #include "platform/ui/ui.h"
+#include "reports/mailpdf.h"
 #include "reports/rapExppar.h"
 #include "session/session.h"
 
@@ -137,19 +137,24 @@ void rapExport::cmdParametry_Click() {
     if (parametry_->exec() != QDialog::Accepted) parametry_.reset();
 }
 
-bool rapExport::wyslij(const QString& path) {
-    const QString adres = ui->cmbAdresat->Value().toString();
-    const QString route = core::state().BezMAPI;
-    if (route == QLatin1String("2")) {
-        core::SendOutlookMail(nazwa_, adres, QStringLiteral("Poczta z załącznikiem"), path);
-        return true;
+void rapExport::ExpUstawEmail(const QString& rodzaj, qint32 id) {
+    if (rodzaj != QLatin1String("swkon") || id <= 0) return;
+    const auto db = session::state().BazaDanych;
+    if (!db) return;
+    // The firm's own address, else the first of its contact persons that has one.
+    QString adres;
+    for (const QString& tabela : {QStringLiteral("swkon"), QStringLiteral("swpko")}) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Email FROM ") + tabela + QStringLiteral(" WHERE Indkon = ?"),
+                                    dao::RecordsetType::Snapshot, {id});
+        for (; !rs->IsEOF() && adres.isEmpty(); rs->MoveNext()) adres = core::RstToText(*rs, QStringLiteral("Email"));
+        if (!adres.isEmpty()) break;
     }
-    if (route == QLatin1String("3")) {
-        core::SendOutlook2010Mail(nazwa_, adres, QStringLiteral("Poczta z załącznikiem"), path);
-        return true;
+    if (adres.isEmpty()) return;
+    ui->cmbAdresat->setValue(adres);
+    if (ui->cmbAdresat->Value().toString() != adres) {
+        ui->cmbAdresat->AddEntry(adres, adres);
+        ui->cmbAdresat->setValue(adres);
     }
-    // A mail link cannot carry an attachment: every other route composes the message with it.
-    return core::MailCompose(adres.isEmpty() ? QStringList() : QStringList{adres}, nazwa_, QString(), {path});
 }
 
 void rapExport::cmdOK_Click() {
@@ -197,7 +202,7 @@ void rapExport::cmdOK_Click() {
         }
         if (ui->cbMail->isChecked()) {
             const core::WaitCursor busy;
-            if (!wyslij(path)) {
+            if (!reports::WyslijZalacznik(path, nazwa_, ui->cmbAdresat->Value().toString())) {
                 show();
                 return;
             }

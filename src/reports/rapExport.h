@@ -24,6 +24,10 @@ public:
     explicit rapExport(Eksport eksport, QWidget* parent = nullptr);
     ~rapExport() override;
 
+    // For the kind "swkon" and an id above 0: the firm's address, else the first address of its
+    // contact persons, becomes the chosen addressee. Any other kind leaves the addressee as it is.
+    void ExpUstawEmail(const QString& rodzaj, qint32 id);
+
     // The file's base name (also the mail's subject).
     QString NazwaBazowa() const { return nazwa_; }
 
@@ -34,7 +38,6 @@ public:
 private:
     void cmbFormat_Change();
     qint16 kod() const;
-    bool wyslij(const QString& path);
 
     std::unique_ptr<Ui::rapExport> ui;
     std::unique_ptr<rapExppar> parametry_;

@@ -11,6 +11,7 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorparam.h"
 #include "platform/controls/qorupdown.h"
+#include "platform/export/fromreport.h"
 #include "platform/ui/ui.h"
 #include "mainwindow/frame.h"
 #include "preview/drukarka.h"
@@ -22,6 +23,7 @@
 #include "reports/objects.h"
 #include "reports/parameters.h"
 #include "reports/queries.h"
+#include "reports/rapExport.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -95,7 +97,6 @@ rapPrint::rapPrint(QWidget* parent)
     ui->upLiczbaKopi->setRange(1, 100);
     ui->upLiczbaKopi->setMaxLength(3);
     ui->upLiczbaKopi->setValue(1);
-    ui->cmdExport->setEnabled(false);  // the export dialog comes with the export formats
 
     mnuUstaw_ = new QMenu(QStringLiteral("Ustaw"), this);
     mnuUstaw_->setObjectName(QStringLiteral("mnuUstaw"));
@@ -139,6 +140,7 @@ rapPrint::rapPrint(QWidget* parent)
     connect(ui->cmdDrukuj, &QPushButton::clicked, this, &rapPrint::cmdDrukuj_Click);
     connect(ui->cmdPodglad, &QPushButton::clicked, this, &rapPrint::cmdPodglad_Click);
     connect(ui->cmdWyslij, &QPushButton::clicked, this, &rapPrint::WyslijPDF);
+    connect(ui->cmdExport, &QPushButton::clicked, this, &rapPrint::cmdExport_Click);
     connect(ui->cmdAnuluj, &QPushButton::clicked, this, &rapPrint::close);
 
     // The load step.
@@ -248,6 +250,7 @@ void rapPrint::RapSetTabs() {
     ui->cmdDrukuj->setEnabled(sa);
     ui->cmdPodglad->setEnabled(sa);
     ui->cmdWyslij->setEnabled(sa);
+    ui->cmdExport->setEnabled(sa);
     if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(false);
 }
 
@@ -380,10 +383,9 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             wynik = preview::PrintOut(*objReport, kopie, sortuj, zakres, drukarkaWydruku_, this);
         } else if (opcja == QLatin1String("Export")) {
             Postep(0);
-            RapEksportOpcje.DestinationType = 1;
+            exporter::Opcje().DestinationType = 1;
             objReport->DisplayProgressDialog = false;
-            EksportOpcjeUstaw();
-            objReport->Export();
+            exporter::ExportReport(*objReport, EksportOpcjeUstaw());
         }
         rs->Close();
         return wynik;
@@ -399,8 +401,8 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
     }
 }
 
-void rapPrint::EksportOpcjeUstaw() {
-    if (objReport) objReport->ExportOptions = RapEksportOpcje;
+exporter::RapEksportOpcje rapPrint::EksportOpcjeUstaw() {
+    return objReport ? exporter::EksportOpcjeUstaw(*objReport, exporter::Opcje()) : exporter::Opcje();
 }
 
 void rapPrint::cmdDrukuj_Click() {
@@ -442,18 +444,32 @@ void rapPrint::WyslijPDF() {
         const QString sciezka = QDir(folder).filePath(nazwa);
         {
             core::WaitCursor czekaj;
-            RapEksportOpcje.FormatType = report::Report::ExportOptionsData::Pdf;
-            RapEksportOpcje.PDFFirstPageNumber = 1;
-            RapEksportOpcje.PDFLastPageNumber = 1;
-            RapEksportOpcje.PDFExportAllPages = true;
-            RapEksportOpcje.DestinationType = 1;
-            RapEksportOpcje.DiskFileName = sciezka;
+            exporter::RapEksportOpcje& o = exporter::Opcje();
+            o.FormatType = exporter::kPdf;
+            o.PDFFirstPageNumber = 1;
+            o.PDFLastPageNumber = 1;
+            o.PDFExportAllPages = true;
+            o.DestinationType = 1;
+            o.DiskFileName = sciezka;
         }
         if (!RepPrint(QStringLiteral("Export"), Szablon())) return;
         WyslijZalacznik(sciezka);
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("WyslijPDF"), e);
     }
+}
+
+void rapPrint::cmdExport_Click() {
+    {
+        core::WaitCursor czekaj;
+        core::Step([&] { RapParamsGet(*siatka_); });
+    }
+    // The export dialog runs the export of the template chosen here, without the logo when asked.
+    QPointer<rapPrint> ja(this);
+    rapExport okno([ja](bool bezLogo) { return ja && ja->RepPrint(QStringLiteral("Export"), ja->Szablon(), bezLogo); },
+                   this);
+    okno.ExpUstawEmail(QString(), 0);
+    okno.exec();
 }
 
 void rapPrint::RapParamClick() {

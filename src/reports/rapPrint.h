@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lists/recordform.h"
+#include "platform/export/options.h"
 #include "platform/report/report.h"
 #include "reports/printdialog.h"
 
@@ -61,8 +62,6 @@ public:
 
     QString MasSzabDok, MasSzabRap;
     std::array<std::optional<QVariant>, 8> ParRapy{};
-    // The export options copied into the report before an export.
-    report::Report::ExportOptionsData RapEksportOpcje;
     // The report of the last run (nothing before the first, after a failed one, and while the
     // preview shows it).
     std::unique_ptr<report::Report> objReport;
@@ -76,13 +75,15 @@ public:
 
     bool RepPrint(const QString& opcja, const QString& szablon, bool bezlogo = false, int liczbaKopii = 0,
                   bool sortuj = false, int odStrony = 0, int doStrony = 0);
-    void EksportOpcjeUstaw();
+    // The run's export options (exporter::Opcje()) as the loaded report takes them.
+    exporter::RapEksportOpcje EksportOpcjeUstaw();
     void WyslijPDF();
     void WpiszSWBIO(qint32 indbio) override;
 
     // The actions.
     void cmdDrukuj_Click();
     void cmdPodglad_Click();
+    void cmdExport_Click();
     void mnuUstawPamietaj_Click();
     void cmbPrinter_Click();
     void toolRap_Click(int przycisk);

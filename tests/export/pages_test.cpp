@@ -10,24 +10,7 @@
 using namespace exporter;
 using exporttest::kName1;
 using exporttest::kName3;
-
-namespace {
-
-// The texts of the table cells, markup removed and entities read.
-QStringList Cells(const QString& html) {
-    QStringList out;
-    static const QRegularExpression cell(QStringLiteral("<td>(.*?)</td>"));
-    for (const auto& m : cell.globalMatch(html)) {
-        QString t = m.captured(1);
-        t.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")).replace(QStringLiteral("<br>"), QStringLiteral("\n"));
-        t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        t.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        out << t;
-    }
-    return out;
-}
-
-}  // namespace
+using exporttest::Cells;
 
 TEST(ExportHtml, AllPagesInOneFileEscapedWithTheCharsetDeclared) {
     for (qint16 code : {kHtml32, kHtml32Extended, kDhtml40}) {

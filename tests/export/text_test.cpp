@@ -9,45 +9,9 @@ using namespace exporter;
 using exporttest::kName1;
 using exporttest::kName2;
 using exporttest::kName3;
+using exporttest::ReadSeparated;
 
 namespace {
-
-// Separated values: a field in `quote` may hold anything, a doubled quote stands for one.
-QList<QStringList> ReadSeparated(const QString& text, const QString& delimiter, const QString& quote) {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.mid(i, quote.size()) == quote) {
-            i += quote.size();
-            for (;;) {
-                if (text.mid(i, quote.size()) == quote) {
-                    if (text.mid(i + quote.size(), quote.size()) == quote) {
-                        field += quote;
-                        i += 2 * quote.size();
-                        continue;
-                    }
-                    i += quote.size();
-                    break;
-                }
-                field += text[i++];
-            }
-        } else if (text.mid(i, delimiter.size()) == delimiter) {
-            row << field;
-            field.clear();
-            i += delimiter.size();
-        } else if (text.mid(i, 2) == QLatin1String("\r\n")) {
-            rows << (row << field);
-            row.clear();
-            field.clear();
-            i += 2;
-        } else {
-            field += text[i++];
-        }
-    }
-    return rows;
-}
 
 struct Written {
     QTemporaryDir dir;

@@ -17,6 +17,7 @@ using namespace exporter;
 using exporttest::kName1;
 using exporttest::kName2;
 using exporttest::kName3;
+using exporttest::Xlrd;
 
 namespace {
 
@@ -151,35 +152,6 @@ std::unique_ptr<QTemporaryDir> WriteXls(const ExportSource& source, bool heading
     const Result r = Export(o, source);
     EXPECT_TRUE(r.ok) << qPrintable(r.error);
     return dir;
-}
-
-// xlrd's view of the workbook: per sheet its name and rows of [type, value] (dates as "y-m-d").
-std::optional<QJsonArray> Xlrd(const QString& path) {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}) != 0) return std::nullopt;
-    const char* script = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    rows = []
-    for r in range(sh.nrows):
-        row = []
-        for c in sh.row(r):
-            v = c.value
-            if c.ctype == xlrd.XL_CELL_DATE:
-                t = xlrd.xldate_as_tuple(v, book.datemode)
-                v = '%04d-%02d-%02d' % t[:3]
-            row.append([c.ctype, v])
-        rows.append(row)
-    out.append({'name': sh.name, 'nrows': sh.nrows, 'rows': rows if len(rows) <= 6 else rows[:3] + rows[-2:]})
-json.dump(out, sys.stdout)
-)";
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    p.waitForFinished(120000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
 }  // namespace
