@@ -47,6 +47,19 @@ protected:
             return f.open(QIODevice::WriteOnly) && f.write("nowy") == 4;
         };
     }
+    // A database with the user's base name and the firms and contact persons of other programs.
+    std::shared_ptr<dao::Database> Firma() {
+        auto db = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
+        db->Execute(QStringLiteral("CREATE TABLE dbpar (Indpar TEXT PRIMARY KEY, wartosc TEXT)"));
+        db->Execute(QStringLiteral("INSERT INTO dbpar VALUES ('rapADExpPlik', ?)"), {QStringLiteral("Lista/2024\\a")});
+        db->Execute(QStringLiteral("CREATE TABLE swpko (Indkon INTEGER, Nazwisko TEXT, Imie TEXT, Email TEXT)"));
+        db->Execute(QStringLiteral("CREATE TABLE swkon (Indkon INTEGER, Nazwa TEXT, Email TEXT)"));
+        db->Execute(QStringLiteral("INSERT INTO swpko VALUES (1, 'Żak', 'Ewa', 'ewa@firma.pl'), (1, 'Bez', 'Adresu', '')"));
+        db->Execute(QStringLiteral("INSERT INTO swkon VALUES (1, 'Alfa sp. z o.o.', 'biuro@alfa.pl')"));
+        session::UstawBaze({.BazaDanych = db, .BazaPolaczona = true});
+        session::Zaloguj({.UzytkownikId = QStringLiteral("AD")});
+        return db;
+    }
     static QString Read(const QString& name) { return core::RegReportKeyRead(QStringLiteral("Eksport"), name); }
     static controls::QorClick* Plik(rapExport& d) { return d.findChild<controls::QorClick*>(QStringLiteral("txtPlik")); }
     static controls::QorCombo* Format(rapExport& d) { return d.findChild<controls::QorCombo*>(QStringLiteral("cmbFormat")); }
@@ -159,15 +172,7 @@ TEST_F(RapExportTest, MailStartedWithTheFileAttached) {
 }
 
 TEST_F(RapExportTest, BaseNameOfTheUserAndTheAddresseesOfTheDatabase) {
-    auto db = dao::DBEngine::CreateDatabase(dir_.file(QStringLiteral("firma.db")));
-    db->Execute(QStringLiteral("CREATE TABLE dbpar (Indpar TEXT PRIMARY KEY, wartosc TEXT)"));
-    db->Execute(QStringLiteral("INSERT INTO dbpar VALUES ('rapADExpPlik', ?)"), {QStringLiteral("Lista/2024\\a")});
-    db->Execute(QStringLiteral("CREATE TABLE swpko (Indkon INTEGER, Nazwisko TEXT, Imie TEXT, Email TEXT)"));
-    db->Execute(QStringLiteral("CREATE TABLE swkon (Indkon INTEGER, Nazwa TEXT, Email TEXT)"));
-    db->Execute(QStringLiteral("INSERT INTO swpko VALUES (1, 'Żak', 'Ewa', 'ewa@firma.pl'), (1, 'Bez', 'Adresu', '')"));
-    db->Execute(QStringLiteral("INSERT INTO swkon VALUES (1, 'Alfa sp. z o.o.', 'biuro@alfa.pl')"));
-    session::UstawBaze({.BazaDanych = db, .BazaPolaczona = true});
-    session::Zaloguj({.UzytkownikId = QStringLiteral("AD")});
+    Firma();
     rapExport d(eksport());
     EXPECT_EQ(d.NazwaBazowa(), QStringLiteral("Lista-2024-a"));
     EXPECT_EQ(Plik(d)->Text(), QDir(dir_.path()).filePath(QStringLiteral("Lista-2024-a.pdf")));
@@ -175,6 +180,35 @@ TEST_F(RapExportTest, BaseNameOfTheUserAndTheAddresseesOfTheDatabase) {
     ASSERT_EQ(adresat->ListCount(), 2);
     EXPECT_EQ(adresat->entries()[0].text, QStringLiteral("Alfa sp. z o.o. [biuro@alfa.pl]"));
     EXPECT_EQ(adresat->entries()[1].value.toString(), QStringLiteral("ewa@firma.pl"));
+}
+
+TEST_F(RapExportTest, AddresseeOfAFirmReachesTheMail) {
+    auto db = Firma();
+    db->Execute(QStringLiteral("INSERT INTO swkon VALUES (2, 'Beta', ''), (3, 'Gamma', '')"));
+    db->Execute(QStringLiteral("INSERT INTO swpko VALUES (2, 'Bez', 'Adresu', ''), (2, 'Nowak', 'Jan', 'jan@beta.pl')"));
+    struct Case {
+        const char* rodzaj;
+        qint32 id;
+        const char* adres;  // the addressee chosen afterwards
+    };
+    for (const Case& c : {Case{"swkon", 1, "biuro@alfa.pl"}, Case{"swkon", 2, "jan@beta.pl"}, Case{"swkon", 3, ""},
+                          Case{"", 1, ""}, Case{"swkon", 0, ""}}) {
+        rapExport d(eksport());
+        d.ExpUstawEmail(QString::fromLatin1(c.rodzaj), c.id);
+        EXPECT_EQ(d.findChild<controls::QorCombo*>(QStringLiteral("cmbAdresat"))->Value().toString(),
+                  QString::fromLatin1(c.adres))
+            << c.rodzaj << c.id;
+    }
+    // The chosen addressee, the base name as the subject and the file go to the mail program.
+    rapExport d(eksport());
+    d.ExpUstawEmail(QStringLiteral("swkon"), 2);
+    d.findChild<QCheckBox*>(QStringLiteral("cbMail"))->setChecked(true);
+    d.cmdOK_Click();
+    ASSERT_EQ(user_->processes().size(), 1);
+    const QStringList& argumenty = user_->processes()[0].arguments;
+    EXPECT_TRUE(argumenty.contains(QStringLiteral("jan@beta.pl"))) << argumenty.join(u' ').toStdString();
+    EXPECT_TRUE(argumenty.contains(QStringLiteral("Lista-2024-a")));
+    EXPECT_TRUE(argumenty.contains(QDir(dir_.path()).filePath(QStringLiteral("Lista-2024-a.pdf"))));
 }
 
 }  // namespace
