@@ -234,6 +234,44 @@ TEST_F(StatementsTest, AccountingNoteCountsTheMonthsBillsInEachGrouping) {
     }
 }
 
+// The house layout of the thirteen: exactly their numbered sections, the style step's objects and
+// the subtitle, and rows whose objects never run over one another (a long name is cut at its column).
+TEST(StatementTemplates, HouseLayout) {
+    const QStringList szablony{"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1",
+                               "rapRPRCH2", "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"};
+    const QStringList styl{"nagRap1", "nagRap2", "nagRap3",  "nagRap4",   "nagRap5",  "rapPakiet",
+                           "picLogo", "boxNaglowek", "rapFiltr", "rapIdent", "ptyRejestr", "numStrona"};
+    for (const QString& n : szablony) {
+        SCOPED_TRACE(n.toStdString());
+        report::Report r;
+        r.Load(report::TemplatesFolder(), n);
+        const int sekcje = QStringList{"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"}.contains(n) ? 7 : 5;
+        QStringList numerowane;
+        for (const auto& s : r.Sections())
+            if (QRegularExpression(QStringLiteral("^Section\\d+$")).match(s->Name).hasMatch()) numerowane << s->Name;
+        numerowane.sort();
+        QStringList oczekiwane;
+        for (int i = 1; i <= sekcje; ++i) oczekiwane << QStringLiteral("Section%1").arg(i);
+        EXPECT_EQ(numerowane, oczekiwane);
+        for (const QString& o : styl) EXPECT_TRUE(r.HasObject(o)) << o.toStdString();
+        EXPECT_EQ(r.Sections(QStringLiteral("SectionTytul")).kind, report::SectionKind::PageHeader);
+        for (const auto& s : r.Sections()) {
+            const auto& obiekty = s->ReportObjects();
+            for (size_t i = 0; i < obiekty.size(); ++i) {
+                const report::ReportObject& a = *obiekty[i];
+                if (a.type != report::ObjectType::Field && a.type != report::ObjectType::Summary) continue;
+                EXPECT_FALSE(a.CanGrow) << a.Name.toStdString();
+                for (size_t j = i + 1; j < obiekty.size(); ++j) {
+                    const report::ReportObject& b = *obiekty[j];
+                    const bool poziomo = a.Left < b.Right() && b.Left < a.Right();
+                    const bool pionowo = a.Top < b.Bottom() && b.Top < a.Bottom();
+                    EXPECT_FALSE(poziomo && pionowo) << a.Name.toStdString() << " / " << b.Name.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
     const QString pusty = QStringLiteral("01.2020");
     const int przed = int(user_->messages().size());
