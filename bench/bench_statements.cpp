@@ -41,6 +41,15 @@ private:
 };
 
 void BM_YearlyStatementToPdf(benchmark::State& state) {
+    // The PDF's fonts need the GUI application; made once, before the database is found or made.
+    static int argc = 1;
+    static char name[] = "bench_statements";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    }
     if (!session::state().BazaPolaczona && !core::BaseConnect(bench::LargeCompanyPath(), QString())) {
         state.SkipWithError("BaseConnect failed");
         return;
@@ -71,14 +80,4 @@ BENCHMARK(BM_YearlyStatementToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::LargeCompanyPath();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
