@@ -1,0 +1,285 @@
+// The list and statement printouts through the print dialog's own run, exported to PDF from the
+// demo company: the contract and bill lists, the statements of contracts and bills, the monthly
+// and yearly statements and the accounting note, read back with pdftotext.
+#include "core/printrequest.h"
+#include "reports/catalogue.h"
+#include "reports/fixture.h"
+#include "reports/listquery.h"
+#include "reports/parameters.h"
+#include "reports/rapPrint.h"
+#include "reports/widgetCommands.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+using reports::rapPrint;
+
+// The contract or bill list as a printout takes it over, without its window.
+class Lista : public QObject, public reports::ListaWydruku {
+public:
+    explicit Lista(reports::ZapytanieListy z) : z_(std::move(z)) {}
+    reports::ZapytanieListy ZapytanieWydruku() const override { return z_; }
+
+private:
+    reports::ZapytanieListy z_;
+};
+
+// pdftotext's text line by line (the layout kept), every run of blanks of any kind as one space:
+// a row of the printout is a line of the text.
+QString Tekst(const QString& pdf) {
+    QStringList wiersze;
+    const QString t = testsupport::RunTool(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                            QStringLiteral("-")});
+    for (QString w : t.split(u'\n')) wiersze << w.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ').simplified();
+    return wiersze.join(u'\n');
+}
+
+// Whether one line of the text holds the words in this order.
+bool WierszKolejno(const QString& tekst, const QStringList& slowa) {
+    for (const QString& wiersz : tekst.split(u'\n')) {
+        qsizetype od = 0;
+        bool wszystkie = true;
+        for (const QString& s : slowa) {
+            od = wiersz.indexOf(s, od);
+            if (od < 0) {
+                wszystkie = false;
+                break;
+            }
+            od += s.size();
+        }
+        if (wszystkie) return true;
+    }
+    return false;
+}
+
+class StatementsTest : public rtest::ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        locale_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        reports::InstallReportPrint();
+        Dokumenty();
+    }
+    void TearDown() override {
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+        core::SetReportPrintHandler(nullptr);
+        QLocale::setDefault(locale_);
+        ReportsTest::TearDown();
+    }
+
+    // Opens the dialog on the code, gives it the list (when one), sets parameters (position,
+    // value, text) and runs the template to a PDF; the PDF's path, or empty when nothing came out.
+    QString Drukuj(const QString& kod, const QString& szablon, QObject* lista = nullptr,
+                   const QList<std::tuple<int, QVariant, QString>>& parametry = {}) {
+        core::PrintRequest r{QString(), kod, QStringLiteral("Raport")};
+        r.BezPokazu = true;
+        core::ReportPrint(nullptr, r);
+        rapPrint* o = rapPrint::Instance();
+        if (!o) return QString();
+        o->UstawListe(lista);
+        for (const auto& [pozycja, wartosc, tekst] : parametry) {
+            reports::RapParametr& p = (*reports::RapParametry())[pozycja];
+            p.Wartosc = wartosc.isValid() ? dao::Value(wartosc) : dao::Null();
+            p.Tekst = tekst;
+        }
+        const QString plik = dir_.file(szablon + QStringLiteral(".pdf"));
+        QFile::remove(plik);
+        o->RapEksportOpcje.DiskFileName = plik;
+        if (!o->RepPrint(QStringLiteral("Export"), szablon) || !QFile::exists(plik)) return QString();
+        return plik;
+    }
+    QString Nazwisko(const QString& numerUmowy) {
+        return Wartosc(QStringLiteral("SELECT IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '') FROM swbio, "
+                                      "umumo WHERE swbio.Indbio = umumo.Indbio And umumo.Numer = ?"),
+                       {numerUmowy})
+            .toString();
+    }
+    // An amount as the printout writes it ("#,##0.00" in Polish).
+    static QString Kwota(const QVariant& v) {
+        return dao::Currency::tryFromDouble(v.toDouble()).value_or(dao::Currency()).format(2, u",", u" ", u"-");
+    }
+
+    QLocale locale_;
+};
+
+TEST_F(StatementsTest, EveryListAndStatementShowsItsColumnsAndARow) {
+    const QString maj = QStringLiteral("5.2024");
+    struct Przypadek {
+        const char* kod;
+        const char* szablon;
+        char lista;  // 'U' contracts, 'R' bills, 0 none
+        QList<std::tuple<int, QVariant, QString>> parametry;
+        QStringList kolumny;
+        QStringList wiersz;  // a row of the fixture, in this order on one line
+    };
+    const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
+    const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
+    const QList<Przypadek> przypadki = {
+        {"UMUMO", "rapUMUMO1", 'U', {}, {"Dokument", "Data", "Pracownik", "Wartość brutto"},
+         {"UZ", "1/05/2024", "02.05.2024", jan, "1 000,00"}},
+        {"UMUMO", "rapUMUMO2", 'U', {}, {"Dokument", "Data", "Pracownik", "Brutto", "Do zapłaty"},
+         {"UD", "2/05/2024", "10.05.2024", ewa, "2 000,00", "-700,00"}},
+        {"UMDOK", "rapUMUMO3", 0, {{1, QVariant(), QString()}},
+         {"Dokument", "Pracownik", "Przedmiot umowy", "Brutto"}, {"1/05/2024", jan, "Prace projektowe", "1 000,00"}},
+        {"UMRCH", "rapUMRCH1", 'R', {}, {"Numer", "Data", "Pracownik", "Brutto", "Do wypłaty"},
+         {"3/05/2024", "15.05.2024", jan, "300,00", "240,00"}},
+        {"UMRCH", "rapUMRCH2", 'R', {}, {"Numer", "Data", "Pracownik", "Brutto", "Ubezpieczenia"},
+         {"2/05/2024", "31.05.2024", ewa, "2 000,00"}},
+        {"UMRCH", "rapUMRCH3", 'R', {}, {"Numer", "Pracownik", "Przedmiot umowy", "Brutto", "Koszt"},
+         {"1/05/2024", jan, "Prace projektowe", "1 000,00", "200,00"}},
+        {"RPRCH", "rapRPRCH1", 0, {{1, QVariant(), QString()}},
+         {"Dokument", "Okres pracy", "Pracownik", "Brutto", "Do wypłaty"}, {"R'1", "1 500,00", "1 200,00"}},
+        {"RPRCH", "rapRPRCH2", 0, {{1, QVariant(), QString()}},
+         {"Dokument", "Pracownik", "Brutto", "Koszty", "Ub.zdrow.", "Podatek"},
+         {"2/05/2024", ewa, "2 000,00", "400,00", "200,00"}},
+        {"RPRCH", "rapRPRCH3", 0, {{1, QVariant(), QString()}},
+         {"Dokument", "Pracownik", "Brutto", "Ub.społeczne", "Podatek", "F.P."}, {"1/12/2023", ewa, "700,00", "70,00"}},
+        {"UMBIO", "rapUMBIO1", 0, {{1, QVariant(), QString()}}, {"Dokument", "Data", "Pracownik", "Wartość brutto"},
+         {"UZ", "10/06/2024", "01.06.2024", jan, "500,00"}},
+        {"UMMSC", "rapUMMSC1", 0, {{1, QVariant(), QString()}, {2, maj, maj}},
+         {"Deklaracja", "Pracownik", "Brutto", "Koszty", "Podatek", "Netto"},
+         {"PIT-8A", ewa, "2 000,00", "400,00", "200,00", "1 600,00"}},
+        {"UMROK", "rapUMROK1", 0, {{1, QVariant(), QString()}, {2, 2023, QStringLiteral("2023")}},
+         {"Podatnik", "Przychód", "Koszty", "Dochód", "Podatek"}, {ewa, "700,00", "140,00", "70,00"}},
+        {"UMNOT", "rapUMNOT1", 0, {{1, QVariant(), QString()}, {2, maj, maj}},
+         {"Nazwa", "Ilość", "Brutto", "Koszty", "Podstawa", "Podatek", "Netto"}, {"Rejestr B", "1", "1 500,00"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        Lista umowy(rtest::ListaUmow(rejestr1)), rachunki(rtest::ListaRachunkow(rejestr1));
+        QObject* lista = p.lista == 'U' ? &umowy : p.lista == 'R' ? &rachunki : nullptr;
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), lista, p.parametry);
+        ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
+        const QString t = Tekst(pdf);
+        EXPECT_TRUE(WierszKolejno(t, p.kolumny)) << t.toStdString();
+        EXPECT_TRUE(WierszKolejno(t, p.wiersz)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Strona 1 z 1"))) << t.toStdString();
+        // The paper the catalogue gives: landscape pages are wider than tall.
+        const QString info = testsupport::RunTool(QStringLiteral("pdfinfo"), {pdf});
+        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+        ASSERT_TRUE(m.hasMatch());
+        const bool poziomo = m.captured(1).toDouble() > m.captured(2).toDouble();
+        QString papier;
+        for (const reports::SzablonKatalogu& s : reports::ZnajdzKod(QString::fromLatin1(p.kod))->szablony)
+            if (s.nazwa == QString::fromLatin1(p.szablon)) papier = s.papier;
+        EXPECT_EQ(poziomo, papier == u"A4<->") << papier.toStdString();
+        if (rapPrint* okno = rapPrint::Instance()) okno->close();
+    }
+}
+
+TEST_F(StatementsTest, MonthlyStatementGroupsAContractorsBillsByDeclaration) {
+    // The first contractor has bills under both declarations in May.
+    const qint64 fpl = Wartosc(QStringLiteral("SELECT MIN(Indfpl) FROM swfpl")).toLongLong();
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, WartNetto, PodKoszWart, "
+                                "PodZaliczka, PIT, Indfpl, miesiac, Rok) VALUES (?, '4/05/2024', '2024-05-20', 'RACH', "
+                                "'1/05/2024', 250, 200, 50, 25, 'PIT-8A', ?, 5, 2024)"),
+                 {rejestr1, fpl});
+    const QString maj = QStringLiteral("05.2024");
+    const QString pdf = Drukuj(QStringLiteral("UMMSC"), QStringLiteral("rapUMMSC1"), nullptr,
+                               {{1, QVariant(), QString()}, {2, maj, maj}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = Tekst(pdf);
+    const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
+    EXPECT_EQ(t.count(jan), 2) << t.toStdString();
+    EXPECT_TRUE(WierszKolejno(t, {"PIT-4", jan, "1 300,00"})) << t.toStdString();
+    EXPECT_TRUE(WierszKolejno(t, {"PIT-8A", jan, "250,00"})) << t.toStdString();
+    const QString maja = QStringLiteral(" FROM umrch WHERE Miesiac = 5 And Rok = 2024");
+    for (const QString pit : {"PIT-4", "PIT-8A"}) {
+        const QString suma = QStringLiteral(" And PIT = '") + pit + u'\'';
+        EXPECT_TRUE(WierszKolejno(t, {QStringLiteral("Razem ") + pit,
+                                      Kwota(Wartosc(QStringLiteral("SELECT sum(WartBrutto)") + maja + suma)),
+                                      Kwota(Wartosc(QStringLiteral("SELECT sum(PodKoszWart)") + maja + suma)),
+                                      Kwota(Wartosc(QStringLiteral("SELECT sum(PodZaliczka)") + maja + suma)),
+                                      Kwota(Wartosc(QStringLiteral("SELECT sum(WartNetto)") + maja + suma))}))
+            << pit.toStdString() << t.toStdString();
+    }
+    EXPECT_TRUE(WierszKolejno(t, {"Razem wszystkie deklaracje:", Kwota(Wartosc(QStringLiteral("SELECT sum(WartBrutto)") + maja)),
+                                  Kwota(Wartosc(QStringLiteral("SELECT sum(WartNetto)") + maja))}))
+        << t.toStdString();
+}
+
+TEST_F(StatementsTest, AccountingNoteCountsTheMonthsBillsInEachGrouping) {
+    const QString maj = QStringLiteral("05.2024");
+    const struct {
+        QVariant rejestr;
+        QString tekst;
+    } przypadki[] = {{QVariant(), QStringLiteral("... (wszystkie)")}, {rejestr1, QStringLiteral("Rejestr")}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst.toStdString());
+        const QString pdf =
+            Drukuj(QStringLiteral("UMNOT"), QStringLiteral("rapUMNOT1"), nullptr, {{1, p.rejestr, p.tekst}, {2, maj, maj}});
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString t = Tekst(pdf);
+        const QString warunek = p.rejestr.isValid() ? QStringLiteral(" And Indrum = ") + p.rejestr.toString() : QString();
+        const QString rachunki = QStringLiteral(" FROM umrch WHERE Miesiac = 5 And Rok = 2024") + warunek;
+        const int ile = Wartosc(QStringLiteral("SELECT count(*)") + rachunki).toInt();
+        const QString brutto = Kwota(Wartosc(QStringLiteral("SELECT sum(WartBrutto)") + rachunki));
+        for (const QString grupa : {"wg rejestrów", "wg pracowników", "wg wyróżników", "wg rodzajów umów"})
+            EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie ") + grupa)) << grupa.toStdString();
+        // Each of the four groupings closes with the month's count and gross amount.
+        const QRegularExpression razem(QStringLiteral("^\\s*Razem\\s+(\\d+)\\s+([\\d ]+,\\d\\d)"),
+                                       QRegularExpression::MultilineOption);
+        QList<QPair<int, QString>> sumy;
+        for (auto it = razem.globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            sumy.append({m.captured(1).toInt(), m.captured(2)});
+        }
+        const QList<QPair<int, QString>> oczekiwane(4, qMakePair(ile, brutto));
+        EXPECT_EQ(sumy, oczekiwane) << t.toStdString();
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+    }
+}
+
+// The house layout of the thirteen: exactly their numbered sections, the style step's objects and
+// the subtitle, and rows whose objects never run over one another (a long name is cut at its column).
+TEST(StatementTemplates, HouseLayout) {
+    const QStringList szablony{"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1",
+                               "rapRPRCH2", "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"};
+    const QStringList styl{"nagRap1", "nagRap2", "nagRap3",  "nagRap4",   "nagRap5",  "rapPakiet",
+                           "picLogo", "boxNaglowek", "rapFiltr", "rapIdent", "ptyRejestr", "numStrona"};
+    for (const QString& n : szablony) {
+        SCOPED_TRACE(n.toStdString());
+        report::Report r;
+        r.Load(report::TemplatesFolder(), n);
+        const int sekcje = QStringList{"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"}.contains(n) ? 7 : 5;
+        QStringList numerowane;
+        for (const auto& s : r.Sections())
+            if (QRegularExpression(QStringLiteral("^Section\\d+$")).match(s->Name).hasMatch()) numerowane << s->Name;
+        numerowane.sort();
+        QStringList oczekiwane;
+        for (int i = 1; i <= sekcje; ++i) oczekiwane << QStringLiteral("Section%1").arg(i);
+        EXPECT_EQ(numerowane, oczekiwane);
+        for (const QString& o : styl) EXPECT_TRUE(r.HasObject(o)) << o.toStdString();
+        EXPECT_EQ(r.Sections(QStringLiteral("SectionTytul")).kind, report::SectionKind::PageHeader);
+        for (const auto& s : r.Sections()) {
+            const auto& obiekty = s->ReportObjects();
+            for (size_t i = 0; i < obiekty.size(); ++i) {
+                const report::ReportObject& a = *obiekty[i];
+                if (a.type != report::ObjectType::Field && a.type != report::ObjectType::Summary) continue;
+                EXPECT_FALSE(a.CanGrow) << a.Name.toStdString();
+                for (size_t j = i + 1; j < obiekty.size(); ++j) {
+                    const report::ReportObject& b = *obiekty[j];
+                    const bool poziomo = a.Left < b.Right() && b.Left < a.Right();
+                    const bool pionowo = a.Top < b.Bottom() && b.Top < a.Bottom();
+                    EXPECT_FALSE(poziomo && pionowo) << a.Name.toStdString() << " / " << b.Name.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
+    const QString pusty = QStringLiteral("01.2020");
+    const int przed = int(user_->messages().size());
+    EXPECT_TRUE(Drukuj(QStringLiteral("UMMSC"), QStringLiteral("rapUMMSC1"), nullptr,
+                       {{1, QVariant(), QString()}, {2, pusty, pusty}})
+                    .isEmpty());
+    ASSERT_EQ(int(user_->messages().size()), przed + 1);
+    EXPECT_EQ(user_->messages().last().text, QStringLiteral("Brak danych  - nie można utworzyć raportu."));
+}
+
+}  // namespace
