@@ -2,6 +2,7 @@
 // demo company: the contract and bill lists, the statements of contracts and bills, the monthly
 // and yearly statements and the accounting note, read back with pdftotext.
 #include "core/printrequest.h"
+#include "platform/export/options.h"
 #include "reports/catalogue.h"
 #include "reports/fixture.h"
 #include "reports/listquery.h"
@@ -88,7 +89,10 @@ protected:
         }
         const QString plik = dir_.file(szablon + QStringLiteral(".pdf"));
         QFile::remove(plik);
-        o->RapEksportOpcje.DiskFileName = plik;
+        exporter::RapEksportOpcje& opcje = exporter::Opcje();
+        opcje.FormatType = exporter::kPdf;
+        opcje.PDFExportAllPages = true;
+        opcje.DiskFileName = plik;
         if (!o->RepPrint(QStringLiteral("Export"), szablon) || !QFile::exists(plik)) return QString();
         return plik;
     }
