@@ -22,6 +22,7 @@
 #include "reports/objects.h"
 #include "reports/parameters.h"
 #include "reports/queries.h"
+#include "reports/stylapply.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -300,7 +301,6 @@ void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }
 
 bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlogo, int liczbaKopii, bool sortuj,
                         int odStrony, int doStrony) {
-    (void)bezlogo;  // the company style and logo come with the report style
     core::WaitCursor czekaj;
     std::unique_ptr<dao::Recordset> rs;
     try {
@@ -329,7 +329,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             return false;
         }
         Postep(20);
-        core::BaseParRead(*db, Szablon(), QString());
+        const QString ident = core::BaseParRead(*db, Szablon(), QString());
         Postep(30);
         objReport.reset();
         const QString obiekt = RapObjectGet(szablon);
@@ -345,6 +345,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         Postep(55);
         objReport->SetDataSource(*rs);
         Postep(60);
+        {
+            // The company's style, heading, logo and margins, before the program's own fields.
+            RapStylZaladuj(*db);
+            const int wiersz = controls::FindValue(ui->lstSzablon->entries(), szablon);
+            RepSetStyle(*db, *objReport, RapStyl(),
+                        {zapytanie.naglowek, zapytanie.opis, RapSzablonOpis.value(wiersz),
+                         RapSzablonPapier.value(wiersz), ident, bezlogo});
+        }
         Postep(80);
         if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it)
             (*it)(*this, *objReport, szablon, opcja);
