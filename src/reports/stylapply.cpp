@@ -3,6 +3,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/settings.h"
+#include "core/step.h"
 #include "mainwindow/programs.h"
 #include "platform/ui/ui.h"
 #include "preview/drukarka.h"
@@ -71,14 +72,6 @@ quint32 Kolor(qint32 kolor) { return kolor < 0 ? 0u : quint32(kolor); }
 bool Tekstowy(const report::ReportObject& o) { return o.Kind() == 1 || o.Kind() == 2; }
 bool Liniowy(const report::ReportObject& o) { return o.Kind() == 3 || o.Kind() == 4; }
 
-template <class F>
-void Cicho(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 QImage LogoFirmy(dao::Database& db) {
     QString sciezka;
     core::LogoRead(db, sciezka);
@@ -110,7 +103,7 @@ bool MaLogoWSekcji2(const QString& templateObject) {
 void LogoZdarzenie(report::Report& rap) {
     rap.OnFormat(kSection2, [](report::Report& r) {
         if (r.Logo.isNull()) return;
-        Cicho([&] { r.Object(kPicLogo).SetPicture(r.Logo); });
+        core::Step([&] { r.Object(kPicLogo).SetPicture(r.Logo); });
     });
 }
 
@@ -236,7 +229,7 @@ void RepSetStyle(dao::Database& db, report::Report& rap, const RapStylRekord& st
         for (int i = 1; i <= 5 && i < w.naglowek.size(); ++i)
             rap.Object(QStringLiteral("nagRap%1").arg(i)).SetText(w.naglowek[i]);
     });
-    if (w.naglowek.size() > 6) Cicho([&] { rap.Object(QStringLiteral("nagRap6")).SetText(w.naglowek[6]); });
+    if (w.naglowek.size() > 6) core::Step([&] { rap.Object(QStringLiteral("nagRap6")).SetText(w.naglowek[6]); });
     // 6. No company lines, no heading.
     krok(QStringLiteral("6"), [&] {
         if ((w.naglowek.value(1) + w.naglowek.value(2) + w.naglowek.value(3)).isEmpty())
