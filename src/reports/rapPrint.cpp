@@ -24,6 +24,7 @@
 #include "reports/parameters.h"
 #include "reports/queries.h"
 #include "reports/rapExport.h"
+#include "reports/stylapply.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -303,7 +304,6 @@ void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }
 
 bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlogo, int liczbaKopii, bool sortuj,
                         int odStrony, int doStrony) {
-    (void)bezlogo;  // the company style and logo come with the report style
     core::WaitCursor czekaj;
     std::unique_ptr<dao::Recordset> rs;
     try {
@@ -332,7 +332,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             return false;
         }
         Postep(20);
-        core::BaseParRead(*db, Szablon(), QString());
+        const QString ident = core::BaseParRead(*db, Szablon(), QString());
         Postep(30);
         objReport.reset();
         const QString obiekt = RapObjectGet(szablon);
@@ -348,6 +348,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         Postep(55);
         objReport->SetDataSource(*rs);
         Postep(60);
+        {
+            // The company's style, heading, logo and margins, before the program's own fields.
+            RapStylZaladuj(*db);
+            const int wiersz = controls::FindValue(ui->lstSzablon->entries(), szablon);
+            RepSetStyle(*db, *objReport, RapStyl(),
+                        {zapytanie.naglowek, zapytanie.opis, RapSzablonOpis.value(wiersz),
+                         RapSzablonPapier.value(wiersz), ident, bezlogo});
+        }
         Postep(80);
         if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it)
             (*it)(*this, *objReport, szablon, opcja);

@@ -33,10 +33,22 @@ std::vector<Required> Build() {
     return t;
 }
 
+// The print run's style step writes its objects into every template, the tax forms included.
+std::vector<Required> WithStyleStep(std::vector<Required> t) {
+    const QStringList objects{"nagRap1",   "nagRap2", "nagRap3",     "nagRap4",  "nagRap5",
+                              "rapPakiet", "picLogo", "boxNaglowek", "rapFiltr", "rapIdent"};
+    for (Required& r : t) {
+        if (!r.sections.contains(QStringLiteral("Section2"))) r.sections << QStringLiteral("Section2");
+        for (const QString& o : objects)
+            if (!r.objects.contains(o)) r.objects << o;
+    }
+    return t;
+}
+
 }  // namespace
 
 const std::vector<Required>& RequiredNames() {
-    static const std::vector<Required> table = Build();
+    static const std::vector<Required> table = WithStyleStep(Build());
     return table;
 }
 
