@@ -31,14 +31,29 @@ ColumnKind KindOf(const report::ReportObject& o, const QList<QList<Cell>>& recor
     return ColumnKind::Text;
 }
 
-// The heading text above `field`: the header text overlapping it most horizontally.
+// Texts of the heading block that head no column: the company lines, the program line, the title,
+// subtitle, filter and identifier.
+bool HeadsNoColumn(const QString& name) {
+    for (const char* p : {"nag", "tyt", "pty"})
+        if (name.startsWith(QLatin1String(p))) return true;
+    return name == QLatin1String("rapPakiet") || name == QLatin1String("rapFiltr") ||
+           name == QLatin1String("rapIdent");
+}
+
+// The heading text above `field`: the header text overlapping it most horizontally; column headings
+// (named "kol...") first when the template has them.
 QString HeadingOf(const report::Report& r, const report::ReportObject& field) {
+    bool columnHeadings = false;
+    for (const auto& s : r.Sections())
+        for (const auto& o : s->ReportObjects())
+            if (o->type == ObjectType::Text && o->Name.startsWith(QLatin1String("kol"))) columnHeadings = true;
     QString best;
     int bestOverlap = 0;
     for (const auto& s : r.Sections()) {
         if (s->Suppress || (s->kind != SectionKind::PageHeader && s->kind != SectionKind::ReportHeader)) continue;
         for (const auto& o : s->ReportObjects()) {
-            if (o->type != ObjectType::Text || o->Suppress) continue;
+            if (o->type != ObjectType::Text || o->Suppress || HeadsNoColumn(o->Name)) continue;
+            if (columnHeadings && !o->Name.startsWith(QLatin1String("kol"))) continue;
             const int overlap = std::min(o->Right(), field.Right()) - std::max(o->Left, field.Left);
             if (overlap > bestOverlap) {
                 bestOverlap = overlap;
