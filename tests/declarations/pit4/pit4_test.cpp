@@ -295,6 +295,12 @@ TEST_F(Pit4RunTest, PayerBlockOfACompanyAndOfANaturalPerson) {
 }
 
 TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {
+    // A "Miesiąc" that reads as no month never reaches the form (no declaration for "00.0").
+    EXPECT_TRUE(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"), Miesiecznie(QStringLiteral("2024"))).isEmpty());
+    ASSERT_FALSE(user_->messages().empty());
+    EXPECT_TRUE(user_->messages().back().text.contains(QStringLiteral("nie wskazuje miesiąca")));
+    Okno().close();
+
     const auto przed = user_->messages().size();
     EXPECT_TRUE(Drukuj(QStringLiteral("PIT8A"), QStringLiteral("rapPIT8A1"), Miesiecznie(QStringLiteral("3.2007"))).isEmpty());
     ASSERT_EQ(user_->messages().size(), przed + 1);
