@@ -107,12 +107,15 @@ void Assemble() {
     bills::UstawPodgladUmowy(contracts::PokazUmowe);
     reports::InstallReportPrint();
     // The program's fields of the document printouts, by the template object that prints them.
-    for (const char* obiekt : {"rapDOKUM1", "rapDOKRC1", "rapDOKRS1", "rapKOBIO1", "rapKOBIO2"})
+    for (const char* obiekt : {"rapDOKUM1", "rapDOKRC1", "rapDOKRS1", "rapKOBIO1", "rapKOBIO2",
+                               "rapPIT4", "rapPIT406", "rapPIT8A", "rapPIT8A06",
+                               "rapPIT8B03", "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108",
+                               "rapPIT1109", "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118"})
         reports::RapFieldsTable()[QLatin1String(obiekt)] = [](reports::rapPrint& okno, report::Report& raport,
                                                               const QString& szablon, const QString& opcja) {
             declarations::ParRapy parRap;
             for (int n = 1; n <= 8; ++n) parRap << okno.ParRap(n).value_or(QVariant());
-            declarations::RapFieldsSet(raport, szablon, parRap, opcja);
+            return declarations::RapFieldsSet(raport, szablon, parRap, opcja);
         };
     reports::InstallCommands();
 }

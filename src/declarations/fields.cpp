@@ -2,6 +2,7 @@
 
 #include "core/kwotaslownie.h"
 #include "declarations/lookups.h"
+#include "declarations/pity.h"
 #include "platform/ui/ui.h"
 #include "reports/parameters.h"
 #include "session/session.h"
@@ -279,19 +280,26 @@ const QList<Rodzina>& Rodziny() {
         {{QStringLiteral("rapDOKRS1"), QStringLiteral("rapDOKRS2")}, RachunekStandardowy},
         {{QStringLiteral("rapDOKRC1")}, RachunekWlasny},
         {{QStringLiteral("rapKOBIO1"), QStringLiteral("rapKOBIO2")}, Koperta},
+        {NazwyPit4(), DeklaracjaMiesieczna},
+        {NazwyPit8A(), DeklaracjaMiesieczna},
+        {NazwyPit11(), DeklaracjaRoczna},
     };
     return rodziny;
 }
 
-void RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode) {
+bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode) {
     for (const Rodzina& r : Rodziny()) {
         if (!r.nazwy.contains(name, Qt::CaseSensitive)) continue;
         try {
             r.galaz(rap, name, parRap, mode);
+        } catch (const WydrukPrzerwany& p) {
+            ui::MsgBox(p.tekst, ui::Buttons::Ok, ui::Icon::Warning);
+            return false;
         } catch (const std::exception&) {
         }
-        return;
+        return true;
     }
+    return true;
 }
 
 }  // namespace declarations

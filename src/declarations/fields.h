@@ -25,8 +25,14 @@ inline const QString kExport = QStringLiteral("Export");
 
 // Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
 // report parameters are read from reports::RapParametry() by position. A name of no family leaves
-// the template as it is.
-void RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+// the template as it is. False when a branch stopped the printout (its message shown).
+bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+
+// Thrown by a branch when the printout must not go on (not a std::exception, so no step swallows
+// it): RapFieldsSet shows the text as a warning and returns false.
+struct WydrukPrzerwany {
+    QString tekst;
+};
 
 // One family of template names and its branch.
 struct Rodzina {

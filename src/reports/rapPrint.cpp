@@ -357,8 +357,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
                          RapSzablonPapier.value(wiersz), ident, bezlogo});
         }
         Postep(80);
-        if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it)
-            (*it)(*this, *objReport, szablon, opcja);
+        if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it) {
+            if (!(*it)(*this, *objReport, szablon, opcja)) {
+                Postep(0);
+                rs->Close();
+                objReport.reset();
+                return false;
+            }
+        }
         Postep(100);
 
         bool wynik = true;

@@ -33,9 +33,9 @@ namespace reports {
 class rapPrint;
 
 // The program's own fields of a template object and its section handlers, by the object's name;
-// a name without an entry prints as loaded.
+// a name without an entry prints as loaded. False stops the run (the handler has said why).
 using RapFieldsHandler =
-    std::function<void(rapPrint& okno, report::Report& raport, const QString& szablon, const QString& opcja)>;
+    std::function<bool(rapPrint& okno, report::Report& raport, const QString& szablon, const QString& opcja)>;
 QHash<QString, RapFieldsHandler>& RapFieldsTable();
 
 inline const QString kNieZamykajOkna = QStringLiteral("Nie zamykaj okna");

@@ -1,0 +1,208 @@
+#include "declarations/pity.h"
+
+#include "core/fieldops.h"
+#include "declarations/lookups.h"
+#include "declarations/pit11.h"
+#include "reports/parameters.h"
+#include "session/session.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace declarations {
+
+namespace {
+
+const QString kSekcja3 = QStringLiteral("Section3");
+const QString kSekcja6 = QStringLiteral("Section6");
+const QString kSekcja7 = QStringLiteral("Section7");
+
+// The sections a page selection hides, in the order it hides them; a whole form hides none.
+QStringList Ukryte(const QString& name) {
+    static const QHash<QString, QStringList> ukryte{
+        {QStringLiteral("rapPIT41"), {kSekcja6}},           {QStringLiteral("rapPIT42"), {kSekcja3}},
+        {QStringLiteral("rapPIT8A1"), {kSekcja6}},          {QStringLiteral("rapPIT8A2"), {kSekcja3}},
+        {QStringLiteral("rapPIT8B1"), {kSekcja6, kSekcja7}}, {QStringLiteral("rapPIT8B2"), {kSekcja3, kSekcja7}},
+        {QStringLiteral("rapPIT8B3"), {kSekcja3, kSekcja6}},
+    };
+    return ukryte.value(name);
+}
+
+// One step of the form: whatever it throws skips it and the next runs.
+template <class F>
+void Pole(F&& krok) {
+    try {
+        krok();
+    } catch (const std::exception&) {
+    }
+}
+
+void Wpisz(report::Report& rap, const QString& obiekt, const QString& tekst) {
+    Pole([&] { rap.Object(obiekt).SetText(tekst); });
+}
+
+void UkryjStrony(report::Report& rap, const QString& name) {
+    for (const QString& s : Ukryte(name)) Pole([&] { rap.Sections(s).Suppress = true; });
+}
+
+// Report parameter `n` (from 1), or nullptr.
+const reports::RapParametr* Parametr(int n) { return reports::RapParam(n); }
+
+QString Tekst(int n) {
+    const reports::RapParametr* p = Parametr(n);
+    return p ? reports::TekstParametru(*p) : QString();
+}
+
+// A date value as "dd.mm.yyyy"; nothing when it is no date.
+std::optional<QString> DataFormularza(const dao::Value& v) {
+    QDate d;
+    switch (v.typeId()) {
+    case QMetaType::QDate: d = v.toDate(); break;
+    case QMetaType::QDateTime: d = v.toDateTime().date(); break;
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        break;
+    }
+    default: break;
+    }
+    if (!d.isValid()) return std::nullopt;
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The person filling in the form and the date: parameters `imie`, `imie` + 1 and `imie` + 2.
+void Wypelniajacy(report::Report& rap, int imie) {
+    Wpisz(rap, QStringLiteral("txtOswImie"), Tekst(imie));
+    Wpisz(rap, QStringLiteral("txtOswNazwisko"), Tekst(imie + 1));
+    const reports::RapParametr* p = Parametr(imie + 2);
+    if (!p || !p->Wartosc) return;
+    if (const auto data = DataFormularza(*p->Wartosc)) Wpisz(rap, QStringLiteral("txtOswData"), *data);
+}
+
+void BezPrawegoIDolnegoMarginesu(report::Report& rap) {
+    rap.RightMargin = 0;
+    rap.BottomMargin = 0;
+}
+
+// A form is not printed without its payer.
+void WymagajPlatnika() {
+    if (!FirmaJest()) throw WydrukPrzerwany{kBrakPlatnika};
+}
+
+}  // namespace
+
+const QStringList& NazwyPit4() {
+    static const QStringList n{QStringLiteral("rapPIT412"), QStringLiteral("rapPIT41"), QStringLiteral("rapPIT42")};
+    return n;
+}
+
+const QStringList& NazwyPit8A() {
+    static const QStringList n{QStringLiteral("rapPIT8A12"), QStringLiteral("rapPIT8A1"), QStringLiteral("rapPIT8A2")};
+    return n;
+}
+
+const QStringList& NazwyPit11() {
+    static const QStringList n{QStringLiteral("rapPIT8B12"), QStringLiteral("rapPIT8B1"), QStringLiteral("rapPIT8B2"),
+                               QStringLiteral("rapPIT8B3")};
+    return n;
+}
+
+void DeklaracjaMiesieczna(report::Report& rap, const QString& name, const ParRapy&, const QString&) {
+    WymagajPlatnika();
+    UkryjStrony(rap, name);
+    int miesiac = 0, rok = 0;
+    Pole([&] { core::OkresParse(dao::Value(Tekst(1)), miesiac, rok); });
+    const QString mm = (QStringLiteral("0") + QString::number(miesiac)).right(2);
+    Wpisz(rap, QStringLiteral("txtMiesiac"), mm);
+    Wpisz(rap, QStringLiteral("txtRok"), QString::number(rok));
+    Wpisz(rap, QStringLiteral("txtMiesRok"), mm + u'.' + QString::number(rok));
+    Wpisz(rap, QStringLiteral("txtPlaUS"), UrzadFirmy());
+    Wypelniajacy(rap, 2);
+    Pole([&] { WpiszPlatnika(rap, NazwyPit4().contains(name) ? QStringLiteral("PIT-4") : QStringLiteral("PIT-8A")); });
+    BezPrawegoIDolnegoMarginesu(rap);
+}
+
+void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& parRap, const QString&) {
+    WymagajPlatnika();
+    const QString rok = Tekst(1);
+    // The page-3 selection of a two-page layout would print sheets without the form.
+    if (name == u"rapPIT8B3") {
+        const auto& sekcje = rap.Sections();
+        if (std::none_of(sekcje.begin(), sekcje.end(), [](const auto& s) { return s->Name == kSekcja7; }))
+            throw WydrukPrzerwany{kBrakStrony3.arg(rok)};
+    }
+    UkryjStrony(rap, name);
+    Wypelniajacy(rap, 3);
+    Pole([&] {
+        const reports::RapParametr* p = Parametr(1);
+        if (!p || !p->Wartosc || dao::IsNull(*p->Wartosc)) return;
+        bool ok = false;
+        const double r = p->Wartosc->toString().trimmed().replace(u',', u'.').toDouble(&ok);
+        if (!ok) return;
+        if (r == 2003 || r > 2010) {
+            Wpisz(rap, QStringLiteral("txtRok"), rok);
+        } else {
+            Wpisz(rap, QStringLiteral("txtDataod"), QStringLiteral("01.01.") + rok);
+            Wpisz(rap, QStringLiteral("txtDatado"), QStringLiteral("31.12.") + rok);
+        }
+    });
+    Pole([&] { WpiszPlatnika(rap, QStringLiteral("PIT-8B")); });
+    BezPrawegoIDolnegoMarginesu(rap);
+    Pole([&] { Pit11Zdarzenia(rap, name, parRap); });
+}
+
+void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
+    if (rodzaj != u"PIT-4" && rodzaj != u"PIT-8A" && rodzaj != u"PIT-8B") return;
+    const auto& db = session::state().BazaDanych;
+    if (!db || !db->IsOpen()) return;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Snapshot);
+        if (!rs->IsEOF()) {
+            const dao::Value fizyczna = rs->Get(QStringLiteral("OsobaFizyczna"));
+            const bool osoba = !dao::IsNull(fizyczna) && fizyczna.toBool();
+            auto kolumna = [&](const char* nazwa) { return core::RstToText(*rs, QString::fromLatin1(nazwa)); };
+            if (osoba) {
+                Wpisz(rap, QStringLiteral("txtPlaRodzaj"), kPlatnikOsoba);
+                Pole([&] {
+                    const QString data = DataFormularza(rs->Get(QStringLiteral("Dataur"))).value_or(QString());
+                    Wpisz(rap, QStringLiteral("txtPlaNazwisko"),
+                          kolumna("nazwa") + u' ' + kolumna("Imie") + QStringLiteral(", ") + data);
+                });
+            } else {
+                Wpisz(rap, QStringLiteral("txtPlaRodzaj"), kPlatnikNieOsoba);
+                Wpisz(rap, QStringLiteral("txtPlaNazwa"), kolumna("nazwa"));
+            }
+            const struct {
+                const char* obiekt;
+                const char* kolumna;
+            } adres[] = {{"txtPlaNIP", "NIP"},
+                         {"txtPlaKraj", "Kraj"},
+                         {"txtPlaWojewodztwo", "Wojewodztwo"},
+                         {"txtPlaPowiat", "Powiat"},
+                         {"txtPlaGmina", "Gmina"},
+                         {"txtPlaUlica", "Ulica"},
+                         {"txtPlaNrDomu", "Nrdomu"},
+                         {"txtPlaNrLokalu", "Nrlokalu"},
+                         {"txtPlaMiejscowosc", "Miejscowosc"},
+                         {"txtPlaKod", "Kod"},
+                         {"txtPlaPoczta", "Poczta"}};
+            for (const auto& a : adres) Wpisz(rap, QString::fromLatin1(a.obiekt), kolumna(a.kolumna));
+        }
+    } catch (const std::exception&) {
+    }
+    if (rs) {
+        try {
+            rs->Close();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace declarations

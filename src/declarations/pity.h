@@ -1,0 +1,42 @@
+// The tax forms PIT-4, PIT-8A and PIT-11 (inside the program still PIT-8B): the pages a page
+// selection prints, the period, the person filling in the form and the date, the company's tax
+// office, the payer block, and the right and bottom margins at 0 so the form keeps its place on
+// the paper.
+#pragma once
+
+#include "declarations/fields.h"
+
+#include <QStringList>
+
+namespace declarations {
+
+// The page selections of each form, as the catalogue offers them.
+const QStringList& NazwyPit4();
+const QStringList& NazwyPit8A();
+const QStringList& NazwyPit11();
+
+// The monthly declarations (PIT-4, PIT-8A): report parameters 1 "Miesiąc", 2 "Imię", 3 "Nazwisko",
+// 4 "Data wypełnienia".
+void DeklaracjaMiesieczna(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+// The yearly information (PIT-11): 1 "Rok", 2 "Pracownik", 3 "Imię", 4 "Nazwisko", 5 "Data
+// wypełnienia"; then the form's own section events (Pit11Zdarzenia).
+void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+
+// The payer block from the company row: "PIT-4", "PIT-8A" or "PIT-8B" (exactly; any other kind
+// writes nothing). Each object stands alone: one the template lacks is skipped. No company row:
+// nothing is written.
+void WpiszPlatnika(report::Report& rap, const QString& rodzaj);
+
+// The two payer-kind lines (74 characters; both boxes shown, the mark moves).
+inline const QString kPlatnikNieOsoba =
+    QStringLiteral("[X] 1. płatnik niebędący osobą fizyczną             [  ] 2. osoba fizyczna");
+inline const QString kPlatnikOsoba =
+    QStringLiteral("[  ] 1. płatnik niebędący osobą fizyczną             [X] 2. osoba fizyczna");
+
+// A tax form is not printed without its payer.
+inline const QString kBrakPlatnika = QStringLiteral("Brak danych firmy (płatnika). Uzupełnij je: Baza, Dane firmy.");
+// The page-3 selection of PIT-11 for a layout of two pages ("%1": the year).
+inline const QString kBrakStrony3 =
+    QStringLiteral("Formularz PIT-11 za rok %1 ma tylko dwie strony: strona 3 nie zostanie wydrukowana.");
+
+}  // namespace declarations

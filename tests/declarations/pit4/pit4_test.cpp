@@ -1,0 +1,319 @@
+// The tax-form pages: the page selections, the period, the company's tax office, the person filling
+// in the form, the margins, the PIT-11 period rule, and the printouts that must not go on; then whole
+// printouts through the print dialog's run read back from the PDF.
+#include "pit4test.h"
+
+#include "app/assembly.h"
+#include "core/printrequest.h"
+#include "declarations/lookups.h"
+#include "declarations/pity.h"
+#include "mainwindow/commands.h"
+#include "platform/controls/qorlist.h"
+#include "reports/parameters.h"
+#include "reports/rapPrint.h"
+
+#include <QFile>
+
+using namespace declarations;
+using pit4test::Par;
+using pit4test::Pit4Test;
+
+namespace {
+
+// The page sections hidden (the form's empty report footer is hidden in the template itself).
+QStringList Ukryte(report::Report& r) {
+    QStringList u;
+    for (const auto& s : r.Sections())
+        if (s->Suppress && s->kind == report::SectionKind::Details) u << s->Name;
+    return u;
+}
+
+// "Miesiąc", "Imię", "Nazwisko", "Data wypełnienia".
+QList<Par> Miesiecznie(const QString& miesiac, const QString& imie = QStringLiteral("Ewa"),
+                       const QString& nazwisko = QStringLiteral("Wiśniewska"),
+                       const dao::Value& data = QDate(2024, 4, 10)) {
+    return {{miesiac, miesiac}, {imie, imie}, {nazwisko, nazwisko}, {QString(), data}};
+}
+
+QString T(report::Report& r, const char* obiekt) { return r.Object(QString::fromLatin1(obiekt)).Text(); }
+
+TEST_F(Pit4Test, MonthlyFormsPagesPeriodOfficeDeclarantAndMargins) {
+    const struct {
+        const char* szablon;
+        const char* obiekt;
+        QString miesiac;
+        QStringList ukryte;
+        QString mm, rok, miesRok;
+    } przypadki[] = {
+        {"rapPIT412", "rapPIT4", "03.2024", {}, "03", "2024", "03.2024"},
+        {"rapPIT41", "rapPIT4", "3.2024", {"Section6"}, "03", "2024", "03.2024"},
+        {"rapPIT42", "rapPIT406", "7.2006", {"Section3"}, "07", "2006", "07.2006"},
+        {"rapPIT8A12", "rapPIT8A", "12.2023", {}, "12", "2023", "12.2023"},
+        {"rapPIT8A1", "rapPIT8A", "12.2005", {"Section6"}, "12", "2005", "12.2005"},
+        {"rapPIT8A2", "rapPIT8A06", "1.2006", {"Section3"}, "01", "2006", "01.2006"},
+        {"rapPIT41", "rapPIT4", "2024", {"Section6"}, "00", "0", "00.0"},
+        {"rapPIT41", "rapPIT4", "", {"Section6"}, "00", "0", "00.0"},
+    };
+    const QString urzad = UrzadFirmy();
+    ASSERT_FALSE(urzad.isEmpty());
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.szablon) + " " + p.miesiac.toStdString());
+        Parametry(Miesiecznie(p.miesiac));
+        auto r = Szablon(QString::fromLatin1(p.obiekt));
+        r->LeftMargin = 777;
+        r->TopMargin = 888;
+        EXPECT_TRUE(RapFieldsSet(*r, QString::fromLatin1(p.szablon), {}, kDrukuj));
+        EXPECT_EQ(Ukryte(*r), p.ukryte);
+        EXPECT_EQ(T(*r, "txtMiesiac"), p.mm);
+        EXPECT_EQ(T(*r, "txtRok"), p.rok);
+        EXPECT_EQ(T(*r, "txtMiesRok"), p.miesRok);
+        EXPECT_EQ(T(*r, "txtPlaUS"), urzad);
+        EXPECT_EQ(T(*r, "txtOswImie"), QStringLiteral("Ewa"));
+        EXPECT_EQ(T(*r, "txtOswNazwisko"), QStringLiteral("Wiśniewska"));
+        EXPECT_EQ(T(*r, "txtOswData"), QStringLiteral("10.04.2024"));
+        EXPECT_EQ(T(*r, "txtPlaRodzaj"), kPlatnikNieOsoba);
+        EXPECT_EQ(T(*r, "txtPlaNazwa"), QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o."));
+        EXPECT_EQ(r->RightMargin, 0);
+        EXPECT_EQ(r->BottomMargin, 0);
+        EXPECT_EQ(r->LeftMargin, 777);
+        EXPECT_EQ(r->TopMargin, 888);
+    }
+    EXPECT_TRUE(user_->messages().empty());
+}
+
+TEST_F(Pit4Test, DeclarantLeftEmptyOrUnsetKeepsItsBoxes) {
+    const struct {
+        const char* opis;
+        dao::Value data;
+        QString oczekiwana;
+    } przypadki[] = {
+        {"date", QDate(2024, 12, 31), QStringLiteral("31.12.2024")},
+        {"date and time", QDateTime(QDate(2024, 1, 2), QTime(13, 5)), QStringLiteral("02.01.2024")},
+        {"ISO text", QStringLiteral("2024-02-29"), QStringLiteral("29.02.2024")},
+        {"unset", dao::Null(), QStringLiteral("szablon")},
+        {"not a date", QStringLiteral("wczoraj"), QStringLiteral("szablon")},
+    };
+    for (const auto& p : przypadki) {
+        Parametry(Miesiecznie(QStringLiteral("5.2024"), QString(), QString(), p.data));
+        auto r = Szablon(QStringLiteral("rapPIT4"));
+        r->Object(QStringLiteral("txtOswData")).SetText(QStringLiteral("szablon"));
+        r->Object(QStringLiteral("txtOswImie")).SetText(QStringLiteral("szablon"));
+        RapFieldsSet(*r, QStringLiteral("rapPIT412"), {}, kPodglad);
+        EXPECT_EQ(T(*r, "txtOswData"), p.oczekiwana) << p.opis;
+        EXPECT_EQ(T(*r, "txtOswImie"), QString()) << p.opis;
+        EXPECT_EQ(T(*r, "txtOswNazwisko"), QString()) << p.opis;
+        EXPECT_EQ(r->RightMargin, 0) << p.opis;
+    }
+}
+
+TEST_F(Pit4Test, Pit11PeriodRuleAndPageSelections) {
+    const struct {
+        const char* szablon;
+        int rok;
+        QString txtRok, od, doDnia;
+        QStringList ukryte;
+        QStringList strony;  // what the PDF shows
+    } przypadki[] = {
+        {"rapPIT8B12", 2003, "2003", "", "", {}, {"STRONA 1", "STRONA 2", "STRONA 3"}},
+        {"rapPIT8B1", 2005, "", "01.01.2005", "31.12.2005", {"Section6", "Section7"}, {"STRONA 1"}},
+        {"rapPIT8B2", 2010, "", "01.01.2010", "31.12.2010", {"Section3", "Section7"}, {"STRONA 2"}},
+        {"rapPIT8B3", 2011, "2011", "", "", {"Section3", "Section6"}, {"STRONA 3"}},
+        {"rapPIT8B12", 2002, "", "01.01.2002", "31.12.2002", {}, {"STRONA 1", "STRONA 2", "STRONA 3"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.szablon) + " " + std::to_string(p.rok));
+        const QString rok = QString::number(p.rok);
+        Parametry({{rok, p.rok}, {QStringLiteral("...(wszyscy)"), dao::Null()}, {QStringLiteral("Jan"), QStringLiteral("Jan")},
+                   {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")}, {QString(), QDate(2025, 2, 20)}});
+        auto r = Pit11(true);
+        ASSERT_TRUE(r);
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT Indbio FROM swbio WHERE Indbio = 1"), dao::RecordsetType::Snapshot);
+        r->SetDataSource(*rs);
+        EXPECT_TRUE(RapFieldsSet(*r, QString::fromLatin1(p.szablon), {}, kDrukuj));
+        EXPECT_EQ(Ukryte(*r), p.ukryte);
+        EXPECT_EQ(T(*r, "txtRok"), p.txtRok);
+        EXPECT_EQ(T(*r, "txtDataod"), p.od);
+        EXPECT_EQ(T(*r, "txtDatado"), p.doDnia);
+        EXPECT_EQ(T(*r, "txtOswImie"), QStringLiteral("Jan"));
+        EXPECT_EQ(T(*r, "txtOswNazwisko"), QStringLiteral("Kowalski"));
+        EXPECT_EQ(T(*r, "txtOswData"), QStringLiteral("20.02.2025"));
+        EXPECT_EQ(T(*r, "txtPlaRodzaj"), kPlatnikNieOsoba);
+        EXPECT_EQ(r->RightMargin, 0);
+        EXPECT_EQ(r->BottomMargin, 0);
+        const QString pdf = dir_.file(QStringLiteral("pit11.pdf"));
+        r->ExportPdf(pdf);
+        rs->Close();
+        EXPECT_EQ(testsupport::PdfPageCount(pdf), p.strony.size());
+        const QString tekst = testsupport::PdfText(pdf);
+        for (const QString s : {"STRONA 1", "STRONA 2", "STRONA 3"}) EXPECT_EQ(tekst.contains(s), p.strony.contains(s)) << s.toStdString();
+    }
+}
+
+TEST_F(Pit4Test, AFormWithoutItsPayerOrPageDoesNotGoOn) {
+    const QList<Par> rok{{QStringLiteral("2014"), 2014}, {QString(), dao::Null()}};
+    auto dwieStrony = Pit11(false);
+    ASSERT_TRUE(dwieStrony);
+    Parametry(rok);
+    EXPECT_FALSE(RapFieldsSet(*dwieStrony, QStringLiteral("rapPIT8B3"), {}, kDrukuj));
+    ASSERT_EQ(user_->messages().size(), 1u);
+    EXPECT_EQ(user_->messages().back().text, kBrakStrony3.arg(QStringLiteral("2014")));
+    EXPECT_EQ(T(*dwieStrony, "txtPlaRodzaj"), QString());
+    EXPECT_TRUE(RapFieldsSet(*dwieStrony, QStringLiteral("rapPIT8B2"), {}, kDrukuj));
+
+    db().Execute(QStringLiteral("DELETE FROM dbfir"));
+    const struct {
+        const char* szablon;
+        bool trzeciaStrona;
+    } przypadki[] = {{"rapPIT41", false}, {"rapPIT8A12", false}, {"rapPIT8B1", true}, {"rapPIT8B3", false}};
+    for (const auto& p : przypadki) {
+        Parametry(QString::fromLatin1(p.szablon).startsWith(u"rapPIT8B") ? rok : Miesiecznie(QStringLiteral("3.2024")));
+        auto r = QString::fromLatin1(p.szablon).startsWith(u"rapPIT8B") ? Pit11(p.trzeciaStrona) : Szablon(QStringLiteral("rapPIT4"));
+        const auto przed = user_->messages().size();
+        EXPECT_FALSE(RapFieldsSet(*r, QString::fromLatin1(p.szablon), {}, kDrukuj)) << p.szablon;
+        ASSERT_EQ(user_->messages().size(), przed + 1) << p.szablon;
+        EXPECT_EQ(user_->messages().back().text, kBrakPlatnika);
+        EXPECT_TRUE(Ukryte(*r).isEmpty()) << p.szablon;
+    }
+}
+
+// --- whole printouts --------------------------------------------------------------------------
+
+class Pit4RunTest : public Pit4Test {
+protected:
+    void SetUp() override {
+        Pit4Test::SetUp();
+        mainwindow::ResetCommands();
+        app::Assemble();
+        Umowa(billtest::Kontrakt{});
+        // March 2024 (PIT-4), December 2023 (PIT-4), a month of 2006 (both forms), a month of 2005 (PIT-8A).
+        Rachunek(QStringLiteral("1/03/2024"), QStringLiteral("1/06/2024"), QStringLiteral("1234,56"), QDate(2024, 3, 20));
+        Rachunek(QStringLiteral("2/03/2024"), QStringLiteral("1/06/2024"), QStringLiteral("1000"), QDate(2024, 3, 25));
+        Rachunek(QStringLiteral("1/12/2023"), QStringLiteral("1/06/2024"), QStringLiteral("765,43"), QDate(2023, 12, 5));
+        Rachunek(QStringLiteral("1/05/2006"), QStringLiteral("1/06/2024"), QStringLiteral("2006,06"), QDate(2006, 5, 5));
+        Rachunek(QStringLiteral("2/05/2006"), QStringLiteral("1/06/2024"), QStringLiteral("606,60"), QDate(2006, 5, 6));
+        Rachunek(QStringLiteral("1/11/2005"), QStringLiteral("1/06/2024"), QStringLiteral("505,50"), QDate(2005, 11, 7));
+        db().Execute(QStringLiteral("UPDATE umrch SET PIT = 'PIT-8A' WHERE numer IN ('2/05/2006', '1/11/2005')"));
+        db().Execute(QStringLiteral("UPDATE umrch SET UbSpoPraWart = 100.5, PodKoszWart = 200.25, PodPodstawa = 934, "
+                                    "PodZaliczka = 111, UbZdPraWart = 90.12, PodZdroWart = 77.6 WHERE numer = '1/03/2024'"));
+    }
+    void TearDown() override {
+        if (reports::rapPrint* o = reports::rapPrint::Instance()) o->close();
+        core::SetReportPrintHandler(nullptr);
+        mainwindow::ResetCommands();
+        reports::RapFieldsTable().clear();
+        Pit4Test::TearDown();
+    }
+    // The form printed to PDF through the print dialog's run; the empty path when the run stopped.
+    QString Drukuj(const QString& kod, const QString& szablon, const QList<Par>& parametry) {
+        core::PrintRequest r{kod, QString(), QStringLiteral("Deklaracja")};
+        r.BezPokazu = true;
+        core::ReportPrint(nullptr, r);
+        reports::rapPrint* o = reports::rapPrint::Instance();
+        if (!o) return QString();
+        o->findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(szablon);
+        auto& tablica = *reports::RapParametry();
+        for (int i = 0; i < parametry.size() && i + 1 < tablica.size(); ++i) {
+            tablica[i + 1].Tekst = parametry[i].tekst;
+            tablica[i + 1].Wartosc = parametry[i].wartosc;
+        }
+        const QString pdf = dir_.file(szablon + QStringLiteral(".pdf"));
+        QFile::remove(pdf);
+        o->RapEksportOpcje.DiskFileName = pdf;
+        if (!o->RepPrint(QStringLiteral("Export"), szablon)) return QString();
+        return pdf;
+    }
+    static reports::rapPrint& Okno() { return *reports::rapPrint::Instance(); }
+};
+
+TEST_F(Pit4RunTest, PageSelectionsPeriodsAndAmounts) {
+    const struct {
+        const char* kod;
+        const char* szablon;
+        QString miesiac;
+        QStringList strony;  // "strona 1 z 2", "strona 2 z 2"
+        QStringList widac;
+    } przypadki[] = {
+        {"PIT4", "rapPIT412", "03.2024", {"1", "2"},
+         {"PIT-4", "03.2024", "2 234,56", "100,50", "200,25", "934,00", "111,00", "90,12", "77,60", "Ewa", "Wiśniewska",
+          "10.04.2024", "Wersja formularza dla miesięcy do 2005 r. i od 2007 r."}},
+        {"PIT4", "rapPIT41", "3.2024", {"1"}, {"03.2024", "2 234,56", "Pracownia Projektowa Lumen Sp. z o.o."}},
+        {"PIT4", "rapPIT42", "3.2024", {"2"}, {"Ewa", "Wiśniewska", "10.04.2024", "111,00"}},
+        {"PIT4", "rapPIT41", "12.2023", {"1"}, {"12.2023", "765,43"}},
+        {"PIT4", "rapPIT41", "5.2006", {"1"}, {"05.2006", "2 006,06", "Wersja formularza dla miesięcy 2006 r."}},
+        {"PIT8A", "rapPIT8A12", "11.2005", {"1", "2"}, {"PIT-8A", "11.2005", "505,50", "Wersja formularza dla miesięcy do 2005 r."}},
+        {"PIT8A", "rapPIT8A1", "11.2005", {"1"}, {"PIT-8A", "505,50"}},
+        {"PIT8A", "rapPIT8A2", "11.2005", {"2"}, {"Wiśniewska"}},
+        {"PIT8A", "rapPIT8A12", "5.2006", {"1", "2"}, {"05.2006", "606,60", "Wersja formularza dla miesięcy 2006 r."}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.szablon) + " " + p.miesiac.toStdString());
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), Miesiecznie(p.miesiac));
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(testsupport::PdfPageCount(pdf), p.strony.size());
+        const QString tekst = testsupport::PdfText(pdf);
+        for (const QString s : {"1", "2"})
+            EXPECT_EQ(tekst.contains(QStringLiteral("strona %1 z 2").arg(s)), p.strony.contains(s)) << s.toStdString();
+        for (const QString& w : p.widac) EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+        report::Report& r = *Okno().objReport;
+        EXPECT_EQ(r.RightMargin, 0);
+        EXPECT_EQ(r.BottomMargin, 0);
+        EXPECT_GT(r.LeftMargin, 0);
+        EXPECT_GT(r.TopMargin, 0);
+    }
+}
+
+TEST_F(Pit4RunTest, AMonthWithoutBillsPrintsEmptyAmounts) {
+    const QString pdf = Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"), Miesiecznie(QStringLiteral("5.2024")));
+    ASSERT_FALSE(pdf.isEmpty());
+    report::Report& r = *Okno().objReport;
+    r.SetCurrentRecord(0);
+    for (const char* o : {"numWartBrutto", "numUbSpoPraWart", "numPodKoszWart", "numPodPodstawa", "numPodZaliczka",
+                          "numUbZdPraWart", "numPodZdroWart", "numWartNetto"})
+        EXPECT_EQ(r.Object(QString::fromLatin1(o)).DisplayText(), QString()) << o;
+    EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("05.2024")));
+}
+
+TEST_F(Pit4RunTest, PayerBlockOfACompanyAndOfANaturalPerson) {
+    const QString firma = testsupport::PdfText(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"),
+                                                      Miesiecznie(QStringLiteral("3.2024"))));
+    EXPECT_TRUE(firma.contains(kPlatnikNieOsoba.simplified())) << firma.toStdString();
+    for (const char* w : {"Pracownia Projektowa Lumen Sp. z o.o.", "Nowoursynowska", "02-797", "mazowieckie"})
+        EXPECT_TRUE(firma.contains(QString::fromUtf8(w))) << w;
+    EXPECT_EQ(Okno().objReport->Object(QStringLiteral("txtPlaRodzaj")).Text(), kPlatnikNieOsoba);
+
+    db().Execute(QStringLiteral("UPDATE dbfir SET OsobaFizyczna = -1, nazwa = 'Nowak', Imie = 'Anna', Dataur = ?, "
+                                "NIP = '526-104-43-71'"),
+                 {QDateTime(QDate(1970, 3, 5), QTime())});
+    Okno().close();
+    const QString osoba = testsupport::PdfText(Drukuj(QStringLiteral("PIT8A"), QStringLiteral("rapPIT8A1"),
+                                                      Miesiecznie(QStringLiteral("11.2005"))));
+    EXPECT_TRUE(osoba.contains(kPlatnikOsoba.simplified())) << osoba.toStdString();
+    EXPECT_TRUE(osoba.contains(QStringLiteral("Nowak Anna, 05.03.1970")));
+    EXPECT_TRUE(osoba.contains(QStringLiteral("526-104-43-71")));
+    EXPECT_FALSE(osoba.contains(QStringLiteral("Pracownia Projektowa Lumen")));
+    EXPECT_EQ(Okno().objReport->Object(QStringLiteral("txtPlaRodzaj")).Text(), kPlatnikOsoba);
+}
+
+TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {
+    // A "Miesiąc" that reads as no month never reaches the form (no declaration for "00.0").
+    EXPECT_TRUE(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"), Miesiecznie(QStringLiteral("2024"))).isEmpty());
+    ASSERT_FALSE(user_->messages().empty());
+    EXPECT_TRUE(user_->messages().back().text.contains(QStringLiteral("nie wskazuje miesiąca")));
+    Okno().close();
+
+    const auto przed = user_->messages().size();
+    EXPECT_TRUE(Drukuj(QStringLiteral("PIT8A"), QStringLiteral("rapPIT8A1"), Miesiecznie(QStringLiteral("3.2007"))).isEmpty());
+    ASSERT_EQ(user_->messages().size(), przed + 1);
+    EXPECT_EQ(user_->messages().back().text,
+              QStringLiteral("Szablon raportu nie został załadowany. Operacja wydruku zostanie przerwana."));
+
+    db().Execute(QStringLiteral("DELETE FROM dbfir"));
+    Okno().close();
+    EXPECT_TRUE(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT412"), Miesiecznie(QStringLiteral("3.2024"))).isEmpty());
+    EXPECT_EQ(user_->messages().back().text, kBrakPlatnika);
+    EXPECT_FALSE(QFile::exists(dir_.file(QStringLiteral("rapPIT412.pdf"))));
+    EXPECT_EQ(Okno().objReport, nullptr);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+}
+
+}  // namespace
