@@ -419,6 +419,20 @@ exporter::RapEksportOpcje rapPrint::EksportOpcjeUstaw() {
     return objReport ? exporter::EksportOpcjeUstaw(*objReport, exporter::Opcje()) : exporter::Opcje();
 }
 
+bool rapPrint::DrukujDoPdf(const QString& szablon, const QString& plik) {
+    {
+        core::WaitCursor czekaj;
+        exporter::RapEksportOpcje& o = exporter::Opcje();
+        o.FormatType = exporter::kPdf;
+        o.PDFFirstPageNumber = 1;
+        o.PDFLastPageNumber = 1;
+        o.PDFExportAllPages = true;
+        o.DestinationType = 1;
+        o.DiskFileName = plik;
+    }
+    return RepPrint(QStringLiteral("Export"), szablon);
+}
+
 void rapPrint::cmdDrukuj_Click() {
     setEnabled(false);
     bool wydrukowane = false;
@@ -456,17 +470,7 @@ void rapPrint::WyslijPDF() {
         const QString folder = FolderPoczty();
         if (folder.isEmpty()) return;
         const QString sciezka = QDir(folder).filePath(nazwa);
-        {
-            core::WaitCursor czekaj;
-            exporter::RapEksportOpcje& o = exporter::Opcje();
-            o.FormatType = exporter::kPdf;
-            o.PDFFirstPageNumber = 1;
-            o.PDFLastPageNumber = 1;
-            o.PDFExportAllPages = true;
-            o.DestinationType = 1;
-            o.DiskFileName = sciezka;
-        }
-        if (!RepPrint(QStringLiteral("Export"), Szablon())) return;
+        if (!DrukujDoPdf(Szablon(), sciezka)) return;
         WyslijZalacznik(sciezka);
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("WyslijPDF"), e);

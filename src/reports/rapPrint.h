@@ -77,6 +77,8 @@ public:
                   bool sortuj = false, int odStrony = 0, int doStrony = 0);
     // The run's export options (exporter::Opcje()) as the loaded report takes them.
     exporter::RapEksportOpcje EksportOpcjeUstaw();
+    // Runs `szablon` to the PDF file `plik`, every page, as "&Wyślij" does before mailing.
+    bool DrukujDoPdf(const QString& szablon, const QString& plik);
     void WyslijPDF();
     void WpiszSWBIO(qint32 indbio) override;
 

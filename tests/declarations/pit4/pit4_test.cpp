@@ -218,8 +218,7 @@ protected:
         }
         const QString pdf = dir_.file(szablon + QStringLiteral(".pdf"));
         QFile::remove(pdf);
-        o->RapEksportOpcje.DiskFileName = pdf;
-        if (!o->RepPrint(QStringLiteral("Export"), szablon)) return QString();
+        if (!o->DrukujDoPdf(szablon, pdf)) return QString();
         return pdf;
     }
     static reports::rapPrint& Okno() { return *reports::rapPrint::Instance(); }

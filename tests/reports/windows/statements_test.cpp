@@ -2,7 +2,6 @@
 // demo company: the contract and bill lists, the statements of contracts and bills, the monthly
 // and yearly statements and the accounting note, read back with pdftotext.
 #include "core/printrequest.h"
-#include "platform/export/options.h"
 #include "reports/catalogue.h"
 #include "reports/fixture.h"
 #include "reports/listquery.h"
@@ -89,11 +88,7 @@ protected:
         }
         const QString plik = dir_.file(szablon + QStringLiteral(".pdf"));
         QFile::remove(plik);
-        exporter::RapEksportOpcje& opcje = exporter::Opcje();
-        opcje.FormatType = exporter::kPdf;
-        opcje.PDFExportAllPages = true;
-        opcje.DiskFileName = plik;
-        if (!o->RepPrint(QStringLiteral("Export"), szablon) || !QFile::exists(plik)) return QString();
+        if (!o->DrukujDoPdf(szablon, plik) || !QFile::exists(plik)) return QString();
         return plik;
     }
     QString Nazwisko(const QString& numerUmowy) {
