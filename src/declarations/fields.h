@@ -24,14 +24,18 @@ inline const QString kDrukuj = QStringLiteral("Drukuj");
 inline const QString kExport = QStringLiteral("Export");
 
 // Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
-// report parameters are read from reports::RapParametry() by position. A name of no family leaves
-// the template as it is.
-void RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+// report parameters are read from reports::RapParametry() by position; `masSzab` is the print
+// dialog's master code in use. A name of no family leaves the template as it is.
+void RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode,
+                  const QString& masSzab = QString());
 
 // One family of template names and its branch.
 struct Rodzina {
     QStringList nazwy;
     std::function<void(report::Report&, const QString& name, const ParRapy&, const QString& mode)> galaz;
+    // In place of galaz, a branch that reads the print dialog's master code (templates offered
+    // under more than one code).
+    std::function<void(report::Report&, const QString& name, const ParRapy&, const QString& masSzab)> galazKodu = {};
 };
 // The families in the order they are tried; the name is compared exactly.
 const QList<Rodzina>& Rodziny();
