@@ -30,6 +30,14 @@ std::vector<Required> Build() {
         6);
     add({"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1", "rapPIT1115", "rapPIT1118"}, 7);
     add({"rapDOKRS1"}, 9, {"txtSlownie", "kolNazwaFirmy", "txtUrzad"});
+    // The lists and statements: the subtitle and period lines the program writes, and the record
+    // keys their section handlers read.
+    add({"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1", "rapRPRCH2",
+         "rapRPRCH3", "rapUMBIO1"},
+        0, {"ptyRejestr"});
+    add({"rapUMMSC1", "rapUMROK1", "rapUMNOT1"}, 0, {"ptyRejestr", "rapFiltr"});
+    add({"rapWIBIO1"}, 0, {"fldIndbio"});
+    add({"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5"}, 0, {"tytRaport", "numStrona"});
     return t;
 }
 
