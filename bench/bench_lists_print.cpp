@@ -2,6 +2,7 @@
 // 20 000 contractors of the benchmark database, from the list's query to a finished PDF (goal:
 // under 6 s), against the plain contractor list (rapSWBIO1) over the same rows: the difference is
 // the cost of the lookups.
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "core/database.h"
 #include "declarations/fields.h"
@@ -15,9 +16,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -56,17 +54,6 @@ BENCHMARK(BM_ContractorsPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
-        bench::LargeCompanyPath();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot make the benchmark database: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::LargeCompanyMain<QGuiApplication>(argc, argv);
 }
