@@ -37,7 +37,7 @@ std::vector<Required> Build() {
         0, {"ptyRejestr"});
     add({"rapUMMSC1", "rapUMROK1", "rapUMNOT1"}, 0, {"ptyRejestr", "rapFiltr"});
     add({"rapWIBIO1"}, 0, {"fldIndbio"});
-    add({"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5"}, 0, {"tytRaport", "numStrona"});
+    add({"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5", "rapWIBIO1"}, 0, {"tytRaport", "numStrona"});
     return t;
 }
 
