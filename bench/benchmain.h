@@ -13,8 +13,10 @@
 
 namespace bench {
 
+// `App` is the application class: QGuiApplication for benchmarks that lay out text or write PDF.
+template <class App = QCoreApplication>
 inline int LargeCompanyMain(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {

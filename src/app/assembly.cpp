@@ -115,8 +115,14 @@ void Assemble() {
                                                               const QString& szablon, const QString& opcja) {
             declarations::ParRapy parRap;
             for (int n = 1; n <= 8; ++n) parRap << okno.ParRap(n).value_or(QVariant());
-            return declarations::RapFieldsSet(raport, szablon, parRap, opcja);
+            return declarations::RapFieldsSet(raport, szablon, parRap, opcja, okno.MasSzab());
         };
+    // The list printouts and statements: the same program fields and section handlers.
+    const reports::RapFieldsHandler pola = reports::RapFieldsTable().value(QStringLiteral("rapDOKUM1"));
+    for (const char* obiekt : {"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5", "rapWIBIO1", "rapUMUMO1",
+                               "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1", "rapRPRCH2",
+                               "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"})
+        reports::RapFieldsTable()[QLatin1String(obiekt)] = pola;
     reports::InstallCommands();
 }
 

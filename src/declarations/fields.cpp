@@ -1,6 +1,7 @@
 #include "declarations/fields.h"
 
 #include "core/kwotaslownie.h"
+#include "declarations/listy.h"
 #include "declarations/lookups.h"
 #include "declarations/pity.h"
 #include "platform/ui/ui.h"
@@ -279,6 +280,16 @@ const QList<Rodzina>& Rodziny() {
     static const QList<Rodzina> rodziny{
         {{QStringLiteral("rapDOKRS1"), QStringLiteral("rapDOKRS2")}, RachunekStandardowy},
         {{QStringLiteral("rapDOKRC1")}, RachunekWlasny},
+        // The lists and statements (listy.cpp).
+        {{QStringLiteral("rapUMUMO1"), QStringLiteral("rapUMUMO2"), QStringLiteral("rapUMUMO3")}, nullptr, ListaUmow},
+        {{QStringLiteral("rapRPRCH1"), QStringLiteral("rapRPRCH2"), QStringLiteral("rapRPRCH3")}, RachunkiWgDokumentow},
+        {{QStringLiteral("rapUMRCH1"), QStringLiteral("rapUMRCH2"), QStringLiteral("rapUMRCH3")}, nullptr, ListaRachunkow},
+        {{QStringLiteral("rapUMBIO1")}, UmowyWgPracownikow},
+        {{QStringLiteral("rapWIBIO1")}, Oswiadczenie},
+        {{QStringLiteral("rapUMMSC1")}, Miesieczne},
+        {{QStringLiteral("rapUMROK1")}, Roczne},
+        {{QStringLiteral("rapUMNOT1")}, Miesieczne},
+        {{QStringLiteral("rapSWBIO5")}, UrzedySkarbowe},
         {{QStringLiteral("rapKOBIO1"), QStringLiteral("rapKOBIO2")}, Koperta},
         {NazwyPit4(), DeklaracjaMiesieczna},
         {NazwyPit8A(), DeklaracjaMiesieczna},
@@ -287,11 +298,13 @@ const QList<Rodzina>& Rodziny() {
     return rodziny;
 }
 
-bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode) {
+bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode,
+                  const QString& masSzab) {
     for (const Rodzina& r : Rodziny()) {
         if (!r.nazwy.contains(name, Qt::CaseSensitive)) continue;
         try {
-            r.galaz(rap, name, parRap, mode);
+            if (r.galazKodu) r.galazKodu(rap, name, parRap, masSzab);
+            else if (r.galaz) r.galaz(rap, name, parRap, mode);
         } catch (const WydrukPrzerwany& p) {
             ui::MsgBox(p.tekst, ui::Buttons::Ok, ui::Icon::Warning);
             return false;

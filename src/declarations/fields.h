@@ -24,9 +24,11 @@ inline const QString kDrukuj = QStringLiteral("Drukuj");
 inline const QString kExport = QStringLiteral("Export");
 
 // Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
-// report parameters are read from reports::RapParametry() by position. A name of no family leaves
-// the template as it is. False when a branch stopped the printout (its message shown).
-bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
+// report parameters are read from reports::RapParametry() by position; `masSzab` is the print
+// dialog's master code in use. A name of no family leaves the template as it is. False when a
+// branch stopped the printout (its message shown).
+bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode,
+                  const QString& masSzab = QString());
 
 // Thrown by a branch when the printout must not go on (not a std::exception, so no step swallows
 // it): RapFieldsSet shows the text as a warning and returns false.
@@ -38,6 +40,9 @@ struct WydrukPrzerwany {
 struct Rodzina {
     QStringList nazwy;
     std::function<void(report::Report&, const QString& name, const ParRapy&, const QString& mode)> galaz;
+    // In place of galaz, a branch that reads the print dialog's master code (templates offered
+    // under more than one code).
+    std::function<void(report::Report&, const QString& name, const ParRapy&, const QString& masSzab)> galazKodu = {};
 };
 // The families in the order they are tried; the name is compared exactly.
 const QList<Rodzina>& Rodziny();

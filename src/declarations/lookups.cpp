@@ -30,12 +30,17 @@ void ZPierwszegoWiersza(const QString& sql, const dao::Params& params,
     }
 }
 
+// "postcode town, street house" of columns 1 to 4, trimmed.
+QString AdresUrzedu(const dao::Recordset& rs) {
+    return (core::RstToText(rs, 1) + u' ' + core::RstToText(rs, 2) + QStringLiteral(", ") + core::RstToText(rs, 3) +
+            u' ' + core::RstToText(rs, 4))
+        .trimmed();
+}
+
 // The tax-office line of the first five columns (name, postcode, town, street, house number).
 QString LiniaUrzedu(const dao::Recordset& rs) {
     const QString nazwa = core::RstToText(rs, 0);
-    const QString reszta = (core::RstToText(rs, 1) + u' ' + core::RstToText(rs, 2) + QStringLiteral(", ") +
-                            core::RstToText(rs, 3) + u' ' + core::RstToText(rs, 4))
-                               .trimmed();
+    const QString reszta = AdresUrzedu(rs);
     if (!reszta.isEmpty() && reszta != QStringLiteral(",")) return nazwa + QStringLiteral(", ") + reszta;
     return nazwa;
 }
@@ -125,6 +130,19 @@ QString UrzadKoperta(int indbio) {
                                    core::RstToText(rs, 2);
                        });
     return wynik;
+}
+
+QString UrzadAdres(int indusk, QString& adres) {
+    adres.clear();
+    if (indusk <= 0) return {};
+    QString nazwa;
+    ZPierwszegoWiersza(QStringLiteral("SELECT swusk.nazwa, swusk.kod, swusk.Miejscowosc, swusk.ulica, swusk.nrdomu "
+                                      "FROM swusk WHERE swusk.Indusk = ?"),
+                       {indusk}, [&](const dao::Recordset& rs) {
+                           nazwa = core::RstToText(rs, 0);
+                           adres = AdresUrzedu(rs);
+                       });
+    return nazwa;
 }
 
 }  // namespace declarations

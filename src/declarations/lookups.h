@@ -27,5 +27,8 @@ QString UrzadRachunku(int indrum, const QString& numer);
 // The tax office of a contractor on three lines (CR LF): name; street, house number and "/flat";
 // postcode and town.
 QString UrzadKoperta(int indbio);
+// A tax office's name, and in `adres` its "postcode town, street house" line trimmed (no flat
+// number); an office key of 0 or less, or no such office, gives empty texts.
+QString UrzadAdres(int indusk, QString& adres);
 
 }  // namespace declarations

@@ -43,6 +43,14 @@ std::vector<Required> Build() {
         platnik + QStringList{"txtRok"});
     add({"rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109"}, 0,
         platnik + QStringList{"txtDataod", "txtDatado"});
+    // The lists and statements: the subtitle and period lines the program writes, and the record
+    // keys their section handlers read.
+    add({"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1", "rapRPRCH2",
+         "rapRPRCH3", "rapUMBIO1"},
+        0, {"ptyRejestr"});
+    add({"rapUMMSC1", "rapUMROK1", "rapUMNOT1"}, 0, {"ptyRejestr", "rapFiltr"});
+    add({"rapWIBIO1"}, 0, {"fldIndbio"});
+    add({"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5", "rapWIBIO1"}, 0, {"tytRaport", "numStrona"});
     return t;
 }
 

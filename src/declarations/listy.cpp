@@ -1,0 +1,118 @@
+#include "declarations/listy.h"
+
+#include "declarations/lookups.h"
+#include "reports/parameters.h"
+#include "session/session.h"
+
+#include <exception>
+
+namespace declarations {
+
+namespace {
+
+const QString kRejestr = QStringLiteral("Rejestr: ");
+const QString kPodtytul = QStringLiteral("ptyRejestr");
+const QString kFiltr = QStringLiteral("rapFiltr");
+const QString kUrzad = QStringLiteral("txtUrzad");
+const QString kRodzajDok = QStringLiteral("txtRodzajdok");
+
+// Runs one step; whatever it throws skips it and the next step runs.
+template <class F>
+void Krok(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// The text the print dialog showed for report parameter `n`; a missing parameter fails the step.
+QString TekstParametru(int n) {
+    const reports::RapParametr* p = reports::RapParam(n);
+    if (!p) throw std::out_of_range("report parameter");
+    return reports::TekstParametru(*p);
+}
+
+void Podtytul(report::Report& rap, const QString& tekst) { rap.Object(kPodtytul).SetText(tekst); }
+
+// Under the list's own code the subtitle names the current register; under another code (the
+// contracts by document share the contract list templates) it stays as loaded.
+void ListaRejestru(report::Report& rap, const QString& masSzab, const QString& kodListy) {
+    if (masSzab != kodListy) return;
+    Krok([&] { Podtytul(rap, kRejestr + session::state().RejestrNazwa); });
+}
+
+void Zestawienie(report::Report& rap, const QString& okres) {
+    Krok([&] { Podtytul(rap, kRejestr + TekstParametru(1)); });
+    Krok([&] { rap.Object(kFiltr).SetText(okres + TekstParametru(2)); });
+}
+
+}  // namespace
+
+void ListaUmow(report::Report& rap, const QString&, const ParRapy&, const QString& masSzab) {
+    ListaRejestru(rap, masSzab, QStringLiteral("UMUMO"));
+}
+
+void ListaRachunkow(report::Report& rap, const QString&, const ParRapy&, const QString& masSzab) {
+    ListaRejestru(rap, masSzab, QStringLiteral("UMRCH"));
+}
+
+void RachunkiWgDokumentow(report::Report& rap, const QString& name, const ParRapy&, const QString&) {
+    QString tekst;
+    if (name == u"rapRPRCH1") tekst = QStringLiteral("Okres pracy");
+    else if (name == u"rapRPRCH2") tekst = QStringLiteral("Podatek dochodowy");
+    else if (name == u"rapRPRCH3") tekst = QStringLiteral("Ubezpieczenia społeczne");
+    else return;
+    Krok([&] { Podtytul(rap, tekst); });
+}
+
+// The register the report itself selected in its "Rejestr" parameter, as the statements name it.
+void UmowyWgPracownikow(report::Report& rap, const QString&, const ParRapy&, const QString&) {
+    Krok([&] { Podtytul(rap, kRejestr + TekstParametru(1)); });
+}
+
+void Miesieczne(report::Report& rap, const QString&, const ParRapy&, const QString&) {
+    Zestawienie(rap, QStringLiteral("Za miesiąc: "));
+}
+
+void Roczne(report::Report& rap, const QString&, const ParRapy&, const QString&) {
+    Zestawienie(rap, QStringLiteral("Rok: "));
+}
+
+void Oswiadczenie(report::Report& rap, const QString&, const ParRapy& parRap, const QString&) {
+    const dao::Value indbio = !parRap.isEmpty() && parRap[0].isValid() ? parRap[0] : dao::Null();
+    Krok([&] { rap.Object(kUrzad).SetText(UrzadNazwa(indbio)); });
+    Krok([&] { rap.Object(kRodzajDok).SetText(DokumentRodzaj(indbio)); });
+    Krok([&] { OswiadczenieZdarzenia(rap); });
+}
+
+void UrzedySkarbowe(report::Report& rap, const QString&, const ParRapy&, const QString&) {
+    Krok([&] { UrzedySkarboweZdarzenia(rap); });
+}
+
+void OswiadczenieZdarzenia(report::Report& rap) {
+    rap.OnFormat(QStringLiteral("Section3"), [](report::Report& r) {
+        // A layout without the record's key keeps what the run wrote for ParRap1.
+        if (!r.HasObject(QStringLiteral("fldIndbio"))) return;
+        const dao::Value indbio = r.Object(QStringLiteral("fldIndbio")).Value();
+        Krok([&] { r.Object(kUrzad).SetText(UrzadNazwa(indbio)); });
+        Krok([&] { r.Object(kRodzajDok).SetText(DokumentRodzaj(indbio)); });
+    });
+}
+
+void UrzedySkarboweZdarzenia(report::Report& rap) {
+    rap.OnFormat(QStringLiteral("Section3"), [](report::Report& r) {
+        int indusk = 0;
+        Krok([&] {
+            const dao::Value v = r.Object(QStringLiteral("fldIndusk")).Value();
+            bool ok = false;
+            const int k = dao::IsNull(v) ? 0 : v.toInt(&ok);
+            if (ok) indusk = k;
+        });
+        QString adres;
+        const QString nazwa = UrzadAdres(indusk, adres);
+        Krok([&] { r.Object(QStringLiteral("txtUrzadNazwa")).SetText(nazwa); });
+        Krok([&] { r.Object(QStringLiteral("txtUrzadAdres")).SetText(adres); });
+    });
+}
+
+}  // namespace declarations
