@@ -1,5 +1,7 @@
 #include "required.h"
 
+#include "declarations/pit11uklad.h"
+
 namespace templatelint {
 
 namespace {
@@ -8,6 +10,13 @@ QStringList Sections(int last) {
     QStringList s;
     for (int i = 1; i <= last; ++i) s << QStringLiteral("Section%1").arg(i);
     return s;
+}
+
+// The PIT-11 layouts: every income cell the page events write, the worker's tax office and the
+// field of the worker key, from the layout table the events themselves use.
+void AddPit11(std::vector<Required>& t) {
+    for (const declarations::pit11::Obiekt& o : declarations::pit11::kObiekty)
+        t.push_back({QLatin1String(o.nazwa), {}, declarations::pit11::Wymagane(o)});
 }
 
 std::vector<Required> Build() {
@@ -30,6 +39,7 @@ std::vector<Required> Build() {
         6);
     add({"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1", "rapPIT1115", "rapPIT1118"}, 7);
     add({"rapDOKRS1"}, 9, {"txtSlownie", "kolNazwaFirmy", "txtUrzad"});
+    AddPit11(t);
     return t;
 }
 
