@@ -27,10 +27,14 @@ void ZgloszeniaRaz::Zglos(const QString& tag, const std::exception& e) {
 namespace {
 
 // One row per income source of the worker's "PIT-4" bills stored with the year, in every register.
+// The worker's contracts lead (CROSS JOIN keeps that order) and each contract's bills are found by
+// its key (the unary plus keeps the year's index out): a year holds the bills of every worker, a
+// worker's contracts are few.
 const QString kZapytanie = QStringLiteral(
     "SELECT umrch.Indgum, sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.PodKoszWart) AS PodKoszWart, "
-    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umrch, umumo WHERE umrch.Rok = ? And umrch.Indrum = umumo.Indrum "
-    "And umrch.Numumo = umumo.Numer And umumo.Indbio = ? And umrch.PIT = 'PIT-4' GROUP BY umrch.Indgum");
+    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umumo CROSS JOIN umrch WHERE +umrch.Rok = ? "
+    "And umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = ? And umrch.PIT = 'PIT-4' "
+    "GROUP BY umrch.Indgum");
 
 const QString kFormat = QStringLiteral("#,##0.00");
 
