@@ -2,7 +2,8 @@
 // "PIT-4" bills in 2023, the form of that year (three pages a worker) from the statement to a
 // finished PDF of every page. Goal: under 5 s. The same report with the two page events off
 // gives the cost of the income rows and the office lookups (two grouped queries and one lookup
-// per worker): the counter "ratio" of the run with events is its time over the run without.
+// per worker): the counter "ratio" of the run with events is its time over the run without;
+// "layout_s" is the part spent laying the pages out (the events run there).
 #include "bench/generator.h"
 #include "core/database.h"
 #include "declarations/pit11.h"
@@ -93,7 +94,7 @@ void BM_Pit11(benchmark::State& state) {
     const QString pdf = Folder().filePath(QStringLiteral("pit11.pdf"));
     Okno okno;
     int strony = 0;
-    double sekundy = 0;
+    double sekundy = 0, uklad = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -103,6 +104,10 @@ void BM_Pit11(benchmark::State& state) {
         rap.Load(QStringLiteral(ZELMOR_TEMPLATES), reports::RapObjectGet(szablon));
         rap.SetDataSource(*rs);
         if (zdarzenia) declarations::Pit11Zdarzenia(rap, szablon, declarations::ParRapy(8));
+        QElapsedTimer u;
+        u.start();
+        rap.Layout();
+        uklad += double(u.nsecsElapsed()) / 1e9;
         rap.ExportPdf(pdf);
         strony = rap.PageCount();
         rs->Close();
@@ -110,6 +115,7 @@ void BM_Pit11(benchmark::State& state) {
     }
     const double naRaz = sekundy / double(state.iterations());
     state.counters["pages"] = strony;
+    state.counters["layout_s"] = uklad / double(state.iterations());  // the rest is drawing the PDF
     if (!zdarzenia) g_bezZdarzen = naRaz;
     else if (g_bezZdarzen > 0) state.counters["ratio"] = naRaz / g_bezZdarzen;
 }
