@@ -1,7 +1,254 @@
 #include "declarations/pit11.h"
 
+#include "core/errorshow.h"
+#include "declarations/lookups.h"
+#include "lists/formats.h"
+#include "reports/parameters.h"
+#include "session/session.h"
+
+#include <QHash>
+
+#include <map>
+#include <memory>
+#include <optional>
+
 namespace declarations {
 
-void Pit11Zdarzenia(report::Report&, const QString&, const ParRapy&) {}
+using pit11::Czlon;
+using pit11::Obiekt;
+using pit11::Wiersz;
+
+void ZgloszeniaRaz::Zglos(const QString& tag, const std::exception& e) {
+    if (tagi_.contains(tag)) return;
+    tagi_.insert(tag);
+    core::ErrorShow(tag, e);
+}
+
+namespace {
+
+// One row per income source of the worker's "PIT-4" bills stored with the year, in every register.
+// The worker's contracts lead (CROSS JOIN keeps that order) and each contract's bills are found by
+// its key (the unary plus keeps the year's index out): a year holds the bills of every worker, a
+// worker's contracts are few.
+const QString kZapytanie = QStringLiteral(
+    "SELECT umrch.Indgum, sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.PodKoszWart) AS PodKoszWart, "
+    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umumo CROSS JOIN umrch WHERE +umrch.Rok = ? "
+    "And umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = ? And umrch.PIT = 'PIT-4' "
+    "GROUP BY umrch.Indgum");
+
+const QString kFormat = QStringLiteral("#,##0.00");
+
+QString Tekst(dao::Currency kwota) { return lists::FormatAmount(kwota, kFormat); }
+
+// An empty sum is no amount: it counts as 0.
+dao::Currency Kwota(const dao::Value& v) {
+    const auto k = dao::ToCurrency(v);
+    return k ? *k : dao::Currency{};
+}
+
+// The cells of one member in one template, found once; nullptr for a cell the template lacks.
+class Komorki {
+public:
+    Komorki(report::Report& rap, const Czlon& czlon) : rap_(rap), czlon_(czlon) {
+        for (const QString& n : pit11::Komorki(czlon)) obiekty_.insert(n, rap.HasObject(n) ? &rap.Object(n) : nullptr);
+    }
+    const Czlon& czlon() const { return czlon_; }
+
+    // Empties every cell; a missing one is reported with the runtime's own error.
+    void Wyczysc(ZgloszeniaRaz& z) {
+        for (auto it = obiekty_.begin(); it != obiekty_.end(); ++it) {
+            if (it.value()) it.value()->SetText(QString());
+            else Brak(it.key(), z);
+        }
+    }
+    void Pisz(const char* prefiks, int wiersz, const QString& tekst, ZgloszeniaRaz& z) {
+        const QString n = pit11::Komorka(prefiks, wiersz);
+        if (report::ReportObject* o = obiekty_.value(n)) o->SetText(tekst);
+        else Brak(n, z);
+    }
+
+private:
+    void Brak(const QString& n, ZgloszeniaRaz& z) {
+        try {
+            rap_.Object(n);
+        } catch (const std::exception& e) {
+            z.Zglos(QLatin1String(czlon_.tag), e);
+        }
+    }
+    report::Report& rap_;
+    const Czlon& czlon_;
+    QHash<QString, report::ReportObject*> obiekty_;
+};
+
+const Wiersz* WierszZrodla(const Czlon& c, const dao::Value& zrodlo) {
+    if (dao::IsNull(zrodlo)) return nullptr;
+    bool ok = false;
+    const int numer = zrodlo.toInt(&ok);
+    if (!ok) return nullptr;
+    for (const Wiersz& w : c.wiersze)
+        if (w.numer == numer) return &w;
+    return nullptr;
+}
+
+void Wpisz(Komorki& k, int rok, int indbio, ZgloszeniaRaz& z) {
+    const Czlon& c = k.czlon();
+    const QString tag = QLatin1String(c.tag);
+    k.Wyczysc(z);
+    const auto& db = session::state().BazaDanych;
+    if (!db || !db->IsOpen()) return;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db->OpenRecordset(kZapytanie, dao::RecordsetType::Snapshot, {rok, indbio});
+        // Income and advance of the rows that share another row's cells, by that row.
+        std::map<int, std::pair<dao::Currency, dao::Currency>> wspolne;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const Wiersz* w = WierszZrodla(c, rs->Get(0));
+            if (!w) continue;
+            const dao::Currency przychod = Kwota(rs->Get(1));
+            const dao::Currency koszty = Kwota(rs->Get(2));
+            const dao::Currency zaliczka = Kwota(rs->Get(3));
+            k.Pisz(pit11::kPrzychod, w->numer, Tekst(przychod), z);
+            if (w->koszt) k.Pisz(pit11::kKoszty, w->numer, Tekst(koszty), z);
+            if (w->wspolny == 0) {
+                k.Pisz(pit11::kDochod, w->numer, Tekst(przychod - koszty), z);
+                k.Pisz(pit11::kZaliczka, w->numer, Tekst(zaliczka), z);
+            } else {
+                auto& s = wspolne[w->wspolny];
+                s.first += przychod - koszty;
+                s.second += zaliczka;
+            }
+        }
+        for (const auto& [wiersz, s] : wspolne) {
+            if (s.first != dao::Currency{}) k.Pisz(pit11::kDochod, wiersz, Tekst(s.first), z);
+            if (s.second != dao::Currency{}) k.Pisz(pit11::kZaliczka, wiersz, Tekst(s.second), z);
+        }
+    } catch (const std::exception& e) {
+        z.Zglos(tag, e);
+    }
+    if (rs) {
+        try {
+            rs->Close();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void Pojedynczo(report::Report& rap, const Czlon& c, int rok, int indbio) {
+    ZgloszeniaRaz z;
+    Komorki k(rap, c);
+    Wpisz(k, rok, indbio, z);
+}
+
+// The year of the run: report parameter 1's value.
+std::optional<int> RokRaportu() {
+    const reports::RapParametr* p = reports::RapParam(1);
+    if (!p || !p->Wartosc || dao::IsNull(*p->Wartosc)) return std::nullopt;
+    bool ok = false;
+    const double rok = p->Wartosc->toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return int(rok);
+}
+
+// What the two events of one template share for the run: the objects found once and the defects
+// already reported.
+struct Zdarzenia {
+    const Obiekt* obiekt = nullptr;
+    report::Section* strona1 = nullptr;
+    report::Section* strona2 = nullptr;
+    report::ReportObject* pole = nullptr;
+    report::ReportObject* urzad = nullptr;
+    std::optional<Komorki> wiersze1, wiersze2;
+    ZgloszeniaRaz zgloszenia;
+
+    QString Tag(const char* zdarzenie) const { return QLatin1String(obiekt->nazwa) + u':' + QLatin1String(zdarzenie); }
+
+    // A missing object of the template: the runtime's error, once.
+    void Brak(report::Report& r, const char* nazwa, const char* zdarzenie) {
+        try {
+            r.Object(QLatin1String(nazwa));
+        } catch (const std::exception& e) {
+            zgloszenia.Zglos(Tag(zdarzenie), e);
+        }
+    }
+
+    std::optional<int> Pracownik(report::Report& r, const char* zdarzenie) {
+        if (!pole) {
+            Brak(r, pit11::kPoleIndbio, zdarzenie);
+            return std::nullopt;
+        }
+        bool ok = false;
+        const int indbio = pole->Value().toInt(&ok);
+        if (!ok) return std::nullopt;
+        return indbio;
+    }
+
+    std::optional<int> Rok(const char* zdarzenie) {
+        const auto rok = RokRaportu();
+        if (!rok)
+            zgloszenia.Zglos(Tag(zdarzenie),
+                             core::ProgramException(core::ProgramError(
+                                 core::ErrInvalidUseOfNull, QStringLiteral("Brak roku w parametrach raportu."))));
+        return rok;
+    }
+
+    void Wiersze(Komorki& k, std::optional<int> indbio, const char* zdarzenie) {
+        const auto rok = indbio ? Rok(zdarzenie) : std::nullopt;
+        if (rok) Wpisz(k, *rok, *indbio, zgloszenia);
+        else k.Wyczysc(zgloszenia);  // no worker's rows stay from the one before
+    }
+
+    void Strona1(report::Report& r) {
+        if (strona1 && strona1->Suppress) return;
+        const auto indbio = Pracownik(r, "Section3_Format");
+        if (urzad) urzad->SetText(indbio ? UrzadPracownika(*indbio) : QString());
+        else Brak(r, pit11::kUrzadPracownika, "Section3_Format");
+        if (wiersze1) Wiersze(*wiersze1, indbio, "Section3_Format");
+    }
+
+    void Strona2(report::Report& r) {
+        if (strona2 && strona2->Suppress) return;
+        Wiersze(*wiersze2, Pracownik(r, "Section6_Format"), "Section6_Format");
+    }
+};
+
+report::ReportObject* Znajdz(report::Report& rap, const char* nazwa) {
+    const QString n = QLatin1String(nazwa);
+    return rap.HasObject(n) ? &rap.Object(n) : nullptr;
+}
+
+report::Section* Sekcja(report::Report& rap, const QString& nazwa) {
+    for (const auto& s : rap.Sections())
+        if (s->Name.compare(nazwa, Qt::CaseInsensitive) == 0) return s.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void WpiszRodzaj(report::Report& rap, const Czlon& czlon, int rok, int indbio, ZgloszeniaRaz& zgloszenia) {
+    Komorki k(rap, czlon);
+    Wpisz(k, rok, indbio, zgloszenia);
+}
+
+void WpiszRodzaj2003(report::Report& rap, int rok, int indbio) { Pojedynczo(rap, pit11::kRodzaj2003, rok, indbio); }
+void WpiszRodzaj2004(report::Report& rap, int rok, int indbio) { Pojedynczo(rap, pit11::kRodzaj2004, rok, indbio); }
+void WpiszRodzaj2007(report::Report& rap, int rok, int indbio) { Pojedynczo(rap, pit11::kRodzaj2007, rok, indbio); }
+void WpiszRodzaj2013A(report::Report& rap, int rok, int indbio) { Pojedynczo(rap, pit11::kRodzaj2013A, rok, indbio); }
+void WpiszRodzaj2013B(report::Report& rap, int rok, int indbio) { Pojedynczo(rap, pit11::kRodzaj2013B, rok, indbio); }
+
+void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy&) {
+    const Obiekt* obiekt = pit11::ObiektPit11(rap.TemplateName());
+    if (!obiekt) obiekt = pit11::ObiektPit11(name);
+    if (!obiekt) return;
+    auto z = std::make_shared<Zdarzenia>();
+    z->obiekt = obiekt;
+    z->strona1 = Sekcja(rap, QStringLiteral("Section3"));
+    z->strona2 = Sekcja(rap, QStringLiteral("Section6"));
+    z->pole = Znajdz(rap, pit11::kPoleIndbio);
+    z->urzad = Znajdz(rap, pit11::kUrzadPracownika);
+    if (obiekt->strona1) z->wiersze1.emplace(rap, *obiekt->strona1);
+    z->wiersze2.emplace(rap, *obiekt->strona2);
+    if (z->strona1) rap.OnFormat(QStringLiteral("Section3"), [z](report::Report& r) { z->Strona1(r); });
+    if (z->strona2) rap.OnFormat(QStringLiteral("Section6"), [z](report::Report& r) { z->Strona2(r); });
+}
 
 }  // namespace declarations

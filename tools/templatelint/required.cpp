@@ -1,5 +1,7 @@
 #include "required.h"
 
+#include "declarations/pit11uklad.h"
+
 namespace templatelint {
 
 namespace {
@@ -8,6 +10,13 @@ QStringList Sections(int last) {
     QStringList s;
     for (int i = 1; i <= last; ++i) s << QStringLiteral("Section%1").arg(i);
     return s;
+}
+
+// The PIT-11 layouts: every income cell the page events write, the worker's tax office and the
+// field of the worker key, from the layout table the events themselves use.
+void AddPit11(std::vector<Required>& t) {
+    for (const declarations::pit11::Obiekt& o : declarations::pit11::kObiekty)
+        t.push_back({QLatin1String(o.nazwa), {}, declarations::pit11::Wymagane(o)});
 }
 
 std::vector<Required> Build() {
@@ -51,6 +60,7 @@ std::vector<Required> Build() {
     add({"rapUMMSC1", "rapUMROK1", "rapUMNOT1"}, 0, {"ptyRejestr", "rapFiltr"});
     add({"rapWIBIO1"}, 0, {"fldIndbio"});
     add({"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5", "rapWIBIO1"}, 0, {"tytRaport", "numStrona"});
+    AddPit11(t);
     return t;
 }
 

@@ -1,0 +1,134 @@
+// The yearly PIT-11 of 1 000 workers: a company made so that each of its 1 000 contractors has
+// "PIT-4" bills in 2023, the form of that year (three pages a worker) from the statement to a
+// finished PDF of every page. Goal: under 5 s. The same report with the two page events off
+// gives the cost of the income rows and the office lookups (two grouped queries and one lookup
+// per worker): the counter "ratio" of the run with events is its time over the run without;
+// "layout_s" is the part spent laying the pages out (the events run there).
+#include "bench/generator.h"
+#include "core/database.h"
+#include "declarations/pit11.h"
+#include "platform/report/report.h"
+#include "reports/objects.h"
+#include "reports/parameters.h"
+#include "reports/printdialog.h"
+#include "reports/queries.h"
+#include "session/session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPracownicy = 1000;
+constexpr int kRok = 2023;
+
+// The print dialog as the statement reads it for a yearly form: no document, no list.
+class Okno : public reports::OknoWydruku {
+    struct Pusta : reports::ListaSzablonow {
+        int ListCount() const override { return 0; }
+        void AddItem(const QString&, const QString&) override {}
+        void Clear() override {}
+    } lista_;
+    struct Bez : reports::SiatkaParametrow {
+        void AddParam(const QString&, const QString&, const QString&, const QVariant&, const QString&, int,
+                      const QString&, const QString&, const QString&, double, double) override {}
+        void Clear() override {}
+        int Row() const override { return 0; }
+        void setRow(int) override {}
+        QVariant Value() const override { return {}; }
+        QString Text() const override { return {}; }
+    } siatka_;
+
+public:
+    QString Caption() const override { return QStringLiteral("PIT-11"); }
+    QString MasSzab() const override { return QStringLiteral("PIT8B"); }
+    std::optional<QVariant> ParRap(int) const override { return std::nullopt; }
+    reports::ListaSzablonow& lstSzablon() override { return lista_; }
+    reports::SiatkaParametrow& parParam() override { return siatka_; }
+};
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The company, made once per process and connected as the program's database; false when it
+// cannot be made or some contractor has no "PIT-4" bill in the year.
+bool Firma(benchmark::State& state) {
+    static const bool gotowa = [] {
+        const QString path = Folder().filePath(QStringLiteral("pit11.db"));
+        QElapsedTimer t;
+        t.start();
+        bench::GenerateCompany(path, kPracownicy, 40000, 100000);
+        std::fprintf(stderr, "generated the company in %.2f s\n", double(t.elapsed()) / 1000.0);
+        if (!core::BaseConnect(path, QString())) return false;
+        auto rs = session::state().BazaDanych->OpenRecordset(
+            QStringLiteral("SELECT count(DISTINCT umumo.Indbio) FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum "
+                           "And umrch.Numumo = umumo.Numer And umrch.PIT = 'PIT-4' And umrch.Rok = ?"),
+            dao::RecordsetType::ForwardOnly, {kRok});
+        const qint64 pracownicy = rs->Get(0).toLongLong();
+        rs->Close();
+        std::fprintf(stderr, "workers with PIT-4 bills in %d: %lld\n", kRok, pracownicy);
+        return pracownicy == kPracownicy;
+    }();
+    if (!gotowa) state.SkipWithError("the company has not every worker with PIT-4 bills of the year");
+    return gotowa;
+}
+
+double g_bezZdarzen = 0;  // seconds per run without the page events
+
+void BM_Pit11(benchmark::State& state) {
+    const bool zdarzenia = state.range(0) != 0;
+    if (!Firma(state)) return;
+    reports::RapParamsClear();
+    reports::RapParamAdd(false, QStringLiteral("Rok"), QStringLiteral("WHERE"), QStringLiteral("COMBO"),
+                         dao::Value(kRok), QStringLiteral("NUMBER"), 0, QStringLiteral("umrch.Rok"),
+                         QStringLiteral("="), QString(), QString());
+    const QString szablon = QStringLiteral("rapPIT8B12");
+    const QString pdf = Folder().filePath(QStringLiteral("pit11.pdf"));
+    Okno okno;
+    int strony = 0;
+    double sekundy = 0, uklad = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const auto q = reports::RapSqlGet(okno, szablon);
+        auto rs = session::state().BazaDanych->OpenRecordset(q.sql, dao::RecordsetType::Snapshot, q.params);
+        report::Report rap;
+        rap.Load(QStringLiteral(ZELMOR_TEMPLATES), reports::RapObjectGet(szablon));
+        rap.SetDataSource(*rs);
+        if (zdarzenia) declarations::Pit11Zdarzenia(rap, szablon, declarations::ParRapy(8));
+        QElapsedTimer u;
+        u.start();
+        rap.Layout();
+        uklad += double(u.nsecsElapsed()) / 1e9;
+        rap.ExportPdf(pdf);
+        strony = rap.PageCount();
+        rs->Close();
+        sekundy += double(t.nsecsElapsed()) / 1e9;
+    }
+    const double naRaz = sekundy / double(state.iterations());
+    state.counters["pages"] = strony;
+    state.counters["layout_s"] = uklad / double(state.iterations());  // the rest is drawing the PDF
+    if (!zdarzenia) g_bezZdarzen = naRaz;
+    else if (g_bezZdarzen > 0) state.counters["ratio"] = naRaz / g_bezZdarzen;
+}
+BENCHMARK(BM_Pit11)->ArgName("events")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::BaseDisconnect();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The PIT-11 layouts as data: the income rows each generation of the form knows (with their cost
+// cells and the rows whose income and advance go into another row's cells), the template object of
+// each form year and the procedures its page events call. The income-row code and the template
+// check (templatelint) both read it, so every cell a procedure writes is checked to exist.
+// Plain data on Qt Core alone.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <span>
+
+namespace declarations::pit11 {
+
+// One numbered row of the form's table of income sources: the number is the income source of the
+// bill (umrch.Indgum). A row with `wspolny` n adds its income and advance into row n's cells,
+// which are written once after all rows (only when the sum is not zero); its revenue and costs
+// stay in its own cells.
+struct Wiersz {
+    int numer;
+    bool koszt;       // has a cost cell
+    int wspolny = 0;  // 0: own income and advance cells
+};
+
+// One income-row procedure: its rows and its error tag.
+struct Czlon {
+    const char* nazwa;
+    const char* tag;
+    std::span<const Wiersz> wiersze;
+};
+
+inline constexpr Wiersz kWiersze2003[] = {{1, true}, {2, true}, {3, true}, {4, true},
+                                          {5, true}, {6, true}, {7, true}, {8, false}};
+inline constexpr Wiersz kWiersze2004[] = {{1, true},  {2, false}, {3, false}, {4, false}, {5, false}, {6, true},
+                                          {7, true},  {8, true},  {9, true},  {10, true}, {11, false}};
+inline constexpr Wiersz kWiersze2007[] = {{1, true},  {2, false}, {3, false}, {4, false}, {5, false}, {6, true},
+                                          {7, true},  {8, true},  {9, true},  {10, true}, {11, true},  {12, false}};
+inline constexpr Wiersz kWiersze2013A[] = {{1, true}, {2, false}};
+inline constexpr Wiersz kWiersze2013B[] = {{3, false}, {4, false}, {5, false}, {6, true},     {7, true},
+                                           {8, false, 8}, {81, true, 8}, {9, true}, {10, true}};
+
+inline constexpr Czlon kRodzaj2003{"WpiszRodzaj2003", "ModPrgRap:WpiszRodzaj", kWiersze2003};
+inline constexpr Czlon kRodzaj2004{"WpiszRodzaj2004", "ModPrgRap:WpiszRodzaj", kWiersze2004};
+inline constexpr Czlon kRodzaj2007{"WpiszRodzaj2007", "ModPrgRap:WpiszRodzaj", kWiersze2007};
+inline constexpr Czlon kRodzaj2013A{"WpiszRodzaj2013A", "ModPrgRap:WpiszRodzaj2013A", kWiersze2013A};
+inline constexpr Czlon kRodzaj2013B{"WpiszRodzaj2013B", "ModPrgRap:WpiszRodzaj2013B", kWiersze2013B};
+
+// The cells of the table: the prefix followed by the row number.
+inline constexpr const char* kPrzychod = "txtPrzy";
+inline constexpr const char* kKoszty = "txtKosz";
+inline constexpr const char* kDochod = "txtDoch";
+inline constexpr const char* kZaliczka = "txtZal";
+
+inline QString Komorka(const char* prefiks, int wiersz) {
+    return QLatin1String(prefiks) + QString::number(wiersz);
+}
+
+// Whether row `w` has its own income and advance cells.
+constexpr bool WlasnyDochod(const Wiersz& w) { return w.wspolny == 0 || w.wspolny == w.numer; }
+
+// Every cell a procedure writes (and clears before a worker's rows).
+inline QStringList Komorki(const Czlon& c) {
+    QStringList t;
+    for (const Wiersz& w : c.wiersze) {
+        t << Komorka(kPrzychod, w.numer);
+        if (w.koszt) t << Komorka(kKoszty, w.numer);
+        if (WlasnyDochod(w)) t << Komorka(kDochod, w.numer) << Komorka(kZaliczka, w.numer);
+    }
+    return t;
+}
+
+// The objects the page events read and write besides the cells.
+inline constexpr const char* kPoleIndbio = "fldIndbio";              // field bound to Indbio
+inline constexpr const char* kUrzadPracownika = "txtUrzadPracownika";  // on page 1
+
+// A PIT-11 template object: its first form year, the procedure of page 1 (besides the tax office;
+// none before 2013), that of page 2, and its number of pages.
+struct Obiekt {
+    const char* nazwa;
+    int rok;
+    const Czlon* strona1;
+    const Czlon* strona2;
+    int strony;
+};
+
+inline constexpr std::array<Obiekt, 12> kObiekty{{
+    {"rapPIT8B03", 2003, nullptr, &kRodzaj2003, 2},
+    {"rapPIT8B04", 2004, nullptr, &kRodzaj2004, 2},
+    {"rapPIT8B05", 2005, nullptr, &kRodzaj2004, 2},
+    {"rapPIT8B06", 2006, nullptr, &kRodzaj2004, 2},
+    {"rapPIT1107", 2007, nullptr, &kRodzaj2007, 2},
+    {"rapPIT1108", 2008, nullptr, &kRodzaj2007, 2},
+    {"rapPIT1109", 2009, nullptr, &kRodzaj2007, 2},
+    {"rapPIT1111", 2011, nullptr, &kRodzaj2007, 2},
+    {"rapPIT1113", 2013, &kRodzaj2013A, &kRodzaj2013B, 2},
+    {"rapPIT1114", 2014, &kRodzaj2013A, &kRodzaj2013B, 2},
+    {"rapPIT1115", 2015, &kRodzaj2013A, &kRodzaj2013B, 3},
+    {"rapPIT1118", 2018, &kRodzaj2013A, &kRodzaj2013B, 3},
+}};
+
+inline const Obiekt* ObiektPit11(const QString& nazwa) {
+    for (const Obiekt& o : kObiekty)
+        if (nazwa == QLatin1String(o.nazwa)) return &o;
+    return nullptr;
+}
+
+// Everything of the object that its page events address by name.
+inline QStringList Wymagane(const Obiekt& o) {
+    QStringList t{QLatin1String(kPoleIndbio), QLatin1String(kUrzadPracownika)};
+    if (o.strona1) t << Komorki(*o.strona1);
+    t << Komorki(*o.strona2);
+    return t;
+}
+
+}  // namespace declarations::pit11
