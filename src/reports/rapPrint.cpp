@@ -22,6 +22,7 @@
 #include "reports/objects.h"
 #include "reports/parameters.h"
 #include "reports/queries.h"
+#include "reports/widgetObrazy.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -90,6 +91,10 @@ rapPrint::rapPrint(QWidget* parent)
     ui->toolRap1->setProperty("Tag", kDokument);
     ui->toolRap2->setProperty("Tag", kRaport);
     ui->toolRap3->setProperty("Tag", kRaport);
+    for (int i = 1; i <= 3; ++i) {
+        toolRapButton(i)->setIcon(StronaObraz(i));
+        toolRapButton(i)->setIconSize(QSize(24, 24));
+    }
     ui->toolRap1->setChecked(true);
     ui->toolRap3->setVisible(false);
     ui->upLiczbaKopi->setRange(1, 100);
