@@ -172,4 +172,38 @@ TEST_F(RenderTest, LongCompanyAndOfficeNamesGrowDown) {
     }
 }
 
+// The five switches of the standard bill, given by the caller as the bill form gives them: which
+// parts the printout holds, and the page break after the contract only when there is one.
+TEST_F(RenderTest, StandardBillSwitchesChooseItsParts) {
+    const QString potwierdzenie = QStringLiteral("Potwierdzenie wykonania pracy");
+    const QString rachunek = QStringLiteral("Do wypłaty");
+    const QString wyplata = QStringLiteral("Potwierdzenie wypłaty");
+    const QString oswiadczenie = QStringLiteral("Oświadczam, że dane");
+    struct Przypadek {
+        const char* szablon;
+        QStringList przelaczniki;
+        QStringList widac;
+        int strony;
+    };
+    const Przypadek przypadki[] = {
+        {"rapDOKRS2", {"1", "1", "1", "1", "1"}, {kTrescUmowy, potwierdzenie, rachunek, wyplata, oswiadczenie}, 2},
+        {"rapDOKRS2", {"1", "1", "1", "1", "0"}, {kTrescUmowy, potwierdzenie, rachunek, wyplata, oswiadczenie}, 1},
+        {"rapDOKRS1", {"1", "1", "1", "1", "1"}, {potwierdzenie, rachunek, wyplata, oswiadczenie}, 1},
+        {"rapDOKRS1", {"0", "1", "0", "1", "0"}, {rachunek, oswiadczenie}, 1},
+        {"rapDOKRS1", {"1", "0", "1", "0", "0"}, {potwierdzenie, wyplata}, 1},
+        {"rapDOKRS1", {"0", "0", "0", "0", "1"}, {}, 1},
+    };
+    const QStringList czesci{kTrescUmowy, potwierdzenie, rachunek, wyplata, oswiadczenie};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.szablon << " " << p.przelaczniki.join(u',').toStdString());
+        const QString pdf =
+            Wyslij(Otworz(Rachunek(QStringLiteral("1/05/2024"), p.przelaczniki), QString::fromLatin1(p.szablon)));
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(testsupport::PdfPageCount(pdf), p.strony);
+        const QString tekst = testsupport::PdfText(pdf);
+        EXPECT_TRUE(tekst.contains(QStringLiteral("1/05/2024")));
+        for (const QString& c : czesci) EXPECT_EQ(tekst.contains(c), p.widac.contains(c)) << c.toStdString();
+    }
+}
+
 }  // namespace
