@@ -159,4 +159,37 @@ TEST_F(DrukFlowTest, PageButtonsShowPicturesOfTheirOwn) {
     }
 }
 
+// "Drukuj..." of the preview runs the report anew on the printer, copies and pages chosen there;
+// the dialog stays open. The bill with the contract on a page of its own: two pages.
+TEST_F(DrukFlowTest, PrintFromThePreviewRunsTheReportWithTheChosenCopiesAndPages) {
+    struct Przypadek {
+        ui::PrintChoice wybor;
+        int strony;
+        bool umowa;  // the contract's page is among them
+    };
+    const Przypadek przypadki[] = {
+        {{QStringLiteral("Biuro"), 2, true, false, 1, 1}, 4, true},
+        {{QStringLiteral("Biuro"), 1, false, true, 2, 2}, 1, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.strony);
+        rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024"), {"1", "1", "1", "1", "1"}), QStringLiteral("rapDOKRS2"));
+        const int zadania = int(user_->printJobs().size());
+        user_->queuePrintDialog(p.wybor);
+        GdyOtwarte<rapView>(&o, [](rapView* podglad) {
+            podglad->PodgladPolecenie(QStringLiteral("Print"));
+            podglad->butZamknij_Click();
+        });
+        o.cmdPodglad_Click();
+        ASSERT_EQ(int(user_->printJobs().size()), zadania + 1);
+        const QString plik = user_->printJobs().last().file;
+        EXPECT_EQ(testsupport::PdfPageCount(plik), p.strony);
+        const QString tekst = testsupport::PdfText(plik);
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Słownie: osiemset 0/100")));
+        EXPECT_EQ(tekst.contains(kTrescUmowy), p.umowa);
+        EXPECT_EQ(rapPrint::Instance(), &o);
+    }
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
 }  // namespace
