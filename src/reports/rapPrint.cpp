@@ -25,6 +25,7 @@
 #include "reports/queries.h"
 #include "reports/rapExport.h"
 #include "reports/stylapply.h"
+#include "reports/widgetObrazy.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -93,6 +94,10 @@ rapPrint::rapPrint(QWidget* parent)
     ui->toolRap1->setProperty("Tag", kDokument);
     ui->toolRap2->setProperty("Tag", kRaport);
     ui->toolRap3->setProperty("Tag", kRaport);
+    for (int i = 1; i <= 3; ++i) {
+        toolRapButton(i)->setIcon(StronaObraz(i));
+        toolRapButton(i)->setIconSize(QSize(24, 24));
+    }
     ui->toolRap1->setChecked(true);
     ui->toolRap3->setVisible(false);
     ui->upLiczbaKopi->setRange(1, 100);

@@ -170,6 +170,9 @@ Composer::Block Composer::build(Section& s) {
     b.height = s.Height;
     const ReportObject* flowObject = nullptr;
     std::vector<std::pair<const ReportObject*, PageOp>> made;
+    // Growing texts beside the flowing one grow where they stand, on the section's page: their
+    // original bottom and the height they need.
+    std::vector<std::pair<double, double>> grown;
     for (const auto& holder : s.ReportObjects()) {
         const ReportObject& o = *holder;
         if (o.Suppress) continue;
@@ -195,6 +198,13 @@ Composer::Block Composer::build(Section& s) {
             op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
             const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
             bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty()));
+            if (!rich && o.CanGrow && !text.isEmpty() && flowObject) {
+                const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
+                if (need.height() > o.Height) {
+                    grown.emplace_back(o.Bottom(), need.height() - o.Height);
+                    op.rect.setHeight(need.height());
+                }
+            }
             if (grows && !rich) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
                 grows = need.height() > o.Height;
@@ -255,13 +265,27 @@ Composer::Block Composer::build(Section& s) {
         }
         made.emplace_back(&o, std::move(op));
     }
+    // What stands below a text grown in place moves down by its growth.
+    auto shift = [&grown](double top) {
+        double d = 0;
+        for (const auto& [bottom, extra] : grown)
+            if (top >= bottom) d += extra;
+        return d;
+    };
+    double height = s.Height;
+    for (const auto& g : grown) height += g.second;
+    for (auto& [o, op] : made) op.rect.moveTop(o->Top + shift(o->Top));
+    b.height = height;
     if (flowObject) {
-        const double grownBottom = flowObject->Top + std::max<double>(b.flowRect.height(), flowObject->Height);
-        b.tail = std::max(0.0, s.Height - double(flowObject->Bottom()));
-        b.height = std::max<double>(s.Height, grownBottom + b.tail);
+        const double flowTop = flowObject->Top + shift(flowObject->Top);
+        const double flowBottom = flowTop + flowObject->Height;
+        b.flowRect.moveTop(flowTop);
+        const double grownBottom = flowTop + std::max<double>(b.flowRect.height(), flowObject->Height);
+        b.tail = std::max(0.0, height - flowBottom);
+        b.height = std::max<double>(height, grownBottom + b.tail);
         for (auto& [o, op] : made) {
             if (o->Top >= flowObject->Bottom()) {
-                op.rect.moveTop(o->Top - flowObject->Bottom());
+                op.rect.moveTop(op.rect.top() - flowBottom);
                 b.after.push_back(std::move(op));
             } else {
                 b.ops.push_back(std::move(op));
@@ -321,6 +345,14 @@ void Composer::finishPage() {
 void Composer::place(Section& s) {
     format(s);
     if (s.Suppress) return;  // no space, no page break
+    // A section with nothing to print takes no page of its own: the break after the last
+    // envelope or bill leaves no empty page behind.
+    const bool pusta = s.Height <= 0 && std::none_of(s.ReportObjects().begin(), s.ReportObjects().end(),
+                                                      [](const auto& o) { return !o->Suppress; });
+    if (pusta) {
+        if (s.NewPageAfter) breakPending_ = true;
+        return;
+    }
     if (breakPending_) newPage();
     Block b = build(s);
     const bool roomy = y_ + b.height <= limit() + 0.01;

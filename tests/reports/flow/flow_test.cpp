@@ -1,0 +1,195 @@
+// Whole printouts through the print dialog with the shipped templates: preview, print, mail and
+// the contractor picker of the parameter grid.
+#include "contractors/dajSWBIO.h"
+#include "core/state.h"
+#include "platform/controls/qorparam.h"
+#include "platform/controls/qorupdown.h"
+#include "preview/printout.h"
+#include "preview/rapView.h"
+#include "reports/flow/druk.h"
+#include "reports/parameters.h"
+#include "reports/queries.h"
+#include "reports/rapPrint.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QToolButton>
+#include <QTimer>
+
+namespace {
+
+using reports::rapPrint;
+
+class DrukFlowTest : public rtest::DrukTest {};
+
+// The text of a printed job, blanks normalised.
+QString TekstWydruku(const ui::ScriptedResponder& user) {
+    return user.printJobs().isEmpty() ? QString() : testsupport::PdfText(user.printJobs().last().file);
+}
+
+TEST_F(DrukFlowTest, PreviewOfABillShowsItsRenderedPages) {
+    struct Przypadek {
+        const char* szablon;
+        bool trescUmowy;  // the contract text is printed before the bill
+    };
+    const Przypadek przypadki[] = {{"rapDOKRS2", true}, {"rapDOKRS1", false}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")), QString::fromLatin1(p.szablon));
+        ASSERT_EQ(o.Szablon(), QString::fromLatin1(p.szablon));
+        int strony = 0;
+        bool pokazany = false;
+        QPointer<rapPrint> okno(&o);
+        GdyOtwarte<rapView>(&o, [&](rapView* podglad) {
+            pokazany = podglad->isModal() && podglad->oknoParent == okno.data();
+            strony = podglad->Report() ? podglad->Report()->PageCount() : 0;
+            // What the preview shows, put on paper to be read back.
+            if (strony > 0) preview::PrintOut(*podglad->Report(), 1, true);
+            podglad->butZamknij_Click();
+        });
+        o.cmdPodglad_Click();
+        EXPECT_TRUE(pokazany);
+        EXPECT_GE(strony, 1);
+        // The preview owns the report now; the dialog stays, enabled, for the next action.
+        EXPECT_EQ(rapPrint::Instance(), &o);
+        EXPECT_TRUE(o.isEnabled());
+        EXPECT_EQ(o.objReport, nullptr);
+        const QString tekst = TekstWydruku(*user_);
+        for (const QString& w : {QStringLiteral("1/05/2024"), QStringLiteral("Pracownia Projektowa Lumen"),
+                                 QStringLiteral("Słownie: osiemset 0/100")})
+            EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+        EXPECT_EQ(tekst.contains(kTrescUmowy), p.trescUmowy) << tekst.toStdString();
+        o.close();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+TEST_F(DrukFlowTest, PrintMakesTheCopiesOnTheChosenPrinterAndCloses) {
+    int jednaKopia = 0;
+    for (const int kopie : {1, 3}) {
+        SCOPED_TRACE(kopie);
+        rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")), QStringLiteral("rapDOKRS1"));
+        o.findChild<controls::QorUpDown*>(QStringLiteral("upLiczbaKopi"))->setValue(kopie);
+        const int zadania = int(user_->printJobs().size());
+        o.cmdDrukuj_Click();
+        EXPECT_EQ(rapPrint::Instance(), nullptr);  // closed after a print that went through
+        ASSERT_EQ(int(user_->printJobs().size()), zadania + 1);
+        const QString plik = user_->printJobs().last().file;
+        EXPECT_EQ(user_->printJobs().last().printer, QStringLiteral("Biuro"));
+        const int strony = testsupport::PdfPageCount(plik);
+        if (kopie == 1) jednaKopia = strony;
+        ASSERT_GE(jednaKopia, 1);
+        EXPECT_EQ(strony, kopie * jednaKopia);
+        // Every copy is the whole bill: its number on the first page of each.
+        for (int k = 0; k < kopie; ++k) {
+            const int pierwsza = k * jednaKopia + 1;
+            EXPECT_TRUE(testsupport::PdfText(plik, pierwsza, pierwsza + jednaKopia - 1).contains(QStringLiteral("1/05/2024")))
+                << "copy " << k + 1;
+        }
+    }
+    EXPECT_TRUE(user_->messages().isEmpty());
+}
+
+TEST_F(DrukFlowTest, MailWritesTheDocumentAsAReadablePdf) {
+    core::state().BezMAPI.clear();
+    rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")), QStringLiteral("rapDOKRS2"));
+    const QString pdf = Wyslij(o);
+    ASSERT_EQ(pdf, dir_.file(QStringLiteral("Dokument.pdf")));
+    const QString tekst = testsupport::PdfText(pdf);
+    const QString nazwisko = Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = (SELECT Indbio FROM umumo "
+                                                    "WHERE Numer = '1/05/2024')"))
+                                 .toString();
+    for (const QString& w : {QStringLiteral("1/05/2024"), nazwisko, kTrescUmowy, QStringLiteral("Słownie: osiemset 0/100")})
+        EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+    const ui::ProcessRequest& poczta = user_->processes().last();
+    EXPECT_EQ(poczta.program, QStringLiteral("xdg-email"));
+    EXPECT_TRUE(poczta.arguments.contains(pdf));
+    EXPECT_EQ(rapPrint::Instance(), &o);  // mail keeps the dialog
+}
+
+TEST_F(DrukFlowTest, ContractorPickerFillsTheWorkerParameter) {
+    const QString etykieta = QStringLiteral("Pracownik (wykonawca)");
+    const qint32 indbio = Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")).toInt();
+    const QString nazwisko = Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = ?"), {indbio}).toString();
+    core::PrintRequest r{QString(), QStringLiteral("RPRCH"), QStringLiteral("Raport - Rachunki wg dokumentów")};
+    rapPrint& o = Otworz(r);
+    controls::QorParam& siatka = *o.findChild<controls::QorParam*>(QStringLiteral("parParam"));
+    ASSERT_TRUE(Parametr(o, etykieta, QVariant()));
+    const int wiersz = siatka.Row();
+    emit siatka.ButtonClick();
+    dajSWBIO* picker = o.findChild<dajSWBIO*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->oknoParent.data() == &o);
+    picker->KarSetRow(indbio);
+    picker->Wpisz();
+    siatka.setRow(wiersz);
+    EXPECT_EQ(siatka.Value().toInt(), indbio);
+    EXPECT_EQ(siatka.Text(), nazwisko);
+    // The choice reaches the report's condition as a bound value.
+    reports::RapParamsGet(o.parParam());
+    const reports::ZapytanieRaportu z = reports::RapSqlGet(o, QStringLiteral("rapRPRCH1"));
+    EXPECT_TRUE(z.sql.contains(QStringLiteral("umumo.indbio = ?"))) << z.sql.toStdString();
+    EXPECT_TRUE(z.params.contains(QVariant(indbio)) || z.params.contains(QVariant(qint64(indbio))));
+
+    // Closed while the picker is open: the picker goes with it and its later choice reaches nothing.
+    emit siatka.ButtonClick();
+    QPointer<dajSWBIO> p(o.findChild<dajSWBIO*>());
+    ASSERT_FALSE(p.isNull());
+    o.close();
+    EXPECT_EQ(rapPrint::Instance(), nullptr);
+    if (p) {
+        EXPECT_FALSE(p->isVisible());
+        p->Wpisz();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+TEST_F(DrukFlowTest, PageButtonsShowPicturesOfTheirOwn) {
+    rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")));
+    QList<QImage> obrazy;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        QToolButton* b = o.toolRapButton(i);
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage obraz = b->icon().pixmap(24, 24).toImage();
+        for (const QImage& inny : obrazy) EXPECT_NE(obraz, inny);
+        obrazy << obraz;
+    }
+}
+
+// "Drukuj..." of the preview runs the report anew on the printer, copies and pages chosen there;
+// the dialog stays open. The bill with the contract on a page of its own: two pages.
+TEST_F(DrukFlowTest, PrintFromThePreviewRunsTheReportWithTheChosenCopiesAndPages) {
+    struct Przypadek {
+        ui::PrintChoice wybor;
+        int strony;
+        bool umowa;  // the contract's page is among them
+    };
+    const Przypadek przypadki[] = {
+        {{QStringLiteral("Biuro"), 2, true, false, 1, 1}, 4, true},
+        {{QStringLiteral("Biuro"), 1, false, true, 2, 2}, 1, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.strony);
+        rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024"), {"1", "1", "1", "1", "1"}), QStringLiteral("rapDOKRS2"));
+        const int zadania = int(user_->printJobs().size());
+        user_->queuePrintDialog(p.wybor);
+        GdyOtwarte<rapView>(&o, [](rapView* podglad) {
+            podglad->PodgladPolecenie(QStringLiteral("Print"));
+            podglad->butZamknij_Click();
+        });
+        o.cmdPodglad_Click();
+        ASSERT_EQ(int(user_->printJobs().size()), zadania + 1);
+        const QString plik = user_->printJobs().last().file;
+        EXPECT_EQ(testsupport::PdfPageCount(plik), p.strony);
+        const QString tekst = testsupport::PdfText(plik);
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Słownie: osiemset 0/100")));
+        EXPECT_EQ(tekst.contains(kTrescUmowy), p.umowa);
+        EXPECT_EQ(rapPrint::Instance(), &o);
+    }
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+}  // namespace
