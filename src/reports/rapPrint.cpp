@@ -22,6 +22,9 @@
 #include "reports/objects.h"
 #include "reports/parameters.h"
 #include "reports/queries.h"
+#include "reports/rapIdent.h"
+#include "reports/rapParMargin.h"
+#include "reports/rapParStyl.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -105,10 +108,11 @@ rapPrint::rapPrint(QWidget* parent)
         return a;
     };
     QAction* druk = pozycja(QStringLiteral("mnuUstawDruk"), QStringLiteral("Ustaw drukarkę..."));
-    pozycja(QStringLiteral("mnuUstawMarg"), QStringLiteral("Ustaw marginesy..."))->setEnabled(false);
-    pozycja(QStringLiteral("mnuUstawStyl"), QStringLiteral("Styl raportu..."))->setEnabled(false);
+    QAction* marginesy = pozycja(QStringLiteral("mnuUstawMarg"), QStringLiteral("Ustaw marginesy..."));
+    QAction* styl = pozycja(QStringLiteral("mnuUstawStyl"), QStringLiteral("Styl raportu..."));
     mnuUstaw_->addSeparator();
-    pozycja(QStringLiteral("mnuUstawIdent"), QStringLiteral("Identyfikatory raportów..."))->setEnabled(false);
+    QAction* identyfikatory = pozycja(QStringLiteral("mnuUstawIdent"), QStringLiteral("Identyfikatory raportów..."));
+    identyfikatory->setEnabled(false);
     mnuUstaw_->addSeparator();
     QAction* pamietaj = pozycja(QStringLiteral("mnuUstawPamietaj"), QStringLiteral("Zapamiętaj ustawienia"));
 
@@ -123,6 +127,14 @@ rapPrint::rapPrint(QWidget* parent)
     connect(druk, &QAction::triggered, this, ustawDrukarke);
     connect(ui->cmdUstaw, &QPushButton::clicked, this, ustawDrukarke);
     connect(pamietaj, &QAction::triggered, this, &rapPrint::mnuUstawPamietaj_Click);
+    connect(marginesy, &QAction::triggered, this, [this] {
+        try {
+            rapParMargin::Pokaz(this);
+        } catch (...) {
+        }
+    });
+    connect(styl, &QAction::triggered, this, [this] { rapParStyl::Pokaz(this); });
+    connect(identyfikatory, &QAction::triggered, this, &rapPrint::mnuUstawIdent_Click);
     connect(ui->cmdUstawMenu, &QToolButton::clicked, this,
             [this] { mnuUstaw_->popup(ui->cmdUstawMenu->mapToGlobal(ui->cmdUstawMenu->rect().bottomLeft())); });
     connect(ui->lstSzablon, &controls::QorList::MouseUp, this, [this](Qt::MouseButton b) {
@@ -248,7 +260,7 @@ void rapPrint::RapSetTabs() {
     ui->cmdDrukuj->setEnabled(sa);
     ui->cmdPodglad->setEnabled(sa);
     ui->cmdWyslij->setEnabled(sa);
-    if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(false);
+    if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(sa);
 }
 
 void rapPrint::UstawPrintSzablony(const QString& opcja) {
@@ -294,6 +306,26 @@ void rapPrint::mnuUstawPamietaj_Click() {
         opcja = kRaport;
     core::RepReportKeySave(windowTitle(), kOpcja, opcja);
     RapParamsSave(windowTitle(), *siatka_);
+}
+
+void rapPrint::mnuUstawIdent_Click() {
+    try {
+        std::unique_ptr<rapIdent> okno;
+        {
+            const core::WaitCursor czekaj;
+            okno = std::make_unique<rapIdent>(this);
+            // Every row of the list, described without its paper; the list's own current row stays.
+            const QList<controls::Entry>& wiersze = ui->lstSzablon->entries();
+            for (qsizetype i = 0; i < wiersze.size(); ++i) {
+                QString opis = wiersze[i].text;
+                opis.remove(QLatin1Char('\t'));
+                if (const QString papier = RapSzablonPapier.value(i); !papier.isEmpty()) opis.remove(papier);
+                okno->OdczytIdent(opis, wiersze[i].value.toString());
+            }
+        }
+        okno->exec();
+    } catch (...) {
+    }
 }
 
 void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }

@@ -84,6 +84,7 @@ public:
     void cmdDrukuj_Click();
     void cmdPodglad_Click();
     void mnuUstawPamietaj_Click();
+    void mnuUstawIdent_Click();
     void cmbPrinter_Click();
     void toolRap_Click(int przycisk);
 
