@@ -16,8 +16,7 @@ constexpr int kDlugoscIdentyfikatora = 20;
 
 }  // namespace
 
-rapIdent::rapIdent(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+rapIdent::rapIdent(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("rapIdent"));
     setWindowTitle(QStringLiteral("Identyfikatory raportów"));
     resize(520, 320);

@@ -1,6 +1,7 @@
 #include "reports/rapParMargin.h"
 
 #include "core/forms.h"
+#include "reports/modalny.h"
 #include "core/settings.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorupdown.h"
@@ -64,8 +65,8 @@ const QString k15 = QStringLiteral("15");
 
 }  // namespace
 
-void MarginesyDrukarki(const QRectF& papier, const QRectF& druk, double dpiX, double dpiY, qint16& lewy,
-                       qint16& gorny, qint16& prawy, qint16& dolny) {
+void MarginesyDrukarki(const QRectF& papier, const QRectF& druk, double dpiX, double dpiY, qint16& lewy, qint16& gorny,
+                       qint16& prawy, qint16& dolny) {
     lewy = NaTwipy(druk.left() - papier.left(), dpiX);
     gorny = NaTwipy(druk.top() - papier.top(), dpiY);
     prawy = NaTwipy(papier.width() - druk.width() - (druk.left() - papier.left()), dpiX);
@@ -207,14 +208,7 @@ rapParMargin::rapParMargin(QWidget* parent)
 
 rapParMargin::~rapParMargin() = default;
 
-void rapParMargin::Pokaz(QWidget* owner) {
-    std::unique_ptr<rapParMargin> okno;
-    {
-        const core::WaitCursor czekaj;
-        okno = std::make_unique<rapParMargin>(owner);
-    }
-    okno->exec();
-}
+void rapParMargin::Pokaz(QWidget* owner) { PokazModalnie<rapParMargin>(owner); }
 
 QWidget* rapParMargin::linia(const QString& name) {
     auto* l = new QWidget(picPapier_);
@@ -327,15 +321,17 @@ void rapParMargin::cmdZapisz_Click() {
         QString problem;
         controls::QorUpDown* pole = nullptr;
         if (upGorny_->Value() + upDolny_->Value() >= wysokosc) {
-            problem = QStringLiteral("Marginesy górny i dolny (%1 mm i %2 mm) nie zostawiają miejsca na wydruk: "
-                                     "strona drukarki ma %3 mm wysokości.")
+            problem = QStringLiteral(
+                          "Marginesy górny i dolny (%1 mm i %2 mm) nie zostawiają miejsca na wydruk: "
+                          "strona drukarki ma %3 mm wysokości.")
                           .arg(upGorny_->Value())
                           .arg(upDolny_->Value())
                           .arg(wysokosc);
             pole = upGorny_;
         } else if (upLewy_->Value() >= szerokosc) {
-            problem = QStringLiteral("Margines lewy (%1 mm) nie zostawia miejsca na wydruk: strona drukarki ma %2 mm "
-                                     "szerokości.")
+            problem = QStringLiteral(
+                          "Margines lewy (%1 mm) nie zostawia miejsca na wydruk: strona drukarki ma %2 mm "
+                          "szerokości.")
                           .arg(upLewy_->Value())
                           .arg(szerokosc);
             pole = upLewy_;

@@ -31,8 +31,8 @@ struct StronaDrukarki {
 
 // The unprintable edges in twips of a page of `papier` device pixels of which `druk` is printable,
 // at `dpiX` by `dpiY` pixels per inch (halves to even); what cannot be read counts 0.
-void MarginesyDrukarki(const QRectF& papier, const QRectF& druk, double dpiX, double dpiY, qint16& lewy,
-                       qint16& gorny, qint16& prawy, qint16& dolny);
+void MarginesyDrukarki(const QRectF& papier, const QRectF& druk, double dpiX, double dpiY, qint16& lewy, qint16& gorny,
+                       qint16& prawy, qint16& dolny);
 // The same from a printer's page layout.
 void MarginesyDrukarki(QPrinter& drukarka, qint16& lewy, qint16& gorny, qint16& prawy, qint16& dolny);
 
@@ -84,8 +84,8 @@ private:
 
     // The sample sheet as first placed, in twips.
     double wysokosc0_ = 1815, szerokosc0_ = 2115, gora0_ = 420, lewo0_ = 3900;
-    QRectF arkusz_;   // the sheet now, twips
-    QRectF raport_;   // the report area within the sheet, twips
+    QRectF arkusz_;  // the sheet now, twips
+    QRectF raport_;  // the report area within the sheet, twips
     int szerokoscRaportu_ = 0;
     double skalaX_ = 0, skalaY_ = 0;
     std::optional<StronaDrukarki> strona_;

@@ -2,6 +2,7 @@
 
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "reports/modalny.h"
 #include "platform/controls/qorcolor.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
@@ -77,9 +78,10 @@ controls::QorCombo* Lista(QWidget* parent, const QString& name, const QList<QPai
     return c;
 }
 
-const QList<QPair<QVariant, QString>> kStyleLinii{
-    {0, QStringLiteral("(brak)")}, {1, QStringLiteral("Ciągła")}, {3, QStringLiteral("Przerywana")},
-    {4, QStringLiteral("Punktowa")}};
+const QList<QPair<QVariant, QString>> kStyleLinii{{0, QStringLiteral("(brak)")},
+                                                  {1, QStringLiteral("Ciągła")},
+                                                  {3, QStringLiteral("Przerywana")},
+                                                  {4, QStringLiteral("Punktowa")}};
 
 }  // namespace
 
@@ -195,14 +197,7 @@ rapParStyl::rapParStyl(QWidget* parent)
 
 rapParStyl::~rapParStyl() = default;
 
-void rapParStyl::Pokaz(QWidget* owner) {
-    std::unique_ptr<rapParStyl> okno;
-    {
-        const core::WaitCursor czekaj;
-        okno = std::make_unique<rapParStyl>(owner);
-    }
-    okno->exec();
-}
+void rapParStyl::Pokaz(QWidget* owner) { PokazModalnie<rapParStyl>(owner); }
 
 void rapParStyl::budujNaglowek(QWidget* strona) {
     auto* uklad = new QHBoxLayout(strona);
@@ -212,9 +207,14 @@ void rapParStyl::budujNaglowek(QWidget* strona) {
     colObraKolLini_ = new controls::QorColor(obramowanie);
     colObraKolLini_->setObjectName(QStringLiteral("colObraKolLini"));
     cmbObraBrubLini_ = Lista(obramowanie, QStringLiteral("cmbObraBrubLini"),
-                             {{0, QStringLiteral("Włos")}, {10, QStringLiteral("0.5 pkt")}, {20, QStringLiteral("1.0 pkt")},
-                              {30, QStringLiteral("1.5 pkt")}, {40, QStringLiteral("2 pkt")}, {50, QStringLiteral("2.5 pkt")},
-                              {60, QStringLiteral("3.0 pkt")}, {70, QStringLiteral("3.5 pkt")}});
+                             {{0, QStringLiteral("Włos")},
+                              {10, QStringLiteral("0.5 pkt")},
+                              {20, QStringLiteral("1.0 pkt")},
+                              {30, QStringLiteral("1.5 pkt")},
+                              {40, QStringLiteral("2 pkt")},
+                              {50, QStringLiteral("2.5 pkt")},
+                              {60, QStringLiteral("3.0 pkt")},
+                              {70, QStringLiteral("3.5 pkt")}});
     colObraKolTla_ = new controls::QorColor(obramowanie);
     colObraKolTla_->setObjectName(QStringLiteral("colObraKolTla"));
     cbObraCien_ = new QCheckBox(QStringLiteral("Cień"), obramowanie);
@@ -228,7 +228,8 @@ void rapParStyl::budujNaglowek(QWidget* strona) {
     auto* logo = new QGroupBox(QStringLiteral("Logo firmy"), strona);
     auto* f2 = new QFormLayout(logo);
     cmbLogoMiejsce_ = Lista(logo, QStringLiteral("cmbLogoMiejsce"),
-                            {{QStringLiteral(""), QStringLiteral("(brak)")}, {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
+                            {{QStringLiteral(""), QStringLiteral("(brak)")},
+                             {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
                              {QStringLiteral("Prawy"), QStringLiteral("W prawym rogu")}});
     cbLogoRamka_ = new QCheckBox(QStringLiteral("Dodaj ramkę"), logo);
     cbLogoRamka_->setObjectName(QStringLiteral("cbLogoRamka"));
@@ -295,7 +296,8 @@ void rapParStyl::budujElementy(QWidget* strona) {
     auto* uklad = new QHBoxLayout(strona);
     listElementy_ = new controls::QorList(strona);
     listElementy_->setObjectName(QStringLiteral("listElementy"));
-    for (const Element& e : Elementy()) listElementy_->AddEntry(QString::fromLatin1(e.klucz), QString::fromUtf8(e.tekst));
+    for (const Element& e : Elementy())
+        listElementy_->AddEntry(QString::fromLatin1(e.klucz), QString::fromUtf8(e.tekst));
     uklad->addWidget(listElementy_, 1);
 
     auto* prawa = new QVBoxLayout;
@@ -450,7 +452,7 @@ QColor rapParStyl::kolor(qint64 wartosc, const QColor& automatyczny) {
     return wartosc == controls::QorColor::Automatic ? automatyczny : controls::QorColor::ToQColor(wartosc);
 }
 
-void rapParStyl::kolorLinii(controls::QorColor* c, qint32 RapStylRekord::* pole) {
+void rapParStyl::kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole) {
     const qint64 v = c->Value();
     RapStyl().*pole = v == controls::QorColor::Automatic ? kKolorAutomatyczny : qint32(v);
 }
@@ -530,7 +532,9 @@ void rapParStyl::ElementPokaz(const QString& key) {
 void rapParStyl::StylPokaz(const RapStylRekord& styl) {
     const RapStylRekord s = styl;  // the controls' handlers write into the shared record
     RapStyl().RapStandard = QStringLiteral("0");
-    const auto kolorWyboru = [](qint32 v) { return v == kKolorAutomatyczny ? controls::QorColor::Automatic : qint64(v); };
+    const auto kolorWyboru = [](qint32 v) {
+        return v == kKolorAutomatyczny ? controls::QorColor::Automatic : qint64(v);
+    };
     cmbObraStylLini_->setValue(s.RapRamStyl);
     cmbObraBrubLini_->setValue(s.RapRamGrub);
     cbObraCien_->setChecked(s.RapRamCien == 1);

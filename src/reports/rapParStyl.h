@@ -93,7 +93,7 @@ private:
     void budujElementy(QWidget* strona);
     void budujProbke();
     void zmiana();
-    void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::* pole);
+    void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
 

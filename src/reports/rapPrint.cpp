@@ -21,6 +21,7 @@
 #include "reports/mailpdf.h"
 #include "reports/objects.h"
 #include "reports/parameters.h"
+#include "reports/modalny.h"
 #include "reports/queries.h"
 #include "reports/rapIdent.h"
 #include "reports/rapParMargin.h"
@@ -310,20 +311,16 @@ void rapPrint::mnuUstawPamietaj_Click() {
 
 void rapPrint::mnuUstawIdent_Click() {
     try {
-        std::unique_ptr<rapIdent> okno;
-        {
-            const core::WaitCursor czekaj;
-            okno = std::make_unique<rapIdent>(this);
+        PokazModalnie<rapIdent>(this, [this](rapIdent& okno) {
             // Every row of the list, described without its paper; the list's own current row stays.
             const QList<controls::Entry>& wiersze = ui->lstSzablon->entries();
             for (qsizetype i = 0; i < wiersze.size(); ++i) {
                 QString opis = wiersze[i].text;
                 opis.remove(QLatin1Char('\t'));
                 if (const QString papier = RapSzablonPapier.value(i); !papier.isEmpty()) opis.remove(papier);
-                okno->OdczytIdent(opis, wiersze[i].value.toString());
+                okno.OdczytIdent(opis, wiersze[i].value.toString());
             }
-        }
-        okno->exec();
+        });
     } catch (...) {
     }
 }

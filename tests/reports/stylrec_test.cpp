@@ -1,9 +1,12 @@
 #include "core/database.h"
+#include "reports/dlgfixture.h"
 #include "reports/fixture.h"
 #include "reports/styl.h"
 #include "session/session.h"
 
 namespace {
+
+using rtest::Dbpar;
 
 using reports::RapStylRekord;
 
@@ -29,9 +32,6 @@ protected:
         rs->Close();
         return wynik;
     }
-    QString Zapisane(const QString& key) {
-        return Wartosc(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"), {key}).toString();
-    }
 };
 
 TEST_F(StylRecTest, AFreshDatabaseGetsEveryKeyWithItsDefaultInReadingOrder) {
@@ -39,11 +39,11 @@ TEST_F(StylRecTest, AFreshDatabaseGetsEveryKeyWithItsDefaultInReadingOrder) {
     RapStylRekord s;
     reports::RapStyleRead(db(), s);
     const QStringList oczekiwane{
-        "RapStandard",    "RapRamStyl",     "RapRamGrub",     "RapRamCien",     "RapRamKolLini",  "RapRamKolTla",
-        "RapLogoMiejsce", "RapLogoRamka",   "RapLogoKolRamki", "RapLogoCien",   "RapLinieStyl",   "RapLinieKolor",
-        "RapEleNaglowek", "RapEleIdentRap", "RapEleTytulRap", "RapElePodtytul", "RapEleFiltrRap", "RapEleNagKolum",
-        "RapElePoleText", "RapElePoleNume", "RapElePoleData", "RapElePoleSuma", "RapElePoleUwag", "RapElePoleOpis",
-        "RapElePoleInne"};
+        "RapStandard",    "RapRamStyl",     "RapRamGrub",     "RapRamCien",      "RapRamKolLini",
+        "RapRamKolTla",   "RapLogoMiejsce", "RapLogoRamka",   "RapLogoKolRamki", "RapLogoCien",
+        "RapLinieStyl",   "RapLinieKolor",  "RapEleNaglowek", "RapEleIdentRap",  "RapEleTytulRap",
+        "RapElePodtytul", "RapEleFiltrRap", "RapEleNagKolum", "RapElePoleText",  "RapElePoleNume",
+        "RapElePoleData", "RapElePoleSuma", "RapElePoleUwag", "RapElePoleOpis",  "RapElePoleInne"};
     EXPECT_EQ(KluczeWgKolejnosci(), oczekiwane);
     EXPECT_EQ(s.RapStandard, QStringLiteral("1"));
     EXPECT_EQ(s.RapRamStyl, 1);
@@ -51,7 +51,7 @@ TEST_F(StylRecTest, AFreshDatabaseGetsEveryKeyWithItsDefaultInReadingOrder) {
     EXPECT_EQ(s.RapLogoMiejsce, QStringLiteral("Lewy"));
     EXPECT_EQ(s.RapLinieStyl, 1);
     EXPECT_TRUE(s.RapEleTytulRap.isEmpty());
-    EXPECT_EQ(Zapisane(QStringLiteral("RapRamKolTla")), QStringLiteral("16777215"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapRamKolTla")).toString(), QStringLiteral("16777215"));
     EXPECT_TRUE(errors_.isEmpty());
 }
 
@@ -62,17 +62,31 @@ TEST_F(StylRecTest, StoredValuesConvertOrTakeTheDefault) {
         const char* odczytana;
     };
     const Przypadek przypadki[] = {
-        {"RapRamStyl", "3", "3"},          {"RapRamStyl", "7", "1"},         // not offered: the default
-        {"RapRamStyl", "2", "1"},          {"RapRamStyl", "2.5", "1"},       // 2.5 rounds to 2, never offered
-        {"RapRamStyl", "3.5", "4"},        {"RapLinieStyl", "0", "0"},       // halves to even
-        {"RapRamGrub", "abc", "0"},        {"RapRamGrub", "15", "0"},        {"RapRamGrub", "70", "70"},
-        {"RapRamCien", "2", "0"},          {"RapLogoRamka", "1", "1"},
-        {"RapRamKolTla", "1", "1"},        {"RapRamKolTla", "-2147483642", "-2147483642"},
-        {"RapRamKolTla", "-5", "16777215"}, {"RapRamKolTla", "99999999999", "16777215"},
-        {"RapLinieKolor", "255", "255"},   {"RapLinieKolor", "16777216", "0"},
-        {"RapLogoMiejsce", "Prawy", "Prawy"}, {"RapLogoMiejsce", "", ""}, {"RapLogoMiejsce", "Srodek", "Lewy"},
-        {"RapEleTytulRap", "1,0,0,255", "1,0,0,255"}, {"RapEleTytulRap", "1,0", ""},
-        {"RapEleTytulRap", "a,b,c,d", ""}, {"RapStandard", "0", "0"},     {"RapStandard", "tak", "tak"},
+        {"RapRamStyl", "3", "3"},
+        {"RapRamStyl", "7", "1"},  // not offered: the default
+        {"RapRamStyl", "2", "1"},
+        {"RapRamStyl", "2.5", "1"},  // 2.5 rounds to 2, never offered
+        {"RapRamStyl", "3.5", "4"},
+        {"RapLinieStyl", "0", "0"},  // halves to even
+        {"RapRamGrub", "abc", "0"},
+        {"RapRamGrub", "15", "0"},
+        {"RapRamGrub", "70", "70"},
+        {"RapRamCien", "2", "0"},
+        {"RapLogoRamka", "1", "1"},
+        {"RapRamKolTla", "1", "1"},
+        {"RapRamKolTla", "-2147483642", "-2147483642"},
+        {"RapRamKolTla", "-5", "16777215"},
+        {"RapRamKolTla", "99999999999", "16777215"},
+        {"RapLinieKolor", "255", "255"},
+        {"RapLinieKolor", "16777216", "0"},
+        {"RapLogoMiejsce", "Prawy", "Prawy"},
+        {"RapLogoMiejsce", "", ""},
+        {"RapLogoMiejsce", "Srodek", "Lewy"},
+        {"RapEleTytulRap", "1,0,0,255", "1,0,0,255"},
+        {"RapEleTytulRap", "1,0", ""},
+        {"RapEleTytulRap", "a,b,c,d", ""},
+        {"RapStandard", "0", "0"},
+        {"RapStandard", "tak", "tak"},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(std::string(p.klucz) + " = " + p.zapisana);
@@ -95,17 +109,17 @@ TEST_F(StylRecTest, TheStandardStyleSavesOnlyItsFlagAndTheOwnStyleEveryKey) {
     s.RapRamStyl = 3;
     s.RapEleTytulRap = QStringLiteral("1,0,0,0");
     ASSERT_TRUE(reports::RapStyleSave(db(), s));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapStandard")), QStringLiteral("1"));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapRamStyl")), QStringLiteral("4"));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapEleTytulRap")), QString());
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapStandard")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapRamStyl")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapEleTytulRap")).toString(), QString());
 
     s.RapStandard = QStringLiteral("0");
     s.RapLinieKolor = reports::kKolorAutomatyczny;
     ASSERT_TRUE(reports::RapStyleSave(db(), s));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapStandard")), QStringLiteral("0"));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapRamStyl")), QStringLiteral("3"));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapLinieKolor")), QStringLiteral("-2147483642"));
-    EXPECT_EQ(Zapisane(QStringLiteral("RapEleTytulRap")), QStringLiteral("1,0,0,0"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapStandard")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapRamStyl")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapLinieKolor")).toString(), QStringLiteral("-2147483642"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("RapEleTytulRap")).toString(), QStringLiteral("1,0,0,0"));
     RapStylRekord z;
     reports::RapStyleRead(db(), z);
     for (const auto& k : reports::RapStylKlucze())
@@ -127,8 +141,8 @@ TEST_F(StylRecTest, AReadOnlyDatabaseReadsWithoutStoringAndFailsTheSaveOnce) {
 TEST_F(StylRecTest, ElementSpecificationsAreParsedAsThePrintRunAndTheDialogReadThem) {
     struct Przypadek {
         const char* spec;
-        bool cos;                // ElementParse gives something
-        int b, i, u, kolor;      // ElementParse
+        bool cos;  // ElementParse gives something
+        int b, i, u, kolor;  // ElementParse
         int rb, ri, ru, rkolor;  // ElementRozloz
     };
     const Przypadek przypadki[] = {

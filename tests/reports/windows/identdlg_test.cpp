@@ -4,6 +4,7 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorparam.h"
 #include "preview/drukarka.h"
+#include "reports/dlgfixture.h"
 #include "reports/fixture.h"
 #include "reports/rapIdent.h"
 #include "reports/rapParMargin.h"
@@ -22,6 +23,9 @@
 
 namespace {
 
+using rtest::Dbpar;
+using rtest::Kontrolka;
+
 using reports::rapIdent;
 
 class IdentDlgTest : public rtest::ReportsTest {
@@ -30,9 +34,6 @@ protected:
         reports::RapStyl() = {};
         reports::RapStylBaza().clear();
         ReportsTest::TearDown();
-    }
-    QVariant Zapisane(const QString& key) {
-        return Wartosc(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"), {key});
     }
     // Runs `krok` on the modal dialog once its event loop is running, then closes it.
     static void GdyOkno(std::function<void(QDialog&)> krok) {
@@ -57,8 +58,8 @@ TEST_F(IdentDlgTest, EveryRowIsReadAndWrittenUnderItsTemplate) {
     EXPECT_EQ(grid->tableWidget()->horizontalHeaderItem(1)->text(), QStringLiteral("Identyfikator"));
     ASSERT_EQ(grid->Rows(), 4);
     // A template without an identifier gets its empty row at once, also when the dialog is cancelled.
-    EXPECT_EQ(Zapisane(QStringLiteral("rapA")).toString(), QString());
-    EXPECT_TRUE(Zapisane(QStringLiteral("rapA")).isValid());
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("rapA")).toString(), QString());
+    EXPECT_TRUE(Dbpar(db(), QStringLiteral("rapA")).isValid());
     grid->setRow(2);
     EXPECT_EQ(grid->Caption(), QStringLiteral("Lista B"));
     EXPECT_EQ(grid->Text(), QStringLiteral("PK-1"));
@@ -74,8 +75,8 @@ TEST_F(IdentDlgTest, EveryRowIsReadAndWrittenUnderItsTemplate) {
     grid->setText(QStringLiteral("Druga"));
     d.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Zapisane(QStringLiteral("rapA")).toString(), QStringLiteral("Druga"));
-    EXPECT_EQ(Zapisane(QStringLiteral("rapB")).toString(), QString());
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("rapA")).toString(), QStringLiteral("Druga"));
+    EXPECT_EQ(Dbpar(db(), QStringLiteral("rapB")).toString(), QString());
 }
 
 TEST_F(IdentDlgTest, AReadOnlyDatabaseKeepsTheDialogOpenAfterOneReport) {
@@ -93,7 +94,8 @@ TEST_F(IdentDlgTest, AReadOnlyDatabaseKeepsTheDialogOpenAfterOneReport) {
 
 TEST_F(IdentDlgTest, ThePrintDialogOffersEveryTemplateAndKeepsItsRow) {
     reports::InstallReportPrint();
-    core::PrintRequest r{QStringLiteral("WIBIO"), QStringLiteral("SWBIO"), QStringLiteral("Wydruk - Pracownicy (Wykonawcy)")};
+    core::PrintRequest r{QStringLiteral("WIBIO"), QStringLiteral("SWBIO"),
+                         QStringLiteral("Wydruk - Pracownicy (Wykonawcy)")};
     r.BezPokazu = true;
     core::ReportPrint(nullptr, r);
     reports::rapPrint* o = reports::rapPrint::Instance();
@@ -128,8 +130,9 @@ TEST_F(IdentDlgTest, ThePrintDialogOffersEveryTemplateAndKeepsItsRow) {
         QString otwarte;
         GdyOkno([&](QDialog& d) { otwarte = d.objectName() + QLatin1Char('/') + d.parent()->objectName(); });
         o->mnuUstaw()->findChild<QAction*>(QString::fromLatin1(nazwa))->trigger();
-        EXPECT_EQ(otwarte, QString::fromLatin1(nazwa) == QLatin1String("mnuUstawMarg") ? QStringLiteral("rapParMargin/rapPrint")
-                                                                                       : QStringLiteral("rapParStyl/rapPrint"));
+        EXPECT_EQ(otwarte, QString::fromLatin1(nazwa) == QLatin1String("mnuUstawMarg")
+                               ? QStringLiteral("rapParMargin/rapPrint")
+                               : QStringLiteral("rapParStyl/rapPrint"));
     }
     o->close();
     core::SetReportPrintHandler(nullptr);
@@ -141,8 +144,9 @@ TEST_F(IdentDlgTest, TheMainWindowCommandsOpenTheMarginsAndStyleDialogs) {
         QString otwarte;
         GdyOkno([&](QDialog& d) { otwarte = d.objectName(); });
         mainwindow::Commands(QStringLiteral("mnuBaza"))[QString::fromLatin1(nazwa)]();
-        EXPECT_EQ(otwarte, QString::fromLatin1(nazwa) == QLatin1String("mnuBazaUstawMarg") ? QStringLiteral("rapParMargin")
-                                                                                          : QStringLiteral("rapParStyl"));
+        EXPECT_EQ(otwarte, QString::fromLatin1(nazwa) == QLatin1String("mnuBazaUstawMarg")
+                               ? QStringLiteral("rapParMargin")
+                               : QStringLiteral("rapParStyl"));
     }
     mainwindow::ResetCommands();
 }

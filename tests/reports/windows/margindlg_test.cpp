@@ -2,6 +2,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorupdown.h"
 #include "preview/drukarka.h"
+#include "reports/dlgfixture.h"
 #include "reports/fixture.h"
 #include "reports/rapParMargin.h"
 
@@ -10,6 +11,9 @@
 #include <QPushButton>
 
 namespace {
+
+using rtest::Dbpar;
+using rtest::Kontrolka;
 
 using reports::rapParMargin;
 
@@ -33,15 +37,10 @@ protected:
         preview::ResetState();
         ReportsTest::TearDown();
     }
-    template <class T>
-    static T* c(QWidget& w, const char* name) {
-        T* t = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(t, nullptr) << name;
-        return t;
-    }
     static QList<int> Marginesy(QWidget& d) {
         QList<int> m;
-        for (const char* n : {"upGorny", "upDolny", "upLewy", "upPrawy"}) m << c<controls::QorUpDown>(d, n)->Value();
+        for (const char* n : {"upGorny", "upDolny", "upLewy", "upPrawy"})
+            m << Kontrolka<controls::QorUpDown>(d, n)->Value();
         return m;
     }
 };
@@ -49,17 +48,17 @@ protected:
 TEST_F(MarginDlgTest, OpeningListsTheReadablePrintersAndShowsTheStandard) {
     rapParMargin d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Marginesy"));
-    auto* drukarki = c<QComboBox>(d, "cmbPrinter");
+    auto* drukarki = Kontrolka<QComboBox>(d, "cmbPrinter");
     ASSERT_EQ(drukarki->count(), 2);
     EXPECT_EQ(drukarki->itemText(1), QStringLiteral("Drugi"));
     EXPECT_EQ(drukarki->currentText(), QStringLiteral("Laser"));
-    EXPECT_EQ(c<controls::QorCombo>(d, "cmbSzerSzab")->Value().toString(), QStringLiteral("A4"));
-    EXPECT_TRUE(c<QCheckBox>(d, "cbStandard")->isChecked());
+    EXPECT_EQ(Kontrolka<controls::QorCombo>(d, "cmbSzerSzab")->Value().toString(), QStringLiteral("A4"));
+    EXPECT_TRUE(Kontrolka<QCheckBox>(d, "cbStandard")->isChecked());
     // The standard values, not the stored defaults; the right margin follows from the left.
     EXPECT_EQ(Marginesy(d), (QList<int>{15, 15, 15, 9}));
-    EXPECT_FALSE(c<controls::QorUpDown>(d, "upPrawy")->isEnabled());
-    EXPECT_FALSE(c<QPushButton>(d, "cmdZapisz")->isEnabled());
-    EXPECT_FALSE(c<QWidget>(d, "shCien")->isHidden());
+    EXPECT_FALSE(Kontrolka<controls::QorUpDown>(d, "upPrawy")->isEnabled());
+    EXPECT_FALSE(Kontrolka<QPushButton>(d, "cmdZapisz")->isEnabled());
+    EXPECT_FALSE(Kontrolka<QWidget>(d, "shCien")->isHidden());
 }
 
 TEST_F(MarginDlgTest, TheRightMarginFollowsTheLeftAndTheTemplateWidth) {
@@ -72,32 +71,33 @@ TEST_F(MarginDlgTest, TheRightMarginFollowsTheLeftAndTheTemplateWidth) {
     for (const Przypadek& p : {Przypadek{15, "A4", 9}, Przypadek{0, "A4", 24}, Przypadek{25, "A4", -1},
                                Przypadek{40, "A4", -16}, Przypadek{15, "15", -126}}) {
         SCOPED_TRACE(p.lewy);
-        EXPECT_EQ(reports::PrawyMargines(kA4.szerokosc, reports::SzerokoscRaportu(QString::fromLatin1(p.szerokosc)), p.lewy),
-                  p.prawy);
+        EXPECT_EQ(
+            reports::PrawyMargines(kA4.szerokosc, reports::SzerokoscRaportu(QString::fromLatin1(p.szerokosc)), p.lewy),
+            p.prawy);
     }
     rapParMargin d;
-    c<controls::QorUpDown>(d, "upLewy")->setValue(25);
-    EXPECT_EQ(c<controls::QorUpDown>(d, "upPrawy")->Value(), -1);
+    Kontrolka<controls::QorUpDown>(d, "upLewy")->setValue(25);
+    EXPECT_EQ(Kontrolka<controls::QorUpDown>(d, "upPrawy")->Value(), -1);
     const double waski = d.ObszarRaportu().width();
-    c<controls::QorCombo>(d, "cmbSzerSzab")->setValue(QStringLiteral("15"));
-    EXPECT_EQ(c<controls::QorUpDown>(d, "upPrawy")->Value(), -126);
+    Kontrolka<controls::QorCombo>(d, "cmbSzerSzab")->setValue(QStringLiteral("15"));
+    EXPECT_EQ(Kontrolka<controls::QorUpDown>(d, "upPrawy")->Value(), -126);
     EXPECT_GT(d.ObszarRaportu().width(), waski);
 }
 
 TEST_F(MarginDlgTest, AChangedMarginUnticksStandardAndOkSavesIt) {
     rapParMargin d;
-    auto* standard = c<QCheckBox>(d, "cbStandard");
-    c<controls::QorUpDown>(d, "upGorny")->setValue(10);
+    auto* standard = Kontrolka<QCheckBox>(d, "cbStandard");
+    Kontrolka<controls::QorUpDown>(d, "upGorny")->setValue(10);
     EXPECT_FALSE(standard->isChecked());
-    EXPECT_TRUE(c<QPushButton>(d, "cmdZapisz")->isEnabled());
+    EXPECT_TRUE(Kontrolka<QPushButton>(d, "cmdZapisz")->isEnabled());
     standard->click();
     EXPECT_TRUE(standard->isChecked());
     EXPECT_EQ(Marginesy(d), (QList<int>{15, 15, 15, 9}));
     standard->click();
-    c<controls::QorUpDown>(d, "upGorny")->setValue(10);
-    c<controls::QorUpDown>(d, "upDolny")->setValue(12);
-    c<controls::QorUpDown>(d, "upLewy")->setValue(25);
-    c<QPushButton>(d, "cmdZapisz")->click();
+    Kontrolka<controls::QorUpDown>(d, "upGorny")->setValue(10);
+    Kontrolka<controls::QorUpDown>(d, "upDolny")->setValue(12);
+    Kontrolka<controls::QorUpDown>(d, "upLewy")->setValue(25);
+    Kontrolka<QPushButton>(d, "cmdZapisz")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     qint16 s = -1, g = 0, dl = 0, l = 0;
     EXPECT_TRUE(core::RegPrintKeyRead(QStringLiteral("Laser"), QStringLiteral("A4"), s, g, dl, l));
@@ -105,9 +105,9 @@ TEST_F(MarginDlgTest, AChangedMarginUnticksStandardAndOkSavesIt) {
 
     // Opened again: the stored values, Standard clear, nothing to save yet.
     rapParMargin e;
-    EXPECT_FALSE(c<QCheckBox>(e, "cbStandard")->isChecked());
+    EXPECT_FALSE(Kontrolka<QCheckBox>(e, "cbStandard")->isChecked());
     EXPECT_EQ(Marginesy(e), (QList<int>{10, 12, 25, -1}));
-    EXPECT_FALSE(c<QPushButton>(e, "cmdZapisz")->isEnabled());
+    EXPECT_FALSE(Kontrolka<QPushButton>(e, "cmdZapisz")->isEnabled());
 }
 
 TEST_F(MarginDlgTest, MarginsLeavingNoPrintableAreaAreRefused) {
@@ -116,19 +116,20 @@ TEST_F(MarginDlgTest, MarginsLeavingNoPrintableAreaAreRefused) {
         const char* komunikat;
     };
     const Przypadek przypadki[] = {
-        {150, 146, 20, "Marginesy górny i dolny (150 mm i 146 mm) nie zostawiają miejsca na wydruk: strona drukarki ma "
-                       "296 mm wysokości."},
+        {150, 146, 20,
+         "Marginesy górny i dolny (150 mm i 146 mm) nie zostawiają miejsca na wydruk: strona drukarki ma "
+         "296 mm wysokości."},
         {10, 10, 209, "Margines lewy (209 mm) nie zostawia miejsca na wydruk: strona drukarki ma 209 mm szerokości."},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.komunikat);
         rapParMargin d;
         d.show();
-        c<controls::QorUpDown>(d, "upGorny")->setValue(p.gorny);
-        c<controls::QorUpDown>(d, "upDolny")->setValue(p.dolny);
-        c<controls::QorUpDown>(d, "upLewy")->setValue(p.lewy);
+        Kontrolka<controls::QorUpDown>(d, "upGorny")->setValue(p.gorny);
+        Kontrolka<controls::QorUpDown>(d, "upDolny")->setValue(p.dolny);
+        Kontrolka<controls::QorUpDown>(d, "upLewy")->setValue(p.lewy);
         const int przed = int(user_->messages().size());
-        c<QPushButton>(d, "cmdZapisz")->click();
+        Kontrolka<QPushButton>(d, "cmdZapisz")->click();
         ASSERT_EQ(int(user_->messages().size()), przed + 1);
         EXPECT_EQ(user_->messages().last().text, QString::fromUtf8(p.komunikat));
         EXPECT_TRUE(d.isVisible());
@@ -139,9 +140,9 @@ TEST_F(MarginDlgTest, MarginsLeavingNoPrintableAreaAreRefused) {
 
 TEST_F(MarginDlgTest, ChoosingAPrinterMakesItCurrentEvenWhenCancelled) {
     rapParMargin d;
-    c<QComboBox>(d, "cmbPrinter")->setCurrentIndex(1);
+    Kontrolka<QComboBox>(d, "cmbPrinter")->setCurrentIndex(1);
     EXPECT_EQ(preview::state().Drukarka, QStringLiteral("Drugi"));
-    c<QPushButton>(d, "cmdAnuluj")->click();
+    Kontrolka<QPushButton>(d, "cmdAnuluj")->click();
     EXPECT_EQ(preview::CurrentPrinter(), QStringLiteral("Drugi"));
     qint16 s, g, dl, l;
     EXPECT_FALSE(core::RegPrintKeyRead(QStringLiteral("Drugi"), QStringLiteral("A4"), s, g, dl, l));
@@ -150,17 +151,18 @@ TEST_F(MarginDlgTest, ChoosingAPrinterMakesItCurrentEvenWhenCancelled) {
 TEST_F(MarginDlgTest, WithoutAUsablePrinterTheBoxesAreDisabledAndNoSampleIsDrawn) {
     for (const bool zadnej : {true, false}) {
         SCOPED_TRACE(zadnej);
-        if (zadnej) user_->setPrinters({});
+        if (zadnej)
+            user_->setPrinters({});
         else {
             user_->setPrinters({QStringLiteral("Laser"), QStringLiteral("Zepsuta")});
             preview::SetCurrentPrinter(QStringLiteral("Zepsuta"));
         }
         rapParMargin d;
-        EXPECT_EQ(c<QComboBox>(d, "cmbPrinter")->currentIndex(), -1);
+        EXPECT_EQ(Kontrolka<QComboBox>(d, "cmbPrinter")->currentIndex(), -1);
         for (const char* n : {"upGorny", "upDolny", "upLewy", "upPrawy"})
-            EXPECT_FALSE(c<controls::QorUpDown>(d, n)->isEnabled()) << n;
-        EXPECT_TRUE(c<QWidget>(d, "shCien")->isHidden());
-        EXPECT_FALSE(c<QPushButton>(d, "cmdZapisz")->isEnabled());
+            EXPECT_FALSE(Kontrolka<controls::QorUpDown>(d, n)->isEnabled()) << n;
+        EXPECT_TRUE(Kontrolka<QWidget>(d, "shCien")->isHidden());
+        EXPECT_FALSE(Kontrolka<QPushButton>(d, "cmdZapisz")->isEnabled());
     }
 }
 
