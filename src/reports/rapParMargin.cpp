@@ -117,7 +117,7 @@ rapParMargin::rapParMargin(QWidget* parent)
     etykieta(QStringLiteral("Drukarka"), 10, 8);
     cmbPrinter_ = new QComboBox(this);
     cmbPrinter_->setObjectName(QStringLiteral("cmbPrinter"));
-    cmbPrinter_->setGeometry(10, 26, 404, 24);
+    cmbPrinter_->setGeometry(10, 26, 230, 24);
     etykieta(QStringLiteral("Szerokość szablonu raporu"), 10, 58);
     cmbSzerSzab_ = new controls::QorCombo(this);
     cmbSzerSzab_->setObjectName(QStringLiteral("cmbSzerSzab"));

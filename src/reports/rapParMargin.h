@@ -83,7 +83,7 @@ private:
     QWidget *picPapier_, *shRaport_, *shCien_, *linLewy_, *linPrawy_, *linGorny_, *linDolny_;
 
     // The sample sheet as first placed, in twips.
-    double wysokosc0_ = 1815, szerokosc0_ = 2115, gora0_ = 420, lewo0_ = 3900;
+    double wysokosc0_ = 1815, szerokosc0_ = 2115, gora0_ = 1650, lewo0_ = 3900;
     QRectF arkusz_;  // the sheet now, twips
     QRectF raport_;  // the report area within the sheet, twips
     int szerokoscRaportu_ = 0;

@@ -227,6 +227,7 @@ void rapParStyl::budujNaglowek(QWidget* strona) {
 
     auto* logo = new QGroupBox(QStringLiteral("Logo firmy"), strona);
     auto* f2 = new QFormLayout(logo);
+    f2->setRowWrapPolicy(QFormLayout::WrapAllRows);  // room for the place's longer texts
     cmbLogoMiejsce_ = Lista(logo, QStringLiteral("cmbLogoMiejsce"),
                             {{QStringLiteral(""), QStringLiteral("(brak)")},
                              {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
