@@ -22,10 +22,14 @@
 #include "reports/mailpdf.h"
 #include "reports/objects.h"
 #include "reports/parameters.h"
+#include "reports/modalny.h"
 #include "reports/queries.h"
 #include "reports/rapExport.h"
 #include "reports/stylapply.h"
 #include "reports/widgetObrazy.h"
+#include "reports/rapIdent.h"
+#include "reports/rapParMargin.h"
+#include "reports/rapParStyl.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -112,10 +116,11 @@ rapPrint::rapPrint(QWidget* parent)
         return a;
     };
     QAction* druk = pozycja(QStringLiteral("mnuUstawDruk"), QStringLiteral("Ustaw drukarkę..."));
-    pozycja(QStringLiteral("mnuUstawMarg"), QStringLiteral("Ustaw marginesy..."))->setEnabled(false);
-    pozycja(QStringLiteral("mnuUstawStyl"), QStringLiteral("Styl raportu..."))->setEnabled(false);
+    QAction* marginesy = pozycja(QStringLiteral("mnuUstawMarg"), QStringLiteral("Ustaw marginesy..."));
+    QAction* styl = pozycja(QStringLiteral("mnuUstawStyl"), QStringLiteral("Styl raportu..."));
     mnuUstaw_->addSeparator();
-    pozycja(QStringLiteral("mnuUstawIdent"), QStringLiteral("Identyfikatory raportów..."))->setEnabled(false);
+    QAction* identyfikatory = pozycja(QStringLiteral("mnuUstawIdent"), QStringLiteral("Identyfikatory raportów..."));
+    identyfikatory->setEnabled(false);
     mnuUstaw_->addSeparator();
     QAction* pamietaj = pozycja(QStringLiteral("mnuUstawPamietaj"), QStringLiteral("Zapamiętaj ustawienia"));
 
@@ -130,6 +135,14 @@ rapPrint::rapPrint(QWidget* parent)
     connect(druk, &QAction::triggered, this, ustawDrukarke);
     connect(ui->cmdUstaw, &QPushButton::clicked, this, ustawDrukarke);
     connect(pamietaj, &QAction::triggered, this, &rapPrint::mnuUstawPamietaj_Click);
+    connect(marginesy, &QAction::triggered, this, [this] {
+        try {
+            rapParMargin::Pokaz(this);
+        } catch (...) {
+        }
+    });
+    connect(styl, &QAction::triggered, this, [this] { rapParStyl::Pokaz(this); });
+    connect(identyfikatory, &QAction::triggered, this, &rapPrint::mnuUstawIdent_Click);
     connect(ui->cmdUstawMenu, &QToolButton::clicked, this,
             [this] { mnuUstaw_->popup(ui->cmdUstawMenu->mapToGlobal(ui->cmdUstawMenu->rect().bottomLeft())); });
     connect(ui->lstSzablon, &controls::QorList::MouseUp, this, [this](Qt::MouseButton b) {
@@ -257,7 +270,7 @@ void rapPrint::RapSetTabs() {
     ui->cmdPodglad->setEnabled(sa);
     ui->cmdWyslij->setEnabled(sa);
     ui->cmdExport->setEnabled(sa);
-    if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(false);
+    if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(sa);
 }
 
 void rapPrint::UstawPrintSzablony(const QString& opcja) {
@@ -303,6 +316,22 @@ void rapPrint::mnuUstawPamietaj_Click() {
         opcja = kRaport;
     core::RepReportKeySave(windowTitle(), kOpcja, opcja);
     RapParamsSave(windowTitle(), *siatka_);
+}
+
+void rapPrint::mnuUstawIdent_Click() {
+    try {
+        PokazModalnie<rapIdent>(this, [this](rapIdent& okno) {
+            // Every row of the list, described without its paper; the list's own current row stays.
+            const QList<controls::Entry>& wiersze = ui->lstSzablon->entries();
+            for (qsizetype i = 0; i < wiersze.size(); ++i) {
+                QString opis = wiersze[i].text;
+                opis.remove(QLatin1Char('\t'));
+                if (const QString papier = RapSzablonPapier.value(i); !papier.isEmpty()) opis.remove(papier);
+                okno.OdczytIdent(opis, wiersze[i].value.toString());
+            }
+        });
+    } catch (...) {
+    }
 }
 
 void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }

@@ -87,6 +87,7 @@ public:
     void cmdPodglad_Click();
     void cmdExport_Click();
     void mnuUstawPamietaj_Click();
+    void mnuUstawIdent_Click();
     void cmbPrinter_Click();
     void toolRap_Click(int przycisk);
 

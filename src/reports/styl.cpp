@@ -89,6 +89,11 @@ bool Dozwolona(Rodzaj rodzaj, qint64 v) {
     }
 }
 
+// A colour the dialog can give: an RGB value (1 the object's own colour) or a system colour.
+bool KolorDozwolony(qint64 v) {
+    return (v >= 0 && v <= 0xFFFFFF) || (v < 0 && (quint32(qint32(v)) & 0xFFFFFF00u) == 0x80000000u);
+}
+
 // Leading digits with an optional sign and decimal point, rounded; 0 when there is none.
 double Przedrostek(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
@@ -152,7 +157,7 @@ bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text) 
     }
     case Rodzaj::Kolor: {
         const auto v = Liczba(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-        if (!v) return false;
+        if (!v || !KolorDozwolony(*v)) return false;
         styl.*(p->dluga) = static_cast<qint32>(*v);
         return true;
     }
@@ -183,19 +188,19 @@ void RapStyleRead(dao::Database& db, RapStylRekord& styl) {
 
 bool RapStyleSave(dao::Database& db, const RapStylRekord& styl) {
     const core::WaitCursor czekaj;
-    bool ok = core::BaseParSave(db, QStringLiteral("RapStandard"), styl.RapStandard);
-    if (styl.Wlasny()) {
-        // Write order: the frame, the logo, the lines, then the element keys in record order.
-        static const char* const kolejnosc[] = {"RapRamStyl",   "RapRamGrub",      "RapRamCien",  "RapRamKolLini",
-                                                "RapRamKolTla", "RapLogoMiejsce",  "RapLogoRamka", "RapLogoKolRamki",
-                                                "RapLogoCien",  "RapLinieStyl",    "RapLinieKolor"};
-        for (const char* k : kolejnosc)
-            ok = core::BaseParSave(db, QLatin1String(k), RapStylPole(styl, QLatin1String(k))) && ok;
-        for (const Pole& p : Pola())
-            if (p.rodzaj == Rodzaj::Element)
-                ok = core::BaseParSave(db, QLatin1String(p.nazwa), styl.*(p.tekst)) && ok;
-    }
-    return ok;
+    // The first failed write ends the save: a read-only database is reported once, not per key.
+    if (!core::BaseParSave(db, QStringLiteral("RapStandard"), styl.RapStandard)) return false;
+    if (!styl.Wlasny()) return true;
+    // Write order: the frame, the logo, the lines, then the element keys in record order.
+    static const char* const kolejnosc[] = {"RapRamStyl",   "RapRamGrub",     "RapRamCien",   "RapRamKolLini",
+                                            "RapRamKolTla", "RapLogoMiejsce", "RapLogoRamka", "RapLogoKolRamki",
+                                            "RapLogoCien",  "RapLinieStyl",   "RapLinieKolor"};
+    for (const char* k : kolejnosc)
+        if (!core::BaseParSave(db, QLatin1String(k), RapStylPole(styl, QLatin1String(k)))) return false;
+    for (const Pole& p : Pola())
+        if (p.rodzaj == Rodzaj::Element && !core::BaseParSave(db, QLatin1String(p.nazwa), styl.*(p.tekst)))
+            return false;
+    return true;
 }
 
 std::optional<ElementStylu> ElementParse(const QString& spec) {
@@ -206,6 +211,21 @@ std::optional<ElementStylu> ElementParse(const QString& spec) {
     for (qint16* f : flagi) {
         const int przecinek = reszta.indexOf(u',');
         if (przecinek < 0) continue;
+        *f = Zaokraglij<qint16>(Przedrostek(reszta.left(przecinek)));
+        reszta = reszta.mid(przecinek + 1);
+    }
+    e.kolor = Zaokraglij<qint32>(Przedrostek(reszta));
+    return e;
+}
+
+ElementStylu ElementRozloz(const QString& spec) {
+    ElementStylu e;
+    if (spec.isEmpty()) return e;
+    QString reszta = spec;
+    qint16* flagi[] = {&e.pogrubienie, &e.kursywa, &e.podkreslenie};
+    for (qint16* f : flagi) {
+        const int przecinek = reszta.indexOf(u',');
+        if (przecinek < 0) return e;
         *f = Zaokraglij<qint16>(Przedrostek(reszta.left(przecinek)));
         reszta = reszta.mid(przecinek + 1);
     }

@@ -66,9 +66,11 @@ QString RapStylPole(const RapStylRekord& styl, const QString& key);
 bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
 
 // Reads the 25 keys with core::BaseParRead (a missing key is inserted with its default); a value
-// that does not convert or is not one of the offered values takes the field's default.
+// that does not convert or is not one of the offered values (colours: RGB or a system colour)
+// takes the field's default.
 void RapStyleRead(dao::Database& db, RapStylRekord& styl);
-// Writes RapStandard; with the own style ("0") also the other 24 keys. False when a write failed.
+// Writes RapStandard; with the own style ("0") also the other 24 keys. The first failed write
+// (reported by core::BaseParSave) ends it with false.
 bool RapStyleSave(dao::Database& db, const RapStylRekord& styl);
 
 // An element specification "bold,italic,underline,colour" parsed as the print run applies it;
@@ -80,6 +82,9 @@ struct ElementStylu {
     qint32 kolor = 0;
 };
 std::optional<ElementStylu> ElementParse(const QString& spec);
+// The style dialog's reading of a specification: as ElementParse, but the first part without a
+// comma after it ends the reading, and what is not read yet (the colour included) stays 0.
+ElementStylu ElementRozloz(const QString& spec);
 QString ElementTekst(const ElementStylu& element);
 
 }  // namespace reports

@@ -9,6 +9,8 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/frame.h"
 #include "platform/ui/ui.h"
+#include "reports/rapParMargin.h"
+#include "reports/rapParStyl.h"
 #include "reports/rapPrint.h"
 #include "session/session.h"
 
@@ -83,7 +85,10 @@ void DrukujListe() {
 }
 
 void InstallCommands() {
-    mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaDrukuj")] = [] { DrukujListe(); };
+    auto& baza = mainwindow::Commands(QStringLiteral("mnuBaza"));
+    baza[QStringLiteral("mnuBazaDrukuj")] = [] { DrukujListe(); };
+    baza[QStringLiteral("mnuBazaUstawMarg")] = [] { rapParMargin::Pokaz(qobject_cast<QWidget*>(core::MdiWindow())); };
+    baza[QStringLiteral("mnuBazaUstawStyl")] = [] { rapParStyl::Pokaz(qobject_cast<QWidget*>(core::MdiWindow())); };
     auto& rap = mainwindow::Commands(QStringLiteral("mnuRaport"));
     rap[QStringLiteral("mnuRapNota")] = [] { raport({}, QStringLiteral("UMNOT"), QStringLiteral("Raport - Nota księgowa")); };
     rap[QStringLiteral("mnuRapPIT4")] = [] {

@@ -1,0 +1,37 @@
+// "Identyfikatory raportów": the company's identifier text of each template of the print dialog's
+// list (a form number, a document code), kept in dbpar under the template's name.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace controls {
+class QorParam;
+}
+
+namespace reports {
+
+class rapIdent : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit rapIdent(QWidget* parent = nullptr);
+    ~rapIdent() override;
+
+    // Adds a row for template `symbol` described as `nazwa`, with its stored identifier (a missing
+    // one is stored empty).
+    void OdczytIdent(const QString& nazwa, const QString& symbol);
+    // Writes every row's identifier under its template's name; false at the first failed write
+    // (reported by core::BaseParSave).
+    bool IdentZapisz();
+
+    controls::QorParam* gridIdent() const { return gridIdent_; }
+    void cmdZapisz_Click();
+
+private:
+    controls::QorParam* gridIdent_;
+    QPushButton *cmdZapisz_, *cmdAnuluj_;
+};
+
+}  // namespace reports

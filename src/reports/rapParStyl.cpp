@@ -1,0 +1,631 @@
+#include "reports/rapParStyl.h"
+
+#include "core/fieldops.h"
+#include "core/forms.h"
+#include "reports/modalny.h"
+#include "platform/controls/qorcolor.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+struct Element {
+    const char* klucz;
+    const char* tekst;
+    QStringList etykiety;  // its labels on the sample page
+};
+
+const QList<Element>& Elementy() {
+    static const QList<Element> e{
+        {"RapEleNaglowek", "Nagłówek raportu", {"labFirmaNazwa", "labFirmaAdres", "labFirmaTelefon"}},
+        {"RapEleIdentRap", "Identyfikator raportu", {"labIdent"}},
+        {"RapEleTytulRap", "Tytuł raportu", {"labTytul"}},
+        {"RapElePodtytul", "Podtytuł raportu", {"labPodtytul"}},
+        {"RapEleFiltrRap", "Filtr - warunek", {"labFiltr"}},
+        {"RapEleNagKolum", "Nagłowki kolumn", {"labTytul1", "labTytul2", "labTytul3"}},
+        {"RapElePoleText", "Pola tekstowe tabeli", {"labText1", "labText2", "labText3"}},
+        {"RapElePoleNume", "Pola liczbowe tabeli", {"labLiczba1", "labLiczba2", "labLiczba3"}},
+        {"RapElePoleData", "Pola daty tabeli", {"labData1", "labData2", "labData3"}},
+        {"RapElePoleSuma", "Pola sum", {"labSuma"}},
+        {"RapElePoleUwag", "Pola uwag", {"labUwaga"}},
+        {"RapElePoleOpis", "Opisy pól", {"labOpis"}},
+        {"RapElePoleInne", "Pola, teksty inne", {"labInne"}},
+    };
+    return e;
+}
+
+const Element* ElementO(const QString& key) {
+    for (const Element& e : Elementy())
+        if (key == QLatin1String(e.klucz)) return &e;
+    return nullptr;
+}
+
+// The runtime's line style as a pen style (3 dashed, 4 dotted, other values as they are).
+Qt::PenStyle Pioro(int styl) {
+    switch (styl) {
+    case 0: return Qt::NoPen;
+    case 3: return Qt::DashLine;
+    case 4: return Qt::DotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+QColor RamkaOkna() { return controls::QorColor::ToQColor(kKolorAutomatyczny); }
+QColor TekstOkna() { return QApplication::palette().color(QPalette::Text); }
+
+controls::QorCombo* Lista(QWidget* parent, const QString& name, const QList<QPair<QVariant, QString>>& wpisy) {
+    auto* c = new controls::QorCombo(parent);
+    c->setObjectName(name);
+    c->setAllowNull(false);
+    for (const auto& [wartosc, tekst] : wpisy) c->AddEntry(wartosc, tekst);
+    return c;
+}
+
+const QList<QPair<QVariant, QString>> kStyleLinii{{0, QStringLiteral("(brak)")},
+                                                  {1, QStringLiteral("Ciągła")},
+                                                  {3, QStringLiteral("Przerywana")},
+                                                  {4, QStringLiteral("Punktowa")}};
+
+}  // namespace
+
+KsztaltProbki::KsztaltProbki(QWidget* parent, const QString& name) : QWidget(parent) {
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KsztaltProbki::setBorderStyle(int style) {
+    styl_ = style;
+    update();
+}
+
+void KsztaltProbki::setBorderWidth(int pixels) {
+    grubosc_ = std::max(1, pixels);
+    update();
+}
+
+void KsztaltProbki::setBorderColor(const QColor& color) {
+    kolorLinii_ = color;
+    update();
+}
+
+void KsztaltProbki::setBackColor(const QColor& color) {
+    kolorTla_ = color;
+    update();
+}
+
+void KsztaltProbki::setOpaque(bool opaque) {
+    kryjacy_ = opaque;
+    update();
+}
+
+void KsztaltProbki::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (kryjacy_) p.fillRect(rect(), kolorTla_);
+    if (styl_ == 0) return;
+    QPen pen(kolorLinii_, grubosc_, Pioro(styl_));
+    p.setPen(pen);
+    const int pol = grubosc_ / 2;
+    if (height() <= grubosc_ + 1) {  // a line
+        p.drawLine(0, pol, width(), pol);
+    } else if (width() <= grubosc_ + 1) {
+        p.drawLine(pol, 0, pol, height());
+    } else {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(pol, pol, -pol - 1, -pol - 1));
+    }
+}
+
+rapParStyl::rapParStyl(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("rapParStyl"));
+    setWindowTitle(QStringLiteral("Styl raportów"));
+    stylPrzyOtwarciu_ = RapStyl();
+    bazaPrzyOtwarciu_ = RapStylBaza();
+
+    tabPar_ = new QTabWidget(this);
+    tabPar_->setObjectName(QStringLiteral("tabPar"));
+    tabPar_->setGeometry(6, 6, Piksele(kSzerokosc) - 12, 232);
+    auto* naglowek = new QWidget;
+    auto* elementy = new QWidget;
+    tabPar_->addTab(naglowek, QStringLiteral("&Nagłówek"));
+    tabPar_->addTab(elementy, QStringLiteral("&Elementy"));
+    budujNaglowek(naglowek);
+    budujElementy(elementy);
+
+    cbStandard_ = new QCheckBox(QStringLiteral("Standard"), this);
+    cbStandard_->setObjectName(QStringLiteral("cbStandard"));
+    cbStandard_->setGeometry(10, 246, 120, 22);
+    cmdZapisz_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdZapisz_->setObjectName(QStringLiteral("cmdZapisz"));
+    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
+    cmdPodglad_ = new QPushButton(QStringLiteral("Podgląd >>"), this);
+    cmdPodglad_->setObjectName(QStringLiteral("cmdPodglad"));
+    const int prawa = Piksele(kSzerokosc) - 6;
+    cmdPodglad_->setGeometry(prawa - 86, 274, 86, 26);
+    cmdAnuluj_->setGeometry(prawa - 86 * 2 - 6, 274, 86, 26);
+    cmdZapisz_->setGeometry(prawa - 86 * 3 - 12, 274, 86, 26);
+    cmdZapisz_->setDefault(true);
+    budujProbke();
+
+    connect(cbStandard_, &QCheckBox::clicked, this, &rapParStyl::cbStandard_Click);
+    connect(cmdPodglad_, &QPushButton::clicked, this, &rapParStyl::cmdPodglad_Click);
+    connect(cmdZapisz_, &QPushButton::clicked, this, &rapParStyl::cmdZapisz_Click);
+    connect(cmdAnuluj_, &QPushButton::clicked, this, &rapParStyl::reject);
+
+    // Opening.
+    setFixedSize(Piksele(kSzerokosc), 308);
+    cmbObraBrubLini_->setValue(0);
+    cmbObraStylLini_->setValue(0);
+    cmbLinieStyl_->setValue(1);
+    listElementy_->setValue(QStringLiteral("RapEleNaglowek"));
+    cmbLogoMiejsce_->setValue(QStringLiteral("Lewy"));
+    colLogoKolRamki_->setValue(0);
+    colLinie_->setValue(0);
+    colObraKolLini_->setValue(0);
+    colObraKolTla_->setValue(16777215);
+    if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
+        QString logo;
+        core::LogoRead(*db, logo);
+        if (!logo.isEmpty()) picLogo_->setPixmap(QPixmap(logo));
+        RapStyleRead(*db, RapStyl());
+        RapStylBaza() = db->Name();
+    }
+    if (RapStyl().RapStandard != QLatin1String("0"))
+        cbStandard_->setChecked(true);
+    else
+        StylPokaz(RapStyl());
+    cmdZapisz_->setEnabled(true);
+}
+
+rapParStyl::~rapParStyl() = default;
+
+void rapParStyl::Pokaz(QWidget* owner) { PokazModalnie<rapParStyl>(owner); }
+
+void rapParStyl::budujNaglowek(QWidget* strona) {
+    auto* uklad = new QHBoxLayout(strona);
+    auto* obramowanie = new QGroupBox(QStringLiteral("Obramowanie"), strona);
+    auto* f1 = new QFormLayout(obramowanie);
+    cmbObraStylLini_ = Lista(obramowanie, QStringLiteral("cmbObraStylLini"), kStyleLinii);
+    colObraKolLini_ = new controls::QorColor(obramowanie);
+    colObraKolLini_->setObjectName(QStringLiteral("colObraKolLini"));
+    cmbObraBrubLini_ = Lista(obramowanie, QStringLiteral("cmbObraBrubLini"),
+                             {{0, QStringLiteral("Włos")},
+                              {10, QStringLiteral("0.5 pkt")},
+                              {20, QStringLiteral("1.0 pkt")},
+                              {30, QStringLiteral("1.5 pkt")},
+                              {40, QStringLiteral("2 pkt")},
+                              {50, QStringLiteral("2.5 pkt")},
+                              {60, QStringLiteral("3.0 pkt")},
+                              {70, QStringLiteral("3.5 pkt")}});
+    colObraKolTla_ = new controls::QorColor(obramowanie);
+    colObraKolTla_->setObjectName(QStringLiteral("colObraKolTla"));
+    cbObraCien_ = new QCheckBox(QStringLiteral("Cień"), obramowanie);
+    cbObraCien_->setObjectName(QStringLiteral("cbObraCien"));
+    f1->addRow(QStringLiteral("Styl linii"), cmbObraStylLini_);
+    f1->addRow(QStringLiteral("Kolor linii"), colObraKolLini_);
+    f1->addRow(QStringLiteral("Grubość linii"), cmbObraBrubLini_);
+    f1->addRow(QStringLiteral("Kolor tła"), colObraKolTla_);
+    f1->addRow(cbObraCien_);
+
+    auto* logo = new QGroupBox(QStringLiteral("Logo firmy"), strona);
+    auto* f2 = new QFormLayout(logo);
+    f2->setRowWrapPolicy(QFormLayout::WrapAllRows);  // room for the place's longer texts
+    cmbLogoMiejsce_ = Lista(logo, QStringLiteral("cmbLogoMiejsce"),
+                            {{QStringLiteral(""), QStringLiteral("(brak)")},
+                             {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
+                             {QStringLiteral("Prawy"), QStringLiteral("W prawym rogu")}});
+    cbLogoRamka_ = new QCheckBox(QStringLiteral("Dodaj ramkę"), logo);
+    cbLogoRamka_->setObjectName(QStringLiteral("cbLogoRamka"));
+    cbLogoCien_ = new QCheckBox(QStringLiteral("Cień"), logo);
+    cbLogoCien_->setObjectName(QStringLiteral("cbLogoCien"));
+    colLogoKolRamki_ = new controls::QorColor(logo);
+    colLogoKolRamki_->setObjectName(QStringLiteral("colLogoKolRamki"));
+    f2->addRow(QStringLiteral("Lokalizacja"), cmbLogoMiejsce_);
+    f2->addRow(cbLogoRamka_);
+    f2->addRow(cbLogoCien_);
+    f2->addRow(QStringLiteral("Kolor ramki"), colLogoKolRamki_);
+    uklad->addWidget(obramowanie);
+    uklad->addWidget(logo);
+
+    for (controls::QorColor* c : {colObraKolLini_, colObraKolTla_, colLogoKolRamki_}) c->setAutomaticColor(RamkaOkna());
+    connect(cmbObraStylLini_, &controls::QorCombo::Change, this, [this] {
+        RapStyl().RapRamStyl = qint16(cmbObraStylLini_->Value().toInt());
+        shObra_->setBorderStyle(RapStyl().RapRamStyl);
+        zmiana();
+    });
+    connect(cmbObraBrubLini_, &controls::QorCombo::Change, this, [this] {
+        const int v = cmbObraBrubLini_->Value().toInt();
+        RapStyl().RapRamGrub = qint16(v);
+        shObra_->setBorderWidth(v <= 0 ? 1 : v / 10);
+        zmiana();
+    });
+    connect(colObraKolLini_, &controls::QorColor::Change, this, [this] {
+        kolorLinii(colObraKolLini_, &RapStylRekord::RapRamKolLini);
+        const QColor k = kolor(colObraKolLini_->Value(), RamkaOkna());
+        shObra_->setBorderColor(k);
+        shObraCien_->setBorderColor(k);
+        shObraCien_->setBackColor(k);
+        zmiana();
+    });
+    connect(colObraKolTla_, &controls::QorColor::Change, this, [this] {
+        kolorLinii(colObraKolTla_, &RapStylRekord::RapRamKolTla);
+        shObra_->setBackColor(kolor(colObraKolTla_->Value(), RamkaOkna()));
+        zmiana();
+    });
+    connect(cbObraCien_, &QCheckBox::toggled, this, [this](bool on) {
+        RapStyl().RapRamCien = on ? 1 : 0;
+        shObraCien_->setVisible(on);
+        zmiana();
+    });
+    connect(cmbLogoMiejsce_, &controls::QorCombo::Change, this, &rapParStyl::LogoPrzyklad);
+    connect(cbLogoRamka_, &QCheckBox::toggled, this, [this](bool on) {
+        RapStyl().RapLogoRamka = on ? 1 : 0;
+        shLogoBorder_->setBorderStyle(on ? 1 : 0);
+        zmiana();
+    });
+    connect(cbLogoCien_, &QCheckBox::toggled, this, [this](bool on) {
+        RapStyl().RapLogoCien = on ? 1 : 0;
+        shLogoCien_->setOpaque(on);
+        zmiana();
+    });
+    connect(colLogoKolRamki_, &controls::QorColor::Change, this, [this] {
+        kolorLinii(colLogoKolRamki_, &RapStylRekord::RapLogoKolRamki);
+        shLogoBorder_->setBorderColor(kolor(colLogoKolRamki_->Value(), RamkaOkna()));
+        zmiana();
+    });
+}
+
+void rapParStyl::budujElementy(QWidget* strona) {
+    auto* uklad = new QHBoxLayout(strona);
+    listElementy_ = new controls::QorList(strona);
+    listElementy_->setObjectName(QStringLiteral("listElementy"));
+    for (const Element& e : Elementy())
+        listElementy_->AddEntry(QString::fromLatin1(e.klucz), QString::fromUtf8(e.tekst));
+    uklad->addWidget(listElementy_, 1);
+
+    auto* prawa = new QVBoxLayout;
+    auto* wlasciwosci = new QGroupBox(QStringLiteral("Właściwości"), strona);
+    auto* w = new QVBoxLayout(wlasciwosci);
+    txtWlasWidok_ = new QLineEdit(wlasciwosci);
+    txtWlasWidok_->setObjectName(QStringLiteral("txtWlasWidok"));
+    txtWlasWidok_->setReadOnly(true);
+    w->addWidget(txtWlasWidok_);
+    auto* przyciski = new QHBoxLayout;
+    const auto przycisk = [&](const QString& name, const QString& litera, const QString& podpowiedz) {
+        auto* b = new QToolButton(wlasciwosci);
+        b->setObjectName(name);
+        b->setText(litera);
+        b->setToolTip(podpowiedz);
+        b->setCheckable(true);
+        QFont f = b->font();
+        if (name == QLatin1String("cbWlasBold")) f.setBold(true);
+        if (name == QLatin1String("cbWlasItalic")) f.setItalic(true);
+        if (name == QLatin1String("cbWlasUnder")) f.setUnderline(true);
+        b->setFont(f);
+        przyciski->addWidget(b);
+        return b;
+    };
+    cbWlasBold_ = przycisk(QStringLiteral("cbWlasBold"), QStringLiteral("B"), QStringLiteral("Tekst pogrubiony"));
+    cbWlasItalic_ = przycisk(QStringLiteral("cbWlasItalic"), QStringLiteral("I"), QStringLiteral("Kursywa"));
+    cbWlasUnder_ = przycisk(QStringLiteral("cbWlasUnder"), QStringLiteral("U"), QStringLiteral("Tekst podkreślony"));
+    colWlasKolor_ = new controls::QorColor(wlasciwosci);
+    colWlasKolor_->setObjectName(QStringLiteral("colWlasKolor"));
+    colWlasKolor_->setToolTip(QStringLiteral("Kolor tekstu"));
+    colWlasKolor_->setAutomaticColor(TekstOkna());
+    przyciski->addWidget(colWlasKolor_);
+    w->addLayout(przyciski);
+    prawa->addWidget(wlasciwosci);
+
+    auto* linie = new QGroupBox(QStringLiteral("Linie raportu"), strona);
+    auto* f = new QFormLayout(linie);
+    cmbLinieStyl_ = Lista(linie, QStringLiteral("cmbLinieStyl"), kStyleLinii);
+    colLinie_ = new controls::QorColor(linie);
+    colLinie_->setObjectName(QStringLiteral("colLinie"));
+    colLinie_->setAutomaticColor(RamkaOkna());
+    f->addRow(QStringLiteral("Styl linii"), cmbLinieStyl_);
+    f->addRow(QStringLiteral("Kolor linii"), colLinie_);
+    prawa->addWidget(linie);
+    uklad->addLayout(prawa, 1);
+
+    connect(listElementy_, &controls::QorList::Click, this, [this] {
+        ElementPokaz(ElementWybrany());
+        txtWlasWidok_->setText(listElementy_->Text());
+    });
+    for (QToolButton* b : {cbWlasBold_, cbWlasItalic_, cbWlasUnder_})
+        connect(b, &QToolButton::toggled, this, &rapParStyl::elementZmieniony);
+    connect(colWlasKolor_, &controls::QorColor::Change, this, [this] {
+        kolorTekstu_ = kolor(colWlasKolor_->Value(), TekstOkna());
+        elementZmieniony();
+    });
+    connect(cmbLinieStyl_, &controls::QorCombo::Change, this, [this] {
+        RapStyl().RapLinieStyl = qint16(cmbLinieStyl_->Value().toInt());
+        shTabela_->setBorderStyle(RapStyl().RapLinieStyl);
+        shSuma_->setBorderStyle(RapStyl().RapLinieStyl);
+        for (KsztaltProbki* l : liniaTab_) l->setBorderStyle(RapStyl().RapLinieStyl);
+        zmiana();
+    });
+    connect(colLinie_, &controls::QorColor::Change, this, [this] {
+        kolorLinii(colLinie_, &RapStylRekord::RapLinieKolor);
+        const QColor k = kolor(colLinie_->Value(), RamkaOkna());
+        shTabela_->setBorderColor(k);
+        shSuma_->setBorderColor(k);
+        for (KsztaltProbki* l : liniaTab_) l->setBorderColor(k);
+        zmiana();
+    });
+}
+
+void rapParStyl::budujProbke() {
+    picStrona_ = new QWidget(this);
+    picStrona_->setObjectName(QStringLiteral("picStrona"));
+    picStrona_->setAutoFillBackground(true);
+    QPalette pal = picStrona_->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    picStrona_->setPalette(pal);
+    picStrona_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picStrona_->setGeometry(Piksele(kSzerokosc), 6, Piksele(2700), Piksele(4400));
+    picStrona_->hide();
+    // Positions in twips on the page.
+    const auto miejsce = [](QWidget* w, int x, int y, int sz, int wys) {
+        w->setGeometry(Piksele(x), Piksele(y), Piksele(sz), std::max(1, Piksele(wys)));
+    };
+    const auto ksztalt = [&](const QString& name, int x, int y, int sz, int wys) {
+        auto* k = new KsztaltProbki(picStrona_, name);
+        miejsce(k, x, y, sz, wys);
+        return k;
+    };
+    const auto etykieta = [&](const QString& name, const QString& tekst, int x, int y, int sz) {
+        auto* l = new QLabel(tekst, picStrona_);
+        l->setObjectName(name);
+        QFont f = l->font();
+        f.setPointSizeF(6.5);
+        l->setFont(f);
+        miejsce(l, x, y, sz, 200);
+        return l;
+    };
+    shObraCien_ = ksztalt(QStringLiteral("shObraCien"), 150, 150, 2450, 780);
+    shObraCien_->setOpaque(true);
+    shObraCien_->setBackColor(Qt::black);
+    shObraCien_->hide();
+    shObra_ = ksztalt(QStringLiteral("shObra"), 90, 90, 2450, 780);
+    shObra_->setOpaque(true);
+    shLogoCien_ = ksztalt(QStringLiteral("shLogoCien"), 150, 210, 830, 600);
+    shLogoCien_->setBackColor(Qt::black);
+    shLogoCien_->setBorderStyle(0);
+    picLogo_ = new QLabel(picStrona_);
+    picLogo_->setObjectName(QStringLiteral("picLogo"));
+    picLogo_->setScaledContents(true);
+    miejsce(picLogo_, 150, 150, 800, 600);
+    shLogoBorder_ = ksztalt(QStringLiteral("shLogoBorder"), 120, 120, 860, 660);
+    shLogoBorder_->setBorderStyle(0);
+    etykieta(QStringLiteral("labFirmaNazwa"), QStringLiteral("Nazwa firmy..."), 1020, 180, 1400);
+    etykieta(QStringLiteral("labFirmaAdres"), QStringLiteral("Adres firmy..."), 1020, 390, 1400);
+    etykieta(QStringLiteral("labFirmaTelefon"), QStringLiteral("Telefony..."), 1020, 600, 1400);
+    etykieta(QStringLiteral("labTytul"), QStringLiteral("Tytuł raportu"), 150, 1000, 1700);
+    etykieta(QStringLiteral("labIdent"), QStringLiteral("QA-57"), 1950, 1000, 600);
+    etykieta(QStringLiteral("labPodtytul"), QStringLiteral("Podtytuł raportu"), 150, 1220, 2000);
+    etykieta(QStringLiteral("labFiltr"), QStringLiteral("Filtr - warunek wyboru"), 150, 1440, 2300);
+    shTabela_ = ksztalt(QStringLiteral("shTabela"), 150, 1700, 2400, 1260);
+    const int kolumny[] = {200, 1000, 1800};
+    etykieta(QStringLiteral("labTytul1"), QStringLiteral("Nagł."), kolumny[0], 1730, 750);
+    etykieta(QStringLiteral("labTytul2"), QStringLiteral("Nagł.kol."), kolumny[1], 1730, 750);
+    etykieta(QStringLiteral("labTytul3"), QStringLiteral("Nag."), kolumny[2], 1730, 700);
+    for (int r = 0; r < 3; ++r) {
+        const int y = 2010 + r * 300;
+        const QString n = QString::number(r + 1);
+        etykieta(QStringLiteral("labText") + n, QStringLiteral("Tekst..."), kolumny[0], y, 750);
+        etykieta(QStringLiteral("labData") + n, QStringLiteral("01.01.2000"), kolumny[1], y, 750);
+        etykieta(QStringLiteral("labLiczba") + n, QStringLiteral("123,45"), kolumny[2], y, 700);
+    }
+    // Three rules under the headings and between the rows, two between the columns.
+    liniaTab_ = {ksztalt(QStringLiteral("liniaTab1"), 150, 1960, 2400, 15),
+                 ksztalt(QStringLiteral("liniaTab2"), 150, 2270, 2400, 15),
+                 ksztalt(QStringLiteral("liniaTab3"), 150, 2570, 2400, 15),
+                 ksztalt(QStringLiteral("liniaTab4"), 950, 1700, 15, 1260),
+                 ksztalt(QStringLiteral("liniaTab5"), 1750, 1700, 15, 1260)};
+    shSuma_ = ksztalt(QStringLiteral("shSuma"), 1750, 3010, 800, 260);
+    etykieta(QStringLiteral("labSuma"), QStringLiteral("370,35"), 1800, 3040, 700);
+    etykieta(QStringLiteral("labUwaga"), QStringLiteral("Uwaga..."), 150, 3400, 2300);
+    etykieta(QStringLiteral("labOpis"), QStringLiteral("Opis pola:"), 150, 3700, 1100);
+    etykieta(QStringLiteral("labInne"), QStringLiteral("Inne pole"), 1300, 3700, 1200);
+    shLogoBorder_->raise();
+}
+
+QColor rapParStyl::kolor(qint64 wartosc, const QColor& automatyczny) {
+    return wartosc == controls::QorColor::Automatic ? automatyczny : controls::QorColor::ToQColor(wartosc);
+}
+
+void rapParStyl::kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole) {
+    const qint64 v = c->Value();
+    RapStyl().*pole = v == controls::QorColor::Automatic ? kKolorAutomatyczny : qint32(v);
+}
+
+void rapParStyl::zmiana() {
+    cmdZapisz_->setEnabled(true);
+    cbStandard_->setChecked(false);
+}
+
+QString rapParStyl::ElementWybrany() const { return listElementy_->Value().toString(); }
+
+void rapParStyl::elementZmieniony() {
+    QFont f = txtWlasWidok_->font();
+    f.setBold(cbWlasBold_->isChecked());
+    f.setItalic(cbWlasItalic_->isChecked());
+    f.setUnderline(cbWlasUnder_->isChecked());
+    txtWlasWidok_->setFont(f);
+    QPalette pal = txtWlasWidok_->palette();
+    pal.setColor(QPalette::Text, kolorTekstu_.isValid() ? kolorTekstu_ : TekstOkna());
+    txtWlasWidok_->setPalette(pal);
+    if (!pokazuje_) ElementZapamietaj(ElementWybrany());
+}
+
+void rapParStyl::LogoPrzyklad() {
+    const QString miejsce = cmbLogoMiejsce_->Value().toString();
+    const bool widac = miejsce == QLatin1String("Lewy") || miejsce == QLatin1String("Prawy");
+    const bool prawy = miejsce == QLatin1String("Prawy");
+    for (QWidget* w : std::initializer_list<QWidget*>{picLogo_, shLogoBorder_, shLogoCien_}) w->setVisible(widac);
+    const int logo = prawy ? 1500 : 150;
+    picLogo_->move(Piksele(logo), picLogo_->y());
+    shLogoCien_->move(Piksele(logo), shLogoCien_->y());
+    shLogoBorder_->move(Piksele(logo - 30), shLogoBorder_->y());
+    const int etykiety = miejsce == QLatin1String("Lewy") ? 1020 : 150;
+    for (const char* n : {"labFirmaNazwa", "labFirmaAdres", "labFirmaTelefon"})
+        if (auto* l = picStrona_->findChild<QLabel*>(QLatin1String(n))) l->move(Piksele(etykiety), l->y());
+    RapStyl().RapLogoMiejsce = miejsce;
+    zmiana();
+}
+
+void rapParStyl::CzcionkaKopiuj(QLabel* label) {
+    QFont f = label->font();
+    const QFont wzor = txtWlasWidok_->font();
+    f.setBold(wzor.bold());
+    f.setItalic(wzor.italic());
+    f.setUnderline(wzor.underline());
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, txtWlasWidok_->palette().color(QPalette::Text));
+    label->setPalette(pal);
+}
+
+void rapParStyl::ElementZapamietaj(const QString& key) {
+    if (key.isEmpty()) return;
+    const QString spec = QStringLiteral("%1,%2,%3,%4")
+                             .arg(cbWlasBold_->isChecked() ? 1 : 0)
+                             .arg(cbWlasItalic_->isChecked() ? 1 : 0)
+                             .arg(cbWlasUnder_->isChecked() ? 1 : 0)
+                             .arg(qint32(colWlasKolor_->Value()));
+    if (const Element* e = ElementO(key)) {
+        for (const QString& n : e->etykiety)
+            if (auto* l = picStrona_->findChild<QLabel*>(n)) CzcionkaKopiuj(l);
+        RapStylUstaw(RapStyl(), key, spec);
+    }
+    zmiana();
+}
+
+void rapParStyl::ElementPokaz(const QString& key) {
+    const ElementStylu e = ElementO(key) ? ElementRozloz(RapStylPole(RapStyl(), key)) : ElementStylu{};
+    pokazuje_ = true;
+    cbWlasBold_->setChecked(e.pogrubienie == 1);
+    cbWlasItalic_->setChecked(e.kursywa == 1);
+    cbWlasUnder_->setChecked(e.podkreslenie == 1);
+    colWlasKolor_->setValue(e.kolor);
+    pokazuje_ = false;
+}
+
+void rapParStyl::StylPokaz(const RapStylRekord& styl) {
+    const RapStylRekord s = styl;  // the controls' handlers write into the shared record
+    RapStyl().RapStandard = QStringLiteral("0");
+    const auto kolorWyboru = [](qint32 v) {
+        return v == kKolorAutomatyczny ? controls::QorColor::Automatic : qint64(v);
+    };
+    cmbObraStylLini_->setValue(s.RapRamStyl);
+    cmbObraBrubLini_->setValue(s.RapRamGrub);
+    cbObraCien_->setChecked(s.RapRamCien == 1);
+    colObraKolLini_->setValue(kolorWyboru(s.RapRamKolLini));
+    colObraKolTla_->setValue(kolorWyboru(s.RapRamKolTla));
+    cmbLogoMiejsce_->setValue(s.RapLogoMiejsce.isNull() ? QString(QLatin1String("")) : s.RapLogoMiejsce);
+    cbLogoRamka_->setChecked(s.RapLogoRamka == 1);
+    colLogoKolRamki_->setValue(kolorWyboru(s.RapLogoKolRamki));
+    cbLogoCien_->setChecked(s.RapLogoCien == 1);
+    cmbLinieStyl_->setValue(s.RapLinieStyl);
+    colLinie_->setValue(kolorWyboru(s.RapLinieKolor));
+    // Each element's look onto its sample labels; the heading stays chosen.
+    for (const char* k : {"RapEleIdentRap", "RapEleTytulRap", "RapElePodtytul", "RapEleNagKolum", "RapEleFiltrRap",
+                          "RapElePoleText", "RapElePoleNume", "RapElePoleData", "RapElePoleSuma", "RapElePoleUwag",
+                          "RapElePoleOpis", "RapElePoleInne", "RapEleNaglowek"}) {
+        listElementy_->setValue(QLatin1String(k));
+        if (const Element* e = ElementO(QLatin1String(k)))
+            for (const QString& n : e->etykiety)
+                if (auto* l = picStrona_->findChild<QLabel*>(n)) CzcionkaKopiuj(l);
+    }
+}
+
+void rapParStyl::StylStandard() {
+    RapStyl().RapStandard = QStringLiteral("1");
+    cmbObraStylLini_->setValue(1);
+    cmbObraBrubLini_->setValue(0);
+    cbObraCien_->setChecked(false);
+    colObraKolLini_->setValue(0);
+    colObraKolTla_->setValue(16777215);
+    cmbLogoMiejsce_->setValue(QStringLiteral("Lewy"));
+    cbLogoRamka_->setChecked(false);
+    colLogoKolRamki_->setValue(0);
+    cbLogoCien_->setChecked(false);
+    cmbLinieStyl_->setValue(1);
+    colLinie_->setValue(0);
+    // The element controls are set without storing into the chosen element; each element is then
+    // stored explicitly.
+    pokazuje_ = true;
+    cbWlasBold_->setChecked(false);
+    cbWlasItalic_->setChecked(false);
+    cbWlasUnder_->setChecked(false);
+    colWlasKolor_->setValue(0);
+    pokazuje_ = false;
+    for (const char* k : {"RapEleNaglowek", "RapElePodtytul", "RapEleFiltrRap", "RapElePoleText", "RapElePoleNume",
+                          "RapElePoleData", "RapElePoleSuma", "RapElePoleUwag", "RapElePoleOpis", "RapElePoleInne"})
+        ElementZapamietaj(QLatin1String(k));
+    pokazuje_ = true;
+    cbWlasBold_->setChecked(true);
+    pokazuje_ = false;
+    for (const char* k : {"RapEleIdentRap", "RapEleTytulRap", "RapEleNagKolum"}) ElementZapamietaj(QLatin1String(k));
+    ElementPokaz(ElementWybrany());
+}
+
+void rapParStyl::cbStandard_Click(bool ticked) {
+    const core::WaitCursor czekaj;
+    setUpdatesEnabled(false);
+    if (!ticked) {
+        // Leaving the standard style brings back the own style last saved.
+        if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
+            RapStyleRead(*db, RapStyl());
+            RapStylBaza() = db->Name();
+        }
+        StylPokaz(RapStyl());
+    } else {
+        StylStandard();
+    }
+    cbStandard_->setChecked(ticked);
+    setUpdatesEnabled(true);
+}
+
+void rapParStyl::cmdPodglad_Click() {
+    const bool pokaz = picStrona_->isHidden();
+    picStrona_->setVisible(pokaz);
+    setFixedWidth(Piksele(pokaz ? kSzerokoscPodglad : kSzerokosc));
+    cmdPodglad_->setText(pokaz ? QStringLiteral("<< Podgląd") : QStringLiteral("Podgląd >>"));
+}
+
+void rapParStyl::cmdZapisz_Click() {
+    RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const auto db = session::state().BazaDanych;
+    // A failed write has been reported; the dialog stays open with the changes.
+    if (!db || !RapStyleSave(*db, RapStyl())) return;
+    cmdZapisz_->setEnabled(false);
+    accept();
+}
+
+void rapParStyl::reject() {
+    RapStyl() = stylPrzyOtwarciu_;
+    RapStylBaza() = bazaPrzyOtwarciu_;
+    QDialog::reject();
+}
+
+}  // namespace reports
