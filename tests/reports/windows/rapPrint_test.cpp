@@ -119,7 +119,8 @@ TEST_F(RapPrintTest, RememberedSettingsComeBackForTheSameCaption) {
 }
 
 TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
-    // No list to print from; no rows for the contractor asked for; rows but no template file.
+    // No list to print from; no rows for the contractor asked for; rows, but the printer refuses
+    // the job.
     struct Przypadek {
         const char* dok;
         const char* rap;
@@ -133,9 +134,12 @@ TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
          QStringLiteral("Nieokreślona komenda SQL raportu dla szablonu: rapSWBIO1"), QString()},
         {"WIBIO", "SWBIO", "Wydruk - Pracownicy (Wykonawcy)", true, QStringLiteral("999999"),
          QStringLiteral("Brak danych  - nie można utworzyć raportu."), QString()},
-        {"", "SWBIO", "Raport - Pracownicy", true, QVariant(), QString(), QStringLiteral("RepPrint:Drukuj")},
+        {"", "SWBIO", "Raport - Pracownicy", true, QVariant(),
+         QStringLiteral("Drukarka „Biuro” nie przyjęła wydruku. Nic nie wydrukowano."), QString()},
     };
     ListaKontrahentow kontrahenci;
+    user_->setPrinters({QStringLiteral("Biuro")});
+    user_->setRefusingPrinter(QStringLiteral("Biuro"));
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.tytul);
         const int przed = int(user_->messages().size());
@@ -149,7 +153,12 @@ TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
         o.cmdDrukuj_Click();
         EXPECT_EQ(rapPrint::Instance(), &o);
         EXPECT_TRUE(o.isEnabled());
-        EXPECT_EQ(o.objReport, nullptr);
+        // A refused job leaves the report loaded for the next try; a run that failed before drops it.
+        if (p.lista && !p.par1.isValid()) {
+            EXPECT_NE(o.objReport, nullptr);
+        } else {
+            EXPECT_EQ(o.objReport, nullptr);
+        }
         QStringList teksty;
         for (int i = przed; i < user_->messages().size(); ++i) teksty << user_->messages()[i].text;
         // The error report speaks for itself; the run's own messages are checked.
