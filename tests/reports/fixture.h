@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/scripted.h"
+#include "reports/listquery.h"
 #include "reports/printdialog.h"
 #include "support/support.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -110,5 +112,15 @@ protected:
 // fields and joins as those lists, with one register condition as their filter.
 reports::ZapytanieListy ListaUmow(qint32 rejestr);
 reports::ZapytanieListy ListaRachunkow(qint32 rejestr);
+
+// A contract or bill list as a printout takes it over, without its window.
+class ListaOkna : public QObject, public reports::ListaWydruku {
+public:
+    explicit ListaOkna(reports::ZapytanieListy z) : z_(std::move(z)) {}
+    reports::ZapytanieListy ZapytanieWydruku() const override { return z_; }
+
+private:
+    reports::ZapytanieListy z_;
+};
 
 }  // namespace rtest

@@ -25,15 +25,7 @@ public:
     }
 };
 
-// A contract or bill list window standing in with the fixture's list query.
-class Lista : public QObject, public reports::ListaWydruku {
-public:
-    explicit Lista(reports::ZapytanieListy z) : z_(std::move(z)) {}
-    reports::ZapytanieListy ZapytanieWydruku() const override { return z_; }
-
-private:
-    reports::ZapytanieListy z_;
-};
+using Lista = rtest::ListaOkna;
 
 // A report parameter as the grid read it back: its display text and value.
 struct Parametr {

@@ -16,15 +16,7 @@ namespace {
 
 using reports::rapPrint;
 
-// The contract or bill list as a printout takes it over, without its window.
-class Lista : public QObject, public reports::ListaWydruku {
-public:
-    explicit Lista(reports::ZapytanieListy z) : z_(std::move(z)) {}
-    reports::ZapytanieListy ZapytanieWydruku() const override { return z_; }
-
-private:
-    reports::ZapytanieListy z_;
-};
+using Lista = rtest::ListaOkna;
 
 // pdftotext's text line by line (the layout kept), every run of blanks of any kind as one space:
 // a row of the printout is a line of the text.
