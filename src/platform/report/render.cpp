@@ -12,9 +12,28 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
+
+// The PDF writer compresses every page through two buffers of 16 MB it allocates and frees again.
+// With the allocator's defaults each such pair is handed back to the system after the page and
+// taken again (zeroed) for the next one, which costs more than drawing the page. Blocks up to
+// 32 MB come from the heap and its top is not trimmed below 64 MB, so the pages reuse them.
+void KeepPageBuffers() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
 
 QPen LinePen(const QColor& color, int style, double width) {
     QPen pen(color, std::max(1.0, width));
@@ -158,6 +177,7 @@ void Report::ExportPdf(const QString& path, int first, int last) {
     // QSaveFile writes beside the target under a temporary name and renames it when whole.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
+    KeepPageBuffers();
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     {
         QPdfWriter writer(&file);
