@@ -10,7 +10,9 @@
 #include <QRectF>
 #include <QTextDocument>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace report {
@@ -98,7 +100,9 @@ private:
     double footerReserve_ = 0;
     bool breakPending_ = false;
     std::map<const ReportObject*, QString> reportSums_;
-    std::map<QString, Metrics> fonts_;
+    using FontKey = std::tuple<QString, double, bool, bool, bool>;  // name, size, bold, italic, underline
+    std::map<FontKey, Metrics> fonts_;
+    std::map<const Section*, const Report::FormatHandler*> handlers_;  // looked up once per section
 };
 
 }  // namespace report
