@@ -198,7 +198,7 @@ void Report::ExportPdf(const QString& path, int first, int last) {
         }
         for (int i = first - 1; i < last; ++i) {
             if (i > first - 1) {
-                writer.setPageLayout(layoutOf(i));
+                if (PageSizeTwips(i) != PageSizeTwips(i - 1)) writer.setPageLayout(layoutOf(i));
                 writer.newPage();
             }
             RenderPage(i, painter, writer.resolution() / 1440.0);
