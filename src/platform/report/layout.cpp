@@ -115,10 +115,14 @@ void Composer::prepareGroups() {
 }
 
 void Composer::format(Section& s) {
-    const auto h = r_.handlers_.find(s.Name.toLower());
-    if (h == r_.handlers_.end() || !h->second) return;
+    auto known = handlers_.find(&s);
+    if (known == handlers_.end()) {
+        const auto h = r_.handlers_.find(s.Name.toLower());
+        known = handlers_.emplace(&s, h == r_.handlers_.end() || !h->second ? nullptr : &h->second).first;
+    }
+    if (!known->second) return;
     try {
-        h->second(r_);
+        (*known->second)(r_);
     } catch (const std::exception& e) {
         // A handler never stops a printout: the section prints as the objects stand.
         qWarning().noquote() << "Report" << r_.name_ << s.Name << "format handler failed:" << e.what();
@@ -156,7 +160,7 @@ QString Composer::summaryText(const Section& s, const ReportObject& o) {
 }
 
 const Composer::Metrics& Composer::metrics(const Font& f) {
-    const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.Name).arg(f.Size).arg(f.Bold).arg(f.Italic).arg(f.Underline);
+    const FontKey key{f.Name, f.Size, f.Bold, f.Italic, f.Underline};
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont font = TwipsFont(f);
@@ -170,6 +174,7 @@ Composer::Block Composer::build(Section& s) {
     b.height = s.Height;
     const ReportObject* flowObject = nullptr;
     std::vector<std::pair<const ReportObject*, PageOp>> made;
+    made.reserve(s.ReportObjects().size());
     // Growing texts beside the flowing one grow where they stand, on the section's page: their
     // original bottom and the height they need.
     std::vector<std::pair<double, double>> grown;
@@ -294,6 +299,7 @@ Composer::Block Composer::build(Section& s) {
         // The flowing text takes at least the object's own height.
         b.flowRect.setHeight(std::max<double>(b.flowRect.height(), flowObject->Height));
     } else {
+        b.ops.reserve(made.size());
         for (auto& [o, op] : made) b.ops.push_back(std::move(op));
     }
     return b;
@@ -313,7 +319,9 @@ void Composer::put(Block& b, double y, double clipBottom) {
 
 void Composer::newPage() {
     if (!out_->pages.empty()) finishPage();
+    const size_t previous = out_->pages.empty() ? 0 : out_->pages.back().ops.size();
     out_->pages.push_back({r_.PaperSize(), {}});
+    out_->pages.back().ops.reserve(previous);  // pages of a report mostly hold alike
     breakPending_ = false;
     footerReserve_ = 0;
     for (Section* s : pageFooters_)

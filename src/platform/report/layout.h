@@ -10,7 +10,9 @@
 #include <QRectF>
 #include <QTextDocument>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace report {
@@ -46,9 +48,12 @@ struct Page {
     std::vector<PageOp> ops;
 };
 
+class TextCache;
+
 struct Report::LaidOut {
     std::vector<Page> pages;
     QList<int> paper;  // orientation and margins laid out for; a change lays the report out again
+    TextCache* texts = nullptr;  // while the PDF is written: texts laid out once for all pages
 };
 
 // A document whose fonts are in pixels, so it lays out alike on every device.
@@ -57,8 +62,9 @@ void UsePixelFonts(QTextDocument& doc);
 // The text of a special field on page `page` (1-based) of `count`.
 QString SpecialText(SpecialField f, int page, int count);
 
-// Draws one step with the painter already in page twips.
-void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
+// Draws one step with the painter already in page twips; texts drawn again in the same font and
+// box are laid out once through `texts` when given.
+void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCache* texts = nullptr);
 
 class Composer {
 public:
@@ -98,7 +104,9 @@ private:
     double footerReserve_ = 0;
     bool breakPending_ = false;
     std::map<const ReportObject*, QString> reportSums_;
-    std::map<QString, Metrics> fonts_;
+    using FontKey = std::tuple<QString, double, bool, bool, bool>;  // name, size, bold, italic, underline
+    std::map<FontKey, Metrics> fonts_;
+    std::map<const Section*, const Report::FormatHandler*> handlers_;  // looked up once per section
 };
 
 }  // namespace report

@@ -11,10 +11,34 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace report {
 
 namespace {
+
+// The PDF writer compresses every page through two buffers of 16 MB it allocates and frees again.
+// With the allocator's defaults each such pair is handed back to the system after the page and
+// taken again (zeroed) for the next one, which costs more than drawing the page. Blocks up to
+// 32 MB come from the heap and its top is not trimmed below 64 MB, so the pages reuse them.
+void KeepPageBuffers() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
 
 QPen LinePen(const QColor& color, int style, double width) {
     QPen pen(color, std::max(1.0, width));
@@ -37,6 +61,115 @@ void DrawBorders(QPainter& p, const PageOp& op) {
 
 }  // namespace
 
+// Texts laid out as QPainter::drawText(rect, flags, text) lays them out (lines of the box's width,
+// one under the other with the font's leading, aligned line by line, clipped to the box when they
+// overflow it), kept so that a text met again in the same font and box width is not shaped and
+// broken into lines again: the labels of a form are the same on each of its thousand pages. A
+// text is kept from its second appearance on, so values met once cost no memory.
+class TextCache {
+public:
+    // False when the text is not one this cache draws; the caller draws it the usual way.
+    bool draw(QPainter& p, const QRectF& r, int flags, const QString& text) {
+        const QFont& font = p.font();
+        if (font.underline() || font.strikeOut() || font.overline() || !(flags & Qt::TextWordWrap) ||
+            (flags & (Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignJustify)) || p.layoutDirection() == Qt::RightToLeft ||
+            text.contains(QChar(0x9c)))
+            return false;
+        int fontIndex = 0;
+        while (fontIndex < int(fonts_.size()) && fonts_[size_t(fontIndex)] != font) ++fontIndex;
+        if (fontIndex == int(fonts_.size())) {
+            if (fonts_.size() >= 64) return false;
+            fonts_.push_back(font);
+        }
+        const Key key{text, fontIndex, r.width(), r.height(), flags};
+        auto it = laid_.find(key);
+        if (it == laid_.end()) {
+            if (seen_.insert(key).second) return false;  // the first time: not kept
+            if (laid_.size() >= 8192) laid_.clear();
+            it = laid_.emplace(key, lay(p, r.size(), text)).first;
+        }
+        const Laid& t = *it->second;
+        double xoff = 0;
+        if (flags & Qt::AlignRight) xoff = r.width() - t.width;
+        else if (flags & Qt::AlignHCenter) xoff = centred((r.width() - t.width) / 2, p);
+        const bool clip = !QRectF(r).contains(QRectF(r.x() + xoff, r.y(), t.width, t.height));
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        for (int i = 0; i < t.layout->lineCount(); ++i) {
+            const QTextLine line = t.layout->lineAt(i);
+            double x = 0;
+            if (flags & Qt::AlignRight) x = r.width() - line.horizontalAdvance();
+            else if (flags & Qt::AlignHCenter) x = (r.width() - line.horizontalAdvance()) / 2;
+            line.draw(&p, QPointF(r.x() + x, r.y()));
+        }
+        if (clip) p.restore();
+        return true;
+    }
+
+private:
+    struct Key {
+        QString text;
+        int font;
+        double width, height;
+        int flags;
+        bool operator==(const Key& o) const {
+            return font == o.font && width == o.width && height == o.height && flags == o.flags && text == o.text;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.width, k.height, k.flags); }
+    };
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        double width = 0, height = 0;
+    };
+
+    static double centred(double x, const QPainter& p) {
+        if (p.transform().type() <= QTransform::TxScale && p.transform().m11() != 0)
+            return qRound(x * p.transform().m11()) / p.transform().m11();
+        return x;
+    }
+
+    static std::unique_ptr<Laid> lay(QPainter& p, QSizeF box, const QString& original) {
+        QString text = original;
+        for (QChar& c : text) {
+            if (c == u'\r' || c == u'\t') c = u' ';
+            else if (c == u'\n') c = QChar::LineSeparator;
+        }
+        auto t = std::make_unique<Laid>();
+        t->layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+        t->layout->setCacheEnabled(true);
+        QTextOption option;
+        option.setTextDirection(p.layoutDirection() == Qt::LayoutDirectionAuto ? Qt::LeftToRight : p.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        t->layout->setTextOption(option);
+        const QFontMetricsF fm(p.font(), p.device());
+        const double leading = fm.leading();
+        double height = -leading;
+        t->layout->beginLayout();
+        for (;;) {
+            QTextLine l = t->layout->createLine();
+            if (!l.isValid()) break;
+            l.setLineWidth(std::max(0.0, box.width()));
+            height += leading;
+            height = std::ceil(height);
+            l.setPosition(QPointF(0, height));
+            height += l.height();
+            t->width = std::max(t->width, l.naturalTextWidth());
+            if (height >= box.height()) break;  // lines below the box are not drawn
+        }
+        t->layout->endLayout();
+        t->height = height;
+        return t;
+    }
+
+    std::vector<QFont> fonts_;
+    std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash> laid_;
+    std::unordered_set<Key, KeyHash> seen_;
+};
+
 QString SpecialText(SpecialField f, int page, int count) {
     switch (f) {
     case SpecialField::PageNumber: return QString::number(page);
@@ -47,7 +180,7 @@ QString SpecialText(SpecialField f, int page, int count) {
     return QString();
 }
 
-void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
+void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCache* texts) {
     switch (op.type) {
     case PageOp::Text: {
         const QString text = op.special == SpecialField::None ? op.text : SpecialText(op.special, pageNumber, pageCount);
@@ -56,7 +189,8 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
             if (p.font() != op.font) p.setFont(op.font);
             if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine || p.pen().widthF() != 0)
                 p.setPen(QPen(op.color, 0));
-            p.drawText(op.rect, op.flags, text);  // clipped to its rectangle when it does not fit
+            // Clipped to its rectangle when it does not fit.
+            if (!texts || !texts->draw(p, op.rect, op.flags, text)) p.drawText(op.rect, op.flags, text);
         }
         DrawBorders(p, op);
         break;
@@ -124,7 +258,7 @@ void Report::RenderPage(int index, QPainter& painter, double scale) const {
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PageOp& op : page.ops) DrawOp(painter, op, index + 1, int(pages_->pages.size()));
+    for (const PageOp& op : page.ops) DrawOp(painter, op, index + 1, int(pages_->pages.size()), pages_->texts);
     painter.restore();
 }
 
@@ -158,6 +292,7 @@ void Report::ExportPdf(const QString& path, int first, int last) {
     // QSaveFile writes beside the target under a temporary name and renames it when whole.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
+    KeepPageBuffers();
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     {
         QPdfWriter writer(&file);
@@ -171,6 +306,12 @@ void Report::ExportPdf(const QString& path, int first, int last) {
                                QMarginsF(0, 0, 0, 0));
         };
         writer.setPageLayout(layoutOf(first - 1));
+        TextCache texts;
+        pages_->texts = &texts;
+        struct Forget {
+            Report::LaidOut* pages;
+            ~Forget() { pages->texts = nullptr; }
+        } forget{pages_.get()};
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
@@ -178,7 +319,7 @@ void Report::ExportPdf(const QString& path, int first, int last) {
         }
         for (int i = first - 1; i < last; ++i) {
             if (i > first - 1) {
-                writer.setPageLayout(layoutOf(i));
+                if (PageSizeTwips(i) != PageSizeTwips(i - 1)) writer.setPageLayout(layoutOf(i));
                 writer.newPage();
             }
             RenderPage(i, painter, writer.resolution() / 1440.0);
