@@ -53,7 +53,6 @@ BENCHMARK(BM_ContractorsPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     return bench::LargeCompanyMain<QGuiApplication>(argc, argv);
 }

@@ -124,6 +124,7 @@ BENCHMARK(BM_Pit11)->ArgName("events")->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -16,6 +16,7 @@ namespace bench {
 // `App` is the application class: QGuiApplication for benchmarks that lay out text or write PDF.
 template <class App = QCoreApplication>
 inline int LargeCompanyMain(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
