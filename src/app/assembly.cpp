@@ -106,22 +106,21 @@ void Assemble() {
     bills::InstallCommands();
     bills::UstawPodgladUmowy(contracts::PokazUmowe);
     reports::InstallReportPrint();
-    // The program's fields of the document printouts, by the template object that prints them.
-    for (const char* obiekt : {"rapDOKUM1", "rapDOKRC1", "rapDOKRS1", "rapKOBIO1", "rapKOBIO2",
-                               "rapPIT4", "rapPIT406", "rapPIT8A", "rapPIT8A06",
-                               "rapPIT8B03", "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108",
-                               "rapPIT1109", "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118"})
-        reports::RapFieldsTable()[QLatin1String(obiekt)] = [](reports::rapPrint& okno, report::Report& raport,
-                                                              const QString& szablon, const QString& opcja) {
-            declarations::ParRapy parRap;
-            for (int n = 1; n <= 8; ++n) parRap << okno.ParRap(n).value_or(QVariant());
-            return declarations::RapFieldsSet(raport, szablon, parRap, opcja, okno.MasSzab());
-        };
-    // The list printouts and statements: the same program fields and section handlers.
-    const reports::RapFieldsHandler pola = reports::RapFieldsTable().value(QStringLiteral("rapDOKUM1"));
-    for (const char* obiekt : {"rapSWBIO1", "rapSWBIO2", "rapSWBIO3", "rapSWBIO4", "rapSWBIO5", "rapWIBIO1", "rapUMUMO1",
-                               "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1", "rapRPRCH2",
-                               "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"})
+    // The program's fields of every printout, by the template object that prints it: the branch of
+    // the template name's family writes them (a name of no family is left as loaded).
+    const reports::RapFieldsHandler pola = [](reports::rapPrint& okno, report::Report& raport, const QString& szablon,
+                                              const QString& opcja) {
+        declarations::ParRapy parRap;
+        for (int n = 1; n <= 8; ++n) parRap << okno.ParRap(n).value_or(QVariant());
+        return declarations::RapFieldsSet(raport, szablon, parRap, opcja, okno.MasSzab());
+    };
+    for (const char* obiekt :
+         {"rapDOKUM1",  "rapDOKRC1",  "rapDOKRS1",  "rapKOBIO1",  "rapKOBIO2",  "rapSWBIO1",  "rapSWBIO2",
+          "rapSWBIO3",  "rapSWBIO4",  "rapSWBIO5",  "rapWIBIO1",  "rapUMUMO1",  "rapUMUMO2",  "rapUMUMO3",
+          "rapUMRCH1",  "rapUMRCH2",  "rapUMRCH3",  "rapRPRCH1",  "rapRPRCH2",  "rapRPRCH3",  "rapUMBIO1",
+          "rapUMMSC1",  "rapUMROK1",  "rapUMNOT1",  "rapPIT4",    "rapPIT406",  "rapPIT8A",   "rapPIT8A06",
+          "rapPIT8B03", "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109",
+          "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118"})
         reports::RapFieldsTable()[QLatin1String(obiekt)] = pola;
     reports::InstallCommands();
 }
