@@ -84,6 +84,7 @@ public:
         const Key key{text, fontIndex, r.width(), r.height(), flags};
         auto it = laid_.find(key);
         if (it == laid_.end()) {
+            if (seen_.size() >= 65536) seen_.clear();  // a long run of values met once stays bounded
             if (seen_.insert(key).second) return false;  // the first time: not kept
             if (laid_.size() >= 8192) laid_.clear();
             it = laid_.emplace(key, lay(p, r.size(), text)).first;
