@@ -15,15 +15,6 @@ namespace declarations {
 
 namespace {
 
-// Runs one step; whatever it throws skips it.
-template <class F>
-void Krok(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 std::optional<QVariant> Par(const ParRapy& parRap, int n) {
     if (n < 1 || n > parRap.size() || !parRap[n - 1].isValid()) return std::nullopt;
     return parRap[n - 1];

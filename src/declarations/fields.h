@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,16 @@ bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRa
 struct WydrukPrzerwany {
     QString tekst;
 };
+
+// One step of a printout's program fields: a step that fails is skipped and the next one runs; a
+// stop of the printout (WydrukPrzerwany) passes through.
+template <class F>
+void Krok(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
 
 // One family of template names and its branch.
 struct Rodzina {

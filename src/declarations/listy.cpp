@@ -16,15 +16,6 @@ const QString kFiltr = QStringLiteral("rapFiltr");
 const QString kUrzad = QStringLiteral("txtUrzad");
 const QString kRodzajDok = QStringLiteral("txtRodzajdok");
 
-// Runs one step; whatever it throws skips it and the next step runs.
-template <class F>
-void Krok(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 // The text the print dialog showed for report parameter `n`; a missing parameter fails the step.
 QString TekstParametru(int n) {
     const reports::RapParametr* p = reports::RapParam(n);

@@ -33,21 +33,12 @@ QStringList Ukryte(const QString& name) {
     return ukryte.value(name);
 }
 
-// One step of the form: whatever it throws skips it and the next runs.
-template <class F>
-void Pole(F&& krok) {
-    try {
-        krok();
-    } catch (const std::exception&) {
-    }
-}
-
 void Wpisz(report::Report& rap, const QString& obiekt, const QString& tekst) {
-    Pole([&] { rap.Object(obiekt).SetText(tekst); });
+    Krok([&] { rap.Object(obiekt).SetText(tekst); });
 }
 
 void UkryjStrony(report::Report& rap, const QString& name) {
-    for (const QString& s : Ukryte(name)) Pole([&] { rap.Sections(s).Suppress = true; });
+    for (const QString& s : Ukryte(name)) Krok([&] { rap.Sections(s).Suppress = true; });
 }
 
 // Report parameter `n` (from 1), or nullptr.
@@ -117,14 +108,14 @@ void DeklaracjaMiesieczna(report::Report& rap, const QString& name, const ParRap
     WymagajPlatnika();
     UkryjStrony(rap, name);
     int miesiac = 0, rok = 0;
-    Pole([&] { core::OkresParse(dao::Value(Tekst(1)), miesiac, rok); });
+    Krok([&] { core::OkresParse(dao::Value(Tekst(1)), miesiac, rok); });
     const QString mm = (QStringLiteral("0") + QString::number(miesiac)).right(2);
     Wpisz(rap, QStringLiteral("txtMiesiac"), mm);
     Wpisz(rap, QStringLiteral("txtRok"), QString::number(rok));
     Wpisz(rap, QStringLiteral("txtMiesRok"), mm + u'.' + QString::number(rok));
     Wpisz(rap, QStringLiteral("txtPlaUS"), UrzadFirmy());
     Wypelniajacy(rap, 2);
-    Pole([&] { WpiszPlatnika(rap, NazwyPit4().contains(name) ? QStringLiteral("PIT-4") : QStringLiteral("PIT-8A")); });
+    Krok([&] { WpiszPlatnika(rap, NazwyPit4().contains(name) ? QStringLiteral("PIT-4") : QStringLiteral("PIT-8A")); });
     BezPrawegoIDolnegoMarginesu(rap);
 }
 
@@ -139,7 +130,7 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
     }
     UkryjStrony(rap, name);
     Wypelniajacy(rap, 3);
-    Pole([&] {
+    Krok([&] {
         const reports::RapParametr* p = Parametr(1);
         if (!p || !p->Wartosc || dao::IsNull(*p->Wartosc)) return;
         bool ok = false;
@@ -152,9 +143,9 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
             Wpisz(rap, QStringLiteral("txtDatado"), QStringLiteral("31.12.") + rok);
         }
     });
-    Pole([&] { WpiszPlatnika(rap, QStringLiteral("PIT-8B")); });
+    Krok([&] { WpiszPlatnika(rap, QStringLiteral("PIT-8B")); });
     BezPrawegoIDolnegoMarginesu(rap);
-    Pole([&] { Pit11Zdarzenia(rap, name, parRap); });
+    Krok([&] { Pit11Zdarzenia(rap, name, parRap); });
 }
 
 void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
@@ -170,7 +161,7 @@ void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
             auto kolumna = [&](const char* nazwa) { return core::RstToText(*rs, QString::fromLatin1(nazwa)); };
             if (osoba) {
                 Wpisz(rap, QStringLiteral("txtPlaRodzaj"), kPlatnikOsoba);
-                Pole([&] {
+                Krok([&] {
                     const QString data = DataFormularza(rs->Get(QStringLiteral("Dataur"))).value_or(QString());
                     Wpisz(rap, QStringLiteral("txtPlaNazwisko"),
                           kolumna("nazwa") + u' ' + kolumna("Imie") + QStringLiteral(", ") + data);
