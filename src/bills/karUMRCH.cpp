@@ -11,6 +11,7 @@
 #include "core/widgetForms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "lists/aktywacja.h"
 #include "lists/layouts.h"
 #include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
@@ -73,6 +74,7 @@ QList<lists::ColumnDef> kolumny() {
 karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::karUMRCH>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("karUMRCH"));
+    new lists::SledzenieAktywacji(this, [this](bool aktywne) { aktywacja(aktywne); });
     setProperty("tag", lists::kTagKartoteka);
     setWindowTitle(kKarUMRCHCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -124,17 +126,6 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
 }
 
 karUMRCH::~karUMRCH() = default;
-
-void karUMRCH::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != ramka_) {
-        ramka_ = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
-        });
-        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
-    }
-}
 
 void karUMRCH::closeEvent(QCloseEvent* event) {
     aktywacja(false);

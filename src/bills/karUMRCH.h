@@ -7,7 +7,6 @@
 #include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -50,7 +49,6 @@ public:
     Ui::karUMRCH* controls() const { return ui.get(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -67,5 +65,4 @@ private:
     QList<lists::Filtr> warunki_;  // the conditions of the rows shown, kept for the sum row
     bool suma_ = false;
     bool aktywne_ = false;
-    QPointer<QWidget> ramka_;  // the main window's frame around the list
 };

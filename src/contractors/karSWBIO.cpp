@@ -11,6 +11,7 @@
 #include "core/step.h"
 #include "core/widgetForms.h"
 #include "dokSWBIO.h"
+#include "lists/aktywacja.h"
 #include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
@@ -47,6 +48,7 @@ private:
 karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::karSWBIO>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("karSWBIO"));
+    new lists::SledzenieAktywacji(this, [this](bool aktywne) { aktywacja(aktywne); });
     setProperty("tag", lists::kTagKartoteka);
     setWindowTitle(kKarSWBIOCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -193,23 +195,6 @@ void karSWBIO::closeEvent(QCloseEvent* event) {
     }
     aktywacja(false);
     event->accept();
-}
-
-void karSWBIO::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != frame_) {
-        frame_ = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
-        });
-        if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
-    }
-}
-
-void karSWBIO::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Shown on its own (not inside the main window): its own activation counts.
-    if (event->type() == QEvent::ActivationChange && isWindow()) aktywacja(isActiveWindow());
 }
 
 void karSWBIO::aktywacja(bool aktywne) {

@@ -14,7 +14,6 @@
 #include <memory>
 
 class dokSWBIO;
-class QMdiSubWindow;
 
 namespace Ui {
 class karSWBIO;
@@ -51,8 +50,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void load();
@@ -64,7 +61,6 @@ private:
     lists::ListModel* data_ = nullptr;
     std::unique_ptr<lists::KeyedList> wiersze_;
     QPointer<dokSWBIO> form_;
-    QPointer<QMdiSubWindow> frame_;
     QString opis_;                 // the quick filters' description
     lists::Filtr szybki_;          // the quick filters the rows were read with
     lists::FiltrZapisany filtr_;  // the saved filter applied

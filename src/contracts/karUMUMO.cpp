@@ -11,6 +11,7 @@
 #include "definitions/numeracja.h"
 #include "definitions/widgetRejestr.h"
 #include "dokUMUMO.h"
+#include "lists/aktywacja.h"
 #include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
 #include "lists/sortorder.h"
@@ -49,11 +50,11 @@ private:
     QWidget* w_;
 };
 
-
 }  // namespace
 
 karUMUMO::karUMUMO(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("karUMUMO"));
+    new lists::SledzenieAktywacji(this, [this](bool aktywne) { aktywacja(aktywne); });
     setProperty("tag", lists::kTagKartoteka);
     setWindowTitle(kKarUMUMOCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -364,22 +365,6 @@ bool karUMUMO::keyDown(int key, Qt::KeyboardModifiers modifiers) {
 void karUMUMO::closeEvent(QCloseEvent* event) {
     aktywacja(false);
     event->accept();
-}
-
-void karUMUMO::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != frame_) {
-        frame_ = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if ((before ^ now) & Qt::WindowActive) aktywacja(now & Qt::WindowActive);
-        });
-        if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) aktywacja(true);
-    }
-}
-
-void karUMUMO::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isWindow()) aktywacja(isActiveWindow());
 }
 
 void karUMUMO::aktywacja(bool aktywne) {

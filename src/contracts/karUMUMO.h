@@ -7,13 +7,11 @@
 #include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 
 namespace controls {
@@ -59,8 +57,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void zbuduj();
@@ -86,5 +82,4 @@ private:
     QString opis_;
     bool wolno_ = false;
     bool aktywne_ = false;
-    QPointer<QMdiSubWindow> frame_;
 };
