@@ -7,7 +7,7 @@
 #include "bills/widgetCommands.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
-#include "core/frmFieldOps.h"
+#include "core/widgetCombo.h"
 #include "core/printrequest.h"
 #include "core/step.h"
 #include "core/widgetForms.h"

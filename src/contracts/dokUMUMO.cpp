@@ -6,7 +6,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
-#include "core/frmFieldOps.h"
+#include "core/widgetCombo.h"
 #include "core/printrequest.h"
 #include "core/step.h"
 #include "core/widgetForms.h"

@@ -1,7 +1,7 @@
 // Small record and field operations shared by the forms and dictionaries: the record check before a
 // write, conversions between field values and control texts, period texts, paths, the period test of
 // a document date, folder creation and the company logo. (Rounding is in numround.h; filling a combo
-// box from a query is in frmFieldOps.h, with the widgets.)
+// box from a query is in widgetCombo.h, with the widgets.)
 #pragma once
 
 #include "platform/dao/dao.h"

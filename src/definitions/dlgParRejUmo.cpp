@@ -1,7 +1,7 @@
 #include "definitions/dlgParRejUmo.h"
 
 #include "core/errorshow.h"
-#include "core/frmFieldOps.h"
+#include "core/widgetCombo.h"
 #include "core/widgetForms.h"
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"

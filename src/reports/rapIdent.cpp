@@ -1,12 +1,12 @@
 #include "reports/rapIdent.h"
 
+#include "ui_rapIdent.h"
+
 #include "core/database.h"
 #include "platform/controls/qorparam.h"
 #include "session/session.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace reports {
 
@@ -16,28 +16,14 @@ constexpr int kDlugoscIdentyfikatora = 20;
 
 }  // namespace
 
-rapIdent::rapIdent(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("rapIdent"));
-    setWindowTitle(QStringLiteral("Identyfikatory raportów"));
-    resize(520, 320);
-    auto* uklad = new QVBoxLayout(this);
-    gridIdent_ = new controls::QorParam(this);
-    gridIdent_->setObjectName(QStringLiteral("gridIdent"));
+rapIdent::rapIdent(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ui(std::make_unique<Ui::rapIdent>()) {
+    ui->setupUi(this);
+    gridIdent_ = ui->gridIdent;
     gridIdent_->setColumnTitles(QStringLiteral("Nazwa raportu"), QStringLiteral("Identyfikator"));
     gridIdent_->setCaptionWidth(4000 / 15);
-    uklad->addWidget(gridIdent_, 1);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    cmdZapisz_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdZapisz_->setObjectName(QStringLiteral("cmdZapisz"));
-    cmdZapisz_->setDefault(true);
-    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
-    przyciski->addWidget(cmdZapisz_);
-    przyciski->addWidget(cmdAnuluj_);
-    uklad->addLayout(przyciski);
-    connect(cmdZapisz_, &QPushButton::clicked, this, &rapIdent::cmdZapisz_Click);
-    connect(cmdAnuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdZapisz, &QPushButton::clicked, this, &rapIdent::cmdZapisz_Click);
+    connect(ui->cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 rapIdent::~rapIdent() = default;

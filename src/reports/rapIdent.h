@@ -4,10 +4,14 @@
 
 #include <QDialog>
 
-class QPushButton;
+#include <memory>
 
 namespace controls {
 class QorParam;
+}
+
+namespace Ui {
+class rapIdent;
 }
 
 namespace reports {
@@ -30,8 +34,8 @@ public:
     void cmdZapisz_Click();
 
 private:
+    std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
-    QPushButton *cmdZapisz_, *cmdAnuluj_;
 };
 
 }  // namespace reports

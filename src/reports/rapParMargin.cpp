@@ -1,5 +1,7 @@
 #include "reports/rapParMargin.h"
 
+#include "ui_rapParMargin.h"
+
 #include "core/forms.h"
 #include "reports/modalny.h"
 #include "core/settings.h"
@@ -10,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -105,73 +106,37 @@ int PrawyMargines(double szerokoscStrony, int szerokoscRaportu, int lewy) {
 }
 
 rapParMargin::rapParMargin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("rapParMargin"));
-    setWindowTitle(QStringLiteral("Marginesy"));
-    setFixedSize(424, 290);
-    const auto etykieta = [this](const QString& tekst, int x, int y) {
-        auto* l = new QLabel(tekst, this);
-        l->move(x, y);
-        return l;
-    };
-    etykieta(QStringLiteral("Drukarka"), 10, 8);
-    cmbPrinter_ = new QComboBox(this);
-    cmbPrinter_->setObjectName(QStringLiteral("cmbPrinter"));
-    cmbPrinter_->setGeometry(10, 26, 230, 24);
-    etykieta(QStringLiteral("Szerokość szablonu raporu"), 10, 58);
-    cmbSzerSzab_ = new controls::QorCombo(this);
-    cmbSzerSzab_->setObjectName(QStringLiteral("cmbSzerSzab"));
-    cmbSzerSzab_->setAllowNull(false);
-    cmbSzerSzab_->setGeometry(10, 76, 230, 24);
-    const auto pole = [&](const QString& name, const QString& tekst, int y, int max, int znaki) {
-        etykieta(tekst, 10, y + 3);
-        auto* u = new controls::QorUpDown(this);
-        u->setObjectName(name);
-        u->setRange(max == 999 ? 0 : -999, 999);
-        u->setMaxLength(znaki);
-        u->setGeometry(70, y, 70, 24);
-        return u;
-    };
-    upGorny_ = pole(QStringLiteral("upGorny"), QStringLiteral("Górny"), 112, 999, 4);
-    upDolny_ = pole(QStringLiteral("upDolny"), QStringLiteral("Dolny"), 140, 999, 4);
-    upLewy_ = pole(QStringLiteral("upLewy"), QStringLiteral("Lewy"), 168, 999, 4);
-    // The right margin only shows what the left one leaves; it may fall below 0.
-    upPrawy_ = pole(QStringLiteral("upPrawy"), QStringLiteral("Prawy"), 196, -999, 3);
-    upPrawy_->setEnabled(false);
-    cbStandard_ = new QCheckBox(QStringLiteral("Standard"), this);
-    cbStandard_->setObjectName(QStringLiteral("cbStandard"));
-    cbStandard_->setGeometry(10, 228, 150, 22);
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::rapParMargin>()) {
+    ui->setupUi(this);
+    cmbPrinter_ = ui->cmbPrinter;
+    cmbSzerSzab_ = ui->cmbSzerSzab;
+    upGorny_ = ui->upGorny;
+    upDolny_ = ui->upDolny;
+    upLewy_ = ui->upLewy;
+    upPrawy_ = ui->upPrawy;
+    cbStandard_ = ui->cbStandard;
+    cmdZapisz_ = ui->cmdZapisz;
+    cmdAnuluj_ = ui->cmdAnuluj;
+    picPapier_ = ui->picPapier;
+    shCien_ = ui->shCien;
+    shRaport_ = ui->shRaport;
+    linLewy_ = ui->linLewy;
+    linPrawy_ = ui->linPrawy;
+    linGorny_ = ui->linGorny;
+    linDolny_ = ui->linDolny;
 
-    shCien_ = new QWidget(this);
-    shCien_->setObjectName(QStringLiteral("shCien"));
-    shCien_->setAutoFillBackground(true);
+    // The sample sheet: a black shadow, the hatched report area, grey lines at the unprintable edges.
     shCien_->setPalette(QPalette(Qt::black, Qt::black));
-    picPapier_ = new QWidget(this);
-    picPapier_->setObjectName(QStringLiteral("picPapier"));
-    picPapier_->setAutoFillBackground(true);
-    shRaport_ = new QWidget(picPapier_);
-    shRaport_->setObjectName(QStringLiteral("shRaport"));
-    shRaport_->setAutoFillBackground(true);
     {
         QPalette pal = shRaport_->palette();
         pal.setBrush(QPalette::Window, QBrush(Qt::darkGray, Qt::DiagCrossPattern));
         shRaport_->setPalette(pal);
     }
-    linLewy_ = linia(QStringLiteral("linLewy"));
-    linPrawy_ = linia(QStringLiteral("linPrawy"));
-    linGorny_ = linia(QStringLiteral("linGorny"));
-    linDolny_ = linia(QStringLiteral("linDolny"));
+    for (QWidget* l : {linLewy_, linPrawy_, linGorny_, linDolny_}) l->setPalette(QPalette(Qt::gray, Qt::gray));
     arkusz_ = QRectF(lewo0_, gora0_, szerokosc0_, wysokosc0_);
     picPapier_->setGeometry(Piksele(lewo0_), Piksele(gora0_), Piksele(szerokosc0_), Piksele(wysokosc0_));
     shCien_->hide();
-
-    cmdZapisz_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdZapisz_->setObjectName(QStringLiteral("cmdZapisz"));
-    cmdZapisz_->setDefault(true);
-    cmdZapisz_->setGeometry(238, 256, 86, 26);
-    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
-    cmdAnuluj_->setGeometry(328, 256, 86, 26);
 
     connect(cmbSzerSzab_, &controls::QorCombo::Change, this, &rapParMargin::PapierRysuj);
     for (controls::QorUpDown* u : {upGorny_, upDolny_, upLewy_})
@@ -209,14 +174,6 @@ rapParMargin::rapParMargin(QWidget* parent)
 rapParMargin::~rapParMargin() = default;
 
 void rapParMargin::Pokaz(QWidget* owner) { PokazModalnie<rapParMargin>(owner); }
-
-QWidget* rapParMargin::linia(const QString& name) {
-    auto* l = new QWidget(picPapier_);
-    l->setObjectName(name);
-    l->setAutoFillBackground(true);
-    l->setPalette(QPalette(Qt::gray, Qt::gray));
-    return l;
-}
 
 void rapParMargin::cmbPrinter_Click() {
     try {

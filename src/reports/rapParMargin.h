@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,6 +20,10 @@ namespace controls {
 class QorCombo;
 class QorUpDown;
 }  // namespace controls
+
+namespace Ui {
+class rapParMargin;
+}
 
 namespace reports {
 
@@ -73,8 +78,8 @@ private:
     void marginesUzytkownika();
     void obszarUstaw();
     void ustawMargines(controls::QorUpDown* box, int mm);
-    QWidget* linia(const QString& name);
 
+    std::unique_ptr<Ui::rapParMargin> ui;
     QComboBox* cmbPrinter_;
     controls::QorCombo* cmbSzerSzab_;
     controls::QorUpDown *upGorny_, *upDolny_, *upLewy_, *upPrawy_;

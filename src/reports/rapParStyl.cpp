@@ -1,5 +1,7 @@
 #include "reports/rapParStyl.h"
 
+#include "ui_rapParStyl.h"
+
 #include "core/fieldops.h"
 #include "core/forms.h"
 #include "reports/modalny.h"
@@ -10,17 +12,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace reports {
 
@@ -70,12 +67,8 @@ Qt::PenStyle Pioro(int styl) {
 QColor RamkaOkna() { return controls::QorColor::ToQColor(kKolorAutomatyczny); }
 QColor TekstOkna() { return QApplication::palette().color(QPalette::Text); }
 
-controls::QorCombo* Lista(QWidget* parent, const QString& name, const QList<QPair<QVariant, QString>>& wpisy) {
-    auto* c = new controls::QorCombo(parent);
-    c->setObjectName(name);
-    c->setAllowNull(false);
+void Wpisy(controls::QorCombo* c, const QList<QPair<QVariant, QString>>& wpisy) {
     for (const auto& [wartosc, tekst] : wpisy) c->AddEntry(wartosc, tekst);
-    return c;
 }
 
 const QList<QPair<QVariant, QString>> kStyleLinii{{0, QStringLiteral("(brak)")},
@@ -85,8 +78,7 @@ const QList<QPair<QVariant, QString>> kStyleLinii{{0, QStringLiteral("(brak)")},
 
 }  // namespace
 
-KsztaltProbki::KsztaltProbki(QWidget* parent, const QString& name) : QWidget(parent) {
-    setObjectName(name);
+KsztaltProbki::KsztaltProbki(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -133,37 +125,64 @@ void KsztaltProbki::paintEvent(QPaintEvent*) {
 }
 
 rapParStyl::rapParStyl(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("rapParStyl"));
-    setWindowTitle(QStringLiteral("Styl raportów"));
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::rapParStyl>()) {
+    ui->setupUi(this);
     stylPrzyOtwarciu_ = RapStyl();
     bazaPrzyOtwarciu_ = RapStylBaza();
+    tabPar_ = ui->tabPar;
+    cmbObraStylLini_ = ui->cmbObraStylLini;
+    cmbObraBrubLini_ = ui->cmbObraBrubLini;
+    cmbLogoMiejsce_ = ui->cmbLogoMiejsce;
+    cmbLinieStyl_ = ui->cmbLinieStyl;
+    colObraKolLini_ = ui->colObraKolLini;
+    colObraKolTla_ = ui->colObraKolTla;
+    colLogoKolRamki_ = ui->colLogoKolRamki;
+    colLinie_ = ui->colLinie;
+    colWlasKolor_ = ui->colWlasKolor;
+    cbObraCien_ = ui->cbObraCien;
+    cbLogoRamka_ = ui->cbLogoRamka;
+    cbLogoCien_ = ui->cbLogoCien;
+    cbStandard_ = ui->cbStandard;
+    listElementy_ = ui->listElementy;
+    txtWlasWidok_ = ui->txtWlasWidok;
+    cbWlasBold_ = ui->cbWlasBold;
+    cbWlasItalic_ = ui->cbWlasItalic;
+    cbWlasUnder_ = ui->cbWlasUnder;
+    cmdZapisz_ = ui->cmdZapisz;
+    cmdAnuluj_ = ui->cmdAnuluj;
+    cmdPodglad_ = ui->cmdPodglad;
+    picStrona_ = ui->picStrona;
+    shObra_ = ui->shObra;
+    shObraCien_ = ui->shObraCien;
+    shLogoBorder_ = ui->shLogoBorder;
+    shLogoCien_ = ui->shLogoCien;
+    shTabela_ = ui->shTabela;
+    shSuma_ = ui->shSuma;
+    liniaTab_ = {ui->liniaTab1, ui->liniaTab2, ui->liniaTab3, ui->liniaTab4, ui->liniaTab5};
+    picLogo_ = ui->picLogo;
 
-    tabPar_ = new QTabWidget(this);
-    tabPar_->setObjectName(QStringLiteral("tabPar"));
-    tabPar_->setGeometry(6, 6, Piksele(kSzerokosc) - 12, 232);
-    auto* naglowek = new QWidget;
-    auto* elementy = new QWidget;
-    tabPar_->addTab(naglowek, QStringLiteral("&Nagłówek"));
-    tabPar_->addTab(elementy, QStringLiteral("&Elementy"));
-    budujNaglowek(naglowek);
-    budujElementy(elementy);
-
-    cbStandard_ = new QCheckBox(QStringLiteral("Standard"), this);
-    cbStandard_->setObjectName(QStringLiteral("cbStandard"));
-    cbStandard_->setGeometry(10, 246, 120, 22);
-    cmdZapisz_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdZapisz_->setObjectName(QStringLiteral("cmdZapisz"));
-    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
-    cmdPodglad_ = new QPushButton(QStringLiteral("Podgląd >>"), this);
-    cmdPodglad_->setObjectName(QStringLiteral("cmdPodglad"));
-    const int prawa = Piksele(kSzerokosc) - 6;
-    cmdPodglad_->setGeometry(prawa - 86, 274, 86, 26);
-    cmdAnuluj_->setGeometry(prawa - 86 * 2 - 6, 274, 86, 26);
-    cmdZapisz_->setGeometry(prawa - 86 * 3 - 12, 274, 86, 26);
-    cmdZapisz_->setDefault(true);
-    budujProbke();
+    Wpisy(cmbObraStylLini_, kStyleLinii);
+    Wpisy(cmbObraBrubLini_, {{0, QStringLiteral("Włos")},
+                             {10, QStringLiteral("0.5 pkt")},
+                             {20, QStringLiteral("1.0 pkt")},
+                             {30, QStringLiteral("1.5 pkt")},
+                             {40, QStringLiteral("2 pkt")},
+                             {50, QStringLiteral("2.5 pkt")},
+                             {60, QStringLiteral("3.0 pkt")},
+                             {70, QStringLiteral("3.5 pkt")}});
+    Wpisy(cmbLogoMiejsce_, {{QStringLiteral(""), QStringLiteral("(brak)")},
+                            {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
+                            {QStringLiteral("Prawy"), QStringLiteral("W prawym rogu")}});
+    Wpisy(cmbLinieStyl_, kStyleLinii);
+    for (const Element& e : Elementy())
+        listElementy_->AddEntry(QString::fromLatin1(e.klucz), QString::fromUtf8(e.tekst));
+    for (controls::QorColor* c : {colObraKolLini_, colObraKolTla_, colLogoKolRamki_, colLinie_})
+        c->setAutomaticColor(RamkaOkna());
+    colWlasKolor_->setAutomaticColor(TekstOkna());
+    probkaWyglad();
+    polaczNaglowek();
+    polaczElementy();
 
     connect(cbStandard_, &QCheckBox::clicked, this, &rapParStyl::cbStandard_Click);
     connect(cmdPodglad_, &QPushButton::clicked, this, &rapParStyl::cmdPodglad_Click);
@@ -199,53 +218,7 @@ rapParStyl::~rapParStyl() = default;
 
 void rapParStyl::Pokaz(QWidget* owner) { PokazModalnie<rapParStyl>(owner); }
 
-void rapParStyl::budujNaglowek(QWidget* strona) {
-    auto* uklad = new QHBoxLayout(strona);
-    auto* obramowanie = new QGroupBox(QStringLiteral("Obramowanie"), strona);
-    auto* f1 = new QFormLayout(obramowanie);
-    cmbObraStylLini_ = Lista(obramowanie, QStringLiteral("cmbObraStylLini"), kStyleLinii);
-    colObraKolLini_ = new controls::QorColor(obramowanie);
-    colObraKolLini_->setObjectName(QStringLiteral("colObraKolLini"));
-    cmbObraBrubLini_ = Lista(obramowanie, QStringLiteral("cmbObraBrubLini"),
-                             {{0, QStringLiteral("Włos")},
-                              {10, QStringLiteral("0.5 pkt")},
-                              {20, QStringLiteral("1.0 pkt")},
-                              {30, QStringLiteral("1.5 pkt")},
-                              {40, QStringLiteral("2 pkt")},
-                              {50, QStringLiteral("2.5 pkt")},
-                              {60, QStringLiteral("3.0 pkt")},
-                              {70, QStringLiteral("3.5 pkt")}});
-    colObraKolTla_ = new controls::QorColor(obramowanie);
-    colObraKolTla_->setObjectName(QStringLiteral("colObraKolTla"));
-    cbObraCien_ = new QCheckBox(QStringLiteral("Cień"), obramowanie);
-    cbObraCien_->setObjectName(QStringLiteral("cbObraCien"));
-    f1->addRow(QStringLiteral("Styl linii"), cmbObraStylLini_);
-    f1->addRow(QStringLiteral("Kolor linii"), colObraKolLini_);
-    f1->addRow(QStringLiteral("Grubość linii"), cmbObraBrubLini_);
-    f1->addRow(QStringLiteral("Kolor tła"), colObraKolTla_);
-    f1->addRow(cbObraCien_);
-
-    auto* logo = new QGroupBox(QStringLiteral("Logo firmy"), strona);
-    auto* f2 = new QFormLayout(logo);
-    f2->setRowWrapPolicy(QFormLayout::WrapAllRows);  // room for the place's longer texts
-    cmbLogoMiejsce_ = Lista(logo, QStringLiteral("cmbLogoMiejsce"),
-                            {{QStringLiteral(""), QStringLiteral("(brak)")},
-                             {QStringLiteral("Lewy"), QStringLiteral("W lewym rogu")},
-                             {QStringLiteral("Prawy"), QStringLiteral("W prawym rogu")}});
-    cbLogoRamka_ = new QCheckBox(QStringLiteral("Dodaj ramkę"), logo);
-    cbLogoRamka_->setObjectName(QStringLiteral("cbLogoRamka"));
-    cbLogoCien_ = new QCheckBox(QStringLiteral("Cień"), logo);
-    cbLogoCien_->setObjectName(QStringLiteral("cbLogoCien"));
-    colLogoKolRamki_ = new controls::QorColor(logo);
-    colLogoKolRamki_->setObjectName(QStringLiteral("colLogoKolRamki"));
-    f2->addRow(QStringLiteral("Lokalizacja"), cmbLogoMiejsce_);
-    f2->addRow(cbLogoRamka_);
-    f2->addRow(cbLogoCien_);
-    f2->addRow(QStringLiteral("Kolor ramki"), colLogoKolRamki_);
-    uklad->addWidget(obramowanie);
-    uklad->addWidget(logo);
-
-    for (controls::QorColor* c : {colObraKolLini_, colObraKolTla_, colLogoKolRamki_}) c->setAutomaticColor(RamkaOkna());
+void rapParStyl::polaczNaglowek() {
     connect(cmbObraStylLini_, &controls::QorCombo::Change, this, [this] {
         RapStyl().RapRamStyl = qint16(cmbObraStylLini_->Value().toInt());
         shObra_->setBorderStyle(RapStyl().RapRamStyl);
@@ -293,58 +266,7 @@ void rapParStyl::budujNaglowek(QWidget* strona) {
     });
 }
 
-void rapParStyl::budujElementy(QWidget* strona) {
-    auto* uklad = new QHBoxLayout(strona);
-    listElementy_ = new controls::QorList(strona);
-    listElementy_->setObjectName(QStringLiteral("listElementy"));
-    for (const Element& e : Elementy())
-        listElementy_->AddEntry(QString::fromLatin1(e.klucz), QString::fromUtf8(e.tekst));
-    uklad->addWidget(listElementy_, 1);
-
-    auto* prawa = new QVBoxLayout;
-    auto* wlasciwosci = new QGroupBox(QStringLiteral("Właściwości"), strona);
-    auto* w = new QVBoxLayout(wlasciwosci);
-    txtWlasWidok_ = new QLineEdit(wlasciwosci);
-    txtWlasWidok_->setObjectName(QStringLiteral("txtWlasWidok"));
-    txtWlasWidok_->setReadOnly(true);
-    w->addWidget(txtWlasWidok_);
-    auto* przyciski = new QHBoxLayout;
-    const auto przycisk = [&](const QString& name, const QString& litera, const QString& podpowiedz) {
-        auto* b = new QToolButton(wlasciwosci);
-        b->setObjectName(name);
-        b->setText(litera);
-        b->setToolTip(podpowiedz);
-        b->setCheckable(true);
-        QFont f = b->font();
-        if (name == QLatin1String("cbWlasBold")) f.setBold(true);
-        if (name == QLatin1String("cbWlasItalic")) f.setItalic(true);
-        if (name == QLatin1String("cbWlasUnder")) f.setUnderline(true);
-        b->setFont(f);
-        przyciski->addWidget(b);
-        return b;
-    };
-    cbWlasBold_ = przycisk(QStringLiteral("cbWlasBold"), QStringLiteral("B"), QStringLiteral("Tekst pogrubiony"));
-    cbWlasItalic_ = przycisk(QStringLiteral("cbWlasItalic"), QStringLiteral("I"), QStringLiteral("Kursywa"));
-    cbWlasUnder_ = przycisk(QStringLiteral("cbWlasUnder"), QStringLiteral("U"), QStringLiteral("Tekst podkreślony"));
-    colWlasKolor_ = new controls::QorColor(wlasciwosci);
-    colWlasKolor_->setObjectName(QStringLiteral("colWlasKolor"));
-    colWlasKolor_->setToolTip(QStringLiteral("Kolor tekstu"));
-    colWlasKolor_->setAutomaticColor(TekstOkna());
-    przyciski->addWidget(colWlasKolor_);
-    w->addLayout(przyciski);
-    prawa->addWidget(wlasciwosci);
-
-    auto* linie = new QGroupBox(QStringLiteral("Linie raportu"), strona);
-    auto* f = new QFormLayout(linie);
-    cmbLinieStyl_ = Lista(linie, QStringLiteral("cmbLinieStyl"), kStyleLinii);
-    colLinie_ = new controls::QorColor(linie);
-    colLinie_->setObjectName(QStringLiteral("colLinie"));
-    colLinie_->setAutomaticColor(RamkaOkna());
-    f->addRow(QStringLiteral("Styl linii"), cmbLinieStyl_);
-    f->addRow(QStringLiteral("Kolor linii"), colLinie_);
-    prawa->addWidget(linie);
-    uklad->addLayout(prawa, 1);
-
+void rapParStyl::polaczElementy() {
     connect(listElementy_, &controls::QorList::Click, this, [this] {
         ElementPokaz(ElementWybrany());
         txtWlasWidok_->setText(listElementy_->Text());
@@ -372,81 +294,21 @@ void rapParStyl::budujElementy(QWidget* strona) {
     });
 }
 
-void rapParStyl::budujProbke() {
-    picStrona_ = new QWidget(this);
-    picStrona_->setObjectName(QStringLiteral("picStrona"));
-    picStrona_->setAutoFillBackground(true);
+void rapParStyl::probkaWyglad() {
+    // A white page with small print, which the mouse passes through.
     QPalette pal = picStrona_->palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::black);
     picStrona_->setPalette(pal);
     picStrona_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picStrona_->setGeometry(Piksele(kSzerokosc), 6, Piksele(2700), Piksele(4400));
     picStrona_->hide();
-    // Positions in twips on the page.
-    const auto miejsce = [](QWidget* w, int x, int y, int sz, int wys) {
-        w->setGeometry(Piksele(x), Piksele(y), Piksele(sz), std::max(1, Piksele(wys)));
-    };
-    const auto ksztalt = [&](const QString& name, int x, int y, int sz, int wys) {
-        auto* k = new KsztaltProbki(picStrona_, name);
-        miejsce(k, x, y, sz, wys);
-        return k;
-    };
-    const auto etykieta = [&](const QString& name, const QString& tekst, int x, int y, int sz) {
-        auto* l = new QLabel(tekst, picStrona_);
-        l->setObjectName(name);
+    for (QLabel* l : picStrona_->findChildren<QLabel*>()) {
+        if (l == picLogo_) continue;
         QFont f = l->font();
         f.setPointSizeF(6.5);
         l->setFont(f);
-        miejsce(l, x, y, sz, 200);
-        return l;
-    };
-    shObraCien_ = ksztalt(QStringLiteral("shObraCien"), 150, 150, 2450, 780);
-    shObraCien_->setOpaque(true);
-    shObraCien_->setBackColor(Qt::black);
-    shObraCien_->hide();
-    shObra_ = ksztalt(QStringLiteral("shObra"), 90, 90, 2450, 780);
-    shObra_->setOpaque(true);
-    shLogoCien_ = ksztalt(QStringLiteral("shLogoCien"), 150, 210, 830, 600);
-    shLogoCien_->setBackColor(Qt::black);
-    shLogoCien_->setBorderStyle(0);
-    picLogo_ = new QLabel(picStrona_);
-    picLogo_->setObjectName(QStringLiteral("picLogo"));
-    picLogo_->setScaledContents(true);
-    miejsce(picLogo_, 150, 150, 800, 600);
-    shLogoBorder_ = ksztalt(QStringLiteral("shLogoBorder"), 120, 120, 860, 660);
-    shLogoBorder_->setBorderStyle(0);
-    etykieta(QStringLiteral("labFirmaNazwa"), QStringLiteral("Nazwa firmy..."), 1020, 180, 1400);
-    etykieta(QStringLiteral("labFirmaAdres"), QStringLiteral("Adres firmy..."), 1020, 390, 1400);
-    etykieta(QStringLiteral("labFirmaTelefon"), QStringLiteral("Telefony..."), 1020, 600, 1400);
-    etykieta(QStringLiteral("labTytul"), QStringLiteral("Tytuł raportu"), 150, 1000, 1700);
-    etykieta(QStringLiteral("labIdent"), QStringLiteral("QA-57"), 1950, 1000, 600);
-    etykieta(QStringLiteral("labPodtytul"), QStringLiteral("Podtytuł raportu"), 150, 1220, 2000);
-    etykieta(QStringLiteral("labFiltr"), QStringLiteral("Filtr - warunek wyboru"), 150, 1440, 2300);
-    shTabela_ = ksztalt(QStringLiteral("shTabela"), 150, 1700, 2400, 1260);
-    const int kolumny[] = {200, 1000, 1800};
-    etykieta(QStringLiteral("labTytul1"), QStringLiteral("Nagł."), kolumny[0], 1730, 750);
-    etykieta(QStringLiteral("labTytul2"), QStringLiteral("Nagł.kol."), kolumny[1], 1730, 750);
-    etykieta(QStringLiteral("labTytul3"), QStringLiteral("Nag."), kolumny[2], 1730, 700);
-    for (int r = 0; r < 3; ++r) {
-        const int y = 2010 + r * 300;
-        const QString n = QString::number(r + 1);
-        etykieta(QStringLiteral("labText") + n, QStringLiteral("Tekst..."), kolumny[0], y, 750);
-        etykieta(QStringLiteral("labData") + n, QStringLiteral("01.01.2000"), kolumny[1], y, 750);
-        etykieta(QStringLiteral("labLiczba") + n, QStringLiteral("123,45"), kolumny[2], y, 700);
     }
-    // Three rules under the headings and between the rows, two between the columns.
-    liniaTab_ = {ksztalt(QStringLiteral("liniaTab1"), 150, 1960, 2400, 15),
-                 ksztalt(QStringLiteral("liniaTab2"), 150, 2270, 2400, 15),
-                 ksztalt(QStringLiteral("liniaTab3"), 150, 2570, 2400, 15),
-                 ksztalt(QStringLiteral("liniaTab4"), 950, 1700, 15, 1260),
-                 ksztalt(QStringLiteral("liniaTab5"), 1750, 1700, 15, 1260)};
-    shSuma_ = ksztalt(QStringLiteral("shSuma"), 1750, 3010, 800, 260);
-    etykieta(QStringLiteral("labSuma"), QStringLiteral("370,35"), 1800, 3040, 700);
-    etykieta(QStringLiteral("labUwaga"), QStringLiteral("Uwaga..."), 150, 3400, 2300);
-    etykieta(QStringLiteral("labOpis"), QStringLiteral("Opis pola:"), 150, 3700, 1100);
-    etykieta(QStringLiteral("labInne"), QStringLiteral("Inne pole"), 1300, 3700, 1200);
-    shLogoBorder_->raise();
+    shObraCien_->hide();
 }
 
 QColor rapParStyl::kolor(qint64 wartosc, const QColor& automatyczny) {

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,10 @@ class QorCombo;
 class QorList;
 }  // namespace controls
 
+namespace Ui {
+class rapParStyl;
+}
+
 namespace reports {
 
 // A box or line of the sample page as the report runtime draws it: border style by the runtime's
@@ -30,9 +36,12 @@ namespace reports {
 // transparent shape draws its border only.
 class KsztaltProbki : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int borderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(QColor backColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(bool opaque READ Opaque WRITE setOpaque)
 
 public:
-    explicit KsztaltProbki(QWidget* parent, const QString& name);
+    explicit KsztaltProbki(QWidget* parent = nullptr);
 
     int BorderStyle() const { return styl_; }
     void setBorderStyle(int style);
@@ -89,14 +98,15 @@ protected:
     void reject() override;
 
 private:
-    void budujNaglowek(QWidget* strona);
-    void budujElementy(QWidget* strona);
-    void budujProbke();
+    void polaczNaglowek();
+    void polaczElementy();
+    void probkaWyglad();
     void zmiana();
     void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
 
+    std::unique_ptr<Ui::rapParStyl> ui;
     QTabWidget* tabPar_;
     controls::QorCombo *cmbObraStylLini_, *cmbObraBrubLini_, *cmbLogoMiejsce_, *cmbLinieStyl_;
     controls::QorColor *colObraKolLini_, *colObraKolTla_, *colLogoKolRamki_, *colLinie_, *colWlasKolor_;

@@ -2,7 +2,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
-#include "core/frmFieldOps.h"
+#include "core/widgetCombo.h"
 #include "core/state.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"

@@ -1,4 +1,4 @@
-#include "core/frmFieldOps.h"
+#include "core/widgetCombo.h"
 
 #include "core/errorshow.h"
 #include "core/fieldops.h"
