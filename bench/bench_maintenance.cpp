@@ -65,8 +65,8 @@ void BM_BareExport(benchmark::State& state) {
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(source.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        // The schema's text columns name the program's collation: the one thing the export needs.
-        dao::detail::registerCollation(db);
+        // The schema names the program's collation and functions, as every program connection has them.
+        dao::detail::registerFunctions(db);
         sqlite3_stmt* attach = nullptr;
         sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS bare KEY ?", -1, &attach, nullptr);
         const QByteArray t = QFile::encodeName(target);

@@ -36,6 +36,14 @@ const QString kZapytanie = QStringLiteral(
     "And umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = ? And umrch.PIT = 'PIT-4' "
     "GROUP BY umrch.Indgum");
 
+// The same rows for every worker of the year at once, for a printout of many workers: the year's
+// bills lead through their index.
+const QString kZapytanieRoku = QStringLiteral(
+    "SELECT umumo.Indbio, umrch.Indgum, sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.PodKoszWart) AS PodKoszWart, "
+    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umrch CROSS JOIN umumo WHERE umrch.Rok = ? "
+    "And umumo.Indrum = umrch.Indrum And umumo.Numer = umrch.Numumo And umrch.PIT = 'PIT-4' "
+    "GROUP BY umumo.Indbio, umrch.Indgum ORDER BY umumo.Indbio");
+
 const QString kFormat = QStringLiteral("#,##0.00");
 
 QString Tekst(dao::Currency kwota) { return lists::FormatAmount(kwota, kFormat); }
@@ -90,47 +98,81 @@ const Wiersz* WierszZrodla(const Czlon& c, const dao::Value& zrodlo) {
     return nullptr;
 }
 
-void Wpisz(Komorki& k, int rok, int indbio, ZgloszeniaRaz& z) {
-    const Czlon& c = k.czlon();
-    const QString tag = QLatin1String(c.tag);
-    k.Wyczysc(z);
+// One income source's sums for a worker and year.
+struct SumaZrodla {
+    dao::Value zrodlo;
+    dao::Currency przychod, koszty, zaliczka;
+};
+using SumyRoku = QHash<int, QList<SumaZrodla>>;
+
+void ZamknijCicho(std::unique_ptr<dao::Recordset>& rs) {
+    if (!rs) return;
+    try {
+        rs->Close();
+    } catch (const std::exception&) {
+    }
+}
+
+// Reads the rows of `sql`: column 0 is the worker unless `jedenPracownik` names the one asked for,
+// and the columns from `pierwsza` on are the source, revenue, costs and advance.
+void CzytajSumy(const QString& sql, const dao::Params& params, int pierwsza, std::optional<int> jedenPracownik,
+                SumyRoku& sumy) {
     const auto& db = session::state().BazaDanych;
-    if (!db || !db->IsOpen()) return;
     std::unique_ptr<dao::Recordset> rs;
     try {
-        rs = db->OpenRecordset(kZapytanie, dao::RecordsetType::Snapshot, {rok, indbio});
-        // Income and advance of the rows that share another row's cells, by that row.
-        std::map<int, std::pair<dao::Currency, dao::Currency>> wspolne;
+        rs = db->OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Wiersz* w = WierszZrodla(c, rs->Get(0));
-            if (!w) continue;
-            const dao::Currency przychod = Kwota(rs->Get(1));
-            const dao::Currency koszty = Kwota(rs->Get(2));
-            const dao::Currency zaliczka = Kwota(rs->Get(3));
-            k.Pisz(pit11::kPrzychod, w->numer, Tekst(przychod), z);
-            if (w->koszt) k.Pisz(pit11::kKoszty, w->numer, Tekst(koszty), z);
-            if (w->wspolny == 0) {
-                k.Pisz(pit11::kDochod, w->numer, Tekst(przychod - koszty), z);
-                k.Pisz(pit11::kZaliczka, w->numer, Tekst(zaliczka), z);
-            } else {
-                auto& s = wspolne[w->wspolny];
-                s.first += przychod - koszty;
-                s.second += zaliczka;
-            }
+            const int indbio = jedenPracownik ? *jedenPracownik : rs->Get(0).toInt();
+            sumy[indbio].append({rs->Get(pierwsza), Kwota(rs->Get(pierwsza + 1)), Kwota(rs->Get(pierwsza + 2)),
+                                 Kwota(rs->Get(pierwsza + 3))});
         }
-        for (const auto& [wiersz, s] : wspolne) {
-            if (s.first != dao::Currency{}) k.Pisz(pit11::kDochod, wiersz, Tekst(s.first), z);
-            if (s.second != dao::Currency{}) k.Pisz(pit11::kZaliczka, wiersz, Tekst(s.second), z);
+    } catch (...) {
+        ZamknijCicho(rs);
+        throw;
+    }
+    ZamknijCicho(rs);
+}
+
+void Wpisz(Komorki& k, const QList<SumaZrodla>& sumy, ZgloszeniaRaz& z) {
+    const Czlon& c = k.czlon();
+    // Income and advance of the rows that share another row's cells, by that row.
+    std::map<int, std::pair<dao::Currency, dao::Currency>> wspolne;
+    for (const SumaZrodla& s : sumy) {
+        const Wiersz* w = WierszZrodla(c, s.zrodlo);
+        if (!w) continue;
+        k.Pisz(pit11::kPrzychod, w->numer, Tekst(s.przychod), z);
+        if (w->koszt) k.Pisz(pit11::kKoszty, w->numer, Tekst(s.koszty), z);
+        if (w->wspolny == 0) {
+            k.Pisz(pit11::kDochod, w->numer, Tekst(s.przychod - s.koszty), z);
+            k.Pisz(pit11::kZaliczka, w->numer, Tekst(s.zaliczka), z);
+        } else {
+            auto& suma = wspolne[w->wspolny];
+            suma.first += s.przychod - s.koszty;
+            suma.second += s.zaliczka;
         }
+    }
+    for (const auto& [wiersz, s] : wspolne) {
+        if (s.first != dao::Currency{}) k.Pisz(pit11::kDochod, wiersz, Tekst(s.first), z);
+        if (s.second != dao::Currency{}) k.Pisz(pit11::kZaliczka, wiersz, Tekst(s.second), z);
+    }
+}
+
+bool BazaOtwarta() {
+    const auto& db = session::state().BazaDanych;
+    return db && db->IsOpen();
+}
+
+void Wpisz(Komorki& k, int rok, int indbio, ZgloszeniaRaz& z) {
+    k.Wyczysc(z);
+    if (!BazaOtwarta()) return;
+    SumyRoku sumy;
+    try {
+        CzytajSumy(kZapytanie, {rok, indbio}, 0, indbio, sumy);
     } catch (const std::exception& e) {
-        z.Zglos(tag, e);
+        z.Zglos(QLatin1String(k.czlon().tag), e);
+        return;
     }
-    if (rs) {
-        try {
-            rs->Close();
-        } catch (const std::exception&) {
-        }
-    }
+    Wpisz(k, sumy.value(indbio), z);
 }
 
 void Pojedynczo(report::Report& rap, const Czlon& c, int rok, int indbio) {
@@ -159,6 +201,9 @@ struct Zdarzenia {
     report::ReportObject* urzad = nullptr;
     std::optional<Komorki> wiersze1, wiersze2;
     ZgloszeniaRaz zgloszenia;
+    // Every worker's rows of the year, read once for the run at its first record.
+    std::optional<int> rokSum;
+    SumyRoku sumy;
 
     QString Tag(const char* zdarzenie) const { return QLatin1String(obiekt->nazwa) + u':' + QLatin1String(zdarzenie); }
 
@@ -193,8 +238,19 @@ struct Zdarzenia {
 
     void Wiersze(Komorki& k, std::optional<int> indbio, const char* zdarzenie) {
         const auto rok = indbio ? Rok(zdarzenie) : std::nullopt;
-        if (rok) Wpisz(k, *rok, *indbio, zgloszenia);
-        else k.Wyczysc(zgloszenia);  // no worker's rows stay from the one before
+        k.Wyczysc(zgloszenia);  // no worker's rows stay from the one before
+        if (!rok || !BazaOtwarta()) return;
+        if (rokSum != rok) {
+            sumy.clear();
+            rokSum = rok;
+            try {
+                CzytajSumy(kZapytanieRoku, {*rok}, 1, std::nullopt, sumy);
+            } catch (const std::exception& e) {
+                sumy.clear();
+                zgloszenia.Zglos(QLatin1String(k.czlon().tag), e);
+            }
+        }
+        Wpisz(k, sumy.value(*indbio), zgloszenia);
     }
 
     void Strona1(report::Report& r) {

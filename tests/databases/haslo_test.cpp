@@ -26,6 +26,16 @@ TEST(Pbkdf2, MatchesTheHmacSha256TestVectors) {
               QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"));
 }
 
+TEST(HasloHaszowane, FormsStoredByEarlierVersionsStillOpen) {
+    // Written by an earlier version of the program, before the hash moved to the crypto library.
+    const QByteArray klucz = HasloKlucz(QStringLiteral("Stare Hasło 7"));
+    for (const char* stored : {"$p04$AQIDBAUGBwgJCgsMDQ4PEA$ImuBgbLNPoqduVzLdKyJaw",
+                               "$p10$AQIDBAUGBwgJCgsMDQ4PEA$cz5QBMLpe7QHfdtorzNAYA"}) {
+        EXPECT_TRUE(HasloZgodne(QString::fromLatin1(stored), klucz)) << stored;
+        EXPECT_FALSE(HasloZgodne(QString::fromLatin1(stored), HasloKlucz(QStringLiteral("Stare Haslo 7")))) << stored;
+    }
+}
+
 TEST(HasloHaszowane, FitsTheColumnIsSaltedAndOpensOnlyWithItsPassword) {
     SetHasloKoszt(4);
     const QByteArray klucz = HasloKlucz(QStringLiteral("Tajne-Hasło 1"));

@@ -354,6 +354,11 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
 
     if (sqlite3_exec(c->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(openNumber(sqlite3_extended_errcode(c->db)));
+    // Memory budget of one connection: a page cache of up to 32 MiB (SQLite's default is 2 MiB, which
+    // a sorted list of 100 000 rows overflows many times), and up to 256 MiB of the file mapped for
+    // reading, which is address space the kernel pages in and out, not memory the program holds; an
+    sqlite3_exec(c->db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
 
     if (options.exclusive && !c->fileReadOnly()) {
         if (sqlite3_exec(c->db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
