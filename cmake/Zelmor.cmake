@@ -1,5 +1,6 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/ZelmorForms.cmake)
 
 # The wall between logic and windows. Every Qt Widgets header (and so every Print Support header)
 # includes <QtWidgets/qtwidgetsglobal.h>; logic targets find this stand-in first, which stops the
@@ -33,7 +34,8 @@ endfunction()
 # zelmor_folder(<name> LOGIC <sources...> [WINDOWS <sources...>] [DEPS <logic deps...>]
 #               [UI_DEPS <window deps...>]): the usual folder. LOGIC lists the sources of the logic
 # library <name>, WINDOWS those of <name>_ui (each window's .ui beside its .cpp comes along). Every
-# .cpp of the folder is in exactly one list, so nothing lands on a side by its name.
+# .cpp of the folder is in exactly one list, so nothing lands on a side by its name; a window
+# without its form stops the configure (zelmor_check_forms).
 function(zelmor_folder name)
   cmake_parse_arguments(Z "" "" "LOGIC;WINDOWS;DEPS;UI_DEPS" ${ARGN})
   if(Z_UNPARSED_ARGUMENTS)
@@ -58,6 +60,7 @@ function(zelmor_folder name)
       message(FATAL_ERROR "zelmor_folder(${name}): ${dir}/${src} does not exist")
     endif()
   endforeach()
+  zelmor_check_forms(${dir} SOURCES ${all} FORMS ${forms} WINDOWS ${Z_WINDOWS})
   set(uis)
   foreach(form ${forms})
     get_filename_component(base ${form} NAME_WE)

@@ -1,5 +1,7 @@
 #include "dajUMUMO.h"
 
+#include "ui_dajUMUMO.h"
+
 #include "contracts/kartoteka.h"
 #include "contracts/widgetUmumoList.h"
 #include "core/errorshow.h"
@@ -18,11 +20,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace contracts;
 
@@ -59,43 +59,34 @@ dajUMUMO* dajUMUMO::Zaladuj(QWidget* owner) {
 }
 
 void dajUMUMO::zbuduj() {
-    resize(700, 500);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    coolUMUMO = new lists::CoolBar(this);
-    coolUMUMO->setObjectName(QStringLiteral("coolUMUMO"));
-    cmbRejestr = new controls::QorCombo;
+    Ui::dajUMUMO ui;
+    ui.setupUi(this);
+    coolUMUMO = ui.coolUMUMO;
+    cmbRejestr = ui.cmbRejestr;
+    cmbDokum = ui.cmbDokum;
+    txtNazwa = ui.txtNazwa;
+    txtNumer = ui.txtNumer;
+    txtPrzedmiot = ui.txtPrzedmiot;
+    cmdWybierz = ui.cmdWybierz;
+    cmdWpisz = ui.cmdWpisz;
+    cmdZamknij = ui.cmdZamknij;
+    gridUMUMO = ui.gridUMUMO;
+
     cmbRejestr->setSql(QStringLiteral("SELECT indrum, nazwa FROM swrum ORDER BY nazwa"));
     cmbRejestr->setSlownik(QStringLiteral("SWRUM"));
     cmbRejestr->setAllowNull(true);
-    cmbDokum = new controls::QorCombo;
     cmbDokum->setSql(QStringLiteral("SELECT indumo, symbol FROM swumo ORDER BY symbol"));
     cmbDokum->setSlownik(QStringLiteral("SWUMO"));
     cmbDokum->setAllowNull(true);
-    txtNazwa = new QLineEdit;
-    txtNumer = new QLineEdit;
-    txtPrzedmiot = new QLineEdit;
-    coolUMUMO->AddBand(Pasmo("pboxDzial", QStringLiteral("&Rejestr"), cmbRejestr, "cmbRejestr"), 2000, 1200);
-    coolUMUMO->AddBand(Pasmo("pboxRodzaj", QStringLiteral("&Dokument"), cmbDokum, "cmbDokum"), 1500, 900);
-    coolUMUMO->AddBand(Pasmo("pboxNazwa", QStringLiteral("Pracownik (wykonawca)"), txtNazwa, "txtNazwa"), 2000, 1200);
-    coolUMUMO->AddBand(Pasmo("pboxNumer", QStringLiteral("Numer"), txtNumer, "txtNumer"), 1500, 900);
-    coolUMUMO->AddBand(Pasmo("pboxTytulem", QStringLiteral("&Przedmiot umowy"), txtPrzedmiot, "txtPrzedmiot"), 2000, 1200);
-    auto* przyciski = new QWidget;
-    przyciski->setObjectName(QStringLiteral("pboxButtons"));
-    auto* p = new QHBoxLayout(przyciski);
-    p->setContentsMargins(2, 2, 2, 2);
-    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
-    cmdWpisz = Przycisk("cmdWpisz", QStringLiteral("&Wpisz"));
-    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
-    for (QPushButton* b : {cmdWybierz, cmdWpisz, cmdZamknij}) p->addWidget(b);
-    coolUMUMO->AddBand(przyciski, 3600, 3600);
-    uklad->addWidget(coolUMUMO);
-    gridUMUMO = new lists::DataGrid(this);
-    gridUMUMO->setTabKeyNavigation(false);
+    coolUMUMO->AddBand(ui.pboxDzial, 2000, 1200);
+    coolUMUMO->AddBand(ui.pboxRodzaj, 1500, 900);
+    coolUMUMO->AddBand(ui.pboxNazwa, 2000, 1200);
+    coolUMUMO->AddBand(ui.pboxNumer, 1500, 900);
+    coolUMUMO->AddBand(ui.pboxTytulem, 2000, 1200);
+    coolUMUMO->AddBand(ui.pboxButtons, 3600, 3600);
     dataUMUMO = new lists::ListModel(this);
     dataUMUMO->setObjectName(QStringLiteral("dataUMUMO"));
     wiersze_ = SiatkaUmow(gridUMUMO, dataUMUMO);
-    uklad->addWidget(gridUMUMO, 1);
 
     connect(cmbRejestr, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
     connect(cmbDokum, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });

@@ -1,5 +1,7 @@
 #include "dokUMUMO.h"
 
+#include "ui_dokUMUMO.h"
+
 #include "contracts/kartoteka.h"
 #include "contracts/tekst.h"
 #include "contracts/zapis.h"
@@ -29,10 +31,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
@@ -40,7 +39,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 using namespace contracts;
 
@@ -48,30 +46,16 @@ namespace {
 
 const QString kDniSql = QStringLiteral("SELECT inddni from swdni ORDER by inddni");
 
-template <typename W>
-W* nazwany(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QLabel* etykieta(const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
-}
-
 std::optional<qint32> id(const QVariant& v) {
     if (dao::IsNull(v) || v.toString().isEmpty() || v.toLongLong() <= 0) return std::nullopt;
     return qint32(v.toLongLong());
 }
 
 // A text box of at most 255 characters.
-QPlainTextEdit* pole255(const char* name) {
-    auto* e = nazwany(new QPlainTextEdit, name);
+void pole255(QPlainTextEdit* e) {
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
         if (e->toPlainText().size() > 255) e->setPlainText(e->toPlainText().left(255));
     });
-    return e;
 }
 
 }  // namespace
@@ -98,121 +82,47 @@ dokUMUMO* dokUMUMO::Zaladuj(QWidget* owner) {
 }
 
 void dokUMUMO::zbuduj() {
-    resize(588, 380);
-    auto* glowny = new QHBoxLayout(this);
-    auto* lewy = new QVBoxLayout;
-    glowny->addLayout(lewy, 1);
+    Ui::dokUMUMO ui;
+    ui.setupUi(this);
+    cmbInddok = ui.cmbInddok;
+    txtNumer = ui.txtNumer;
+    txtData = ui.txtData;
+    txtBiorca = ui.txtBiorca;
+    cmdWpiszBiorce = ui.cmdWpiszBiorce;
+    tabDok = ui.tabDok;
+    txtPrzedmiot = ui.txtPrzedmiot;
+    txtDataod = ui.txtDataod;
+    txtDatado = ui.txtDatado;
+    txtDni = ui.txtDni;
+    txtWartBrutto = ui.txtWartBrutto;
+    cmbIndfpl = ui.cmbIndfpl;
+    cmbDni = ui.cmbDni;
+    cmbTerplat = ui.cmbTerplat;
+    txtObowiazki = ui.txtObowiazki;
+    opStandard = ui.opStandard;
+    opEdycja = ui.opEdycja;
+    cmdEdytTresc = ui.cmdEdytTresc;
+    txtUmoTresc = ui.txtUmoTresc;
+    txtUwagi = ui.txtUwagi;
+    cmdZamknij = ui.cmdZamknij;
+    cmdZapisz = ui.cmdZapisz;
+    cbDrukuj = ui.cbDrukuj;
+    cmdWczytaj = ui.cmdWczytaj;
 
-    auto* gora = new QGridLayout;
-    cmbInddok = nazwany(new controls::QorCombo, "cmbInddok");
     cmbInddok->setSlownik(QStringLiteral("SWUMO"));
     cmbInddok->setAllowNull(false);
-    txtNumer = nazwany(new QLineEdit, "txtNumer");
-    txtNumer->setMaxLength(20);
-    txtData = nazwany(new controls::QorDate, "txtData");
-    txtBiorca = nazwany(new QPlainTextEdit, "txtBiorca");
-    txtBiorca->setReadOnly(true);
-    txtBiorca->setMaximumHeight(44);
-    cmdWpiszBiorce = nazwany(new QPushButton(QStringLiteral("...")), "cmdWpiszBiorce");
-    cmdWpiszBiorce->setAutoDefault(false);
-    gora->addWidget(etykieta(QStringLiteral("&Dokument"), cmbInddok), 0, 0);
-    gora->addWidget(cmbInddok, 1, 0);
-    gora->addWidget(etykieta(QStringLiteral("&Numer"), txtNumer), 0, 1);
-    gora->addWidget(txtNumer, 1, 1);
-    gora->addWidget(etykieta(QStringLiteral("&Data umowy"), txtData), 0, 2);
-    gora->addWidget(txtData, 1, 2);
-    gora->addWidget(etykieta(QStringLiteral("&Pracownk (zleceniobiorca, wykonawca)"), txtBiorca), 2, 0, 1, 3);
-    gora->addWidget(txtBiorca, 3, 0, 1, 3);
-    gora->addWidget(cmdWpiszBiorce, 3, 3);
-    lewy->addLayout(gora);
-
-    tabDok = nazwany(new QTabWidget, "tabDok");
-    auto* dane = new QWidget;
-    auto* d = new QGridLayout(dane);
-    txtPrzedmiot = pole255("txtPrzedmiot");
-    txtDataod = nazwany(new controls::QorDate, "txtDataod");
-    txtDatado = nazwany(new controls::QorDate, "txtDatado");
-    txtDni = nazwany(new controls::QorNumber, "txtDni");
+    for (QPlainTextEdit* e : {txtPrzedmiot, txtObowiazki, txtUwagi}) pole255(e);
     txtDni->setMask(QStringLiteral("#,##0"));
-    txtWartBrutto = nazwany(new controls::QorNumber, "txtWartBrutto");
-    QFont gruba = txtWartBrutto->font();
-    gruba.setBold(true);
-    txtWartBrutto->setFont(gruba);
-    cmbIndfpl = nazwany(new controls::QorCombo, "cmbIndfpl");
     cmbIndfpl->setSql(QStringLiteral("SELECT indfpl, nazwa FROM swfpl ORDER by nazwa"));
     cmbIndfpl->setSlownik(QStringLiteral("SWFPL"));
     cmbIndfpl->setAllowNull(true);
     cmbIndfpl->setNullString(QString());
-    cmbDni = nazwany(new QComboBox, "cmbDni");
-    cmbDni->setEditable(true);
-    cmbTerplat = nazwany(new QComboBox, "cmbTerplat");
-    cmbTerplat->setEditable(true);
-    cmbTerplat->addItems(TerminyPlatnosci());
-    cmbTerplat->setCurrentIndex(-1);
-    txtObowiazki = pole255("txtObowiazki");
-    d->addWidget(etykieta(QStringLiteral("&Przedmiot umowy (wykonawca zobowiązuje się do:)"), txtPrzedmiot), 0, 0, 1, 5);
-    d->addWidget(txtPrzedmiot, 1, 0, 1, 5);
-    d->addWidget(etykieta(QStringLiteral("&Okres obowiązywania umowy"), txtDataod), 2, 0, 1, 2);
-    d->addWidget(txtDataod, 3, 0);
-    d->addWidget(new QLabel(QStringLiteral("-")), 3, 1);
-    d->addWidget(txtDatado, 3, 2);
-    d->addWidget(etykieta(QStringLiteral("Dni"), txtDni), 2, 3);
-    d->addWidget(txtDni, 3, 3);
-    d->addWidget(etykieta(QStringLiteral("&Kwota umowy"), txtWartBrutto), 2, 4);
-    d->addWidget(txtWartBrutto, 3, 4);
-    d->addWidget(etykieta(QStringLiteral("Sposó&b zapłaty"), cmbIndfpl), 4, 0, 1, 2);
-    d->addWidget(cmbIndfpl, 5, 0, 1, 2);
-    d->addWidget(etykieta(QStringLiteral("Dn&i"), cmbDni), 4, 2);
-    d->addWidget(cmbDni, 5, 2);
-    d->addWidget(etykieta(QStringLiteral("&Termin płatności"), cmbTerplat), 4, 3, 1, 2);
-    d->addWidget(cmbTerplat, 5, 3, 1, 2);
-    d->addWidget(etykieta(QStringLiteral("Zobowiązania pracodawcy (udostępnione materiały, przekazane przedmioty, "
-                                         "urządzenia...)"),
-                          txtObowiazki),
-                 6, 0, 1, 5);
-    d->addWidget(txtObowiazki, 7, 0, 1, 5);
-    tabDok->addTab(dane, QStringLiteral("&Dane do umowy"));
-
-    auto* szablon = new QWidget;
-    auto* s = new QGridLayout(szablon);
-    opStandard = nazwany(new QRadioButton(QStringLiteral("Szablon wg definicji umowy")), "opStandard");
-    opEdycja = nazwany(new QRadioButton(QStringLiteral("Szablon &indywidualny")), "opEdycja");
-    opStandard->setChecked(true);
-    cmdEdytTresc = nazwany(new QPushButton(QStringLiteral("...")), "cmdEdytTresc");
-    cmdEdytTresc->setToolTip(QStringLiteral("Edytuj treść umowy..."));
-    cmdEdytTresc->setAutoDefault(false);
-    txtUmoTresc = nazwany(new controls::QorRichText, "txtUmoTresc");
     txtUmoTresc->editor()->setReadOnly(true);
     {
         QPalette p = txtUmoTresc->editor()->palette();
         p.setColor(QPalette::Base, core::DisabledFieldColor());
         txtUmoTresc->editor()->setPalette(p);
     }
-    s->addWidget(opStandard, 0, 0);
-    s->addWidget(opEdycja, 0, 1);
-    s->addWidget(cmdEdytTresc, 0, 2);
-    s->addWidget(txtUmoTresc, 1, 0, 1, 3);
-    tabDok->addTab(szablon, QStringLiteral("&Szablon"));
-
-    auto* uwagi = new QWidget;
-    auto* u = new QVBoxLayout(uwagi);
-    txtUwagi = pole255("txtUwagi");
-    u->addWidget(txtUwagi);
-    tabDok->addTab(uwagi, QStringLiteral("&Uwagi"));
-    lewy->addWidget(tabDok, 1);
-
-    auto* prawy = new QVBoxLayout;
-    cmdZamknij = nazwany(new QPushButton(QStringLiteral("Z&amknij")), "cmdZamknij");
-    cmdZapisz = nazwany(new QPushButton(QStringLiteral("&Zapisz")), "cmdZapisz");
-    cbDrukuj = nazwany(new QCheckBox(QStringLiteral("&Drukuj")), "cbDrukuj");
-    cmdWczytaj = nazwany(new QPushButton(QStringLiteral("&Wczytaj")), "cmdWczytaj");
-    for (QPushButton* b : {cmdZamknij, cmdZapisz, cmdWczytaj}) b->setAutoDefault(false);
-    prawy->addWidget(cmdZamknij);
-    prawy->addWidget(cmdZapisz);
-    prawy->addWidget(cbDrukuj);
-    prawy->addStretch(1);
-    prawy->addWidget(cmdWczytaj);
-    glowny->addLayout(prawy);
 }
 
 void dokUMUMO::polacz() {

@@ -1,5 +1,7 @@
 #include "karUMUMO.h"
 
+#include "ui_karUMUMO.h"
+
 #include "contracts/kartoteka.h"
 #include "contracts/widgetUmumoList.h"
 #include "core/errorshow.h"
@@ -29,13 +31,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace contracts;
 
@@ -65,51 +65,38 @@ karUMUMO::karUMUMO(QWidget* parent) : QWidget(parent) {
 karUMUMO::~karUMUMO() = default;
 
 void karUMUMO::zbuduj() {
-    resize(900, 560);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    uklad->setSpacing(0);
-    coolUMUMO = new lists::CoolBar(this);
-    coolUMUMO->setObjectName(QStringLiteral("coolUMUMO"));
-    cmbIndumo = new controls::QorCombo;
+    Ui::karUMUMO ui;
+    ui.setupUi(this);
+    coolUMUMO = ui.coolUMUMO;
+    cmbIndumo = ui.cmbIndumo;
+    txtNumer = ui.txtNumer;
+    cmbPracownik = ui.cmbPracownik;
+    txtTresc = ui.txtTresc;
+    cmdWybierz = ui.cmdWybierz;
+    cmdNowy = ui.cmdNowy;
+    cmdPopraw = ui.cmdPopraw;
+    cmdUsun = ui.cmdUsun;
+    cmdZamknij = ui.cmdZamknij;
+    gridUMUMO = ui.gridUMUMO;
+    pboxSuma = ui.pboxSuma;
+    gridSuma = ui.gridSuma;
+
     cmbIndumo->setAllowNull(true);
-    txtNumer = new QLineEdit;
-    cmbPracownik = new controls::QorCombo;
     cmbPracownik->setSql(QStringLiteral(
         "SELECT indbio, IFNULL(Nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio ORDER BY nazwisko, imie"));
     cmbPracownik->setSlownik(QStringLiteral("SWBIO"));
     cmbPracownik->setAllowNull(true);
-    txtTresc = new QLineEdit;
-    coolUMUMO->AddBand(Pasmo("pboxIndumo", QStringLiteral("&Dokument"), cmbIndumo, "cmbIndumo"), 1500, 900);
-    coolUMUMO->AddBand(Pasmo("pboxNumer", QStringLiteral("Nu&mer"), txtNumer, "txtNumer"), 1500, 900);
-    coolUMUMO->AddBand(Pasmo("pboxBiorca", QStringLiteral("&Pracownik"), cmbPracownik, "cmbPracownik"), 2400, 1200);
-    coolUMUMO->AddBand(Pasmo("pboxTresc", QStringLiteral("Przedmio&t umowy"), txtTresc, "txtTresc"), 2000, 1200);
-    auto* przyciski = new QWidget;
-    przyciski->setObjectName(QStringLiteral("pboxButtons"));
-    auto* p = new QHBoxLayout(przyciski);
-    p->setContentsMargins(2, 2, 2, 2);
-    cmdWybierz = Przycisk("cmdWybierz", QStringLiteral("Wybierz"));
-    cmdNowy = Przycisk("cmdNowy", QStringLiteral("&Nowy"));
-    cmdPopraw = Przycisk("cmdPopraw", QStringLiteral("&Popraw"));
-    cmdUsun = Przycisk("cmdUsun", QStringLiteral("&Usuń"));
-    cmdZamknij = Przycisk("cmdZamknij", QStringLiteral("Z&amknij"));
-    for (QPushButton* b : {cmdWybierz, cmdNowy, cmdPopraw, cmdUsun, cmdZamknij}) p->addWidget(b);
-    coolUMUMO->AddBand(przyciski, 5205, 5205);
-    uklad->addWidget(coolUMUMO);
+    coolUMUMO->AddBand(ui.pboxIndumo, 1500, 900);
+    coolUMUMO->AddBand(ui.pboxNumer, 1500, 900);
+    coolUMUMO->AddBand(ui.pboxBiorca, 2400, 1200);
+    coolUMUMO->AddBand(ui.pboxTresc, 2000, 1200);
+    coolUMUMO->AddBand(ui.pboxButtons, 5205, 5205);
 
-    gridUMUMO = new lists::DataGrid(this);
     dataUMUMO = new lists::ListModel(this);
     dataUMUMO->setObjectName(QStringLiteral("dataUMUMO"));
     wiersze_ = SiatkaUmow(gridUMUMO, dataUMUMO);
-    uklad->addWidget(gridUMUMO, 1);
-
-    pboxSuma = new QWidget(this);
-    pboxSuma->setObjectName(QStringLiteral("pboxSuma"));
-    gridSuma = new lists::DataGrid(pboxSuma);
-    gridSuma->setObjectName(QStringLiteral("gridSuma"));
     lists::SumBoxFollow(pboxSuma, gridSuma);
     pboxSuma->hide();
-    uklad->addWidget(pboxSuma);
 
     connect(cmbIndumo, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
     connect(cmbPracownik, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });

@@ -77,11 +77,6 @@ std::optional<QDate> DataZTekstu(const QString& text) {
     return d;
 }
 
-QStringList TerminyPlatnosci() {
-    return {kTerminData, QStringLiteral("od daty wykonania pracy"), QStringLiteral("od daty wykonania usługi"),
-            QStringLiteral("od daty odbioru dzieła"), QStringLiteral("od daty odbioru dzieła i złożenia rachunku")};
-}
-
 std::optional<QString> TerminPlatnosci(const QString& terplat, std::optional<QDate> datado, const QString& dni) {
     if (!terplat.isEmpty() && terplat != kTerminData && !DataZTekstu(terplat)) return std::nullopt;
     if (!datado) return std::nullopt;

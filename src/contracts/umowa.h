@@ -57,9 +57,8 @@ QString DataKrotka(const QDate& date);
 // text is no date.
 std::optional<QDate> DataZTekstu(const QString& text);
 
-// The due date's list: a date first ("[data]" until a date is chosen), then the rule texts.
+// The first entry of the form's due-date list: "[data]" until a date is chosen.
 inline const QString kTerminData = QStringLiteral("[data]");
-QStringList TerminyPlatnosci();
 
 // The due-date rule: the period end plus the days (their leading number), in the short date form;
 // only while the due date is empty, a date or "[data]" and the period end is a date, else nullopt

@@ -6,32 +6,8 @@
 #include "lists/widgetKeyedList.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace contracts {
-
-QWidget* Pasmo(const char* name, const QString& label, QWidget* control, const char* controlName) {
-    auto* box = new QWidget;
-    box->setObjectName(QString::fromLatin1(name));
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->setSpacing(1);
-    auto* lab = new QLabel(label);
-    lab->setBuddy(control);
-    control->setObjectName(QString::fromLatin1(controlName));
-    l->addWidget(lab);
-    l->addWidget(control);
-    return box;
-}
-
-QPushButton* Przycisk(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 std::unique_ptr<lists::KeyedList> SiatkaUmow(lists::DataGrid* grid, lists::ListModel* data) {
     grid->setObjectName(QStringLiteral("gridUMUMO"));

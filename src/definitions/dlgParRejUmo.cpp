@@ -1,5 +1,7 @@
 #include "definitions/dlgParRejUmo.h"
 
+#include "ui_dlgParRejUmo.h"
+
 #include "core/errorshow.h"
 #include "core/widgetCombo.h"
 #include "core/widgetForms.h"
@@ -15,15 +17,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace definitions {
 
@@ -33,10 +31,6 @@ const QString kNazwaOkna = QStringLiteral("dlgParRejUmo");
 const QString kTytul = QStringLiteral("Parametry rejestru");
 const QString kTerminNieLiczba = QStringLiteral("Termin płatności należy podać jako liczbę dni.");
 
-const QStringList kSposobyTerminu = {
-    QStringLiteral("[data]"), QStringLiteral("od daty wykonania pracy"), QStringLiteral("od daty wykonania usługi"),
-    QStringLiteral("od daty odbioru dzieła"), QStringLiteral("od daty odbioru dzieła i złożenia rachunku")};
-
 dao::Value tekstLubNull(const QString& s) { return s.isEmpty() ? dao::Null() : dao::Value(s); }
 
 // Shows a template component; one the template lacks shows no entry.
@@ -45,107 +39,43 @@ void skladnikPokaz(controls::QorCombo& c, const QString& wartosc) {
     else c.setValue(wartosc);
 }
 
-template <class T>
-T* nazwany(T* w, const char* nazwa) {
-    w->setObjectName(QString::fromLatin1(nazwa));
-    return w;
-}
-
 }  // namespace
 
 dlgParRejUmo::dlgParRejUmo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(kNazwaOkna);
-    setWindowTitle(kTytul);
+    Ui::dlgParRejUmo ui;
+    ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    txtNazwa = ui.txtNazwa;
+    tabParametry = ui.tabParametry;
+    lstDokumenty = ui.lstDokumenty;
+    cmbUmoRep = ui.cmbUmoRep;
+    chkNumAuto = ui.chkNumAuto;
+    fraCiaglosc = ui.fraCiaglosc;
+    obMiesieczna = ui.obMiesieczna;
+    obRoczna = ui.obRoczna;
+    cmbNumS1 = ui.cmbNumS1;
+    cmbNumS2 = ui.cmbNumS2;
+    cmbNumS3 = ui.cmbNumS3;
+    txtNumPo = ui.txtNumPo;
+    chkNumEdycja = ui.chkNumEdycja;
+    cmbStartDok = ui.cmbStartDok;
+    cmbStartfpl = ui.cmbStartfpl;
+    cmbStartDni = ui.cmbStartDni;
+    cmbStartter = ui.cmbStartter;
+    cmdOK = ui.cmdOK;
+    cmdAnuluj = ui.cmdAnuluj;
+    cmdZastosuj = ui.cmdZastosuj;
 
-    txtNazwa = nazwany(new QLineEdit(this), "txtNazwa");
-    txtNazwa->setMaxLength(20);
-    tabParametry = nazwany(new QTabWidget(this), "tabParametry");
-
-    // "Ogólne"
-    auto* ogolne = new QWidget;
-    lstDokumenty = nazwany(new controls::QorListCheck(ogolne), "lstDokumenty");
-    cmbUmoRep = nazwany(new QComboBox(ogolne), "cmbUmoRep");
-    cmbUmoRep->setEditable(true);
-    cmbUmoRep->addItem(QStringLiteral("[Nazwa użytkownika]"));
     cmbUmoRep->setEditText(QString());
-    auto* ukladOgolne = new QVBoxLayout(ogolne);
-    ukladOgolne->addWidget(new QLabel(QStringLiteral("Dokumenty występujące w rejestrze "), ogolne));
-    ukladOgolne->addWidget(lstDokumenty, 1);
-    ukladOgolne->addWidget(new QLabel(QStringLiteral("Osoba reprezentująca pracodawcę w umowie"), ogolne));
-    ukladOgolne->addWidget(cmbUmoRep);
-    tabParametry->addTab(ogolne, QStringLiteral("Ogólne"));
-
-    // "Numeracja"
-    auto* numeracja = new QWidget;
-    chkNumAuto = nazwany(new QCheckBox(QStringLiteral("Numeruj automatycznie"), numeracja), "chkNumAuto");
-    fraCiaglosc = nazwany(new QGroupBox(QStringLiteral("Ciągłość numeracji"), numeracja), "fraCiaglosc");
-    obMiesieczna = nazwany(new QRadioButton(QStringLiteral("Miesięczna"), fraCiaglosc), "obMiesieczna");
-    obRoczna = nazwany(new QRadioButton(QStringLiteral("Roczna"), fraCiaglosc), "obRoczna");
-    obRoczna->setChecked(true);
-    auto* ukladCiaglosc = new QHBoxLayout(fraCiaglosc);
-    ukladCiaglosc->addWidget(obMiesieczna);
-    ukladCiaglosc->addWidget(obRoczna);
-    const PostacNumeru postac = PostacNumeruUtworz(numeracja);
-    cmbNumS1 = postac.s1;
-    cmbNumS2 = postac.s2;
-    cmbNumS3 = postac.s3;
-    txtNumPo = postac.tekst;
-    chkNumEdycja = nazwany(new QCheckBox(QStringLiteral("Zezwól na zmianę numeru przez użytkownika"), numeracja),
-                           "chkNumEdycja");
-    auto* ukladNumeracja = new QVBoxLayout(numeracja);
-    ukladNumeracja->addWidget(chkNumAuto);
-    ukladNumeracja->addWidget(fraCiaglosc);
-    ukladNumeracja->addWidget(postac.ramka);
-    ukladNumeracja->addWidget(chkNumEdycja);
-    ukladNumeracja->addWidget(new QLabel(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), numeracja));
-    tabParametry->addTab(numeracja, QStringLiteral("Numeracja"));
-
-    // "Ustawienia początkowe umowy"
-    auto* poczatkowe = new QWidget;
-    cmbStartDok = nazwany(new controls::QorCombo(poczatkowe), "cmbStartDok");
+    PostacNumeruUstaw({cmbNumS1, cmbNumS2, cmbNumS3, txtNumPo});
     cmbStartDok->setNullString(QStringLiteral("(brak)"));
-    cmbStartfpl = nazwany(new controls::QorCombo(poczatkowe), "cmbStartfpl");
     cmbStartfpl->setNullString(QStringLiteral("(brak)"));
     cmbStartfpl->setSql(QStringLiteral("SELECT indfpl, nazwa FROM swfpl ORDER by nazwa"));
     cmbStartfpl->setSlownik(QStringLiteral("SWFPL"));
-    cmbStartDni = nazwany(new QComboBox(poczatkowe), "cmbStartDni");
-    cmbStartDni->setEditable(true);
-    cmbStartter = nazwany(new QComboBox(poczatkowe), "cmbStartter");
-    cmbStartter->setEditable(true);
-    cmbStartter->addItems(kSposobyTerminu);
     cmbStartter->setEditText(QString());
-    auto* dni = new QHBoxLayout;
-    dni->addWidget(cmbStartDni);
-    dni->addWidget(new QLabel(QStringLiteral("dni"), poczatkowe));
-    auto* ukladPoczatkowe = new QFormLayout(poczatkowe);
-    ukladPoczatkowe->addRow(QStringLiteral("Dokument"), cmbStartDok);
-    ukladPoczatkowe->addRow(QStringLiteral("Sposób zapłaty"), cmbStartfpl);
-    ukladPoczatkowe->addRow(QStringLiteral("Termin płatności"), dni);
-    ukladPoczatkowe->addRow(QStringLiteral("Sposób okreslenia terminu"), cmbStartter);
-    tabParametry->addTab(poczatkowe, QStringLiteral("Ustawienia początkowe umowy"));
-
-    cmdOK = nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdOK->setDefault(true);
-    cmdAnuluj = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdAnuluj");
-    cmdZastosuj = nazwany(new QPushButton(QStringLiteral("&Zastosuj"), this), "cmdZastosuj");
-    cmdZastosuj->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, &dlgParRejUmo::cmdOK_Click);
     connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZastosuj, &QPushButton::clicked, this, &dlgParRejUmo::cmdZastosuj_Click);
-
-    auto* nazwa = new QHBoxLayout;
-    nazwa->addWidget(new QLabel(QStringLiteral("Nazwa rejestru"), this));
-    nazwa->addWidget(txtNazwa, 1);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(cmdOK);
-    przyciski->addWidget(cmdAnuluj);
-    przyciski->addWidget(cmdZastosuj);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(nazwa);
-    uklad->addWidget(tabParametry, 1);
-    uklad->addLayout(przyciski);
 
     // Every change but the name's offers "Zastosuj".
     const auto zmianaSlot = [this] { zmiana(); };

@@ -1,47 +1,25 @@
 #include "definitions/dlgParUmowy.h"
 
+#include "ui_dlgParUmowy.h"
+
 #include "core/forms.h"
 #include "definitions/parumowy.h"
 #include "session/session.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace definitions {
 
 dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("dlgParUmowy"));
-    setWindowTitle(QStringLiteral("Parametry umów"));
+    Ui::dlgParUmowy ui;
+    ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* opis = new QLabel(QStringLiteral("Kwota rachunku, poniżej której naliczany jest zryczałtowany podatek "
-                                           "dochodowy, uwzględniany w deklaracji PIT-8A"),
-                            this);
-    opis->setWordWrap(true);
-    txtKwota8A = new QLineEdit(this);
-    txtKwota8A->setObjectName(QStringLiteral("txtKwota8A"));
-    txtKwota8A->setAlignment(Qt::AlignRight);
-    chkZaoPodst = new QCheckBox(QStringLiteral("Zaokrąglaj podstawę podatku dochodowego do pełnych złotych"), this);
-    chkZaoPodst->setObjectName(QStringLiteral("chkZaoPodst"));
-    auto* przyciski = new QDialogButtonBox(this);
-    QPushButton* ok = przyciski->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    przyciski->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdAnuluj"));
-    connect(przyciski, &QDialogButtonBox::accepted, this, &dlgParUmowy::cmdOK_Click);
-    connect(przyciski, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* wiersz = new QHBoxLayout;
-    wiersz->addWidget(opis, 1);
-    wiersz->addWidget(txtKwota8A);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(wiersz);
-    uklad->addWidget(chkZaoPodst);
-    uklad->addWidget(przyciski);
+    txtKwota8A = ui.txtKwota8A;
+    chkZaoPodst = ui.chkZaoPodst;
+    connect(ui.cmdOK, &QPushButton::clicked, this, &dlgParUmowy::cmdOK_Click);
+    connect(ui.cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
         const session::ParametryUmow p = ParametryUmowCzytaj(*db);

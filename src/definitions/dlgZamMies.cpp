@@ -1,5 +1,7 @@
 #include "definitions/dlgZamMies.h"
 
+#include "ui_dlgZamMies.h"
+
 #include "core/errorshow.h"
 #include "core/widgetForms.h"
 #include "definitions/rejestry.h"
@@ -7,23 +9,13 @@
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace definitions {
 
 namespace {
 
 const QString kTytul = QStringLiteral("Zamknięcie miesiąca");
-
-QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
-    auto* l = new QLabel(tekst, rodzic);
-    l->setWordWrap(true);
-    return l;
-}
 
 // Fills a list with the periods; the first becomes current. Returns the first, when there is one.
 const OkresZamkniecia* wypelnij(controls::QorList& lista, const QList<OkresZamkniecia>& okresy) {
@@ -39,49 +31,18 @@ const OkresZamkniecia* wypelnij(controls::QorList& lista, const QList<OkresZamkn
 }  // namespace
 
 dlgZamMies::dlgZamMies(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("dlgZamMies"));
-    setWindowTitle(kTytul);
-    lstOtwarte = new controls::QorList(this);
-    lstOtwarte->setObjectName(QStringLiteral("lstOtwarte"));
-    lstZamkniete = new controls::QorList(this);
-    lstZamkniete->setObjectName(QStringLiteral("lstZamkniete"));
-    cmdZamknij = new QPushButton(QStringLiteral("&Zamknij miesiąc"), this);
-    cmdZamknij->setObjectName(QStringLiteral("cmdZamknij"));
-    cmdZamknij->setAutoDefault(false);
-    cmdOtworz = new QPushButton(QStringLiteral("&Otwórz miesiąc"), this);
-    cmdOtworz->setObjectName(QStringLiteral("cmdOtworz"));
-    cmdOtworz->setAutoDefault(false);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    Ui::dlgZamMies ui;
+    ui.setupUi(this);
+    lstOtwarte = ui.lstOtwarte;
+    lstZamkniete = ui.lstZamkniete;
+    cmdZamknij = ui.cmdZamknij;
+    cmdOtworz = ui.cmdOtworz;
+    cmdOK = ui.cmdOK;
+    // The OK row is drawn above the lists, but the first list takes the focus.
+    lstOtwarte->setFocus();
     connect(cmdZamknij, &QPushButton::clicked, this, &dlgZamMies::cmdZamknij_Click);
     connect(cmdOtworz, &QPushButton::clicked, this, &dlgZamMies::cmdOtworz_Click);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* gora = new QHBoxLayout;
-    gora->addWidget(etykieta(QStringLiteral("Zamknięcie okresu obliczeniowego zabezpiecza dokumenty przed modyfikacją. "
-                                            "Okresy muszą być zamykane i otwierane chronologicznie."),
-                             this),
-                    1);
-    gora->addWidget(cmdOK);
-    auto* srodek = new QVBoxLayout;
-    srodek->addStretch(1);
-    srodek->addWidget(cmdZamknij);
-    srodek->addWidget(cmdOtworz);
-    srodek->addWidget(etykieta(QStringLiteral("W nawiasach [...] wyświetlana jest liczba dokumentów. Okresy nie "
-                                              "zawierające dokumentów nie są wyświetlane."),
-                               this));
-    srodek->addStretch(1);
-    auto* listy = new QGridLayout;
-    listy->addWidget(new QLabel(QStringLiteral("Otwarte okresy obliczeniowe"), this), 0, 0);
-    listy->addWidget(new QLabel(QStringLiteral("Zamknięte okresy obliczeniowe"), this), 0, 2);
-    listy->addWidget(lstOtwarte, 1, 0);
-    listy->addLayout(srodek, 1, 1);
-    listy->addWidget(lstZamkniete, 1, 2);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(gora);
-    uklad->addLayout(listy, 1);
-    uklad->addWidget(new QLabel(QStringLiteral("Zamknięcie miesiąca dotyczy wszystkich rejestrów."), this));
 
     OkresyOdswiez();
 }

@@ -1,5 +1,7 @@
 #include "definitions/kreRejUm.h"
 
+#include "ui_kreRejUm.h"
+
 #include "core/errorshow.h"
 #include "core/widgetForms.h"
 #include "definitions/dlgParRejUmo.h"
@@ -15,16 +17,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace definitions {
 
@@ -68,47 +66,12 @@ const QString kUsunacZDokumentami = QStringLiteral(
 const QString kRejestrOtwarty = QStringLiteral(
     "Rejestr jest bieżącym rejestrem otwartego okna umowy lub rachunku. Zamknij okno dokumentu i spróbuj ponownie.");
 
-QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
-    auto* l = new QLabel(tekst, rodzic);
-    l->setWordWrap(true);
-    return l;
-}
-
-template <class T>
-T* nazwany(T* w, const char* nazwa) {
-    w->setObjectName(QString::fromLatin1(nazwa));
-    return w;
-}
-
-QWidget* panel(QStackedWidget* strony, const char* nazwa) {
-    auto* p = nazwany(new QWidget(strony), nazwa);
-    strony->addWidget(p);
-    new QVBoxLayout(p);
-    return p;
-}
-
-void dodaj(QWidget* panel, QWidget* w) { static_cast<QVBoxLayout*>(panel->layout())->addWidget(w); }
-
-controls::QorCombo* rejestrCombo(QWidget* rodzic, const char* nazwa) {
-    auto* c = nazwany(new controls::QorCombo(rodzic), nazwa);
+// The chooser of a register to modify or delete: "(brak)" for none.
+void rejestrCombo(controls::QorCombo* c) {
     c->setSql(QStringLiteral("Select indrum, nazwa FROM swrum ORDER BY nazwa"));
     c->setSlownik(QStringLiteral("SWRUM"));
     c->setAllowNull(true);
     c->setNullString(QStringLiteral("(brak)"));
-    return c;
-}
-
-// A page on which one register is chosen: its heading, the chooser ("(brak)" for none), a note.
-controls::QorCombo* rejestrStrona(QStackedWidget* strony, QWidget*& strona, const char* nazwa, const QString& naglowek,
-                                  const char* combo, const QString& uwaga) {
-    strona = panel(strony, nazwa);
-    dodaj(strona, etykieta(naglowek, strona));
-    dodaj(strona, etykieta(QStringLiteral("&Rejestr"), strona));
-    controls::QorCombo* c = rejestrCombo(strona, combo);
-    dodaj(strona, c);
-    dodaj(strona, etykieta(QStringLiteral("Uwaga!"), strona));
-    dodaj(strona, etykieta(uwaga, strona));
-    return c;
 }
 
 // Refreshes a bound control; one that cannot be read stays empty.
@@ -124,126 +87,62 @@ void odswiez(T* c, const std::shared_ptr<dao::Database>& db) {
 }  // namespace
 
 kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("kreRejUm"));
-    setWindowTitle(kTytulOkna);
-    labTytul = nazwany(etykieta(kTytulStart, this), "labTytul");
-    strony = nazwany(new QStackedWidget(this), "strony");
+    Ui::kreRejUm ui;
+    ui.setupUi(this);
+    labTytul = ui.labTytul;
+    strony = ui.strony;
+    pboxStart = ui.pboxStart;
+    pboxNowy = ui.pboxNowy;
+    pboxDokumenty = ui.pboxDokumenty;
+    pboxNumCiaglosc = ui.pboxNumCiaglosc;
+    pboxNumSklad = ui.pboxNumSklad;
+    pboxVAT = ui.pboxVAT;
+    pboxSprawdz = ui.pboxSprawdz;
+    pboxModyfikuj = ui.pboxModyfikuj;
+    pboxUsun = ui.pboxUsun;
+    pboxKoniec = ui.pboxKoniec;
+    opNowy = ui.opNowy;
+    opModyfikuj = ui.opModyfikuj;
+    opUsun = ui.opUsun;
+    txtNazwa = ui.txtNazwa;
+    lstRejestry = ui.lstRejestry;
+    lstDokumenty = ui.lstDokumenty;
+    obNumMiesieczna = ui.obNumMiesieczna;
+    obNumRoczna = ui.obNumRoczna;
+    cbNumAuto = ui.cbNumAuto;
+    cbNumEdycja = ui.cbNumEdycja;
+    cmbNumS1 = ui.cmbNumS1;
+    cmbNumS2 = ui.cmbNumS2;
+    cmbNumS3 = ui.cmbNumS3;
+    txtNumPo = ui.txtNumPo;
+    labPrzykNum = ui.labPrzykNum;
+    cmbUmoRep = ui.cmbUmoRep;
+    txtParam = ui.txtParam;
+    cmbRejestrMod = ui.cmbRejestrMod;
+    cmbRejestrUsun = ui.cmbRejestrUsun;
+    txtKoniec = ui.txtKoniec;
+    cmdWstecz = ui.cmdWstecz;
+    cmdDalej = ui.cmdDalej;
+    cmdAnuluj = ui.cmdAnuluj;
 
-    pboxStart = panel(strony, "pboxStart");
-    dodaj(pboxStart, etykieta(QStringLiteral("Wybierz co chcesz zrobić?"), pboxStart));
-    opNowy = nazwany(new QRadioButton(QStringLiteral("Utworzyć &nowy rejestr"), pboxStart), "opNowy");
-    opModyfikuj = nazwany(new QRadioButton(QStringLiteral("&Modyfikować parametry rejestru"), pboxStart), "opModyfikuj");
-    opUsun = nazwany(new QRadioButton(QStringLiteral("&Usunąć rejestr"), pboxStart), "opUsun");
-    opNowy->setChecked(true);
-    for (QWidget* w : {opNowy, opModyfikuj, opUsun}) dodaj(pboxStart, w);
-
-    pboxNowy = panel(strony, "pboxNowy");
-    dodaj(pboxNowy, etykieta(QStringLiteral("Nazwa nowego rejestru np. Umowy o dzieło"), pboxNowy));
-    txtNazwa = nazwany(new QLineEdit(pboxNowy), "txtNazwa");
-    txtNazwa->setMaxLength(20);
-    dodaj(pboxNowy, txtNazwa);
-    dodaj(pboxNowy, etykieta(QStringLiteral("Rejestry istniejące w bazie"), pboxNowy));
-    lstRejestry = nazwany(new controls::QorList(pboxNowy), "lstRejestry");
     lstRejestry->setSql(QStringLiteral("SELECT indrum, nazwa FROM swrum ORDER BY nazwa"));
     lstRejestry->setSlownik(QStringLiteral("SWRUM"));
-    dodaj(pboxNowy, lstRejestry);
-
-    pboxDokumenty = panel(strony, "pboxDokumenty");
-    dodaj(pboxDokumenty, etykieta(QStringLiteral("Zaznacz dokumenty występujące w rejestrze"), pboxDokumenty));
-    lstDokumenty = nazwany(new controls::QorListCheck(pboxDokumenty), "lstDokumenty");
     lstDokumenty->setSql(QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa"));
     lstDokumenty->setSlownik(QStringLiteral("SWUMO"));
-    dodaj(pboxDokumenty, lstDokumenty);
-
-    pboxNumCiaglosc = panel(strony, "pboxNumCiaglosc");
-    auto* ciaglosc = new QGroupBox(QStringLiteral("Ciągłość numeracji"), pboxNumCiaglosc);
-    obNumMiesieczna = nazwany(new QRadioButton(QStringLiteral("Miesięczna    1/01, 2/01, 1/02, 2/02, ..."), ciaglosc),
-                              "obNumMiesieczna");
-    obNumRoczna =
-        nazwany(new QRadioButton(QStringLiteral("Roczna         1/01, 2/01, 3/02, 4/02, ..."), ciaglosc), "obNumRoczna");
-    obNumRoczna->setChecked(true);
-    auto* ukladCiaglosc = new QVBoxLayout(ciaglosc);
-    ukladCiaglosc->addWidget(obNumMiesieczna);
-    ukladCiaglosc->addWidget(obNumRoczna);
-    dodaj(pboxNumCiaglosc, ciaglosc);
-    cbNumAuto = nazwany(new QCheckBox(QStringLiteral("Numeruj automatycznie"), pboxNumCiaglosc), "cbNumAuto");
-    cbNumAuto->setChecked(true);
-    cbNumEdycja = nazwany(new QCheckBox(QStringLiteral("Zezwól na zmianę numeru przez użytkownika"), pboxNumCiaglosc),
-                          "cbNumEdycja");
-    dodaj(pboxNumCiaglosc, cbNumAuto);
-    dodaj(pboxNumCiaglosc, cbNumEdycja);
-    dodaj(pboxNumCiaglosc, etykieta(QStringLiteral("- brak kontroli ciągłości numeracji dokumentów"), pboxNumCiaglosc));
-
-    pboxNumSklad = panel(strony, "pboxNumSklad");
-    const PostacNumeru postac = PostacNumeruUtworz(pboxNumSklad);
-    cmbNumS1 = postac.s1;
-    cmbNumS2 = postac.s2;
-    cmbNumS3 = postac.s3;
-    txtNumPo = postac.tekst;
-    dodaj(pboxNumSklad, postac.ramka);
-    labPrzykNum = nazwany(etykieta(QStringLiteral("Przykład numeracji: "), pboxNumSklad), "labPrzykNum");
-    dodaj(pboxNumSklad, labPrzykNum);
+    PostacNumeruUstaw({cmbNumS1, cmbNumS2, cmbNumS3, txtNumPo});
     cmbNumS2->setBlockClick(true);
     cmbNumS2->setValue(kSkladnikMiesiac);
     cmbNumS2->setBlockClick(false);
     cmbNumS3->setBlockClick(true);
     cmbNumS3->setValue(kSkladnikRok2);
     cmbNumS3->setBlockClick(false);
-
-    pboxVAT = panel(strony, "pboxVAT");
-    dodaj(pboxVAT, etykieta(QStringLiteral("Osoba reprezentująca pracodawcę"), pboxVAT));
-    cmbUmoRep = nazwany(new QComboBox(pboxVAT), "cmbUmoRep");
-    cmbUmoRep->setEditable(true);
-    cmbUmoRep->addItem(QStringLiteral("[Nazwa użytkownika]"));
     cmbUmoRep->setEditText(QString());
-    dodaj(pboxVAT, cmbUmoRep);
-    dodaj(pboxVAT, etykieta(QStringLiteral("Uwaga"), pboxVAT));
-    dodaj(pboxVAT, etykieta(QStringLiteral("Nazwa i adres pracodawcy definiowany jest w oknie parametrów umów."), pboxVAT));
-
-    pboxSprawdz = panel(strony, "pboxSprawdz");
-    dodaj(pboxSprawdz, etykieta(QStringLiteral("Sprawdź ustawione parametry kreatora"), pboxSprawdz));
-    txtParam = nazwany(new QPlainTextEdit(pboxSprawdz), "txtParam");
-    txtParam->setReadOnly(true);
-    dodaj(pboxSprawdz, txtParam);
-
-    cmbRejestrMod = rejestrStrona(strony, pboxModyfikuj, "pboxModyfikuj", QStringLiteral("Modyfikuj parametry rejestru"),
-                                  "cmbRejestrMod",
-                                  QStringLiteral("Okno modyfikowania parametrów aktywnego rejestru dostępne jest po "
-                                                 "wybraniu polecenia >Parametry rejestru< z menu <Narzędzia<."));
-    cmbRejestrUsun = rejestrStrona(strony, pboxUsun, "pboxUsun", QStringLiteral("Usuń rejestr"), "cmbRejestrUsun",
-                                   QStringLiteral("Usunięcie rejestru spowoduje usunięcie wszystkich dokumentów "
-                                                  "znajdujących się w rejestrze. Operacja jest nieodwracalna."));
-
-    pboxKoniec = panel(strony, "pboxKoniec");
-    txtKoniec = nazwany(new QPlainTextEdit(pboxKoniec), "txtKoniec");
-    txtKoniec->setReadOnly(true);
-    dodaj(pboxKoniec, txtKoniec);
-
-    cmdWstecz = nazwany(new QPushButton(QStringLiteral("< &Wstecz"), this), "cmdWstecz");
-    cmdWstecz->setAutoDefault(false);
+    rejestrCombo(cmbRejestrMod);
+    rejestrCombo(cmbRejestrUsun);
     cmdWstecz->hide();
-    cmdDalej = nazwany(new QPushButton(kDalej, this), "cmdDalej");
-    cmdDalej->setDefault(true);
-    cmdAnuluj = nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdAnuluj");
-    cmdAnuluj->setAutoDefault(false);
     connect(cmdWstecz, &QPushButton::clicked, this, &kreRejUm::cmdWstecz_Click);
     connect(cmdDalej, &QPushButton::clicked, this, &kreRejUm::cmdDalej_Click);
     connect(cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* linia = new QFrame(this);
-    linia->setFrameShape(QFrame::HLine);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(cmdWstecz);
-    przyciski->addWidget(cmdDalej);
-    przyciski->addWidget(cmdAnuluj);
-    auto* prawa = new QVBoxLayout;
-    prawa->addWidget(labTytul);
-    prawa->addWidget(strony, 1);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(prawa, 1);
-    uklad->addWidget(linia);
-    uklad->addLayout(przyciski);
 
     connect(cmbNumS2, &controls::QorCombo::Change, this, &kreRejUm::PrzykladNumeracji);
     connect(cmbNumS3, &controls::QorCombo::Change, this, &kreRejUm::PrzykladNumeracji);

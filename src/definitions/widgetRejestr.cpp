@@ -15,9 +15,6 @@
 #include "platform/ui/ui.h"
 
 #include <QDate>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace definitions {
@@ -139,28 +136,8 @@ void SkladnikiNumeru(controls::QorCombo& chooser) {
     chooser.setBlockClick(blok);
 }
 
-PostacNumeru PostacNumeruUtworz(QWidget* parent) {
-    PostacNumeru p{};
-    p.ramka = new QGroupBox(QStringLiteral("Postać numeru"), parent);
-    const auto combo = [&](const char* nazwa) {
-        auto* c = new controls::QorCombo(p.ramka);
-        c->setObjectName(QString::fromLatin1(nazwa));
-        return c;
-    };
-    p.s1 = combo("cmbNumS1");
-    p.s2 = combo("cmbNumS2");
-    p.s3 = combo("cmbNumS3");
-    p.tekst = new QLineEdit(p.ramka);
-    p.tekst->setObjectName(QStringLiteral("txtNumPo"));
+void PostacNumeruUstaw(const PostacNumeru& p) {
     p.tekst->setMaxLength(kTekstSzablonuMax);
-    auto* uklad = new QGridLayout(p.ramka);
-    const QStringList podpisy = {QStringLiteral("Składnik 1"), QStringLiteral("Składnik 2"), QStringLiteral("Składnik 3"),
-                                 QStringLiteral("Tekst")};
-    const QList<QWidget*> pola = {p.s1, p.s2, p.s3, p.tekst};
-    for (int i = 0; i < pola.size(); ++i) {
-        uklad->addWidget(new QLabel(podpisy[i], p.ramka), 0, i);
-        uklad->addWidget(pola[i], 1, i);
-    }
     p.s1->setAllowNull(false);
     p.s1->setBlockClick(true);
     p.s1->AddEntry(QStringLiteral("Numer"), QStringLiteral("Numer"));
@@ -169,7 +146,6 @@ PostacNumeru PostacNumeruUtworz(QWidget* parent) {
     core::ControlEnable(p.s1, false);
     SkladnikiNumeru(*p.s2);
     SkladnikiNumeru(*p.s3);
-    return p;
 }
 
 void RejestryOdswiez() {

@@ -4,9 +4,7 @@
 
 #include <QString>
 
-class QGroupBox;
 class QLineEdit;
-class QWidget;
 
 namespace controls {
 class QorCombo;
@@ -36,16 +34,15 @@ void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const
 // (values "", "/Miesiąc", "/Rok[2]", "/Rok[4]"); none chosen.
 void SkladnikiNumeru(controls::QorCombo& chooser);
 
-// The frame "Postać numeru" of the register windows: component 1 ("Numer", chosen and disabled),
-// components 2 and 3 (SkladnikiNumeru) and the free text of at most 5 characters.
+// The controls of the frame "Postać numeru" of the register windows: component 1 ("Numer", chosen
+// and disabled), components 2 and 3 (SkladnikiNumeru) and the free text of at most 5 characters.
 struct PostacNumeru {
-    QGroupBox* ramka;
     controls::QorCombo* s1;
     controls::QorCombo* s2;
     controls::QorCombo* s3;
     QLineEdit* tekst;
 };
-PostacNumeru PostacNumeruUtworz(QWidget* parent);
+void PostacNumeruUstaw(const PostacNumeru& p);
 
 // Reloads every register list and chooser ("SWRUM") with the main window's register selector's
 // change event held back meanwhile.

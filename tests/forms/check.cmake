@@ -1,0 +1,15 @@
+# Runs the forms check on a made-up folder listing: cmake -DSOURCES=a|b -DFORMS=... -DWINDOWS=...
+# [-DEXEMPT=...] [-DNOT_WINDOWS=...] -P check.cmake (lists joined with "|", which a test command passes intact).
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ZelmorForms.cmake)
+foreach(v SOURCES FORMS WINDOWS EXEMPT NOT_WINDOWS)
+  string(REPLACE "|" ";" ${v} "${${v}}")
+endforeach()
+if(DEFINED EXEMPT)
+  set(ZELMOR_WINDOWS_WITHOUT_FORM ${EXEMPT})
+endif()
+if(DEFINED NOT_WINDOWS)
+  set(ZELMOR_NOT_WINDOWS ${NOT_WINDOWS})
+endif()
+zelmor_check_forms(probe SOURCES ${SOURCES} FORMS ${FORMS} WINDOWS ${WINDOWS})
+message(STATUS "forms check passed")
