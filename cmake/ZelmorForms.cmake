@@ -3,14 +3,13 @@
 # it. A file beside a window that is not one takes another name (dokUMUMO_zapis.cpp, kartoteka.cpp).
 set(ZELMOR_WINDOW_NAME "^(kar|dok|daj|dlg|slo|frm|kre|rap)[A-Z][A-Za-z0-9]*$")
 
-# Sources named as windows that are none: core's combo filling (the Widgets half of fieldops).
-set(ZELMOR_NOT_WINDOWS frmFieldOps)
+# Sources named as windows that are none.
+set(ZELMOR_NOT_WINDOWS)
 
 # Windows still built in code until their forms land; the list empties as they do.
 set(ZELMOR_WINDOWS_WITHOUT_FORM
   dlgBazaFirma dlgBazaUzyt dlgBazaWlas dlgBazaRejestr dlgBazaDostep dlgParPakiet
-  dlgZnajdz dlgFiltrUstaw dlgFiltrEdycja
-  rapParStyl rapParMargin rapIdent)
+  dlgZnajdz dlgFiltrUstaw dlgFiltrEdycja)
 
 # zelmor_check_forms(<dir> SOURCES <.cpp...> FORMS <.ui...> WINDOWS <.cpp...>): stops the configure
 # when a source of <dir> named as a window is not a window with its form.
