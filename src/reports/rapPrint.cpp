@@ -504,7 +504,8 @@ void rapPrint::WyslijPDF() {
         if (folder.isEmpty()) return;
         const QString sciezka = QDir(folder).filePath(nazwa);
         if (!DrukujDoPdf(Szablon(), sciezka)) return;
-        WyslijZalacznik(sciezka);
+        // Without a mail program the user still learns the PDF is written, and where.
+        WyslijZalacznik(sciezka, QString(), QString(), RaportZapisany(sciezka));
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("WyslijPDF"), e);
     }
