@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <QApplication>
@@ -264,6 +265,16 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
     EXPECT_EQ(podglad, QStringLiteral("1/03/2019"));
     bills::UstawPodgladUmowy(nullptr);
+}
+
+TEST_F(BillFlowTest, TheSubjectBoxIsShownLockedAsTheOtherReadOnlyBoxes) {
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    auto* przedmiot = C<QPlainTextEdit>(f, "txtPrzedmiot");
+    EXPECT_TRUE(przedmiot->isReadOnly());
+    const QColor zablokowane = core::DisabledFieldColor();
+    EXPECT_EQ(C<QWidget>(f, "txtWartUmowy")->palette().color(QPalette::Base), zablokowane);
+    EXPECT_EQ(przedmiot->palette().color(QPalette::Base), zablokowane);
+    delete f.data();
 }
 
 TEST_F(BillFlowTest, TheBillListSortsOpensAndRefreshesAsTheContractList) {
