@@ -46,6 +46,15 @@ TEST(Katalog, EachDocumentTemplateCarriesItsOwnTitle) {
     }
 }
 
+TEST(Katalog, ThePit8AFormsNameTheFlatRateTaxCollected) {
+    for (const char* nazwa : {"rapPIT8A", "rapPIT8A06"}) {
+        report::Report r;
+        r.Load(QStringLiteral(ZELMOR_TEMPLATES), QString::fromLatin1(nazwa));
+        EXPECT_EQ(r.Object(QStringLiteral("opiKwota26")).Text(), QStringLiteral("Pobrany zryczałtowany podatek dochodowy"))
+            << nazwa;
+    }
+}
+
 TEST(Katalog, TemplateRows) {
     struct Wiersz {
         const char *kod, *nazwa, *papier, *opis;
