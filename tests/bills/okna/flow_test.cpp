@@ -268,11 +268,13 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
 }
 
 TEST_F(BillFlowTest, TheSubjectBoxIsShownLockedAsTheOtherReadOnlyBoxes) {
+    core::state().KolorTla = QStringLiteral("12632256");  // a grey no box has of itself
     QPointer<dokUMRCH> f = new dokUMRCH;
     auto* przedmiot = C<QPlainTextEdit>(f, "txtPrzedmiot");
     EXPECT_TRUE(przedmiot->isReadOnly());
     const QColor zablokowane = core::DisabledFieldColor();
     EXPECT_EQ(C<QWidget>(f, "txtWartUmowy")->palette().color(QPalette::Base), zablokowane);
+    EXPECT_NE(zablokowane, QColor(Qt::white));
     EXPECT_EQ(przedmiot->palette().color(QPalette::Base), zablokowane);
     delete f.data();
 }
