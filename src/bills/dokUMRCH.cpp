@@ -195,6 +195,12 @@ void dokUMRCH::load() {
         ui->cmbIndgum->Refresh();
         zleceniobiorcy();
         ui->txtPrzedmiot->setReadOnly(true);
+        {
+            // Read-only as the computed boxes, and shown so; it stays enabled for a long subject to scroll.
+            QPalette p = ui->txtPrzedmiot->palette();
+            p.setColor(QPalette::Base, core::DisabledFieldColor());
+            ui->txtPrzedmiot->setPalette(p);
+        }
         for (const char* name : kTylkoDoOdczytu)
             if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) core::ControlEnable(w, false);
         dniWypelnij();

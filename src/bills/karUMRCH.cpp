@@ -40,6 +40,9 @@ using namespace bills;
 
 namespace {
 
+// The column "Numer": a click on its header sorts by year, month and the number's value.
+constexpr int kKolNumer = 2;
+
 QList<lists::ColumnDef> kolumny() {
     const QString kw = QStringLiteral("#,##0.00");
     return {{QStringLiteral("Nr rejestru"), {}, 0, false},
@@ -102,11 +105,14 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     lists::DataGrid* g = ui->gridUMRCH;
     connect(g, &lists::DataGrid::HeadClick, this, [this, g](int column) {
         core::Step([&] {
-            lists::KarSortOrder(KarOrder, column, g->SelStartCol(), g->SelEndCol(), 3, kKarUMRCHPorzadekNumeru);
+            lists::KarSortOrder(KarOrder, column, g->SelStartCol(), g->SelEndCol(), kKolNumer,
+                                kKarUMRCHPorzadekNumeru);
             KarRefresh(true);
         });
     });
-    connect(g, &lists::DataGrid::DblClick, this, [this] { cmdPopraw_Click(); });
+    connect(g, &lists::DataGrid::DblClick, this, [this] {
+        if (core::state().Popraw2Click == QLatin1String("1")) cmdPopraw_Click();
+    });
     connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, ui->gridUMRCH, data_, suma_, mozeEdytowac());
     });
@@ -253,6 +259,9 @@ void karUMRCH::KarSumuj(bool wsk_suma) {
 
 void karUMRCH::cmdNowy_Click() {
     if (!mozeEdytowac()) return;
+    // Without a register the wizard is offered instead of a form on register 0.
+    const auto& db = session::state().BazaDanych;
+    if (!db || !definitions::JestRejestr(*db)) return;
     core::WaitCursor busy;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
@@ -356,4 +365,4 @@ void karUMRCH::RejestrChange() {
     KarSumuj(suma_);
 }
 
-void karUMRCH::MonthChange() { KarRefresh(true); }
+void karUMRCH::MonthChange() { KarRefresh(false); }

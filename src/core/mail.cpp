@@ -17,12 +17,16 @@ const QString kPocztaNieDziala = QStringLiteral(
     "Nie można otworzyć programu poczty elektronicznej. Sprawdź, czy w systemie jest zainstalowany i ustawiony "
     "jako domyślny program do obsługi poczty e-mail.");
 
-void pocztaNieDziala() { ui::MsgBox(kPocztaNieDziala, ui::Buttons::Ok, ui::Icon::Warning); }
+// `dopisek` says what was done before the mail failed (the file written for it).
+void pocztaNieDziala(const QString& dopisek = QString()) {
+    ui::MsgBox(dopisek.isEmpty() ? kPocztaNieDziala : kPocztaNieDziala + QStringLiteral("\n\n") + dopisek,
+               ui::Buttons::Ok, ui::Icon::Warning);
+}
 
 // xdg-email for a new message, watched: a mail program that it cannot find or start later is told
 // to the user. False when xdg-email itself could not be started.
 bool compose(const QStringList& recipients, const QString& subject, const QString& body,
-             const QStringList& attachments) {
+             const QStringList& attachments, const QString& dopisek = QString()) {
     // Each value follows its option as an argument of its own, so none can pass for an option
     // or for a whole "mailto:" link.
     QStringList args{QStringLiteral("--utf8")};
@@ -33,7 +37,7 @@ bool compose(const QStringList& recipients, const QString& subject, const QStrin
     ui::ProcessRequest request;
     request.program = QStringLiteral("xdg-email");
     request.arguments = args;
-    request.failed = [](int) { pocztaNieDziala(); };
+    request.failed = [dopisek](int) { pocztaNieDziala(dopisek); };
     return ui::current().startProcess(request) >= 0;
 }
 
@@ -47,17 +51,18 @@ QStringList splitList(const QString& text) {
 }
 
 void sendMail(const QString& tag, const QString& subject, const QStringList& recipients, const QString& body,
-              const QString& attachments) {
+              const QString& attachments, const QString& dopisek) {
     try {
         const QStringList files = splitList(attachments);
         for (const QString& f : files) {
             if (!QFileInfo(f).isFile())
                 throw ProgramException(ProgramError(ErrFileNotFound, QStringLiteral("Nie znaleziono pliku: ") + f));
         }
-        if (!compose(recipients, subject, body, files)) {
-            ui::MsgBox(QStringLiteral("Program nie może wysłać pocztę elektroniczną stosując aplikację MS Outlook. "
-                                      "Zmień ustawienia programu: menu Narzędzia, polecenie Parametry programu, "
-                                      "zakładka Aplikacja i spróbuj ponownie."),
+        if (!compose(recipients, subject, body, files, dopisek)) {
+            const QString tekst = QStringLiteral("Program nie może wysłać pocztę elektroniczną stosując aplikację MS Outlook. "
+                                                 "Zmień ustawienia programu: menu Narzędzia, polecenie Parametry programu, "
+                                                 "zakładka Aplikacja i spróbuj ponownie.");
+            ui::MsgBox(dopisek.isEmpty() ? tekst : tekst + QStringLiteral("\n\n") + dopisek,
                        ui::Buttons::Ok, ui::Icon::Critical,
                        QStringLiteral("Błąd nr ") + QString::number(ErrCannotStartProgram));
         }
@@ -90,21 +95,21 @@ bool MailUrlOpen(const QUrl& link) {
 }
 
 bool MailCompose(const QStringList& recipients, const QString& subject, const QString& body,
-                 const QStringList& attachments) {
-    if (compose(recipients, subject, body, attachments)) return true;
-    pocztaNieDziala();
+                 const QStringList& attachments, const QString& dopisek) {
+    if (compose(recipients, subject, body, attachments, dopisek)) return true;
+    pocztaNieDziala(dopisek);
     return false;
 }
 
 void SendOutlookMail(const QString& subject, const QString& recipient, const QString& body,
-                     const QString& attachments) {
-    sendMail(QStringLiteral("SendOutlookMail"), subject, splitList(recipient), body, attachments);
+                     const QString& attachments, const QString& dopisek) {
+    sendMail(QStringLiteral("SendOutlookMail"), subject, splitList(recipient), body, attachments, dopisek);
 }
 
 void SendOutlook2010Mail(const QString& subject, const QString& recipient, const QString& body,
-                         const QString& attachments) {
+                         const QString& attachments, const QString& dopisek) {
     const QStringList to = recipient.contains(QLatin1Char('@')) ? splitList(recipient) : QStringList();
-    sendMail(QStringLiteral("SendOutlook2010Mail"), subject, to, body, attachments);
+    sendMail(QStringLiteral("SendOutlook2010Mail"), subject, to, body, attachments, dopisek);
 }
 
 }  // namespace core

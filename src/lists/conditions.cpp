@@ -120,7 +120,10 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
             break;
         }
         }
-        if (warunek.isEmpty()) warunek = pole + QLatin1Char(' ') + op->sql + QStringLiteral(" ?");
+        // Amounts (a sum above all) are compared as they show, to the grosz.
+        if (warunek.isEmpty())
+            warunek = (k->kwota ? QStringLiteral("ROUND(%1, 2)").arg(pole) : pole) + QLatin1Char(' ') + op->sql +
+                      QStringLiteral(" ?");
     }
     czesc.sql += (czesc.liczba == 0 ? QString() : QLatin1Char(' ') + logiczny + QLatin1Char(' ')) + warunek;
     czesc.wartosci += wartosci;
@@ -140,6 +143,14 @@ RodzajKolumny RodzajPola(dao::DataType type) {
     case dao::DataType::Text: case dao::DataType::Memo: return RodzajKolumny::Tekst;
     default: return RodzajKolumny::Liczba;
     }
+}
+
+dao::DataType TypPolaWyliczonego(dao::DataType typ, const QString& format) {
+    if (format == QLatin1String("#,##0.00") || format == QLatin1String("0.00")) return dao::DataType::Currency;
+    if (format == QLatin1String("#,##0") || format == QLatin1String("0")) return dao::DataType::Double;
+    if (format == QLatin1String("Short Date")) return dao::DataType::Date;
+    if (format == QLatin1String("Yes/No")) return dao::DataType::Boolean;
+    return typ;
 }
 
 QList<OperatorFiltra> Operatory(RodzajKolumny rodzaj) {
@@ -285,7 +296,7 @@ QList<KolumnaFiltru> KolumnyFiltru(const QStringList& captions, const QString& s
     const QStringList pola = SelectPola(select);
     QList<KolumnaFiltru> k;
     for (qsizetype i = 0; i < captions.size() && i < pola.size() && i < typy.size(); ++i)
-        k.append({captions[i], pola[i], RodzajPola(typy[i])});
+        k.append({captions[i], pola[i], RodzajPola(typy[i]), typy[i] == dao::DataType::Currency});
     return k;
 }
 

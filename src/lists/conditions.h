@@ -26,7 +26,13 @@ struct KolumnaFiltru {
     QString caption;
     QString wyrazenie;
     RodzajKolumny rodzaj = RodzajKolumny::Tekst;
+    bool kwota = false;  // an amount: compared rounded to the grosz
 };
+
+// The type of a field the list computes (an expression no table column types): the type its grid
+// column's format shows ("#,##0.00" an amount, "Short Date" a date, "Yes/No" yes or no, "0" a
+// number), else `typ` as the query gave it.
+dao::DataType TypPolaWyliczonego(dao::DataType typ, const QString& format);
 
 // One condition as it is stored.
 struct WarunekFiltra {

@@ -19,7 +19,13 @@ QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno) {
     QList<dao::DataType> typy;
     try {
         auto rs = m->Database()->OpenRecordset(m->RecordSource(), dao::RecordsetType::ForwardOnly, m->Parameters());
-        for (int f = 0; f < rs->FieldCount(); ++f) typy << rs->Field(f).type;
+        // A computed column has no type of its own: it takes the kind its grid column shows.
+        const QList<ColumnDef>& kolumny = m->Columns();
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            const dao::FieldInfo& pole = rs->Field(f);
+            typy << (pole.sourceField.isEmpty() && f < kolumny.size() ? TypPolaWyliczonego(pole.type, kolumny[f].format)
+                                                                        : pole.type);
+        }
     } catch (const dao::DaoError&) {
         return {};
     }

@@ -1,10 +1,23 @@
 #include "lists/find.h"
 
+#include "lists/formats.h"
+
 namespace lists {
 
+namespace {
+
+// The grids group digits with a no-break space; a typed space finds them.
+QString doPorownania(QString t) {
+    t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    return t.toUpper();
+}
+
+}  // namespace
+
 int SzukajWiersza(ListModel& model, int od, int pole, const QString& tekst, const std::function<bool()>& przerwij) {
-    const QString szukany = tekst.toUpper();
+    const QString szukany = doPorownania(tekst);
     const int pierwsze = pole >= 0 ? pole : 0;
+    const QList<ColumnDef>& kolumny = model.Columns();
     for (int wiersz = std::max(0, od);; ++wiersz) {
         while (wiersz >= model.rowCount() && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
         if (wiersz >= model.rowCount()) return -1;
@@ -12,8 +25,9 @@ int SzukajWiersza(ListModel& model, int od, int pole, const QString& tekst, cons
         for (int f = pierwsze; f <= ostatnie; ++f) {
             const dao::Value v = model.Value(wiersz, f);
             if (dao::IsNull(v)) continue;
-            const QString t = v.toString();
-            if (!t.isEmpty() && t.toUpper().contains(szukany)) return wiersz;
+            // What the grid shows for the field; a field without a column in its standard text.
+            const QString t = f < kolumny.size() ? FormatValue(v, kolumny[f].format) : StandardText(v);
+            if (!t.isEmpty() && doPorownania(t).contains(szukany)) return wiersz;
         }
         if (przerwij && przerwij()) return -1;
     }

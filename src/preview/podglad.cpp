@@ -8,28 +8,44 @@
 
 namespace preview {
 
-std::optional<int> LiczbaZPola(const QString& text) {
+std::optional<double> LiczbaZPola(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    qint64 value = 0;
+    double value = 0;
+    double skala = 0;  // 0 before the decimal point, then the place of the next digit
+    bool cyfra = false;
     for (const QChar c : t) {
+        if (c == QLatin1Char('.') && skala == 0) {
+            skala = 0.1;
+            continue;
+        }
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), INT_MAX);
+        cyfra = true;
+        const int d = c.unicode() - '0';
+        if (skala == 0) {
+            value = std::min(value * 10 + d, double(INT_MAX));
+        } else {
+            value += d * skala;
+            skala /= 10;
+        }
     }
-    if (value == 0) return std::nullopt;
-    return int(value);
+    if (!cyfra || value <= 0) return std::nullopt;
+    return value;
 }
 
 std::optional<int> ZoomZPola(const QString& text) {
     const auto n = LiczbaZPola(text);
     if (!n) return std::nullopt;
-    return std::clamp(*n, kZoomMin, kZoomMax);
+    // The whole-number part of the value.
+    return std::clamp(int(std::trunc(*n)), kZoomMin, kZoomMax);
 }
 
 std::optional<int> StronaZPola(const QString& text, int pageCount) {
     const auto n = LiczbaZPola(text);
     if (!n) return std::nullopt;
-    return std::min(*n, std::max(pageCount, 1));
+    // The value rounded to a whole number (halves to even), at least the first page.
+    const int strona = std::max(1, int(std::nearbyint(*n)));
+    return std::min(strona, std::max(pageCount, 1));
 }
 
 int ZoomDopasowany(const QSizeF& pageTwips, const QSize& area, double dpi, bool wholePage) {

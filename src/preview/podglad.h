@@ -21,12 +21,15 @@ inline constexpr int kZoomMax = 400;
 // The paper of a report without pages: one blank A4 sheet, in twips.
 inline constexpr QSizeF kPustaKartka{11906.0, 16838.0};
 
-// The whole number typed in a page or zoom box: digits with spaces around; nullopt for anything
-// else (empty, a sign, words, "1e9", "2,5") and for 0. Very long numbers saturate.
-std::optional<int> LiczbaZPola(const QString& text);
-// The zoom a typed text asks for, clamped to kZoomMin..kZoomMax; nullopt: ignore the text.
+// The number typed in a page or zoom box: digits with an optional decimal point ("150.5"), spaces
+// around; nullopt for anything else (empty, a sign, words, "1e9", "2,5") and for 0. Very long
+// numbers saturate.
+std::optional<double> LiczbaZPola(const QString& text);
+// The zoom a typed text asks for: its whole-number part, clamped to kZoomMin..kZoomMax; nullopt:
+// ignore the text.
 std::optional<int> ZoomZPola(const QString& text);
-// The page (1-based) a typed text asks for, the last one for a number above it; nullopt: ignore.
+// The page (1-based) a typed text asks for: the value rounded, the last page for a number above
+// it; nullopt: ignore.
 std::optional<int> StronaZPola(const QString& text, int pageCount);
 
 // The zoom level at which a page of `pageTwips` fits `area` pixels of a screen of `dpi`: the whole

@@ -11,18 +11,23 @@
 
 namespace reports {
 
-bool WyslijZalacznik(const QString& path, const QString& tematPoczty, const QString& adresat) {
+bool WyslijZalacznik(const QString& path, const QString& tematPoczty, const QString& adresat, const QString& dopisek) {
     const QString temat = tematPoczty.isEmpty() ? QFileInfo(path).fileName() : tematPoczty;
     const QString sposob = core::state().BezMAPI.trimmed();
     if (sposob == QLatin1String("2")) {
-        core::SendOutlookMail(temat, adresat, kTrescPoczty, path);
+        core::SendOutlookMail(temat, adresat, kTrescPoczty, path, dopisek);
         return true;
     }
     if (sposob == QLatin1String("3")) {
-        core::SendOutlook2010Mail(temat, adresat, kTrescPoczty, path);
+        core::SendOutlook2010Mail(temat, adresat, kTrescPoczty, path, dopisek);
         return true;
     }
-    return core::MailCompose(adresat.isEmpty() ? QStringList() : QStringList{adresat}, temat, kTrescPoczty, {path});
+    return core::MailCompose(adresat.isEmpty() ? QStringList() : QStringList{adresat}, temat, kTrescPoczty, {path},
+                             dopisek);
+}
+
+QString RaportZapisany(const QString& path) {
+    return QStringLiteral("Raport został zapisany w pliku: ") + QDir::toNativeSeparators(path);
 }
 
 QString FolderPoczty() {

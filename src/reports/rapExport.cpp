@@ -94,6 +94,18 @@ rapExport::rapExport(Eksport eksport, QWidget* parent)
 
 rapExport::~rapExport() = default;
 
+int rapExport::exec() {
+    // Hiding the dialog for the export ends its modal loop; after a failure it runs again.
+    wPetli_ = true;
+    int wynik = Rejected;
+    do {
+        pokazPonownie_ = false;
+        wynik = QDialog::exec();
+    } while (pokazPonownie_);
+    wPetli_ = false;
+    return wynik;
+}
+
 qint16 rapExport::kod() const { return qint16(ui->cmbFormat->Value().toInt()); }
 
 void rapExport::cmbFormat_Change() {
@@ -158,14 +170,19 @@ void rapExport::ExpUstawEmail(const QString& rodzaj, qint32 id) {
 }
 
 void rapExport::cmdOK_Click() {
-    const QString path = ui->txtPlik->Text();
     QString folder, plik;
-    core::PathSplit(path, folder, plik);
+    core::PathSplit(ui->txtPlik->Text(), folder, plik);
     if (plik.isEmpty()) {
         ui::MsgBox(QStringLiteral("Wprowadź nazwę pliku."), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
         ui->txtPlik->setFocus();
         return;
     }
+    // The file holds what its extension says: the name follows the chosen format.
+    if (const QString wFormacie = WithExtension(plik, kod()); wFormacie != plik) {
+        plik = wFormacie;
+        ui->txtPlik->setText(folder.isEmpty() ? plik : QDir(folder).filePath(plik));
+    }
+    const QString path = ui->txtPlik->Text();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         if (ui::MsgBox(QStringLiteral("Folder: ") + folder + QStringLiteral(" nie istnieje. Utworzyć nowy folder?"),
                        ui::Buttons::YesNo, ui::Icon::Question, QString(), 1, this) != ui::Answer::Yes)
@@ -189,6 +206,11 @@ void rapExport::cmdOK_Click() {
             return;
         }
     }
+    // Shown again after a failure: under exec() the hidden dialog runs its loop anew.
+    const auto ponownie = [this] {
+        pokazPonownie_ = true;
+        if (!wPetli_) show();
+    };
     try {
         hide();
         QApplication::processEvents();
@@ -197,13 +219,14 @@ void rapExport::cmdOK_Click() {
         o.DestinationType = 1;
         o.DiskFileName = path;
         if (!eksport_ || !eksport_(ui->cbBezLogo->isChecked())) {
-            show();
+            ponownie();
             return;
         }
+        const QString zapisany = reports::RaportZapisany(path);
         if (ui->cbMail->isChecked()) {
             const core::WaitCursor busy;
-            if (!reports::WyslijZalacznik(path, nazwa_, ui->cmbAdresat->Value().toString())) {
-                show();
+            if (!reports::WyslijZalacznik(path, nazwa_, ui->cmbAdresat->Value().toString(), zapisany)) {
+                ponownie();
                 return;
             }
         }
@@ -212,8 +235,11 @@ void rapExport::cmdOK_Click() {
         core::RepReportKeySave(kEksport, QStringLiteral("Mail"), ui->cbMail->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         core::RepReportKeySave(kEksport, QStringLiteral("Logo"), ui->cbBezLogo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         accept();
+        // With the mail the message shows the file; without it the user is told where it went.
+        if (!ui->cbMail->isChecked())
+            ui::MsgBox(zapisany, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, parentWidget());
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("Eksport:OK"), e);
-        show();
+        ponownie();
     }
 }

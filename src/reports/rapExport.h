@@ -31,6 +31,9 @@ public:
     // The file's base name (also the mail's subject).
     QString NazwaBazowa() const { return nazwa_; }
 
+    // Modal until closed: a failed export shows the dialog again with what the user chose.
+    int exec() override;
+
     void cmdOK_Click();
     void cmdParametry_Click();
     void txtPlik_ButtonClick();
@@ -43,4 +46,6 @@ private:
     std::unique_ptr<rapExppar> parametry_;
     Eksport eksport_;
     QString nazwa_;
+    bool pokazPonownie_ = false;
+    bool wPetli_ = false;
 };

@@ -160,7 +160,7 @@ rapPrint::rapPrint(QWidget* parent)
     connect(ui->cmdPodglad, &QPushButton::clicked, this, &rapPrint::cmdPodglad_Click);
     connect(ui->cmdWyslij, &QPushButton::clicked, this, &rapPrint::WyslijPDF);
     connect(ui->cmdExport, &QPushButton::clicked, this, &rapPrint::cmdExport_Click);
-    connect(ui->cmdAnuluj, &QPushButton::clicked, this, &rapPrint::close);
+    connect(ui->cmdAnuluj, &QPushButton::clicked, this, &rapPrint::reject);
 
     // The load step.
     try {
@@ -264,7 +264,6 @@ void rapPrint::RapSetTabs() {
         ui->lstSzablon->setValue(szablon);
     else if (ui->lstSzablon->ListCount() > 0)
         ui->lstSzablon->setListIndex(0);
-    RapParamsShow(*siatka_, windowTitle());
     const bool sa = ui->lstSzablon->ListCount() > 0;
     ui->cmdDrukuj->setEnabled(sa);
     ui->cmdPodglad->setEnabled(sa);
@@ -505,7 +504,8 @@ void rapPrint::WyslijPDF() {
         if (folder.isEmpty()) return;
         const QString sciezka = QDir(folder).filePath(nazwa);
         if (!DrukujDoPdf(Szablon(), sciezka)) return;
-        WyslijZalacznik(sciezka);
+        // Without a mail program the user still learns the PDF is written, and where.
+        WyslijZalacznik(sciezka, QString(), QString(), RaportZapisany(sciezka));
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("WyslijPDF"), e);
     }
@@ -560,18 +560,29 @@ void rapPrint::Zwolnij() {
     if (g_okno == this) g_okno = nullptr;
 }
 
-void rapPrint::closeEvent(QCloseEvent* event) {
+void rapPrint::Zamknij() {
+    if (zamkniety_) return;
+    zamkniety_ = true;
     // The contractor picker opened from the grid goes with the dialog.
     for (auto* picker : findChildren<dajSWBIO*>()) {
         picker->oknoParent = nullptr;
         picker->hide();
     }
     Zwolnij();
-    QDialog::closeEvent(event);
     if (auto* w = qobject_cast<QWidget*>(core::MdiWindow())) w->activateWindow();
 }
 
-void rapPrint::reject() { close(); }
+void rapPrint::closeEvent(QCloseEvent* event) {
+    // A shown dialog closes through reject(); closing it again from there would be refused and the
+    // dialog would stay open.
+    QDialog::closeEvent(event);
+    if (event->isAccepted()) Zamknij();
+}
+
+void rapPrint::reject() {
+    Zamknij();
+    QDialog::reject();
+}
 
 void ReportPrint(QObject* owner, const core::PrintRequest& request) {
     try {

@@ -102,6 +102,8 @@ protected:
 
 private:
     void Zwolnij();
+    // The unload step: "Anuluj", Esc, the close box and a finished print.
+    void Zamknij();
     void Postep(int wartosc);
     void RapParamClick();
 
@@ -114,6 +116,7 @@ private:
     QString drukarkaWydruku_;  // the printer a print from the preview chose
     bool ladowanie_ = false;
     bool zwolniony_ = false;
+    bool zamkniety_ = false;
     QMenu* mnuUstaw_ = nullptr;
 };
 

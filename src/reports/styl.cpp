@@ -80,20 +80,6 @@ std::optional<qint64> Liczba(const QString& text, qint64 min, qint64 max) {
     return static_cast<qint64>(r);
 }
 
-bool Dozwolona(Rodzaj rodzaj, qint64 v) {
-    switch (rodzaj) {
-    case Rodzaj::Styl: return v == 0 || v == 1 || v == 3 || v == 4;
-    case Rodzaj::Grubosc: return v >= 0 && v <= 70 && v % 10 == 0;
-    case Rodzaj::Flaga: return v == 0 || v == 1;
-    default: return true;
-    }
-}
-
-// A colour the dialog can give: an RGB value (1 the object's own colour) or a system colour.
-bool KolorDozwolony(qint64 v) {
-    return (v >= 0 && v <= 0xFFFFFF) || (v < 0 && (quint32(qint32(v)) & 0xFFFFFF00u) == 0x80000000u);
-}
-
 // Leading digits with an optional sign and decimal point, rounded; 0 when there is none.
 double Przedrostek(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
@@ -141,29 +127,23 @@ QString RapStylPole(const RapStylRekord& styl, const QString& key) {
 bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text) {
     const Pole* p = Znajdz(key);
     if (!p) return false;
+    // The keys are shared with the other programs of the family: whatever converts is kept as
+    // stored, also a value this program's dialog does not offer.
     switch (p->rodzaj) {
     case Rodzaj::Tekst:
-        styl.*(p->tekst) = text;
-        return true;
     case Rodzaj::Miejsce:
-        if (!text.isEmpty() && text != QLatin1String("Lewy") && text != QLatin1String("Prawy")) return false;
+    case Rodzaj::Element:
         styl.*(p->tekst) = text;
         return true;
-    case Rodzaj::Element: {
-        static const QRegularExpression re(QStringLiteral("^-?\\d{1,10},-?\\d{1,10},-?\\d{1,10},-?\\d{1,10}$"));
-        if (!text.isEmpty() && !re.match(text).hasMatch()) return false;
-        styl.*(p->tekst) = text;
-        return true;
-    }
     case Rodzaj::Kolor: {
         const auto v = Liczba(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-        if (!v || !KolorDozwolony(*v)) return false;
+        if (!v) return false;
         styl.*(p->dluga) = static_cast<qint32>(*v);
         return true;
     }
     default: {
         const auto v = Liczba(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-        if (!v || !Dozwolona(p->rodzaj, *v)) return false;
+        if (!v) return false;
         styl.*(p->krotka) = static_cast<qint16>(*v);
         return true;
     }

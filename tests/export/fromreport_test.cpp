@@ -147,4 +147,49 @@ TEST_F(FromReportTest, ExportsByFormatAndKeepsTheOldFileOnFailure) {
     EXPECT_EQ(QString::fromUtf8(csv.readAll()), text);
 }
 
+TEST_F(FromReportTest, ARichTextFieldGivesTheDataFormatsItsPlainText) {
+    QFile f(dir_.file(QStringLiteral("rapTresc.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" Title="Umowa" Paper="A4" PaperOrientation="1"
+        LeftMargin="1134" RightMargin="1134" TopMargin="1134" BottomMargin="1134">
+  <section Name="Section1" Kind="Details" Height="300">
+    <field Name="fldUmoTresc" Column="UmoTresc" Left="0" Top="0" Width="9638" Height="300" CanGrow="1"/>
+  </section>
+</report>
+)");
+    f.close();
+    db_->Execute(QStringLiteral("CREATE TABLE umowy (UmoTresc TEXT)"));
+    db_->Execute(QStringLiteral("INSERT INTO umowy VALUES (?)"),
+                 {QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Umowa z "
+                                 "\\'af\\'f3\\'b3kiewsk\\'b9\\par}")});
+    report::Report r;
+    r.LoadFile(f.fileName());
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT UmoTresc FROM umowy"), dao::RecordsetType::ForwardOnly);
+    r.SetDataSource(*rs);
+    const ExportSource s = FromReport(r);
+    ASSERT_EQ(s.data.records.size(), 1);
+    EXPECT_EQ(s.data.records[0][0].text.trimmed(), QStringLiteral("Umowa z Żółkiewską"));
+    EXPECT_EQ(s.data.records[0][0].value.toString().trimmed(), QStringLiteral("Umowa z Żółkiewską"));
+
+    for (const qint16 code : {kCsv, kExcel80, kXml, kDif}) {
+        SCOPED_TRACE(code);
+        RapEksportOpcje o;
+        o.DestinationType = 1;
+        SetFormatDefaults(o, code, {});
+        o.DiskFileName = dir_.file(QStringLiteral("umowa.%1").arg(code));
+        ExportReport(r, o);
+        QFile wynik(o.DiskFileName);
+        ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
+        const QByteArray bajty = wynik.readAll();
+        // As bytes, or as UTF-16 the way a workbook may keep its texts.
+        EXPECT_FALSE(bajty.contains("rtf1"));
+        EXPECT_FALSE(bajty.contains(QByteArray("r\0t\0f\0" "1\0", 8)));
+        if (code == kCsv) {
+            EXPECT_TRUE(QString::fromUtf8(bajty).contains(QStringLiteral("Umowa z Żółkiewską")));
+        }
+    }
+}
+
 }  // namespace
+

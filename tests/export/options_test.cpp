@@ -100,3 +100,23 @@ TEST(ExportFiles, AFailedExportLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_TRUE(exporttest::ReadAll(path).startsWith("<!DOCTYPE html>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Raport.html")});
 }
+
+TEST(ExportOptions, TheFileNameTakesTheExtensionOfItsFormat) {
+    const struct {
+        qint16 code;
+        const char* plik;
+        const char* wynik;
+    } cases[] = {
+        {kHtml32, "lista.csv", "lista.html"},   // another format's extension is replaced
+        {kCsv, "lista.HTML", "lista.csv"},
+        {kDhtml40, "lista.htm", "lista.htm"},   // the short HTML form is HTML
+        {kPdf, "Raport.PDF", "Raport.PDF"},     // its own, in any case
+        {kExcel80, "Raport.2024", "Raport.2024.xls"},  // no extension of a format: one is added
+        {kTsv, "lista", "lista.tsv"},
+        {kRtf, "lista.", "lista.rtf"},
+        {kCharSeparated, "a.b.doc", "a.b.txt"},
+        {77, "lista.csv", "lista.csv"},          // an unknown format leaves the name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithExtension(QString::fromLatin1(c.plik), c.code), QString::fromLatin1(c.wynik)) << c.plik;
+}

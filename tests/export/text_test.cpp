@@ -55,7 +55,9 @@ TEST(ExportSeparated, EveryValueReadsBackUnderItsFormatsRule) {
         o.CharStringDelimiter = c.quote;
         o.UseReportNumberFormat = o.UseReportDateFormat = c.reportFormat;
         const auto w = Write(o, QStringLiteral("r.txt"));
-        const QList<QStringList> rows = ReadSeparated(QString::fromUtf8(w->bytes), c.readDelimiter, c.readQuote);
+        // UTF-8 with a byte-order mark, which tells spreadsheets the encoding.
+        ASSERT_TRUE(w->bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> rows = ReadSeparated(QString::fromUtf8(w->bytes.mid(3)), c.readDelimiter, c.readQuote);
         ASSERT_EQ(rows.size(), 4);
         EXPECT_EQ(rows[0], (QStringList{QStringLiteral("Nazwisko, imię"), QStringLiteral("Kwota"), QStringLiteral("Data")}));
         // 7 and 9 are formatted text: the report's texts. CSV and TSV: plain values unless asked.
@@ -64,6 +66,35 @@ TEST(ExportSeparated, EveryValueReadsBackUnderItsFormatsRule) {
                                         formatted ? QStringLiteral("31.03.2024") : QStringLiteral("2024-03-31")}));
         EXPECT_EQ(rows[2], (QStringList{kName2, formatted ? QStringLiteral("0,50") : QStringLiteral("0.50"), QString()}));
         EXPECT_EQ(rows[3][0], kName3);
+    }
+}
+
+TEST(ExportSeparated, PythonsCsvModuleReadsEveryValueBackWhole) {
+    // Read as a program no one here wrote reads it: Python's csv module, the encoding taken from
+    // the byte-order mark ("utf-8-sig").
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python)) GTEST_SKIP() << "python3 is not installed";
+    const char* script = R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    json.dump(list(csv.reader(f, delimiter=sys.argv[2])), sys.stdout)
+)";
+    for (const qint16 code : {kCsv, kTsv, kCharSeparated, kTabText}) {
+        SCOPED_TRACE(code);
+        RapEksportOpcje o;
+        o.FormatType = code;
+        const auto w = Write(o, QStringLiteral("r.csv"));
+        const bool tabs = code == kTsv || code == kTabText;
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), w->path, tabs ? QStringLiteral("\t") : QStringLiteral(",")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        const QJsonArray rows = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Nazwisko, imię"));
+        EXPECT_EQ(rows[1].toArray()[0].toString(), kName1);
+        EXPECT_EQ(rows[2].toArray()[0].toString(), kName2);
+        EXPECT_EQ(rows[3].toArray()[0].toString(), kName3);
     }
 }
 

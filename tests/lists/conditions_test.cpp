@@ -4,6 +4,7 @@
 
 #include "core/registry.h"
 #include "lists/conditions.h"
+#include "lists/dlgFiltrUstaw.h"
 
 #include <QDate>
 
@@ -154,6 +155,78 @@ TEST_F(Conditions, ConditionsOnAnAggregateColumnGoToHaving) {
     QStringList nazwy;
     for (; !rs->IsEOF(); rs->MoveNext()) nazwy << rs->Get(0).toString();
     EXPECT_EQ(nazwy, (QStringList{QStringLiteral("Kowalski"), QStringLiteral("Nowak")}));
+}
+
+// A list with computed columns, as the contract list's "Zapłacono" and "Do zapłaty".
+class ListaSum : public QWidget, public lists::ListWindow {
+public:
+    ListaSum(std::shared_ptr<dao::Database> db, const QString& sql) {
+        grid_ = new lists::DataGrid(this);
+        model_ = new lists::ListModel(this);
+        grid_->setModel(model_);
+        grid_->SetColumns({{QStringLiteral("Nazwa"), {}, 1440, true},
+                           {QStringLiteral("Zapłacono"), QStringLiteral("#,##0.00"), 1440, true},
+                           {QStringLiteral("Sztuk"), QStringLiteral("0"), 1440, true},
+                           {QStringLiteral("Ostatnia"), QStringLiteral("Short Date"), 1440, true},
+                           {QStringLiteral("Opis"), {}, 1440, true}});
+        model_->SetRecordSource(std::move(db), sql, {}, QStringLiteral("1"));
+        model_->Requery();
+    }
+    QString RegSection() const override { return QStringLiteral("Sumy"); }
+    lists::DataGrid* grid() const override { return grid_; }
+    lists::ListModel* DataSource() const override { return model_; }
+    void KarSaveParam(const QString&) override {}
+    void KarRefresh(bool, const lists::Filtr&) override {}
+    void BaseChange() override {}
+    void GridRefresh() override {}
+
+private:
+    lists::DataGrid* grid_;
+    lists::ListModel* model_;
+};
+
+TEST_F(Conditions, AComputedColumnTakesTheKindItShowsAndComparesAsANumber) {
+    liststest::AddGood(*db_, 6, QStringLiteral("Nowak"), QStringLiteral("2024-06-01"), 100.1, dao::Null(), false,
+                       QStringLiteral("K6"));
+    liststest::AddGood(*db_, 7, QStringLiteral("Nowak"), QStringLiteral("2024-06-02"), 199.9, dao::Null(), false,
+                       QStringLiteral("K7"));
+    const QString select = QStringLiteral(
+        "SELECT towary.nazwa, sum(towary.kwota) AS [Zaplacono], count(*) AS [Sztuk], max(towary.data) AS [Ostatnia], "
+        "'x' || towary.nazwa AS [Opis] FROM towary WHERE 1 = 1");
+    ListaSum lista(db_, select + QStringLiteral(" GROUP BY towary.nazwa"));
+    const QList<lists::KolumnaFiltru> k = lists::KolumnyOkna(lista);
+    ASSERT_EQ(k.size(), 5);
+    EXPECT_EQ(k[0].rodzaj, RodzajKolumny::Tekst);
+    EXPECT_EQ(k[1].rodzaj, RodzajKolumny::Liczba);
+    EXPECT_TRUE(k[1].kwota);
+    EXPECT_EQ(k[2].rodzaj, RodzajKolumny::Liczba);
+    EXPECT_FALSE(k[2].kwota);
+    EXPECT_EQ(k[3].rodzaj, RodzajKolumny::Data);
+    EXPECT_EQ(k[4].rodzaj, RodzajKolumny::Tekst);  // computed text stays text
+
+    // The number operators, and "= 300" finds the contractor whose rows add up to it.
+    const struct {
+        const char* op;
+        const char* wartosc;
+        QStringList nazwy;
+    } cases[] = {
+        {"=", "300", {QStringLiteral("Nowak")}},
+        {">", "100", {QStringLiteral("Nowak"), QStringLiteral("O'Brien")}},
+        {"<", "0", {QStringLiteral("kowal*")}},
+    };
+    db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        const QList<WarunekFiltra> w = {{QStringLiteral("Zapłacono"), k[1].wyrazenie, QString::fromLatin1(c.op), QString(),
+                                         QString::fromLatin1(c.wartosc), QStringLiteral("And")}};
+        lists::Filtr f;
+        ASSERT_EQ(lists::UtworzFiltr(w, k, QStringLiteral("sumy"), f), QString());
+        const lists::Zapytanie q = lists::Polacz(select, {}, {f}, QStringLiteral("towary.nazwa"));
+        auto rs = db_->OpenRecordset(q.sql + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::Snapshot, q.params);
+        QStringList nazwy;
+        for (; !rs->IsEOF(); rs->MoveNext()) nazwy << rs->Get(0).toString();
+        EXPECT_EQ(nazwy, c.nazwy);
+    }
 }
 
 TEST_F(Conditions, ATamperedOrMistypedConditionIsRefusedByNumberAndNothingIsBuilt) {

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocale>
+#include <QDate>
 
 namespace {
 
@@ -50,6 +52,40 @@ TEST_F(Find, RowsMatchByPolishLettersWithoutCaseInTheChosenFieldOrAny) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tekst);
         EXPECT_EQ(lists::SzukajWiersza(m, c.od, c.pole, QString::fromUtf8(c.tekst)), c.wiersz);
+    }
+}
+
+TEST_F(Find, AFieldIsComparedAsTheGridShowsIt) {
+    // Dates, amounts and yes/no as the grid shows them, not as the values' own texts.
+    liststest::CreateGoods(*db_, 0);
+    liststest::AddGood(*db_, 1, QStringLiteral("Pierwszy"), QStringLiteral("2024-06-01"), 1200, dao::Value(), false,
+                       QStringLiteral("A"));
+    liststest::AddGood(*db_, 2, QStringLiteral("Drugi"), QStringLiteral("2024-06-11"), 300, dao::Value(), true,
+                       QStringLiteral("B"));
+    auto w = OpenWindow();
+    lists::ListModel& m = *w->DataSource();
+    const QLocale l;
+    const QString grupa = l.groupSeparator();
+    struct Case {
+        QString tekst;
+        int pole;
+        int wiersz;
+    };
+    QList<Case> cases = {
+        {l.toString(QDate(2024, 6, 1), QLocale::ShortFormat), 2, 0},
+        {l.toString(QDate(2024, 6, 11), QLocale::ShortFormat), -1, 1},
+        {QStringLiteral("2024-06"), 2, -1},  // the stored form is not what the grid shows
+        {QStringLiteral("1") + grupa + QStringLiteral("200") + l.decimalPoint() + QStringLiteral("00"), 3, 0},
+        {QStringLiteral("300") + l.decimalPoint() + QStringLiteral("00"), -1, 1},
+        {QStringLiteral("tak"), 5, 1},
+        {QStringLiteral("Nie"), 5, 0},
+        {QStringLiteral("True"), 5, -1},
+    };
+    // A typed space finds the no-break space the grid groups digits with.
+    if (grupa.trimmed().isEmpty()) cases.append({QStringLiteral("1 200") + l.decimalPoint() + QStringLiteral("00"), 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tekst.toStdString());
+        EXPECT_EQ(lists::SzukajWiersza(m, 0, c.pole, c.tekst), c.wiersz);
     }
 }
 

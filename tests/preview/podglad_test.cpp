@@ -27,6 +27,14 @@ TEST(PodgladPola, TypedNumbersOfThePageAndZoomBoxes) {
         {"1e9", std::nullopt, std::nullopt},
         {"2,5", std::nullopt, std::nullopt},
         {"+2", std::nullopt, std::nullopt},
+        {"150.5", 150, 5},  // the zoom takes the whole part, the page the rounded value
+        {"2.6", 10, 3},
+        {"2.4", 10, 2},
+        {"0.6", 10, 1},
+        {"3.", 10, 3},
+        {"1.2.3", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"0.0", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

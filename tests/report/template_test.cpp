@@ -149,6 +149,9 @@ const Damage kDamaged[] = {
     {"negative", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<box Name=\"boxA\" Width=\"-5\"/>\n</section>\n</report>\n", 3, "boxA: negative Width: -5"},
     {"noDetails", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"PageHeader\" Height=\"300\"/>\n</report>\n", 0, "no details section"},
     {"outside", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" Left=\"9000\" Width=\"2000\" Height=\"200\"/>\n</section>\n</report>\n", 3, "txtA: the object lies outside its section"},
+    {"hugeMargin", "<report version=\"1\" LeftMargin=\"4294967296\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\"/>\n</report>\n", 1, "LeftMargin out of range: 4294967296"},
+    {"hugeColour", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" TextColor=\"0x1000000000\"/>\n</section>\n</report>\n", 3, "txtA: TextColor out of range"},
+    {"outsidePastTheIntegers", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" Left=\"2147483000\" Width=\"2147483000\" Height=\"200\"/>\n</section>\n</report>\n", 3, "txtA: the object lies outside its section"},
     {"noColumn", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<field Name=\"fldA\" Height=\"200\"/>\n</section>\n</report>\n", 3, "fldA: a field without a column"},
 };
 
@@ -170,7 +173,7 @@ TEST_F(TemplateTest, DamagedFilesNameFileLineAndFault) {
             EXPECT_TRUE(e.description.contains(where)) << e.description.toStdString();
             EXPECT_FALSE(report_.Loaded());
         }
-        EXPECT_EQ(loaded, d.line == 0 || QByteArray(d.name) == "outside") << d.name;
+        EXPECT_EQ(loaded, d.line == 0 || QByteArray(d.name).startsWith("outside")) << d.name;
     }
 }
 

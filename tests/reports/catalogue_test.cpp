@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "core/settings.h"
+#include "platform/report/report.h"
 #include "reports/catalogue.h"
 #include "reports/parameters.h"
 #include "session/session.h"
@@ -31,6 +32,27 @@ TEST(Katalog, CodesInOrderWithTheirTemplates) {
     // Exact comparison: another letter case is no code.
     EXPECT_EQ(ZnajdzKod(QStringLiteral("dokum")), nullptr);
     EXPECT_EQ(ZnajdzKod(QString()), nullptr);
+}
+
+TEST(Katalog, EachDocumentTemplateCarriesItsOwnTitle) {
+    // The title goes into the properties of every PDF written from the template.
+    const struct {
+        const char *nazwa, *tytul;
+    } dokumenty[] = {{"rapDOKUM1", "Umowa"}, {"rapDOKRC1", "Rachunek do umowy"}, {"rapDOKRS1", "Rachunek do umowy"}};
+    for (const auto& d : dokumenty) {
+        report::Report r;
+        r.Load(QStringLiteral(ZELMOR_TEMPLATES), QString::fromLatin1(d.nazwa));
+        EXPECT_EQ(r.Title, QString::fromUtf8(d.tytul)) << d.nazwa;
+    }
+}
+
+TEST(Katalog, ThePit8AFormsNameTheFlatRateTaxCollected) {
+    for (const char* nazwa : {"rapPIT8A", "rapPIT8A06"}) {
+        report::Report r;
+        r.Load(QStringLiteral(ZELMOR_TEMPLATES), QString::fromLatin1(nazwa));
+        EXPECT_EQ(r.Object(QStringLiteral("opiKwota26")).Text(), QStringLiteral("Pobrany zryczałtowany podatek dochodowy"))
+            << nazwa;
+    }
 }
 
 TEST(Katalog, TemplateRows) {

@@ -63,28 +63,30 @@ TEST_F(StylRecTest, StoredValuesConvertOrTakeTheDefault) {
     };
     const Przypadek przypadki[] = {
         {"RapRamStyl", "3", "3"},
-        {"RapRamStyl", "7", "1"},  // not offered: the default
-        {"RapRamStyl", "2", "1"},
-        {"RapRamStyl", "2.5", "1"},  // 2.5 rounds to 2, never offered
+        {"RapRamStyl", "2", "2"},  // not offered by the dialog, kept as another program stored it
+        {"RapRamStyl", "7", "7"},
+        {"RapRamStyl", "2.5", "2"},  // halves to even
         {"RapRamStyl", "3.5", "4"},
-        {"RapLinieStyl", "0", "0"},  // halves to even
+        {"RapRamStyl", "40000", "1"},  // beyond 16 bits: the default
+        {"RapLinieStyl", "0", "0"},
         {"RapRamGrub", "abc", "0"},
-        {"RapRamGrub", "15", "0"},
+        {"RapRamGrub", "15", "15"},
         {"RapRamGrub", "70", "70"},
-        {"RapRamCien", "2", "0"},
+        {"RapRamCien", "2", "2"},
         {"RapLogoRamka", "1", "1"},
         {"RapRamKolTla", "1", "1"},
         {"RapRamKolTla", "-2147483642", "-2147483642"},
-        {"RapRamKolTla", "-5", "16777215"},
-        {"RapRamKolTla", "99999999999", "16777215"},
+        {"RapRamKolTla", "-5", "-5"},
+        {"RapRamKolTla", "99999999999", "16777215"},  // beyond 32 bits
+        {"RapRamKolTla", "", "16777215"},
         {"RapLinieKolor", "255", "255"},
-        {"RapLinieKolor", "16777216", "0"},
+        {"RapLinieKolor", "16777216", "16777216"},
         {"RapLogoMiejsce", "Prawy", "Prawy"},
         {"RapLogoMiejsce", "", ""},
-        {"RapLogoMiejsce", "Srodek", "Lewy"},
+        {"RapLogoMiejsce", "Srodek", "Srodek"},
         {"RapEleTytulRap", "1,0,0,255", "1,0,0,255"},
-        {"RapEleTytulRap", "1,0", ""},
-        {"RapEleTytulRap", "a,b,c,d", ""},
+        {"RapEleTytulRap", "1,0", "1,0"},  // bold and black, as the print run reads it
+        {"RapEleTytulRap", "a,b,c,d", "a,b,c,d"},
         {"RapStandard", "0", "0"},
         {"RapStandard", "tak", "tak"},
     };

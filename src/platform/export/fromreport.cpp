@@ -2,6 +2,7 @@
 
 #include "platform/export/writers.h"
 #include "platform/report/layout.h"
+#include "platform/rtf/rtf.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -102,7 +103,15 @@ ExportSource FromReport(report::Report& r) {
     for (int row = 0; row < r.RecordCount(); ++row) {
         r.SetCurrentRecord(row);
         QList<Cell> record;
-        for (const report::ReportObject* f : fields) record.append({f->Value(), f->DisplayText()});
+        for (const report::ReportObject* f : fields) {
+            Cell cell{f->Value(), f->DisplayText()};
+            // A rich text field holds RTF; a data format takes the text it shows.
+            if (rtf::IsRtf(cell.text)) {
+                const QString plain = rtf::PlainText(cell.text);
+                cell = {plain, plain};
+            }
+            record.append(cell);
+        }
         source.data.records.append(record);
     }
     r.SetCurrentRecord(-1);

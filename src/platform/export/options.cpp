@@ -91,4 +91,18 @@ QString Filter(qint16 code) {
     return f ? QString::fromUtf8(f->description) + QLatin1Char('|') + QLatin1String(f->pattern) : QString();
 }
 
+QString WithExtension(const QString& plik, qint16 code) {
+    const Format* f = FindFormat(code);
+    if (!f || plik.isEmpty()) return plik;
+    const QString wlasne = QString::fromLatin1(f->pattern).mid(2);
+    const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
+    const QString obecne = kropka < 0 ? QString() : plik.mid(kropka + 1).toLower();
+    const bool html = wlasne == QLatin1String("html");
+    if (obecne == wlasne || (html && obecne == QLatin1String("htm"))) return plik;
+    bool znane = obecne == QLatin1String("htm") || (kropka >= 0 && obecne.isEmpty());
+    for (const qint16 c : {kPdf, kTsv, kCsv, kDif, kExcel80, kHtml32, kDosText, kWord, kRtf, kTabText, kXml})
+        if (const Format* g = FindFormat(c); g && QString::fromLatin1(g->pattern).mid(2) == obecne) znane = true;
+    return (znane ? plik.left(kropka) : plik) + QLatin1Char('.') + wlasne;
+}
+
 }  // namespace exporter

@@ -81,4 +81,9 @@ const Format* FindFormat(qint16 code);
 // "description|pattern", or empty for an unknown code.
 QString Filter(qint16 code);
 
+// The file name `plik` with the extension of format `code`: an extension of another known format
+// (".htm" counting as HTML) is replaced, a name without a known extension gets the format's one
+// after it. An unknown code leaves the name as it is.
+QString WithExtension(const QString& plik, qint16 code);
+
 }  // namespace exporter

@@ -60,7 +60,9 @@ Result WriteSeparated(const RapEksportOpcje& o, const ExportSource& source) {
         }
         out += QLatin1String("\r\n");
     }
-    return detail::SaveFile(o.DiskFileName, out.toUtf8());
+    // The byte-order mark makes spreadsheets read the file as UTF-8 rather than in the system's
+    // code page, which would garble the Polish letters.
+    return detail::SaveFile(o.DiskFileName, QByteArray("\xEF\xBB\xBF") + out.toUtf8());
 }
 
 Result WriteDif(const RapEksportOpcje& o, const ExportSource& source) {

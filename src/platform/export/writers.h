@@ -2,8 +2,12 @@
 // target's folder and puts it in place of the target only when it is complete: a failed export
 // leaves an existing file as it was.
 //
-// Text encodings: UTF-8 (without a byte-order mark) for every text format except MS-DOS text,
-// which is code page 852 with CR LF line ends; HTML declares UTF-8; RTF and Word are ASCII RTF.
+// Text encodings: UTF-8 for every text format except MS-DOS text, which is code page 852 with CR LF
+// line ends. CSV, TSV and the separated-text formats 7 and 9 begin with a UTF-8 byte-order mark, so
+// spreadsheets read their Polish letters as UTF-8 and not in the system's code page; DIF and XML
+// have none. HTML declares UTF-8; RTF and Word are ASCII RTF.
+//
+// A rich text field (RTF) is written by the data formats as the plain text it shows.
 //
 // Values: the character-separated formats 7 and 9 are "formatted" text and write what the report
 // shows. CSV, TSV and DIF write numbers and dates as plain values (a number with a decimal point and

@@ -7,9 +7,13 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 namespace report {
 
 namespace {
+
+constexpr qint64 kColourMax = 0xFFFFFFFFLL;
 
 const QSet<QString> kReportAttributes = {
     QStringLiteral("version"), QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Paper"),
@@ -66,8 +70,10 @@ struct Parser {
 
     QString text(const char* name) const { return xml.attributes().value(QLatin1String(name)).toString(); }
 
-    // A whole number; a colour may be written 0xBBGGRR.
-    qint64 number(const char* name, qint64 fallback, const QString& owner, bool nonNegative = true) {
+    // A whole number; a colour may be written 0xBBGGRR. One that its field cannot hold (an int, a
+    // colour up to 0xFFFFFFFF) is refused, never wrapped.
+    qint64 number(const char* name, qint64 fallback, const QString& owner, bool nonNegative = true,
+                  qint64 max = std::numeric_limits<int>::max()) {
         const QString t = text(name);
         if (t.isEmpty()) return fallback;
         bool ok = false;
@@ -78,6 +84,10 @@ struct Parser {
         }
         if (nonNegative && v < 0) {
             fault(owner, QStringLiteral("negative %1: %2").arg(QLatin1String(name)).arg(v));
+            return fallback;
+        }
+        if (v > max || v < std::numeric_limits<int>::min()) {
+            fault(owner, QStringLiteral("%1 out of range: %2").arg(QLatin1String(name), t));
             return fallback;
         }
         return v;
@@ -193,17 +203,17 @@ struct Parser {
         o->font.Bold = flag("Bold", n);
         o->font.Italic = flag("Italic", n);
         o->font.Underline = flag("Underline", n);
-        o->TextColor = quint32(number("TextColor", 0, n));
+        o->TextColor = quint32(number("TextColor", 0, n, true, kColourMax));
         o->CanGrow = flag("CanGrow", n);
-        o->BorderColor = quint32(number("BorderColor", 0, n));
+        o->BorderColor = quint32(number("BorderColor", 0, n, true, kColourMax));
         o->TopLineStyle = lineStyle("TopLineStyle", LineNone, n);
         o->BottomLineStyle = lineStyle("BottomLineStyle", LineNone, n);
         o->LeftLineStyle = lineStyle("LeftLineStyle", LineNone, n);
         o->RightLineStyle = lineStyle("RightLineStyle", LineNone, n);
         o->LineStyle = lineStyle("LineStyle", LineSingle, n);
         o->LineThickness = int(number("LineThickness", 20, n));
-        o->LineColor = quint32(number("LineColor", 0, n));
-        o->FillColor = number("FillColor", -1, n, false);
+        o->LineColor = quint32(number("LineColor", 0, n, true, kColourMax));
+        o->FillColor = number("FillColor", -1, n, false, kColourMax);
         o->HasDropShadow = flag("HasDropShadow", n);
         const QString align = text("Alignment");
         if (align.isEmpty() || align == QLatin1String("left")) o->Alignment = Qt::AlignLeft;
@@ -281,15 +291,16 @@ QList<Fault> CheckTemplateFile(const QString& path) {
         return false;
     };
     if (faults.isEmpty() && !has(SectionKind::Details)) faults.append({path, line, QString(), QStringLiteral("no details section")});
-    const int width = r.PrintableWidth();
-    const int height = int(r.PaperSize().height()) - r.TopMargin - r.BottomMargin;
+    const qint64 width = qint64(r.PaperSize().width()) - r.LeftMargin - r.RightMargin;
+    const qint64 height = qint64(r.PaperSize().height()) - r.TopMargin - r.BottomMargin;
     if (width <= 0 || height <= 0) faults.append({path, line, QString(), QStringLiteral("the margins leave no room on the paper")});
     QSet<QString> headers;
     for (const auto& s : r.Sections()) {
         if (s->kind == SectionKind::GroupHeader) headers.insert(s->groupColumn.toLower());
         if (s->Height > height) faults.append({path, s->line, s->Name, QStringLiteral("the section is taller than the page")});
         for (const auto& o : s->ReportObjects()) {
-            if (o->Right() > width || o->Bottom() > s->Height)
+            // In 64 bits: a position and a size near the integer limit must not wrap inside.
+            if (qint64(o->Left) + o->Width > width || qint64(o->Top) + o->Height > s->Height)
                 faults.append({path, o->line, o->Name,
                                QStringLiteral("the object lies outside its section (%1 x %2 twips)").arg(width).arg(s->Height)});
         }

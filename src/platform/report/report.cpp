@@ -1,6 +1,9 @@
 // The template object: loading, lookups by name, the data source and the values of fields.
 #include "platform/report/report.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/report/layout.h"
 #include "platform/report/loader.h"
 
@@ -131,7 +134,11 @@ QSizeF Report::PaperSize() const {
     return PaperOrientation == 2 ? a4.transposed() : a4;
 }
 
-int Report::PrintableWidth() const { return int(PaperSize().width()) - LeftMargin - RightMargin; }
+int Report::PrintableWidth() const {
+    // Margins a program set near the integer limit leave no room rather than wrap around.
+    const qint64 w = qint64(PaperSize().width()) - LeftMargin - RightMargin;
+    return int(std::clamp<qint64>(w, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 Section& Report::Sections(const QString& name) {
     for (auto& s : sections_)

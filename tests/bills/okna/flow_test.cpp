@@ -11,6 +11,8 @@
 #include "core/forms.h"
 #include "core/printrequest.h"
 #include "core/widgetForms.h"
+#include "definitions/numeracja.h"
+#include "core/state.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
@@ -27,6 +29,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <QApplication>
@@ -262,6 +265,83 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
     EXPECT_EQ(podglad, QStringLiteral("1/03/2019"));
     bills::UstawPodgladUmowy(nullptr);
+}
+
+TEST_F(BillFlowTest, TheSubjectBoxIsShownLockedAsTheOtherReadOnlyBoxes) {
+    core::state().KolorTla = QStringLiteral("12632256");  // a grey no box has of itself
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    auto* przedmiot = C<QPlainTextEdit>(f, "txtPrzedmiot");
+    EXPECT_TRUE(przedmiot->isReadOnly());
+    const QColor zablokowane = core::DisabledFieldColor();
+    EXPECT_EQ(C<QWidget>(f, "txtWartUmowy")->palette().color(QPalette::Base), zablokowane);
+    EXPECT_NE(zablokowane, QColor(Qt::white));
+    EXPECT_EQ(przedmiot->palette().color(QPalette::Base), zablokowane);
+    delete f.data();
+}
+
+TEST_F(BillFlowTest, TheBillListSortsOpensAndRefreshesAsTheContractList) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));
+    Rachunek(QStringLiteral("10/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 1));
+    auto* lista = new karUMRCH;
+    lista->show();
+    C<QLineEdit>(lista, "txtNumumo")->setText(QStringLiteral("1/03/2019"));
+    lista->KarRefresh(false);
+    const auto numery = [lista] {
+        QStringList n;
+        for (int r = 0; r < lista->DataSource()->rowCount(); ++r)
+            n << lista->DataSource()->Value(r, QStringLiteral("Numer")).toString();
+        return n;
+    };
+    const auto naglowek = [lista](int kolumna) {
+        lista->grid()->SetSelColumns(kolumna, kolumna);
+        emit lista->grid()->HeadClick(kolumna);
+    };
+    // "Numer" sorts by the numbers' values, newest first, then oldest first; "Data" by the date.
+    const QString n1 = QStringLiteral("1/03/2019"), n2 = QStringLiteral("2/03/2019"), n10 = QStringLiteral("10/03/2019");
+    naglowek(2);
+    EXPECT_EQ(numery(), (QStringList{n10, n2, n1}));
+    naglowek(2);
+    EXPECT_EQ(numery(), (QStringList{n1, n2, n10}));
+    naglowek(3);
+    EXPECT_EQ(lista->KarOrder, QStringLiteral("4 ASC"));
+    EXPECT_EQ(numery(), (QStringList{n10, n1, n2}));
+
+    // A double click corrects the row only when "Popraw2Click" asks for it.
+    const auto formularze = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<dokUMRCH*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    lista->grid()->SetCurrentRow(0);
+    for (const char* ustawienie : {"0", "1"}) {
+        core::state().Popraw2Click = QString::fromLatin1(ustawienie);
+        emit lista->grid()->DblClick();
+        EXPECT_EQ(formularze(), ustawienie[0] == '1' ? 1 : 0) << ustawienie;
+    }
+
+    // A month change drops the stored filter.
+    lists::Filtr zapisany;
+    zapisany.Gdzie(QStringLiteral("umrch.numer = ?"), {n2});
+    zapisany.opis = QStringLiteral("Numer = 2/03/2019; ");
+    zapisany.nazwa = QStringLiteral("Drugi");
+    lista->KarRefresh(true, zapisany);
+    ASSERT_EQ(lista->DataSource()->rowCount(), 1);
+    lista->MonthChange();
+    EXPECT_EQ(lista->DataSource()->rowCount(), 3);
+    EXPECT_FALSE(lista->FiltrOpis().contains(QStringLiteral("Numer = 2/03/2019")));
+
+    // "&Nowy" without a register offers the register wizard instead of a form on register 0.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<dokUMRCH*>(w)) w->close();
+    QCoreApplication::processEvents();
+    session::UstawRejestr({.RejestrId = 0});
+    const int pytania = int(user_->messages().size());
+    user_->queueMessage(ui::Answer::No);
+    lista->cmdNowy_Click();
+    ASSERT_EQ(int(user_->messages().size()), pytania + 1);
+    EXPECT_EQ(user_->messages().last().text, definitions::kPytanieORejestr);
+    EXPECT_EQ(formularze(), 0);
 }
 
 TEST_F(BillFlowTest, KeysAndRegisterChange) {

@@ -75,7 +75,15 @@ protected:
             d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->setText(plik);
             d->findChild<QCheckBox*>(QStringLiteral("cbMail"))->setChecked(poczta);
             d->cmdOK_Click();
-            if (d->isVisible()) d->reject();
+            // A failed export shows the dialog again, modal as before: it is cancelled then.
+            auto* czekaj = new QTimer(d);
+            czekaj->setInterval(0);
+            QObject::connect(czekaj, &QTimer::timeout, d, [d, czekaj] {
+                if (!d->isVisible()) return;
+                czekaj->stop();
+                d->reject();
+            });
+            czekaj->start();
         });
         QPushButton* przycisk = Przycisk("cmdExport");
         ASSERT_TRUE(przycisk->isEnabled());
@@ -152,6 +160,57 @@ TEST_F(PrintExportTest, AListWithoutRowsWritesNothingMailsNothingRemembersNothin
     EXPECT_EQ(user_->messages().last().text, QStringLiteral("Brak danych  - nie można utworzyć raportu."));
     EXPECT_TRUE(core::RegReportKeyRead(QStringLiteral("Eksport"), QStringLiteral("Format")).isEmpty());
     EXPECT_EQ(okno_->objReport, nullptr);
+}
+
+TEST_F(PrintExportTest, AFailedExportShowsTheDialogAgainUntilCancelled) {
+    lista_.filtr.Gdzie(QStringLiteral("swbio.Indbio = ?"), {-1});
+    int pokazany = 0;
+    QTimer::singleShot(0, okno_, [&] {
+        auto* d = qobject_cast<rapExport*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<controls::QorCombo*>(QStringLiteral("cmbFormat"))->setValue(kCsv);
+        d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->setText(dir_.file(QStringLiteral("pusta.csv")));
+        d->cmdOK_Click();
+        // Modal again, with the user's choices, until cancelled.
+        auto* czekaj = new QTimer(d);
+        czekaj->setInterval(0);
+        QObject::connect(czekaj, &QTimer::timeout, d, [&, d, czekaj] {
+            if (!d->isVisible()) return;
+            czekaj->stop();
+            ++pokazany;
+            EXPECT_EQ(QApplication::activeModalWidget(), d);
+            EXPECT_EQ(d->findChild<controls::QorCombo*>(QStringLiteral("cmbFormat"))->Value().toInt(), kCsv);
+            EXPECT_EQ(d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->Text(),
+                      dir_.file(QStringLiteral("pusta.csv")));
+            d->reject();
+        });
+        czekaj->start();
+    });
+    Przycisk("cmdExport")->click();
+    EXPECT_EQ(pokazany, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintExportTest, TheFileTakesTheFormatsExtensionAndTheUserIsToldWhere) {
+    Eksportuj(kHtml32, dir_.file(QStringLiteral("lista.csv")));
+    const QString plik = dir_.file(QStringLiteral("lista.html"));
+    EXPECT_FALSE(QFile::exists(dir_.file(QStringLiteral("lista.csv"))));
+    EXPECT_TRUE(exporttest::ReadAll(plik).startsWith("<!DOCTYPE html>"));
+    ASSERT_FALSE(user_->messages().isEmpty());
+    EXPECT_EQ(user_->messages().last().text, QStringLiteral("Raport został zapisany w pliku: ") + plik);
+}
+
+TEST_F(PrintExportTest, SendWithoutAMailProgramSaysSoAndWhereThePdfIs) {
+    core::state().FolderRoboczy = dir_.path();
+    core::state().BezMAPI = QString();
+    user_->queueProcessResult(-1);
+    Przycisk("cmdWyslij")->click();
+    const QString plik = dir_.file(QStringLiteral("Raport.pdf"));
+    EXPECT_TRUE(exporttest::ReadAll(plik).startsWith("%PDF"));
+    ASSERT_FALSE(user_->messages().isEmpty());
+    const QString tekst = user_->messages().last().text;
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można otworzyć programu poczty elektronicznej."))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.endsWith(QStringLiteral("Raport został zapisany w pliku: ") + plik)) << tekst.toStdString();
 }
 
 TEST_F(PrintExportTest, SendWritesThePdfThroughTheSameRecordWithOnePage) {

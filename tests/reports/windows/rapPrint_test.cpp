@@ -2,13 +2,21 @@
 #include "core/state.h"
 #include "mainwindow/commands.h"
 #include "platform/controls/qorlist.h"
+#include "platform/controls/qorparam.h"
+#include "reports/catalogue.h"
 #include "reports/fixture.h"
 #include "reports/listquery.h"
 #include "reports/mailpdf.h"
 #include "reports/rapPrint.h"
 #include "reports/widgetCommands.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -164,6 +172,63 @@ TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
         // The error report speaks for itself; the run's own messages are checked.
         if (p.blad.isEmpty()) EXPECT_EQ(teksty, QStringList{p.komunikat});
         EXPECT_EQ(errors_, p.blad.isEmpty() ? QStringList() : QStringList{p.blad});
+    }
+}
+
+TEST_F(RapPrintTest, OneGridRowPerParameterOnEveryCodeAndPage) {
+    // Row i is parameter i: the grid is read back by position, so a second copy of the rows would
+    // leave what the user types in it unread.
+    const auto sprawdz = [](rapPrint& o, const reports::KodKatalogu& k) {
+        auto* siatka = o.findChild<controls::QorParam*>(QStringLiteral("parParam"));
+        ASSERT_NE(siatka, nullptr);
+        ASSERT_EQ(siatka->Rows() - 1, k.parametry.size());
+        for (int i = 1; i < siatka->Rows(); ++i) {
+            siatka->setRow(i);
+            EXPECT_EQ(siatka->Caption(), k.parametry[i - 1].etykieta) << i;
+        }
+    };
+    for (const reports::KodKatalogu& k : reports::Katalog()) {
+        SCOPED_TRACE(k.kod.toStdString());
+        // The document page, the list page and back, and a report caption with its own page.
+        Drukuj(k.kod, k.kod, QStringLiteral("Wydruk - ") + k.kod);
+        rapPrint& o = Okno();
+        sprawdz(o, k);
+        o.toolRap_Click(3);
+        sprawdz(o, k);
+        o.toolRap_Click(1);
+        sprawdz(o, k);
+        Drukuj(QString(), k.kod, QStringLiteral("Raport - ") + k.kod);
+        sprawdz(Okno(), k);
+        Okno().toolRap_Click(2);
+        sprawdz(Okno(), k);
+    }
+}
+
+TEST_F(RapPrintTest, AnulujEscAndTheCloseBoxCloseTheShownDialog) {
+    const struct {
+        const char* sposob;
+        std::function<void(rapPrint&)> zamknij;
+    } przypadki[] = {
+        {"Anuluj", [](rapPrint& o) { o.findChild<QPushButton*>(QStringLiteral("cmdAnuluj"))->click(); }},
+        {"Esc",
+         [](rapPrint& o) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&o, &esc);
+         }},
+        {"close box", [](rapPrint& o) { o.close(); }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sposob);
+        core::PrintRequest r{QString(), QStringLiteral("UMNOT"), QStringLiteral("Raport - Nota księgowa")};
+        core::ReportPrint(nullptr, r);
+        QPointer<rapPrint> o = rapPrint::Instance();
+        ASSERT_TRUE(o);
+        ASSERT_TRUE(o->isVisible());
+        p.zamknij(*o);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(o.isNull() || !o->isVisible());
+        EXPECT_EQ(rapPrint::Instance(), nullptr);
+        if (o) delete o.data();
     }
 }
 
