@@ -22,10 +22,27 @@ PanelBazy::PanelBazy(QWidget* owner, const QString& defragTekst, const QString& 
     txtKopiaFolder = Nazwany(new controls::QorClick(owner), "txtKopiaFolder");
     txtKopiaFolder->setButtonText(QStringLiteral("Przeglądaj..."));
     if (dzienna) cbKopiadzien = Nazwany(new QCheckBox(QStringLiteral("Twórz dzienne pliki kopii"), owner), "cbKopiadzien");
-    for (QLineEdit* data : {txtDefragData, txtKopiaData}) {
-        data->setReadOnly(true);
-        core::ControlEnable(data, false);
-    }
+    for (QLineEdit* data : {txtDefragData, txtKopiaData}) data->setReadOnly(true);
+    wiaz(owner);
+}
+
+PanelBazy::PanelBazy(QWidget* owner) {
+    const auto znajdz = [owner]<class T>(T*& w, const char* nazwa) { w = owner->findChild<T*>(QString::fromLatin1(nazwa)); };
+    znajdz(cbDefrag, "cbDefrag");
+    znajdz(txtDefragDni, "txtDefragDni");
+    znajdz(cbDejragPot, "cbDejragPot");
+    znajdz(txtDefragData, "txtDefragData");
+    znajdz(cbKopia, "cbKopia");
+    znajdz(txtKopiadni, "txtKopiadni");
+    znajdz(cbKopiaPot, "cbKopiaPot");
+    znajdz(txtKopiaData, "txtKopiaData");
+    znajdz(txtKopiaFolder, "txtKopiaFolder");
+    znajdz(cbKopiadzien, "cbKopiadzien");
+    wiaz(owner);
+}
+
+void PanelBazy::wiaz(QWidget* owner) {
+    for (QLineEdit* data : {txtDefragData, txtKopiaData}) core::ControlEnable(data, false);
     controls::QorClick* folder = txtKopiaFolder;
     QObject::connect(folder, &controls::QorClick::ButtonClick, owner, [owner, folder] {
         QString start = folder->Text();

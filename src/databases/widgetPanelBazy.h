@@ -30,9 +30,15 @@ struct PanelBazy {
     // their captions; the dates are locked and shown disabled; the folder's button browses.
     PanelBazy() = default;
     PanelBazy(QWidget* owner, const QString& defragTekst, const QString& kopiaTekst, bool dzienna);
+    // The controls drawn in `owner`'s form, found by their names (cbKopiadzien may be missing);
+    // the dates are shown disabled and the folder's button browses.
+    explicit PanelBazy(QWidget* owner);
 
     void pokaz(const UstawieniaBazy& u) const;
     UstawieniaBazy wartosci() const;
+
+private:
+    void wiaz(QWidget* owner);
 };
 
 }  // namespace databases
