@@ -1,5 +1,6 @@
 #include "databases/dlgBazaDostep.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgBazaDostep.h"
 
 #include "core/errorshow.h"
 #include "databases/login.h"
@@ -7,11 +8,8 @@
 #include "session/rejestry.h"
 #include "session/session.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace databases {
 namespace {
@@ -19,40 +17,22 @@ int twips(int t) { return t * 96 / 1440; }
 }  // namespace
 
 dlgBazaDostep::dlgBazaDostep(QWidget* parent)
-    : QDialog(parent, kOknoDialogu) {
-    setObjectName(QStringLiteral("dlgBazaDostep"));
-    setWindowTitle(kDostepTytul);
-    txtUser = new QLineEdit(this);
-    txtUser->setObjectName(QStringLiteral("txtUser"));
-    txtUser->setReadOnly(true);
-    parDostep = new controls::QorParam(this);
-    parDostep->setObjectName(QStringLiteral("parDostep"));
+    : QDialog(parent, kOknoDialogu), ui(std::make_unique<Ui::dlgBazaDostep>()) {
+    ui->setupUi(this);
+    txtUser = ui->txtUser;
+    parDostep = ui->parDostep;
+    cmbOk = ui->cmbOk;
+    cbAnuluj = ui->cbAnuluj;
     parDostep->setColumnTitles(QStringLiteral("Rodzaj: Nazwa rejestru"), QStringLiteral("Dostęp"));
     parDostep->setCaptionWidth(twips(3600));
-    cmbOk = new QPushButton(QStringLiteral("OK"), this);
-    cmbOk->setObjectName(QStringLiteral("cmbOk"));
-    cmbOk->setDefault(true);
-    cbAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    cbAnuluj->setObjectName(QStringLiteral("cbAnuluj"));
-
-    auto* user = new QHBoxLayout;
-    user->addWidget(new QLabel(QStringLiteral("Użytkownik:"), this));
-    user->addWidget(txtUser, 1);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(cmbOk);
-    przyciski->addWidget(cbAnuluj);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(user);
-    uklad->addWidget(parDostep, 1);
-    uklad->addLayout(przyciski);
-    resize(twips(6435), twips(4575));
 
     connect(cmbOk, &QPushButton::clicked, this, [this] {
         if (DostepZapisz()) accept();
     });
     connect(cbAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+dlgBazaDostep::~dlgBazaDostep() = default;
 
 void dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso) {
     indoso_ = indoso;

@@ -5,11 +5,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
 
 namespace controls {
 class QorParam;
+}
+
+namespace Ui {
+class dlgBazaDostep;
 }
 
 namespace databases {
@@ -19,6 +25,7 @@ class dlgBazaDostep : public QDialog {
 
 public:
     explicit dlgBazaDostep(QWidget* parent = nullptr);
+    ~dlgBazaDostep() override;
 
     // Fills the dialog for the user `indoso` of program `indprg`; `nazoso` is the user's entry
     // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown.
@@ -32,6 +39,7 @@ public:
     QPushButton* cbAnuluj;
 
 private:
+    std::unique_ptr<Ui::dlgBazaDostep> ui;
     QString indoso_;
 };
 

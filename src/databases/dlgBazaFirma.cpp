@@ -1,5 +1,6 @@
 #include "databases/dlgBazaFirma.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgBazaFirma.h"
 
 #include "core/database.h"
 #include "core/errorshow.h"
@@ -14,8 +15,6 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,13 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace databases {
 namespace {
-
-// Twips of the original layout in pixels at 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
 
 const int kZakladkaAdres = 1;
 
@@ -61,148 +56,35 @@ private:
     QPushButton* domyslny_;
 };
 
-QWidget* strona(QTabWidget* tab, const QString& nazwa, const QString& tytul, QFormLayout*& uklad) {
-    auto* w = new QWidget(tab);
-    w->setObjectName(nazwa);
-    uklad = new QFormLayout(w);
-    tab->addTab(w, tytul);
-    return w;
-}
-
 }  // namespace
 
 dlgBazaFirma::dlgBazaFirma(QWidget* parent)
-    : QDialog(parent, kOknoDialogu) {
-    setObjectName(QStringLiteral("dlgBazaFirma"));
-    setWindowTitle(kFirmaTytul);
-
-    cmdZapisz = new QPushButton(QStringLiteral("OK"), this);
-    cmdZapisz->setObjectName(QStringLiteral("cmdZapisz"));
-    cmdZapisz->setDefault(true);
-    cmdZamknij = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdZamknij->setObjectName(QStringLiteral("cmdZamknij"));
-    cmdZastosuj = new QPushButton(QStringLiteral("&Zastosuj"), this);
-    cmdZastosuj->setObjectName(QStringLiteral("cmdZastosuj"));
-
-    tabDane = new QTabWidget(this);
-    tabDane->setObjectName(QStringLiteral("tabDane"));
-    auto linia = [this](const QString& kontrolka, int szerokosc) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(kontrolka);
-        e->setMaxLength(szerokosc);
-        pola_.insert(kontrolka, e);
-        return e;
-    };
-    auto dodaj = [&](QFormLayout* uklad, const QString& etykieta, const QString& kontrolka) {
-        for (const PoleFirmy& p : PolaFirmy())
-            if (p.kontrolka == kontrolka) uklad->addRow(etykieta, linia(kontrolka, p.szerokosc));
-    };
-
-    // Tab 0: identification.
-    QFormLayout* f = nullptr;
-    strona(tabDane, QStringLiteral("tabIdent"), QStringLiteral("Dane &identyfikacyjne"), f);
-    obFirma = new QRadioButton(QStringLiteral("Płatnik nie będący osobą &fizyczną"), this);
-    obFirma->setObjectName(QStringLiteral("obFirma"));
-    obFirma->setChecked(true);
-    obOsoba = new QRadioButton(QStringLiteral("&Osoba fizyczna"), this);
-    obOsoba->setObjectName(QStringLiteral("obOsoba"));
-    auto* opcje = new QHBoxLayout;
-    opcje->addWidget(obFirma);
-    opcje->addWidget(obOsoba);
-    f->addRow(opcje);
-    labNazwa = new QLabel(QStringLiteral("&Pełna nazwa firmy"), this);
-    labNazwa->setObjectName(QStringLiteral("labNazwa"));
-    txtNazwa = new QPlainTextEdit(this);
-    txtNazwa->setObjectName(QStringLiteral("txtNazwa"));
-    txtNazwa->setFixedHeight(twips(700));
+    : QDialog(parent, kOknoDialogu), ui(std::make_unique<Ui::dlgBazaFirma>()) {
+    ui->setupUi(this);
+    cmdZapisz = ui->cmdZapisz;
+    cmdZamknij = ui->cmdZamknij;
+    cmdZastosuj = ui->cmdZastosuj;
+    tabDane = ui->tabDane;
+    obFirma = ui->obFirma;
+    obOsoba = ui->obOsoba;
+    labNazwa = ui->labNazwa;
+    txtNazwa = ui->txtNazwa;
+    txtDataur = ui->txtDataur;
+    cmbDokRodzaj = ui->cmbDokRodzaj;
+    cmbIndusk = ui->cmbIndusk;
+    picLogo = ui->picLogo;
+    cmdLogo = ui->cmdLogo;
+    cmdLogoUsun = ui->cmdLogoUsun;
+    txtSygnatura = ui->txtSygnatura;
+    for (const PoleFirmy& p : PolaFirmy())
+        if (auto* e = findChild<QLineEdit*>(p.kontrolka)) {
+            e->setMaxLength(p.szerokosc);
+            pola_.insert(p.kontrolka, e);
+        }
     new WieleLinii(txtNazwa, 255, cmdZapisz);
-    labNazwa->setBuddy(txtNazwa);
-    f->addRow(labNazwa, txtNazwa);
-    dodaj(f, QStringLiteral("Nazwa &skrócona"), QStringLiteral("txtSkrot"));
-    dodaj(f, QStringLiteral("NIP"), QStringLiteral("txtNIP"));
-    dodaj(f, QStringLiteral("NIP unijny"), QStringLiteral("txtNIPU"));
-    dodaj(f, QStringLiteral("Regon"), QStringLiteral("txtRegon"));
-    txtDataur = new controls::QorDate(this);
-    txtDataur->setObjectName(QStringLiteral("txtDataur"));
-    f->addRow(QStringLiteral("Data urodzenia"), txtDataur);
-    dodaj(f, QStringLiteral("PESEL"), QStringLiteral("txtPESEL"));
-    cmbDokRodzaj = new controls::QorCombo(this);
-    cmbDokRodzaj->setObjectName(QStringLiteral("cmbDokRodzaj"));
-    cmbDokRodzaj->setAllowNull(false);
-    f->addRow(QStringLiteral("Rodzaj dokumentu"), cmbDokRodzaj);
-    dodaj(f, QStringLiteral("Seria i numer"), QStringLiteral("txtDokNumer"));
-
-    // Tab 1: address (its caption follows the person/company switch).
-    strona(tabDane, QStringLiteral("tabAdres"), QStringLiteral("A&dres"), f);
-    const std::pair<const char*, const char*> adres[] = {
-        {"K&raj", "txtKraj"},         {"Województwo", "txtWojewodztwo"}, {"Powiat", "txtPowiat"},
-        {"Gmina", "txtGmina"},        {"Ulica", "txtUlica"},             {"Nr domu", "txtNrdomu"},
-        {"Nr lokalu", "txtNrlokalu"}, {"Kod pocztowy", "txtKod"},        {"Miejscowość", "txtMiejscowosc"},
-        {"Poczta", "txtPoczta"}};
-    for (const auto& [etykieta, kontrolka] : adres) dodaj(f, QString::fromUtf8(etykieta), QString::fromLatin1(kontrolka));
-    cmbIndusk = new controls::QorCombo(this);
-    cmbIndusk->setObjectName(QStringLiteral("cmbIndusk"));
+    new WieleLinii(txtSygnatura, 255, cmdZapisz);
     cmbIndusk->setSql(QStringLiteral("SELECT indusk, nazwa FROM swusk ORDER BY nazwa"));
     cmbIndusk->setSlownik(QStringLiteral("SWUSK"));
-    cmbIndusk->setAllowNull(true);
-    cmbIndusk->setNullString(QStringLiteral("(brak)"));
-    f->addRow(QStringLiteral("Urząd skarbowy"), cmbIndusk);
-
-    // Tab 2: contact.
-    strona(tabDane, QStringLiteral("tabKontakt"), QStringLiteral("&Kontakt"), f);
-    dodaj(f, QStringLiteral("&Telefon"), QStringLiteral("txtTelefon"));
-    dodaj(f, QStringLiteral("Faks"), QStringLiteral("txtFaks"));
-    dodaj(f, QStringLiteral("Strona internetowa firmy (www...)"), QStringLiteral("txtWww"));
-    dodaj(f, QStringLiteral("Adres poczty elektronicznej firmy"), QStringLiteral("txtEmail"));
-
-    // Tab 3: heading lines and logo.
-    strona(tabDane, QStringLiteral("tabNaglowek"), QStringLiteral("&Nagłówek, logo"), f);
-    dodaj(f, QStringLiteral("Linia &1 (Nazwa firmy)"), QStringLiteral("txtNaglowek1"));
-    dodaj(f, QStringLiteral("Linia &2 (Adres siedziby)"), QStringLiteral("txtNaglowek2"));
-    dodaj(f, QStringLiteral("Linia &3 (Telefon, faks, inne)"), QStringLiteral("txtNaglowek3"));
-    picLogo = new QLabel(this);
-    picLogo->setObjectName(QStringLiteral("picLogo"));
-    picLogo->setFixedSize(twips(2205), twips(1125));
-    picLogo->setFrameShape(QFrame::Box);
-    picLogo->setScaledContents(true);
-    auto* labLogo = new QLabel(QStringLiteral("Logo firmy. Pliki: *.bmp, *.wmf, *.jpeg. Dla zachowania kształtu logo "
-                                              "powinno być w formacie 2:1 (Szer.:Wys.)."),
-                               this);
-    labLogo->setObjectName(QStringLiteral("labLogo"));
-    labLogo->setWordWrap(true);
-    cmdLogo = new QPushButton(QStringLiteral("&Wczytaj..."), this);
-    cmdLogo->setObjectName(QStringLiteral("cmdLogo"));
-    cmdLogoUsun = new QPushButton(QStringLiteral("&Usuń"), this);
-    cmdLogoUsun->setObjectName(QStringLiteral("cmdLogoUsun"));
-    auto* przyciskiLogo = new QVBoxLayout;
-    przyciskiLogo->addWidget(labLogo);
-    przyciskiLogo->addWidget(cmdLogo);
-    przyciskiLogo->addWidget(cmdLogoUsun);
-    auto* logo = new QHBoxLayout;
-    logo->addWidget(picLogo);
-    logo->addLayout(przyciskiLogo, 1);
-    f->addRow(logo);
-
-    // Tab 4: other.
-    strona(tabDane, QStringLiteral("tabInne"), QStringLiteral("&Inne"), f);
-    auto* labSygnatura = new QLabel(QStringLiteral("&Sygnatura opłaty za przesyłkę - nadruk na kopercie"), this);
-    txtSygnatura = new QPlainTextEdit(this);
-    txtSygnatura->setObjectName(QStringLiteral("txtSygnatura"));
-    new WieleLinii(txtSygnatura, 255, cmdZapisz);
-    labSygnatura->setBuddy(txtSygnatura);
-    f->addRow(labSygnatura);
-    f->addRow(txtSygnatura);
-    f->addRow(new QLabel(QStringLiteral("Nowa linia: Ctrl + Enter"), this));
-
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(cmdZapisz);
-    przyciski->addWidget(cmdZamknij);
-    przyciski->addWidget(cmdZastosuj);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(tabDane);
-    uklad->addLayout(przyciski);
-    uklad->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdZapisz, &QPushButton::clicked, this, [this] {
         if (Zapisz()) accept();
@@ -248,6 +130,8 @@ dlgBazaFirma::dlgBazaFirma(QWidget* parent)
     cmdZastosuj->setEnabled(false);
     core::MousePointerDefault();
 }
+
+dlgBazaFirma::~dlgBazaFirma() = default;
 
 QWidget* dlgBazaFirma::kontrolka(const QString& nazwa) const {
     if (nazwa == QLatin1String("txtNazwa")) return txtNazwa;

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,6 +21,10 @@ class QorCombo;
 class QorDate;
 }  // namespace controls
 
+namespace Ui {
+class dlgBazaFirma;
+}
+
 namespace databases {
 
 class dlgBazaFirma : public QDialog {
@@ -26,6 +32,7 @@ class dlgBazaFirma : public QDialog {
 
 public:
     explicit dlgBazaFirma(QWidget* parent = nullptr);
+    ~dlgBazaFirma() override;
 
     // The envelope imprint from dbpar into its box.
     Q_INVOKABLE void OdczytPar();
@@ -63,6 +70,7 @@ private:
     void pokazLogo(const QByteArray& dane);
     QWidget* kontrolka(const QString& nazwa) const;
 
+    std::unique_ptr<Ui::dlgBazaFirma> ui;
     QHash<QString, QLineEdit*> pola_;
     LogoZmiana logo_;
     QPointer<QWidget> slownik_;

@@ -1,5 +1,6 @@
 #include "databases/dlgBazaRejestr.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgBazaRejestr.h"
 
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -17,85 +18,27 @@
 #include "platform/ui/ui.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace databases {
 dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
-    : QDialog(parent, kOknoDialogu) {
-    setObjectName(QStringLiteral("dlgBazaRejestr"));
-    setWindowTitle(kBazyRejestrTytul);
-    lbBazy = Nazwany(new controls::QorListCheck(this), "lbBazy");
-    lstProgramy = Nazwany(new QListWidget(this), "lstProgramy");
-    cmdDodaj = Nazwany(new QPushButton(QStringLiteral("&Dodaj"), this), "cmdDodaj");
-    cmdUsun = Nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
-    tabWlas = Nazwany(new QTabWidget(this), "tabWlas");
-    auto* ogolne = new QWidget(tabWlas);
-    tabWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
-    auto* f = new QFormLayout(ogolne);
-    txtFolderBazy = Nazwany(new QLineEdit(this), "txtFolderBazy");
-    txtFolderBazy->setReadOnly(true);
-    f->addRow(QStringLiteral("Plik bazy"), txtFolderBazy);
-    panel = PanelBazy(this, QStringLiteral("Defragmenuj bazę co"), QStringLiteral("Wykonuj kopię bazy co"), false);
-    auto* defrag = new QGroupBox(QStringLiteral("Defragmentacja"), this);
-    auto* fd = new QGridLayout(defrag);
-    fd->addWidget(panel.cbDefrag, 0, 0);
-    fd->addWidget(panel.txtDefragDni, 0, 1);
-    fd->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    fd->addWidget(panel.cbDejragPot, 1, 0, 1, 3);
-    fd->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
-    fd->addWidget(panel.txtDefragData, 2, 1, 1, 2);
-    f->addRow(defrag);
-    auto* kopia = new QGroupBox(QStringLiteral("Archiwizacja"), this);
-    auto* fk = new QGridLayout(kopia);
-    fk->addWidget(panel.cbKopia, 0, 0);
-    fk->addWidget(panel.txtKopiadni, 0, 1);
-    fk->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    fk->addWidget(panel.cbKopiaPot, 1, 0, 1, 3);
-    fk->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 2, 0);
-    fk->addWidget(panel.txtKopiaData, 2, 1, 1, 2);
-    fk->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 3, 0);
-    fk->addWidget(panel.txtKopiaFolder, 3, 1, 1, 2);
-    f->addRow(kopia);
-    labNieAktywna = Nazwany(new QLabel(QStringLiteral("Wskazanie do bazy nieaktywne. Baza nie będzie otwierana przy "
-                                                      "uruchamianiu programów pakietu Brenvo Firma."),
-                                       this),
-                            "labNieAktywna");
-    labNieAktywna->setWordWrap(true);
+    : QDialog(parent, kOknoDialogu), ui(std::make_unique<Ui::dlgBazaRejestr>()) {
+    ui->setupUi(this);
+    lbBazy = ui->lbBazy;
+    lstProgramy = ui->lstProgramy;
+    cmdDodaj = ui->cmdDodaj;
+    cmdUsun = ui->cmdUsun;
+    tabWlas = ui->tabWlas;
+    txtFolderBazy = ui->txtFolderBazy;
+    panel = PanelBazy(this);
+    labNieAktywna = ui->labNieAktywna;
     labNieAktywna->hide();
-    cmdZapisz = Nazwany(new QPushButton(QStringLiteral("&OK"), this), "cmdZapisz");
-    cmdZapisz->setDefault(true);
-    cmdZamknij = Nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cmdZamknij");
-
-    auto* lewa = new QVBoxLayout;
-    lewa->addWidget(lbBazy, 2);
-    lewa->addWidget(new QLabel(QStringLiteral("Struktury danych dla programów"), this));
-    lewa->addWidget(lstProgramy, 1);
-    auto* przyciskiListy = new QHBoxLayout;
-    przyciskiListy->addWidget(cmdDodaj);
-    przyciskiListy->addWidget(cmdUsun);
-    lewa->addLayout(przyciskiListy);
-    auto* prawa = new QVBoxLayout;
-    prawa->addWidget(tabWlas);
-    prawa->addWidget(labNieAktywna);
-    auto* gora = new QHBoxLayout;
-    gora->addLayout(lewa);
-    gora->addLayout(prawa, 1);
-    auto* dol = new QHBoxLayout;
-    dol->addStretch(1);
-    dol->addWidget(cmdZapisz);
-    dol->addWidget(cmdZamknij);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addLayout(gora);
-    uklad->addLayout(dol);
+    cmdZapisz = ui->cmdZapisz;
+    cmdZamknij = ui->cmdZamknij;
 
     connect(lbBazy, &controls::QorListCheck::Click, this, &dlgBazaRejestr::klik);
     connect(lbBazy, &controls::QorListCheck::ItemCheck, this, [this](int index) {
@@ -122,6 +65,8 @@ dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
     OdczytProgramowBazy(biezacy >= 0 ? bazy_[biezacy].sciezka : QString());
     core::MousePointerDefault();
 }
+
+dlgBazaRejestr::~dlgBazaRejestr() = default;
 
 void dlgBazaRejestr::OdczytListy() {
     bazy_ = BazyZarejestrowane();

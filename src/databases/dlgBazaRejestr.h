@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,10 @@ class QorClick;
 class QorListCheck;
 }  // namespace controls
 
+namespace Ui {
+class dlgBazaRejestr;
+}
+
 namespace databases {
 
 class dlgBazaRejestr : public QDialog {
@@ -26,6 +32,7 @@ class dlgBazaRejestr : public QDialog {
 
 public:
     explicit dlgBazaRejestr(QWidget* parent = nullptr);
+    ~dlgBazaRejestr() override;
 
     void OdczytListy();
     void OdczytParametry();
@@ -48,6 +55,7 @@ public:
 
 private:
     void klik();
+    std::unique_ptr<Ui::dlgBazaRejestr> ui;
     QList<BazaZarejestrowana> bazy_;
     QString pokazany_;  // the key the panel belongs to; empty: none
 };

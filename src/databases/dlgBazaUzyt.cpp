@@ -1,5 +1,6 @@
 #include "databases/dlgBazaUzyt.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgBazaUzyt.h"
 
 #include "core/errorshow.h"
 #include "core/forms.h"
@@ -17,118 +18,53 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace databases {
 namespace {
 
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
 
-
-QLineEdit* linia(QWidget* owner, const char* nazwa, int szerokosc) {
-    auto* e = Nazwany(new QLineEdit(owner), nazwa);
-    e->setMaxLength(szerokosc);
-    return e;
-}
-
-controls::QorList* lista(QWidget* owner, const char* nazwa, const QString& sql, const QString& slownik) {
-    auto* l = Nazwany(new controls::QorList(owner), nazwa);
-    l->setSql(sql);
-    l->setSlownik(slownik);
-    return l;
-}
-
 }  // namespace
 
 dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     : QDialog(parent, kOknoDialogu),
-      db_(session::state().BazaDanych) {
-    setObjectName(QStringLiteral("dlgBazaUzyt"));
-    setWindowTitle(kUzytTytul);
-    tabUzyt = Nazwany(new QTabWidget(this), "tabUzyt");
-
-    // Tab 1: the users of the database.
-    auto* baza = new QWidget(tabUzyt);
-    tabUzyt->addTab(baza, QStringLiteral("Użytkownicy &bazy"));
-    lstUzytBazy = lista(this, "lstUzytBazy", UzytkownicyBazySql(), QString());
-    auto* wlas = Nazwany(new QTabWidget(this), "tabWlas");
-    auto* ogolne = new QWidget(wlas);
-    wlas->addTab(ogolne, QStringLiteral("&Ogólne"));
-    auto* f = new QFormLayout(ogolne);
-    txtIndoso = linia(this, "txtIndoso", 2);
-    f->addRow(QStringLiteral("&Symbol"), txtIndoso);
-    cbAktywny = Nazwany(new QCheckBox(QStringLiteral("Aktywny"), this), "cbAktywny");
-    f->addRow(cbAktywny);
-    txtImie = linia(this, "txtImie", 30);
-    f->addRow(QStringLiteral("Imię"), txtImie);
-    txtNazwisko = linia(this, "txtNazwisko", 20);
-    f->addRow(QStringLiteral("Nazwisko"), txtNazwisko);
-    labIndkom = Nazwany(new QLabel(QStringLiteral("Dział firmy"), this), "labIndkom");
-    cmbIndkom = Nazwany(new controls::QorCombo(this), "cmbIndkom");
+      db_(session::state().BazaDanych),
+      ui(std::make_unique<Ui::dlgBazaUzyt>()) {
+    ui->setupUi(this);
+    tabUzyt = ui->tabUzyt;
+    lstUzytBazy = ui->lstUzytBazy;
+    txtIndoso = ui->txtIndoso;
+    cbAktywny = ui->cbAktywny;
+    txtImie = ui->txtImie;
+    txtNazwisko = ui->txtNazwisko;
+    labIndkom = ui->labIndkom;
+    cmbIndkom = ui->cmbIndkom;
+    cbAdmin = ui->cbAdmin;
+    cmdHaslo = ui->cmdHaslo;
+    txtTelefon = ui->txtTelefon;
+    txtEmail = ui->txtEmail;
+    cmdNowy = ui->cmdNowy;
+    cmdUsun = ui->cmdUsun;
+    cmdDodaj = ui->cmdDodaj;
+    lstUzytBazy2 = ui->lstUzytBazy2;
+    cmdWpiszUrz = ui->cmdWpiszUrz;
+    cmdUsunUrz = ui->cmdUsunUrz;
+    lstUzytProg = ui->lstUzytProg;
+    cmbUpraw = ui->cmbUpraw;
+    cbWlasne = ui->cbWlasne;
+    cmdRejestry = ui->cmdRejestry;
+    cmdZamknij = ui->cmdZamknij;
+    lstUzytBazy->setSql(UzytkownicyBazySql());
+    lstUzytBazy2->setSql(UzytkownicyBazyZwykliSql());
+    lstUzytBazy2->setSlownik(QStringLiteral("DBOSO"));
+    lstUzytProg->setSql(UzytkownicyProgramuSql());
+    lstUzytProg->setSlownik(QStringLiteral("DBOSO"));
     cmbIndkom->setSql(QStringLiteral("SELECT indkom, nazwa FROM swkom ORDER BY nazwa"));
     cmbIndkom->setSlownik(QStringLiteral("swkom"));
-    cmbIndkom->setAllowNull(true);
-    cmbIndkom->setNullString(QStringLiteral("(brak)"));
-    f->addRow(labIndkom, cmbIndkom);
-    cbAdmin = Nazwany(new QCheckBox(QStringLiteral("Administrator"), this), "cbAdmin");
-    f->addRow(cbAdmin);
-    cmdHaslo = Nazwany(new QPushButton(QStringLiteral("&Hasło"), this), "cmdHaslo");
-    f->addRow(cmdHaslo);
-    auto* kontakt = new QWidget(wlas);
-    wlas->addTab(kontakt, QStringLiteral("&Kontakt"));
-    f = new QFormLayout(kontakt);
-    txtTelefon = linia(this, "txtTelefon", 50);
-    f->addRow(QStringLiteral("&Telefon"), txtTelefon);
-    txtEmail = linia(this, "txtEmail", 50);
-    f->addRow(QStringLiteral("Adres poczty internetowej (E-Mail)"), txtEmail);
-    cmdNowy = Nazwany(new QPushButton(QStringLiteral("&Nowy"), this), "cmdNowy");
-    cmdUsun = Nazwany(new QPushButton(QStringLiteral("&Usuń"), this), "cmdUsun");
-    cmdDodaj = Nazwany(new QPushButton(QStringLiteral("&Zapisz"), this), "cmdDodaj");
-    auto* g = new QGridLayout(baza);
-    g->addWidget(lstUzytBazy, 0, 0);
-    g->addWidget(wlas, 0, 1);
-    auto* przyciskiBazy = new QHBoxLayout;
-    przyciskiBazy->addStretch(1);
-    for (QPushButton* b : {cmdNowy, cmdUsun, cmdDodaj}) przyciskiBazy->addWidget(b);
-    g->addLayout(przyciskiBazy, 1, 0, 1, 2);
-
-    // Tab 2: the users of the program.
-    auto* program = new QWidget(tabUzyt);
-    tabUzyt->addTab(program, QStringLiteral("Użytkownicy &programu"));
-    lstUzytBazy2 = lista(this, "lstUzytBazy2", UzytkownicyBazyZwykliSql(), QStringLiteral("DBOSO"));
-    lstUzytProg = lista(this, "lstUzytProg", UzytkownicyProgramuSql(), QStringLiteral("DBOSO"));
-    cmdWpiszUrz = Nazwany(new QPushButton(QStringLiteral("->"), this), "cmdWpiszUrz");
-    cmdUsunUrz = Nazwany(new QPushButton(QStringLiteral("<-"), this), "cmdUsunUrz");
-    cmbUpraw = Nazwany(new controls::QorCombo(this), "cmbUpraw");
-    cmbUpraw->setAllowNull(false);
-    cbWlasne = Nazwany(new QCheckBox(QStringLiteral("Edycja tylko własnych dokumentów"), this), "cbWlasne");
-    cmdRejestry = Nazwany(new QPushButton(QStringLiteral("Dostęp do rejestrów"), this), "cmdRejestry");
-    auto* p = new QGridLayout(program);
-    p->addWidget(new QLabel(QStringLiteral("Użytkownicy bazy"), this), 0, 0);
-    p->addWidget(new QLabel(QStringLiteral("Użytkownicy programu"), this), 0, 2);
-    p->addWidget(lstUzytBazy2, 1, 0, 4, 1);
-    p->addWidget(cmdWpiszUrz, 1, 1);
-    p->addWidget(cmdUsunUrz, 2, 1);
-    p->addWidget(lstUzytProg, 1, 2, 4, 1);
-    p->addWidget(new QLabel(QStringLiteral("Uprawnienia użytkownika programu"), this), 5, 0, 1, 3);
-    p->addWidget(cmbUpraw, 6, 0, 1, 3);
-    p->addWidget(cbWlasne, 7, 0, 1, 3);
-    p->addWidget(cmdRejestry, 8, 0, 1, 3);
-
-    cmdZamknij = Nazwany(new QPushButton(QStringLiteral("OK"), this), "cmdZamknij");
-    auto* dol = new QHBoxLayout;
-    dol->addStretch(1);
-    dol->addWidget(cmdZamknij);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(tabUzyt);
-    uklad->addLayout(dol);
 
     connect(lstUzytBazy, &controls::QorList::Click, this, [this] {
         if (!ladowanie_) OdczytUzytBazy();
@@ -186,6 +122,8 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     ladowanie_ = false;
     core::MousePointerDefault();
 }
+
+dlgBazaUzyt::~dlgBazaUzyt() = default;
 
 void dlgBazaUzyt::zmiana() { cmdDodaj->setEnabled(true); }
 

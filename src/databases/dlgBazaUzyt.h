@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,10 @@ class QorCombo;
 class QorList;
 }  // namespace controls
 
+namespace Ui {
+class dlgBazaUzyt;
+}
+
 namespace databases {
 
 class dlgBazaUzyt : public QDialog {
@@ -24,6 +30,7 @@ class dlgBazaUzyt : public QDialog {
 
 public:
     explicit dlgBazaUzyt(QWidget* parent = nullptr);
+    ~dlgBazaUzyt() override;
 
     void OdczytUzytBazy();
     bool DodajUzytBazy();
@@ -68,6 +75,7 @@ private:
     void zmiana();
     bool administratorProgramu() const;
     std::shared_ptr<dao::Database> db_;
+    std::unique_ptr<Ui::dlgBazaUzyt> ui;
     bool ladowanie_ = false;
     bool nowy_ = false;
 };

@@ -1,5 +1,6 @@
 #include "databases/dlgBazaWlas.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgBazaWlas.h"
 
 #include "core/database.h"
 #include "core/errorshow.h"
@@ -20,15 +21,11 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace databases {
 namespace {
@@ -43,98 +40,24 @@ void ponownieZwiaz() {
 }  // namespace
 
 dlgBazaWlas::dlgBazaWlas(QWidget* parent)
-    : QDialog(parent, kOknoDialogu) {
-    setObjectName(QStringLiteral("dlgBazaWlas"));
-    tabBazaWlas = Nazwany(new QTabWidget(this), "tabBazaWlas");
-
-    auto* ogolne = new QWidget(tabBazaWlas);
-    tabBazaWlas->addTab(ogolne, QStringLiteral("&Ogólne"));
-    auto* f = new QFormLayout(ogolne);
-    txtNazwaBazy = Nazwany(new QLineEdit(this), "txtNazwaBazy");
-    txtNazwaBazy->setReadOnly(true);
-    cmdZmienNazwe = Nazwany(new QPushButton(QStringLiteral("Zmień nazwę..."), this), "cmdZmienNazwe");
-    cmdZmienNazwe->setToolTip(QStringLiteral("Zmień nazwę bazy danych"));
-    auto* nazwa = new QHBoxLayout;
-    nazwa->addWidget(txtNazwaBazy, 1);
-    nazwa->addWidget(cmdZmienNazwe);
-    f->addRow(QStringLiteral("Nazwa bazy"), nazwa);
-    lstProgramy = Nazwany(new QListWidget(this), "lstProgramy");
-    f->addRow(QStringLiteral("Struktura danych dla programów"), lstProgramy);
-    txtRozBazy = Nazwany(new QLineEdit(this), "txtRozBazy");
-    f->addRow(QStringLiteral("Rozmiar bazy [MB]"), txtRozBazy);
-    txtRozWolne = Nazwany(new QLineEdit(this), "txtRozWolne");
-    f->addRow(QStringLiteral("Wolny obszar [MB]"), txtRozWolne);
-    txtSciezkaBazy = Nazwany(new QLineEdit(this), "txtSciezkaBazy");
-    txtSciezkaBazy->setReadOnly(true);
-    f->addRow(QStringLiteral("Lokalizacja bazy"), txtSciezkaBazy);
-
-    auto* zabezpieczenia = new QWidget(tabBazaWlas);
-    tabBazaWlas->addTab(zabezpieczenia, QStringLiteral("&Zabezpieczenia"));
-    auto* z = new QVBoxLayout(zabezpieczenia);
-    cbTylkoOdczyt = Nazwany(new QCheckBox(QStringLiteral("Baza archiwalna - dostęp w trybie \"tylko odczyt\""), this),
-                            "cbTylkoOdczyt");
-    labHasloJest = Nazwany(new QLabel(QStringLiteral("<b>Baza jest zabezpieczona hasłem</b>"), this), "labHasloJest");
-    labHasloBrak = Nazwany(new QLabel(QStringLiteral("Baza nie jest zabezpieczona hasłem"), this), "labHasloBrak");
-    cmdHaslo = Nazwany(new QPushButton(this), "cmdHaslo");
-    z->addWidget(cbTylkoOdczyt);
-    z->addWidget(labHasloJest);
-    z->addWidget(labHasloBrak);
-    z->addWidget(cmdHaslo);
-    z->addWidget(Nazwany(new QLabel(QStringLiteral("<b><font color=\"darkblue\">Uwaga !</font></b>"), this), "labUwaga"));
-    auto* l3 = Nazwany(new QLabel(QStringLiteral("Powyższe ustawienia dotyczą wszystkich programów pakietu Brenvo Firma "
-                                                 "korzystających z bazy. Hasło zabezpiecza dostęp do bazy również z innych "
-                                                 "programów współpracującymi z bazami MS Accsess."),
-                                  this),
-                       "Label3");
-    l3->setWordWrap(true);
-    z->addWidget(l3);
-    auto* l4 = Nazwany(new QLabel(QStringLiteral(" W przypadku utraty hasła dostęp do bazy będzie niemożliwy!"), this), "Label4");
-    l4->setAutoFillBackground(true);
-    l4->setForegroundRole(QPalette::HighlightedText);
-    l4->setBackgroundRole(QPalette::Highlight);
-    z->addWidget(l4);
-    z->addStretch(1);
-
-    auto* kopiaStrona = new QWidget(tabBazaWlas);
-    tabBazaWlas->addTab(kopiaStrona, QStringLiteral("&Kopia bazy"));
-    auto* k = new QGridLayout(kopiaStrona);
-    panel = PanelBazy(this, QStringLiteral("Defragmenuj bazę przy starcie programu co"),
-                       QStringLiteral("Wykonuj kopię bazy przy starcie programu co"), true);
-    cmdKopiuj = Nazwany(new QPushButton(QStringLiteral("Kopiuj bazę..."), this), "cmdKopiuj");
-    k->addWidget(panel.cbKopia, 0, 0);
-    k->addWidget(panel.txtKopiadni, 0, 1);
-    k->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    k->addWidget(panel.cbKopiaPot, 1, 0, 1, 3);
-    k->addWidget(new QLabel(QStringLiteral("Kopiuj bazę do folderu"), this), 2, 0);
-    k->addWidget(panel.txtKopiaFolder, 2, 1, 1, 2);
-    k->addWidget(panel.cbKopiadzien, 3, 0);
-    k->addWidget(new QLabel(QStringLiteral("- nazwa pliku: Kopia bazy xxx z dnia xx-xx-xxxx.db"), this), 3, 1, 1, 2);
-    k->addWidget(new QLabel(QStringLiteral("Data ostatniej kopii bazy"), this), 4, 0);
-    k->addWidget(panel.txtKopiaData, 4, 1, 1, 2);
-    k->addWidget(cmdKopiuj, 5, 2);
-
-    auto* defragStrona = new QWidget(tabBazaWlas);
-    tabBazaWlas->addTab(defragStrona, QStringLiteral("&Defragmentacja"));
-    auto* d = new QGridLayout(defragStrona);
-    cmbDefrag = Nazwany(new QPushButton(QStringLiteral("Defragmentuj..."), this), "cmbDefrag");
-    d->addWidget(panel.cbDefrag, 0, 0);
-    d->addWidget(panel.txtDefragDni, 0, 1);
-    d->addWidget(new QLabel(QStringLiteral("dni"), this), 0, 2);
-    d->addWidget(panel.cbDejragPot, 1, 0, 1, 3);
-    d->addWidget(new QLabel(QStringLiteral("Data ostatniej defragmentacji"), this), 2, 0);
-    d->addWidget(panel.txtDefragData, 2, 1, 1, 2);
-    d->addWidget(cmbDefrag, 3, 2);
-
-    cmbOk = Nazwany(new QPushButton(QStringLiteral("OK"), this), "cmbOk");
-    cmbOk->setDefault(true);
-    cbAnuluj = Nazwany(new QPushButton(QStringLiteral("Anuluj"), this), "cbAnuluj");
-    auto* dol = new QHBoxLayout;
-    dol->addStretch(1);
-    dol->addWidget(cmbOk);
-    dol->addWidget(cbAnuluj);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(tabBazaWlas);
-    uklad->addLayout(dol);
+    : QDialog(parent, kOknoDialogu), ui(std::make_unique<Ui::dlgBazaWlas>()) {
+    ui->setupUi(this);
+    tabBazaWlas = ui->tabBazaWlas;
+    txtNazwaBazy = ui->txtNazwaBazy;
+    cmdZmienNazwe = ui->cmdZmienNazwe;
+    lstProgramy = ui->lstProgramy;
+    txtRozBazy = ui->txtRozBazy;
+    txtRozWolne = ui->txtRozWolne;
+    txtSciezkaBazy = ui->txtSciezkaBazy;
+    cbTylkoOdczyt = ui->cbTylkoOdczyt;
+    labHasloJest = ui->labHasloJest;
+    labHasloBrak = ui->labHasloBrak;
+    cmdHaslo = ui->cmdHaslo;
+    panel = PanelBazy(this);
+    cmdKopiuj = ui->cmdKopiuj;
+    cmbDefrag = ui->cmbDefrag;
+    cmbOk = ui->cmbOk;
+    cbAnuluj = ui->cbAnuluj;
 
     connect(cmbOk, &QPushButton::clicked, this, [this] {
         ZapiszParametry();
@@ -171,6 +94,8 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     core::MousePointerDefault();
     zaladowany_ = true;
 }
+
+dlgBazaWlas::~dlgBazaWlas() = default;
 
 BazaWpis* dlgBazaWlas::wpis() const { return BiezacaBaza(); }
 

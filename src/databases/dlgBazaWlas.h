@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,10 @@ namespace controls {
 class QorClick;
 }
 
+namespace Ui {
+class dlgBazaWlas;
+}
+
 namespace databases {
 
 class dlgBazaWlas : public QDialog {
@@ -26,6 +32,7 @@ class dlgBazaWlas : public QDialog {
 
 public:
     explicit dlgBazaWlas(QWidget* parent = nullptr);
+    ~dlgBazaWlas() override;
 
     void OdczytHasla();
     void OdczytParametry();
@@ -59,6 +66,7 @@ private:
     // refused to close.
     bool zamknijInne(const QString& pytanie, const QString& tytul);
     BazaWpis* wpis() const;
+    std::unique_ptr<Ui::dlgBazaWlas> ui;
     bool zaladowany_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "databases/dlgParPakiet.h"
 #include "databases/widgetOkno.h"
+#include "ui_dlgParPakiet.h"
 
 #include "core/forms.h"
 #include "core/shell.h"
@@ -17,151 +18,46 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace databases {
-namespace {
-
-QCheckBox* pole(QWidget* owner, const char* nazwa, const QString& tekst) {
-    auto* c = new QCheckBox(tekst, owner);
-    c->setObjectName(QString::fromLatin1(nazwa));
-    return c;
-}
-
-controls::QorCombo* lista(QWidget* owner, const char* nazwa, const QString& sql) {
-    auto* c = new controls::QorCombo(owner);
-    c->setObjectName(QString::fromLatin1(nazwa));
-    c->setSql(sql);
-    c->setAllowNull(false);
-    return c;
-}
-
-QLabel* uwaga(QWidget* owner, const QString& tekst) {
-    auto* l = new QLabel(tekst, owner);
-    l->setWordWrap(true);
-    return l;
-}
-
-QFormLayout* strona(QTabWidget* tab, const char* nazwa, const QString& tytul) {
-    auto* w = new QWidget(tab);
-    w->setObjectName(QString::fromLatin1(nazwa));
-    tab->addTab(w, tytul);
-    return new QFormLayout(w);
-}
-
-}  // namespace
 
 dlgParPakiet::dlgParPakiet(QWidget* parent)
-    : QDialog(parent, kOknoDialogu) {
-    setObjectName(QStringLiteral("dlgParPakiet"));
-    setWindowTitle(kParPakietTytul);
-    tabPar = new QTabWidget(this);
-    tabPar->setObjectName(QStringLiteral("tabPar"));
-
-    // Tab 0: general.
-    QFormLayout* f = strona(tabPar, "tabOgolne", QStringLiteral("&Ogólne"));
-    cbZapiszWyjscie = pole(this, "cbZapiszWyjscie", QStringLiteral("Zapisz ostatnie ustawienia przy wyjściu z programu"));
-    f->addRow(cbZapiszWyjscie);
-    f->addRow(uwaga(this, QStringLiteral("(takie jak: nazwa bazy, rejestr, miesiąc)")));
-    cmbUzyt = lista(this, "cmbUzyt", UzytkownicyNazwySql());
+    : QDialog(parent, kOknoDialogu), ui(std::make_unique<Ui::dlgParPakiet>()) {
+    ui->setupUi(this);
+    tabPar = ui->tabPar;
+    cbZapiszWyjscie = ui->cbZapiszWyjscie;
+    cmbUzyt = ui->cmbUzyt;
+    kolTlo = ui->kolTlo;
+    txtPole = ui->txtPole;
+    cmbKarFontSize = ui->cmbKarFontSize;
+    cmbSloFontSize = ui->cmbSloFontSize;
+    cmbRozmiar = ui->cmbRozmiar;
+    cbInstancje = ui->cbInstancje;
+    cmbOkno = ui->cmbOkno;
+    cbPopraw = ui->cbPopraw;
+    cbNieZamykaj = ui->cbNieZamykaj;
+    cbAutoRefresh = ui->cbAutoRefresh;
+    txtAutoRefresh = ui->txtAutoRefresh;
+    cmbPoczta = ui->cmbPoczta;
+    cmdOk = ui->cmdOk;
+    cmdZamknij = ui->cmdZamknij;
+    cmdZastosuj = ui->cmdZastosuj;
+    cmbUzyt->setSql(UzytkownicyNazwySql());
     cmbUzyt->setSlownik(QStringLiteral("DBOSO"));
-    cmbUzyt->setAllowNull(true);
-    cmbUzyt->setNullString(QStringLiteral("(brak)"));
-    f->addRow(QStringLiteral("Domyślny użytkownik programu"), cmbUzyt);
-    QLabel* naglowek = uwaga(this, QStringLiteral("Uwaga"));
-    QFont gruba = naglowek->font();
-    gruba.setBold(true);
-    naglowek->setFont(gruba);
-    f->addRow(naglowek);
-    f->addRow(uwaga(this, QStringLiteral("1. Jeżeli użytkownik nie posiada hasła nastąpi otwarcie bazy bez wyświetlania "
-                                         "okna logowania użytkowników.")));
-    f->addRow(uwaga(this, QStringLiteral("2. Aby umożliwić podłączenie bez logowania do wszystkich baz z listy "
-                                         "podręcznej, należy w każdej bazie zdefiniować użytkownika o takim samym "
-                                         "symbolu i ustawić go jako użytkownika domyślnego.")));
-
-    // Tab 1: folders.
-    f = strona(tabPar, "tabFoldery", QStringLiteral("&Foldery"));
+    for (controls::QorCombo* c : {cmbKarFontSize, cmbSloFontSize}) c->setSql(kListaCzcionek);
+    cmbRozmiar->setSql(kListaRozmiarow);
+    cmbPoczta->setSql(kListaPoczty);
+    kolTlo->setAutomaticColor(palette().color(QPalette::Base));
+    txtAutoRefresh->setRange(0, kAutoRefreshMax);
     for (const FolderProgramu& fp : FolderyProgramu()) {
-        auto* box = new controls::QorClick(this);
-        box->setObjectName(fp.kontrolka);
-        box->setButtonText(QStringLiteral("Przeglądaj..."));
+        auto* box = findChild<controls::QorClick*>(fp.kontrolka);
         foldery_.insert(fp.kontrolka, box);
-        f->addRow(fp.etykieta, box);
         connect(box, &controls::QorClick::Change, this, &dlgParPakiet::zmiana);
         connect(box, &controls::QorClick::ButtonClick, this, [this, fp] { przegladaj(fp); });
     }
-
-    // Tab 2: look.
-    f = strona(tabPar, "tabWyglad", QStringLiteral("&Wygląd"));
-    kolTlo = new controls::QorColor(this);
-    kolTlo->setObjectName(QStringLiteral("kolTlo"));
-    kolTlo->setAutomaticColor(palette().color(QPalette::Base));
-    f->addRow(QStringLiteral("Kolor &tła nieaktywnego pola"), kolTlo);
-    txtPole = new QPlainTextEdit(QStringLiteral("Nieaktywne pola służą do wyświetlania tekstu. Tekst w polu nieatywnym "
-                                                "nie może być edytowany."),
-                                 this);
-    txtPole->setObjectName(QStringLiteral("txtPole"));
-    txtPole->setReadOnly(true);
-    txtPole->setFixedHeight(48);
-    f->addRow(QStringLiteral("Podgląd"), txtPole);
-    cmbKarFontSize = lista(this, "cmbKarFontSize", kListaCzcionek);
-    f->addRow(QStringLiteral("Rozmiar czcionki tablicy kartoteki"), cmbKarFontSize);
-    cmbSloFontSize = lista(this, "cmbSloFontSize", kListaCzcionek);
-    f->addRow(QStringLiteral("Rozmiar czcionki tablicy słownika"), cmbSloFontSize);
-    cmbRozmiar = lista(this, "cmbRozmiar", kListaRozmiarow);
-    cmbRozmiar->setAllowNull(true);
-    cmbRozmiar->setNullString(QStringLiteral("(rozmiar ekranu)"));
-    f->addRow(QStringLiteral("Początkowy rozmiar okna programu"), cmbRozmiar);
-
-    // Tab 3: application.
-    f = strona(tabPar, "tabAplikacja", QStringLiteral("&Aplikacja"));
-    cbInstancje = pole(this, "cbInstancje", QStringLiteral("Zezwól na uruchomienie wielu kopii programu"));
-    f->addRow(cbInstancje);
-    f->addRow(uwaga(this, QStringLiteral("(zaznaczenie opcji pozwoli uruchomić równocześnie na jednym komputerze wiele "
-                                         "okien programu - ustawienie niezalecane)")));
-    cmbOkno = lista(this, "cmbOkno", QString());
-    f->addRow(QStringLiteral("Po uruchomieniu programu otwórz okno"), cmbOkno);
-    cbPopraw = pole(this, "cbPopraw", QStringLiteral("Otwórz okno dokumentu po dwukrotnym kliknięciu na wierszu kartoteki"));
-    f->addRow(cbPopraw);
-    cbNieZamykaj = pole(this, "cbNieZamykaj",
-                        QStringLiteral("Nie zamykaj okna nowego dokumentu po kliknięciu na przycisk Zapisz"));
-    f->addRow(cbNieZamykaj);
-    cbAutoRefresh = pole(this, "cbAutoRefresh", QStringLiteral("Automatycznie odśwież dane kartotek i słowników co"));
-    txtAutoRefresh = new controls::QorUpDown(this);
-    txtAutoRefresh->setObjectName(QStringLiteral("txtAutoRefresh"));
-    txtAutoRefresh->setRange(0, kAutoRefreshMax);
-    txtAutoRefresh->setMaxLength(2);
-    auto* odswiez = new QHBoxLayout;
-    odswiez->addWidget(cbAutoRefresh);
-    odswiez->addWidget(txtAutoRefresh);
-    odswiez->addWidget(new QLabel(QStringLiteral("min"), this));
-    odswiez->addStretch(1);
-    f->addRow(odswiez);
-    cmbPoczta = lista(this, "cmbPoczta", kListaPoczty);
-    f->addRow(QStringLiteral("Uruchom pocztę elektroniczną używając:"), cmbPoczta);
-
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdZamknij = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdZamknij->setObjectName(QStringLiteral("cmdZamknij"));
-    cmdZastosuj = new QPushButton(QStringLiteral("&Zastosuj"), this);
-    cmdZastosuj->setObjectName(QStringLiteral("cmdZastosuj"));
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(cmdOk);
-    przyciski->addWidget(cmdZamknij);
-    przyciski->addWidget(cmdZastosuj);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(tabPar);
-    uklad->addLayout(przyciski);
-    uklad->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         if (Zapisz()) accept();
@@ -235,6 +131,8 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
     cmdZastosuj->setEnabled(false);
     core::MousePointerDefault();
 }
+
+dlgParPakiet::~dlgParPakiet() = default;
 
 void dlgParPakiet::zmiana() { cmdZastosuj->setEnabled(true); }
 

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +21,10 @@ class QorCombo;
 class QorUpDown;
 }  // namespace controls
 
+namespace Ui {
+class dlgParPakiet;
+}
+
 namespace databases {
 
 class dlgParPakiet : public QDialog {
@@ -26,6 +32,7 @@ class dlgParPakiet : public QDialog {
 
 public:
     explicit dlgParPakiet(QWidget* parent = nullptr);
+    ~dlgParPakiet() override;
 
     // Checks, stores and applies the settings; false (the dialog stays) when a value was refused.
     bool Zapisz();
@@ -58,6 +65,7 @@ private:
     void przegladaj(const FolderProgramu& f);
     ParametryProgramu wartosci() const;
 
+    std::unique_ptr<Ui::dlgParPakiet> ui;
     QHash<QString, controls::QorClick*> foldery_;
 };
 

@@ -1,5 +1,5 @@
 // The compact and backup settings of a database as the list of databases and the properties
-// dialog both show them: the controls, built once, filled from and read into the settings.
+// dialog both show them: the controls drawn in their forms, filled from and read into the settings.
 #pragma once
 
 #include "databases/bazyrejestr.h"
@@ -26,10 +26,10 @@ struct PanelBazy {
     controls::QorClick* txtKopiaFolder = nullptr;
     QCheckBox* cbKopiadzien = nullptr;  // only in the properties dialog
 
-    // Every control, named as the windows name them, owned by `owner`; the two switches carry
-    // their captions; the dates are locked and shown disabled; the folder's button browses.
+    // The controls drawn in `owner`'s form, found by their names (cbKopiadzien may be missing);
+    // the dates are shown disabled and the folder's button browses.
     PanelBazy() = default;
-    PanelBazy(QWidget* owner, const QString& defragTekst, const QString& kopiaTekst, bool dzienna);
+    explicit PanelBazy(QWidget* owner);
 
     void pokaz(const UstawieniaBazy& u) const;
     UstawieniaBazy wartosci() const;

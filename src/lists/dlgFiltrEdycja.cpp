@@ -1,4 +1,5 @@
 #include "lists/dlgFiltrEdycja.h"
+#include "ui_dlgFiltrEdycja.h"
 
 #include "core/forms.h"
 #include "lists/dlgFiltrUstaw.h"
@@ -8,9 +9,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,62 +27,23 @@ bool bezWartosci(const QString& operatorSql) {
 
 }  // namespace
 
-dlgFiltrEdycja::dlgFiltrEdycja(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("dlgFiltrEdycja"));
-    setWindowTitle(QStringLiteral("Definicja filtra"));
+dlgFiltrEdycja::dlgFiltrEdycja(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::dlgFiltrEdycja>()) {
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto button = [&](const char* name, const QString& text) {
-        return static_cast<QPushButton*>(named(new QPushButton(text, this), name));
-    };
-    txtNazwa_ = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtNazwa"));
-    txtNazwa_->setMaxLength(50);
-    lstWarunek_ = static_cast<QListWidget*>(named(new QListWidget(this), "lstWarunek"));
-    cmdZapisz_ = button("cmdZapisz", QStringLiteral("OK"));
-    cmdZapisz_->setAutoDefault(false);
-    QPushButton* cmdAnuluj = button("cmdAnuluj", QStringLiteral("Anuluj"));
-    auto* fraWlas = new QGroupBox(QStringLiteral("Warunek filtra"), this);
-    fraWlas->setObjectName(QStringLiteral("fraWlas"));
-    cmbOperlog_ = static_cast<QComboBox*>(named(new QComboBox(fraWlas), "cmbOperlog"));
-    cmbKolumna_ = static_cast<QComboBox*>(named(new QComboBox(fraWlas), "cmbKolumna"));
-    cmbOperpor_ = static_cast<QComboBox*>(named(new QComboBox(fraWlas), "cmbOperpor"));
-    txtWartosc_ = static_cast<QLineEdit*>(named(new QLineEdit(fraWlas), "txtWartosc"));
-    txtWartosc_->setMaxLength(30);
-    numWartosc_ = static_cast<QLineEdit*>(named(new QLineEdit(fraWlas), "numWartosc"));
-    datWartosc_ = static_cast<QLineEdit*>(named(new QLineEdit(fraWlas), "datWartosc"));
-    datWartosc_->setPlaceholderText(QStringLiteral("dd.mm.rrrr"));
-    cmbWartosc_ = static_cast<QComboBox*>(named(new QComboBox(fraWlas), "cmbWartosc"));
-    cmdNowy_ = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("&Nowy"), fraWlas), "cmdNowy"));
-    cmdUsun_ = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("&Usuń"), fraWlas), "cmdUsun"));
-    cmdDodaj_ = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("&Zapisz"), fraWlas), "cmdDodaj"));
-    cmdDodaj_->setEnabled(false);
-
-    auto* f = new QGridLayout(fraWlas);
-    f->addWidget(new QLabel(QStringLiteral("Oper. logiczny"), fraWlas), 0, 0);
-    f->addWidget(new QLabel(QStringLiteral("Kolumna"), fraWlas), 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("Operator porówniania"), fraWlas), 0, 2);
-    f->addWidget(new QLabel(QStringLiteral("Wartość"), fraWlas), 0, 3);
-    f->addWidget(cmbOperlog_, 1, 0);
-    f->addWidget(cmbKolumna_, 1, 1);
-    f->addWidget(cmbOperpor_, 1, 2);
-    for (QWidget* w : {static_cast<QWidget*>(txtWartosc_), static_cast<QWidget*>(numWartosc_),
-                       static_cast<QWidget*>(datWartosc_), static_cast<QWidget*>(cmbWartosc_)})
-        f->addWidget(w, 1, 3);
-    f->addWidget(cmdNowy_, 2, 1);
-    f->addWidget(cmdUsun_, 2, 2);
-    f->addWidget(cmdDodaj_, 2, 3);
-    auto* l = new QGridLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Nazwa filtra"), this), 0, 0);
-    l->addWidget(txtNazwa_, 0, 1);
-    l->addWidget(cmdZapisz_, 0, 2);
-    l->addWidget(cmdAnuluj, 1, 2);
-    l->addWidget(new QLabel(QStringLiteral("Warunki filtra"), this), 1, 0);
-    l->addWidget(lstWarunek_, 2, 0, 1, 3);
-    l->addWidget(fraWlas, 3, 0, 1, 3);
+    txtNazwa_ = ui->txtNazwa;
+    lstWarunek_ = ui->lstWarunek;
+    cmdZapisz_ = ui->cmdZapisz;
+    QPushButton* cmdAnuluj = ui->cmdAnuluj;
+    cmbOperlog_ = ui->cmbOperlog;
+    cmbKolumna_ = ui->cmbKolumna;
+    cmbOperpor_ = ui->cmbOperpor;
+    txtWartosc_ = ui->txtWartosc;
+    numWartosc_ = ui->numWartosc;
+    datWartosc_ = ui->datWartosc;
+    cmbWartosc_ = ui->cmbWartosc;
+    cmdNowy_ = ui->cmdNowy;
+    cmdUsun_ = ui->cmdUsun;
+    cmdDodaj_ = ui->cmdDodaj;
 
     cmbOperlog_->addItem(QStringLiteral("i (iloczyn)"), QStringLiteral("And"));
     cmbOperlog_->addItem(QStringLiteral("lub (suma)"), QStringLiteral("Or"));
@@ -118,6 +77,8 @@ dlgFiltrEdycja::dlgFiltrEdycja(QWidget* owner) : QDialog(owner) {
     ustawOperator(-1);
     core::MousePointerDefault();
 }
+
+dlgFiltrEdycja::~dlgFiltrEdycja() = default;
 
 void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& nazwa) {
     laduje_ = true;

@@ -7,10 +7,16 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+
+namespace Ui {
+class dlgFiltrEdycja;
+}
 
 namespace lists {
 
@@ -19,6 +25,7 @@ class dlgFiltrEdycja : public QDialog {
 
 public:
     explicit dlgFiltrEdycja(QWidget* owner);
+    ~dlgFiltrEdycja() override;
 
     // opcja "Nowy" (nazwa empty) or "Popraw" for the filter of that name of list window `okno`.
     void Odczyt(const QString& opcja, QObject* okno, const QString& nazwa);
@@ -54,6 +61,8 @@ private:
     QList<WarunekFiltra> warunki_;
     QList<KolumnaFiltru> kolumny_;
     bool laduje_ = false;
+
+    std::unique_ptr<Ui::dlgFiltrEdycja> ui;
 
     QLineEdit* txtNazwa_;
     QListWidget* lstWarunek_;

@@ -1,11 +1,11 @@
 #include "lists/dlgFiltrUstaw.h"
+#include "ui_dlgFiltrUstaw.h"
 
 #include "core/forms.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/widgetListWindow.h"
 #include "platform/ui/ui.h"
 
-#include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -53,33 +53,17 @@ bool ZastosujFiltr(QObject* okno, const QString& nazwa) {
     return true;
 }
 
-dlgFiltrUstaw::dlgFiltrUstaw(QObject* target, QWidget* owner) : QDialog(owner), oknoKar_(target) {
-    setObjectName(QStringLiteral("dlgFiltrUstaw"));
-    setWindowTitle(QStringLiteral("Wybierz filtr"));
+dlgFiltrUstaw::dlgFiltrUstaw(QObject* target, QWidget* owner)
+    : QDialog(owner), oknoKar_(target), ui(std::make_unique<Ui::dlgFiltrUstaw>()) {
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    lstFiltr_ = new QListWidget(this);
-    lstFiltr_->setObjectName(QStringLiteral("lstFiltr"));
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    cmdOK_ = button("cmdOK", QStringLiteral("OK"));
-    cmdOK_->setDefault(true);
-    cmdZastosuj_ = button("cmdZastosuj", QStringLiteral("&Zastosuj"));
-    QPushButton* cmdAnuluj = button("cmdAnuluj", QStringLiteral("Anuluj"));
-    QPushButton* cmdNowy = button("cmdNowy", QStringLiteral("&Nowy"));
-    cmdPopraw_ = button("cmdPopraw", QStringLiteral("&Popraw"));
-    cmdUsun_ = button("cmdUsun", QStringLiteral("&Usuń"));
-    auto* l = new QGridLayout(this);
-    l->addWidget(lstFiltr_, 0, 0, 4, 3);
-    l->addWidget(cmdOK_, 0, 3);
-    l->addWidget(cmdZastosuj_, 1, 3);
-    l->addWidget(cmdAnuluj, 2, 3);
-    l->addWidget(cmdNowy, 4, 0);
-    l->addWidget(cmdPopraw_, 4, 1);
-    l->addWidget(cmdUsun_, 4, 2);
+    lstFiltr_ = ui->lstFiltr;
+    cmdOK_ = ui->cmdOK;
+    cmdZastosuj_ = ui->cmdZastosuj;
+    QPushButton* cmdAnuluj = ui->cmdAnuluj;
+    QPushButton* cmdNowy = ui->cmdNowy;
+    cmdPopraw_ = ui->cmdPopraw;
+    cmdUsun_ = ui->cmdUsun;
     connect(cmdOK_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdOK_Click);
     connect(lstFiltr_, &QListWidget::itemDoubleClicked, this, &dlgFiltrUstaw::cmdOK_Click);
     connect(cmdZastosuj_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdZastosuj_Click);
@@ -90,6 +74,8 @@ dlgFiltrUstaw::dlgFiltrUstaw(QObject* target, QWidget* owner) : QDialog(owner), 
     RefreshFiltr();
     core::MousePointerDefault();
 }
+
+dlgFiltrUstaw::~dlgFiltrUstaw() = default;
 
 void dlgFiltrUstaw::RefreshFiltr() {
     lstFiltr_->clear();

@@ -7,8 +7,14 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QListWidget;
 class QPushButton;
+
+namespace Ui {
+class dlgFiltrUstaw;
+}
 
 namespace lists {
 
@@ -27,6 +33,7 @@ class dlgFiltrUstaw : public QDialog {
 
 public:
     dlgFiltrUstaw(QObject* target, QWidget* owner);
+    ~dlgFiltrUstaw() override;
 
     void RefreshFiltr();
     QString Wybrany() const;
@@ -42,6 +49,7 @@ private:
     void edytuj(const QString& opcja);
 
     QPointer<QObject> oknoKar_;
+    std::unique_ptr<Ui::dlgFiltrUstaw> ui;
     QListWidget* lstFiltr_;
     QPushButton* cmdOK_;
     QPushButton* cmdZastosuj_;

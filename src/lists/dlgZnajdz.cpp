@@ -1,4 +1,5 @@
 #include "lists/dlgZnajdz.h"
+#include "ui_dlgZnajdz.h"
 
 #include "core/errorshow.h"
 #include "core/forms.h"
@@ -12,8 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,34 +29,16 @@ QPointer<dlgZnajdz>& otwarty() {
 
 }  // namespace
 
-dlgZnajdz::dlgZnajdz(QObject* target, QWidget* owner) : QDialog(owner), target_(target) {
-    setObjectName(QStringLiteral("dlgZnajdz"));
-    setWindowTitle(QStringLiteral("Znajdź w tablicy"));
+dlgZnajdz::dlgZnajdz(QObject* target, QWidget* owner)
+    : QDialog(owner), target_(target), ui(std::make_unique<Ui::dlgZnajdz>()) {
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* labSzukaj = new QLabel(QStringLiteral("&Znajdź tekst:"), this);
-    txtSzukaj_ = new QLineEdit(this);
-    txtSzukaj_->setObjectName(QStringLiteral("txtSzukaj"));
+    txtSzukaj_ = ui->txtSzukaj;
     txtSzukaj_->setMaxLength(kZnajdzMaxDlugosc);
-    labSzukaj->setBuddy(txtSzukaj_);
-    auto* labKolumna = new QLabel(QStringLiteral("&w kolumnie:"), this);
-    cmbKolumna_ = new QComboBox(this);
-    cmbKolumna_->setObjectName(QStringLiteral("cmbKolumna"));
-    labKolumna->setBuddy(cmbKolumna_);
-    cbUkryj_ = new QCheckBox(QStringLiteral("Szybkie wyszukiwanie (ukryj animację)"), this);
-    cbUkryj_->setObjectName(QStringLiteral("cbUkryj"));
-    cmdSzukaj_ = new QPushButton(QStringLiteral("Znajdź"), this);
-    cmdSzukaj_->setObjectName(QStringLiteral("cmdSzukaj"));
-    cmdSzukaj_->setDefault(true);
-    cmdAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    cmdAnuluj_->setObjectName(QStringLiteral("cmdAnuluj"));
-    auto* l = new QGridLayout(this);
-    l->addWidget(labSzukaj, 0, 0);
-    l->addWidget(txtSzukaj_, 0, 1);
-    l->addWidget(cmdSzukaj_, 0, 2);
-    l->addWidget(labKolumna, 1, 0);
-    l->addWidget(cmbKolumna_, 1, 1);
-    l->addWidget(cmdAnuluj_, 1, 2);
-    l->addWidget(cbUkryj_, 2, 1);
+    cmbKolumna_ = ui->cmbKolumna;
+    cbUkryj_ = ui->cbUkryj;
+    cmdSzukaj_ = ui->cmdSzukaj;
+    cmdAnuluj_ = ui->cmdAnuluj;
     connect(cmdSzukaj_, &QPushButton::clicked, this, &dlgZnajdz::Szukaj);
     connect(cmdAnuluj_, &QPushButton::clicked, this, &dlgZnajdz::reject);
 

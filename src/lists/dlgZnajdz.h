@@ -6,10 +6,16 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class dlgZnajdz;
+}
 
 namespace lists {
 
@@ -37,6 +43,7 @@ private:
     QPointer<QObject> target_;
     bool szuka_ = false;
     bool przerwij_ = false;
+    std::unique_ptr<Ui::dlgZnajdz> ui;
     QLineEdit* txtSzukaj_;
     QComboBox* cmbKolumna_;
     QCheckBox* cbUkryj_;
