@@ -6,10 +6,8 @@ set(ZELMOR_WINDOW_NAME "^(kar|dok|daj|dlg|slo|frm|kre|rap)[A-Z][A-Za-z0-9]*$")
 # Sources named as windows that are none.
 set(ZELMOR_NOT_WINDOWS)
 
-# Windows still built in code until their forms land; the list empties as they do.
-set(ZELMOR_WINDOWS_WITHOUT_FORM
-  dlgBazaFirma dlgBazaUzyt dlgBazaWlas dlgBazaRejestr dlgBazaDostep dlgParPakiet
-  dlgZnajdz dlgFiltrUstaw dlgFiltrEdycja)
+# Windows still built in code until their forms land: none now.
+set(ZELMOR_WINDOWS_WITHOUT_FORM)
 
 # zelmor_check_forms(<dir> SOURCES <.cpp...> FORMS <.ui...> WINDOWS <.cpp...>): stops the configure
 # when a source of <dir> named as a window is not a window with its form.
