@@ -11,6 +11,8 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/ui/ui.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -359,6 +361,7 @@ void kreRejUm::koniec(const QString& tekst) {
 }
 
 bool kreRejUm::Utworz() {
+    if (!session::SprawdzUprawnienia(true)) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
     const QString nazwa = txtNazwa->text();
@@ -397,6 +400,7 @@ bool kreRejUm::Utworz() {
 
 bool kreRejUm::UsunSpRejestr(const QVariant& id) {
     if (!id.isValid() || id.isNull()) return true;
+    if (!session::SprawdzRejestr(id.toInt())) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
     try {
