@@ -283,7 +283,8 @@ void dlgBazaUzyt::Haslo() {
     const QString id = lstUzytBazy->Value().toString();
     if (!db_ || id.isEmpty()) return;
     // The stored password is a hash: the boxes start empty, and only a password typed and
-    // confirmed is stored, hashed as the login checks it.
+    // confirmed is stored, hashed as the login checks it. Boxes emptied by hand and confirmed
+    // remove the password; boxes never touched change nothing.
     dlgBazaHaslo haslo(this);
     haslo.NoweHaslo(true);
     QString nazwa;
@@ -293,9 +294,10 @@ void dlgBazaUzyt::Haslo() {
     haslo.setWindowTitle(QStringLiteral("Hasło: ") + nazwa);
     haslo.exec();
     const QString tekst = haslo.txtHaslo()->text();
-    if (!haslo.Zapisz || tekst.isEmpty()) return;
+    const bool wpisane = haslo.txtOpis()->isModified() || haslo.txtHaslo()->isModified();
+    if (!haslo.Zapisz || (tekst.isEmpty() && !wpisane)) return;
     try {
-        ZapiszHaslo(*db_, id, HasloKlucz(tekst));
+        ZapiszHaslo(*db_, id, tekst.isEmpty() ? QByteArray() : HasloKlucz(tekst));
     } catch (const std::exception& e) {
         core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszHaslo"), e);
     }

@@ -123,7 +123,8 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
             ui::Answer::Yes)
             return false;
         dao::TransactionGuard transakcja(db);
-        db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indoso = ?"), {id});
+        // The rows of the family's other programs sharing the file are theirs to keep.
+        db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
         db.Execute(QStringLiteral("DELETE FROM dbpar WHERE Indpar IN (?, ?, ?)"),
                    {session::KluczWlasne(id), session::KluczUpr(id), session::KluczWyk(id)});
         db.Execute(QStringLiteral("DELETE FROM dboso WHERE Indoso = ?"), {id});

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,7 +92,10 @@ TEST_F(UzytkownicyTest, AUserAddedWithALevelGetsItsMenusAndRegisterRights) {
 
 TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAlong) {
     user(path_, QStringLiteral("JK"), QStringLiteral("EDW"));
-    exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', '2,'), ('USEREDJK', '1')"));
+    exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', '2,'), ('USEREDJK', '1'), "
+                               "('UPRJKswrum', '1p,'), ('UPRJKswfak', '1p,')"));
+    // His rights in another program of the family that shares the file.
+    exec(path_, QStringLiteral("INSERT INTO dbupr (Indprg, Indoso, Poziom) VALUES ('QF', 'JK', 'P')"));
     dlgBazaUzyt d;
     d.show();
     d.lstUzytBazy->setValue(QStringLiteral("AD"));
@@ -113,8 +119,10 @@ TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAl
     d.cmdUsun->click();
     EXPECT_EQ(messageTexts().last(), kUsunPytanie.arg(QStringLiteral("JK")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK'")), QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar LIKE '%JK%'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QV'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Poziom FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QF'")), QStringLiteral("P"));
+    EXPECT_EQ(count(QStringLiteral("SELECT group_concat(Indpar) FROM dbpar WHERE instr(Indpar, 'JK') > 0")),
+              QStringLiteral("UPRJKswfak"));
 }
 
 TEST_F(UzytkownicyTest, ANewUserWithATakenOrEmptySymbolStaysUnsaved) {
@@ -161,6 +169,23 @@ TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {
     d.cmdHaslo->click();
     EXPECT_EQ(shown, (QStringList{QString(), QString()}));
     EXPECT_EQ(count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")), stored);
+    // Cancelled: nothing changes either.
+    script.then(QStringLiteral("dlgBazaHaslo"), [&](QDialog* h) { Click(h, "cmdAnuluj"); });
+    d.cmdHaslo->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")), stored);
+    // Both boxes emptied by hand and confirmed: the password is removed.
+    script.then(QStringLiteral("dlgBazaHaslo"), [&](QDialog* h) {
+        for (const char* box : {"txtOpis", "txtHaslo"}) {
+            auto* e = h->findChild<QLineEdit*>(QString::fromLatin1(box));
+            for (const auto& [klawisz, tekst] : {std::pair{Qt::Key_X, "x"}, {Qt::Key_Backspace, ""}}) {
+                QKeyEvent nacisniety(QEvent::KeyPress, klawisz, Qt::NoModifier, QString::fromLatin1(tekst));
+                QCoreApplication::sendEvent(e, &nacisniety);
+            }
+        }
+        Click(h, "cmdOK");
+    });
+    d.cmdHaslo->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'AD' AND Haslo IS NULL")), QStringLiteral("1"));
     EXPECT_EQ(script.pending(), 0);
 }
 
