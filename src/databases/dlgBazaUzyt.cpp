@@ -13,6 +13,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "platform/ui/ui.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -281,7 +282,7 @@ void dlgBazaUzyt::Nowy() {
 
 void dlgBazaUzyt::Haslo() {
     const QString id = lstUzytBazy->Value().toString();
-    if (!db_ || id.isEmpty()) return;
+    if (!db_ || id.isEmpty() || !session::SprawdzAdministratora()) return;
     // The stored password is a hash: the boxes start empty, and only a password typed and
     // confirmed is stored, hashed as the login checks it. Boxes emptied by hand and confirmed
     // remove the password; boxes never touched change nothing.

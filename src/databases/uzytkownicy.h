@@ -1,6 +1,7 @@
 // The users of the company database (dboso) and their access to this program (dbupr rows of
 // "QV", the own-documents switch), as the "Użytkownicy" dialog keeps them. One active
-// administrator always remains; a user is deleted together with his rights.
+// administrator always remains; a user is deleted together with his rights. Every change refuses
+// anyone but a logged-in administrator with a message, and writes nothing.
 #pragma once
 
 #include "platform/dao/dao.h"

@@ -71,4 +71,10 @@ bool SprawdzUprawnienia(bool slownik, bool okresy) {
     return wolno;
 }
 
+bool SprawdzAdministratora() {
+    if (Zalogowany() && state().UzytkownikAdmin) return true;
+    ui::MsgBox(QStringLiteral("Brak uprawnień do zmiany danych."), ui::Buttons::Ok, ui::Icon::Warning);
+    return false;
+}
+
 }  // namespace session

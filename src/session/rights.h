@@ -38,5 +38,8 @@ bool MozeEdytowac();
 bool MozeEdytowacSlownik(bool okresy = false);
 // For a write about to happen: True when allowed, else tells the user and gives False.
 bool SprawdzUprawnienia(bool slownik = false, bool okresy = false);
+// For a change of the users and their rights: True for a logged-in administrator, else tells the
+// user and gives False.
+bool SprawdzAdministratora();
 
 }  // namespace session

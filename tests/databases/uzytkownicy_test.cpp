@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "databases/dlgBazaUzyt.h"
+#include "databases/dostep.h"
 #include "databases/haslo.h"
 #include "databases/rights.h"
 #include "mainwindow/commands.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace databases;
 
 namespace dbtest {
@@ -35,7 +38,7 @@ protected:
         path_ = database(QStringLiteral("firma.db"));
         exec(path_, QStringLiteral("INSERT INTO swrum (Indrum, nazwa) VALUES (1, 'Zlecenia'), (2, 'Dzieła')"));
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"), false, true);
     }
     QString count(const QString& sql, const dao::Params& params = {}) { return one(path_, sql, params); }
 
@@ -187,6 +190,46 @@ TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {
     d.cmdHaslo->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'AD' AND Haslo IS NULL")), QStringLiteral("1"));
     EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(UzytkownicyTest, OnlyAnAdministratorChangesUsersAndTheirRights) {
+    user(path_, QStringLiteral("JK"), QStringLiteral("EDW"));
+    testsupport::Zaloguj(QStringLiteral("JK"), QStringLiteral("E+W"));  // not an administrator
+    auto db = session::state().BazaDanych;
+    const QString przed = count(QStringLiteral(
+        "SELECT (SELECT group_concat(Indoso || Nazwisko || Admin || Aktywny || ifnull(Haslo, '')) FROM dboso) || '/' || "
+        "(SELECT group_concat(Indprg || Indoso || Poziom) FROM dbupr) || '/' || "
+        "(SELECT ifnull(group_concat(Indpar || wartosc), '') FROM dbpar WHERE instr(Indpar, 'JK') > 0)"));
+    Uzytkownik nowy;
+    nowy.Indoso = QStringLiteral("XX");
+    nowy.Nazwisko = QStringLiteral("Obcy");
+    const std::function<void()> zmiany[] = {
+        [&] { EXPECT_EQ(UzytkownikZapisz(*db, nowy, true), Zapis::Odmowa); },
+        [&] { EXPECT_FALSE(UzytkownikUsun(*db, QStringLiteral("AD"))); },
+        [&] { ProgramDodaj(*db, QStringLiteral("AD")); },
+        [&] { ProgramUsun(*db, QStringLiteral("JK")); },
+        [&] { PoziomZapisz(*db, QStringLiteral("JK"), QStringLiteral("E+W")); },
+        [&] { WlasneZapisz(*db, QStringLiteral("JK"), true); },
+        [&] { EXPECT_FALSE(DostepZapisz(*db, QStringLiteral("JK"), {{1, QStringLiteral("Umowy / Zlecenia"), QStringLiteral("e")}})); },
+    };
+    for (const auto& zmiana : zmiany) {
+        const qsizetype asked = messageTexts().size();
+        responder_->queueMessage(ui::Answer::Ok);
+        zmiana();
+        ASSERT_EQ(messageTexts().size(), asked + 1);
+        EXPECT_EQ(messageTexts().last(), QStringLiteral("Brak uprawnień do zmiany danych."));
+    }
+    dlgBazaUzyt d;
+    d.show();
+    d.lstUzytBazy->setValue(QStringLiteral("AD"));
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdHaslo->click();  // refused before the password dialog opens
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("Brak uprawnień do zmiany danych."));
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT (SELECT group_concat(Indoso || Nazwisko || Admin || Aktywny || ifnull(Haslo, '')) FROM dboso) || '/' || "
+                  "(SELECT group_concat(Indprg || Indoso || Poziom) FROM dbupr) || '/' || "
+                  "(SELECT ifnull(group_concat(Indpar || wartosc), '') FROM dbpar WHERE instr(Indpar, 'JK') > 0)")),
+              przed);
 }
 
 TEST_F(UzytkownicyTest, ClosingWithUnsavedChangesAsksAndTheMenuOpensTheDialog) {
