@@ -267,6 +267,12 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     cmbRejestrUsun->setBlockClick(false);
     strona_ = QStringLiteral("Start");
     strony->setCurrentWidget(pboxStart);
+    // A user who may not change registers may still look at a register's parameters.
+    if (!session::MozeEdytowacSlownik()) {
+        opNowy->setEnabled(false);
+        opUsun->setEnabled(false);
+        opModyfikuj->setChecked(true);
+    }
 }
 
 void kreRejUm::showEvent(QShowEvent* event) {

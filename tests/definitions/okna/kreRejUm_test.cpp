@@ -278,6 +278,9 @@ TEST_F(KreRejUmTest, AUserWhoMayNotChangeRegistersNeitherCreatesNorDeletesOne) {
         db_->Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('UPRT1swrum', ?)"),
                      {QString::fromLatin1(c.upr).arg(usuwany)});
         kreRejUm w(mdi_.get());
+        EXPECT_EQ(w.opNowy->isEnabled(), c.tworzy) << opis;
+        EXPECT_EQ(w.opUsun->isEnabled(), c.tworzy) << opis;
+        w.opNowy->setChecked(true);  // the functions refuse also when the page is reached
         doPodsumowania(w, QStringLiteral("Nowy ") + QString::fromLatin1(c.poziom));
         if (!c.tworzy) user_->queueMessage(ui::Answer::Ok);
         EXPECT_EQ(w.Utworz(), c.tworzy) << opis;
