@@ -4,6 +4,7 @@
 #include "ui_dokSWBIO.h"
 
 #include "contractors/pesel.h"
+#include "core/numery.h"
 #include "contractors/state.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
@@ -476,6 +477,8 @@ bool dokSWBIO::eventFilter(QObject* watched, QEvent* event) {
 
 void dokSWBIO::txtPESEL_LostFocus() {
     if (!ui->txtDataur->Text().isEmpty()) return;
+    // A number with a wrong check digit tells no birth date (it would print on the PIT-11).
+    if (!core::PeselPoprawny(ui->txtPESEL->text())) return;
     if (const std::optional<QDate> data = PeselDataUrodzenia(ui->txtPESEL->text())) ui->txtDataur->setValue(*data);
 }
 

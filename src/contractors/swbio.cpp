@@ -3,6 +3,7 @@
 #include "contractors/state.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "core/numery.h"
 #include "lists/dictionary.h"
 #include "session/session.h"
 #include "platform/ui/ui.h"
@@ -121,6 +122,22 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
     const bool nowy = indbio <= 0;
     try {
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        // A NIP or PESEL with a wrong check digit is saved when the user says so; one stored as it
+        // is was confirmed before and is not asked about again.
+        const std::optional<Wiersz> zapisany = nowy ? std::nullopt : OdczytajZleceniobiorce(*db, indbio);
+        const struct {
+            const char* pole;
+            QString numer, poprzedni;
+            bool (*poprawny)(const QString&);
+        } numery[] = {{"NIP", wiersz.NIP, zapisany ? zapisany->NIP : QString(), core::NipPoprawny},
+                      {"PESEL", wiersz.PESEL, zapisany ? zapisany->PESEL : QString(), core::PeselPoprawny}};
+        for (const auto& n : numery) {
+            if (n.numer == n.poprzedni) continue;
+            if (!core::NumerPotwierdz(QString::fromLatin1(n.pole), n.numer, n.poprawny)) {
+                wynik.stan = ZapisWynik::Stan::Odmowa;
+                return wynik;
+            }
+        }
         if (nowy) {
             const QString nipText = wiersz.NIP;
             if (!nipText.isEmpty()) {

@@ -67,7 +67,7 @@ struct ZapisWynik {
 };
 
 // Saves a contractor: a new one (indbio 0) after the duplicate-NIP question, or a correction in
-// place, inside one transaction, with the record check of the table definition. Every column of
+// place, each after the question about a NIP or PESEL typed with a wrong check digit, inside one transaction, with the record check of the table definition. Every column of
 // `wiersz` but the key is written; the saving user and the time replace its Indoso and Datazap.
 // Every failure is reported here (the record check's own message, or the error report with `tag`)
 // and nothing of the row is stored.

@@ -1,4 +1,6 @@
 #include "databases/dlgBazaFirma.h"
+
+#include "core/numery.h"
 #include "databases/widgetOkno.h"
 #include "ui_dlgBazaFirma.h"
 
@@ -211,14 +213,23 @@ bool dlgBazaFirma::Zapisz() {
     const int urzad = cmbIndusk->Value().toInt(&ok);
     if (ok) firma.Indusk = urzad;
 
-    if (const auto blad = FirmaSprawdz(firma)) {
-        ui::MsgBox(blad->komunikat, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
-        tabDane->setCurrentIndex(0);
-        if (QWidget* w = kontrolka(blad->kontrolka)) w->setFocus();
-        return false;
+    // A number with a wrong check digit is saved when the user says so; one already stored as it
+    // is was confirmed before and is not asked about again.
+    Firma zapisana;
+    try {
+        FirmaCzytaj(*db, zapisana);
+    } catch (const std::exception&) {
+    }
+    for (const NumerFirmy& n : FirmaSprawdz(firma)) {
+        if (firma.teksty.value(n.kolumna) == zapisana.teksty.value(n.kolumna)) continue;
+        if (!core::NumerPotwierdz(n.pole, firma.teksty.value(n.kolumna), n.poprawny, this)) {
+            tabDane->setCurrentIndex(0);
+            if (QWidget* w = kontrolka(n.kontrolka)) w->setFocus();
+            return false;
+        }
     }
     core::WaitCursor busy;
-    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_, this)) return false;
+    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_)) return false;
     cmdZastosuj->setEnabled(false);
     return true;
 }

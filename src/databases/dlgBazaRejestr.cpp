@@ -147,11 +147,15 @@ void dlgBazaRejestr::Dodaj() {
     const QString path = WskazBaze();
     if (path.isEmpty()) return;
     core::WaitCursor busy;
-    core::RegBaseKeySave(NazwaWyswietlana(path), path);
+    const QString klucz = NazwaWyswietlana(path);
+    // The panel goes to the entry shown until now, as a click does; an entry of the same key is
+    // registered anew with the defaults instead.
+    if (pokazany_.compare(klucz, Qt::CaseInsensitive) != 0) ZapiszParametry();
+    pokazany_.clear();
+    core::RegBaseKeySave(klucz, path);
     lbBazy->setBlockClick(true);
     OdczytListy();
     lbBazy->setBlockClick(false);
-    pokazany_.clear();  // the entry shown before was left as stored
     lbBazy->setValue(path);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "platform/ui/ui.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -219,9 +220,10 @@ void dlgBazaUzyt::Nowy() {
 
 void dlgBazaUzyt::Haslo() {
     const QString id = lstUzytBazy->Value().toString();
-    if (!db_ || id.isEmpty()) return;
+    if (!db_ || id.isEmpty() || !session::SprawdzAdministratora()) return;
     // The stored password is a hash: the boxes start empty, and only a password typed and
-    // confirmed is stored, hashed as the login checks it.
+    // confirmed is stored, hashed as the login checks it. Boxes emptied by hand and confirmed
+    // remove the password; boxes never touched change nothing.
     dlgBazaHaslo haslo(this);
     haslo.NoweHaslo(true);
     QString nazwa;
@@ -231,9 +233,10 @@ void dlgBazaUzyt::Haslo() {
     haslo.setWindowTitle(QStringLiteral("Hasło: ") + nazwa);
     haslo.exec();
     const QString tekst = haslo.txtHaslo()->text();
-    if (!haslo.Zapisz || tekst.isEmpty()) return;
+    const bool wpisane = haslo.txtOpis()->isModified() || haslo.txtHaslo()->isModified();
+    if (!haslo.Zapisz || (tekst.isEmpty() && !wpisane)) return;
     try {
-        ZapiszHaslo(*db_, id, HasloKlucz(tekst));
+        ZapiszHaslo(*db_, id, tekst.isEmpty() ? QByteArray() : HasloKlucz(tekst));
     } catch (const std::exception& e) {
         core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszHaslo"), e);
     }

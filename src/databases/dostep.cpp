@@ -5,6 +5,7 @@
 #include "core/fieldops.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
+#include "session/rights.h"
 
 namespace databases {
 
@@ -41,6 +42,7 @@ ListyDostepu DostepListy(const QList<RejestrDostepu>& rejestry) {
 }
 
 bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDostepu>& rejestry, QObject* owner) {
+    if (!session::SprawdzAdministratora()) return false;
     if (rejestry.isEmpty()) return true;
     const ListyDostepu l = DostepListy(rejestry);
     // A cut list could end inside an entry and give a register another's access.

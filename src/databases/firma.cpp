@@ -3,13 +3,13 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "core/numery.h"
 #include "platform/ui/ui.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
-#include <array>
 
 namespace databases {
 namespace {
@@ -19,32 +19,6 @@ const QString kDataur = QStringLiteral("Dataur");
 const QString kDokRodzaj = QStringLiteral("DokRodzaj");
 const QString kIndusk = QStringLiteral("Indusk");
 const QString kLogo = QStringLiteral("logo");
-
-// The digits of a number typed with dashes or blanks between them; empty when anything else is in it.
-QString cyfry(const QString& text) {
-    QString d;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128) d += c;
-        else if (c != QLatin1Char('-') && c != QLatin1Char(' ')) return QString();
-    }
-    return d;
-}
-
-// The weighted sum of the leading digits.
-template <std::size_t N>
-int suma(const QString& d, const std::array<int, N>& wagi) {
-    int s = 0;
-    for (std::size_t i = 0; i < N; ++i) s += (d[qsizetype(i)].unicode() - '0') * wagi[i];
-    return s;
-}
-
-int cyfra(const QString& d, qsizetype i) { return d[i].unicode() - '0'; }
-
-// Sum mod 11 compared with the last digit; a remainder of 10 reads as 0.
-template <std::size_t N>
-bool kontrolnaMod11(const QString& d, const std::array<int, N>& wagi) {
-    return suma(d, wagi) % 11 % 10 == cyfra(d, qsizetype(N));
-}
 
 }  // namespace
 
@@ -119,37 +93,16 @@ QByteArray LogoDane(dao::Database& db) {
     return dane;
 }
 
-bool NipPoprawny(const QString& nip) {
-    if (nip.trimmed().isEmpty()) return true;
-    const QString d = cyfry(nip);
-    if (d.size() != 10) return false;
-    const int s = suma(d, std::array{6, 5, 7, 2, 3, 4, 5, 6, 7}) % 11;
-    return s != 10 && s == cyfra(d, 9);
-}
-
-bool RegonPoprawny(const QString& regon) {
-    if (regon.trimmed().isEmpty()) return true;
-    const QString d = cyfry(regon);
-    if (d.size() == 9) return kontrolnaMod11(d, std::array{8, 9, 2, 3, 4, 5, 6, 7});
-    if (d.size() == 14) return kontrolnaMod11(d, std::array{2, 4, 8, 5, 0, 9, 7, 3, 6, 1, 2, 4, 8});
-    return false;
-}
-
-bool PeselPoprawny(const QString& pesel) {
-    if (pesel.trimmed().isEmpty()) return true;
-    const QString d = cyfry(pesel);
-    if (d.size() != 11) return false;
-    return (10 - suma(d, std::array{1, 3, 7, 9, 1, 3, 7, 9, 1, 3}) % 10) % 10 == cyfra(d, 10);
-}
-
-std::optional<BladFirmy> FirmaSprawdz(const Firma& firma) {
-    if (!NipPoprawny(firma.teksty.value(QStringLiteral("NIP"))))
-        return BladFirmy{QStringLiteral("txtNIP"), kNipBlad};
-    if (!RegonPoprawny(firma.teksty.value(QStringLiteral("Regon"))))
-        return BladFirmy{QStringLiteral("txtRegon"), kRegonBlad};
-    if (firma.OsobaFizyczna && !PeselPoprawny(firma.teksty.value(QStringLiteral("PESEL"))))
-        return BladFirmy{QStringLiteral("txtPESEL"), kPeselBlad};
-    return std::nullopt;
+QList<NumerFirmy> FirmaSprawdz(const Firma& firma) {
+    QList<NumerFirmy> numery = {{QStringLiteral("txtNIP"), QStringLiteral("NIP"), QStringLiteral("NIP"), core::NipPoprawny},
+                                {QStringLiteral("txtRegon"), QStringLiteral("Regon"), QStringLiteral("REGON"),
+                                 core::RegonPoprawny}};
+    if (firma.OsobaFizyczna)
+        numery.append({QStringLiteral("txtPESEL"), QStringLiteral("PESEL"), QStringLiteral("PESEL"), core::PeselPoprawny});
+    QList<NumerFirmy> bledne;
+    for (const NumerFirmy& n : numery)
+        if (!n.poprawny(firma.teksty.value(n.kolumna))) bledne.append(n);
+    return bledne;
 }
 
 std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner) {
@@ -171,12 +124,7 @@ std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner) {
     return dane;
 }
 
-bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
-                 QObject* owner) {
-    if (const auto blad = FirmaSprawdz(firma)) {
-        ui::MsgBox(blad->komunikat, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, owner);
-        return false;
-    }
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo) {
     try {
         dao::TransactionGuard transakcja(db);
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Dynaset);

@@ -26,10 +26,6 @@ inline constexpr qint64 kLogoRozmiarMax = 2 * 1024 * 1024;
 inline const QString kLogoBlad = QStringLiteral("Błąd wczytywania grafiki.");
 inline const QString kLogoZaDuzy =
     QStringLiteral("Plik logo jest za duży (%1 KB). Wybierz plik grafiki nie większy niż 2 MB.");
-inline const QString kNipBlad = QStringLiteral("Błędny numer NIP. Sprawdź numer i spróbuj ponownie.");
-inline const QString kRegonBlad = QStringLiteral("Błędny numer REGON. Sprawdź numer i spróbuj ponownie.");
-inline const QString kPeselBlad = QStringLiteral("Błędny numer PESEL. Sprawdź numer i spróbuj ponownie.");
-
 // A text box of the dialog and the dbfir column it edits (width = the most characters it takes).
 struct PoleFirmy {
     QString kontrolka;
@@ -61,18 +57,16 @@ bool FirmaCzytaj(dao::Database& db, Firma& firma);
 // The stored logo's bytes (empty for none). Throws on failure.
 QByteArray LogoDane(dao::Database& db);
 
-// Check digits: the empty text passes; dashes and blanks between the digits are allowed.
-bool NipPoprawny(const QString& nip);      // 10 digits
-bool RegonPoprawny(const QString& regon);  // 9 or 14 digits
-bool PeselPoprawny(const QString& pesel);  // 11 digits
-
-// The first number that fails its check: the box to correct and its message. The PESEL is
-// checked for a person only (the box is locked for a company).
-struct BladFirmy {
+// A number of the company with a check digit: its box, its column, its name in the question.
+struct NumerFirmy {
     QString kontrolka;
-    QString komunikat;
+    QString kolumna;
+    QString pole;
+    bool (*poprawny)(const QString&);
 };
-std::optional<BladFirmy> FirmaSprawdz(const Firma& firma);
+// The numbers of `firma` whose check digit is wrong, in the order of the dialog: NIP, REGON, and
+// the PESEL for a person only (the box is locked for a company). The EU NIP is not checked.
+QList<NumerFirmy> FirmaSprawdz(const Firma& firma);
 
 // A picture file taken into memory as the new logo: its exact bytes when it is a picture of at
 // most kLogoRozmiarMax bytes; otherwise the user is told and nothing comes back.
@@ -80,8 +74,7 @@ std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner = n
 
 // Saves the row (added when the table is empty), the envelope imprint and the logo change in one
 // transaction. Any failure rolls everything back, is reported ("Dane firmy:Zapisz") and gives
-// false. Numbers failing their check are refused first with a message; nothing is written.
-bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
-                 QObject* owner = nullptr);
+// false. The numbers are the caller's to confirm first (FirmaSprawdz).
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo);
 
 }  // namespace databases

@@ -6,6 +6,7 @@
 #include "databases/login.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
+#include "session/rights.h"
 
 namespace databases {
 namespace {
@@ -76,6 +77,7 @@ bool InnyAdministrator(dao::Database& db, const QString& id) {
 }
 
 Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner) {
+    if (!session::SprawdzAdministratora()) return Zapis::Odmowa;
     try {
         if (!nowy && (!u.Aktywny || !u.Admin) && !InnyAdministrator(db, u.Indoso)) {
             ui::MsgBox(kAdminZmiana, ui::Buttons::Ok, ui::Icon::None, QString(), 1, owner);
@@ -114,6 +116,7 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
 }
 
 bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
+    if (!session::SprawdzAdministratora()) return false;
     try {
         if (!InnyAdministrator(db, id)) {
             ui::MsgBox(kAdminUsun, ui::Buttons::Ok, ui::Icon::None, QString(), 1, owner);
@@ -123,7 +126,8 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
             ui::Answer::Yes)
             return false;
         dao::TransactionGuard transakcja(db);
-        db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indoso = ?"), {id});
+        // The rows of the family's other programs sharing the file are theirs to keep.
+        db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
         db.Execute(QStringLiteral("DELETE FROM dbpar WHERE Indpar IN (?, ?, ?)"),
                    {session::KluczWlasne(id), session::KluczUpr(id), session::KluczWyk(id)});
         db.Execute(QStringLiteral("DELETE FROM dboso WHERE Indoso = ?"), {id});
@@ -136,6 +140,7 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
 }
 
 void ProgramDodaj(dao::Database& db, const QString& id) {
+    if (!session::SprawdzAdministratora()) return;
     auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
     if (rs->IsEOF()) {
         rs->AddNew();
@@ -148,6 +153,7 @@ void ProgramDodaj(dao::Database& db, const QString& id) {
 }
 
 void ProgramUsun(dao::Database& db, const QString& id) {
+    if (!session::SprawdzAdministratora()) return;
     db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
 }
 
@@ -159,6 +165,7 @@ QString PoziomCzytaj(dao::Database& db, const QString& id) {
 }
 
 void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
+    if (!session::SprawdzAdministratora()) return;
     auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
     if (!rs->IsEOF()) {
         rs->Edit();
@@ -173,6 +180,7 @@ bool WlasneCzytaj(dao::Database& db, const QString& id) {
 }
 
 void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {
+    if (!session::SprawdzAdministratora()) return;
     core::BaseParSave(db, session::KluczWlasne(id), tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -1,6 +1,7 @@
 // The users of the company database (dboso) and their access to this program (dbupr rows of
 // "QV", the own-documents switch), as the "Użytkownicy" dialog keeps them. One active
-// administrator always remains; a user is deleted together with his rights.
+// administrator always remains; a user is deleted together with his rights. Every change refuses
+// anyone but a logged-in administrator with a message, and writes nothing.
 #pragma once
 
 #include "platform/dao/dao.h"
@@ -55,8 +56,8 @@ enum class Zapis { Zapisany, Odmowa, Blad };
 // refused with kAdminZmiana; the record check refuses empty required columns with its message;
 // any other failure is reported ("Użytkownicy:DodajUzytBazy").
 Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner = nullptr);
-// Asks first, then deletes the user with every rights row and his keys of this program in one
-// transaction. The last active administrator is refused with kAdminUsun. True when deleted.
+// Asks first, then deletes the user with his rights row and his keys of this program in one
+// transaction; the rights rows of the family's other programs stay. The last active administrator is refused with kAdminUsun. True when deleted.
 bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner = nullptr);
 
 // This program's rights of a user. Each throws on failure.

@@ -107,14 +107,14 @@ void dlgParRejUmo::zbuduj() {
     } catch (...) {
     }
     if (db) core::ComboPopulate(*cmbStartDni, QStringLiteral("SELECT inddni FROM swdni ORDER BY inddni"), QString());
-    const bool tylkoOdczyt = session::UprTylkoOdczyt();
+    const bool tylkoOdczyt = !session::MozeEdytowacSlownik();
     cmdOK->setEnabled(!tylkoOdczyt);
     cmdZastosuj->setEnabled(false);
     wypelnianie_ = false;
 }
 
 void dlgParRejUmo::zmiana() {
-    if (!wypelnianie_ && !session::UprTylkoOdczyt()) cmdZastosuj->setEnabled(true);
+    if (!wypelnianie_ && session::MozeEdytowacSlownik()) cmdZastosuj->setEnabled(true);
 }
 
 void dlgParRejUmo::dokumentyZmiana() {
@@ -206,7 +206,8 @@ bool dlgParRejUmo::Zapisz() {
         cmbNumS2->setFocus();
         return false;
     }
-    if (session::UprTylkoOdczyt()) {
+    // The register set-up is locked for a level holding "D" as well.
+    if (!session::MozeEdytowacSlownik()) {
         ui::MsgBox(kBrakUprawnien, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "core/forms.h"
 #include "definitions/parumowy.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -22,24 +23,32 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     connect(ui.cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
+        db_ = db;
         const session::ParametryUmow p = ParametryUmowCzytaj(*db);
         txtKwota8A->setText(KwotaTekst(p.ParUmoKwota8A));
         chkZaoPodst->setChecked(p.ParUmoZaoPodst);
     }
+    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowac());
 }
+
+void dlgParUmowy::BaseChange() { close(); }
 
 void dlgParUmowy::cmdOK_Click() {
     const auto& db = session::state().BazaDanych;
-    if (!db || !db->IsOpen()) return;
+    if (!db || !db->IsOpen() || db != db_) return;
     core::WaitCursor busy;
     if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked())) accept();
 }
 
 void DlgParUmowyPokaz() {
     core::WaitCursor busy;
-    auto* okno = new dlgParUmowy(qobject_cast<QWidget*>(core::MdiWindow()));
+    QObject* otwarte = nullptr;
+    auto* okno = core::FormFind(QStringLiteral("dlgParUmowy"), otwarte) ? qobject_cast<dlgParUmowy*>(otwarte) : nullptr;
+    if (!okno) okno = new dlgParUmowy(qobject_cast<QWidget*>(core::MdiWindow()));
     okno->setModal(false);
     okno->show();
+    okno->raise();
+    okno->activateWindow();
 }
 
 }  // namespace definitions

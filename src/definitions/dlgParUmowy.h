@@ -3,6 +3,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace dao {
+class Database;
+}
+
 class QCheckBox;
 class QLineEdit;
 
@@ -17,11 +23,19 @@ public:
     QLineEdit* txtKwota8A;
     QCheckBox* chkZaoPodst;
 
+    // Another database was opened: the parameters shown belong to the one before, so the window closes.
+    Q_INVOKABLE void BaseChange();
+
 public slots:
     void cmdOK_Click();
+
+private:
+    // The database whose parameters the window shows; it saves into no other.
+    std::shared_ptr<dao::Database> db_;
 };
 
-// The menu command: opens the dialog modeless over the main window (one at a time).
+// The menu command: opens the dialog modeless over the main window; a second call brings the open
+// one forward.
 void DlgParUmowyPokaz();
 
 }  // namespace definitions

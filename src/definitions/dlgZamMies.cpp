@@ -7,6 +7,7 @@
 #include "definitions/rejestry.h"
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorlist.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 
 #include <QPushButton>
@@ -78,6 +79,10 @@ void dlgZamMies::OkresyOdswiez() {
         cmdOtworz->setText(QStringLiteral("&Otwórz"));
         cmdOtworz->setEnabled(false);
     }
+    if (!session::MozeEdytowacKazdyRejestr()) {
+        cmdZamknij->setEnabled(false);
+        cmdOtworz->setEnabled(false);
+    }
 }
 
 void dlgZamMies::wykonaj(bool zamknij) {
@@ -85,6 +90,8 @@ void dlgZamMies::wykonaj(bool zamknij) {
     const int miesiac = zamknij ? zamknijMiesiac_ : otworzMiesiac_;
     const int rok = zamknij ? zamknijRok_ : otworzRok_;
     if (!db || rok == 0) return;
+    // Closing or reopening a month changes the documents of every register.
+    if (!session::SprawdzKazdyRejestr()) return;
     try {
         core::WaitCursor busy;
         MiesiacZamknij(*db, miesiac, rok, zamknij);

@@ -13,6 +13,8 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/ui/ui.h"
+#include "session/rejestry.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -164,6 +166,12 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     cmbRejestrUsun->setBlockClick(false);
     strona_ = QStringLiteral("Start");
     strony->setCurrentWidget(pboxStart);
+    // A user who may not change registers may still look at a register's parameters.
+    if (!session::MozeEdytowacSlownik()) {
+        opNowy->setEnabled(false);
+        opUsun->setEnabled(false);
+        opModyfikuj->setChecked(true);
+    }
 }
 
 void kreRejUm::showEvent(QShowEvent* event) {
@@ -258,6 +266,7 @@ void kreRejUm::koniec(const QString& tekst) {
 }
 
 bool kreRejUm::Utworz() {
+    if (!session::SprawdzUprawnienia(true)) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
     const QString nazwa = txtNazwa->text();
@@ -296,6 +305,7 @@ bool kreRejUm::Utworz() {
 
 bool kreRejUm::UsunSpRejestr(const QVariant& id) {
     if (!id.isValid() || id.isNull()) return true;
+    if (!session::SprawdzRejestr(id.toInt())) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
     try {

@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "core/shell.h"
 #include "platform/ui/ui.h"
+#include "session/rights.h"
 
 namespace definitions {
 
@@ -27,6 +28,7 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
 }
 
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+    if (!session::SprawdzUprawnienia()) return false;
     const auto k = KwotaLimitu(kwota);
     if (!k) {
         ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);

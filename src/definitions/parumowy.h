@@ -29,8 +29,8 @@ QString KwotaTekst(const dao::Currency& kwota);
 // read becomes 0 and the user is told, so no other company's limit stays in force.
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
 
-// Saves both parameters in one transaction and puts them into the session. A limit that is not a
-// non-negative amount is refused with a message and nothing is stored.
+// Saves both parameters in one transaction and puts them into the session. A user who may not edit,
+// or a limit that is not a non-negative amount, is refused with a message and nothing is stored.
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj);
 
 }  // namespace definitions

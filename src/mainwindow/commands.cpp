@@ -10,6 +10,7 @@
 #include "mainwindow/programs.h"
 #include "mainwindow/selectors.h"
 #include "platform/ui/ui.h"
+#include "session/rights.h"
 #include "session/session.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ void KartotekaOtwarcie() {
 
 void NarzedziaOtwarcie() {
     if (QAction* a = frame() ? frame()->item(QStringLiteral("mnuParRejestr")) : nullptr)
-        a->setEnabled(session::state().RejestrId > 0);
+        a->setEnabled(session::state().RejestrId > 0 && !session::PoziomBlokujeSlowniki());
 }
 
 void Sumuj() {

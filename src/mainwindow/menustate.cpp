@@ -1,6 +1,7 @@
 #include "mainwindow/menustate.h"
 
 #include "mainwindow/frame.h"
+#include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -52,7 +53,7 @@ void DrukujEnable(bool enabled) {
     if (!frame()) return;
     bool on = enabled;
     if (session::UprTylkoOdczyt()) on = false;
-    if (session::state().UzytkownikPoziom == QLatin1String("P+W")) on = true;
+    if (session::PoziomPodgladWydruk()) on = true;
     setEnabled(QStringLiteral("mnuBazaDrukuj"), on);
     setEnabled(QStringLiteral("mnuRSDrukuj"), on);
     setToolsEnabled(kToolDrukuj, on);
@@ -89,11 +90,15 @@ void KarMenuEnable(bool enabled, bool summed) {
 
 void MenuSlownikEnable() {
     if (!frame()) return;
-    const bool allowed = !session::state().UzytkownikPoziom.contains(QLatin1Char('D'));
+    const bool allowed = !session::PoziomBlokujeSlowniki();
     for (const char* name : {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
-                             "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"})
+                             "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuParRejestr"})
         setEnabled(QString::fromLatin1(name), allowed);
     setToolsEnabled(kToolDefinicje, allowed);
+    // The commands that only change data, by the same decisions their functions check.
+    setEnabled(QStringLiteral("mnuNarzKreRejestr"), session::MozeEdytowacSlownik());
+    setEnabled(QStringLiteral("mnuParUmowy"), session::MozeEdytowac());
+    setEnabled(QStringLiteral("mnuNarzZamMies"), session::MozeEdytowacKazdyRejestr());
 }
 
 }  // namespace mainwindow

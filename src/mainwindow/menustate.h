@@ -14,7 +14,8 @@ void FiltrEnable(bool enabled);
 void SumujEnable(bool enabled, bool checked);
 // The row commands of the active list window, then print, sum and filter.
 void KarMenuEnable(bool enabled, bool summed);
-// The dictionaries and the register set-up: off for a level holding "D".
+// The dictionaries and the register set-up: off for a level holding "D"; the register wizard, the
+// contract parameters and the month closing: off for a user who may not make their changes.
 void MenuSlownikEnable();
 
 }  // namespace mainwindow

@@ -116,7 +116,7 @@ void BroadcastBaseChange() {
         } else if (name == kParRejUmo) {
             w->setProperty("NumRejestr", session::state().RejestrId);
             tell(w, "BaseChange");
-        } else if (startsWithAny(name, {"kar", "slo", "dok", "daj"})) {
+        } else if (startsWithAny(name, {"kar", "slo", "dok", "daj"}) || name == QLatin1String("dlgParUmowy")) {
             tell(w, "BaseChange");
         }
     }

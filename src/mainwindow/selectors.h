@@ -2,8 +2,8 @@
 //
 // Windows receive the changes by member name (Q_INVOKABLE), in the order they were loaded; a
 // window that lacks the member is passed over:
-//   BaseChange    every "kar", "slo", "dok", "daj" window and "dlgParRejUmo" (given NumRejestr
-//                 first); the contract and bill forms have none and are closed instead
+//   BaseChange    every "kar", "slo", "dok", "daj" window, "dlgParUmowy" and "dlgParRejUmo" (given
+//                 NumRejestr first); the contract and bill forms have none and are closed instead
 //   RejestrChange karUMUMO, karUMRCH, dokUMUMO, dokUMRCH and dlgParRejUmo (NumRejestr first)
 //   MonthChange   every window tagged "kartoteka"
 #pragma once

@@ -4,6 +4,8 @@
 #include "session/rights.h"
 #include "session/session.h"
 
+#include <QRegularExpression>
+
 namespace session {
 namespace {
 
@@ -33,8 +35,14 @@ QString KluczWyk(const QString& user, const QString& table) { return QStringLite
 QString KluczWlasne(const QString& user) { return QStringLiteral("USERED") + user; }
 
 Dostep DostepZList(const QString& upr, const QString& wyk, qint64 id) {
+    // Only the forms the register access dialog writes are read; a list that is anything else
+    // cannot be told, and then no register of it may be used.
+    static const QRegularExpression kUpr(QStringLiteral("^(?:[1-9][0-9]*[ep],)*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kWyk(QStringLiteral("^(?:[1-9][0-9]*,)*$"));
+    if (!kUpr.match(upr).hasMatch() || !kWyk.match(wyk).hasMatch()) return Dostep::Brak;
     const QString nr = QString::number(id);
-    const QString u = QStringLiteral(" ,") + upr;
+    const QString u = QStringLiteral(" ,") + upr.toLower();
     if (u.contains(QLatin1Char(',') + nr + QStringLiteral("e,"))) return Dostep::Edycja;
     if (u.contains(QLatin1Char(',') + nr + QStringLiteral("p,"))) return Dostep::Podglad;
     if ((QStringLiteral(" ,") + wyk).contains(QLatin1Char(',') + nr + QLatin1Char(','))) return Dostep::Brak;
@@ -55,9 +63,35 @@ bool MozeEdytowacRejestr(qint64 indrum) {
     return d == Dostep::WgUprawnien || d == Dostep::Edycja;
 }
 
+bool MozeEdytowacKazdyRejestr() {
+    if (!MozeEdytowac()) return false;
+    const QString user = state().UzytkownikId;
+    const std::optional<QString> upr = parametr(KluczUpr(user));
+    const std::optional<QString> wyk = parametr(KluczWyk(user));
+    if (!upr || !wyk) return false;
+    // Register 0 is no register: the lists answer only whether they are readable.
+    return DostepZList(*upr, *wyk, 0) == Dostep::WgUprawnien && !upr->contains(QLatin1Char('p'), Qt::CaseInsensitive) &&
+           wyk->isEmpty();
+}
+
+bool SprawdzRejestr(qint64 indrum) {
+    if (!SprawdzUprawnienia(true)) return false;
+    if (MozeEdytowacRejestr(indrum)) return true;
+    ui::MsgBox(kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
+    return false;
+}
+
+bool SprawdzKazdyRejestr() {
+    if (!SprawdzUprawnienia()) return false;
+    if (MozeEdytowacKazdyRejestr()) return true;
+    ui::MsgBox(kNieKazdyRejestr, ui::Buttons::Ok, ui::Icon::Warning);
+    return false;
+}
+
 bool TylkoWlasneDokumenty() {
+    // "0" or nothing stored is off; "1", and any value the users dialog does not write, is on.
     const std::optional<QString> v = parametr(KluczWlasne(state().UzytkownikId));
-    return !v || v->trimmed() == QLatin1String("1");
+    return !v || (!v->isEmpty() && *v != QLatin1String("0"));
 }
 
 bool MozeZmienicDokument(qint64 indrum, const QString& autor) {

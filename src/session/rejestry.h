@@ -20,7 +20,8 @@ QString KluczWyk(const QString& user, const QString& table = kTabelaRejestrow);
 QString KluczWlasne(const QString& user);
 
 // The access the two stored lists give register `id`. An entry counts only whole ("1e," never
-// matches "11e,"); anything malformed in a list is passed over.
+// matches "11e,"); its letter is read without regard to case. A list that is not in the stored
+// form gives "Brak" for every register.
 Dostep DostepZList(const QString& upr, const QString& wyk, qint64 id);
 
 // For the logged user in the open database; a list that cannot be read counts as "Brak".
@@ -28,7 +29,17 @@ Dostep DostepDoRejestru(qint64 indrum);
 // The user may save and delete documents of the register: the level allows editing and the
 // register is neither view only nor excluded for him.
 bool MozeEdytowacRejestr(qint64 indrum);
-// The user may change only the documents he saved himself (true also when it cannot be read).
+// The user may change the documents of every register: the level allows editing and no register
+// is view only or excluded for him (closing a month changes the documents of all of them).
+bool MozeEdytowacKazdyRejestr();
+// For a register about to be deleted: the user may change the register set-up (not a level with
+// "D") and the documents of the register. When refused, tells the user why and gives False.
+bool SprawdzRejestr(qint64 indrum);
+// For a change of the documents of every register; when refused, tells the user why.
+bool SprawdzKazdyRejestr();
+
+// The user may change only the documents he saved himself: true for "1" and for anything but
+// "0" or an empty value, also when it cannot be read.
 bool TylkoWlasneDokumenty();
 // The user may change (save or delete) a stored document of register `indrum` last saved by
 // `autor`; a new document has no author yet (empty).
@@ -38,6 +49,8 @@ bool SprawdzDokument(qint64 indrum, const QString& autor);
 
 inline const QString kRejestrBezEdycji =
     QStringLiteral("Brak uprawnień do zmiany dokumentów w tym rejestrze.");
+inline const QString kNieKazdyRejestr =
+    QStringLiteral("Brak uprawnień do zmiany dokumentów we wszystkich rejestrach.");
 inline const QString kTylkoWlasne =
     QStringLiteral("Możesz zmieniać tylko dokumenty zapisane przez siebie.");
 

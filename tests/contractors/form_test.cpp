@@ -245,7 +245,7 @@ TEST_F(ContractorForm, CtrlShiftEnterDoesNotSave) {
     EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Shift'")), 0);
 }
 
-TEST_F(ContractorForm, PeselFillsAnEmptyBirthDateWhenItsDateExists) {
+TEST_F(ContractorForm, PeselFillsAnEmptyBirthDateWhenItsDateExistsAndItsCheckDigitIsRight) {
     karSWBIO* lista = Lista();
     dokSWBIO* f = Nowy(lista);
     auto* pesel = C<QLineEdit>(f, "txtPESEL");
@@ -255,12 +255,15 @@ TEST_F(ContractorForm, PeselFillsAnEmptyBirthDateWhenItsDateExists) {
         const char* shown;  // the birth date box before
         QDate after;        // invalid: empty
     } cases[] = {
-        {"02270812345", "", QDate(2002, 7, 8)},
+        {"02270812343", "", QDate(2002, 7, 8)},
+        {"02270812345", "", QDate()},  // a wrong check digit tells nothing
+        {"90051412344", "", QDate()},
+        {"90051412343", "", QDate(1990, 5, 14)},
         {"85043112345", "", QDate()},  // 31 April
-        {"85014512345", "", QDate()},  // day 45
-        {"85130112345", "", QDate()},
+        {"85014512349", "", QDate()},  // day 45
+        {"85130112340", "", QDate()},
         {"8501", "", QDate()},
-        {"02270812345", "1990-05-05", QDate(1990, 5, 5)},  // a shown date is never changed
+        {"02270812343", "1990-05-05", QDate(1990, 5, 5)},  // a shown date is never changed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pesel);
@@ -274,6 +277,26 @@ TEST_F(ContractorForm, PeselFillsAnEmptyBirthDateWhenItsDateExists) {
         }
         EXPECT_EQ(pesel->text(), QString::fromLatin1(c.pesel));
     }
+}
+
+TEST_F(ContractorForm, APeselWithAWrongCheckDigitIsAskedAboutAndGivesNoBirthDate) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    Wypelnij(f, QStringLiteral("Błędny"));
+    auto* pesel = C<QLineEdit>(f, "txtPESEL");
+    pesel->setText(QStringLiteral("90051412344"));
+    LostFocus(pesel);
+    EXPECT_FALSE(C<controls::QorDate>(f, "txtDataur")->Value().has_value());
+    user_->queueMessage(ui::Answer::No);
+    C<QPushButton>(f, "cmdZapisz")->click();
+    ASSERT_FALSE(Pytania().isEmpty());
+    EXPECT_EQ(Pytania().last(), QStringLiteral("PESEL ma niepoprawną cyfrę kontrolną. Zapisać mimo to?"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Błędny'")), 0);
+    user_->queueMessage(ui::Answer::Yes);
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Nazwisko = 'Błędny' AND PESEL = '90051412344' AND Dataur IS NULL")), 1);
 }
 
 TEST_F(ContractorForm, EmailButtonOpensOneCheckedAddress) {

@@ -221,8 +221,8 @@ TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecor
         {"duplicate NIP answered Yes", QStringLiteral("Nowak"), grupa, nip, ui::Answer::Yes, false, ZapisWynik::Stan::Zapisany, pytanieNip},
         {"NIP compared as typed", QStringLiteral("Nowak"), grupa, QString(nip).remove(QLatin1Char('-')), std::nullopt, false,
          ZapisWynik::Stan::Zapisany, QString()},
-        {"apostrophe in the NIP", QStringLiteral("Nowak"), grupa, QStringLiteral("12'3"), std::nullopt, false,
-         ZapisWynik::Stan::Zapisany, QString()},
+        {"apostrophe in the NIP", QStringLiteral("Nowak"), grupa, QStringLiteral("12'3"), ui::Answer::Yes, false,
+         ZapisWynik::Stan::Zapisany, QStringLiteral("NIP ma niepoprawną cyfrę kontrolną. Zapisać mimo to?")},
         {"no group", QStringLiteral("Nowak"), dao::Value(), QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
          QStringLiteral("Wymagane jest wprowadzenie danych do pola [INDGZB]. Wprowadź dane i spróbuj ponownie.")},
         {"no surname", QString(), grupa, QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
@@ -251,6 +251,55 @@ TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecor
             EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {w.indbio}), 1);
         }
     }
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ContractorLogic, ANipOrPeselWithAWrongCheckDigitIsSavedOnlyWhenTheUserSaysSo) {
+    const qint64 grupa = Grupa(QStringLiteral("Zleceniobiorcy"));
+    const QString nipPytanie = QStringLiteral("NIP ma niepoprawną cyfrę kontrolną. Zapisać mimo to?");
+    const QString peselPytanie = QStringLiteral("PESEL ma niepoprawną cyfrę kontrolną. Zapisać mimo to?");
+    const struct {
+        const char* nip;
+        const char* pesel;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool stored;
+    } cases[] = {
+        {"", "90051412344", {ui::Answer::No}, {peselPytanie}, false},
+        {"", "90051412344", {ui::Answer::Yes}, {peselPytanie}, true},
+        {"Jan", "", {ui::Answer::No}, {nipPytanie}, false},
+        {"1234563219", "90051412344", {ui::Answer::Yes, ui::Answer::No}, {nipPytanie, peselPytanie}, false},
+        {"1234563219", "90051412344", {ui::Answer::Yes, ui::Answer::Yes}, {nipPytanie, peselPytanie}, true},
+        {"526-104-08-28", "90051412343", {}, {}, true},
+        {"DE123456789", "", {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.nip) + " " + c.pesel);
+        Wiersz w = nowy(QStringLiteral("Sprawdzany"), grupa, QString::fromLatin1(c.nip));
+        w.PESEL = *c.pesel ? QString::fromLatin1(c.pesel) : QString();
+        const int przed = Ile(QStringLiteral("SELECT * FROM swbio"));
+        const qsizetype asked = user_->messages().size();
+        for (const ui::Answer a : c.answers) user_->queueMessage(a);
+        const ZapisWynik z = KarZapiszSwbio(baza(), 0, w, QStringLiteral("t:KarZapisz"));
+        QStringList texts;
+        for (const ui::Message& m : user_->messages().mid(asked)) texts << m.text;
+        EXPECT_EQ(texts, c.asked);
+        EXPECT_EQ(z.stan == ZapisWynik::Stan::Zapisany, c.stored);
+        EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio")), przed + (c.stored ? 1 : 0));
+        if (c.stored) db().Execute(QStringLiteral("DELETE FROM swbio WHERE Indbio = ?"), {z.indbio});
+    }
+    // A stored number kept as it is was confirmed before: a correction does not ask again.
+    Wiersz w = nowy(QStringLiteral("Sprawdzany"), grupa, QStringLiteral("Jan"));
+    w.PESEL = QStringLiteral("90051412344");
+    user_->queueMessage(ui::Answer::Yes);
+    user_->queueMessage(ui::Answer::Yes);
+    const ZapisWynik z = KarZapiszSwbio(baza(), 0, w, QStringLiteral("t:KarZapisz"));
+    ASSERT_EQ(z.stan, ZapisWynik::Stan::Zapisany);
+    const qsizetype asked = user_->messages().size();
+    w.Imie = QStringLiteral("Janusz");
+    EXPECT_EQ(KarZapiszSwbio(baza(), z.indbio, w, QStringLiteral("t:KarZapisz")).stan, ZapisWynik::Stan::Zapisany);
+    EXPECT_EQ(user_->messages().size(), asked);
     EXPECT_EQ(user_->pendingAnswers(), 0);
     EXPECT_TRUE(errors_.isEmpty());
 }

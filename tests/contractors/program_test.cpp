@@ -66,11 +66,11 @@ TEST_F(ContractorProgram, AContractorIsAddedFoundCorrectedAndDeletedFromTheMenu)
     dokSWBIO* f = lista->Formularz();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
-    C<QLineEdit>(f, "txtNIP")->setText(QStringLiteral("525-000-11-22"));
+    C<QLineEdit>(f, "txtNIP")->setText(QStringLiteral("525-000-11-21"));
     C<QLineEdit>(f, "txtNazwisko")->setText(QStringLiteral("Dąbrowska"));
     C<QLineEdit>(f, "txtImie")->setText(QStringLiteral("Helena"));
     C<controls::QorCombo>(f, "cmbGrupa")->setValue(Grupa(QStringLiteral("Wykonawcy dzieł")));
-    C<QLineEdit>(f, "txtPESEL")->setText(QStringLiteral("90061512345"));
+    C<QLineEdit>(f, "txtPESEL")->setText(QStringLiteral("90061512341"));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(C<QLineEdit>(f, "txtPESEL"), &out);
     C<QPushButton>(f, "cmdZapisz")->click();

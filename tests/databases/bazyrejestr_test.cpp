@@ -81,6 +81,37 @@ TEST_F(BazyRejestrTest, EachEntryKeepsItsOwnSettingsAndTheListChangesAtOnce) {
     EXPECT_TRUE(QFile::exists(a));
 }
 
+TEST_F(BazyRejestrTest, AddingADatabaseKeepsTheEditsOfTheEntryShown) {
+    const QString a = database(QStringLiteral("firmaA.db"));
+    const QString c = database(QStringLiteral("firmaC.db"));
+    registerDatabase(QStringLiteral("firmaA"), a);
+    registerDatabase(QStringLiteral("firmaC"), c);
+    dlgBazaRejestr d;
+    d.show();
+    d.lbBazy->setValue(a);
+    d.panel.txtDefragDni->setText(QStringLiteral("14"));
+    // The same key added again: registered anew with its defaults.
+    host_->logins.enqueue({true, QStringLiteral("AD")});
+    responder_->queueFile(a);
+    d.cmdDodaj->click();
+    const QString domyslne = value(QStringLiteral("firmaA"), QStringLiteral("Defragmentacja co dni"));
+    EXPECT_NE(domyslne, QStringLiteral("14"));
+    EXPECT_EQ(d.lbBazy->Value().toString(), a);
+    EXPECT_EQ(d.panel.txtDefragDni->text(), domyslne);
+    // Another file added: the panel goes to the entry it was showing first.
+    d.panel.txtDefragDni->setText(QStringLiteral("21"));
+    d.panel.txtKopiadni->setText(QStringLiteral("5"));
+    const QString b = database(QStringLiteral("firmaB.db"));
+    host_->logins.enqueue({true, QStringLiteral("AD")});
+    responder_->queueFile(b);
+    d.cmdDodaj->click();
+    EXPECT_EQ(d.lbBazy->Value().toString(), b);
+    EXPECT_EQ(value(QStringLiteral("firmaA"), QStringLiteral("Defragmentacja co dni")), QStringLiteral("21"));
+    EXPECT_EQ(value(QStringLiteral("firmaA"), QStringLiteral("Kopia co dni")), QStringLiteral("5"));
+    EXPECT_NE(value(QStringLiteral("firmaB"), QStringLiteral("Defragmentacja co dni")), QStringLiteral("21"));
+    d.cmdZamknij->click();
+}
+
 TEST_F(BazyRejestrTest, TheMenuItemOpensTheListWithoutADatabase) {
     ModalScript script;
     int count = -1;

@@ -31,7 +31,7 @@ protected:
         for (const auto& [id, nazwa] : {std::pair{1, "C rejestr"}, {11, "A rejestr"}, {21, "B rejestr"}})
             exec(path_, QStringLiteral("INSERT INTO swrum (Indrum, nazwa) VALUES (?, ?)"), {id, QString::fromLatin1(nazwa)});
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"), false, true);
     }
     QString par(const QString& key) {
         return one(path_, QStringLiteral("SELECT ifnull(wartosc, '') || '|' FROM dbpar WHERE Indpar = ?"), {key});

@@ -63,22 +63,6 @@ protected:
     QString path_;
 };
 
-TEST(FirmaNumbers, CheckDigits) {
-    const struct {
-        bool (*check)(const QString&);
-        const char* number;
-        bool ok;
-    } cases[] = {
-        {NipPoprawny, "", true},           {NipPoprawny, "5261040828", true}, {NipPoprawny, "123-456-32-18", true},
-        {NipPoprawny, "1234563219", false}, {NipPoprawny, "123456321", false}, {NipPoprawny, "12345632l8", false},
-        {RegonPoprawny, "123456785", true}, {RegonPoprawny, "123456786", false},
-        {RegonPoprawny, "12345678512347", true}, {RegonPoprawny, "12345678512348", false},
-        {RegonPoprawny, "1234567", false},  {PeselPoprawny, "44051401359", true}, {PeselPoprawny, "44051401358", false},
-        {PeselPoprawny, "4405140135", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.check(QString::fromLatin1(c.number)), c.ok) << c.number;
-}
-
 TEST_F(FirmaTest, AnEmptyTableOpensAsACompanyAndTheSaveAddsTheRowWithItsLogo) {
     const QByteArray bytes = obraz(QStringLiteral("logo.bmp"), 200, 100);  // 80 054 bytes: a remainder piece
     ASSERT_NE(bytes.size() % kLogoKawalek, 0);
@@ -137,29 +121,62 @@ TEST_F(FirmaTest, AnEmptyTableOpensAsACompanyAndTheSaveAddsTheRowWithItsLogo) {
     EXPECT_FALSE(d.cmdZastosuj->isEnabled());
 }
 
-TEST_F(FirmaTest, ANumberWithAWrongCheckDigitIsRefusedAndNothingIsStored) {
+TEST_F(FirmaTest, ANumberWithAWrongCheckDigitIsSavedOnlyWhenTheUserSaysSo) {
     const struct {
         const char* box;
+        const char* column;
         const char* text;
-        QString message;
+        const char* field;
     } cases[] = {
-        {"txtNIP", "1234563219", kNipBlad},
-        {"txtRegon", "123456786", kRegonBlad},
-        {"txtPESEL", "44051401358", kPeselBlad},
+        {"txtNIP", "NIP", "1234563219", "NIP"},
+        {"txtNIP", "NIP", "Jan", "NIP"},
+        {"txtRegon", "Regon", "123456786", "REGON"},
+        {"txtPESEL", "PESEL", "44051401358", "PESEL"},
     };
     for (const auto& c : cases) {
         dlgBazaFirma d;
         d.show();
         d.obOsoba->click();
         d.pole(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.text));
-        const int before = int(responder_->messages().size());
-        responder_->queueMessage(ui::Answer::Ok);
+        responder_->queueMessage(ui::Answer::No);
         d.cmdZapisz->click();
-        ASSERT_EQ(responder_->messages().size(), before + 1) << c.box;
-        EXPECT_EQ(responder_->messages().last().text, c.message);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(rows(), QStringLiteral("0")) << c.box;
+        EXPECT_EQ(messageTexts().last(), QString::fromLatin1(c.field) + QStringLiteral(" ma niepoprawną cyfrę kontrolną. Zapisać mimo to?"));
+        EXPECT_TRUE(d.isVisible()) << c.box;
+        EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbfir WHERE %1 = ?").arg(QString::fromLatin1(c.column)),
+                      {QString::fromLatin1(c.text)}),
+                  QStringLiteral("0"))
+            << c.box;
+        responder_->queueMessage(ui::Answer::Yes);
+        d.cmdZapisz->click();
+        EXPECT_FALSE(d.isVisible()) << c.box;
+        EXPECT_EQ(one(path_, QStringLiteral("SELECT %1 FROM dbfir").arg(QString::fromLatin1(c.column))), QString::fromLatin1(c.text));
     }
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+TEST_F(FirmaTest, AStoredNumberDoesNotBlockLaterSavesAndAnEuNipIsTakenAsItIs) {
+    for (const char* nip : {"PL5261040828", "1234563219", "DE123456789", "FRXX123456789"}) {
+        exec(path_, QStringLiteral("DELETE FROM dbfir"));
+        exec(path_, QStringLiteral("INSERT INTO dbfir (nazwa, NIP, Regon) VALUES ('Firma', ?, '123456786')"), {QString::fromLatin1(nip)});
+        const int before = int(messageTexts().size());
+        {
+            dlgBazaFirma d;
+            d.show();
+            d.pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("600 700 800"));
+            d.cmdZapisz->click();
+            EXPECT_FALSE(d.isVisible()) << nip;
+        }
+        EXPECT_EQ(int(messageTexts().size()), before) << nip << ": no question";
+        EXPECT_EQ(one(path_, QStringLiteral("SELECT Telefon || '/' || NIP FROM dbfir")),
+                  QStringLiteral("600 700 800/") + QString::fromLatin1(nip));
+    }
+    // An EU NIP typed anew is not asked about either.
+    dlgBazaFirma d;
+    d.show();
+    d.pole(QStringLiteral("txtNIP"))->setText(QStringLiteral("ATU12345678"));
+    d.cmdZapisz->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT NIP FROM dbfir")), QStringLiteral("ATU12345678"));
 }
 
 TEST_F(FirmaTest, APictureIsTakenOnlyWhenItIsOneAndNotTooLarge) {

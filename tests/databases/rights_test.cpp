@@ -23,7 +23,7 @@ const QStringList kAdminItems = {
 const QStringList kSlownikItems = {
     QStringLiteral("mnuSloFormyPlat"), QStringLiteral("mnuSloGrupyZle"),   QStringLiteral("mnuSloRodzUmo"),
     QStringLiteral("mnuSloTerPlat"),   QStringLiteral("mnuSloUmowy"),      QStringLiteral("mnuSloWyrozniki"),
-    QStringLiteral("mnuSloUrzSkar"),   QStringLiteral("mnuNarzKreRejestr"), QStringLiteral("mnuParRejestr"),
+    QStringLiteral("mnuSloUrzSkar"),   QStringLiteral("mnuParRejestr"),
 };
 
 class RightsTest : public DatabasesTest {
@@ -35,7 +35,11 @@ protected:
         user(path_, QStringLiteral("D1"), QStringLiteral("EDW"));
         user(path_, QStringLiteral("W1"), QStringLiteral("P+W"));
         user(path_, QStringLiteral("P1"), QStringLiteral("P"));
-        user(path_, QStringLiteral("L1"), QStringLiteral("p+w"));  // a lower-case letter does not count
+        user(path_, QStringLiteral("L1"), QStringLiteral("p+w"));  // read without regard to case
+        user(path_, QStringLiteral("X1"), QString());
+        exec(path_, QStringLiteral("INSERT INTO dbupr (Indprg, Indoso, Poziom) VALUES ('QV', 'X1', '')"));
+        user(path_, QStringLiteral("V1"), QStringLiteral("E+W"));  // one register view only
+        exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('UPRV1swrum', '1p,')"));
         user(path_, QStringLiteral("A1"), QString(), true);
         exec(path_, QStringLiteral("UPDATE dboso SET Telefon = '123', Email = 'a1@firma.pl' WHERE Indoso = 'A1'"));
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
@@ -67,16 +71,20 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         bool readOnly;
         QString level;
         bool edit, raport, print, slownik, admin;
+        // The register wizard, the contract parameters, the month closing.
+        bool kreator, parametry, zamkniecie;
     };
     const Case cases[] = {
-        {QStringLiteral("E1"), false, QStringLiteral("E+W"), true, true, true, true, false},
-        {QStringLiteral("D1"), false, QStringLiteral("EDW"), true, true, true, false, false},
-        {QStringLiteral("W1"), false, QStringLiteral("P+W"), false, true, true, true, false},
-        {QStringLiteral("P1"), false, QStringLiteral("P"), false, false, false, true, false},
-        {QStringLiteral("L1"), false, QStringLiteral("p+w"), true, false, true, true, false},
-        {QStringLiteral("A1"), false, QStringLiteral("E+W"), true, true, true, true, true},
-        {QStringLiteral("E1"), true, QStringLiteral("E+W"), false, true, false, true, false},
-        {QStringLiteral("W1"), true, QStringLiteral("P+W"), false, true, true, true, false},
+        {QStringLiteral("E1"), false, QStringLiteral("E+W"), true, true, true, true, false, true, true, true},
+        {QStringLiteral("D1"), false, QStringLiteral("EDW"), true, true, true, false, false, false, true, true},
+        {QStringLiteral("W1"), false, QStringLiteral("P+W"), false, true, true, true, false, false, false, false},
+        {QStringLiteral("P1"), false, QStringLiteral("P"), false, false, false, true, false, false, false, false},
+        {QStringLiteral("L1"), false, QStringLiteral("p+w"), false, true, true, true, false, false, false, false},
+        {QStringLiteral("X1"), false, QString(), false, false, false, false, false, false, false, false},
+        {QStringLiteral("V1"), false, QStringLiteral("E+W"), true, true, true, true, false, true, true, false},
+        {QStringLiteral("A1"), false, QStringLiteral("E+W"), true, true, true, true, true, true, true, true},
+        {QStringLiteral("E1"), true, QStringLiteral("E+W"), false, true, false, true, false, false, false, false},
+        {QStringLiteral("W1"), true, QStringLiteral("P+W"), false, true, true, true, false, false, false, false},
     };
     for (const Case& c : cases) {
         const std::string name = c.id.toStdString() + (c.readOnly ? " read-only" : "");
@@ -99,6 +107,9 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuSloZlec"))) << name;
         EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuSloOkresy"))) << name;
         for (const QString& item : kAdminItems) EXPECT_EQ(frame_->enabled(item), c.admin) << name << " " << item.toStdString();
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzKreRejestr")), c.kreator) << name;
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuParUmowy")), c.parametry) << name;
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzZamMies")), c.zamkniecie) << name;
         EXPECT_EQ(host_->rejestrOdswiez, 1) << name << ": the register selector follows the user";
     }
     // With no list window the print commands stay on for "P+W" alone.
@@ -107,7 +118,8 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         allOn();
         BaseSetUser(session::state().BazaDanych, c.id);
         mainwindow::DrukujEnable(false);
-        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuBazaDrukuj")), c.level == QLatin1String("P+W")) << c.id.toStdString();
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuBazaDrukuj")), c.level.compare(QLatin1String("P+W"), Qt::CaseInsensitive) == 0)
+            << c.id.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "databases/dlgBazaUzyt.h"
+#include "databases/dostep.h"
 #include "databases/haslo.h"
 #include "databases/rights.h"
 #include "mainwindow/commands.h"
@@ -16,9 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace databases;
 
@@ -32,7 +38,7 @@ protected:
         path_ = database(QStringLiteral("firma.db"));
         exec(path_, QStringLiteral("INSERT INTO swrum (Indrum, nazwa) VALUES (1, 'Zlecenia'), (2, 'Dzieła')"));
         ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"), false, true);
     }
     QString count(const QString& sql, const dao::Params& params = {}) { return one(path_, sql, params); }
 
@@ -89,7 +95,10 @@ TEST_F(UzytkownicyTest, AUserAddedWithALevelGetsItsMenusAndRegisterRights) {
 
 TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAlong) {
     user(path_, QStringLiteral("JK"), QStringLiteral("EDW"));
-    exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', '2,'), ('USEREDJK', '1')"));
+    exec(path_, QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('WYKJKswrum', '2,'), ('USEREDJK', '1'), "
+                               "('UPRJKswrum', '1p,'), ('UPRJKswfak', '1p,')"));
+    // His rights in another program of the family that shares the file.
+    exec(path_, QStringLiteral("INSERT INTO dbupr (Indprg, Indoso, Poziom) VALUES ('QF', 'JK', 'P')"));
     dlgBazaUzyt d;
     d.show();
     d.lstUzytBazy->setValue(QStringLiteral("AD"));
@@ -113,8 +122,10 @@ TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAl
     d.cmdUsun->click();
     EXPECT_EQ(messageTexts().last(), kUsunPytanie.arg(QStringLiteral("JK")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK'")), QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar LIKE '%JK%'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QV'")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Poziom FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QF'")), QStringLiteral("P"));
+    EXPECT_EQ(count(QStringLiteral("SELECT group_concat(Indpar) FROM dbpar WHERE instr(Indpar, 'JK') > 0")),
+              QStringLiteral("UPRJKswfak"));
 }
 
 TEST_F(UzytkownicyTest, ANewUserWithATakenOrEmptySymbolStaysUnsaved) {
@@ -161,7 +172,64 @@ TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {
     d.cmdHaslo->click();
     EXPECT_EQ(shown, (QStringList{QString(), QString()}));
     EXPECT_EQ(count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")), stored);
+    // Cancelled: nothing changes either.
+    script.then(QStringLiteral("dlgBazaHaslo"), [&](QDialog* h) { Click(h, "cmdAnuluj"); });
+    d.cmdHaslo->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")), stored);
+    // Both boxes emptied by hand and confirmed: the password is removed.
+    script.then(QStringLiteral("dlgBazaHaslo"), [&](QDialog* h) {
+        for (const char* box : {"txtOpis", "txtHaslo"}) {
+            auto* e = h->findChild<QLineEdit*>(QString::fromLatin1(box));
+            for (const auto& [klawisz, tekst] : {std::pair{Qt::Key_X, "x"}, {Qt::Key_Backspace, ""}}) {
+                QKeyEvent nacisniety(QEvent::KeyPress, klawisz, Qt::NoModifier, QString::fromLatin1(tekst));
+                QCoreApplication::sendEvent(e, &nacisniety);
+            }
+        }
+        Click(h, "cmdOK");
+    });
+    d.cmdHaslo->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'AD' AND Haslo IS NULL")), QStringLiteral("1"));
     EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(UzytkownicyTest, OnlyAnAdministratorChangesUsersAndTheirRights) {
+    user(path_, QStringLiteral("JK"), QStringLiteral("EDW"));
+    testsupport::Zaloguj(QStringLiteral("JK"), QStringLiteral("E+W"));  // not an administrator
+    auto db = session::state().BazaDanych;
+    const QString przed = count(QStringLiteral(
+        "SELECT (SELECT group_concat(Indoso || Nazwisko || Admin || Aktywny || ifnull(Haslo, '')) FROM dboso) || '/' || "
+        "(SELECT group_concat(Indprg || Indoso || Poziom) FROM dbupr) || '/' || "
+        "(SELECT ifnull(group_concat(Indpar || wartosc), '') FROM dbpar WHERE instr(Indpar, 'JK') > 0)"));
+    Uzytkownik nowy;
+    nowy.Indoso = QStringLiteral("XX");
+    nowy.Nazwisko = QStringLiteral("Obcy");
+    const std::function<void()> zmiany[] = {
+        [&] { EXPECT_EQ(UzytkownikZapisz(*db, nowy, true), Zapis::Odmowa); },
+        [&] { EXPECT_FALSE(UzytkownikUsun(*db, QStringLiteral("AD"))); },
+        [&] { ProgramDodaj(*db, QStringLiteral("AD")); },
+        [&] { ProgramUsun(*db, QStringLiteral("JK")); },
+        [&] { PoziomZapisz(*db, QStringLiteral("JK"), QStringLiteral("E+W")); },
+        [&] { WlasneZapisz(*db, QStringLiteral("JK"), true); },
+        [&] { EXPECT_FALSE(DostepZapisz(*db, QStringLiteral("JK"), {{1, QStringLiteral("Umowy / Zlecenia"), QStringLiteral("e")}})); },
+    };
+    for (const auto& zmiana : zmiany) {
+        const qsizetype asked = messageTexts().size();
+        responder_->queueMessage(ui::Answer::Ok);
+        zmiana();
+        ASSERT_EQ(messageTexts().size(), asked + 1);
+        EXPECT_EQ(messageTexts().last(), QStringLiteral("Brak uprawnień do zmiany danych."));
+    }
+    dlgBazaUzyt d;
+    d.show();
+    d.lstUzytBazy->setValue(QStringLiteral("AD"));
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdHaslo->click();  // refused before the password dialog opens
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("Brak uprawnień do zmiany danych."));
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT (SELECT group_concat(Indoso || Nazwisko || Admin || Aktywny || ifnull(Haslo, '')) FROM dboso) || '/' || "
+                  "(SELECT group_concat(Indprg || Indoso || Poziom) FROM dbupr) || '/' || "
+                  "(SELECT ifnull(group_concat(Indpar || wartosc), '') FROM dbpar WHERE instr(Indpar, 'JK') > 0)")),
+              przed);
 }
 
 TEST_F(UzytkownicyTest, ClosingWithUnsavedChangesAsksAndTheMenuOpensTheDialog) {

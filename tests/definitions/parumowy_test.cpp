@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
 #include "session/session.h"
+#include "support/login.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ protected:
         responder_ = std::make_shared<ui::ScriptedResponder>();
         previous_ = ui::install(responder_);
         ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("parumowy"));
+        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"));
     }
     void TearDown() override {
         ws_->Close();
@@ -82,6 +84,27 @@ TEST_F(ParUmowyTest, ABadLimitIsRefusedAndNothingStored) {
         EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::Currency::fromInteger(100)) << zly;
         EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << zly;
     }
+}
+
+TEST_F(ParUmowyTest, AUserWhoMayNotEditIsRefusedAndNothingStored) {
+    auto db = firma(QStringLiteral("a.db"));
+    ASSERT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("100"), false));
+    const session::ParametryUmow przed = session::state();
+    const struct {
+        const char* poziom;
+        bool tylkoOdczyt;
+    } cases[] = {{"P", false}, {"P+W", false}, {"", false}, {"p+w", false}, {"E+W", true}};
+    for (const auto& c : cases) {
+        testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(c.poziom), c.tylkoOdczyt);
+        responder_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(ParametryUmowZapisz(*db, QStringLiteral("999"), true)) << c.poziom;
+        EXPECT_EQ(responder_->messages().last().text, QStringLiteral("Brak uprawnień do zmiany danych.")) << c.poziom;
+        EXPECT_EQ(ParametryUmowCzytaj(*db), przed) << c.poziom;
+        EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << c.poziom;
+    }
+    session::Wyloguj();
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(ParametryUmowZapisz(*db, QStringLiteral("999"), true)) << "nobody logged in";
 }
 
 TEST_F(ParUmowyTest, EachCompanyReadsItsOwnParameters) {

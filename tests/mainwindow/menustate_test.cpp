@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PrintCommands,
                          ::testing::Values(PrintCase{"E+W", false, true, true}, PrintCase{"E+W", false, false, false},
                                            PrintCase{"P", false, true, false}, PrintCase{"P+W", false, false, true},
                                            PrintCase{"P+W", true, false, true}, PrintCase{"EDW", true, true, false},
-                                           PrintCase{"p+w", false, false, false}));
+                                           PrintCase{"p+w", false, false, true}, PrintCase{"", false, true, false}));
 
 TEST_F(MainWindowTest, NobodyLoggedInOrNoCurrentDatabaseEntryMayNotEdit) {
     mdiMenu& w = mdi();
@@ -90,8 +90,10 @@ TEST_F(MainWindowTest, DictionariesAndRegisterSetUpAreLockedForTheLetterD) {
     mdiMenu& w = mdi();
     const QStringList locked = {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
                                 "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuNarzKreRejestr", "mnuParRejestr"};
-    for (const char* level : {"EDW", "E+W", "edw"}) {
-        const bool allowed = !QString::fromLatin1(level).contains('D');
+    // A level is read without regard to case; one that is no level locks them too.
+    for (const char* level : {"EDW", "E+W", "edw", "e+w", "", "E+D"}) {
+        const QString l = QString::fromLatin1(level);
+        const bool allowed = session::PoziomZnany(l) && !l.contains('D', Qt::CaseInsensitive);
         zaloguj(QString::fromLatin1(level));
         mainwindow::MenuSlownikEnable();
         for (const QString& name : locked) EXPECT_EQ(w.item(name)->isEnabled(), allowed) << level << qPrintable(name);

@@ -12,7 +12,7 @@ namespace {
 
 using session::Dostep;
 
-TEST(RejestryListy, EntriesCountOnlyWholeAndMalformedOnesArePassedOver) {
+TEST(RejestryListy, EntriesCountOnlyWholeAndAListInAnotherFormBarsEveryRegister) {
     const struct {
         const char* upr;
         const char* wyk;
@@ -25,9 +25,16 @@ TEST(RejestryListy, EntriesCountOnlyWholeAndMalformedOnesArePassedOver) {
         {"3e,12p,", "5,7,", 2, Dostep::WgUprawnien},
         {"11e,21p,", "11,", 1, Dostep::WgUprawnien},  // 1 never matches 11 or 21
         {"", "", 1, Dostep::WgUprawnien},
-        {"x1e,,1q,e,1e", "1;2,", 1, Dostep::WgUprawnien},  // nothing whole for register 1
-        {"", "4,1", 1, Dostep::WgUprawnien},               // the last entry lost its comma
-        {"2e,", "2,", 2, Dostep::Edycja},                  // the access list is read first
+        {"2e,", "2,", 2, Dostep::Edycja},  // the access list is read first
+        {"3P,", "", 3, Dostep::Podglad},   // the letter without regard to case
+        {"3E,", "", 3, Dostep::Edycja},
+        // Not in the stored form: no register of the lists may be used.
+        {"3p", "", 3, Dostep::Brak},
+        {"3p", "", 4, Dostep::Brak},
+        {"x1e,,1q,e,1e", "1;2,", 1, Dostep::Brak},
+        {"", "4,1", 1, Dostep::Brak},
+        {"03p,", "", 3, Dostep::Brak},
+        {"3p, ", "", 3, Dostep::Brak},
     };
     for (const auto& c : cases)
         EXPECT_EQ(session::DostepZList(QString::fromLatin1(c.upr), QString::fromLatin1(c.wyk), c.id), c.dostep)
@@ -91,6 +98,40 @@ TEST_F(RejestryTest, TheStoredListsDecideWhoMayChangeWhichDocuments) {
     EXPECT_EQ(responder_->messages()[1].text, session::kRejestrBezEdycji);
     par(QStringLiteral("USEREDJK"), QStringLiteral("0"));
     EXPECT_TRUE(session::SprawdzDokument(1, QStringLiteral("AD")));
+
+    // The own-documents switch: only "0" and nothing stored leave it off.
+    for (const auto& [wartosc, wlasne] : {std::pair{"1", true}, {"0", false}, {"", false}, {"True", true},
+                                          {"-1", true}, {" 0", true}}) {
+        par(QStringLiteral("USEREDJK"), QString::fromLatin1(wartosc));
+        EXPECT_EQ(session::TylkoWlasneDokumenty(), wlasne) << '"' << wartosc << '"';
+    }
+    par(QStringLiteral("USEREDJK"), QStringLiteral("0"));
+
+    // Every register: none view only, none excluded, the lists readable.
+    EXPECT_FALSE(session::MozeEdytowacKazdyRejestr());
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,"));
+    EXPECT_FALSE(session::MozeEdytowacKazdyRejestr()) << "register 3 excluded";
+    par(QStringLiteral("WYKJKswrum"), QString());
+    EXPECT_TRUE(session::MozeEdytowacKazdyRejestr());
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,2P,"));
+    EXPECT_FALSE(session::MozeEdytowacKazdyRejestr());
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e"));
+    EXPECT_FALSE(session::MozeEdytowacKazdyRejestr());
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,"));
+    EXPECT_TRUE(session::SprawdzKazdyRejestr());
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,3p,"));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzKazdyRejestr());
+    EXPECT_EQ(responder_->messages().last().text, session::kNieKazdyRejestr);
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzRejestr(3));
+    EXPECT_EQ(responder_->messages().last().text, session::kRejestrBezEdycji);
+    EXPECT_TRUE(session::SprawdzRejestr(1));
+    par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,"));
+    zaloguj(QStringLiteral("EDW"));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzRejestr(1)) << "the register set-up is locked for D";
+    EXPECT_TRUE(session::SprawdzKazdyRejestr());
 
     // "Edycja" never lifts a view-only level.
     zaloguj(QStringLiteral("P+W"));

@@ -69,7 +69,14 @@ TEST_F(SessionTest, RightsFollowTheLevelAndTheDatabaseEntry) {
         {"EDW", Wpis::Zapis, true, true, false, true},
         {"P+W", Wpis::Zapis, false, true, false, false},
         {"P", Wpis::Zapis, false, false, false, false},
-        {"p+w", Wpis::Zapis, true, false, true, true},  // a lower-case letter does not count
+        // Stored levels are compared without regard to case; anything else is the lowest level.
+        {"p+w", Wpis::Zapis, false, true, false, false},
+        {"e+w", Wpis::Zapis, true, true, true, true},
+        {"edw", Wpis::Zapis, true, true, false, true},
+        {"", Wpis::Zapis, false, false, false, false},
+        {"E", Wpis::Zapis, false, false, false, false},
+        {"E+W+D", Wpis::Zapis, false, false, false, false},
+        {"E+W ", Wpis::Zapis, false, false, false, false},
         {"E+W", Wpis::Odczyt, false, true, false, false},
         {"E+W", Wpis::Brak, false, true, false, false},  // no current entry in the list of databases
         {"E+W", Wpis::Blad, false, true, false, false},  // the entry cannot be told

@@ -133,19 +133,26 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
-TEST_F(DlgParRejUmoTest, ReadOnlyUserSeesButCannotSave) {
-    testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("ADMW"), true);
+TEST_F(DlgParRejUmoTest, AUserWhoMayNotChangeTheSetUpSeesButCannotSave) {
+    const struct {
+        const char* poziom;
+        bool tylkoOdczyt;
+    } cases[] = {{"E+W", true}, {"P+W", false}, {"EDW", false}, {"ADMW", false}};
     const QString przed = wiersz(rejestr_);
-    dlgParRejUmo d;
-    d.NumRejestr = rejestr_;
-    d.RejestrChange();
-    EXPECT_EQ(d.txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne"));
-    EXPECT_FALSE(d.cmdOK->isEnabled());
-    d.chkNumAuto->setChecked(false);
-    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
-    user_->queueMessage(ui::Answer::Ok);
-    EXPECT_FALSE(d.Zapisz());
-    EXPECT_EQ(wiersz(rejestr_), przed);
+    for (const auto& c : cases) {
+        testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(c.poziom), c.tylkoOdczyt);
+        dlgParRejUmo d;
+        d.NumRejestr = rejestr_;
+        d.RejestrChange();
+        EXPECT_EQ(d.txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne")) << c.poziom;
+        EXPECT_FALSE(d.cmdOK->isEnabled()) << c.poziom;
+        d.chkNumAuto->setChecked(false);
+        EXPECT_FALSE(d.cmdZastosuj->isEnabled()) << c.poziom;
+        user_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(d.Zapisz()) << c.poziom;
+        EXPECT_EQ(komunikaty().last(), definitions::kBrakUprawnien) << c.poziom;
+        EXPECT_EQ(wiersz(rejestr_), przed) << c.poziom;
+    }
 }
 
 }  // namespace

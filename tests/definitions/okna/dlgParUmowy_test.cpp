@@ -6,6 +6,9 @@
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
 #include "session/session.h"
+#include "fixture.h"
+#include "mainwindow/selectors.h"
+#include "support/login.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@ protected:
         ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("dlgParUmowy"));
         db_ = ws_->OpenDatabase(path, dao::OpenOptions{});
         session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
+        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"));
     }
     void TearDown() override {
         session::ResetState();
@@ -97,6 +101,52 @@ TEST_F(DlgParUmowyTest, CancelAndBadLimitsStoreNothing) {
     EXPECT_EQ(par(definitions::kKluczKwota8A), QStringLiteral("0"));
     EXPECT_EQ(par(definitions::kKluczZaoPodst), QStringLiteral("0"));
     EXPECT_FALSE(session::state().ParUmoZaoPodst);
+}
+
+TEST_F(DlgParUmowyTest, AViewOnlyUserCannotSave) {
+    testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("P+W"));
+    QPointer<dlgParUmowy> d = new dlgParUmowy;
+    d->show();
+    auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    EXPECT_FALSE(ok->isEnabled());
+    d->txtKwota8A->setText(QStringLiteral("999"));
+    responder_->queueMessage(ui::Answer::Ok);
+    d->cmdOK_Click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(par(definitions::kKluczKwota8A), QStringLiteral("0"));
+    d->close();
+}
+
+// The window over the main window: one at a time, and never left over another company's file.
+class DlgParUmowyOknoTest : public regtest::RejestrOknaTest {};
+
+TEST_F(DlgParUmowyOknoTest, ASecondCommandBringsTheOneWindowForwardAndADatabaseChangeClosesIt) {
+    definitions::DlgParUmowyPokaz();
+    QObject* pierwsze = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("dlgParUmowy"), pierwsze));
+    definitions::DlgParUmowyPokaz();
+    int okna = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("dlgParUmowy") && w->isVisible()) ++okna;
+    EXPECT_EQ(okna, 1);
+    QPointer<QObject> okno = pierwsze;
+    mainwindow::BroadcastBaseChange();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(okno.isNull()) << "closed when another database is opened";
+}
+
+TEST_F(DlgParUmowyOknoTest, AWindowLeftFromAnotherDatabaseSavesNothing) {
+    auto* d = new dlgParUmowy;
+    QPointer<dlgParUmowy> guard = d;
+    const QString przed = tekst(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'UmoKwota8A'"));
+    // Another company's file becomes the open database under the window.
+    auto inna = ws_->OpenDatabase(dir_.file(QStringLiteral("firma.db")), dao::OpenOptions{});
+    session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = inna, .BazaPolaczona = true});
+    d->txtKwota8A->setText(QStringLiteral("999"));
+    d->cmdOK_Click();
+    EXPECT_EQ(tekst(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'UmoKwota8A'")), przed);
+    session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
+    delete guard.data();
 }
 
 }  // namespace

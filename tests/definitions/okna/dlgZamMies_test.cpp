@@ -85,6 +85,43 @@ TEST_F(DlgZamMiesTest, ClosesTheOldestAndReopensTheLatestInBothTables) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+TEST_F(DlgZamMiesTest, AUserWhoMayNotChangeEveryRegisterClosesNothing) {
+    db_->Execute(QStringLiteral("UPDATE umumo SET wskzam = -1 WHERE miesiac = 2 AND rok = 2024"));
+    const struct {
+        const char* poziom;
+        bool tylkoOdczyt;
+        const char* upr;
+        const char* wyk;
+    } cases[] = {
+        {"P", false, "", ""},      {"P+W", false, "", ""},     {"E+W", true, "", ""},  {"", false, "", ""},
+        {"E+W", false, "%1p,", ""}, {"E+W", false, "", "%1,"}, {"EDW", false, "%1P,", ""}, {"E+W", false, "x", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string opis = std::string(c.poziom) + (c.tylkoOdczyt ? " read-only " : " ") + c.upr + "|" + c.wyk;
+        testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(c.poziom), c.tylkoOdczyt);
+        db_->Execute(QStringLiteral("DELETE FROM dbpar WHERE Indpar IN ('UPRT1swrum', 'WYKT1swrum')"));
+        db_->Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('UPRT1swrum', ?), ('WYKT1swrum', ?)"),
+                     {QString::fromLatin1(c.upr).arg(drugi_), QString::fromLatin1(c.wyk).arg(drugi_)});
+        dlgZamMies d;
+        EXPECT_FALSE(d.cmdZamknij->isEnabled()) << opis;
+        EXPECT_FALSE(d.cmdOtworz->isEnabled()) << opis;
+        user_->queueMessage(ui::Answer::Ok);
+        d.cmdZamknij_Click();
+        user_->queueMessage(ui::Answer::Ok);
+        d.cmdOtworz_Click();
+        EXPECT_EQ(zamkniete(1, 2024), 0) << opis;
+        EXPECT_EQ(zamkniete(2, 2024), 1) << opis;
+        EXPECT_EQ(user_->pendingAnswers(), 0) << opis << ": each refusal is told";
+    }
+    // With every register his the same user closes the month.
+    testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("EDW"));
+    db_->Execute(QStringLiteral("UPDATE dbpar SET wartosc = '' WHERE Indpar IN ('UPRT1swrum', 'WYKT1swrum')"));
+    dlgZamMies d;
+    EXPECT_TRUE(d.cmdZamknij->isEnabled());
+    d.cmdZamknij_Click();
+    EXPECT_EQ(zamkniete(1, 2024), 5);
+}
+
 TEST_F(DlgZamMiesTest, AFailedUpdateOfTheBillsLeavesTheContractsOpen) {
     db_->Execute(QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE ON umrch BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
     dlgZamMies d;

@@ -73,7 +73,7 @@ protected:
         db_ = ws_->OpenDatabase(path, dao::OpenOptions{});
         session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
         app::Assemble();
-        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("ADW"));
+        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"));
         mdi_ = std::make_unique<mdiMenu>();
         definitions::UstawOkresRejestr();
         rejestr_ = session::state().RejestrId;

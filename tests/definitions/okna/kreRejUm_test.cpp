@@ -257,6 +257,45 @@ TEST_F(KreRejUmTest, DeletesARegisterWithItsDocumentsInOneTransaction) {
     EXPECT_TRUE(w.UsunSpRejestr(QVariant())) << "no register: nothing to do";
 }
 
+TEST_F(KreRejUmTest, AUserWhoMayNotChangeRegistersNeitherCreatesNorDeletesOne) {
+    const qint32 usuwany = dodajRejestr(QStringLiteral("Do usunięcia"), QStringLiteral("Numer/Rok[4]"));
+    umowa(usuwany, QStringLiteral("1/2024"), QDate(2024, 1, 10));
+    const qint64 rejestry = liczba(QStringLiteral("SELECT COUNT(*) FROM swrum"));
+    const struct {
+        const char* poziom;
+        bool tylkoOdczyt;
+        const char* upr;  // the user's register access list
+        bool tworzy;
+    } cases[] = {
+        {"P", false, "", false},    {"P+W", false, "", false}, {"EDW", false, "", false},
+        {"E+W", true, "", false},   {"", false, "", false},    {"E+W", false, "%1p,", true},
+        {"E+W", false, "%1p", true},
+    };
+    for (const auto& c : cases) {
+        const std::string opis = std::string(c.poziom) + (c.tylkoOdczyt ? " read-only " : " ") + c.upr;
+        testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(c.poziom), c.tylkoOdczyt);
+        db_->Execute(QStringLiteral("DELETE FROM dbpar WHERE Indpar = 'UPRT1swrum'"));
+        db_->Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('UPRT1swrum', ?)"),
+                     {QString::fromLatin1(c.upr).arg(usuwany)});
+        kreRejUm w(mdi_.get());
+        EXPECT_EQ(w.opNowy->isEnabled(), c.tworzy) << opis;
+        EXPECT_EQ(w.opUsun->isEnabled(), c.tworzy) << opis;
+        w.opNowy->setChecked(true);  // the functions refuse also when the page is reached
+        doPodsumowania(w, QStringLiteral("Nowy ") + QString::fromLatin1(c.poziom));
+        if (!c.tworzy) user_->queueMessage(ui::Answer::Ok);
+        EXPECT_EQ(w.Utworz(), c.tworzy) << opis;
+        if (c.tworzy)
+            db_->Execute(QStringLiteral("DELETE FROM swrum WHERE nazwa = ?"), {QStringLiteral("Nowy ") + QString::fromLatin1(c.poziom)});
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM swrum")), rejestry) << opis;
+
+        kreRejUm u(mdi_.get());
+        user_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(u.UsunSpRejestr(usuwany)) << opis;
+        EXPECT_EQ(dokumenty(usuwany), 2) << opis << ": the register and its contract stay";
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
 TEST_F(KreRejUmTest, ADocumentStartedWithoutARegisterOffersTheWizard) {
     db_->Execute(QStringLiteral("DELETE FROM swrum"));
     bool pokazany = false;
