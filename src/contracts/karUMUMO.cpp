@@ -202,7 +202,9 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
         if (SumaPokazana()) sumaWypelnij({quick, zapisany});
         const int left = gridUMUMO->LeftCol();
-        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({quick, zapisany}), KarOrder);
+        // Every contract has its contractor and definition (enforced): the contracts alone give the order.
+        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({quick, zapisany}), KarOrder,
+                         lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), {quick, zapisany}));
         gridUMUMO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();

@@ -1,5 +1,7 @@
 #include "lists/filter.h"
 
+#include <QRegularExpression>
+
 namespace lists {
 
 namespace {
@@ -74,6 +76,47 @@ Zapytanie Polacz(const QString& select, const dao::Params& params, const QList<F
         throw dao::DaoError(dao::ErrInvalidOperation, QStringLiteral("Warunek HAVING w zapytaniu bez grupowania."));
     }
     return q;
+}
+
+bool TylkoTabela(const QString& sql, const QString& tabela) {
+    static const QRegularExpression wybor(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nazwa(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*[A-Za-z_]"));
+    if (wybor.match(sql).hasMatch()) return false;
+    for (auto it = nazwa.globalMatch(sql); it.hasNext();)
+        if (it.next().captured(1).compare(tabela, Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry) {
+    TabelaWiodaca t{tabela, {QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE 1 = 1"), {}}, {}};
+    for (const Filtr& f : filtry) {
+        if (!f.majac.isEmpty() || !TylkoTabela(f.gdzie, tabela)) return std::nullopt;
+        t.warunki.sql += f.gdzie;
+        t.warunki.params += f.gdzieWartosci;
+    }
+    // The fields of the SELECT list, split at its top-level commas, up to its top-level FROM.
+    static const QRegularExpression kolumna(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(\\s+AS\\s+[A-Za-z_][A-Za-z0-9_]*)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    if (poczatek < 0) return std::nullopt;
+    int glebokosc = 0, numer = 1;
+    qsizetype od = poczatek + 6;
+    for (qsizetype i = od; i <= select.size(); ++i) {
+        const QChar c = i < select.size() ? select[i] : QChar(u',');
+        const bool koniec = glebokosc == 0 && (i == select.size() || select.mid(i, 6).compare(QLatin1String(" FROM "), Qt::CaseInsensitive) == 0);
+        if (c == u'(') ++glebokosc;
+        else if (c == u')') --glebokosc;
+        if ((glebokosc == 0 && c == u',') || koniec) {
+            const auto m = kolumna.match(select.mid(od, i - od));
+            if (m.hasMatch() && m.captured(1).compare(tabela, Qt::CaseInsensitive) == 0)
+                t.kolumny.insert(numer, tabela + QLatin1Char('.') + m.captured(2));
+            ++numer;
+            od = i + 1;
+            if (koniec) break;
+        }
+    }
+    return t;
 }
 
 }  // namespace lists

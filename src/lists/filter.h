@@ -7,9 +7,12 @@
 
 #include "platform/dao/dao.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace lists {
 
@@ -60,5 +63,19 @@ struct Zapytanie {
 // (dao::DaoError).
 Zapytanie Polacz(const QString& select, const dao::Params& params, const QList<Filtr>& filtry,
                  const QString& groupBy = QString());
+
+// A list's leading table, as a page of a list sorted on that table's own columns needs it: the
+// list's conditions that name that table alone, and which of the list's fields are its columns
+// (numbered from 1, as ORDER BY counts them).
+struct TabelaWiodaca {
+    QString tabela;
+    Zapytanie warunki;            // " FROM tabela WHERE 1 = 1" and the conditions, with their values
+    QHash<int, QString> kolumny;  // field number -> "tabela.kolumna"
+};
+// The leading table `tabela` of the list whose SELECT is `select`, under `filtry`; nothing when a
+// filter has a HAVING condition or a condition that names another table or holds a subquery.
+std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry);
+// Whether the SQL text names no table but `tabela` ("tabela.kolumna") and holds no subquery.
+bool TylkoTabela(const QString& sql, const QString& tabela);
 
 }  // namespace lists

@@ -32,6 +32,13 @@ bool sameValue(const dao::Value& a, const dao::Value& b) {
     return a.toString() == b.toString();
 }
 
+// A sort term that is a field number, with its direction.
+const QRegularExpression& numericTerm() {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)(\\s+(?:ASC|DESC))?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 }  // namespace
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -55,7 +62,14 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
     params_ = params;
     order_ = order.trimmed();
     keyOrder_ = keyOrder.trimmed();
+    leading_.reset();
     endResetModel();
+}
+
+void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
+    releaseCursor();
+    pages_.clear();
+    leading_ = std::move(tabela);
 }
 
 void ListModel::Requery() {
@@ -104,21 +118,50 @@ void ListModel::forget() {
     complete_ = true;
 }
 
-QString ListModel::RecordSource() const {
+QStringList ListModel::sortTerms() const {
     // Key fields the order already sorts by are not repeated: a repeated key can keep the database
     // from reading the rows in an index's order.
-    static const QRegularExpression numeric(QStringLiteral("^\\s*(\\d+)(\\s+(ASC|DESC))?\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
     QSet<QString> ordered;
     for (const QString& e : order_.split(QLatin1Char(',')))
-        if (const auto m = numeric.match(e); m.hasMatch()) ordered.insert(m.captured(1));
+        if (const auto m = numericTerm().match(e); m.hasMatch()) ordered.insert(m.captured(1));
     QStringList keys;
     if (!order_.isEmpty()) keys << order_;
     for (const QString& e : keyOrder_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const auto m = numeric.match(e);
+        const auto m = numericTerm().match(e);
         if (!m.hasMatch() || !ordered.contains(m.captured(1))) keys << e.trimmed();
     }
+    return keys;
+}
+
+QString ListModel::RecordSource() const {
+    const QStringList keys = sortTerms();
     return keys.isEmpty() ? sql_ : sql_ + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
+    if (!leading_) return std::nullopt;
+    const QStringList keys = sortTerms();
+    if (keys.isEmpty()) return std::nullopt;
+    // Each term of the order as the leading table's own column or expression.
+    QStringList naTabeli;
+    for (const QString& czesc : keys.join(QLatin1Char(',')).split(QLatin1Char(','))) {
+        if (const auto m = numericTerm().match(czesc); m.hasMatch()) {
+            const QString kolumna = leading_->kolumny.value(m.captured(1).toInt());
+            if (kolumna.isEmpty()) return std::nullopt;
+            naTabeli << kolumna + m.captured(2);
+        } else {
+            if (!TylkoTabela(czesc, leading_->tabela)) return std::nullopt;
+            naTabeli << czesc.trimmed();
+        }
+    }
+    const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    Zapytanie q;
+    q.sql = sql_ + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + leading_->warunki.sql +
+            QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", ")) +
+            QStringLiteral(" LIMIT ? OFFSET ?) ORDER BY ") + keys.join(QStringLiteral(", "));
+    q.params = params_ + leading_->warunki.params;
+    q.params << pageSize_ << qint64(index) * pageSize_;
+    return q;
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
@@ -129,9 +172,12 @@ std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::P
 
 int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
-    dao::Params params = params_;
-    params << pageSize_ << qint64(index) * pageSize_;
-    auto rs = open(RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params);
+    std::optional<Zapytanie> q = pageByKeys(index);
+    if (!q) {
+        q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
+        q->params << pageSize_ << qint64(index) * pageSize_;
+    }
+    auto rs = open(q->sql, q->params);
     if (fields_.isEmpty()) {
         QStringList names;
         for (int i = 0; i < rs->FieldCount(); ++i) names << rs->Field(i).name;
@@ -339,6 +385,9 @@ void ListModel::fetchMore(const QModelIndex& parent) {
 }
 
 int ListModel::readFromCursor(int index) {
+    // Sorted through the leading table, each page sorts its keys anew: cheaper than one cursor
+    // that joins every row before the first.
+    if (pageByKeys(index)) return readPage(index);
     const int start = index * pageSize_;
     if (!cursor_ || cursorRow_ != start) {
         releaseCursor();

@@ -5,6 +5,7 @@
 // a moment after the scrolling stops, so an open list does not keep the file locked.
 #pragma once
 
+#include "lists/filter.h"
 #include "platform/dao/dao.h"
 
 #include <QAbstractTableModel>
@@ -47,6 +48,11 @@ public:
     // expressions ("swbio.Indbio") is appended as it is. Nothing is read until Requery.
     void SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
                          const QString& order, const QString& keyOrder = QString());
+    // The list's leading table (see Wiodaca), given after the record source, which forgets it. A
+    // list sorted on that table's own columns then reads a page by sorting the table's keys alone
+    // and joining the page's rows only, instead of joining every row to sort it. A list gives it
+    // only where each row of the table under those conditions is one row of the list.
+    void SetLeadingTable(std::optional<TabelaWiodaca> tabela);
     // Forgets every row and reads the first page. Throws dao::DaoError when the query fails (the
     // model is then empty).
     void Requery();
@@ -102,6 +108,11 @@ private:
         std::vector<QList<dao::Value>> rows;
         quint64 used = 0;
     };
+    // The sort terms of the full query: the order, then the key fields it does not hold yet.
+    QStringList sortTerms() const;
+    // The query of page `index` through the leading table's keys, with its values; nothing when
+    // the order needs another table.
+    std::optional<Zapytanie> pageByKeys(int index) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
     // Whether the row's page is held with another value in the field (or without the row).
@@ -117,6 +128,7 @@ private:
 
     std::shared_ptr<dao::Database> db_;
     QString sql_, order_, keyOrder_;
+    std::optional<TabelaWiodaca> leading_;
     dao::Params params_;
     QList<ColumnDef> columns_;
     mutable QStringList fields_;

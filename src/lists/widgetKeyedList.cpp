@@ -21,9 +21,11 @@ void KeyedList::Przesun(const std::function<void()>& move) {
     --moving_;
 }
 
-void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order) {
+void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
+                       std::optional<TabelaWiodaca> wiodaca) {
     Przesun([&] {
         data_->SetRecordSource(db, query.sql, query.params, order, keyOrder_);
+        data_->SetLeadingTable(std::move(wiodaca));
         data_->Requery();
         if (data_->rowCount() > 0) grid_->SetCurrentRow(0);
     });

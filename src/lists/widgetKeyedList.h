@@ -29,7 +29,8 @@ public:
 
     // Reads the rows of `query` on `db` in `order` (the key breaks ties) and puts the cursor on the
     // first. Throws what the read throws.
-    void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order);
+    void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
+                std::optional<TabelaWiodaca> wiodaca = std::nullopt);
 
     // The key of the current row; Null when there is none.
     dao::Value Klucz() const;

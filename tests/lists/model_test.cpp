@@ -183,3 +183,90 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
                                            NextCase{4, 1, 3}));
 
 }  // namespace
+
+// A list sorted on its leading table's own columns reads each page by sorting that table's keys
+// alone: the same rows in the same order as the full join, page after page; an order or a
+// condition on another table keeps the full query.
+class LeadingTableTest : public ListModelTest {
+protected:
+    void SetUp() override {
+        ListModelTest::SetUp();
+        db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT PRIMARY KEY, opis TEXT COLLATE PLCI)"));
+        dao::TransactionGuard guard(*db_);
+        for (int i = 1; i <= 1000; ++i)
+            db_->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES (?, ?)"),
+                         {QStringLiteral("K%1").arg(i), QStringLiteral("Grupa %1").arg(i % 3)});
+        guard.Commit();
+    }
+    // Every row's key in list order, with or without the leading table.
+    QList<int> keys(const QString& order, const QList<lists::Filtr>& filtry, bool leading) {
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
+        model_.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+        if (leading) model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), filtry));
+        model_.Requery();
+        fetchAll();
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        return k;
+    }
+    const QString kSelect = QStringLiteral(
+        "SELECT towary.ind, towary.nazwa, towary.kwota AS kwota, kody.opis, towary.data FROM towary "
+        "INNER JOIN kody ON kody.kod = towary.kod WHERE 1 = 1");
+};
+
+TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrder) {
+    lists::Filtr nazwa;
+    nazwa.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {QStringLiteral("Towar 3*")});
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis = ?"), {QStringLiteral("Grupa 1")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {
+        {"3 DESC", {}},                  // an amount, every row
+        {"2", {}},                       // a name with ties, the key decides within them
+        {"2 DESC, 3", {nazwa}},          // a condition on the table itself
+        {"towary.data DESC", {}},        // the table's own expression
+        {"4", {}},                       // a column of another table: the full query
+        {"3", {opis}},                   // a condition on another table: the full query
+    };
+    for (const auto& c : cases) {
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        ASSERT_FALSE(full.isEmpty()) << c.order;
+        EXPECT_EQ(keys(order, c.filtry, true), full) << c.order;
+    }
+    // The pages do come from the table's keys: its conditions alone decide which rows a page holds.
+    auto ponad = lists::Wiodaca(kSelect, QStringLiteral("towary"), {});
+    ASSERT_TRUE(ponad.has_value());
+    ponad->warunki.sql += QStringLiteral(" AND towary.ind > ?");
+    ponad->warunki.params << 990;
+    model_.SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+    model_.SetLeadingTable(ponad);
+    model_.Requery();
+    EXPECT_EQ(model_.rowCount(), 10);
+}
+
+TEST(Wiodaca, TakesTheTablesOwnColumnsAndConditionsOnly) {
+    const QString select = QStringLiteral(
+        "SELECT umrch.Indrum, (IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) AS NazwiskoImie, "
+        "umrch.WartBrutto AS WartBrutto, umumo.WartBrutto AS WartUmowy, ROUND((SELECT sum(x.a) FROM x), 2) AS s, "
+        "umrch.Rok FROM umrch INNER JOIN umumo ON umumo.Numer = umrch.Numumo WHERE 1 = 1");
+    lists::Filtr wlasny;
+    wlasny.Gdzie(QStringLiteral("umrch.miesiac = ? AND umrch.rok = ?"), {1, 2024});
+    const auto t = lists::Wiodaca(select, QStringLiteral("umrch"), {wlasny});
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->kolumny, (QHash<int, QString>{{1, QStringLiteral("umrch.Indrum")},
+                                              {3, QStringLiteral("umrch.WartBrutto")},
+                                              {6, QStringLiteral("umrch.Rok")}}));
+    EXPECT_EQ(t->warunki.sql, QStringLiteral(" FROM umrch WHERE 1 = 1 AND umrch.miesiac = ? AND umrch.rok = ?"));
+    EXPECT_EQ(t->warunki.params, (dao::Params{1, 2024}));
+    for (const char* obcy : {"swbio.Indbio = ?", "umrch.Numumo IN (SELECT Numer FROM umumo WHERE Indbio = ?)"}) {
+        lists::Filtr f;
+        f.Gdzie(QString::fromLatin1(obcy), {7});
+        EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {wlasny, f}).has_value()) << obcy;
+    }
+    lists::Filtr majac;
+    majac.Majac(QStringLiteral("sum(umrch.WartBrutto) > ?"), {5});
+    EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {majac}).has_value());
+}
