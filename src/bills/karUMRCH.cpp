@@ -219,6 +219,10 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
 }
 
+reports::ZapytanieListy karUMRCH::ZapytanieWydruku() const {
+    return reports::ZapytanieRachunkow(warunki_, KarOrder, FiltrOpis());
+}
+
 void karUMRCH::KarRefreshRow(const QString& opcja, const QVariant& key) {
     core::Step([&] { wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); }); });
 }

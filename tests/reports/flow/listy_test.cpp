@@ -1,0 +1,152 @@
+// Printing from the list windows as the user does it: the list opened and printed through the main
+// window's commands, and every list template of the contract and bill lists run from its real
+// window, on the rows the list shows.
+#include "bills/karUMRCH.h"
+#include "contracts/dokUMUMO.h"
+#include "contracts/karUMUMO.h"
+#include "core/forms.h"
+#include "platform/controls/qornumber.h"
+#include "platform/dao/currency.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/mdiMenu.h"
+#include "platform/controls/qorlist.h"
+#include "preview/printout.h"
+#include "preview/rapView.h"
+#include "reports/flow/druk.h"
+#include "reports/rapPrint.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+using reports::rapPrint;
+
+class ListyFlowTest : public rtest::DrukTest {
+protected:
+    void SetUp() override {
+        DrukTest::SetUp();
+        session::UstawRejestr({.RejestrId = rejestr1});
+        session::UstawOkres({.OkresMiesiac = 5, .OkresRok = 2024});
+        main_ = std::make_unique<mdiMenu>();
+        main_->resize(1366, 768);
+        main_->show();
+    }
+    void TearDown() override {
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+        for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
+        main_.reset();
+        DrukTest::TearDown();
+    }
+    // The templates of the list page of the open dialog.
+    static QStringList SzablonyRaportu(rapPrint& o) {
+        o.toolRapButton(3)->click();
+        QStringList nazwy;
+        for (const auto& e : o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->entries())
+            nazwy << e.value.toString();
+        return nazwy;
+    }
+    // Previews the chosen template: the text of its pages as printed, or "" when nothing showed.
+    QString Podglad(rapPrint& o, const QString& szablon) {
+        o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(szablon);
+        bool pokazany = false;
+        GdyOtwarte<rapView>(&o, [&](rapView* podglad) {
+            pokazany = podglad->Report() && podglad->Report()->PageCount() > 0;
+            if (pokazany) preview::PrintOut(*podglad->Report(), 1, true);
+            podglad->butZamknij_Click();
+        });
+        const int zadania = int(user_->printJobs().size());
+        o.cmdPodglad_Click();
+        if (!pokazany || int(user_->printJobs().size()) == zadania) return QString();
+        return testsupport::PdfText(user_->printJobs().last().file);
+    }
+    std::unique_ptr<mdiMenu> main_;
+};
+
+// "Drukuj..." over each list opens the print dialog for that list and its current row.
+TEST_F(ListyFlowTest, PrintOfTheActiveListOpensTheDialogForItsRow) {
+    struct Przypadek {
+        const char* lista;   // the menu item that opens the list
+        const char* tytul;   // the print dialog's caption
+        const char* dokument;
+        int kolumna;         // the number of the current row, in the list's grid
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo", "Wydruk - Kartoteka umów", "DOKUM", 3},
+        {"mnuKarRach", "Wydruk - Rachunki", "DOKRS", 2},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* okno = qobject_cast<QWidget*>(main_->activeChild());
+        ASSERT_NE(okno, nullptr);
+        auto* lista = dynamic_cast<lists::ListWindow*>(okno);
+        ASSERT_NE(lista, nullptr);
+        ASSERT_GT(lista->DataSource()->rowCount(), 0);
+        lista->grid()->SetCurrentRow(0);
+        const QString numer = lista->grid()->ColumnValue(p.kolumna).toString();
+        for (const char* polecenie : {"mnuBazaDrukuj", "mnuRSDrukuj"}) {
+            SCOPED_TRACE(polecenie);
+            mainwindow::Run(QString::fromLatin1(polecenie));
+            rapPrint* o = rapPrint::Instance();
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(o->isVisible());
+            EXPECT_EQ(o->windowTitle(), QString::fromUtf8(p.tytul));
+            EXPECT_EQ(o->MasSzabDok, QString::fromLatin1(p.dokument));
+            EXPECT_EQ(o->ParRap(1).value_or(QVariant()).toInt(), rejestr1);
+            EXPECT_EQ(o->ParRap(2).value_or(QVariant()).toString(), numer);
+            o->close();
+        }
+    }
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// Every template of the report page previews the rows of the list it was asked for from, filtered
+// as the list is.
+TEST_F(ListyFlowTest, EveryListTemplatePrintsTheRowsOfItsList) {
+    struct Przypadek {
+        const char* lista;
+        QStringList szablony;
+        QStringList sa, nieMa;  // numbers shown and not shown by the list (register 1, May 2024)
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo",
+         {"rapUMUMO1", "rapUMUMO2", "rapUMUMO3"},
+         {"1/05/2024", "2/05/2024"},
+         {"O'Brien/1", "10/06/2024"}},
+        {"mnuKarRach",
+         {"rapUMRCH1", "rapUMRCH2", "rapUMRCH3"},
+         {"1/05/2024", "2/05/2024", "3/05/2024"},
+         {"R'1", "1/12/2023"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        rapPrint* o = rapPrint::Instance();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(SzablonyRaportu(*o), p.szablony);
+        for (const QString& szablon : p.szablony) {
+            SCOPED_TRACE(szablon.toStdString());
+            const QString tekst = Podglad(*o, szablon);
+            for (const QString& numer : p.sa) EXPECT_TRUE(tekst.contains(numer)) << numer.toStdString() << "\n" << tekst.toStdString();
+            for (const QString& numer : p.nieMa) EXPECT_FALSE(tekst.contains(numer)) << numer.toStdString();
+        }
+        o->close();
+    }
+    EXPECT_TRUE(user_->messages().isEmpty()) << user_->messages().last().text.toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+}  // namespace
