@@ -149,4 +149,50 @@ TEST_F(ListyFlowTest, EveryListTemplatePrintsTheRowsOfItsList) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
+// "Sumuj" through the main window: the sum row spans the list, its totals stand under their
+// columns, and the list scrolls sideways through the sum row's scroll bar.
+TEST_F(ListyFlowTest, SumRowSpansTheListAndShowsItsTotals) {
+    struct Przypadek {
+        const char* lista;
+        int licznik;                 // the column of the count
+        QList<QPair<int, QString>> sumy;  // a list column and its total
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo", 2, {{8, QStringLiteral("300000")}}},
+        {"mnuKarRach", 2, {{8, QStringLiteral("330000")}, {10, QStringLiteral("264000")}}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* okno = qobject_cast<QWidget*>(main_->activeChild());
+        ASSERT_NE(okno, nullptr);
+        mainwindow::Run(QStringLiteral("mnuKarSumuj"));
+        QCoreApplication::processEvents();
+        auto* pbox = okno->findChild<QWidget*>(QStringLiteral("pboxSuma"));
+        auto* suma = okno->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+        ASSERT_TRUE(pbox && suma);
+        ASSERT_TRUE(pbox->isVisible());
+        EXPECT_GE(suma->width(), pbox->width() - 30);
+        EXPECT_GT(pbox->width(), 1000);
+        // Digits only: the separators follow the desktop's settings.
+        const auto tekst = [suma](int kolumna) {
+            return suma->model()->index(0, kolumna + 1).data().toString().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        };
+        EXPECT_EQ(tekst(p.licznik), QString::number(p.lista == QByteArray("mnuKarUmo") ? 2 : 3));
+        for (const auto& [kolumna, kwota] : p.sumy) {
+            EXPECT_EQ(tekst(kolumna), kwota) << kolumna;
+            // In sight, not beyond the sum row's right edge.
+            EXPECT_LE(suma->columnViewportPosition(kolumna + 1) + suma->columnWidth(kolumna + 1),
+                      suma->viewport()->width())
+                << kolumna;
+        }
+        // The columns are wider than the window: the sum row's own scroll bar moves them.
+        ASSERT_GT(suma->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(suma->horizontalScrollBar()->isVisible());
+        mainwindow::Run(QStringLiteral("mnuKarSumuj"));
+        EXPECT_FALSE(pbox->isVisible());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
 }  // namespace
