@@ -195,4 +195,57 @@ TEST_F(ListyFlowTest, SumRowSpansTheListAndShowsItsTotals) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
+// Notes whether a window was ever minimised.
+class StanOkna : public QObject {
+public:
+    bool zminimalizowane = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isMinimized()) zminimalizowane = true;
+        return false;
+    }
+};
+
+// "Drukuj" ticked on the contract form opened from the list: the save hands the contract to the
+// print dialog and puts the form out of the way, while the main window stays shown. A window
+// manager minimises an owned window together with its owner, so the form is never minimised.
+TEST_F(ListyFlowTest, PrintAfterSavingAContractKeepsTheMainWindowShown) {
+    session::Rejestr r;
+    r.RejestrId = rejestr1;
+    r.RejestrDokumenty = Wartosc(QStringLiteral("SELECT Dokumenty FROM swrum WHERE Indrum = ?"), {rejestr1}).toString();
+    r.RejestrNumAuto = true;
+    r.RejestrNumEdycja = true;
+    session::UstawRejestr(r);
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    auto* lista = qobject_cast<QWidget*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lista->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
+    QObject* znaleziony = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), znaleziony));
+    QPointer<dokUMUMO> f(qobject_cast<dokUMUMO*>(znaleziony));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->isVisible());
+    f->WpiszSWBIO(Wartosc(QStringLiteral("SELECT MIN(Indbio) FROM swbio")).toInt());
+    f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(3000));
+    f->findChild<QCheckBox*>(QStringLiteral("cbDrukuj"))->setChecked(true);
+    StanOkna stan;
+    f->installEventFilter(&stan);
+    f->findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
+    QCoreApplication::processEvents();
+
+    rapPrint* o = rapPrint::Instance();
+    ASSERT_NE(o, nullptr) << user_->messages().size();
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->windowTitle(), QStringLiteral("Drukuj - Umowa"));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_FALSE(main_->isMinimized());
+    EXPECT_FALSE(stan.zminimalizowane);
+    EXPECT_TRUE(!f || !f->isVisible());
+    o->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_FALSE(main_->isMinimized());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
 }  // namespace
