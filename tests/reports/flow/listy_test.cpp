@@ -95,9 +95,10 @@ TEST_F(ListyFlowTest, PrintOfTheActiveListOpensTheDialogForItsRow) {
         ASSERT_GT(lista->DataSource()->rowCount(), 0);
         lista->grid()->SetCurrentRow(0);
         const QString numer = lista->grid()->ColumnValue(p.kolumna).toString();
-        for (const char* polecenie : {"mnuBazaDrukuj", "mnuRSDrukuj"}) {
+        // The menu item (Ctrl+P), the pop-up item and the toolbar button.
+        for (const char* polecenie : {"mnuBazaDrukuj", "mnuRSDrukuj", "Drukuj..."}) {
             SCOPED_TRACE(polecenie);
-            mainwindow::Run(QString::fromLatin1(polecenie));
+            if (!mainwindow::RunTool(QString::fromLatin1(polecenie))) mainwindow::Run(QString::fromLatin1(polecenie));
             rapPrint* o = rapPrint::Instance();
             ASSERT_NE(o, nullptr);
             EXPECT_TRUE(o->isVisible());
