@@ -87,6 +87,8 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     ui->coolUMRCH->AddBand(ui->pboxBiorca, 2400, 1245);
     ui->coolUMRCH->AddBand(ui->pboxButtons, 5205, 5205);
     ui->pboxSuma->setVisible(false);
+    // The sum grid fills its box, so every total stands under its column and scrolls with it.
+    lists::SumBoxFollow(ui->pboxSuma, ui->gridSuma);
 
     data_ = new lists::ListModel(this);
     ui->gridUMRCH->setModel(data_);
@@ -112,6 +114,18 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     });
     connect(g, &lists::DataGrid::DblClick, this, [this] {
         if (core::state().Popraw2Click == QLatin1String("1")) cmdPopraw_Click();
+    });
+    // While the sum row is shown the list scrolls sideways through the sum grid's scroll bar.
+    connect(g, &lists::DataGrid::ColResize, this,
+            [this](int column) { lists::GridSumResize(column, ui->gridUMRCH, ui->pboxSuma, ui->gridSuma); });
+    connect(g, &lists::DataGrid::KeyDown, this, [this](int key) {
+        if (suma_) lists::GridSumScroll(key, ui->gridUMRCH, ui->gridSuma);
+    });
+    connect(g, &lists::DataGrid::RowColChange, this, [this] {
+        if (suma_) ui->gridSuma->SetLeftCol(ui->gridUMRCH->LeftCol() + 1);
+    });
+    connect(ui->gridSuma, &lists::DataGrid::LeftColChange, this, [this] {
+        if (suma_) ui->gridUMRCH->SetLeftCol(ui->gridSuma->LeftCol() - 1);
     });
     connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, ui->gridUMRCH, data_, suma_, mozeEdytowac());
@@ -225,6 +239,10 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
+
+reports::ZapytanieListy karUMRCH::ZapytanieWydruku() const {
+    return reports::ZapytanieRachunkow(warunki_, KarOrder, FiltrOpis());
 }
 
 void karUMRCH::KarRefreshRow(const QString& opcja, const QVariant& key) {

@@ -6,6 +6,7 @@
 #include "lists/filter.h"
 #include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
+#include "reports/listquery.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ namespace Ui {
 class karUMRCH;
 }
 
-class karUMRCH : public QWidget, public lists::ListWindow {
+class karUMRCH : public QWidget, public lists::ListWindow, public reports::ListaWydruku {
     Q_OBJECT
 
 public:
@@ -40,6 +41,8 @@ public:
     Q_INVOKABLE void MonthChange() override;
     Q_INVOKABLE void KarSumuj(bool wsk_suma) override;
     Q_INVOKABLE void GridRefresh() override;
+    // The list's query in parts for a printout of it: the rows as last read.
+    reports::ZapytanieListy ZapytanieWydruku() const override;
 
     // Puts the cursor on the first bill of a contract (false when the list shows none).
     bool NaUmowe(const QString& numumo);

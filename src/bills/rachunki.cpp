@@ -11,16 +11,37 @@ const QString kZrodlo = QStringLiteral(
 
 }  // namespace
 
-QString KarUMRCHSql() {
-    return QStringLiteral(
-               "SELECT umrch.Indrum, umrch.Inddok, umrch.Numer, umrch.Data, umrch.Numumo, umumo.Indbio, "
-               "(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS NazwiskoImie, "
-               "umumo.Przedmiot, umrch.WartBrutto AS WartBrutto, umrch.PIT, umrch.WartNetto, "
-               "umumo.WartBrutto AS WartUmowy, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat, umrch.UbSpoPraWart, "
-               "umrch.PodKoszWart, umrch.UbZdPraWart, umrch.PodZaliczka, umrch.UbSpoFirWart, umrch.Uwagi, "
-               "umrch.Miesiac, umrch.Rok, umrch.Indoso, umrch.wskzam") +
-           kZrodlo;
+QStringList KarUMRCHPola() {
+    return {QStringLiteral("umrch.Indrum"),
+            QStringLiteral("umrch.Inddok"),
+            QStringLiteral("umrch.Numer"),
+            QStringLiteral("umrch.Data"),
+            QStringLiteral("umrch.Numumo"),
+            QStringLiteral("umumo.Indbio"),
+            QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS NazwiskoImie"),
+            QStringLiteral("umumo.Przedmiot"),
+            QStringLiteral("umrch.WartBrutto AS WartBrutto"),
+            QStringLiteral("umrch.PIT"),
+            QStringLiteral("umrch.WartNetto"),
+            QStringLiteral("umumo.WartBrutto AS WartUmowy"),
+            QStringLiteral("swfpl.Nazwa"),
+            QStringLiteral("umrch.Dniplat"),
+            QStringLiteral("umrch.Terplat"),
+            QStringLiteral("umrch.UbSpoPraWart"),
+            QStringLiteral("umrch.PodKoszWart"),
+            QStringLiteral("umrch.UbZdPraWart"),
+            QStringLiteral("umrch.PodZaliczka"),
+            QStringLiteral("umrch.UbSpoFirWart"),
+            QStringLiteral("umrch.Uwagi"),
+            QStringLiteral("umrch.Miesiac"),
+            QStringLiteral("umrch.Rok"),
+            QStringLiteral("umrch.Indoso"),
+            QStringLiteral("umrch.wskzam")};
 }
+
+QString KarUMRCHZrodlo() { return kZrodlo; }
+
+QString KarUMRCHSql() { return QStringLiteral("SELECT ") + KarUMRCHPola().join(QStringLiteral(", ")) + kZrodlo; }
 
 lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
     lists::Filtr w;

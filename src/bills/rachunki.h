@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace bills {
 
@@ -14,6 +15,9 @@ inline const QString kKarUMRCHCaption = QStringLiteral("Rachunki");
 // The list's rows: every bill whose contract and contractor exist (a bill without payment form is
 // listed too), 25 fields in the grid's order, without ORDER BY.
 QString KarUMRCHSql();
+// The same in parts: its fields in column order, and " FROM ... WHERE 1 = 1 ".
+QStringList KarUMRCHPola();
+QString KarUMRCHZrodlo();
 inline constexpr int kKarUMRCHPola = 25;
 // The natural order of the number column.
 inline const QString kKarUMRCHPorzadekNumeru =

@@ -558,7 +558,7 @@ bool dokUMUMO::ZapiszDokument() {
     core::Step([] { definitions::KarUMRCHRefresh(); });
     if (cbDrukuj->isChecked())
         core::Step([&] {
-            showMinimized();
+            core::FormMinimize(this);
             core::PrintRequest r;
             r.MasSzabDok = QStringLiteral("DOKUM");
             r.Caption = QStringLiteral("Drukuj - Umowa");

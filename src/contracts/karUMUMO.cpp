@@ -200,17 +200,22 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         opis_ = quick.opis;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
-        if (SumaPokazana()) sumaWypelnij({quick, zapisany});
+        warunki_ = {quick, zapisany};
+        if (SumaPokazana()) sumaWypelnij(warunki_);
         const int left = gridUMUMO->LeftCol();
         // Every contract has its contractor and definition (enforced): the contracts alone give the order.
-        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({quick, zapisany}), KarOrder,
-                         lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), {quick, zapisany}));
+        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie(warunki_), KarOrder,
+                         lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), warunki_));
         gridUMUMO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kKarUMUMOCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
+}
+
+reports::ZapytanieListy karUMUMO::ZapytanieWydruku() const {
+    return reports::ZapytanieUmow(warunki_, KarOrder, FiltrOpis());
 }
 
 void karUMUMO::KarRefreshRow(const QString& opcja, const QVariant& key) {

@@ -6,6 +6,7 @@
 #include "lists/filter.h"
 #include "lists/widgetKeyedList.h"
 #include "lists/widgetListWindow.h"
+#include "reports/listquery.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ namespace lists {
 class CoolBar;
 }
 
-class karUMUMO : public QWidget, public lists::ListWindow {
+class karUMUMO : public QWidget, public lists::ListWindow, public reports::ListaWydruku {
     Q_OBJECT
 
 public:
@@ -45,6 +46,8 @@ public:
     Q_INVOKABLE void MonthChange() override;
     Q_INVOKABLE void KarSumuj(bool wsk_suma) override;
     Q_INVOKABLE void GridRefresh() override;
+    // The list's query in parts for a printout of it: the rows as last read.
+    reports::ZapytanieListy ZapytanieWydruku() const override;
 
     // The sort order: the text behind " ORDER BY ".
     QString KarOrder;
@@ -79,6 +82,7 @@ private:
     lists::DataGrid* gridSuma = nullptr;
     std::unique_ptr<lists::KeyedList> wiersze_;
     lists::FiltrZapisany filtr_;
+    QList<lists::Filtr> warunki_;  // the conditions the rows shown were read with
     QString opis_;
     bool wolno_ = false;
     bool aktywne_ = false;

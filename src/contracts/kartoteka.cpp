@@ -49,16 +49,39 @@ QList<lists::ColumnDef> KolumnyUMUMO() {
             kol("Zamknięty", 900, true, "Yes/No")};
 }
 
-QString KarUMUMOSql() {
-    return QStringLiteral(
-               "SELECT umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, "
-               "(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio, "
-               "umumo.Przedmiot, umumo.WartBrutto, ROUND(") +
-           kRachunki + QStringLiteral(", 2) AS Zaplacono, ROUND(umumo.WartBrutto - IFNULL(") + kRachunki +
-           QStringLiteral(", 0), 2) AS DoZaplaty, swfpl.Nazwa, umumo.Dniplat, umumo.Terplat, umumo.Dataod, "
-                          "umumo.Datado, umumo.Obowiazki, umumo.Uwagi, umumo.Miesiac, umumo.Rok, umumo.Indoso, "
-                          "umumo.wskzam") +
-           kZrodlo;
+QStringList KarUMUMOPola() {
+    return {QStringLiteral("umumo.Indrum"),
+            QStringLiteral("umumo.Indumo"),
+            QStringLiteral("swumo.Symbol"),
+            QStringLiteral("umumo.Numer"),
+            QStringLiteral("umumo.Data"),
+            QStringLiteral("umumo.Indbio"),
+            QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
+            QStringLiteral("umumo.Przedmiot"),
+            QStringLiteral("umumo.WartBrutto"),
+            QStringLiteral("ROUND(") + kRachunki + QStringLiteral(", 2) AS Zaplacono"),
+            QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(") + kRachunki + QStringLiteral(", 0), 2) AS DoZaplaty"),
+            QStringLiteral("swfpl.Nazwa"),
+            QStringLiteral("umumo.Dniplat"),
+            QStringLiteral("umumo.Terplat"),
+            QStringLiteral("umumo.Dataod"),
+            QStringLiteral("umumo.Datado"),
+            QStringLiteral("umumo.Obowiazki"),
+            QStringLiteral("umumo.Uwagi"),
+            QStringLiteral("umumo.Miesiac"),
+            QStringLiteral("umumo.Rok"),
+            QStringLiteral("umumo.Indoso"),
+            QStringLiteral("umumo.wskzam")};
+}
+
+QString KarUMUMOZrodlo() { return kZrodlo; }
+
+QString KarUMUMOSql() { return QStringLiteral("SELECT ") + KarUMUMOPola().join(QStringLiteral(", ")) + kZrodlo; }
+
+bool MaWarunekSum(const QList<lists::Filtr>& filtry) {
+    for (const lists::Filtr& f : filtry)
+        if (!f.majac.isEmpty()) return true;
+    return false;
 }
 
 QString KarUMUMOGroupBy() { return QStringLiteral("umumo.Indrum, umumo.Numer"); }
@@ -100,14 +123,11 @@ lists::Filtr FiltrWyboru(const FiltrWpisu& f) {
 }
 
 lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry) {
-    bool majac = false;
-    for (const lists::Filtr& f : filtry) majac = majac || !f.majac.isEmpty();
-    return lists::Polacz(KarUMUMOSql(), {}, filtry, majac ? KarUMUMOGroupBy() : QString());
+    return lists::Polacz(KarUMUMOSql(), {}, filtry, MaWarunekSum(filtry) ? KarUMUMOGroupBy() : QString());
 }
 
 lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
-    bool majac = false;
-    for (const lists::Filtr& f : filtry) majac = majac || !f.majac.isEmpty();
+    const bool majac = MaWarunekSum(filtry);
     QStringList pola;
     for (int i = 0; i < kKolumny; ++i) pola << QStringLiteral("NULL");
     pola[2] = QStringLiteral("count(*)");

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace contracts {
 
@@ -37,8 +38,13 @@ QList<lists::ColumnDef> KolumnyUMUMO();
 // or definition is missing are left out; one without a payment form is listed. "Zaplacono" is the
 // sum of its bills (Null without bills), "DoZaplaty" the amount less that sum.
 QString KarUMUMOSql();
+// The same in parts: its fields in column order, and " FROM ... WHERE 1=1".
+QStringList KarUMUMOPola();
+QString KarUMUMOZrodlo();
 // What a HAVING part needs: the list grouped by its key (every contract one group).
 QString KarUMUMOGroupBy();
+// True when a filter has a HAVING part (the list is then grouped).
+bool MaWarunekSum(const QList<lists::Filtr>& filtry);
 
 // The list's quick filters: the register (always), the number, the contractor, the subject, the
 // definition and the period (when both month and year are above 0).

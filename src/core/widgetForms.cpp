@@ -172,6 +172,12 @@ void FormDlgMinimize() {
     }
 }
 
+void FormMinimize(QWidget* form) {
+    if (!form) return;
+    if (form->isWindow() && form->parentWidget()) form->hide();
+    else form->showMinimized();
+}
+
 void FormShowMdi(QWidget* form, const QString& name) {
     WaitCursor wait;
     QWidget* loaded = nullptr;

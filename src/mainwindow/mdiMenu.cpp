@@ -7,6 +7,7 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmSplash.h"
+#include "mainwindow/menustate.h"
 #include "mainwindow/selectors.h"
 #include "mainwindow/widgetEdycja.h"
 #include "mainwindow/widgetObrazy.h"
@@ -273,7 +274,7 @@ void mdiMenu::changeEvent(QEvent* event) {
             core::WaitCursor busy;
             for (const char* part : {"dokUMUMO", "dokUMRCH"}) core::FormVisibleByName(QString::fromLatin1(part), true);
         }
-        setPanelText(1, QStringLiteral(" "));
+        if (panelText(1) != mainwindow::kBrakBazyStatus) setPanelText(1, QStringLiteral(" "));
     }
 }
 

@@ -47,6 +47,8 @@ void MenuBazaEnable(bool enabled) {
     for (QAction* b : frame()->toolButtons())
         if (!b->isSeparator()) b->setEnabled(enabled);
     for (Selector s : {Selector::Baza, Selector::UmRejestr, Selector::Okres}) frame()->setSelectorEnabled(s, enabled);
+    if (!enabled) frame()->setPanelText(1, kBrakBazyStatus);
+    else if (frame()->panelText(1) == kBrakBazyStatus) frame()->setPanelText(1, QStringLiteral(" "));
 }
 
 void DrukujEnable(bool enabled) {

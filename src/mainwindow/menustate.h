@@ -2,9 +2,15 @@
 // by the list window that is active. Every step stands on its own: a missing item is skipped.
 #pragma once
 
+#include <QString>
+
 namespace mainwindow {
 
-// The commands that need an open database, every toolbar button and the three selectors.
+// The status text while no database is open: a main window with every command grey says what to do.
+inline const QString kBrakBazyStatus = QStringLiteral("Brak otwartej bazy danych. Otwórz bazę: Baza → Otwórz…");
+
+// The commands that need an open database, every toolbar button and the three selectors; off, the
+// status bar shows kBrakBazyStatus until they are on again.
 void MenuBazaEnable(bool enabled);
 // The print commands; always on for the level "P+W", off when the user may not edit.
 void DrukujEnable(bool enabled);

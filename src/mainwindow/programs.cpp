@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace mainwindow {
 namespace {
@@ -20,10 +21,6 @@ const QString kStronaProgramu = QStringLiteral("Adres strony programu");
 const QString kStronaProgramuDomyslnie = QStringLiteral("https://www.qorvant.example/zelmor");
 const QString kProducent = QStringLiteral("Producent");
 const QString kProducentDomyslnie = QStringLiteral("Qorvant Software");
-const QString kAdresPomocy = QStringLiteral("Adres systemu pomocy");
-const QString kAdresPomocyDomyslnie = QStringLiteral("https://www.qorvant.example/pomoc");
-const QString kAdresCzytnika = QStringLiteral("Adres czytnika PDF");
-const QString kAdresCzytnikaDomyslnie = QStringLiteral("https://www.qorvant.example/pdf");
 
 QString brakPliku(const QString& fileName) {
     return QStringLiteral("Nie można zlokalizować pliku: ") + fileName +
@@ -39,13 +36,6 @@ bool uruchom(const QString& path, const QStringList& arguments, const QString& t
     core::ErrorShow(tag, core::ProgramError(core::ErrCannotStartProgram,
                                             QStringLiteral("Nie można uruchomić programu: ") + path));
     return false;
-}
-
-// Opens a document of the help folder with the desktop's program for it.
-void otworzZFolderuPomocy(const QString& file, const QString& message) {
-    const QString folder = core::state().FolderPomoc;
-    if (!core::PlikSkojarzony(file, folder, message)) return;
-    core::LinkOpen(QDir(folder).filePath(file));
 }
 
 }  // namespace
@@ -111,20 +101,29 @@ void UruchomAktualizacje() {
     uruchom(*path, arguments, QStringLiteral("mnuNarzWersja_Click"));
 }
 
-void PomocOtworz() {
-    otworzZFolderuPomocy(
-        QStringLiteral("Zelmor.chm"),
-        QStringLiteral("Aby otworzyć pliki pomocy wymagane jest zainstalowanie systemu pomocy HTML Help (hhupd.exe). Program do pobrania pod adresem: ") +
-            core::RegParProgRead(kAdresPomocy, kAdresPomocyDomyslnie) +
-            QStringLiteral(" lub z katalogu Dodatki dysku instalacyjnego programu."));
+std::optional<QString> ZnajdzPrzewodnik(const QString& pomoc, const QString& programDir) {
+    for (const QString& folder : {pomoc, QDir(programDir).filePath(kFolderPrzewodnika)}) {
+        if (folder.isEmpty()) continue;
+        const QString path = QDir(folder).filePath(kPlikPrzewodnika);
+        if (QFileInfo(path).isFile()) return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    }
+    return std::nullopt;
 }
 
-void PodrecznikOtworz() {
-    otworzZFolderuPomocy(
-        QStringLiteral("Zelmor.pdf"),
-        QStringLiteral("Aby otworzyć podręcznik użytkownika wymagane jest zainstalowanie przeglądarki Acrobat Reader. Program do pobrania pod adresem: ") +
-            core::RegParProgRead(kAdresCzytnika, kAdresCzytnikaDomyslnie) + QStringLiteral("."));
+void PomocOtworz() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const auto path = ZnajdzPrzewodnik(core::state().FolderPomoc, programDir);
+    if (!path) {
+        ui::MsgBox(QStringLiteral("Nie można zlokalizować przewodnika użytkownika: ") +
+                       QDir::toNativeSeparators(QDir(QDir(programDir).filePath(kFolderPrzewodnika)).filePath(kPlikPrzewodnika)),
+                   ui::Buttons::Ok, ui::Icon::Information, QString(), 1, owner());
+        return;
+    }
+    core::WaitCursor busy;
+    core::LinkOpen(QUrl::fromLocalFile(*path).toString());
 }
+
+void PodrecznikOtworz() { PomocOtworz(); }
 
 void StronaProgramuOtworz() {
     core::WaitCursor busy;

@@ -1,5 +1,5 @@
 // Programs and documents the main window starts: the family's database creator, the updater,
-// the help file, the user's manual and the program's web page.
+// the user's guide and the program's web page.
 #pragma once
 
 #include <QDateTime>
@@ -20,8 +20,17 @@ std::optional<QString> ZnajdzProgramOd(const QString& fileName, const QString& p
 // The updater is given the main window's caption only from its 25 September 2005 release on.
 bool AktualizacjaZPodpisem(const QDateTime& modified);
 
+// The user's guide: an HTML page shipped in the folder "pomoc" beside the program.
+inline const QString kFolderPrzewodnika = QStringLiteral("pomoc");
+inline const QString kPlikPrzewodnika = QStringLiteral("index.html");
+// The guide in the folder of the setting "Folder pomoc", else in "pomoc" beside the program;
+// nullopt when in neither.
+std::optional<QString> ZnajdzPrzewodnik(const QString& pomoc, const QString& programDir);
+
 void UruchomKreator();
 void UruchomAktualizacje();
+// "Spis treści", "Indeks" and "Podręcznik użytkownika" open the guide with the desktop's browser;
+// without the guide the user is told where it should be.
 void PomocOtworz();
 void PodrecznikOtworz();
 void StronaProgramuOtworz();

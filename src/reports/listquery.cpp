@@ -1,6 +1,8 @@
 #include "reports/listquery.h"
 
+#include "bills/rachunki.h"
 #include "contractors/swbio.h"
+#include "contracts/kartoteka.h"
 
 #include <QRegularExpression>
 
@@ -54,6 +56,27 @@ ZapytanieListy ZapytanieKontrahentow(const lists::Filtr& szybki, const lists::Fi
     z.pola = contractors::KarSWBIOPola();
     z.zrodlo = contractors::KarSWBIOZrodlo();
     z.filtry = {szybki, zapisany};
+    z.order = order;
+    z.FiltrOpis = filtrOpis;
+    return z;
+}
+
+ZapytanieListy ZapytanieUmow(const QList<lists::Filtr>& filtry, const QString& order, const QString& filtrOpis) {
+    ZapytanieListy z;
+    z.pola = contracts::KarUMUMOPola();
+    z.zrodlo = contracts::KarUMUMOZrodlo();
+    z.filtry = filtry;
+    if (contracts::MaWarunekSum(filtry)) z.groupBy = contracts::KarUMUMOGroupBy();
+    z.order = order;
+    z.FiltrOpis = filtrOpis;
+    return z;
+}
+
+ZapytanieListy ZapytanieRachunkow(const QList<lists::Filtr>& filtry, const QString& order, const QString& filtrOpis) {
+    ZapytanieListy z;
+    z.pola = bills::KarUMRCHPola();
+    z.zrodlo = bills::KarUMRCHZrodlo();
+    z.filtry = filtry;
     z.order = order;
     z.FiltrOpis = filtrOpis;
     return z;

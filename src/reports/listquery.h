@@ -63,5 +63,10 @@ private:
 // list's order and description.
 ZapytanieListy ZapytanieKontrahentow(const lists::Filtr& szybki, const lists::Filtr& zapisany, const QString& order,
                                      const QString& filtrOpis);
+// The contract list's parts: its SELECT and FROM, its filters (the register and the other quick
+// filters, then the saved filter), grouped when a filter has a HAVING part; its order and description.
+ZapytanieListy ZapytanieUmow(const QList<lists::Filtr>& filtry, const QString& order, const QString& filtrOpis);
+// The bill list's parts, as the contract list's; it never groups.
+ZapytanieListy ZapytanieRachunkow(const QList<lists::Filtr>& filtry, const QString& order, const QString& filtrOpis);
 
 }  // namespace reports

@@ -1,5 +1,7 @@
 #include "reports/widgetCommands.h"
 
+#include "bills/rachunki.h"
+#include "contracts/kartoteka.h"
 #include "core/forms.h"
 #include "core/printrequest.h"
 #include "definitions/lookups.h"
@@ -51,12 +53,12 @@ void DrukujListe() {
         r.MasSzabDok = QStringLiteral("WIBIO");
         r.MasSzabRap = QStringLiteral("SWBIO");
         if (wiersz >= 0) r.ParRap[0] = wartosc(*lista, wiersz, 0).toString();
-    } else if (tytul == QLatin1String("Kartoteka umów")) {
+    } else if (tytul == contracts::kKarUMUMOCaption) {
         r.MasSzabDok = QStringLiteral("DOKUM");
         r.MasSzabRap = QStringLiteral("UMUMO");
         r.ParRap[0] = rejestr;
         if (wiersz >= 0) r.ParRap[1] = wartosc(*lista, wiersz, 3).toString();
-    } else if (tytul == QLatin1String("Rachunki")) {
+    } else if (tytul == bills::kKarUMRCHCaption) {
         r.MasSzabDok = QStringLiteral("DOKRC");
         r.MasSzabRap = QStringLiteral("UMRCH");
         r.ParRap[0] = rejestr;

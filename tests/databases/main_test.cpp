@@ -73,6 +73,8 @@ TEST_F(MainTest, AFirstStartShowsTheMainWindowWithoutDatabaseCommands) {
     EXPECT_EQ(core::RegStringRead(core::ProgramKeyPath(), QStringLiteral("Kolor tla"), QString()),
               QStringLiteral("-2147483624"));
     EXPECT_FALSE(session::state().BazaPolaczona);
+    // The grey window says how to open a database.
+    EXPECT_EQ(frame_->panelText(1), QStringLiteral("Brak otwartej bazy danych. Otwórz bazę: Baza → Otwórz…"));
     EXPECT_TRUE(splash_.isNull() || !splash_->isVisible());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
 }
@@ -111,6 +113,7 @@ TEST_F(MainTest, TheDemoDatabaseOpensWithItsAdministratorRegisterAndMonth) {
         }
     }
     EXPECT_FALSE(frame_->enabled(QStringLiteral("mnuBazaDrukuj"))) << "printing waits for a list window";
+    EXPECT_FALSE(frame_->panelText(1).startsWith(QStringLiteral("Brak otwartej bazy")));
     EXPECT_TRUE(frame_->mdiTimer->isActive());
     EXPECT_TRUE(HasloZgodne(one(path, QStringLiteral("SELECT Haslo FROM dboso WHERE Indoso = 'AD'")),
                             HasloKlucz(QStringLiteral("Demo-1"))));

@@ -2,6 +2,7 @@
 // pass the checks the forms make.
 #include "fundor/fundor.h"
 #include "fundor/helpers.h"
+#include "platform/dao/currency.h"
 
 #include <QRegularExpression>
 
@@ -120,6 +121,16 @@ TEST_F(DemoTest, HoldsEverythingAContractNeeds) {
     // The register allows both definitions.
     const QStringList allowed = One(*db_, QStringLiteral("SELECT Dokumenty FROM swrum")).split(QLatin1Char(';'));
     EXPECT_EQ(allowed, Rows(*db_, QStringLiteral("SELECT Indumo FROM swumo ORDER BY Indumo")));
+}
+
+// A demo bill up to the limit is declared on PIT-8A: the limit of the demo's year is stored in the
+// form the contract parameters read.
+TEST_F(DemoTest, StoresThePit8ALimitOfItsYear) {
+    const QString stored = One(*db_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'UmoKwota8A'"));
+    EXPECT_EQ(stored, QStringLiteral("200,00"));
+    const auto limit = dao::Currency::tryFromText(stored);
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(*limit, dao::Currency::fromInteger(200));
 }
 
 TEST_F(DemoTest, IsAddedOnlyOnce) {

@@ -9,6 +9,7 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/mdiMenu.h"
+#include "mainwindow/menustate.h"
 #include "platform/controls/qorcombo.h"
 
 #include <QAction>
@@ -48,6 +49,20 @@ TEST_F(MainWindowTest, MinimisingHidesPickersAndDocumentFormsMaximisingBringsBac
     w.showMinimized();
     w.showNormal();
     EXPECT_FALSE(umowa->isVisible() || picker->isVisible());
+}
+
+// Without a database the status bar says how to open one, also after the window is maximised;
+// opening one takes the hint away.
+TEST_F(MainWindowTest, WithoutADatabaseTheStatusBarSaysHowToOpenOne) {
+    mdiMenu& w = mdi();
+    const QString brak = QStringLiteral("Brak otwartej bazy danych. Otwórz bazę: Baza → Otwórz…");
+    mainwindow::MenuBazaEnable(false);
+    EXPECT_EQ(w.panelText(1), brak);
+    w.showMinimized();
+    w.showMaximized();
+    EXPECT_EQ(w.panelText(1), brak);
+    mainwindow::MenuBazaEnable(true);
+    EXPECT_EQ(w.panelText(1), QStringLiteral(" "));
 }
 
 TEST_F(MainWindowTest, SplashShowsTheVersionAndGoesWithAClickOrTheMainWindow) {

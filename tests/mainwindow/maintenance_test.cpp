@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -261,6 +262,43 @@ TEST_F(Programs, TheCreatorStartsWithoutArgumentsTheUpdaterWithTheCaption) {
     EXPECT_TRUE(user_->processes()[0].arguments.isEmpty());
     EXPECT_EQ(user_->processes()[1].program, plovid);
     EXPECT_EQ(user_->processes()[1].arguments, QStringList{QStringLiteral("Zelmor")});
+}
+
+// "Spis treści", "Indeks" and the manual open the shipped guide in the browser: from the help
+// folder when the setting names one that holds it, else from beside the program.
+TEST_F(Programs, HelpCommandsOpenTheGuideInTheBrowser) {
+    const QString pomoc = dir_.file(QStringLiteral("pomoc"));
+    QDir().mkpath(pomoc);
+    QFile plik(QDir(pomoc).filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.close();
+    core::state().FolderPomoc = pomoc;
+    mdi();
+    const QStringList polecenia = {"mnuPomocSpis", "mnuPomocIndeks", "mnuPomocPodrecznik"};
+    for (const QString& p : polecenia) mainwindow::Run(p);
+    EXPECT_TRUE(user_->messages().isEmpty());
+    const QString adres = QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath()).toString();
+    EXPECT_EQ(user_->urls(), QStringList(polecenia.size(), adres));
+
+    // Beside the program when the help folder does not hold it.
+    core::state().FolderPomoc = dir_.file(QStringLiteral("nie ma"));
+    const QString obok = dir_.file(QStringLiteral("app"));
+    QDir().mkpath(QDir(obok).filePath(QStringLiteral("pomoc")));
+    QFile przy(QDir(obok).filePath(QStringLiteral("pomoc/index.html")));
+    ASSERT_TRUE(przy.open(QIODevice::WriteOnly));
+    EXPECT_EQ(mainwindow::ZnajdzPrzewodnik(core::state().FolderPomoc, obok),
+              QDir::toNativeSeparators(QFileInfo(przy).absoluteFilePath()));
+    EXPECT_EQ(mainwindow::ZnajdzPrzewodnik(QString(), dir_.file(QStringLiteral("pusty"))), std::nullopt);
+}
+
+TEST_F(Programs, WithoutTheGuideTheUserIsToldWhereItShouldBe) {
+    core::state().FolderPomoc = dir_.file(QStringLiteral("nie ma"));
+    mdi();
+    mainwindow::Run(QStringLiteral("mnuPomocSpis"));
+    ASSERT_EQ(user_->messages().size(), 1);
+    EXPECT_TRUE(user_->messages()[0].text.startsWith(QStringLiteral("Nie można zlokalizować przewodnika użytkownika: ")));
+    EXPECT_TRUE(user_->messages()[0].text.endsWith(QStringLiteral("index.html")));
+    EXPECT_TRUE(user_->urls().isEmpty());
 }
 
 TEST_F(Programs, AnOldUpdaterStartsWithoutTheCaptionAndAFailedStartIsReported) {

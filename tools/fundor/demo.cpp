@@ -331,6 +331,10 @@ void addDemoRows(dao::Database& db, const QDate& today) {
     for (const int year : {today.year() - 1, today.year()})
         for (int month = 1; month <= 12; ++month)
             insert(db, "dboko", {{"miesiac", Int(month)}, {"rok", Int(year)}, {"nazwa", text(kMonthNames[month - 1])}});
+
+    // The flat-tax limit of the demo's year, so that small bills of the demo go to PIT-8A.
+    db.Execute(QStringLiteral("UPDATE dbpar SET wartosc = ? WHERE Indpar = 'UmoKwota8A'"),
+               {Limit8AFor(today.year())});
 }
 
 }  // namespace
@@ -372,6 +376,11 @@ QString AccountCheckFor(const QString& bank, const QString& account) {
     int rest = 0;
     for (const QChar c : number) rest = (rest * 10 + c.digitValue()) % 97;
     return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
+}
+
+QString Limit8AFor(int year) {
+    // 200 zł since 2018; the program had no flat-tax limit to fill in for earlier years.
+    return year >= 2018 ? QStringLiteral("200,00") : QStringLiteral("0");
 }
 
 void AddDemoData(const QString& path, const QString& password, const QDate& today) {

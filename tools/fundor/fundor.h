@@ -54,6 +54,10 @@ QString UpgradeAndReport(const QString& path, const QString& password = QString(
 // a company or contractors.
 void AddDemoData(const QString& path, const QString& password, const QDate& today);
 
+// The PIT-8A limit of a bill's gross amount in force in `year`, as the contract parameters store
+// it ("200,00"); the demo data set writes the one of its year.
+QString Limit8AFor(int year);
+
 // Polish identification numbers (used by the demo data).
 QString PeselFor(const QDate& birth, int serial, bool female);  // 11 digits, checksum valid
 QString NipFor(int seed);                                        // "ddd-ddd-dd-dd", checksum valid

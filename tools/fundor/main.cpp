@@ -1,9 +1,14 @@
-// fundor: the family's database creator on the command line.
+// fundor: the family's database creator on the command line; started without arguments on a
+// display, it opens its own window for a new company database.
+#include "frmKreator.h"
 #include "fundor.h"
 
 #include "core/registry.h"
 #include "platform/dao/dao.h"
+#include "platform/ui/qtresponder.h"
+#include "platform/ui/ui.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QTextStream>
@@ -92,9 +97,37 @@ int checkedStore(int rc) {
     return rc == 0 ? 1 : rc;
 }
 
+// A display to show the window on: not so for the platforms that draw nowhere.
+bool naEkranie() {
+    const QString platforma = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforma.startsWith(QLatin1String("offscreen")) || platforma.startsWith(QLatin1String("minimal"))) return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#endif
+}
+
+int okno(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::install(std::make_shared<ui::QtResponder>());
+    frmKreator kreator;
+    kreator.show();
+    app.exec();
+    return checkedStore(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 1 && naEkranie()) {
+        try {
+            return okno(argc, argv);
+        } catch (const std::exception& e) {
+            err() << "fundor: " << QString::fromUtf8(e.what()) << "\n";
+            return 1;
+        }
+    }
     QCoreApplication app(argc, argv);
     try {
         return checkedStore(run(app.arguments().mid(1)));

@@ -1,0 +1,252 @@
+// Printing from the list windows as the user does it: the list opened and printed through the main
+// window's commands, and every list template of the contract and bill lists run from its real
+// window, on the rows the list shows.
+#include "bills/karUMRCH.h"
+#include "contracts/dokUMUMO.h"
+#include "contracts/karUMUMO.h"
+#include "core/forms.h"
+#include "platform/controls/qornumber.h"
+#include "platform/dao/currency.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/mdiMenu.h"
+#include "platform/controls/qorlist.h"
+#include "preview/printout.h"
+#include "preview/rapView.h"
+#include "reports/flow/druk.h"
+#include "reports/rapPrint.h"
+#include "session/session.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+using reports::rapPrint;
+
+class ListyFlowTest : public rtest::DrukTest {
+protected:
+    void SetUp() override {
+        DrukTest::SetUp();
+        session::UstawRejestr({.RejestrId = rejestr1});
+        session::UstawOkres({.OkresMiesiac = 5, .OkresRok = 2024});
+        main_ = std::make_unique<mdiMenu>();
+        main_->resize(1366, 768);
+        main_->show();
+    }
+    void TearDown() override {
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+        for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
+        main_.reset();
+        DrukTest::TearDown();
+    }
+    // The templates of the list page of the open dialog.
+    static QStringList SzablonyRaportu(rapPrint& o) {
+        o.toolRapButton(3)->click();
+        QStringList nazwy;
+        for (const auto& e : o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->entries())
+            nazwy << e.value.toString();
+        return nazwy;
+    }
+    // Previews the chosen template: the text of its pages as printed, or "" when nothing showed.
+    QString Podglad(rapPrint& o, const QString& szablon) {
+        o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(szablon);
+        bool pokazany = false;
+        GdyOtwarte<rapView>(&o, [&](rapView* podglad) {
+            pokazany = podglad->Report() && podglad->Report()->PageCount() > 0;
+            if (pokazany) preview::PrintOut(*podglad->Report(), 1, true);
+            podglad->butZamknij_Click();
+        });
+        const int zadania = int(user_->printJobs().size());
+        o.cmdPodglad_Click();
+        if (!pokazany || int(user_->printJobs().size()) == zadania) return QString();
+        return testsupport::PdfText(user_->printJobs().last().file);
+    }
+    std::unique_ptr<mdiMenu> main_;
+};
+
+// "Drukuj..." over each list opens the print dialog for that list and its current row.
+TEST_F(ListyFlowTest, PrintOfTheActiveListOpensTheDialogForItsRow) {
+    struct Przypadek {
+        const char* lista;   // the menu item that opens the list
+        const char* tytul;   // the print dialog's caption
+        const char* dokument;
+        int kolumna;         // the number of the current row, in the list's grid
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo", "Wydruk - Kartoteka umów", "DOKUM", 3},
+        {"mnuKarRach", "Wydruk - Rachunki", "DOKRS", 2},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* okno = qobject_cast<QWidget*>(main_->activeChild());
+        ASSERT_NE(okno, nullptr);
+        auto* lista = dynamic_cast<lists::ListWindow*>(okno);
+        ASSERT_NE(lista, nullptr);
+        ASSERT_GT(lista->DataSource()->rowCount(), 0);
+        lista->grid()->SetCurrentRow(0);
+        const QString numer = lista->grid()->ColumnValue(p.kolumna).toString();
+        // The menu item (Ctrl+P), the pop-up item and the toolbar button.
+        for (const char* polecenie : {"mnuBazaDrukuj", "mnuRSDrukuj", "Drukuj..."}) {
+            SCOPED_TRACE(polecenie);
+            if (!mainwindow::RunTool(QString::fromLatin1(polecenie))) mainwindow::Run(QString::fromLatin1(polecenie));
+            rapPrint* o = rapPrint::Instance();
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(o->isVisible());
+            EXPECT_EQ(o->windowTitle(), QString::fromUtf8(p.tytul));
+            EXPECT_EQ(o->MasSzabDok, QString::fromLatin1(p.dokument));
+            EXPECT_EQ(o->ParRap(1).value_or(QVariant()).toInt(), rejestr1);
+            EXPECT_EQ(o->ParRap(2).value_or(QVariant()).toString(), numer);
+            o->close();
+        }
+    }
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// Every template of the report page previews the rows of the list it was asked for from, filtered
+// as the list is.
+TEST_F(ListyFlowTest, EveryListTemplatePrintsTheRowsOfItsList) {
+    struct Przypadek {
+        const char* lista;
+        QStringList szablony;
+        QStringList sa, nieMa;  // numbers shown and not shown by the list (register 1, May 2024)
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo",
+         {"rapUMUMO1", "rapUMUMO2", "rapUMUMO3"},
+         {"1/05/2024", "2/05/2024"},
+         {"O'Brien/1", "10/06/2024"}},
+        {"mnuKarRach",
+         {"rapUMRCH1", "rapUMRCH2", "rapUMRCH3"},
+         {"1/05/2024", "2/05/2024", "3/05/2024"},
+         {"R'1", "1/12/2023"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        rapPrint* o = rapPrint::Instance();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(SzablonyRaportu(*o), p.szablony);
+        for (const QString& szablon : p.szablony) {
+            SCOPED_TRACE(szablon.toStdString());
+            const QString tekst = Podglad(*o, szablon);
+            for (const QString& numer : p.sa) EXPECT_TRUE(tekst.contains(numer)) << numer.toStdString() << "\n" << tekst.toStdString();
+            for (const QString& numer : p.nieMa) EXPECT_FALSE(tekst.contains(numer)) << numer.toStdString();
+        }
+        o->close();
+    }
+    EXPECT_TRUE(user_->messages().isEmpty()) << user_->messages().last().text.toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// "Sumuj" through the main window: the sum row spans the list, its totals stand under their
+// columns, and the list scrolls sideways through the sum row's scroll bar.
+TEST_F(ListyFlowTest, SumRowSpansTheListAndShowsItsTotals) {
+    struct Przypadek {
+        const char* lista;
+        int licznik;                 // the column of the count
+        QList<QPair<int, QString>> sumy;  // a list column and its total
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarUmo", 2, {{8, QStringLiteral("300000")}}},
+        {"mnuKarRach", 2, {{8, QStringLiteral("330000")}, {10, QStringLiteral("264000")}}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* okno = qobject_cast<QWidget*>(main_->activeChild());
+        ASSERT_NE(okno, nullptr);
+        mainwindow::Run(QStringLiteral("mnuKarSumuj"));
+        QCoreApplication::processEvents();
+        auto* pbox = okno->findChild<QWidget*>(QStringLiteral("pboxSuma"));
+        auto* suma = okno->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+        ASSERT_TRUE(pbox && suma);
+        ASSERT_TRUE(pbox->isVisible());
+        EXPECT_GE(suma->width(), pbox->width() - 30);
+        EXPECT_GT(pbox->width(), 1000);
+        // Digits only: the separators follow the desktop's settings.
+        const auto tekst = [suma](int kolumna) {
+            return suma->model()->index(0, kolumna + 1).data().toString().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        };
+        EXPECT_EQ(tekst(p.licznik), QString::number(p.lista == QByteArray("mnuKarUmo") ? 2 : 3));
+        for (const auto& [kolumna, kwota] : p.sumy) {
+            EXPECT_EQ(tekst(kolumna), kwota) << kolumna;
+            // In sight, not beyond the sum row's right edge.
+            EXPECT_LE(suma->columnViewportPosition(kolumna + 1) + suma->columnWidth(kolumna + 1),
+                      suma->viewport()->width())
+                << kolumna;
+        }
+        // The columns are wider than the window: the sum row's own scroll bar moves them.
+        ASSERT_GT(suma->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(suma->horizontalScrollBar()->isVisible());
+        mainwindow::Run(QStringLiteral("mnuKarSumuj"));
+        EXPECT_FALSE(pbox->isVisible());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// Notes whether a window was ever minimised.
+class StanOkna : public QObject {
+public:
+    bool zminimalizowane = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isMinimized()) zminimalizowane = true;
+        return false;
+    }
+};
+
+// "Drukuj" ticked on the contract form opened from the list: the save hands the contract to the
+// print dialog and puts the form out of the way, while the main window stays shown. A window
+// manager minimises an owned window together with its owner, so the form is never minimised.
+TEST_F(ListyFlowTest, PrintAfterSavingAContractKeepsTheMainWindowShown) {
+    session::Rejestr r;
+    r.RejestrId = rejestr1;
+    r.RejestrDokumenty = Wartosc(QStringLiteral("SELECT Dokumenty FROM swrum WHERE Indrum = ?"), {rejestr1}).toString();
+    r.RejestrNumAuto = true;
+    r.RejestrNumEdycja = true;
+    session::UstawRejestr(r);
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    auto* lista = qobject_cast<QWidget*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lista->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
+    QObject* znaleziony = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), znaleziony));
+    QPointer<dokUMUMO> f(qobject_cast<dokUMUMO*>(znaleziony));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->isVisible());
+    f->WpiszSWBIO(Wartosc(QStringLiteral("SELECT MIN(Indbio) FROM swbio")).toInt());
+    f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(3000));
+    f->findChild<QCheckBox*>(QStringLiteral("cbDrukuj"))->setChecked(true);
+    StanOkna stan;
+    f->installEventFilter(&stan);
+    f->findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
+    QCoreApplication::processEvents();
+
+    rapPrint* o = rapPrint::Instance();
+    ASSERT_NE(o, nullptr) << user_->messages().size();
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->windowTitle(), QStringLiteral("Drukuj - Umowa"));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_FALSE(main_->isMinimized());
+    EXPECT_FALSE(stan.zminimalizowane);
+    EXPECT_TRUE(!f || !f->isVisible());
+    o->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_FALSE(main_->isMinimized());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+}  // namespace
