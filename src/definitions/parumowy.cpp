@@ -3,7 +3,10 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/shell.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
+
+#include <stdexcept>
 
 namespace definitions {
 
@@ -27,6 +30,17 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
 }
 
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+    bool zaDuza = false;
+    try {
+        zaDuza = !dao::KwotaDopuszczalna(dao::Currency::fromText(kwota.trimmed()));
+    } catch (const std::overflow_error&) {
+        zaDuza = true;
+    } catch (const std::exception&) {
+    }
+    if (zaDuza) {
+        ui::MsgBox(dao::KwotaPozaZakresem(kPoleKwota8A), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
     const auto k = KwotaLimitu(kwota);
     if (!k) {
         ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);
