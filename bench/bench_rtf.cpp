@@ -92,12 +92,13 @@ void BM_WriteContract20Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteContract20Pages)->Unit(benchmark::kMillisecond);
 
-// Every placeholder replaced, one after another, as a contract is filled.
+// Every placeholder replaced in one pass, as a contract is filled.
 void BM_FillContract20Pages(benchmark::State& state) {
+    const QString contract = Contract();
     for (auto _ : state) {
-        QString text = Contract();
-        for (const QString& f : kFields) text = rtf::Fill(text, f, QStringLiteral("Wartość {pola} ") + f.mid(1));
-        benchmark::DoNotOptimize(text);
+        rtf::Placeholders values;
+        for (const QString& f : kFields) values.set(f, QStringLiteral("Wartość {pola} ") + f.mid(1));
+        benchmark::DoNotOptimize(rtf::Fill(contract, values));
     }
 }
 BENCHMARK(BM_FillContract20Pages)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,6 @@
 #include "bills/widgetCommands.h"
 #include "contractors/widgetCommands.h"
 #include "contracts/widgetCommands.h"
-#include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/dlgBazaFirma.h"
 #include "databases/dlgBazaRejestr.h"
@@ -29,7 +28,6 @@
 #include "mainwindow/commands.h"
 #include "lists/widgetSum.h"
 #include "mainwindow/hooks.h"
-#include "platform/controls/qornumber.h"
 #include "reports/rapPrint.h"
 #include "reports/widgetCommands.h"
 #include "session/rights.h"
@@ -93,10 +91,6 @@ void InstallHooks() {
     // lists: find and saved filters on the first visible picker, else the active list.
     mainwindow::Commands(QStringLiteral("mnuKartoteka"))[QStringLiteral("mnuKarZnajdz")] = lists::ZnajdzPokaz;
     mainwindow::Commands(QStringLiteral("mnuKartoteka"))[QStringLiteral("mnuKarFiltr")] = lists::FiltrPokaz;
-
-    // controls: an amount typed beyond what an amount can hold goes to the error report.
-    controls::QorNumber::SetErrorReport(
-        [](const QString& tag, const std::exception& e) { core::ErrorShow(tag, e); });
 }
 
 void Assemble() {

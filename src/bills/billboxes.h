@@ -77,6 +77,8 @@ inline const QString kPit4 = QStringLiteral("PIT-4");
 inline const QString kPit8A = QStringLiteral("PIT-8A");
 
 QString BoxName(Box box);
+// The box as the user knows it, for messages that name it.
+QString BoxLabel(Box box);
 QString FlagName(Flag flag);
 std::optional<Box> BoxFromName(QStringView name);
 std::optional<Flag> FlagFromName(QStringView name);
@@ -113,5 +115,9 @@ struct BillState {
 
     bool operator==(const BillState&) const = default;
 };
+
+// The first box whose amount the bill's row stores and that lies beyond the limit of stored
+// amounts (dao::kKwotaNajwieksza), or nothing.
+std::optional<Box> AmountBeyondTheLimit(const BillState& state);
 
 }  // namespace bills

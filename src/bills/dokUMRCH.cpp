@@ -110,6 +110,7 @@ void dokUMRCH::bind() {
         const Box box = Box(i);
         auto* n = findChild<controls::QorNumber*>(BoxName(box));
         if (!n) continue;
+        n->setAccessibleName(BoxLabel(box));  // the field's name in the box's own messages
         connect(n, &controls::QorNumber::Change, this, [this, n, box] {
             if (echo_) return;
             core::Step([&] {

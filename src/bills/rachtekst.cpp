@@ -33,16 +33,17 @@ QString pole(const dao::Recordset& rs, const char* kolumna) {
     return lists::StandardText(rs.Get(QString::fromLatin1(kolumna)));
 }
 
+// The bill's values, gathered before the template is filled in one pass, so that no value is ever
+// read again as a placeholder.
 class Tekst {
 public:
-    explicit Tekst(QString t) : t_(std::move(t)) {}
-    void wstaw(const char* pole, const QString& wartosc) {
-        t_ = rtf::Fill(t_, QLatin1Char('@') + QString::fromLatin1(pole), wartosc);
-    }
-    QString& tekst() { return t_; }
+    void wstaw(const char* pole, const QString& wartosc) { v_.set(nazwa(pole), wartosc); }
+    void wstawRtf(const char* pole, const QString& rtf) { v_.setRtf(nazwa(pole), rtf); }
+    QString wypelnij(const QString& szablon) const { return rtf::Fill(szablon, v_); }
 
 private:
-    QString t_;
+    static QString nazwa(const char* pole) { return QLatin1Char('@') + QString::fromLatin1(pole); }
+    rtf::Placeholders v_;
 };
 
 class Blok {
@@ -151,7 +152,7 @@ QString SzablonRachunkuOdczyt(dao::Database& db, qint32 indrum, const QString& n
 QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d, const QString& szablon) {
     const session::State& s = session::state();
     const BillState& k = d.kalkulacja;
-    Tekst t(szablon);
+    Tekst t;
     t.wstaw("DataAktualna", lists::StandardText(ui::Today()));
     t.wstaw("UzytkownikNazwa", s.UzytkownikNazwa);
     if (auto f = wiersz(db, QStringLiteral("SELECT * FROM dbfir"), {})) {
@@ -226,8 +227,8 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
     t.wstaw("RachWykonanoData", tekstDaty(d.datawyk));  // the name the field menu offers
     t.wstaw("RachUwagi", d.uwagi);
     // The block is RTF already (its lines escaped, its paragraph marks kept).
-    t.tekst().replace(QStringLiteral("@RachKalkulacja"), BlokKalkulacji(k), Qt::CaseSensitive);
-    return t.tekst();
+    t.wstawRtf("RachKalkulacja", BlokKalkulacji(k));
+    return t.wypelnij(szablon);
 }
 
 }  // namespace bills

@@ -16,8 +16,9 @@ struct DaneRachunku;
 // Throws what the read throws.
 QString SzablonRachunkuOdczyt(dao::Database& db, qint32 indrum, const QString& numumo, bool& standard);
 
-// The template with the bill's placeholders replaced, in their fixed order, from the bill `d`, its
-// contract, its contractor and the company. Reads only. Throws when the contract cannot be read.
+// The template with the bill's placeholders replaced in one pass from the bill `d`, its contract,
+// its contractor and the company; a value is never read again as a placeholder. Reads only. Throws
+// when the contract cannot be read.
 QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d, const QString& szablon);
 
 // The calculation block that replaces "@RachKalkulacja": RTF lines, each ending with "\par ".

@@ -6,6 +6,7 @@
 #include "core/fieldops.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "schema/umrch.h"
 #include "session/rejestry.h"
@@ -153,6 +154,10 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
                           QStringLiteral("cmbIndbio"));
     if (d.numumo.isEmpty())
         return informacja(QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo"));
+    if (const auto pole = AmountBeyondTheLimit(d.kalkulacja)) {
+        ui::MsgBox(dao::KwotaPozaZakresem(BoxLabel(*pole)), ui::Buttons::Ok, ui::Icon::Warning);
+        return odmowa(BoxName(*pole));
+    }
     int rok = 0, miesiacOkresu = 0;
     if (!core::OkresSprawdz(*d.data, rok, miesiacOkresu)) return odmowa(QStringLiteral("txtData"));
     if (!db) return odmowa();

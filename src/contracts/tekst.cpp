@@ -106,9 +106,11 @@ QString UmoTrescOdczyt(dao::Database& db, std::optional<qint32> indumo) {
 QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmowy& p) {
     if (szablon.isEmpty()) return QString();
     core::WaitCursor busy;
-    QString t = szablon;
-    const auto krok = [&t](const char* placeholder, const QString& value) {
-        t = rtf::Fill(t, QString::fromLatin1(placeholder), value);
+    // Every value is gathered first and the template is filled in one pass, so no value is ever
+    // read again as a placeholder.
+    rtf::Placeholders v;
+    const auto krok = [&v](const char* placeholder, const QString& value) {
+        v.set(QString::fromLatin1(placeholder), value);
     };
     const QString uzytkownik = session::state().UzytkownikNazwa;
 
@@ -127,14 +129,16 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
         f->Close();
     }
 
+    // The register's representative; without the register's row, the user.
+    QString reprezentant = uzytkownik;
     if (auto r = wiersz(db, QStringLiteral("SELECT UmoRep FROM swrum WHERE Indrum = ?"),
                         {session::state().RejestrId})) {
         const QString rep = pole(r, "UmoRep");
         r->Close();
         const bool uzytk = rep == QStringLiteral("[Nazwa użytkownika]") || rep == QStringLiteral("Nazwa użytkownika");
-        krok("@PDawcaReprezentant", uzytk ? uzytkownik : rep);
+        if (!uzytk) reprezentant = rep;
     }
-    krok("@PDawcaReprezentant", uzytkownik);
+    krok("@PDawcaReprezentant", reprezentant);
 
     dao::Value indusk;
     if (auto b = wiersz(db, QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {p.indbio})) {
@@ -174,7 +178,7 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
     krok("@UmowaPlatnoscDni", p.dni);
     krok("@UmowaPlatnoscTermin", p.terplat);
     krok("@UmowaUwagi", p.uwagi);
-    return t;
+    return rtf::Fill(szablon, v);
 }
 
 QString TekstStandardowy(dao::Database& db, const PolaUmowy& p) {

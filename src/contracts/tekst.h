@@ -1,7 +1,7 @@
 // The contract text: the definition's template with its placeholders filled from the contract
-// and the rows it names (company, register, contractor, tax office). Placeholders are replaced
-// one after another in a fixed order, exactly and case-sensitively, on the RTF source; every value
-// is escaped, so no value can change the document's structure.
+// and the rows it names (company, register, contractor, tax office). Placeholders are replaced in
+// one pass, exactly and case-sensitively, on the RTF source; every value is escaped and never read
+// again, so no value can change the document's structure or fill in another placeholder.
 #pragma once
 
 #include "contracts/umowa.h"

@@ -7,6 +7,7 @@
 #include "core/forms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "schema/umumo.h"
 #include "session/rejestry.h"
@@ -70,6 +71,11 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
     }
     if (!p.wartBrutto || p.wartBruttoBledna) {
         informacja(kKwotaBrak);
+        w.fokus = Fokus::WartBrutto;
+        return w;
+    }
+    if (!dao::KwotaDopuszczalna(*p.wartBrutto)) {
+        ostrzezenie(dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")));
         w.fokus = Fokus::WartBrutto;
         return w;
     }

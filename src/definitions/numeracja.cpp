@@ -138,6 +138,9 @@ QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, co
         NumeracjaRejestru num;
         if (!NumerSzablonOdczyt(db, t.rejestry, id, num)) return kNumerBrak;
         if (!num.NumAuto) return QString();
+        // Without the sequence number every candidate is the same text: the search below would
+        // never end once that text is taken. Such a template comes from outside this program.
+        if (!num.NumSzablon.contains(QStringLiteral("Numer"))) return kNumerBrak;
         qint32 ostatni = 0;
         QDate ostatniaData;
         NumerOstatni(db, t, id, data, ostatni, ostatniaData);

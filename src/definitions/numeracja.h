@@ -71,8 +71,9 @@ QString NumberUtworz(qint32 n, const QDate& data, const QString& szablon);
 QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
                      qint32& ostatni, QDate& ostatniaData);
 
-// The next free number of the register for a document of `data`: "?" without a numbering or on a
-// failure, "" when the register does not number automatically.
+// The next free number of the register for a document of `data`: "?" without a numbering, with a
+// template that has no sequence number ("Numer") or on a failure, "" when the register does not
+// number automatically.
 QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data);
 
 // Whether the register's month is closed: no id counts as closed; a month without documents of

@@ -3,8 +3,11 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/shell.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
+
+#include <stdexcept>
 
 namespace definitions {
 
@@ -29,6 +32,17 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
 
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
     if (!session::SprawdzUprawnienia()) return false;
+    bool zaDuza = false;
+    try {
+        zaDuza = !dao::KwotaDopuszczalna(dao::Currency::fromText(kwota.trimmed()));
+    } catch (const std::overflow_error&) {
+        zaDuza = true;
+    } catch (const std::exception&) {
+    }
+    if (zaDuza) {
+        ui::MsgBox(dao::KwotaPozaZakresem(kPoleKwota8A), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
     const auto k = KwotaLimitu(kwota);
     if (!k) {
         ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);

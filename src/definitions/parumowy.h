@@ -16,6 +16,8 @@ inline const QString kKluczKwota8A = QStringLiteral("UmoKwota8A");
 inline const QString kKluczZaoPodst = QStringLiteral("UmoZaoPodst");
 inline const QString kKwotaNiepoprawna =
     QStringLiteral("Kwota musi być liczbą nie mniejszą od zera (np. 200,50).");
+// The limit's name in the message on an amount beyond what an amount box takes.
+inline const QString kPoleKwota8A = QStringLiteral("Limit PIT-8A");
 inline const QString kKwotaNieczytelna =
     QStringLiteral("Zapisana kwota limitu PIT-8A jest nieczytelna (%1). Przyjęto kwotę 0.");
 
@@ -30,7 +32,8 @@ QString KwotaTekst(const dao::Currency& kwota);
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
 
 // Saves both parameters in one transaction and puts them into the session. A user who may not edit,
-// or a limit that is not a non-negative amount, is refused with a message and nothing is stored.
+// a limit that is not a non-negative amount, or one beyond dao::kKwotaNajwieksza, is refused with a
+// message and nothing is stored.
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj);
 
 }  // namespace definitions

@@ -4,6 +4,7 @@
 
 #include "bills/warunki.h"
 #include "definitions/numeracja.h"
+#include "platform/dao/kwotalimit.h"
 #include "schema/umrch.h"
 #include "session/rejestry.h"
 #include "session/session.h"
@@ -103,6 +104,19 @@ TEST_F(BillSaveTest, ChecksRefuseInOrderAndWriteNothing) {
          QStringLiteral("cmbIndbio")},
         {"contract", [](DaneRachunku& d) { d.numumo.clear(); },
          QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo")},
+        {"bill amount beyond the limit",
+         [](DaneRachunku& d) {
+             d.kalkulacja[bills::Box::txtWartBrutto] = d.kalkulacja[bills::Box::txtKwotaRach] =
+                 dao::Currency::fromInteger(10'000'000'000);
+             d.data = QDate(2031, 1, 5);
+         },
+         dao::KwotaPozaZakresem(QStringLiteral("Kwota rachunku")), QStringLiteral("txtWartBrutto")},
+        {"contribution beyond the limit",
+         [](DaneRachunku& d) { d.kalkulacja[bills::Box::txtUbEmFirWart] = dao::Currency::fromText(u"922337203685477,58"); },
+         dao::KwotaPozaZakresem(QStringLiteral("Ubezpieczenie emerytalne - pracodawca")), QStringLiteral("txtUbEmFirWart")},
+        {"amount to pay beyond the limit",
+         [](DaneRachunku& d) { d.kalkulacja[bills::Box::txtDoWyplaty] = -dao::Currency::fromText(u"99999999999999,99"); },
+         dao::KwotaPozaZakresem(QStringLiteral("Do wypłaty")), QStringLiteral("txtDoWyplaty")},
         {"period", [](DaneRachunku& d) { d.data = QDate(2031, 1, 5); }, QString(), QStringLiteral("txtData")},
         {"closed month", [](DaneRachunku& d) { d.data = QDate(2024, 5, 20); }, definitions::kMiesiacZamkniety,
          QString()},
@@ -122,6 +136,21 @@ TEST_F(BillSaveTest, ChecksRefuseInOrderAndWriteNothing) {
         if (!p.komunikat.isEmpty()) EXPECT_EQ(user_->messages().last().text, p.komunikat);
         EXPECT_EQ(Rachunki(), przed);
     }
+}
+
+// Every stored amount up to the limit is written and read back to the grosz.
+TEST_F(BillSaveTest, AmountsAtTheLimitAreStoredExactly) {
+    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+    d.kalkulacja[bills::Box::txtWartBrutto] = d.kalkulacja[bills::Box::txtKwotaRach] = dao::kKwotaNajwieksza;
+    d.kalkulacja[bills::Box::txtUbFGFirWart] = -dao::kKwotaNajwieksza;
+    d.kalkulacja[bills::Box::txtDoWyplaty] = dao::kKwotaNajwieksza;
+    d.zaplacono = true;
+    ASSERT_EQ(Zapisz(d).stan, Stan::Zapisany);
+    const bills::StoredBill w = Zapisany(d.numer);
+    EXPECT_EQ(w.WartBrutto, dao::kKwotaNajwieksza);
+    EXPECT_EQ(w.UbFGFirWart, -dao::kKwotaNajwieksza);
+    EXPECT_EQ(w.WartNetto, dao::kKwotaNajwieksza);
+    EXPECT_EQ(w.Zaplacono, dao::kKwotaNajwieksza);
 }
 
 TEST_F(BillSaveTest, NewBillUnderAnExistingNumberIsRefusedNamingIt) {

@@ -7,6 +7,7 @@
 #include "bills/rachunki.h"
 #include "bills/warunki.h"
 #include "lists/filter.h"
+#include "platform/rtf/rtf.h"
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST_F(BillTermsTest, BillTextFillsTheDemoTemplate) {
     EXPECT_TRUE(t.contains(QStringLiteral("1500|2024-06-30|@UmowaPlatnoscDni|Uwaga \\{1\\}|")));
     EXPECT_TRUE(t.contains(bills::BlokKalkulacji(d.kalkulacja)));
     EXPECT_EQ(linie(bills::BlokKalkulacji(d.kalkulacja)), 27);
+}
+
+// Values that hold placeholders print as they are, whichever field comes later.
+TEST_F(BillTermsTest, BillTextNeverReadsAValueAgain) {
+    Kontrakt k;
+    k.kwota = QStringLiteral("1500");
+    Umowa(k);
+    bills::DaneRachunku d = NowyRachunek(k.numer);
+    db().Execute(QStringLiteral("UPDATE swbio SET Nazwisko = '@UmowaKwota' WHERE Indbio = ?"), {d.indbio.value_or(0)});
+    d.uwagi = QStringLiteral("@RachNumer");
+    const QString t = bills::SzablonWypelnij(db(), rejestr(), d,
+                                             QStringLiteral("{\\rtf1 @PracownikNazwisko=@UmowaKwota|@UmowaUwagi|@RachUwagi}"));
+    EXPECT_EQ(rtf::PlainText(t), QStringLiteral("@UmowaKwota=1500|@RachNumer|@RachNumer"));
 }
 
 TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {

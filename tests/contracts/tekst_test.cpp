@@ -57,12 +57,23 @@ TEST_F(TekstTest, PlaceholdersAreReplacedInTheirOrderExactlyAndEveryTime) {
     }
     EXPECT_TRUE(SzablonWypelnij(db(), QString(), Pola()).isEmpty());
 
-    // A value holding a later placeholder is filled by that later step; an earlier one stays.
-    db().Execute(QStringLiteral("UPDATE dbfir SET nazwa = 'Firma @UmowaNumer'"));
+}
+
+// A value is printed as it is, whatever placeholder it holds and wherever that one stands in the
+// order of the fields.
+TEST_F(TekstTest, AValueIsNeverReadAgainAsAPlaceholder) {
     PolaUmowy p = Pola(QStringLiteral("7/06/2024"));
+    db().Execute(QStringLiteral("UPDATE dbfir SET nazwa = 'Firma @UmowaNumer'"));
+    db().Execute(QStringLiteral("UPDATE swbio SET Nazwisko = '@UmowaKwota' WHERE Indbio = ?"), {p.indbio});
     p.przedmiot = QStringLiteral("dla @PDawcaNazwa");
-    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 @PDawcaNazwa; @UmowaPrzedmiot}"), p),
-              QStringLiteral("Firma 7/06/2024; dla @PDawcaNazwa"));
+    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 @PDawcaNazwa; @UmowaPrzedmiot; @PracownikNazwisko: @UmowaKwota}"), p),
+              QStringLiteral("Firma @UmowaNumer; dla @PDawcaNazwa; @UmowaKwota: 1 000,00"));
+}
+
+TEST_F(TekstTest, TextGluedToAnEmptyValueStays) {
+    PolaUmowy p = Pola(QStringLiteral("1"));
+    p.uwagi.clear();
+    EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 {\\b@UmowaUwagiabc\\b0}}"), p), QStringLiteral("abc"));
 }
 
 TEST_F(TekstTest, MissingRowsLeaveTheirPlaceholders) {

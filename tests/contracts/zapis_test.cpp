@@ -4,6 +4,7 @@
 #include "contracts/tekst.h"
 #include "contracts/zapis.h"
 #include "definitions/numeracja.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/rtf/rtf.h"
 #include "session/rejestry.h"
 #include "session/session.h"
@@ -59,6 +60,16 @@ TEST_F(ZapisTest, AnAmountOfZeroIsSavedAndEmptyTextsAreStoredAsTheRowWants) {
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT Przedmiot FROM umumo WHERE Numer = 'A/1'")), QVariant(QString()));
 }
 
+// The largest amount allowed is stored and read back to the grosz, by the row and by the list.
+TEST_F(ZapisTest, AnAmountAtTheLimitIsStoredAndReadBackExactly) {
+    Numeracja(false, true);
+    PolaUmowy p = Pola(QStringLiteral("A/1"));
+    p.wartBrutto = dao::kKwotaNajwieksza;
+    ASSERT_TRUE(Zapisz(p).zapisany);
+    EXPECT_EQ(dao::ToCurrency(Wartosc(QStringLiteral("SELECT WartBrutto FROM umumo WHERE Numer = 'A/1'"))),
+              dao::kKwotaNajwieksza);
+}
+
 struct Odmowa {
     const char* nazwa;
     std::function<void(PolaUmowy&)> zmiana;
@@ -73,6 +84,12 @@ TEST_F(ZapisTest, EveryRefusalNamesItsReasonAndWritesNothing) {
         {"data", [](PolaUmowy& p) { p.data.reset(); }, kDataBrak, Fokus::Data},
         {"kwota", [](PolaUmowy& p) { p.wartBrutto.reset(); }, kKwotaBrak, Fokus::WartBrutto},
         {"litery", [](PolaUmowy& p) { p.wartBruttoBledna = true; }, kKwotaBrak, Fokus::WartBrutto},
+        {"kwota poza zakresem", [](PolaUmowy& p) { p.wartBrutto = dao::Currency::fromInteger(10'000'000'000); },
+         dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")), Fokus::WartBrutto},
+        {"kwota poza zakresem waluty", [](PolaUmowy& p) { p.wartBrutto = dao::Currency::fromUnits(9223372036854775800); },
+         dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")), Fokus::WartBrutto},
+        {"ujemna kwota poza zakresem", [](PolaUmowy& p) { p.wartBrutto = -dao::Currency::fromText(u"99999999999999,99"); },
+         dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")), Fokus::WartBrutto},
         {"biorca", [](PolaUmowy& p) { p.indbio = 0; }, kBiorcaBrak, Fokus::Biorca},
         {"okres", [](PolaUmowy& p) { p.data = QDate(2031, 1, 5); },
          QStringLiteral("Data dokumentu nie należy do zdefiniowanych okresów obliczeniowych bazy. Zmień datę lub "

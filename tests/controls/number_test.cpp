@@ -1,11 +1,17 @@
 #include "controls/helpers.h"
 #include "platform/controls/qornumber.h"
+#include "platform/dao/kwotalimit.h"
+#include "platform/ui/scripted.h"
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QWidget>
 #include <QStringList>
 
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -196,22 +202,58 @@ TEST(NumberAmount, AmountsSetAreShownAndKeptExactly) {
     EXPECT_THROW(box.Amount(), std::overflow_error);
 }
 
-// An amount beyond what the money type holds is refused and reported, the value kept.
-TEST(NumberAmount, AnAmountBeyondTheRangeIsReportedAndRefused) {
-    QStringList reported;
-    const auto previous = QorNumber::SetErrorReport(
-        [&](const QString& tag, const std::exception& e) { reported << tag + QStringLiteral(": ") + QString::fromUtf8(e.what()); });
-    QorNumber box;
-    box.setObjectName(QStringLiteral("txtWartBrutto"));
-    box.setAmount(dao::Currency::fromUnits(150000));
-    int changes = 0;
-    QObject::connect(&box, &QorNumber::Change, [&] { ++changes; });
-    box.lineEdit()->selectAll();
-    typeAndEnter(box.lineEdit(), QStringLiteral("99999999999999999999"));
-    EXPECT_EQ(box.Amount(), dao::Currency::fromUnits(150000));
-    EXPECT_EQ(box.Text(), QStringLiteral("15,00"));
-    EXPECT_EQ(changes, 0);
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.first().startsWith(QStringLiteral("txtWartBrutto: "))) << reported.first().toStdString();
-    QorNumber::SetErrorReport(previous);
+// An amount beyond what a stored amount keeps exactly is refused with a message naming the field
+// (by its label), and the box keeps its value; up to the limit, of either sign, it is taken.
+TEST(NumberAmount, AnAmountBeyondTheLimitIsRefusedNamingTheField) {
+    auto responder = std::make_shared<ui::ScriptedResponder>();
+    const auto previous = ui::install(responder);
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* label = new QLabel(QStringLiteral("&Kwota umowy"));
+    auto* box = new QorNumber;
+    box->setObjectName(QStringLiteral("txtWartBrutto"));
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    const struct {
+        const char* mask;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"", "9 999 999 999,99", true},
+        {"", "-9999999999,99", true},
+        {"", "10 000 000 000", false},
+        {"", "9999999999,995", false},  // rounds to the mask's places first
+        {"", "-10000000000", false},
+        {"", "922 337 203 685 477,58", false},
+        {"", "99 999 999 999 999,99", false},
+        {"", "99999999999999999999", false},  // beyond the money type itself
+        {"0.00000", "10000000000", false},
+    };
+    for (const auto& c : cases) {
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setAmount(dao::Currency::fromUnits(150000));
+        int changes = 0;
+        const auto connection = QObject::connect(box, &QorNumber::Change, [&] { ++changes; });
+        const qsizetype asked = responder->messages().size();
+        box->lineEdit()->selectAll();
+        typeAndEnter(box->lineEdit(), QString::fromUtf8(c.typed));
+        QObject::disconnect(connection);
+        if (c.taken) {
+            EXPECT_EQ(box->Amount(), dao::Currency::fromText(QString::fromUtf8(c.typed))) << c.typed;
+            EXPECT_EQ(responder->messages().size(), asked) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(box->Amount(), dao::Currency::fromUnits(150000)) << c.typed;
+        EXPECT_EQ(changes, 0) << c.typed;
+        ASSERT_EQ(responder->messages().size(), asked + 1) << c.typed;
+        EXPECT_EQ(responder->messages().last().text, dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy"))) << c.typed;
+    }
+    // Without a label the box's accessible name, else its object name, stands for the field.
+    QorNumber alone;
+    alone.setObjectName(QStringLiteral("txtUbEmPraWart"));
+    EXPECT_EQ(alone.FieldName(), QStringLiteral("txtUbEmPraWart"));
+    alone.setAccessibleName(QStringLiteral("Ubezpieczenie emerytalne"));
+    EXPECT_EQ(alone.FieldName(), QStringLiteral("Ubezpieczenie emerytalne"));
+    ui::install(previous);
 }

@@ -1,6 +1,7 @@
 // The money type: text in and out, rounding ties, doubles read from the file, products and
 // quotients with rates, and every way of leaving its range.
 #include "platform/dao/currency.h"
+#include "platform/dao/kwotalimit.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,21 @@ TEST(Currency, LeavingTheRangeThrows) {
     overflows([] { return 1_zl * std::numeric_limits<double>::quiet_NaN(); });
     overflows([] { return Currency::max().rounded(0); });  // the nearest whole złoty is beyond
     overflows([] { return Currency::max() * 2; });
+}
+
+// The limit of boxes and saves: every grosz up to it comes back from a stored REAL as written, and
+// nothing beyond it is allowed, of either sign.
+TEST(Currency, TheLimitOfStoredAmounts) {
+    for (const Currency c : {9999999999.99_zl, -9999999999.99_zl, 0.01_zl, 0_zl, 1234567890.12_zl}) {
+        EXPECT_TRUE(dao::KwotaDopuszczalna(c)) << c.toText().toStdString();
+        EXPECT_EQ(Currency::fromDouble(c.toDouble()), c);
+    }
+    for (const Currency c : {10000000000_zl, 9999999999.991_zl, -10000000000_zl, 922337203685477.58_zl,
+                             99999999999999.99_zl, Currency::max(), Currency::min()})
+        EXPECT_FALSE(dao::KwotaDopuszczalna(c)) << c.toText().toStdString();
+    EXPECT_EQ(dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")),
+              QStringLiteral("Kwota w polu „Kwota umowy” wykracza poza dopuszczalny zakres od -9\u00A0999\u00A0999\u00A0999,99 "
+                             "zł do 9\u00A0999\u00A0999\u00A0999,99 zł."));
 }
 
 TEST(Currency, TravelsInAFieldValue) {

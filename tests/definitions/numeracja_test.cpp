@@ -164,6 +164,10 @@ TEST_F(NumeracjaTest, NextNumberEdgeCases) {
          QDate(2005, 3, 1), "5/2005"},
         {"two-digit year", QStringLiteral("Numer/Rok[2]"), true, false, {{"11/06", QDate(2006, 5, 2)}}, QDate(2006, 6, 1), "12/06"},
         {"monthly without a date", QStringLiteral("Numer/Miesiąc/Rok[4]"), true, true, {}, QDate(), "? - Błędna data"},
+        // Templates another program of the family may have stored: no sequence number to count on.
+        {"no sequence number", QStringLiteral("Rok[4]"), true, false, {}, QDate(2005, 3, 1), "?"},
+        {"no sequence number, taken", QStringLiteral("/Miesiąc/Rok[4]"), true, false, {{"/03/2005", QDate(2005, 3, 2)}},
+         QDate(2005, 3, 1), "?"},
     };
     for (const auto& c : cases) {
         const qint32 id = rejestr(c.szablon, c.automat, c.miesieczna);

@@ -5,6 +5,7 @@
 
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/scripted.h"
 #include "session/session.h"
 #include "support/login.h"
@@ -84,6 +85,17 @@ TEST_F(ParUmowyTest, ABadLimitIsRefusedAndNothingStored) {
         EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::Currency::fromInteger(100)) << zly;
         EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << zly;
     }
+    // Beyond the limit of amounts: refused naming the field; the limit itself is taken.
+    for (const char* zaDuzo : {"10 000 000 000", "9999999999,995", "99999999999999,99", "99999999999999999999"}) {
+        responder_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(ParametryUmowZapisz(*db, QString::fromUtf8(zaDuzo), true)) << zaDuzo;
+        EXPECT_EQ(responder_->messages().last().text, dao::KwotaPozaZakresem(kPoleKwota8A)) << zaDuzo;
+        EXPECT_EQ(par(*db, kKluczZaoPodst), QStringLiteral("0")) << zaDuzo;
+        EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::Currency::fromInteger(100)) << zaDuzo;
+        EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << zaDuzo;
+    }
+    EXPECT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("9 999 999 999,99"), false));
+    EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::kKwotaNajwieksza);
 }
 
 TEST_F(ParUmowyTest, AUserWhoMayNotEditIsRefusedAndNothingStored) {

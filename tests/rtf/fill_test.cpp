@@ -97,6 +97,63 @@ TEST(RtfFill, ReplacementRule) {
     EXPECT_EQ(rtf::Fill(once, QStringLiteral("@B"), QStringLiteral("b")), QStringLiteral("{\\rtf1 @Ab}"));
 }
 
+// All placeholders in one pass: a value is never read again, whichever placeholder it holds, and
+// the longest name standing at an "@" is the one replaced.
+TEST(RtfFill, OnePassNeverReadsAValueAgain) {
+    rtf::Placeholders v;
+    v.set(QStringLiteral("@PracownikNazwisko"), QStringLiteral("@UmowaKwota"));
+    v.set(QStringLiteral("@UmowaKwota"), QStringLiteral("1 000,00"));
+    v.set(QStringLiteral("@UmowaKwotaSlownie"), QStringLiteral("jeden tysiąc"));
+    v.set(QStringLiteral("@UmowaPrzedmiot"), QStringLiteral("@PracownikNazwisko"));
+    v.setRtf(QStringLiteral("@RachKalkulacja"), QStringLiteral("a\\par @UmowaKwota\\par "));
+    const struct {
+        const char* tpl;
+        const char* shown;
+    } cases[] = {
+        {"@PracownikNazwisko: @UmowaKwota", "@UmowaKwota: 1 000,00"},
+        {"@UmowaPrzedmiot", "@PracownikNazwisko"},
+        {"@UmowaKwotaSlownie/@UmowaKwota/@UmowaKwotaSlown", "jeden tysiąc/1 000,00/1 000,00Slown"},
+        {"@RachKalkulacja", "a\n@UmowaKwota"},
+        {"@@UmowaKwota@ @umowakwota @Nieznane", "@1 000,00@ @umowakwota @Nieznane"},
+    };
+    for (const auto& c : cases) {
+        const QString filled = rtf::Fill(QStringLiteral("{\\rtf1 ") + QString::fromUtf8(c.tpl) + QLatin1Char('}'), v);
+        EXPECT_EQ(rtf::PlainText(filled), QString::fromUtf8(c.shown)) << c.tpl;
+    }
+    // A value set again replaces the first one.
+    v.set(QStringLiteral("@UmowaKwota"), QStringLiteral("5"));
+    EXPECT_EQ(rtf::PlainText(rtf::Fill(QStringLiteral("{\\rtf1 @UmowaKwota}"), v)), QStringLiteral("5"));
+    EXPECT_EQ(rtf::Fill(QStringLiteral("{\\rtf1 @UmowaKwota}"), rtf::Placeholders{}), QStringLiteral("{\\rtf1 @UmowaKwota}"));
+}
+
+// Text glued to a placeholder written right after a control word stays text, also when the value
+// is empty and the placeholder vanishes.
+TEST(RtfFill, TextAfterAnEmptyValueBehindAControlWordStays) {
+    const struct {
+        const char* tpl;
+        const char* value;
+        const char* shown;
+        bool boldAtStart;
+    } cases[] = {
+        {"{\\b@UmowaUwagiabc\\b0}", "", "abc", true},
+        {"{\\b@UmowaUwagi12\\b0 x}", "", "12x", true},
+        {"{\\b@UmowaUwagi-3\\b0}", "", "-3", true},
+        {"{\\b@UmowaUwagi abc\\b0}", "", " abc", true},
+        {"{\\b@UmowaUwagi\\b0 abc}", "", "abc", false},
+        {"{\\b@UmowaUwagiabc\\b0}", "Uwaga ", "Uwaga abc", true},
+        {"{\\b@UmowaUwagi@UmowaUwagiabc}", "", "abc", true},
+    };
+    for (const auto& c : cases) {
+        const QString filled = rtf::Fill(QStringLiteral("{\\rtf1 ") + QString::fromUtf8(c.tpl) + QLatin1Char('}'),
+                                         QStringLiteral("@UmowaUwagi"), QString::fromUtf8(c.value));
+        QTextDocument doc;
+        QString text;
+        ReadFilled(filled, doc, text);
+        EXPECT_EQ(text, QString::fromUtf8(c.shown)) << c.tpl << " -> " << filled.toStdString();
+        EXPECT_EQ(doc.begin().begin().fragment().charFormat().fontWeight() == QFont::Bold, c.boldAtStart) << c.tpl;
+    }
+}
+
 // Every placeholder of a corpus template filled with hostile values: the file still reads whole
 // and shows the values.
 TEST(RtfFill, CorpusFilledWithHostileValuesStaysWhole) {

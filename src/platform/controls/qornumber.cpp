@@ -1,7 +1,9 @@
 #include "platform/controls/qornumber.h"
 
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -25,23 +27,19 @@ double roundTo(double v, int decimals) {
     return std::round(v * scale) / scale;
 }
 
-QorNumber::ErrorReport& errorReport() {
-    static QorNumber::ErrorReport report;
-    return report;
-}
-
-void reportError(const QString& tag, const std::exception& e) {
-    if (errorReport()) {
-        errorReport()(tag, e);
-        return;
-    }
-    ui::MsgBox(QString::fromUtf8(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
-}
-
 }  // namespace
 
-QorNumber::ErrorReport QorNumber::SetErrorReport(ErrorReport report) {
-    return std::exchange(errorReport(), std::move(report));
+QString QorNumber::FieldName() const {
+    if (!accessibleName().isEmpty()) return accessibleName();
+    for (const QLabel* label : window()->findChildren<QLabel*>()) {
+        if (label->buddy() != this && label->buddy() != edit_) continue;
+        QString text = label->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text = text.trimmed();
+        while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+        if (!text.isEmpty()) return text;
+    }
+    return objectName();
 }
 
 QorNumber::QorNumber(QWidget* parent) : QorTextBox(parent) {
@@ -97,16 +95,21 @@ bool QorNumber::readInput(const QString& text, Input& out, bool report) const {
         out = allowNull_ ? Input{} : Input{0.0, dao::Currency{}};
         return true;
     }
+    // Beyond the limit no amount is stored exactly: said, never kept.
+    const auto tooLarge = [&] {
+        if (report) ui::MsgBox(dao::KwotaPozaZakresem(FieldName()), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    };
     if (decimals_ <= dao::Currency::kDecimals) {
         // The typed decimal exactly, rounded half away from zero to the mask's places.
         try {
             const dao::Currency c = dao::Currency::fromText(s).rounded(decimals_);
+            if (!dao::KwotaDopuszczalna(c)) return tooLarge();
             if (checkRange_ && (c.toDouble() < min_ || c.toDouble() > max_)) return false;
             out = {c.toDouble(), c};
             return true;
-        } catch (const std::overflow_error& e) {
-            if (report) reportError(objectName(), e);  // no amount holds it: said, never kept
-            return false;
+        } catch (const std::overflow_error&) {
+            return tooLarge();
         } catch (const std::exception&) {
             return false;
         }
@@ -114,7 +117,8 @@ bool QorNumber::readInput(const QString& text, Input& out, bool report) const {
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double v = s.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    if (!ok) return false;
+    if (!std::isfinite(v) || std::fabs(v) > dao::kKwotaNajwieksza.toDouble()) return tooLarge();
     v = roundTo(v, decimals_);
     if (checkRange_ && (v < min_ || v > max_)) return false;
     out = {v, std::nullopt};

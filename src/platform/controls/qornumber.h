@@ -2,7 +2,8 @@
 // ("#0", "#,##0", "#,##0.00"; empty: two decimals with grouping) fixes decimals and grouping of the
 // shown text, in the Polish form (decimal comma, space between thousands). A box bound to an amount
 // reads and writes it exactly (Amount, setAmount); what the user types is taken as the decimal it
-// is, so a typed amount never passes through a double.
+// is, so a typed amount never passes through a double. A typed number beyond the limit of stored
+// amounts is refused with a message naming the field, whatever the range the box is given.
 #pragma once
 
 #include "platform/controls/qortextbox.h"
@@ -66,17 +67,17 @@ public:
     QString format(std::optional<double> value) const;
     QString format(std::optional<dao::Currency> amount) const;
 
-    // Where a typed amount that no amount can hold is reported (the program hands it to its error
-    // report); without one it is shown in a message box. Returns the previous one.
-    using ErrorReport = std::function<void(const QString& tag, const std::exception& e)>;
-    static ErrorReport SetErrorReport(ErrorReport report);
+    // The field's name in messages: the box's accessible name, else the text of the label whose
+    // buddy it is, else its object name.
+    QString FieldName() const;
 
 private:
     struct Input {
         std::optional<double> value;
         std::optional<dao::Currency> exact;
     };
-    // Reads typed text; false when it is no acceptable number. `report`: tell the user why.
+    // Reads typed text; false when it is no acceptable number. `report`: tell the user when it is
+    // an amount beyond the limit of stored amounts (dao::kKwotaNajwieksza).
     bool readInput(const QString& text, Input& out, bool report) const;
     void commit() override;
     void show();

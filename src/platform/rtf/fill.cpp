@@ -97,22 +97,59 @@ bool AfterControlWord(const QString& s, qsizetype pos) {
 
 }  // namespace
 
-QString Fill(const QString& rtfText, const QString& placeholder, const QString& value) {
-    if (placeholder.isEmpty()) return rtfText;
-    const QString escaped = EscapeValue(value);
+void Placeholders::set(const QString& placeholder, const QString& value) { put(placeholder, EscapeValue(value)); }
+
+void Placeholders::setRtf(const QString& placeholder, const QString& rtfValue) { put(placeholder, rtfValue); }
+
+void Placeholders::put(const QString& placeholder, QString rtf) {
+    if (placeholder.isEmpty()) return;
+    for (auto& [name, value] : values_)
+        if (name == placeholder) {
+            value.rtf = std::move(rtf);
+            return;
+        }
+    // Longest first, so that a name that begins another one never takes the longer one's place.
+    auto at = values_.begin();
+    while (at != values_.end() && at->first.size() >= placeholder.size()) ++at;
+    values_.insert(at, {placeholder, Value{std::move(rtf)}});
+}
+
+const QPair<QString, Placeholders::Value>* Placeholders::match(QStringView text, qsizetype at) const {
+    const QStringView rest = text.mid(at);
+    for (const auto& entry : values_)
+        if (rest.startsWith(entry.first, Qt::CaseSensitive)) return &entry;
+    return nullptr;
+}
+
+QString Fill(const QString& rtfText, const Placeholders& values) {
+    if (values.isEmpty()) return rtfText;
     QString out;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = rtfText.indexOf(placeholder, from, Qt::CaseSensitive);
-        if (at < 0) break;
+    qsizetype from = 0;  // the template's text not yet copied starts here
+    for (qsizetype at = rtfText.indexOf(QLatin1Char('@')); at >= 0; at = rtfText.indexOf(QLatin1Char('@'), at)) {
+        const auto* hit = values.match(rtfText, at);
+        if (!hit) {
+            ++at;
+            continue;
+        }
+        if (out.isNull()) out.reserve(rtfText.size() + rtfText.size() / 4);
         out.append(QStringView(rtfText).mid(from, at - from));
-        if (!escaped.isEmpty() && AfterControlWord(rtfText, at)) out.append(QLatin1Char(' '));
-        out.append(escaped);
-        from = at + placeholder.size();
+        // A control word written right before the placeholder ends with the placeholder; it gets
+        // its delimiting space, so that neither the value nor the text after an empty value runs
+        // into it.
+        if (AfterControlWord(out, out.size())) out.append(QLatin1Char(' '));
+        out.append(hit->second.rtf);
+        at += hit->first.size();
+        from = at;
     }
     if (from == 0) return rtfText;
     out.append(QStringView(rtfText).mid(from));
     return out;
+}
+
+QString Fill(const QString& rtfText, const QString& placeholder, const QString& value) {
+    Placeholders values;
+    values.set(placeholder, value);
+    return Fill(rtfText, values);
 }
 
 QString PlainText(const QString& rtfText) {

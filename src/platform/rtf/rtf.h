@@ -10,8 +10,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QTextDocument;
 
@@ -65,9 +68,35 @@ int VisibleLength(const QString& plain);
 // beyond ASCII as \uN with the Windows-1250 byte (or '?') as fallback inside {\uc1 ...}.
 QString EscapeValue(const QString& value);
 
-// Replaces every occurrence of `placeholder` ("@" + field name) standing together in the RTF
-// source with the escaped value, scanning from the start; the inserted value is not searched
-// again. The value takes the placeholder's formatting. Case-sensitive.
+// The values of a template's placeholders, each under its placeholder ("@" + field name).
+class Placeholders {
+public:
+    // A text value: escaped when it is filled in, so it shows exactly as given.
+    void set(const QString& placeholder, const QString& value);
+    // A value that is RTF already (a block with its own paragraph marks): written as it is.
+    void setRtf(const QString& placeholder, const QString& rtfValue);
+
+    struct Value {
+        QString rtf;  // as it goes into the document
+    };
+    // The longest placeholder whose characters stand at `at` in `text`, or nullptr.
+    const QPair<QString, Value>* match(QStringView text, qsizetype at) const;
+    bool isEmpty() const { return values_.isEmpty(); }
+
+private:
+    void put(const QString& placeholder, QString rtf);
+    QList<QPair<QString, Value>> values_;  // longest placeholder first
+};
+
+// Fills every placeholder of `values` standing together in the RTF source in one pass from the
+// start: at each "@" the longest placeholder that stands there is replaced by its value, and a
+// value, once written, is never read again, so a value that holds a placeholder shows it as typed.
+// Case-sensitive; a placeholder split by formatting codes, or one without a value, stays as typed.
+// The value takes the placeholder's formatting; text glued to the placeholder stays text, also
+// behind a control word when the value is empty.
+QString Fill(const QString& rtfText, const Placeholders& values);
+
+// The same for one placeholder.
 QString Fill(const QString& rtfText, const QString& placeholder, const QString& value);
 
 }  // namespace rtf

@@ -1,0 +1,24 @@
+// The limit of amounts that an amount box takes and a save writes.
+#pragma once
+
+#include "platform/dao/currency.h"
+
+#include <QString>
+
+namespace dao {
+
+// The largest amount, of either sign, that an amount box takes and a save writes. A REAL column
+// gives back every grosz of it, and sums of many such amounts stay far inside the money range.
+inline constexpr Currency kKwotaNajwieksza = literals::operator""_zl("9999999999.99");
+
+constexpr bool KwotaDopuszczalna(Currency c) {
+    return c.units <= kKwotaNajwieksza.units && c.units >= -kKwotaNajwieksza.units;
+}
+
+// The refusal of an amount beyond kKwotaNajwieksza, naming the field and the limit.
+inline QString KwotaPozaZakresem(const QString& pole) {
+    const QString granica = kKwotaNajwieksza.toText(Currency::TextForm::Polish);
+    return QStringLiteral("Kwota w polu „%1” wykracza poza dopuszczalny zakres od -%2 zł do %2 zł.").arg(pole, granica);
+}
+
+}  // namespace dao
