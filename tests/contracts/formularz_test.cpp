@@ -240,6 +240,7 @@ TEST_F(FormularzTest, AnIndividualTextIsKeptAndEditedOnlyInTheEditor) {
 TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAnother) {
     Numeracja(true, true);
     Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indoso = 'AD', Datazap = '2024-06-20 10:00:00'"));
     dokUMUMO* f = Nowy();
     f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
     EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
