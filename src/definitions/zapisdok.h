@@ -16,8 +16,8 @@ namespace definitions {
 struct WersjaDokumentu {
     bool jest = false;       // the row exists
     bool zamkniety = false;  // wskzam
-    QString autor;           // Indoso
-    dao::Value datazap;      // Datazap
+    QString autor{};         // Indoso
+    dao::Value datazap{};    // Datazap
 };
 
 // The stored version of document `numer` of register `indrum`; `jest` false when there is none.
@@ -35,9 +35,9 @@ bool NumerZajety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, con
 
 // A refusal found inside a write transaction, told after the rollback.
 struct Odmowa {
-    QString tekst;
+    QString tekst{};
     ui::Icon ikona = ui::Icon::Warning;
-    QString fokus;  // the control to mend, when the form has one to name
+    QString fokus{};  // the control to mend, when the form has one to name
 };
 void Pokaz(const Odmowa& o);
 

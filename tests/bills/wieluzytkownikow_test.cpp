@@ -157,7 +157,9 @@ TEST_F(BillWieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersBillS
         ASSERT_FALSE(Komunikaty().isEmpty());
         EXPECT_EQ(Komunikaty().last(), c.komunikat);
         EXPECT_EQ(Rachunki(), c.rachunkow);
-        if (c.rachunkow) EXPECT_EQ(Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch")).toDouble(), 777.0);
+        if (c.rachunkow) {
+            EXPECT_EQ(Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch")).toDouble(), 777.0);
+        }
         while (user_->pendingAnswers() > 0) user_->message({});
     }
 }

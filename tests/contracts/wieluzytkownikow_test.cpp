@@ -160,7 +160,9 @@ TEST_F(WieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersDocumentS
         EXPECT_FALSE(Zapisz(p).zapisany);
         EXPECT_EQ(Pytania().last(), c.komunikat);
         EXPECT_EQ(IleUmow(), c.umow);
-        if (c.umow) EXPECT_EQ(Przedmiot(numer), QStringLiteral("B"));
+        if (c.umow) {
+            EXPECT_EQ(Przedmiot(numer), QStringLiteral("B"));
+        }
         while (user_->pendingAnswers() > 0) user_->message({});
     }
 
@@ -251,7 +253,9 @@ TEST_F(WieluUzytkownikowTest, LoweringTheAmountBelowTheBillsAsksFirst) {
         const WynikZapisu w = Zapisz(p);
         EXPECT_EQ(w.zapisany, c.zapisany);
         EXPECT_EQ(user_->messages().size(), pytania + (c.odpowiedz ? 1 : 0));
-        if (c.odpowiedz) EXPECT_EQ(Pytania().last(), pytanie);
+        if (c.odpowiedz) {
+            EXPECT_EQ(Pytania().last(), pytanie);
+        }
         if (!c.zapisany) {
             EXPECT_EQ(w.fokus, Fokus::WartBrutto);
             EXPECT_EQ(Wartosc(QStringLiteral("SELECT WartBrutto FROM umumo")).toString(), przed);
