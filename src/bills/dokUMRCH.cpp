@@ -365,6 +365,7 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         setWindowTitle(kPoprawa);
         ui->txtNumer->setText(r.numer);
         numerPoprzedni_ = r.numer;
+        wersjaPoprzednia_ = WersjaRachunku(r);
         ui->txtData->setValue(r.Data ? std::optional(r.Data->date()) : std::nullopt);
         ui->cmbIndbio->setSql(QStringLiteral("SELECT umumo.indbio, ") + polacz({"swbio.nazwisko", "' '", "swbio.imie"}) +
                               QStringLiteral(" FROM umumo, swbio WHERE umumo.indbio = swbio.indbio And umumo.indrum = %1 "
@@ -410,6 +411,7 @@ void dokUMRCH::DokumentCzysc() {
         setWindowTitle(kNowy);
         ui->txtNumer->setReadOnly(false);
         numerPoprzedni_.clear();
+        wersjaPoprzednia_.reset();
     });
     core::Step([&] {
         const std::optional<QDate> data = ui->txtData->Value();
@@ -457,6 +459,7 @@ DaneRachunku dokUMRCH::Dane() const {
     d.indwks = ui->cmbIndwks->Value().isValid() ? ui->cmbIndwks->Value().toString() : QString();
     d.indgum = liczba(ui->cmbIndgum->Value());
     d.uwagi = ui->txtUwagi->text();
+    d.wersjaPoprzednia = wersjaPoprzednia_;
     return d;
 }
 

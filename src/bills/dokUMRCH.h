@@ -78,6 +78,7 @@ private:
     std::unique_ptr<Ui::dokUMRCH> ui;
     bills::BillCalculation calc_;
     QString numerPoprzedni_;
+    std::optional<definitions::WersjaDokumentu> wersjaPoprzednia_;  // the stored bill as loaded
     int echo_ = 0;              // while the model's changes are shown
     QPointer<QWidget> slownik_;  // the dictionary opened by Insert
 };

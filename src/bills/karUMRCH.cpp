@@ -326,10 +326,11 @@ void karUMRCH::cmdUsun_Click() {
         const qint32 indrum = session::state().RejestrId;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
         const QString komunikat = QStringLiteral("Komunikat");
+        const QString zamkniety = QStringLiteral(
+            "Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie Zamknięcie miesiąca) i "
+            "spróbuj ponownie.");
         if (data_->Value(row, QStringLiteral("wskzam")).toBool()) {
-            ui::MsgBox(QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie "
-                                      "Zamknięcie miesiąca) i spróbuj ponownie."),
-                       ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
+            ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
             return;
         }
         const QDate data = data_->Value(row, QStringLiteral("Data")).toDate();
@@ -357,7 +358,18 @@ void karUMRCH::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) != ui::Answer::Yes)
             return;
         const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Numer"));
-        UsunRachunek(*db, indrum, numer);
+        // The stored row decides, as it is inside the delete: the list may show it as it was.
+        switch (UsunRachunek(*db, indrum, numer)) {
+        case UsuniecieRachunku::Zamkniety:
+            ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
+            return;
+        case UsuniecieRachunku::BezUprawnien:
+            ui::MsgBox(session::MozeEdytowacRejestr(indrum) ? session::kTylkoWlasne : session::kRejestrBezEdycji,
+                       ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+            return;
+        case UsuniecieRachunku::Brak:
+        case UsuniecieRachunku::Usuniety: break;
+        }
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
         core::Step([] { definitions::KarUMUMORefresh(); });
     } catch (const std::exception& e) {

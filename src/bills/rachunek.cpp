@@ -6,7 +6,10 @@
 #include "core/fieldops.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
+#include "core/forms.h"
 #include "platform/dao/kwotalimit.h"
+#include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
 #include "schema/umrch.h"
 #include "session/rejestry.h"
@@ -139,6 +142,53 @@ StoredBill WierszRachunku(const DaneRachunku& d, qint32 indrum, const QString& t
     return w;
 }
 
+QString SzablonStandardowy() {
+    const char* const linie[] = {
+        "RACHUNEK nr @RachNumer z dnia @RachData",
+        "Zleceniodawca: @PDawcaNazwa, @PDawcaAdres",
+        "Wykonawca: @PracownikImie @PracownikNazwisko, @PracownikAdres",
+        "za wykonanie pracy zgodnie z umową nr @UmowaNumer z dnia @UmowaData: @UmowaPrzedmiot",
+        "@RachKalkulacja",
+        "Do wypłaty: @RachWyplata zł (słownie: @RachSlownieWyplata)",
+        "Forma płatności: @RachFormaPlat, termin płatności: @RachTerPlat",
+    };
+    QString t = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ");
+    for (const char* l : linie) t += rtf::EscapeValue(QString::fromUtf8(l)) + QStringLiteral("\\par\r\n");
+    return t + QLatin1Char('}');
+}
+
+namespace {
+
+using definitions::Odmowa;
+
+// The stored bill a correction replaces, as it is now.
+std::optional<StoredBill> zapisany(dao::Database& db, qint32 indrum, const QString& numer) {
+    auto rs = db.OpenRecordset(kWybrany, dao::RecordsetType::Snapshot, {indrum, numer});
+    std::optional<StoredBill> r;
+    if (!rs->IsEOF()) r = schema::umrch::Read(*rs);
+    rs->Close();
+    return r;
+}
+
+definitions::WersjaDokumentu wersjaZ(const std::optional<StoredBill>& r) {
+    definitions::WersjaDokumentu w;
+    if (!r) return w;
+    w.jest = true;
+    w.zamkniety = r->wskzam;
+    w.autor = r->Indoso.trimmed();
+    w.datazap = r->Datazap ? dao::Value(*r->Datazap) : dao::Null();
+    return w;
+}
+
+WynikZapisu ostrzezenie(const QString& tekst, const QString& fokus = QString()) {
+    ui::MsgBox(tekst, ui::Buttons::Ok, ui::Icon::Warning);
+    return odmowa(fokus);
+}
+
+}  // namespace
+
+definitions::WersjaDokumentu WersjaRachunku(const StoredBill& r) { return wersjaZ(r); }
+
 WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
                            const QString& numerPoprzedni, const QString& tag) {
     if (!zmieniony) return WynikZapisu{WynikZapisu::Stan::Niezmieniony, {}, {}, d.numer};
@@ -163,8 +213,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
     if (!db) return odmowa();
     const session::State& s = session::state();
     const qint32 indrum = s.RejestrId;
+    const int miesiac = d.data->month();
     // Register, number and closed month: the one check every document save makes.
-    if (!definitions::DokumentDoZapisu(*db, definitions::kRachunki, d.numer, d.data->month(), rok)) return odmowa();
+    if (!definitions::DokumentDoZapisu(*db, definitions::kRachunki, d.numer, miesiac, rok)) return odmowa();
     // The register's access and the own-documents switch of the logged user.
     if (!session::SprawdzDokument(indrum, numerPoprzedni.isEmpty() ? QString()
                                                                    : definitions::AutorDokumentu(*db, definitions::kRachunki,
@@ -196,94 +247,116 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
         szablon.clear();  // taken as a missing template: the question below decides
         standard = false;
     }
-    if (!standard && szablon.isEmpty() &&
-        ui::MsgBox(QStringLiteral("Dokument nie ma określonego szablonu rachunku. Chcesz przyjąć szablon standardowy i "
-                                  "zapisać dokument?"),
-                   ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
-        return odmowa();
+    if (!standard && szablon.isEmpty()) {
+        if (ui::MsgBox(QStringLiteral("Dokument nie ma określonego szablonu rachunku. Chcesz przyjąć szablon standardowy i "
+                                      "zapisać dokument?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
+            return odmowa();
+        // Accepted: the bill is a standard one and carries the standard text, so it never prints empty.
+        standard = true;
+        szablon = SzablonStandardowy();
+    }
 
-    WynikZapisu wynik;
-    wynik.tryb = QStringLiteral("Nowy");
+    const bool korekta = !numerPoprzedni.isEmpty();
+    // In a register that numbers by itself a new bill's number is drawn inside the write, so two
+    // users never take one number.
+    const bool nadawany = !korekta && s.RejestrNumAuto && !s.RejestrNumEdycja;
+    const QString pokazany = d.numer;
+
+    // The questions, all before the write; `wersja` is the stored bill they were asked about.
+    definitions::WersjaDokumentu wersja;
     try {
-        dao::TransactionGuard tx(*db);
-        const QString szukany = numerPoprzedni.isEmpty() ? d.numer : numerPoprzedni;
-        std::optional<StoredBill> zapisany;
-        {
-            auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::Snapshot, {indrum, szukany});
-            if (!rs->IsEOF()) zapisany = schema::umrch::Read(*rs);
-            rs->Close();
-        }
-        const auto istnieje = [&](const QString& numer) {
-            auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::ForwardOnly, {indrum, numer});
-            const bool jest = !rs->IsEOF();
-            rs->Close();
-            return jest;
-        };
-        if (!zapisany) {
-            if (s.RejestrNumAuto && !s.RejestrNumEdycja) {
-                d.numer = definitions::NumerNastepny(*db, definitions::kRachunki, indrum, *d.data);
-                if (definitions::NumerBledny(d.numer)) {
-                    ui::MsgBox(definitions::kNumerNiepoprawny, ui::Buttons::Ok, ui::Icon::Warning);
-                    return odmowa(QStringLiteral("txtNumer"));
-                }
-            } else if (!numerPoprzedni.isEmpty() && istnieje(d.numer)) {
-                // a correction whose stored row is gone, now under the number of another bill
-                ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
-                return odmowa(QStringLiteral("txtNumer"));
-            }
+        if (korekta) {
+            wersja = wersjaZ(zapisany(*db, indrum, numerPoprzedni));
+            if (!wersja.jest) return ostrzezenie(definitions::DokumentUsuniety(numerPoprzedni));
+            if (d.wersjaPoprzednia && !definitions::TaSama(*d.wersjaPoprzednia, wersja))
+                return ostrzezenie(definitions::DokumentZmieniony(numerPoprzedni));
+            if (wersja.zamkniety) return ostrzezenie(definitions::DokumentZamkniety(numerPoprzedni));
+            // A correction renumbered onto another stored bill would stand beside it.
+            if (d.numer != numerPoprzedni && definitions::NumerZajety(*db, definitions::kRachunki, indrum, d.numer))
+                return ostrzezenie(KomunikatNumerIstnieje(d.numer), QStringLiteral("txtNumer"));
+            if (ui::MsgBox(QStringLiteral("Dokument nr ") + numerPoprzedni +
+                               QStringLiteral(" został zmieniony. Zapisać aktualną wersję dokumentu?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, QString(), 1) != ui::Answer::Yes)
+                return odmowa();
+        } else {
+            // Another stored bill under the number of a new one: it is never replaced.
+            if (!nadawany && definitions::NumerZajety(*db, definitions::kRachunki, indrum, d.numer))
+                return ostrzezenie(KomunikatNumerIstnieje(d.numer), QStringLiteral("txtNumer"));
+            // Asked whenever the period has a last bill, whatever its number's value.
             qint32 ostatni = 0;
             QDate ostatniaData;
-            definitions::NumerOstatni(*db, definitions::kRachunki, indrum, *d.data, ostatni, ostatniaData);
-            if (ostatni > 0 && ostatniaData.isValid() && *d.data < ostatniaData &&
+            const QString ostatniNumer =
+                definitions::NumerOstatni(*db, definitions::kRachunki, indrum, *d.data, ostatni, ostatniaData);
+            if (!ostatniNumer.isEmpty() && ostatniaData.isValid() && *d.data < ostatniaData &&
                 ui::MsgBox(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
                                           "Ostatni dokument zapisano w dniu: ") +
                                QLocale().toString(ostatniaData, QLocale::ShortFormat) +
                                QStringLiteral(". Zapisać dokument?"),
                            ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
                 return odmowa(QStringLiteral("txtData"));
-        } else if (!numerPoprzedni.isEmpty()) {
-            if (zapisany->wskzam) {
-                ui::MsgBox(QStringLiteral("Dokument nr ") + szukany +
-                               QStringLiteral(" należy do zamkniętego miesiąca. Zapis zabroniony."),
-                           ui::Buttons::Ok, ui::Icon::Warning);
-                return odmowa();
-            }
-            // A correction renumbered onto another stored bill would stand beside it.
-            if (d.numer != numerPoprzedni && istnieje(d.numer)) {
-                ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
-                return odmowa(QStringLiteral("txtNumer"));
-            }
-            if (ui::MsgBox(QStringLiteral("Dokument nr ") + szukany +
-                               QStringLiteral(" został zmieniony. Zapisać aktualną wersję dokumentu?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, QString(), 1) != ui::Answer::Yes)
-                return odmowa();
-            db->Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? And numer = ?"), {indrum, szukany});
-            wynik.tryb = QStringLiteral("Popraw");
-        } else {
-            // Another stored bill under the number of a new one: it is never replaced.
-            ui::MsgBox(KomunikatNumerIstnieje(d.numer), ui::Buttons::Ok, ui::Icon::Warning);
-            return odmowa(QStringLiteral("txtNumer"));
         }
-
-        const QString tresc = SzablonWypelnij(*db, indrum, d, szablon);
-        const QDateTime teraz = ui::Now();
-        const StoredBill wiersz = WierszRachunku(d, indrum, tresc, standard, s.UzytkownikId, teraz,
-                                                 zapisany && !numerPoprzedni.isEmpty() ? &*zapisany : nullptr);
-        auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::Dynaset, {indrum, d.numer});
-        rs->AddNew();
-        schema::umrch::Write(*rs, wiersz);
-        if (!core::RstCheck(*db, *rs, schema::umrch::kTable.Name())) {
-            rs->CancelUpdate();
-            rs->Close();
-            return odmowa();
-        }
-        rs->Update();
-        rs->Close();
-        tx.Commit();
     } catch (const std::exception& e) {
         core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
+
+    // The write: one short transaction that asks nothing and checks again what the questions
+    // relied on; a refusal found there is told after the rollback.
+    WynikZapisu wynik;
+    wynik.tryb = korekta ? QStringLiteral("Popraw") : QStringLiteral("Nowy");
+    std::optional<Odmowa> odmowaZapisu;
+    try {
+        core::WaitCursor czekaj;
+        dao::TransactionGuard tx(*db);
+        odmowaZapisu = [&]() -> std::optional<Odmowa> {
+            if (definitions::MiesiacZamkniety(*db, definitions::kRachunki, indrum, miesiac, rok))
+                return Odmowa{definitions::kMiesiacZamkniety};
+            std::optional<StoredBill> poprzedni;
+            if (korekta) {
+                poprzedni = zapisany(*db, indrum, numerPoprzedni);
+                const definitions::WersjaDokumentu teraz = wersjaZ(poprzedni);
+                if (!teraz.jest) return Odmowa{definitions::DokumentUsuniety(numerPoprzedni)};
+                if (!definitions::TaSama(wersja, teraz)) return Odmowa{definitions::DokumentZmieniony(numerPoprzedni)};
+                if (teraz.zamkniety) return Odmowa{definitions::DokumentZamkniety(numerPoprzedni)};
+                if (d.numer != numerPoprzedni && definitions::NumerZajety(*db, definitions::kRachunki, indrum, d.numer))
+                    return Odmowa{KomunikatNumerIstnieje(d.numer), ui::Icon::Warning, QStringLiteral("txtNumer")};
+                db->Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? And numer = ?"), {indrum, numerPoprzedni});
+            } else if (nadawany) {
+                d.numer = definitions::NumerNastepny(*db, definitions::kRachunki, indrum, *d.data);
+                if (definitions::NumerBledny(d.numer))
+                    return Odmowa{definitions::kNumerNiepoprawny, ui::Icon::Warning, QStringLiteral("txtNumer")};
+            } else if (definitions::NumerZajety(*db, definitions::kRachunki, indrum, d.numer)) {
+                return Odmowa{KomunikatNumerIstnieje(d.numer), ui::Icon::Warning, QStringLiteral("txtNumer")};
+            }
+
+            const QString tresc = SzablonWypelnij(*db, indrum, d, szablon);
+            const StoredBill wiersz =
+                WierszRachunku(d, indrum, tresc, standard, s.UzytkownikId, ui::Now(), poprzedni ? &*poprzedni : nullptr);
+            auto rs = db->OpenRecordset(kWybrany, dao::RecordsetType::Dynaset, {indrum, d.numer});
+            rs->AddNew();
+            schema::umrch::Write(*rs, wiersz);
+            const QString brak = core::RstCheckText(*db, *rs, schema::umrch::kTable.Name());
+            if (!brak.isEmpty()) {
+                rs->CancelUpdate();
+                rs->Close();
+                return Odmowa{brak, ui::Icon::Information};
+            }
+            rs->Update();
+            rs->Close();
+            tx.Commit();
+            return std::nullopt;
+        }();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
+    }
+    if (odmowaZapisu) {
+        definitions::Pokaz(*odmowaZapisu);
+        return odmowa(odmowaZapisu->fokus);
+    }
+    if (nadawany && d.numer != pokazany)
+        ui::MsgBox(definitions::NumerNadanyInnemu(pokazany, d.numer), ui::Buttons::Ok, ui::Icon::Information);
     wynik.stan = WynikZapisu::Stan::Zapisany;
     wynik.numer = d.numer;
     return wynik;

@@ -4,6 +4,7 @@
 
 #include "bills/billboxes.h"
 #include "bills/billterms.h"
+#include "definitions/zapisdok.h"
 #include "platform/dao/dao.h"
 
 #include <QDate>
@@ -33,7 +34,17 @@ struct DaneRachunku {
     QString indwks;                     // cmbIndwks, empty for "(brak)"
     std::optional<qint32> indgum;       // cmbIndgum
     QString uwagi;                      // txtUwagi
+    // The stored bill a correction was loaded from; without it the save takes the one it finds
+    // when it begins.
+    std::optional<definitions::WersjaDokumentu> wersjaPoprzednia;
 };
+
+// The version of a stored bill that a correction relies on.
+definitions::WersjaDokumentu WersjaRachunku(const StoredBill& r);
+
+// The standard bill text (RTF with the bill's placeholders) that a bill takes when its definition
+// has no template of its own and the user accepts the standard one.
+QString SzablonStandardowy();
 
 struct UmowaRachunku;
 
@@ -65,8 +76,12 @@ struct WynikZapisu {
 
 // The save of the bill form. `zmieniony`: whether any control carries a changed mark;
 // `numerPoprzedni`: the stored number of the bill under correction (empty for a new bill).
-// Questions and refusals go through the ui seam; `tag` is the form's caption for the error report.
-// On a write `d.numer` holds the number written. Nothing is written on any refusal or failure.
+// Every check and question comes first (a correction's stored bill must still be the one loaded);
+// then one transaction that opens no window checks the month, the stored bill and the number again,
+// draws a new bill's number when the register numbers by itself (telling the user when it is not
+// the one shown) and writes. Questions and refusals go through the ui seam; `tag` is the form's
+// caption for the error report. On a write `d.numer` holds the number written. Nothing is written
+// on any refusal or failure.
 WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
                            const QString& numerPoprzedni, const QString& tag);
 

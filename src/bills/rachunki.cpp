@@ -1,5 +1,8 @@
 #include "bills/rachunki.h"
 
+#include "definitions/zapisdok.h"
+#include "session/rejestry.h"
+
 namespace bills {
 
 namespace {
@@ -81,10 +84,15 @@ lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
     return lists::Polacz(select, {}, filtry);
 }
 
-void UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer) {
+UsuniecieRachunku UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer) {
     dao::TransactionGuard tx(db);
+    const definitions::WersjaDokumentu w = definitions::Wersja(db, definitions::kRachunki, indrum, numer);
+    if (!w.jest) return UsuniecieRachunku::Brak;
+    if (w.zamkniety) return UsuniecieRachunku::Zamkniety;
+    if (!session::MozeZmienicDokument(indrum, w.autor)) return UsuniecieRachunku::BezUprawnien;
     db.Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? And numer = ?"), {indrum, numer});
     tx.Commit();
+    return UsuniecieRachunku::Usuniety;
 }
 
 int UsunRachunkiBezRejestru(dao::Database& db) {

@@ -42,8 +42,11 @@ lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f);
 // the number, sums under the amounts), Null elsewhere.
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry);
 
-// Deletes one bill of the register in a transaction. Throws.
-void UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer);
+enum class UsuniecieRachunku { Usuniety, Zamkniety, BezUprawnien, Brak };
+// Deletes one bill of the register in one transaction, which checks from the stored row (not from
+// what a list showed) that it is not marked closed and that the logged user may change it; Brak
+// when no such bill is stored. Other failures throw (nothing deleted).
+UsuniecieRachunku UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer);
 
 // Deletes, in one transaction, the bills of registers that no longer exist and returns how many
 // went; a database opened read-only is left alone (0). Throws.

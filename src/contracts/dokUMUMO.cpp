@@ -271,6 +271,7 @@ void dokUMUMO::DokumentCzysc() {
     core::Step([&] { core::ControlEnable(txtNumer, true); });
     numerPoprzedni_.clear();
     rejestrPoprzedni_ = 0;
+    wersjaPoprzednia_.reset();
     nazbio_.clear();
     adrbio_.clear();
     indbio_ = 0;
@@ -290,9 +291,16 @@ void dokUMUMO::DokumentCzysc() {
 }
 
 void dokUMUMO::RejestrChange() {
+    // The same register read again (month closing, the register dialog, the wizard): a correction
+    // stays the correction of its contract, with the register's number switches as they now are.
+    if (!numerPoprzedni_.isEmpty() && rejestrPoprzedni_ == session::state().RejestrId) {
+        NumerUstaw();
+        return;
+    }
     // A correction does not travel into another register: the form becomes a new contract there.
     numerPoprzedni_.clear();
     rejestrPoprzedni_ = 0;
+    wersjaPoprzednia_.reset();
     DokumentNowy();
 }
 
@@ -342,6 +350,12 @@ void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
         txtNumer->setText(t("numer"));
         numerPoprzedni_ = t("numer");
         rejestrPoprzedni_ = umowa.indrum;
+        definitions::WersjaDokumentu w;
+        w.jest = true;
+        w.zamkniety = rs->Get(QStringLiteral("wskzam")).toInt() != 0;
+        w.autor = rs->Get(QStringLiteral("Indoso")).toString().trimmed();
+        w.datazap = rs->Get(QStringLiteral("Datazap"));
+        wersjaPoprzednia_ = w;
     }
     cmbInddok->setValue(rs->Get(QStringLiteral("Indumo")));
     if (korekta) txtData->setVariantValue(rs->Get(QStringLiteral("Data")));
@@ -518,6 +532,7 @@ contracts::PolaUmowy dokUMUMO::Pola() const {
     p.umoTresc = txtUmoTresc->TextRTF();
     p.numerPoprzedni = numerPoprzedni_;
     p.rejestrPoprzedni = rejestrPoprzedni_;
+    p.wersjaPoprzednia = wersjaPoprzednia_;
     p.dokZmieniony = dokZmieniony_;
     return p;
 }

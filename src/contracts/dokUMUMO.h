@@ -115,6 +115,7 @@ private:
 
     QString numerPoprzedni_;
     qint32 rejestrPoprzedni_ = 0;
+    std::optional<definitions::WersjaDokumentu> wersjaPoprzednia_;  // the stored row as loaded
     qint32 indbio_ = 0;
     QString nazbio_, adrbio_;
     bool dokZmieniony_ = false;

@@ -4,6 +4,7 @@
 // to and from it.
 #pragma once
 
+#include "definitions/zapisdok.h"
 #include "platform/dao/dao.h"
 
 #include <QDate>
@@ -45,6 +46,9 @@ struct PolaUmowy {
     // The correction: the stored number being corrected and its register; empty for a new contract.
     QString numerPoprzedni;
     qint32 rejestrPoprzedni = 0;
+    // The stored version the correction was loaded from; without it the save takes the one it
+    // finds when it begins.
+    std::optional<definitions::WersjaDokumentu> wersjaPoprzednia;
     bool dokZmieniony = false;              // DokZmieniony
 };
 

@@ -7,6 +7,7 @@
 #include "core/forms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "schema/umumo.h"
@@ -28,7 +29,21 @@ QString NumerZRachunkami(const QString& numer) {
            QStringLiteral(" wystawione zostały rachunki. Numeru takiej umowy nie można zmienić.");
 }
 
+QString BiorcaZRachunkami(const QString& numer, const QStringList& rachunki) {
+    return QStringLiteral("Do umowy nr ") + numer + QStringLiteral(" wystawione zostały rachunki: ") +
+           rachunki.join(QStringLiteral(", ")) +
+           QStringLiteral(". Zleceniobiorcy takiej umowy nie można zmienić.");
+}
+
+QString KwotaPonizejRachunkow(const QString& numer, const dao::Currency& suma) {
+    return QStringLiteral("Kwota umowy nr ") + numer +
+           QStringLiteral(" jest niższa od sumy wystawionych do niej rachunków (") +
+           suma.toText(dao::Currency::TextForm::Polish) + QStringLiteral(" zł). Zapisać dokument?");
+}
+
 namespace {
+
+using definitions::Odmowa;
 
 void informacja(const QString& text) { ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Information); }
 void ostrzezenie(const QString& text) { ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning); }
@@ -36,18 +51,53 @@ bool pytanie(const QString& text, int domyslny) {
     return ui::MsgBox(text, ui::Buttons::YesNo, ui::Icon::Question, QString(), domyslny) == ui::Answer::Yes;
 }
 
-// The stored contract of the register with this number: nullopt when there is none, else its
-// closed mark.
-std::optional<bool> zapisana(dao::Database& db, qint32 indrum, const QString& numer) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam FROM umumo WHERE Indrum = ? AND numer = ?"),
-                               dao::RecordsetType::Snapshot, {indrum, numer});
-    if (rs->IsEOF()) {
-        rs->Close();
-        return std::nullopt;
+// The stored contract a correction replaces: its version and what its bills hold it to.
+struct Zapisana {
+    definitions::WersjaDokumentu wersja;
+    qint32 indbio = 0;
+    dao::Currency wartBrutto;
+};
+
+Zapisana zapisana(dao::Database& db, qint32 indrum, const QString& numer) {
+    Zapisana z;
+    z.wersja = definitions::Wersja(db, definitions::kUmowy, indrum, numer);
+    if (!z.wersja.jest) return z;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Indbio, WartBrutto FROM umumo WHERE Indrum = ? AND numer = ?"),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    if (!rs->IsEOF()) {
+        z.indbio = qint32(rs->Get(0).toLongLong());
+        z.wartBrutto = dao::ToCurrency(rs->Get(1)).value_or(dao::Currency{});
     }
-    const bool zamknieta = rs->Get(0).toInt() != 0;
     rs->Close();
-    return zamknieta;
+    return z;
+}
+
+// The bills of a contract: their numbers and the sum of their amounts.
+struct Rachunki {
+    QStringList numery;
+    dao::Currency suma;
+};
+
+Rachunki rachunki(dao::Database& db, qint32 indrum, const QString& numer) {
+    Rachunki r;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT numer, WartBrutto FROM umrch WHERE Indrum = ? AND numumo = ? "
+                                              "ORDER BY rok, miesiac, Val(numer), numer"),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        r.numery.append(rs->Get(0).toString());
+        r.suma += dao::ToCurrency(rs->Get(1)).value_or(dao::Currency{});
+    }
+    rs->Close();
+    return r;
+}
+
+// What a correction may not do to a contract that has bills: take another number or another
+// contractor (the bills carry neither, so they would follow to another contract or person).
+std::optional<Odmowa> rachunkiTrzymaja(const PolaUmowy& p, const Zapisana& z, const Rachunki& r) {
+    if (r.numery.isEmpty()) return std::nullopt;
+    if (p.numer != p.numerPoprzedni) return Odmowa{NumerZRachunkami(p.numerPoprzedni)};
+    if (p.indbio != z.indbio) return Odmowa{BiorcaZRachunkami(p.numerPoprzedni, r.numery)};
+    return std::nullopt;
 }
 
 QString tekst(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
@@ -111,106 +161,152 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
 
     const session::State& s = session::state();
     const qint32 rejestr = s.RejestrId;
+    // A correction replaces its own stored version only, in its own register.
+    const bool korekta = !p.numerPoprzedni.isEmpty() && p.rejestrPoprzedni == rejestr;
+    // In a register that numbers by itself the number is drawn inside the write, so two users
+    // never take one number.
+    const bool nadawany = !korekta && s.RejestrNumAuto && !s.RejestrNumEdycja;
+    const QString pokazany = p.numer;
+
+    // The questions, all before the write; `wersja` is the stored row they were asked about.
+    definitions::WersjaDokumentu wersja;
     try {
-        dao::TransactionGuard transakcja(*db);
-        // A correction replaces its own stored version only, in its own register.
-        const bool korekta = !p.numerPoprzedni.isEmpty() && p.rejestrPoprzedni == rejestr;
-        if (!korekta && s.RejestrNumAuto && !s.RejestrNumEdycja) {
-            // The number is drawn now: it may differ from the one shown, which another document may
-            // have taken meanwhile.
-            p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, *p.data);
-            if (definitions::NumerBledny(p.numer)) {
-                ostrzezenie(definitions::kNumerNiepoprawny);
+        if (korekta) {
+            const Zapisana z = zapisana(*db, rejestr, p.numerPoprzedni);
+            wersja = z.wersja;
+            if (!z.wersja.jest) {
+                ostrzezenie(definitions::DokumentUsuniety(p.numerPoprzedni));
                 return w;
             }
-        }
-        const QString klucz = korekta ? p.numerPoprzedni : p.numer;
-        const std::optional<bool> stored = zapisana(*db, rejestr, klucz);
-        if (!stored || !korekta) {
-            if (stored || (klucz != p.numer && zapisana(*db, rejestr, p.numer))) {
+            if (p.wersjaPoprzednia && !definitions::TaSama(*p.wersjaPoprzednia, z.wersja)) {
+                ostrzezenie(definitions::DokumentZmieniony(p.numerPoprzedni));
+                return w;
+            }
+            if (z.wersja.zamkniety) {
+                ostrzezenie(definitions::DokumentZamkniety(p.numerPoprzedni));
+                return w;
+            }
+            if (p.numer != p.numerPoprzedni && definitions::NumerZajety(*db, definitions::kUmowy, rejestr, p.numer)) {
                 ostrzezenie(NumerIstnieje(p.numer));
                 return w;
             }
+            const Rachunki r = rachunki(*db, rejestr, p.numerPoprzedni);
+            if (const auto o = rachunkiTrzymaja(p, z, r)) {
+                ostrzezenie(o->tekst);
+                return w;
+            }
+            if (!r.numery.isEmpty() && *p.wartBrutto < z.wartBrutto && *p.wartBrutto < r.suma &&
+                !pytanie(KwotaPonizejRachunkow(p.numerPoprzedni, r.suma), 2)) {
+                w.fokus = Fokus::WartBrutto;
+                return w;
+            }
+            if (p.dokZmieniony &&
+                !pytanie(QStringLiteral("Dokument nr ") + p.numerPoprzedni +
+                             QStringLiteral(" został zmieniony. Zapisać aktualną wersję dokumentu?"),
+                         1))
+                return w;
+        } else {
+            if (!nadawany && definitions::NumerZajety(*db, definitions::kUmowy, rejestr, p.numer)) {
+                ostrzezenie(NumerIstnieje(p.numer));
+                return w;
+            }
+            // Asked whenever the period has a last document, whatever its number's value.
             qint32 ostatni = 0;
             QDate ostatniaData;
             const QString ostatniNumer =
                 definitions::NumerOstatni(*db, definitions::kUmowy, rejestr, *p.data, ostatni, ostatniaData);
-            if (!ostatniNumer.isEmpty() && ostatni > 0 && ostatniaData.isValid() && *p.data < ostatniaData) {
-                if (!pytanie(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
-                                            "Ostatni dokument zapisano w dniu: ") +
-                                 DataKrotka(ostatniaData) + QStringLiteral(". Zapisać dokument?"),
-                             2)) {
-                    w.fokus = Fokus::Data;
-                    return w;
-                }
-            }
-            w.tryb = QStringLiteral("Nowy");
-        } else {
-            if (*stored) {
-                ostrzezenie(QStringLiteral("Dokument nr ") + klucz +
-                            QStringLiteral(" należy do zamkniętego miesiąca. Zapis zabroniony."));
+            if (!ostatniNumer.isEmpty() && ostatniaData.isValid() && *p.data < ostatniaData &&
+                !pytanie(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
+                                        "Ostatni dokument zapisano w dniu: ") +
+                             DataKrotka(ostatniaData) + QStringLiteral(". Zapisać dokument?"),
+                         2)) {
+                w.fokus = Fokus::Data;
                 return w;
             }
-            if (p.numer != klucz) {
-                if (zapisana(*db, rejestr, p.numer)) {
-                    ostrzezenie(NumerIstnieje(p.numer));
-                    return w;
-                }
-                if (IleRachunkow(*db, rejestr, klucz) > 0) {
-                    ostrzezenie(NumerZRachunkami(klucz));
-                    return w;
-                }
-            }
-            if (p.dokZmieniony &&
-                !pytanie(QStringLiteral("Dokument nr ") + klucz +
-                             QStringLiteral(" został zmieniony. Zapisać aktualną wersję dokumentu?"),
-                         1))
-                return w;
-            db->Execute(QStringLiteral("DELETE FROM umumo WHERE Indrum = ? AND numer = ?"), {rejestr, klucz});
-            w.tryb = QStringLiteral("Popraw");
         }
-
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE Indrum = ? AND numer = ?"),
-                                    dao::RecordsetType::Dynaset, {rejestr, p.numer});
-        rs->AddNew();
-        rs->Set(col::Indrum, rejestr);
-        rs->Set(col::Numer, core::TextToRst(p.numer));
-        rs->Set(col::Data, *p.data);
-        rs->Set(col::Indumo, *p.indumo);
-        rs->Set(col::Dataod, p.dataod ? dao::Value(*p.dataod) : dao::Null());
-        rs->Set(col::Datado, p.datado ? dao::Value(*p.datado) : dao::Null());
-        rs->Set(col::WartBrutto, schema::ToValue(p.wartBrutto));
-        rs->Set(col::Przedmiot, tekst(p.przedmiot));
-        rs->Set(col::Obowiazki, tekst(p.obowiazki));
-        rs->Set(col::Indfpl, p.indfpl ? dao::Value(*p.indfpl) : dao::Null());
-        rs->Set(col::Dniplat, Val(p.dni));
-        rs->Set(col::Terplat, core::TextToRst(p.terplat));
-        rs->Set(col::Indbio, p.indbio);
-        rs->Set(col::Nazbio, tekst(p.nazbio));
-        rs->Set(col::Adrbio, tekst(p.adrbio));
-        rs->Set(col::Edycja, p.edycja);
-        // The standard text carries the values saved (a number drawn above among them); an
-        // individual text is the contract's own and is never made again from the definition.
-        if (!p.edycja) p.umoTresc = SzablonWypelnij(*db, szablonCzytany ? szablon : UmoTrescOdczyt(*db, p.indumo), p);
-        rs->Set(col::UmoTresc, tekst(p.umoTresc));
-        rs->Set(col::Uwagi, core::TextToRst(p.uwagi));
-        rs->Set(col::miesiac, miesiac);
-        rs->Set(col::rok, rok);
-        rs->Set(col::Indoso, core::TextToRst(s.UzytkownikId));
-        rs->Set(col::Datazap, ui::Now());
-        if (!core::RstCheck(*db, *rs, col::kTable)) {
-            rs->CancelUpdate();
-            rs->Close();
-            return w;
-        }
-        rs->Update();
-        rs->Close();
-        transakcja.Commit();
-        w.zapisany = true;
     } catch (const std::exception& e) {
         core::ErrorShow(tag, e);
-        w = WynikZapisu{};
+        return WynikZapisu{};
     }
+
+    // The write: one short transaction that asks nothing and checks again what the questions
+    // relied on; a refusal found there is told after the rollback.
+    std::optional<Odmowa> odmowa;
+    try {
+        dao::TransactionGuard transakcja(*db);
+        odmowa = [&]() -> std::optional<Odmowa> {
+            if (definitions::MiesiacZamkniety(*db, definitions::kUmowy, rejestr, miesiac, rok))
+                return Odmowa{definitions::kMiesiacZamkniety};
+            if (korekta) {
+                const Zapisana z = zapisana(*db, rejestr, p.numerPoprzedni);
+                if (!z.wersja.jest) return Odmowa{definitions::DokumentUsuniety(p.numerPoprzedni)};
+                if (!definitions::TaSama(wersja, z.wersja)) return Odmowa{definitions::DokumentZmieniony(p.numerPoprzedni)};
+                if (z.wersja.zamkniety) return Odmowa{definitions::DokumentZamkniety(p.numerPoprzedni)};
+                if (p.numer != p.numerPoprzedni && definitions::NumerZajety(*db, definitions::kUmowy, rejestr, p.numer))
+                    return Odmowa{NumerIstnieje(p.numer)};
+                if (auto o = rachunkiTrzymaja(p, z, rachunki(*db, rejestr, p.numerPoprzedni))) return o;
+                db->Execute(QStringLiteral("DELETE FROM umumo WHERE Indrum = ? AND numer = ?"), {rejestr, p.numerPoprzedni});
+                w.tryb = QStringLiteral("Popraw");
+            } else {
+                if (nadawany) {
+                    p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, *p.data);
+                    if (definitions::NumerBledny(p.numer)) return Odmowa{definitions::kNumerNiepoprawny};
+                } else if (definitions::NumerZajety(*db, definitions::kUmowy, rejestr, p.numer)) {
+                    return Odmowa{NumerIstnieje(p.numer)};
+                }
+                w.tryb = QStringLiteral("Nowy");
+            }
+
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE Indrum = ? AND numer = ?"),
+                                        dao::RecordsetType::Dynaset, {rejestr, p.numer});
+            rs->AddNew();
+            rs->Set(col::Indrum, rejestr);
+            rs->Set(col::Numer, core::TextToRst(p.numer));
+            rs->Set(col::Data, *p.data);
+            rs->Set(col::Indumo, *p.indumo);
+            rs->Set(col::Dataod, p.dataod ? dao::Value(*p.dataod) : dao::Null());
+            rs->Set(col::Datado, p.datado ? dao::Value(*p.datado) : dao::Null());
+            rs->Set(col::WartBrutto, schema::ToValue(p.wartBrutto));
+            rs->Set(col::Przedmiot, tekst(p.przedmiot));
+            rs->Set(col::Obowiazki, tekst(p.obowiazki));
+            rs->Set(col::Indfpl, p.indfpl ? dao::Value(*p.indfpl) : dao::Null());
+            rs->Set(col::Dniplat, Val(p.dni));
+            rs->Set(col::Terplat, core::TextToRst(p.terplat));
+            rs->Set(col::Indbio, p.indbio);
+            rs->Set(col::Nazbio, tekst(p.nazbio));
+            rs->Set(col::Adrbio, tekst(p.adrbio));
+            rs->Set(col::Edycja, p.edycja);
+            // The standard text carries the values saved (a number drawn above among them); an
+            // individual text is the contract's own and is never made again from the definition.
+            if (!p.edycja)
+                p.umoTresc = SzablonWypelnij(*db, szablonCzytany ? szablon : UmoTrescOdczyt(*db, p.indumo), p);
+            rs->Set(col::UmoTresc, tekst(p.umoTresc));
+            rs->Set(col::Uwagi, core::TextToRst(p.uwagi));
+            rs->Set(col::miesiac, miesiac);
+            rs->Set(col::rok, rok);
+            rs->Set(col::Indoso, core::TextToRst(s.UzytkownikId));
+            rs->Set(col::Datazap, ui::Now());
+            const QString brak = core::RstCheckText(*db, *rs, col::kTable);
+            if (!brak.isEmpty()) {
+                rs->CancelUpdate();
+                rs->Close();
+                return Odmowa{brak, ui::Icon::Information};
+            }
+            rs->Update();
+            rs->Close();
+            transakcja.Commit();
+            return std::nullopt;
+        }();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+        return WynikZapisu{};
+    }
+    if (odmowa) {
+        definitions::Pokaz(*odmowa);
+        return WynikZapisu{};
+    }
+    w.zapisany = true;
+    if (nadawany && p.numer != pokazany) informacja(definitions::NumerNadanyInnemu(pokazany, p.numer));
     return w;
 }
 

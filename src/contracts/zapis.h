@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,10 @@ inline const QString kSzablonBrak = QStringLiteral(
 QString NumerIstnieje(const QString& numer);
 // A correction that would take a contract with bills to another number.
 QString NumerZRachunkami(const QString& numer);
+// A correction that would give a contract with bills (named) another contractor.
+QString BiorcaZRachunkami(const QString& numer, const QStringList& rachunki);
+// The question before a correction lowers the amount below what the contract's bills took.
+QString KwotaPonizejRachunkow(const QString& numer, const dao::Currency& suma);
 
 // Where the form puts the focus after a refusal.
 enum class Fokus { Brak, Data, WartBrutto, Biorca, UmoTresc };
@@ -39,12 +44,15 @@ struct WynikZapisu {
 
 // ZapiszDokument for the current register (session): the checks of number, date, amount,
 // contractor, calculation period, register, number mark and closed month, definition and
-// template, with their messages and questions; then, in one transaction, the stored version of the
-// corrected contract replaced (after the closed-month refusal and the question when it was
-// changed) or a new row added, the number drawn at this moment when the register numbers
-// automatically and the user may not edit numbers, the standard text filled again with the saved
-// values, and the record check of the table. `p` takes the drawn number and the text written.
-// Nothing is written on any refusal or failure (the error is reported with `tag`).
+// template, and for a correction the stored version (still the one loaded, open, its bills kept
+// to their contract and contractor, the amount question, the changed question), or for a new
+// contract the earlier-date question: all asked before anything is written. Then one transaction
+// that opens no window: the month, the stored version and the number checked again, the
+// correction's stored row replaced or a new row added (the number drawn here when the register
+// numbers automatically and the user may not edit numbers, and the user told when it is not the
+// one shown), the standard text filled with the saved values, and the record check of the table.
+// `p` takes the drawn number and the text written. Nothing is written on any refusal or failure
+// (the error is reported with `tag`).
 WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, const QString& tag);
 
 }  // namespace contracts

@@ -190,34 +190,32 @@ QString privateFolder() {
 
 // ---------------------------------------------------------------------------------------------
 
+QString RstCheckText(dao::Database& database, const dao::Recordset& recordset, const QString& table) {
+    const std::optional<dao::TableDef> def = database.GetTableDef(table);
+    if (!def) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + table);
+    for (int i = 0; i < recordset.FieldCount(); ++i) {
+        const QString name = recordset.Field(i).name;
+        const dao::FieldInfo* column = def->field(name);
+        if (!column)
+            throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
+        const QString shown = (column->validationText.isEmpty() ? column->name : column->validationText).toUpper();
+        const dao::Value value = recordset.Get(i);
+        // An AutoNumber is given by the database on the write: a new row has none yet.
+        if (column->required && !column->autoIncrement && dao::IsNull(value))
+            return QStringLiteral("Wymagane jest wprowadzenie danych do pola [") + shown +
+                   QStringLiteral("]. Wprowadź dane i spróbuj ponownie.");
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && !column->allowZeroLength)
+            return QStringLiteral("Pole [") + shown + QStringLiteral("] nie może być puste. Wprowadź dane i spróbuj ponownie.");
+    }
+    return QString();
+}
+
 bool RstCheck(dao::Database& database, const dao::Recordset& recordset, const QString& table) {
     try {
-        const std::optional<dao::TableDef> def = database.GetTableDef(table);
-        if (!def)
-            throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + table);
-        for (int i = 0; i < recordset.FieldCount(); ++i) {
-            const QString name = recordset.Field(i).name;
-            const dao::FieldInfo* column = def->field(name);
-            if (!column)
-                throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
-            const QString shown =
-                (column->validationText.isEmpty() ? column->name : column->validationText).toUpper();
-            const dao::Value value = recordset.Get(i);
-            // An AutoNumber is given by the database on the write: a new row has none yet.
-            if (column->required && !column->autoIncrement && dao::IsNull(value)) {
-                ui::MsgBox(QStringLiteral("Wymagane jest wprowadzenie danych do pola [") + shown +
-                               QStringLiteral("]. Wprowadź dane i spróbuj ponownie."),
-                           ui::Buttons::Ok, ui::Icon::Information);
-                return false;
-            }
-            if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && !column->allowZeroLength) {
-                ui::MsgBox(QStringLiteral("Pole [") + shown +
-                               QStringLiteral("] nie może być puste. Wprowadź dane i spróbuj ponownie."),
-                           ui::Buttons::Ok, ui::Icon::Information);
-                return false;
-            }
-        }
-        return true;
+        const QString blad = RstCheckText(database, recordset, table);
+        if (blad.isEmpty()) return true;
+        ui::MsgBox(blad, ui::Buttons::Ok, ui::Icon::Information);
+        return false;
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RstCheck"), e);
         return false;

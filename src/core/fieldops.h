@@ -16,6 +16,9 @@ namespace core {
 // one message naming the first such column and gives False. A failure of the check itself (no such
 // table, a recordset column the table lacks) is reported and gives False too. Writes nothing.
 bool RstCheck(dao::Database& database, const dao::Recordset& recordset, const QString& table);
+// The same check without a window, for a save inside its transaction: the message RstCheck would
+// show (empty when the row passes). A failure of the check itself throws.
+QString RstCheckText(dao::Database& database, const dao::Recordset& recordset, const QString& table);
 
 // A field's value as a control shows it: Null gives the empty text, Yes/No gives "1" or "0", text
 // stays as it is, anything else is written in the user's locale (short date, with the time when there

@@ -5,6 +5,7 @@
 #include "bills/warunki.h"
 #include "definitions/numeracja.h"
 #include "platform/dao/kwotalimit.h"
+#include "platform/rtf/rtf.h"
 #include "schema/umrch.h"
 #include "session/rejestry.h"
 #include "session/session.h"
@@ -195,9 +196,13 @@ TEST_F(BillSaveTest, DefinitionWithoutTemplateAsksForTheStandardOne) {
     EXPECT_EQ(Rachunki(), 0);
     user_->queueMessage(ui::Answer::Yes);
     ASSERT_EQ(Zapisz(d).stan, Stan::Zapisany);
+    // Accepted: a standard bill with its text, never an empty printout.
     const bills::StoredBill r = Zapisany(d.numer);
-    EXPECT_FALSE(r.RachStandard);
-    EXPECT_TRUE(r.RachTresc.isEmpty());
+    EXPECT_TRUE(r.RachStandard);
+    const QString tekst = rtf::PlainText(r.RachTresc);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("RACHUNEK nr ") + d.numer)) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Do wypłaty:"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QLatin1Char('@'))) << tekst.toStdString();
 }
 
 TEST_F(BillSaveTest, CorrectionReplacesOnlyItsOwnBillAfterTheQuestion) {

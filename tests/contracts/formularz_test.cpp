@@ -237,17 +237,36 @@ TEST_F(FormularzTest, AnIndividualTextIsKeptAndEditedOnlyInTheEditor) {
     EXPECT_TRUE(Tekst(f).contains(QStringLiteral("UMOWA")));
 }
 
-TEST_F(FormularzTest, ARegisterChangeEndsTheCorrection) {
+TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAnother) {
     Numeracja(true, true);
     Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indoso = 'AD', Datazap = '2024-06-20 10:00:00'"));
     dokUMUMO* f = Nowy();
     f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
     EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
     // A correction keeps its number and period start whatever its new date.
-    C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 7, 3));
+    C<controls::QorDate>(f, "txtData")->setValue(QDate(2024, 6, 3));
     f->txtData_LostFocus();
     EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/06/2024"));
     EXPECT_EQ(C<controls::QorDate>(f, "txtDataod")->Value(), std::nullopt);
+    // The same register read again (after month closing, say): still the correction, and its save
+    // replaces the contract instead of adding a second one.
+    f->RejestrChange();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Poprawa]"));
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
+    EXPECT_EQ(C<QLineEdit>(f, "txtNumer")->text(), QStringLiteral("1/06/2024"));
+    user_->queueMessage(ui::Answer::Yes);
+    EXPECT_TRUE(f->ZapiszDokument()) << Pytania().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(IleUmow(), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Data FROM umumo")).toDate(), QDate(2024, 6, 3));
+
+    // Another register: the form becomes a new contract there, the entered fields kept.
+    f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
+    const qint32 drugi = rejestr() + 1;
+    db().Execute(QStringLiteral("INSERT INTO swrum (Indrum, nazwa, NumAuto, NumEdycja, NumSzablon, NumMiesieczna) "
+                                "VALUES (?, 'Drugi', -1, -1, 'Numer', 0)"),
+                 {drugi});
+    session::UstawRejestr({.RejestrId = drugi, .RejestrNumAuto = true, .RejestrNumEdycja = true});
     f->RejestrChange();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Nowa]"));
     EXPECT_TRUE(f->NumerPoprzedni().isEmpty());

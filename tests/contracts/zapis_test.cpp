@@ -41,7 +41,8 @@ TEST_F(ZapisTest, NewContractTakesTheNumberDrawnAtTheSaveAndItsFilledText) {
     const QString tekst = rtf::PlainText(Kolumna(p.numer, "UmoTresc"));
     EXPECT_TRUE(tekst.contains(QStringLiteral("UMOWA ZLECENIE nr 2/06/2024"))) << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QLatin1Char('@'))) << tekst.toStdString();
-    EXPECT_TRUE(Pytania().isEmpty()) << Pytania().join(QLatin1Char('|')).toStdString();
+    // The user learns that the number shown went to another document.
+    EXPECT_EQ(Pytania(), QStringList{definitions::NumerNadanyInnemu(QStringLiteral("1/06/2024"), p.numer)});
 }
 
 TEST_F(ZapisTest, AnAmountOfZeroIsSavedAndEmptyTextsAreStoredAsTheRowWants) {

@@ -1,6 +1,10 @@
 // Transactions on a database, nested as savepoints, across a workspace, and the RAII guard.
 #include "dao_fixture.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 using namespace dao;
@@ -116,3 +120,28 @@ TEST_F(DaoTest, CreateDatabaseRefusesAnExistingFile) {
 }
 
 }  // namespace
+
+// Another user's save holds the write lock a little longer than a plain statement waits: a write
+// transaction queues behind it and goes on, instead of failing as locked.
+TEST_F(DaoTest, WriteTransactionWaitsForAnotherUsersSave) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    auto inny = open(path);
+    std::promise<void> trzyma;
+    std::thread drugi([&] {
+        inny->BeginTrans();
+        add(*inny, "Inny");
+        trzyma.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        inny->CommitTrans();
+    });
+    trzyma.get_future().wait();
+    const int blad = errorOf([&] {
+        ja->BeginTrans();
+        add(*ja, "Ja");
+        ja->CommitTrans();
+    });
+    drugi.join();
+    EXPECT_EQ(blad, 0);
+    EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi", "Inny", "Ja"}));
+}

@@ -13,7 +13,6 @@ namespace dao::detail {
 namespace {
 
 constexpr int kOpenBusyMs = 300;      // a file held exclusively is reported soon
-constexpr int kWorkBusyMs = 3000;     // other users' short writes are waited for
 
 }  // namespace
 

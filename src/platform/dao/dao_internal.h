@@ -28,6 +28,11 @@ inline std::function<void(const QString& copy)>& workCopyHook() {
     return hook;
 }
 
+// How long a statement waits for another user's lock before it fails: short work in general, and
+// longer for a write transaction, which queues behind the other users' saves rather than failing.
+inline constexpr int kWorkBusyMs = 3000;
+inline constexpr int kWriteBusyMs = 20000;
+
 // What a write statement does, for telling the two foreign-key errors apart.
 enum class WriteKind { Insert, Update, Delete, Other };
 

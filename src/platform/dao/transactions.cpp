@@ -11,8 +11,19 @@ void Connection::beginTrans() {
     ensureOpen();
     if (transactionLevel == 0) {
         // IMMEDIATE takes the write lock up front, so a later write cannot deadlock with another
-        // user's; a read-only file can only have a read transaction.
-        exec(fileReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        // user's; a read-only file can only have a read transaction. A write waits its turn behind
+        // the other users' saves (and its commit for their reads) for as long as kWriteBusyMs.
+        if (fileReadOnly()) {
+            exec("BEGIN");
+        } else {
+            sqlite3_busy_timeout(db, kWriteBusyMs);
+            try {
+                exec("BEGIN IMMEDIATE");
+            } catch (...) {
+                sqlite3_busy_timeout(db, kWorkBusyMs);
+                throw;
+            }
+        }
         parentSideTables.clear();
     } else {
         exec(QStringLiteral("SAVEPOINT zelmor_%1").arg(transactionLevel + 1).toUtf8().constData());
@@ -32,6 +43,7 @@ void Connection::commitTrans() {
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         transactionLevel = 0;
+        sqlite3_busy_timeout(db, kWorkBusyMs);
         return;
     }
     const int ext = sqlite3_extended_errcode(db);
@@ -41,6 +53,7 @@ void Connection::commitTrans() {
     // A failed commit keeps nothing: undo the whole transaction.
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionLevel = 0;
+    sqlite3_busy_timeout(db, kWorkBusyMs);
     throw DaoError(number, msg);
 }
 
@@ -54,11 +67,12 @@ void Connection::rollback() {
         --transactionLevel;
         return;
     }
+    transactionLevel = 0;
+    sqlite3_busy_timeout(db, kWorkBusyMs);
     if (!sqlite3_get_autocommit(db)) {
         const int rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("ROLLBACK"));
     }
-    transactionLevel = 0;
 }
 
 // --- password --------------------------------------------------------------------------------

@@ -47,6 +47,7 @@ QString ScriptedResponder::printFile(const QString& printer) {
 
 Answer ScriptedResponder::message(const Message& m) {
     messages_.append(m);
+    if (onMessage_) onMessage_(m);
     return Take(messageAnswers_, DefaultAnswer(m), unexpected_, Kind::Message, m.text);
 }
 

@@ -57,6 +57,9 @@ public:
     // made-up positive id is returned.
     void queueProcessResult(qint64 pid) { processResults_.enqueue(pid); }
     void setOpenUrlResult(bool ok) { openUrlResult_ = ok; }
+    // Runs while a message box is open, before it is answered: a test acts there as another user
+    // would while the question waits.
+    void setOnMessage(std::function<void(const Message&)> f) { onMessage_ = std::move(f); }
 
     // The clock stands still at this moment until set again.
     void setNow(const QDateTime& t) { now_ = t; }
@@ -110,6 +113,7 @@ private:
     QSet<QString> refusing_;
     std::unique_ptr<QTemporaryDir> jobDir_;
     bool openUrlResult_ = true;
+    std::function<void(const Message&)> onMessage_;
     QDateTime now_{QDate(2024, 1, 15), QTime(10, 0)};
     QHash<QString, QString> env_;
 

@@ -1,0 +1,78 @@
+#include "definitions/zapisdok.h"
+
+namespace definitions {
+
+namespace {
+
+// Only the two document tables: the name goes into the SQL text.
+QString tabela(const TabeleNumeracji& t) {
+    if (t.dokumenty != kUmowy.dokumenty && t.dokumenty != kRachunki.dokumenty)
+        throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + t.dokumenty);
+    return t.dokumenty;
+}
+
+}  // namespace
+
+WersjaDokumentu Wersja(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam, Indoso, Datazap FROM %1 WHERE Indrum = ? AND numer = ?")
+                                   .arg(tabela(t)),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    WersjaDokumentu w;
+    if (!rs->IsEOF()) {
+        w.jest = true;
+        w.zamkniety = rs->Get(0).toInt() != 0;
+        w.autor = rs->Get(1).toString().trimmed();
+        w.datazap = rs->Get(2);
+    }
+    rs->Close();
+    return w;
+}
+
+bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz) {
+    return wczytana.jest == teraz.jest && wczytana.autor == teraz.autor &&
+           dao::IsNull(wczytana.datazap) == dao::IsNull(teraz.datazap) &&
+           (dao::IsNull(teraz.datazap) || wczytana.datazap.toDateTime() == teraz.datazap.toDateTime());
+}
+
+bool MiesiacZamkniety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, int miesiac, int rok) {
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Indrum = ? AND miesiac = ? AND rok = ? AND wskzam <> 0 LIMIT 1")
+            .arg(tabela(t)),
+        dao::RecordsetType::ForwardOnly, {indrum, miesiac, rok});
+    const bool zamkniety = !rs->IsEOF();
+    rs->Close();
+    return zamkniety;
+}
+
+bool NumerZajety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT 1 FROM %1 WHERE Indrum = ? AND numer = ?").arg(tabela(t)),
+                               dao::RecordsetType::ForwardOnly, {indrum, numer});
+    const bool jest = !rs->IsEOF();
+    rs->Close();
+    return jest;
+}
+
+void Pokaz(const Odmowa& o) {
+    ui::MsgBox(o.tekst, ui::Buttons::Ok, o.ikona);
+}
+
+QString DokumentZmieniony(const QString& numer) {
+    return QStringLiteral("Dokument nr ") + numer +
+           QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
+}
+
+QString DokumentUsuniety(const QString& numer) {
+    return QStringLiteral("Dokument nr ") + numer + QStringLiteral(" został w międzyczasie usunięty. Zapis zabroniony.");
+}
+
+QString DokumentZamkniety(const QString& numer) {
+    return QStringLiteral("Dokument nr ") + numer + QStringLiteral(" należy do zamkniętego miesiąca. Zapis zabroniony.");
+}
+
+QString NumerNadanyInnemu(const QString& pokazany, const QString& nadany) {
+    return QStringLiteral("Numer ") + pokazany +
+           QStringLiteral(" został w międzyczasie nadany innemu dokumentowi. Dokument zapisano pod numerem ") + nadany +
+           QStringLiteral(".");
+}
+
+}  // namespace definitions
