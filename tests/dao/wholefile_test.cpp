@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -211,6 +212,84 @@ TEST_F(WholeFileTest, ACopyKilledHalfWayLeavesTheDestinationAndTheNextOpenClears
     EXPECT_EQ(modeOf(dir_.file(workCopies(dir_.path()).front())), 0600);
     open(target, {false, false, QStringLiteral("k")})->Close();
     EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
+TEST_F(WholeFileTest, LeftoverWorkCopiesGoAndOnlyFilesNamedAsTheProgramNamesThem) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
+        try {
+            DBEngine::CompactDatabase(path, file(QStringLiteral("kopia.db")), QStringLiteral("k"));
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString kept = file(QStringLiteral("ważne.txt"));
+    QFile(kept).open(QIODevice::WriteOnly);
+    const QStringList lookalikes = {
+        QStringLiteral("kopia.db.work-abc"),
+        QStringLiteral("kopia.db.work-") + hex.left(31),
+        QStringLiteral("kopia.db.work-") + hex.toUpper(),
+        QStringLiteral("kopia.db.work-") + hex + QStringLiteral(".bak"),
+        QStringLiteral(".work-") + hex,
+    };
+    for (const QString& name : lookalikes) QFile(file(name)).open(QIODevice::WriteOnly);
+    const QString link = QStringLiteral("link.db.work-") + hex;
+    ASSERT_TRUE(QFile::link(kept, file(link)));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("folder.db.work-") + hex)));
+
+    DBEngine::RemoveLeftoverWorkCopies(dir_.path());
+    const QStringList left = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : lookalikes) EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(left.contains(link)) << "a link is not a work copy";
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(left.contains(QStringLiteral("folder.db.work-") + hex));
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^kopia\\.db\\.work-[0-9a-f]{32}$"))).size(), 0)
+        << "the killed copy went";
+    EXPECT_EQ(groups(path, QStringLiteral("k")).size(), 2);
+}
+
+TEST_F(WholeFileTest, AWorkCopyThatAnotherProcessIsWritingStays) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    const QString target = file(QStringLiteral("kopia.db"));
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A save-as running now: its copy complete and not yet in place.
+        detail::workCopyHook() = [&](const QString&) {
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+        };
+        try {
+            DBEngine::CompactDatabase(path, target, QStringLiteral("k"));
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+    DBEngine::RemoveLeftoverWorkCopies(dir_.path());
+    EXPECT_EQ(workCopies(dir_.path()).size(), 1) << "the live copy stays";
+    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(groups(target, QStringLiteral("k")).size(), 2);
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 TEST_F(WholeFileTest, BadSourcesGiveTheirNumbersAndTouchNothing) {

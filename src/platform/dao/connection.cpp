@@ -369,13 +369,10 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
 }
 
 // Work copies a killed password change, copy or compaction left behind: they may hold the data
-// without encryption. The database is open now, so no such operation on it is running.
+// without encryption.
 void removeLeftoverCopies(const QString& path) {
     const QFileInfo info(path);
-    const QDir dir = info.absoluteDir();
-    const QStringList leftovers =
-        dir.entryList({info.fileName() + QLatin1String(kWorkCopySuffix) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QString& name : leftovers) QFile::remove(dir.filePath(name));
+    removeLeftoverWorkCopies(info.absolutePath(), info.fileName());
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options, bool lock) {

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -159,25 +163,111 @@ void throughWorkCopy(const QString& source, const QString& destination, const QS
         if (replacing) QFile::setPermissions(work, QFile::permissions(destination));
         putInPlace(work, destination);
     } catch (...) {
-        QFile::remove(work);
+        discardWorkCopy(work);
         throw;
     }
 }
 
 }  // namespace
 
+namespace {
+
+// The work copies this process is writing, each with a descriptor that holds a lock on it until
+// the copy is put in place or discarded: whoever clears leftovers, in any process, leaves a
+// locked copy alone, and a killed process loses its locks with it. Never destroyed, like the
+// database locks, since an operation may still end during the exit.
+struct HeldCopies {
+    std::mutex mutex;
+    QHash<QString, int> fds;
+};
+HeldCopies& held() {
+    static auto* h = new HeldCopies;
+    return *h;
+}
+
+void release(const QString& workCopy) {
+    HeldCopies& h = held();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    const auto it = h.fds.constFind(workCopy);
+    if (it == h.fds.cend()) return;
+#ifdef Q_OS_UNIX
+    ::close(it.value());
+#endif
+    h.fds.erase(it);
+}
+
+#ifdef Q_OS_UNIX
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+#endif
+
+}  // namespace
+
 QString newWorkCopy(const QString& destination) {
     const QFileInfo info(destination);
-    const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
-                         QUuid::createUuid().toString(QUuid::Id128);
+    for (int attempt = 0;; ++attempt) {
+        const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
+                             QUuid::createUuid().toString(QUuid::Id128);
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throwWrite(errno, destination);
-    ::close(fd);
+        const QByteArray native = QFile::encodeName(work);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) throwWrite(errno, destination);
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        // A cleaner may have taken the new file for a leftover between its making and the lock.
+        if (sameFile(fd, native)) {
+            HeldCopies& h = held();
+            std::lock_guard<std::mutex> guard(h.mutex);
+            h.fds.insert(work, fd);
+            return work;
+        }
+        ::close(fd);
+        if (attempt >= 3)
+            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
 #else
-    if (!CreatePrivateFile(work)) throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
+        (void)attempt;
+        if (!CreatePrivateFile(work))
+            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
+        return work;
 #endif
-    return work;
+    }
+}
+
+void discardWorkCopy(const QString& workCopy) {
+    QFile::remove(workCopy);
+    release(workCopy);
+}
+
+void removeLeftoverWorkCopies(const QString& folder, const QString& destinationName) {
+    // Exactly the names newWorkCopy gives: a destination's name, the suffix and 32 hex digits.
+    static const QRegularExpression made(QStringLiteral("^.+\\.work-[0-9a-f]{32}$"));
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
+    const QString prefix = destinationName.isEmpty() ? QStringLiteral("*") : destinationName;
+    const QStringList names = dir.entryList({prefix + QLatin1String(kWorkCopySuffix) + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!made.match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+#ifdef Q_OS_UNIX
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;  // not ours to read, or gone
+        struct stat st {};
+        // Only a plain file that no live operation holds, and still the one under that name.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            sameFile(fd, native))
+            ::unlink(native.constData());
+        ::close(fd);
+#else
+        QFile::remove(path);  // an open file cannot be removed there
+#endif
+    }
 }
 
 void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes) {
@@ -223,6 +313,7 @@ void putInPlace(const QString& workCopy, const QString& destination) {
     const QByteArray to = QFile::encodeName(destination);
     if (::rename(from.constData(), to.constData()) != 0)
         throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku '%1': %2").arg(destination, errnoText()));
+    release(workCopy);
     syncPath(QFileInfo(destination).absolutePath(), true);
 }
 
@@ -236,6 +327,8 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
                                 detail::exportInto(c, work, key);
                             });
 }
+
+void RemoveLeftoverWorkCopies(const QString& folder) { detail::removeLeftoverWorkCopies(folder); }
 
 void CopyDatabase(const QString& source, const QString& destination, const QString& password) {
     detail::throughWorkCopy(source, destination, password,

@@ -247,6 +247,10 @@ std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& pas
 void CompactDatabase(const QString& source, const QString& destination, const QString& password);
 // A byte-for-byte copy (the same key, the same pages); the source must open with `password`.
 void CopyDatabase(const QString& source, const QString& destination, const QString& password);
+// Removes from `folder` the work copies that a killed operation left there (database-sized, and
+// maybe without encryption). A work copy that an operation running now, in any process, is still
+// writing stays: each holds a lock on its copy, which the system drops when the process dies.
+void RemoveLeftoverWorkCopies(const QString& folder);
 // What an integrity check of the database finds (PRAGMA integrity_check and the foreign-key
 // check), one finding per line; empty when it is sound. Throws the open's failures.
 QStringList CheckDatabase(const QString& path, const QString& password);

@@ -137,7 +137,13 @@ QByteArray hashPassword(const QString& password);
 
 // The steps of every whole-file operation (copy.cpp). A new empty owner-only work copy beside
 // `destination`; throws 3027 (read-only folder), 3051 (no such folder) or 3146 (a full disk).
+// It is locked until putInPlace or discardWorkCopy, so that it is never taken for a leftover.
 QString newWorkCopy(const QString& destination);
+// Removes a work copy that will not be put in place, and lets go of it.
+void discardWorkCopy(const QString& workCopy);
+// Removes from `folder` the work copies (of `destinationName` only, when given) that a killed
+// operation left: files named exactly as newWorkCopy names them that no live operation holds.
+void removeLeftoverWorkCopies(const QString& folder, const QString& destinationName = QString());
 // The whole database of `c` exported into the (empty) work copy under `key` (empty: no key);
 // `rebuildIndexes`: every index of the copy built anew from its table.
 void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes = false);

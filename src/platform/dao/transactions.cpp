@@ -95,7 +95,7 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         exportInto(*this, tmp, newPassword);
         finishWorkCopy(tmp, newPassword);
     } catch (...) {
-        QFile::remove(tmp);
+        discardWorkCopy(tmp);
         throw;
     }
     QFile::setPermissions(tmp, QFile::permissions(path));
@@ -107,7 +107,7 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         putInPlace(tmp, path);
     } catch (const DaoError& e) {
         failed = e;
-        QFile::remove(tmp);
+        discardWorkCopy(tmp);
     }
     OpenOptions again;
     again.exclusive = true;
