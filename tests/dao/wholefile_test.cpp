@@ -370,4 +370,73 @@ TEST_F(WholeFileTest, RepairRebuildsADamagedIndexAndReportsWhatItFound) {
     EXPECT_TRUE(DBEngine::RepairDatabase(path, QStringLiteral("k")).isEmpty()) << "a sound file: nothing found";
 }
 
+// Damaged pages, as a failing disk leaves them: a page of an index comes back whole from the
+// table's rows; a page of a table loses its rows, and the repair says which table lost some.
+TEST_F(WholeFileTest, RepairBringsBackWhatItCanReadOfDamagedPages) {
+    const struct {
+        const char* password;
+        const char* damaged;  // the object one of whose pages is overwritten
+        bool rowsLost;
+    } cases[] = {{"", "indeks_nazwy", false}, {"k", "indeks_nazwy", false}, {"", "notatki", true}, {"k", "notatki", true}};
+    const int kRows = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.damaged) + (*c.password ? " encrypted" : " plain"));
+        const QString password = QString::fromLatin1(c.password);
+        const QString path = makeCompany(QStringLiteral("firma %1 %2.db").arg(QLatin1String(c.damaged), password), password);
+        int pageSize = 0, page = 0;
+        {
+            auto db = open(path, {false, false, password});
+            db->Execute(QStringLiteral("CREATE TABLE notatki (id INTEGER PRIMARY KEY, tekst TEXT)"));
+            db->BeginTrans();
+            for (int i = 1; i <= kRows; ++i)
+                db->Execute(QStringLiteral("INSERT INTO notatki (id, tekst) VALUES (?, ?)"),
+                            {i, QString(300, QLatin1Char('a' + i % 26))});
+            db->CommitTrans();
+            db->Execute(QStringLiteral("CREATE INDEX indeks_nazwy ON swgzb (Nazwa)"));
+            pageSize = db->OpenRecordset(QStringLiteral("PRAGMA page_size"))->Get(0).toInt();
+            const int root = db->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                                               RecordsetType::Snapshot, {QString::fromLatin1(c.damaged)})
+                                 ->Get(0)
+                                 .toInt();
+            // The table's pages follow its root (it was filled last before the index): one in
+            // the middle holds rows.
+            page = c.rowsLost ? (root + root + kRows * 300 / pageSize) / 2 : root;
+            db->Close();
+        }
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+            f.write(QByteArray(pageSize, char(0xA5)));
+        }
+        QStringList found;
+        try {
+            found = DBEngine::RepairDatabase(path, password);
+        } catch (const DaoError& e) {
+            FAIL() << e.number << " " << e.description.toStdString();
+        }
+        EXPECT_FALSE(found.isEmpty());
+        EXPECT_TRUE(DBEngine::CheckDatabase(path, password).isEmpty());
+        EXPECT_EQ(groups(path, password).size(), 2);
+        auto db = open(path, {false, true, password});
+        const int rows = db->OpenRecordset(QStringLiteral("SELECT count(*) FROM notatki"))->Get(0).toInt();
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'indeks_nazwy'"))
+                      ->Get(0)
+                      .toInt(),
+                  1)
+            << "the index is there again";
+        db->Close();
+        const QStringList lost = found.filter(QStringLiteral("Tabela notatki"));
+        if (c.rowsLost) {
+            EXPECT_GT(rows, kRows / 2);
+            EXPECT_LT(rows, kRows);
+            ASSERT_EQ(lost.size(), 1) << found.join(u'|').toStdString();
+            EXPECT_TRUE(lost.front().contains(QString::number(rows))) << lost.front().toStdString();
+        } else {
+            EXPECT_EQ(rows, kRows);
+            EXPECT_TRUE(lost.isEmpty()) << found.join(u'|').toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -270,7 +270,7 @@ void removeLeftoverWorkCopies(const QString& folder, const QString& destinationN
     }
 }
 
-void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes) {
+void exportInto(Connection& c, const QString& workCopy, const QString& key) {
     auto detach = [&] { sqlite3_exec(c.db, "DETACH DATABASE zelmor_copy", nullptr, nullptr, nullptr); };
     try {
         sqlite3_stmt* attach = c.prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_copy KEY ?"));
@@ -284,17 +284,6 @@ void exportInto(Connection& c, const QString& workCopy, const QString& key, bool
         const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
         sqlite3_finalize(v);
         c.exec(QStringLiteral("PRAGMA zelmor_copy.user_version = %1").arg(version).toUtf8().constData());
-        if (rebuildIndexes) {
-            // The export copies an index's pages as they are: a damaged one is built anew from its rows.
-            QStringList indexes;
-            sqlite3_stmt* list = c.prepare(QStringLiteral(
-                "SELECT name FROM zelmor_copy.sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
-            while (sqlite3_step(list) == SQLITE_ROW)
-                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-            sqlite3_finalize(list);
-            for (const QString& index : std::as_const(indexes))
-                c.exec(QStringLiteral("REINDEX zelmor_copy.%1").arg(quoteIdentifier(index)).toUtf8().constData());
-        }
         c.exec("DETACH DATABASE zelmor_copy");
     } catch (...) {
         detach();
@@ -381,15 +370,16 @@ QStringList RepairDatabase(const QString& path, const QString& password) {
     }
     // Rows without their parent are the data's, not the file's: a rebuild does not change them.
     if (structure.isEmpty()) return keys;
-    detail::throughWorkCopy(path, path, password, [](detail::Connection& c, const QString& work, const QString& key) {
-        detail::exportInto(c, work, key, true);
+    QStringList lost;
+    detail::throughWorkCopy(path, path, password, [&](detail::Connection& c, const QString& work, const QString& key) {
+        detail::salvageInto(c, work, key, &lost);
     });
     QStringList after, unused;
     check(path, password, &after, &unused);
     if (!after.isEmpty())
         throw DaoError(ErrNotADatabase,
                        QStringLiteral("Baza danych '%1' nadal jest uszkodzona: %2").arg(path, after.join(QStringLiteral("; "))));
-    return structure + keys;
+    return lost + structure + keys;
 }
 
 }  // namespace dao::DBEngine

@@ -255,9 +255,10 @@ void RemoveLeftoverWorkCopies(const QString& folder);
 // check), one finding per line; empty when it is sound. Throws the open's failures.
 QStringList CheckDatabase(const QString& path, const QString& password);
 // Stands in for the engine's repair: checks the file and, when anything was found, rebuilds it
-// in place by compaction (indexes and free pages are made anew) and checks it again. Returns what
-// the first check found; throws 3343 when the rebuilt file is still not sound (the file is then
-// the rebuilt one, which is never worse than the damaged one).
+// in place from what can be read of its tables (indexes and free pages are made anew) and checks
+// it again. Returns, first, one line per table some of whose rows could not be read (they are not
+// in the rebuilt file), then what the first check found; throws 3343 when the rebuilt file is
+// still not sound (the file is then the rebuilt one, which is never worse than the damaged one).
 QStringList RepairDatabase(const QString& path, const QString& password);
 }  // namespace DBEngine
 

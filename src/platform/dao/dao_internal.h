@@ -144,9 +144,12 @@ void discardWorkCopy(const QString& workCopy);
 // Removes from `folder` the work copies (of `destinationName` only, when given) that a killed
 // operation left: files named exactly as newWorkCopy names them that no live operation holds.
 void removeLeftoverWorkCopies(const QString& folder, const QString& destinationName = QString());
-// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key);
-// `rebuildIndexes`: every index of the copy built anew from its table.
-void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes = false);
+// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key).
+void exportInto(Connection& c, const QString& workCopy, const QString& key);
+// What can be read of the damaged database of `c`, table by table from the tables' own pages,
+// written into the (empty) work copy under `key`, its indexes built anew from the rows copied.
+// Appends to `lost` one line per table some of whose rows could not be read.
+void salvageInto(Connection& c, const QString& workCopy, const QString& key, QStringList* lost);
 // The work copy flushed to the disk, the hook called, and the copy checked: it must open with
 // `key` and pass a quick check (3343 otherwise).
 void finishWorkCopy(const QString& workCopy, const QString& key);
