@@ -95,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Copy{"BytesEncrypted", "tajne hasło", DBEngine::CopyDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WholeFileTest, ACopyUnderAnotherKeyTakesTheKeyItIsGivenAndTheHeaderTellsTheForm) {
+    const struct {
+        const char* from;
+        const char* to;
+        DBEngine::FileForm form;
+    } cases[] = {{"", "nowe", DBEngine::FileForm::Encrypted},
+                 {"stare", "nowe", DBEngine::FileForm::Encrypted},
+                 {"stare", "", DBEngine::FileForm::Plain},
+                 {"", "", DBEngine::FileForm::Plain}};
+    for (const auto& c : cases) {
+        const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
+        SCOPED_TRACE(("'" + from + "' -> '" + to + "'").toStdString());
+        const QString source = makeCompany(QStringLiteral("źródło %1 %2.db").arg(from, to), from);
+        EXPECT_EQ(DBEngine::FormOf(source), from.isEmpty() ? DBEngine::FileForm::Plain : DBEngine::FileForm::Encrypted);
+        const QString target = file(QStringLiteral("cel %1 %2.db").arg(from, to));
+        DBEngine::CompactDatabaseAs(source, target, from, to);
+        EXPECT_EQ(DBEngine::FormOf(target), c.form);
+        EXPECT_EQ(groups(target, to), groups(source, from));
+        if (!to.isEmpty()) {
+            EXPECT_EQ(errorOf([&] { groups(target, QStringLiteral("inne")); }), ErrWrongPassword);
+        }
+    }
+    const QString text = file(QStringLiteral("tekst.db"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("To nie jest baza danych.\n");
+    f.close();
+    for (const QString& other : {text, file(QStringLiteral("brak.db"))})
+        EXPECT_EQ(DBEngine::FormOf(other), DBEngine::FileForm::NotADatabase) << other.toStdString();
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
+
 TEST_F(WholeFileTest, AReplacedFileKeepsItsRightsAndACompactionInPlaceWorks) {
     const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("x"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);

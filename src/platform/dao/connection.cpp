@@ -455,3 +455,15 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 }
 
 }  // namespace dao::detail
+
+namespace dao::DBEngine {
+
+FileForm FormOf(const QString& path) {
+    QByteArray head;
+    qint64 size = 0;
+    if (!detail::readHead(path, &head, &size) || size == 0) return FileForm::NotADatabase;
+    if (detail::isPlainSqliteHeader(head)) return FileForm::Plain;
+    return detail::unreadableNumber(path) == ErrWrongPassword ? FileForm::Encrypted : FileForm::NotADatabase;
+}
+
+}  // namespace dao::DBEngine

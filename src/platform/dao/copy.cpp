@@ -140,8 +140,10 @@ void copyBytes(const QString& source, const QString& workCopy) {
 
 // Runs a whole-file operation from `source` to `destination`: both locked for the time of it,
 // the source opened with its password, `write` filling the work copy, then the common finish.
+// `destinationKey`: the key the result is written under; by default the source's.
 template <class Write>
-void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write) {
+void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write,
+                     const std::optional<QString>& destinationKey = std::nullopt) {
     const QFileInfo info(source);
     if (source.isEmpty() || !info.isFile()) throwMissing(source);
     if (destination.isEmpty()) throwMissing(destination);
@@ -153,7 +155,7 @@ void throughWorkCopy(const QString& source, const QString& destination, const QS
     OpenOptions options;
     options.password = password;
     std::shared_ptr<Connection> c = Connection::open(source, options, false);
-    const QString key = c->encrypted ? password : QString();
+    const QString key = destinationKey ? *destinationKey : c->encrypted ? password : QString();
     const QString work = newWorkCopy(destination);
     try {
         write(*c, work, key);
@@ -315,6 +317,14 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
                             [](detail::Connection& c, const QString& work, const QString& key) {
                                 detail::exportInto(c, work, key);
                             });
+}
+
+void CompactDatabaseAs(const QString& source, const QString& destination, const QString& password,
+                       const QString& destinationPassword) {
+    detail::throughWorkCopy(
+        source, destination, password,
+        [](detail::Connection& c, const QString& work, const QString& key) { detail::exportInto(c, work, key); },
+        destinationPassword);
 }
 
 void RemoveLeftoverWorkCopies(const QString& folder) { detail::removeLeftoverWorkCopies(folder); }
