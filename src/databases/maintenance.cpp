@@ -152,6 +152,20 @@ std::unique_ptr<dao::FileLock> wylacznie(const QString& path) {
     }
 }
 
+// Work copies that a killed save-as, backup or compaction left (database-sized, perhaps without
+// encryption) go before a command works in their folder; a command running now in another copy of
+// the program keeps its own.
+void sprzatnij(const QStringList& folders) {
+    QStringList done;
+    for (const QString& folder : folders) {
+        if (folder.isEmpty() || done.contains(folder)) continue;
+        done << folder;
+        dao::DBEngine::RemoveLeftoverWorkCopies(folder);
+    }
+}
+
+QString folderOf(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).absolutePath(); }
+
 QString opisBledu(const std::exception& e) {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e)) return d->description;
     return QString::fromUtf8(e.what());
@@ -196,7 +210,15 @@ QString FolderRoboczyUstal() {
     return folder;
 }
 
+void KopieRoboczeUsun(const QStringList& klucze) {
+    QStringList folders;
+    for (const QString& klucz : klucze)
+        folders << folderOf(core::RegStringRead(keyOf(klucz), QStringLiteral("Folder"), QString()));
+    sprzatnij(folders);
+}
+
 void BaseDefrag(const QString& path, const QString& password, bool force) {
+    sprzatnij({folderOf(path), core::state().FolderRoboczy});
     const QString nazwa = NazwaWyswietlana(path);
     Harmonogram h{keyOf(nazwa), QStringLiteral("Defragmentacja"), {}};
     if (!h.potwierdzony(nazwa, force,
@@ -268,6 +290,7 @@ void BaseDefrag(const QString& path, const QString& password, bool force) {
 }
 
 void BaseArchiw(const QString& path, const QString& password, bool force) {
+    sprzatnij({folderOf(path)});
     const QString nazwa = NazwaWyswietlana(path);
     Harmonogram h{keyOf(nazwa), QStringLiteral("Kopia"), {}};
     if (!h.potwierdzony(nazwa, force,
@@ -285,6 +308,7 @@ void BaseArchiw(const QString& path, const QString& password, bool force) {
         core::StatusText(QString());
         return;
     }
+    sprzatnij({folder});
     BusyPointer busy;
     const QString kopia = inFolder(folder, QStringLiteral("Kopia %1.db").arg(nazwa));
     // The new backup replaces the previous one only once it is whole: no rename to a temporary
@@ -350,6 +374,7 @@ bool TenSamPlik(const QString& a, const QString& b) {
 }
 
 void BaseSaveAs(const QString& path) {
+    sprzatnij({folderOf(path)});
     QString folder, file;
     try {
         core::PathSplit(path, folder, file);
@@ -364,6 +389,7 @@ void BaseSaveAs(const QString& path) {
         const std::optional<QString> chosen = ui::current().file(r);
         if (!chosen || chosen->isEmpty()) return;
         const QString nowa = NazwaPlikuBazy(*chosen);
+        sprzatnij({folderOf(nowa)});
         if (TenSamPlik(nowa, path)) {
             message(QStringLiteral("Nie można zapisać bazy w miejsce istniejącej bazy: %1").arg(path), ui::Icon::Information,
                     QString());
@@ -400,6 +426,7 @@ void BaseSaveAs(const QString& path) {
 }
 
 void BaseReapir(const QString& path) {
+    sprzatnij({folderOf(path)});
     const QString file = fileNameOf(path);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || info.fileName() != file) {
@@ -439,8 +466,10 @@ void BaseReapir(const QString& path) {
 }
 
 void BaseFromArchiw(const QString& path) {
+    sprzatnij({folderOf(path), core::state().FolderRoboczy});
     QString folder, file;
     QString wybrany;
+    bool bazaZaszyfrowana = false, kopiaJawna = false;
     try {
         core::PathSplit(path, folder, file);
         ui::FileRequest r;
@@ -456,6 +485,17 @@ void BaseFromArchiw(const QString& path) {
         if (TenSamPlik(wybrany, path)) {
             message(QStringLiteral("Baza archiwalna nie może być aktualną wersją bazy: %1").arg(path), ui::Icon::Information,
                     QString());
+            return;
+        }
+        // A plain file opens with any password: only the headers tell whether the two agree.
+        bazaZaszyfrowana = dao::DBEngine::FormOf(path) == dao::DBEngine::FileForm::Encrypted;
+        kopiaJawna = dao::DBEngine::FormOf(wybrany) == dao::DBEngine::FileForm::Plain;
+        if (!bazaZaszyfrowana && dao::DBEngine::FormOf(wybrany) == dao::DBEngine::FileForm::Encrypted) {
+            message(QStringLiteral("Kopia: %1 jest zabezpieczona hasłem, a baza: %2 nie. Kopii zabezpieczonej hasłem nie "
+                                   "można odtworzyć w miejsce bazy bez hasła. Zabezpiecz najpierw bazę hasłem kopii "
+                                   "(Menu Baza, polecenie Właściwości, zakładka Zabezpieczenia) i odtwórz kopię ponownie.")
+                        .arg(wybrany, path),
+                    ui::Icon::Warning, kKomunikat);
             return;
         }
     } catch (const std::exception& e) {
@@ -485,10 +525,12 @@ void BaseFromArchiw(const QString& path) {
                     ui::Icon::Warning, kKomunikat);
             return;
         }
-        // The copy of the current version never lands on the backup being restored.
-        QString kopia = inFolder(robocze, file);
-        if (TenSamPlik(kopia, wybrany))
-            kopia = inFolder(robocze, NazwaWyswietlana(path) + QStringLiteral(" przed odtworzeniem.db"));
+        // The current version is kept under a name of its own: in the database's own folder its
+        // file name would be the database itself, and it must never land on the backup either.
+        const QString nazwa = NazwaWyswietlana(path) + QStringLiteral(" przed odtworzeniem");
+        QString kopia = inFolder(robocze, nazwa + QStringLiteral(".db"));
+        for (int n = 2; TenSamPlik(kopia, wybrany) || TenSamPlik(kopia, path); ++n)
+            kopia = inFolder(robocze, QStringLiteral("%1 (%2).db").arg(nazwa).arg(n));
         std::unique_ptr<dao::FileLock> lock = wylacznie(path);
         try {
             if (!lock) throw dao::DaoError(dao::ErrFileInUse, QStringLiteral("Plik '%1' jest już używany przez innego użytkownika.").arg(path));
@@ -501,7 +543,11 @@ void BaseFromArchiw(const QString& path) {
         bool wMiejscu = false;
         try {
             // A backup that is no database or has another key fails here, with the file untouched.
-            dao::DBEngine::CopyDatabase(wybrany, path, w.password);
+            // A backup without a password over a database with one takes the database's password.
+            if (bazaZaszyfrowana && kopiaJawna)
+                dao::DBEngine::CompactDatabaseAs(wybrany, path, QString(), w.password);
+            else
+                dao::DBEngine::CopyDatabase(wybrany, path, w.password);
             wMiejscu = true;
             otworzProbnie(path, w.password);
         } catch (const std::exception& e) {
@@ -539,6 +585,7 @@ bool BaseRename(const QString& path, const QString& oldName, const QString& newN
     }
     QString folder, file;
     core::PathSplit(path, folder, file);
+    sprzatnij({folderOf(path), FolderRoboczyUstal()});
     const QString nowa = inFolder(folder, newName + QStringLiteral(".db"));
     const QString przed = inFolder(FolderRoboczyUstal(), oldName + QStringLiteral(" przed zmianą nazwy.db"));
     QFile::remove(przed);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace databases {
 
@@ -30,6 +31,11 @@ bool BaseRename(const QString& path, const QString& oldName, const QString& newN
 bool NazwaPlikuPoprawna(const QString& name);
 inline const QString kNazwaBazyBledna = QStringLiteral(
     "Nazwa bazy danych nie może zawierać znaków / \\ ani znaków sterujących i nie może być nazwą \".\" ani \"..\".");
+
+// Removes the work copies that killed commands left beside the registered databases (`klucze`:
+// the names of their keys under "Bazy danych"); run at the program's start. A work copy that a
+// command running now in another copy of the program is writing stays.
+void KopieRoboczeUsun(const QStringList& klucze);
 
 // The parts the commands share, open to tests.
 // A moment as the schedule stores it ("dd.MM.yyyy HH:mm:ss") and the date read back from such a

@@ -10,6 +10,7 @@
 #include "core/widgetShell.h"
 #include "databases/bazylista.h"
 #include "databases/host.h"
+#include "databases/maintenance.h"
 #include "databases/rights.h"
 #include "databases/state.h"
 #include "core/step.h"
@@ -63,6 +64,7 @@ bool Main(const StartupWindows& windows) {
         QStringList klucze;
         if (!core::RegKeyEnum(BazyDanychKlucz(), klucze)) return;
         state().BazyKlucze = klucze;
+        core::Step([&] { KopieRoboczeUsun(klucze); });
         if (BazySelektor* cmb = host().Selektor()) listed = BazyListaOdczyt(*cmb);
     });
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -93,6 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Copy{"BytesPlain", "", DBEngine::CopyDatabase},
                       Copy{"BytesEncrypted", "tajne hasło", DBEngine::CopyDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WholeFileTest, ACopyUnderAnotherKeyTakesTheKeyItIsGivenAndTheHeaderTellsTheForm) {
+    const struct {
+        const char* from;
+        const char* to;
+        DBEngine::FileForm form;
+    } cases[] = {{"", "nowe", DBEngine::FileForm::Encrypted},
+                 {"stare", "nowe", DBEngine::FileForm::Encrypted},
+                 {"stare", "", DBEngine::FileForm::Plain},
+                 {"", "", DBEngine::FileForm::Plain}};
+    for (const auto& c : cases) {
+        const QString from = QString::fromUtf8(c.from), to = QString::fromUtf8(c.to);
+        SCOPED_TRACE(("'" + from + "' -> '" + to + "'").toStdString());
+        const QString source = makeCompany(QStringLiteral("źródło %1 %2.db").arg(from, to), from);
+        EXPECT_EQ(DBEngine::FormOf(source), from.isEmpty() ? DBEngine::FileForm::Plain : DBEngine::FileForm::Encrypted);
+        const QString target = file(QStringLiteral("cel %1 %2.db").arg(from, to));
+        DBEngine::CompactDatabaseAs(source, target, from, to);
+        EXPECT_EQ(DBEngine::FormOf(target), c.form);
+        EXPECT_EQ(groups(target, to), groups(source, from));
+        if (!to.isEmpty()) {
+            EXPECT_EQ(errorOf([&] { groups(target, QStringLiteral("inne")); }), ErrWrongPassword);
+        }
+    }
+    const QString text = file(QStringLiteral("tekst.db"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("To nie jest baza danych.\n");
+    f.close();
+    for (const QString& other : {text, file(QStringLiteral("brak.db"))})
+        EXPECT_EQ(DBEngine::FormOf(other), DBEngine::FileForm::NotADatabase) << other.toStdString();
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+}
 
 TEST_F(WholeFileTest, AReplacedFileKeepsItsRightsAndACompactionInPlaceWorks) {
     const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("x"));
@@ -213,6 +246,84 @@ TEST_F(WholeFileTest, ACopyKilledHalfWayLeavesTheDestinationAndTheNextOpenClears
     EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
 }
 
+TEST_F(WholeFileTest, LeftoverWorkCopiesGoAndOnlyFilesNamedAsTheProgramNamesThem) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
+        try {
+            DBEngine::CompactDatabase(path, file(QStringLiteral("kopia.db")), QStringLiteral("k"));
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString kept = file(QStringLiteral("ważne.txt"));
+    QFile(kept).open(QIODevice::WriteOnly);
+    const QStringList lookalikes = {
+        QStringLiteral("kopia.db.work-abc"),
+        QStringLiteral("kopia.db.work-") + hex.left(31),
+        QStringLiteral("kopia.db.work-") + hex.toUpper(),
+        QStringLiteral("kopia.db.work-") + hex + QStringLiteral(".bak"),
+        QStringLiteral(".work-") + hex,
+    };
+    for (const QString& name : lookalikes) QFile(file(name)).open(QIODevice::WriteOnly);
+    const QString link = QStringLiteral("link.db.work-") + hex;
+    ASSERT_TRUE(QFile::link(kept, file(link)));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("folder.db.work-") + hex)));
+
+    DBEngine::RemoveLeftoverWorkCopies(dir_.path());
+    const QStringList left = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : lookalikes) EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(left.contains(link)) << "a link is not a work copy";
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(left.contains(QStringLiteral("folder.db.work-") + hex));
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^kopia\\.db\\.work-[0-9a-f]{32}$"))).size(), 0)
+        << "the killed copy went";
+    EXPECT_EQ(groups(path, QStringLiteral("k")).size(), 2);
+}
+
+TEST_F(WholeFileTest, AWorkCopyThatAnotherProcessIsWritingStays) {
+    const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
+    const QString target = file(QStringLiteral("kopia.db"));
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A save-as running now: its copy complete and not yet in place.
+        detail::workCopyHook() = [&](const QString&) {
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(4);
+        };
+        try {
+            DBEngine::CompactDatabase(path, target, QStringLiteral("k"));
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+    DBEngine::RemoveLeftoverWorkCopies(dir_.path());
+    EXPECT_EQ(workCopies(dir_.path()).size(), 1) << "the live copy stays";
+    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(groups(target, QStringLiteral("k")).size(), 2);
+    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+}
+
 TEST_F(WholeFileTest, BadSourcesGiveTheirNumbersAndTouchNothing) {
     const QString target = makeCompany(QStringLiteral("cel.db"), QStringLiteral("k"));
     const QByteArray before = bytes(target);
@@ -289,6 +400,75 @@ TEST_F(WholeFileTest, RepairRebuildsADamagedIndexAndReportsWhatItFound) {
     EXPECT_TRUE(DBEngine::CheckDatabase(path, QStringLiteral("k")).isEmpty());
     EXPECT_EQ(groups(path, QStringLiteral("k")).size(), 2);
     EXPECT_TRUE(DBEngine::RepairDatabase(path, QStringLiteral("k")).isEmpty()) << "a sound file: nothing found";
+}
+
+// Damaged pages, as a failing disk leaves them: a page of an index comes back whole from the
+// table's rows; a page of a table loses its rows, and the repair says which table lost some.
+TEST_F(WholeFileTest, RepairBringsBackWhatItCanReadOfDamagedPages) {
+    const struct {
+        const char* password;
+        const char* damaged;  // the object one of whose pages is overwritten
+        bool rowsLost;
+    } cases[] = {{"", "indeks_nazwy", false}, {"k", "indeks_nazwy", false}, {"", "notatki", true}, {"k", "notatki", true}};
+    const int kRows = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.damaged) + (*c.password ? " encrypted" : " plain"));
+        const QString password = QString::fromLatin1(c.password);
+        const QString path = makeCompany(QStringLiteral("firma %1 %2.db").arg(QLatin1String(c.damaged), password), password);
+        int pageSize = 0, page = 0;
+        {
+            auto db = open(path, {false, false, password});
+            db->Execute(QStringLiteral("CREATE TABLE notatki (id INTEGER PRIMARY KEY, tekst TEXT)"));
+            db->BeginTrans();
+            for (int i = 1; i <= kRows; ++i)
+                db->Execute(QStringLiteral("INSERT INTO notatki (id, tekst) VALUES (?, ?)"),
+                            {i, QString(300, QLatin1Char('a' + i % 26))});
+            db->CommitTrans();
+            db->Execute(QStringLiteral("CREATE INDEX indeks_nazwy ON swgzb (Nazwa)"));
+            pageSize = db->OpenRecordset(QStringLiteral("PRAGMA page_size"))->Get(0).toInt();
+            const int root = db->OpenRecordset(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                                               RecordsetType::Snapshot, {QString::fromLatin1(c.damaged)})
+                                 ->Get(0)
+                                 .toInt();
+            // The table's pages follow its root (it was filled last before the index): one in
+            // the middle holds rows.
+            page = c.rowsLost ? (root + root + kRows * 300 / pageSize) / 2 : root;
+            db->Close();
+        }
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+            f.write(QByteArray(pageSize, char(0xA5)));
+        }
+        QStringList found;
+        try {
+            found = DBEngine::RepairDatabase(path, password);
+        } catch (const DaoError& e) {
+            FAIL() << e.number << " " << e.description.toStdString();
+        }
+        EXPECT_FALSE(found.isEmpty());
+        EXPECT_TRUE(DBEngine::CheckDatabase(path, password).isEmpty());
+        EXPECT_EQ(groups(path, password).size(), 2);
+        auto db = open(path, {false, true, password});
+        const int rows = db->OpenRecordset(QStringLiteral("SELECT count(*) FROM notatki"))->Get(0).toInt();
+        EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'indeks_nazwy'"))
+                      ->Get(0)
+                      .toInt(),
+                  1)
+            << "the index is there again";
+        db->Close();
+        const QStringList lost = found.filter(QStringLiteral("Tabela notatki"));
+        if (c.rowsLost) {
+            EXPECT_GT(rows, kRows / 2);
+            EXPECT_LT(rows, kRows);
+            ASSERT_EQ(lost.size(), 1) << found.join(u'|').toStdString();
+            EXPECT_TRUE(lost.front().contains(QString::number(rows))) << lost.front().toStdString();
+        } else {
+            EXPECT_EQ(rows, kRows);
+            EXPECT_TRUE(lost.isEmpty()) << found.join(u'|').toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace databases;
 
@@ -77,6 +78,19 @@ TEST_F(MainTest, AFirstStartShowsTheMainWindowWithoutDatabaseCommands) {
     EXPECT_EQ(frame_->panelText(1), QStringLiteral("Brak otwartej bazy danych. Otwórz bazę: Baza → Otwórz…"));
     EXPECT_TRUE(splash_.isNull() || !splash_->isVisible());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MainTest, TheStartClearsTheWorkCopiesKilledCommandsLeftBesideTheRegisteredDatabases) {
+    const QString path = database(QStringLiteral("firma.db"));
+    registerDatabase(QStringLiteral("Firma"), path, false);
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QStringList left = {path + QStringLiteral(".work-") + hex, dir_.file(QStringLiteral("kopia.db.work-") + hex)};
+    const QString other = dir_.file(QStringLiteral("kopia.db.work-") + hex + QStringLiteral(".txt"));
+    for (const QString& f : left + QStringList{other}) ASSERT_TRUE(QFile(f).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(start());
+    for (const QString& f : left) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST_F(MainTest, TheDemoDatabaseOpensWithItsAdministratorRegisterAndMonth) {

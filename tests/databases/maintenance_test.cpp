@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 using namespace databases;
@@ -94,15 +96,22 @@ protected:
         responder_->setNow(now_);
     }
     // The database listed, selected and open, as after start-up.
-    void connected() {
+    void connected(const QString& password = kHaslo) {
         frame_->cmbBaza->AddEntry(path_, QStringLiteral("Firma Ąś"));
         BazaWpis w;
         w.name = QStringLiteral("Firma Ąś");
         w.path = path_;
-        w.password = kHaslo;
+        w.password = password;
         state().BazyLista.append(w);
         frame_->setBazaValue(path_, false);
-        ASSERT_TRUE(core::BaseConnect(path_, kHaslo));
+        ASSERT_TRUE(core::BaseConnect(path_, password));
+    }
+    // A backup of the database in `folder` under `name`, with its own marker and key.
+    QString backup(const QString& folder, const QString& name, const QString& password = kHaslo) {
+        const QString kopia = QDir(folder).filePath(name);
+        dao::DBEngine::CompactDatabaseAs(path_, kopia, kHaslo, password);
+        exec(kopia, QStringLiteral("UPDATE dbpar SET Wartosc = 'z kopii' WHERE Indpar = 'Znacznik'"), {}, password);
+        return kopia;
     }
     void schedule(const QString& prefix, const QString& on, const QString& confirm, const QString& days) {
         core::RegStringSave(key_, prefix, on);
@@ -237,8 +246,98 @@ TEST_F(MaintenanceTest, RestoreReplacesTheDatabaseByTheBackupAndKeepsTheCurrentV
     BaseFromArchiw(path_);
     EXPECT_TRUE(responder_->messages().front().text.contains(QStringLiteral("zostanie zastąpiona kopią: ") + kopia));
     EXPECT_EQ(marker(path_), QStringLiteral("z kopii"));
-    EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś.db"))), QStringLiteral("oryginał"));
+    EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś przed odtworzeniem.db"))), QStringLiteral("oryginał"));
     EXPECT_TRUE(session::state().BazaPolaczona);
+}
+
+TEST_F(MaintenanceTest, TheCurrentVersionKeptByARestoreIsNeverTheDatabaseNorTheBackup) {
+    const struct {
+        QString work, backupFolder, backupName, kept;
+    } cases[] = {
+        // The work folder is the database's own: the copy under the database's name would be the
+        // database itself, overwritten by the backup next.
+        {dir_.path(), archive_, QStringLiteral("Kopia Firma Ąś.db"), QStringLiteral("Firma Ąś przed odtworzeniem.db")},
+        // The backup chosen is the version an earlier restore kept.
+        {work_, work_, QStringLiteral("Firma Ąś przed odtworzeniem.db"), QStringLiteral("Firma Ąś przed odtworzeniem (2).db")},
+    };
+    connected();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept.toStdString());
+        core::state().FolderRoboczy = c.work;
+        core::BaseDisconnect();
+        exec(path_, QStringLiteral("UPDATE dbpar SET Wartosc = 'oryginał' WHERE Indpar = 'Znacznik'"), {}, kHaslo);
+        const QString kopia = backup(c.backupFolder, c.backupName);
+        ASSERT_TRUE(core::BaseConnect(path_, kHaslo));
+        responder_->queueFile(kopia);
+        responder_->queueMessage(ui::Answer::Yes);
+        BaseFromArchiw(path_);
+        EXPECT_EQ(marker(path_), QStringLiteral("z kopii"));
+        EXPECT_EQ(marker(QDir(c.work).filePath(c.kept)), QStringLiteral("oryginał")) << "the current version is kept";
+        EXPECT_EQ(marker(kopia), QStringLiteral("z kopii")) << "the backup is as it was";
+        EXPECT_TRUE(session::state().BazaPolaczona);
+    }
+}
+
+TEST_F(MaintenanceTest, ABackupWithoutAPasswordRestoredOverADatabaseWithOneTakesItsPassword) {
+    const QString kopia = backup(archive_, QStringLiteral("Kopia Firma Ąś.db"), QString());
+    ASSERT_EQ(dao::DBEngine::FormOf(kopia), dao::DBEngine::FileForm::Plain);
+    connected();
+    responder_->queueFile(kopia);
+    responder_->queueMessage(ui::Answer::Yes);
+    BaseFromArchiw(path_);
+    EXPECT_TRUE(session::state().BazaPolaczona);
+    core::BaseDisconnect();
+    EXPECT_EQ(dao::DBEngine::FormOf(path_), dao::DBEngine::FileForm::Encrypted) << "still encrypted";
+    EXPECT_EQ(marker(path_), QStringLiteral("z kopii"));
+    EXPECT_THROW(marker(path_, QStringLiteral("inne")), dao::DaoError) << "only the database's password opens it";
+    EXPECT_EQ(dao::DBEngine::FormOf(kopia), dao::DBEngine::FileForm::Plain) << "the backup is as it was";
+}
+
+TEST_F(MaintenanceTest, ABackupWithAPasswordIsNotRestoredOverADatabaseWithoutOne) {
+    const QString kopia = backup(archive_, QStringLiteral("Kopia Firma Ąś.db"), kHaslo);
+    dao::DBEngine::CompactDatabaseAs(path_, path_, kHaslo, QString());
+    const QByteArray before = bytes(path_);
+    connected(QString());
+    responder_->queueFile(kopia);
+    BaseFromArchiw(path_);
+    ASSERT_EQ(messageTexts().size(), 1) << "refused before any question";
+    EXPECT_EQ(messageTexts().front(),
+              QStringLiteral("Kopia: %1 jest zabezpieczona hasłem, a baza: %2 nie. Kopii zabezpieczonej hasłem nie można "
+                             "odtworzyć w miejsce bazy bez hasła. Zabezpiecz najpierw bazę hasłem kopii (Menu Baza, "
+                             "polecenie Właściwości, zakładka Zabezpieczenia) i odtwórz kopię ponownie.")
+                  .arg(kopia, path_));
+    EXPECT_TRUE(session::state().BazaPolaczona) << "nothing was closed";
+    core::BaseDisconnect();
+    EXPECT_EQ(bytes(path_), before);
+    EXPECT_EQ(marker(path_, QString()), QStringLiteral("oryginał"));
+}
+
+TEST_F(MaintenanceTest, EveryCommandFirstClearsTheWorkCopiesKilledCommandsLeftInItsFolders) {
+    core::RegStringSave(key_, QStringLiteral("Kopia folder"), archive_);
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const struct {
+        const char* command;
+        QString folder;
+        std::function<void()> run;
+    } cases[] = {
+        {"BaseDefrag", dir_.path(), [&] { responder_->queueMessage(ui::Answer::No); BaseDefrag(path_, kHaslo, true); }},
+        {"BaseDefrag", work_, [&] { responder_->queueMessage(ui::Answer::No); BaseDefrag(path_, kHaslo, true); }},
+        {"BaseArchiw", dir_.path(), [&] { responder_->queueMessage(ui::Answer::No); BaseArchiw(path_, kHaslo, true); }},
+        {"BaseArchiw", archive_, [&] { responder_->queueMessage(ui::Answer::Yes); BaseArchiw(path_, kHaslo, true); }},
+        {"BaseSaveAs", dir_.path(), [&] { responder_->queueFile(std::nullopt); BaseSaveAs(path_); }},
+        {"BaseReapir", dir_.path(), [&] { responder_->queueMessage(ui::Answer::No); BaseReapir(path_); }},
+        {"BaseFromArchiw", work_, [&] { responder_->queueFile(std::nullopt); BaseFromArchiw(path_); }},
+    };
+    for (const auto& c : cases) {
+        const QString left = QDir(c.folder).filePath(QStringLiteral("Kopia Firma Ąś.db.work-") + hex);
+        const QString other = QDir(c.folder).filePath(QStringLiteral("Kopia Firma Ąś.db.work-nie-moja"));
+        for (const QString& f : {left, other}) ASSERT_TRUE(QFile(f).open(QIODevice::WriteOnly));
+        c.run();
+        EXPECT_FALSE(QFileInfo::exists(left)) << c.command << " in " << c.folder.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(other)) << c.command << ": only names the program gives its work copies";
+        QFile::remove(other);
+    }
+    EXPECT_EQ(marker(path_), QStringLiteral("oryginał"));
 }
 
 TEST_F(MaintenanceTest, ABackupThatIsNoDatabaseOrHasAnotherKeyLeavesTheDatabaseAsItWas) {

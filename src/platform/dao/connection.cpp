@@ -373,13 +373,10 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
 }
 
 // Work copies a killed password change, copy or compaction left behind: they may hold the data
-// without encryption. The database is open now, so no such operation on it is running.
+// without encryption.
 void removeLeftoverCopies(const QString& path) {
     const QFileInfo info(path);
-    const QDir dir = info.absoluteDir();
-    const QStringList leftovers =
-        dir.entryList({info.fileName() + QLatin1String(kWorkCopySuffix) + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QString& name : leftovers) QFile::remove(dir.filePath(name));
+    removeLeftoverWorkCopies(info.absolutePath(), info.fileName());
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options, bool lock) {
@@ -462,3 +459,15 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 }
 
 }  // namespace dao::detail
+
+namespace dao::DBEngine {
+
+FileForm FormOf(const QString& path) {
+    QByteArray head;
+    qint64 size = 0;
+    if (!detail::readHead(path, &head, &size) || size == 0) return FileForm::NotADatabase;
+    if (detail::isPlainSqliteHeader(head)) return FileForm::Plain;
+    return detail::unreadableNumber(path) == ErrWrongPassword ? FileForm::Encrypted : FileForm::NotADatabase;
+}
+
+}  // namespace dao::DBEngine

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -136,8 +140,10 @@ void copyBytes(const QString& source, const QString& workCopy) {
 
 // Runs a whole-file operation from `source` to `destination`: both locked for the time of it,
 // the source opened with its password, `write` filling the work copy, then the common finish.
+// `destinationKey`: the key the result is written under; by default the source's.
 template <class Write>
-void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write) {
+void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write,
+                     const std::optional<QString>& destinationKey = std::nullopt) {
     const QFileInfo info(source);
     if (source.isEmpty() || !info.isFile()) throwMissing(source);
     if (destination.isEmpty()) throwMissing(destination);
@@ -149,7 +155,7 @@ void throughWorkCopy(const QString& source, const QString& destination, const QS
     OpenOptions options;
     options.password = password;
     std::shared_ptr<Connection> c = Connection::open(source, options, false);
-    const QString key = c->encrypted ? password : QString();
+    const QString key = destinationKey ? *destinationKey : c->encrypted ? password : QString();
     const QString work = newWorkCopy(destination);
     try {
         write(*c, work, key);
@@ -159,28 +165,114 @@ void throughWorkCopy(const QString& source, const QString& destination, const QS
         if (replacing) QFile::setPermissions(work, QFile::permissions(destination));
         putInPlace(work, destination);
     } catch (...) {
-        QFile::remove(work);
+        discardWorkCopy(work);
         throw;
     }
 }
 
 }  // namespace
 
-QString newWorkCopy(const QString& destination) {
-    const QFileInfo info(destination);
-    const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
-                         QUuid::createUuid().toString(QUuid::Id128);
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throwWrite(errno, destination);
-    ::close(fd);
-#else
-    if (!CreatePrivateFile(work)) throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
-#endif
-    return work;
+namespace {
+
+// The work copies this process is writing, each with a descriptor that holds a lock on it until
+// the copy is put in place or discarded: whoever clears leftovers, in any process, leaves a
+// locked copy alone, and a killed process loses its locks with it. Never destroyed, like the
+// database locks, since an operation may still end during the exit.
+struct HeldCopies {
+    std::mutex mutex;
+    QHash<QString, int> fds;
+};
+HeldCopies& held() {
+    static auto* h = new HeldCopies;
+    return *h;
 }
 
-void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes) {
+void release(const QString& workCopy) {
+    HeldCopies& h = held();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    const auto it = h.fds.constFind(workCopy);
+    if (it == h.fds.cend()) return;
+#ifdef Q_OS_UNIX
+    ::close(it.value());
+#endif
+    h.fds.erase(it);
+}
+
+#ifdef Q_OS_UNIX
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+#endif
+
+}  // namespace
+
+QString newWorkCopy(const QString& destination) {
+    const QFileInfo info(destination);
+    for (int attempt = 0;; ++attempt) {
+        const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
+                             QUuid::createUuid().toString(QUuid::Id128);
+#ifdef Q_OS_UNIX
+        const QByteArray native = QFile::encodeName(work);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) throwWrite(errno, destination);
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        // A cleaner may have taken the new file for a leftover between its making and the lock.
+        if (sameFile(fd, native)) {
+            HeldCopies& h = held();
+            std::lock_guard<std::mutex> guard(h.mutex);
+            h.fds.insert(work, fd);
+            return work;
+        }
+        ::close(fd);
+        if (attempt >= 3)
+            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
+#else
+        (void)attempt;
+        if (!CreatePrivateFile(work))
+            throw DaoError(ErrCannotOpen, QStringLiteral("Nie można utworzyć pliku '%1'.").arg(work));
+        return work;
+#endif
+    }
+}
+
+void discardWorkCopy(const QString& workCopy) {
+    QFile::remove(workCopy);
+    release(workCopy);
+}
+
+void removeLeftoverWorkCopies(const QString& folder, const QString& destinationName) {
+    // Exactly the names newWorkCopy gives: a destination's name, the suffix and 32 hex digits.
+    static const QRegularExpression made(QStringLiteral("^.+\\.work-[0-9a-f]{32}$"));
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
+    const QString prefix = destinationName.isEmpty() ? QStringLiteral("*") : destinationName;
+    const QStringList names = dir.entryList({prefix + QLatin1String(kWorkCopySuffix) + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!made.match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+#ifdef Q_OS_UNIX
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;  // not ours to read, or gone
+        struct stat st {};
+        // Only a plain file that no live operation holds, and still the one under that name.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            sameFile(fd, native))
+            ::unlink(native.constData());
+        ::close(fd);
+#else
+        QFile::remove(path);  // an open file cannot be removed there
+#endif
+    }
+}
+
+void exportInto(Connection& c, const QString& workCopy, const QString& key) {
     auto detach = [&] { sqlite3_exec(c.db, "DETACH DATABASE zelmor_copy", nullptr, nullptr, nullptr); };
     try {
         sqlite3_stmt* attach = c.prepare(QStringLiteral("ATTACH DATABASE ? AS zelmor_copy KEY ?"));
@@ -194,17 +286,6 @@ void exportInto(Connection& c, const QString& workCopy, const QString& key, bool
         const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
         sqlite3_finalize(v);
         c.exec(QStringLiteral("PRAGMA zelmor_copy.user_version = %1").arg(version).toUtf8().constData());
-        if (rebuildIndexes) {
-            // The export copies an index's pages as they are: a damaged one is built anew from its rows.
-            QStringList indexes;
-            sqlite3_stmt* list = c.prepare(QStringLiteral(
-                "SELECT name FROM zelmor_copy.sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
-            while (sqlite3_step(list) == SQLITE_ROW)
-                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-            sqlite3_finalize(list);
-            for (const QString& index : std::as_const(indexes))
-                c.exec(QStringLiteral("REINDEX zelmor_copy.%1").arg(quoteIdentifier(index)).toUtf8().constData());
-        }
         c.exec("DETACH DATABASE zelmor_copy");
     } catch (...) {
         detach();
@@ -223,6 +304,7 @@ void putInPlace(const QString& workCopy, const QString& destination) {
     const QByteArray to = QFile::encodeName(destination);
     if (::rename(from.constData(), to.constData()) != 0)
         throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku '%1': %2").arg(destination, errnoText()));
+    release(workCopy);
     syncPath(QFileInfo(destination).absolutePath(), true);
 }
 
@@ -236,6 +318,16 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
                                 detail::exportInto(c, work, key);
                             });
 }
+
+void CompactDatabaseAs(const QString& source, const QString& destination, const QString& password,
+                       const QString& destinationPassword) {
+    detail::throughWorkCopy(
+        source, destination, password,
+        [](detail::Connection& c, const QString& work, const QString& key) { detail::exportInto(c, work, key); },
+        destinationPassword);
+}
+
+void RemoveLeftoverWorkCopies(const QString& folder) { detail::removeLeftoverWorkCopies(folder); }
 
 void CopyDatabase(const QString& source, const QString& destination, const QString& password) {
     detail::throughWorkCopy(source, destination, password,
@@ -288,15 +380,16 @@ QStringList RepairDatabase(const QString& path, const QString& password) {
     }
     // Rows without their parent are the data's, not the file's: a rebuild does not change them.
     if (structure.isEmpty()) return keys;
-    detail::throughWorkCopy(path, path, password, [](detail::Connection& c, const QString& work, const QString& key) {
-        detail::exportInto(c, work, key, true);
+    QStringList lost;
+    detail::throughWorkCopy(path, path, password, [&](detail::Connection& c, const QString& work, const QString& key) {
+        detail::salvageInto(c, work, key, &lost);
     });
     QStringList after, unused;
     check(path, password, &after, &unused);
     if (!after.isEmpty())
         throw DaoError(ErrNotADatabase,
                        QStringLiteral("Baza danych '%1' nadal jest uszkodzona: %2").arg(path, after.join(QStringLiteral("; "))));
-    return structure + keys;
+    return lost + structure + keys;
 }
 
 }  // namespace dao::DBEngine

@@ -245,15 +245,29 @@ std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& pas
 // A compacted copy: the engine's export into a new file, with the source's key (none for a plain
 // source) and the program's collation.
 void CompactDatabase(const QString& source, const QString& destination, const QString& password);
+// The same, written under `destinationPassword` (empty: without encryption) whatever the
+// source's key: a file taken over from elsewhere gets the key of the database it replaces.
+void CompactDatabaseAs(const QString& source, const QString& destination, const QString& password,
+                       const QString& destinationPassword);
 // A byte-for-byte copy (the same key, the same pages); the source must open with `password`.
 void CopyDatabase(const QString& source, const QString& destination, const QString& password);
+// What a file is by its first bytes: a database without encryption (SQLite's own header), one
+// with encryption (whole pages of what looks random), or neither (missing, empty, text...). A
+// plain file opens whatever password is given, so only its header tells it from an encrypted one.
+enum class FileForm { NotADatabase, Plain, Encrypted };
+FileForm FormOf(const QString& path);
+// Removes from `folder` the work copies that a killed operation left there (database-sized, and
+// maybe without encryption). A work copy that an operation running now, in any process, is still
+// writing stays: each holds a lock on its copy, which the system drops when the process dies.
+void RemoveLeftoverWorkCopies(const QString& folder);
 // What an integrity check of the database finds (PRAGMA integrity_check and the foreign-key
 // check), one finding per line; empty when it is sound. Throws the open's failures.
 QStringList CheckDatabase(const QString& path, const QString& password);
 // Stands in for the engine's repair: checks the file and, when anything was found, rebuilds it
-// in place by compaction (indexes and free pages are made anew) and checks it again. Returns what
-// the first check found; throws 3343 when the rebuilt file is still not sound (the file is then
-// the rebuilt one, which is never worse than the damaged one).
+// in place from what can be read of its tables (indexes and free pages are made anew) and checks
+// it again. Returns, first, one line per table some of whose rows could not be read (they are not
+// in the rebuilt file), then what the first check found; throws 3343 when the rebuilt file is
+// still not sound (the file is then the rebuilt one, which is never worse than the damaged one).
 QStringList RepairDatabase(const QString& path, const QString& password);
 }  // namespace DBEngine
 

@@ -142,10 +142,19 @@ QByteArray hashPassword(const QString& password);
 
 // The steps of every whole-file operation (copy.cpp). A new empty owner-only work copy beside
 // `destination`; throws 3027 (read-only folder), 3051 (no such folder) or 3146 (a full disk).
+// It is locked until putInPlace or discardWorkCopy, so that it is never taken for a leftover.
 QString newWorkCopy(const QString& destination);
-// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key);
-// `rebuildIndexes`: every index of the copy built anew from its table.
-void exportInto(Connection& c, const QString& workCopy, const QString& key, bool rebuildIndexes = false);
+// Removes a work copy that will not be put in place, and lets go of it.
+void discardWorkCopy(const QString& workCopy);
+// Removes from `folder` the work copies (of `destinationName` only, when given) that a killed
+// operation left: files named exactly as newWorkCopy names them that no live operation holds.
+void removeLeftoverWorkCopies(const QString& folder, const QString& destinationName = QString());
+// The whole database of `c` exported into the (empty) work copy under `key` (empty: no key).
+void exportInto(Connection& c, const QString& workCopy, const QString& key);
+// What can be read of the damaged database of `c`, table by table from the tables' own pages,
+// written into the (empty) work copy under `key`, its indexes built anew from the rows copied.
+// Appends to `lost` one line per table some of whose rows could not be read.
+void salvageInto(Connection& c, const QString& workCopy, const QString& key, QStringList* lost);
 // The work copy flushed to the disk, the hook called, and the copy checked: it must open with
 // `key` and pass a quick check (3343 otherwise).
 void finishWorkCopy(const QString& workCopy, const QString& key);

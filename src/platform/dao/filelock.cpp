@@ -30,14 +30,16 @@ struct FileLock::Entry {
 
 namespace {
 
+// Never destroyed: a database still open at exit closes in some other static's destructor (the
+// workspaces' list, the session) and looks its lock up here, in whatever order statics go.
 std::mutex& tableMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 QHash<QString, std::weak_ptr<FileLock::Entry>>& table() {
-    static QHash<QString, std::weak_ptr<FileLock::Entry>> t;
-    return t;
+    static auto* t = new QHash<QString, std::weak_ptr<FileLock::Entry>>;
+    return *t;
 }
 
 [[noreturn]] void inUse(const QString& path) {

@@ -109,7 +109,7 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         exportInto(*this, tmp, newPassword);
         finishWorkCopy(tmp, newPassword);
     } catch (...) {
-        QFile::remove(tmp);
+        discardWorkCopy(tmp);
         throw;
     }
     QFile::setPermissions(tmp, QFile::permissions(path));
@@ -121,7 +121,7 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         putInPlace(tmp, path);
     } catch (const DaoError& e) {
         failed = e;
-        QFile::remove(tmp);
+        discardWorkCopy(tmp);
     }
     OpenOptions again;
     again.exclusive = true;
