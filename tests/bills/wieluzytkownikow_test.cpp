@@ -8,6 +8,7 @@
 #include "schema/umrch.h"
 #include "session/rejestry.h"
 #include "session/session.h"
+#include "support/inny.h"
 
 #include <functional>
 
@@ -33,15 +34,7 @@ protected:
         inny_.reset();
         BillDbTest::TearDown();
     }
-    // The other user's statement on its own connection: the Jet number it failed with, 0 when done.
-    int Inny(const QString& sql, const dao::Params& params = {}) {
-        try {
-            inny_->Execute(sql, params);
-        } catch (const dao::DaoError& e) {
-            return e.number;
-        }
-        return 0;
-    }
+    int Inny(const QString& sql, const dao::Params& params = {}) { return testsupport::Inny(*inny_, sql, params); }
     // The other user's own bill under `numer`, for `numumo`.
     int InnyRachunek(const QString& numer, const QString& numumo) {
         return Inny(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, WartNetto, PIT, "
@@ -49,14 +42,8 @@ protected:
                                    "777, 'PIT-4', 6, 2024, 0, 'XY', '2024-06-21 09:00:00')"),
                     {rejestr(), numer, numumo});
     }
-    // `akcja` runs once, while the first question whose text starts with `pytanie` is open.
     void Wtedy(const QString& pytanie, std::function<void()> akcja) {
-        user_->setOnMessage([pytanie, akcja = std::move(akcja), raz = true](const ui::Message& m) mutable {
-            if (raz && m.text.startsWith(pytanie)) {
-                raz = false;
-                akcja();
-            }
-        });
+        testsupport::Wtedy(*user_, pytanie, std::move(akcja));
     }
     // A stored bill loaded for correction as the bill form loads it.
     DaneRachunku Korekta(const QString& numer) {

@@ -4,6 +4,7 @@
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
 #include "session/session.h"
+#include "support/inny.h"
 #include "umowytest.h"
 
 #include <functional>
@@ -26,24 +27,9 @@ protected:
         UmowyTest::TearDown();
     }
     WynikZapisu Zapisz(PolaUmowy& p) { return ZapiszUmowe(baza(), p, QStringLiteral("Umowa [Nowa]:ZapiszDokument")); }
-    // The other user's statement, on its own connection; the Jet number it failed with, 0 when it
-    // went through.
-    int Inny(const QString& sql, const dao::Params& params = {}) {
-        try {
-            inny_->Execute(sql, params);
-        } catch (const dao::DaoError& e) {
-            return e.number;
-        }
-        return 0;
-    }
-    // `akcja` runs once, while the first question whose text starts with `pytanie` is open.
+    int Inny(const QString& sql, const dao::Params& params = {}) { return testsupport::Inny(*inny_, sql, params); }
     void Wtedy(const QString& pytanie, std::function<void()> akcja) {
-        user_->setOnMessage([pytanie, akcja = std::move(akcja), raz = true](const ui::Message& m) mutable {
-            if (raz && m.text.startsWith(pytanie)) {
-                raz = false;
-                akcja();
-            }
-        });
+        testsupport::Wtedy(*user_, pytanie, std::move(akcja));
     }
     PolaUmowy Korekta(const QString& numer) {
         PolaUmowy p = Pola(numer);
