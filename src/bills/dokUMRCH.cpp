@@ -251,8 +251,8 @@ void dokUMRCH::NumerUstaw() {
 }
 
 QString dokUMRCH::zrodloUmow(qint32 indbio) const {
-    const QString opis = polacz({"swumo.nazwa", "' Nr '", "umumo.numer", "' z '", "substr(umumo.data, 1, 10)", "' - '",
-                                 "umumo.WartBrutto", "' zł'"});
+    const QString opis = polacz({"swumo.nazwa", "' Nr '", "umumo.numer", "' z '", "Format(umumo.data, 'dd.mm.yyyy')",
+                                 "' - '", "Format(umumo.WartBrutto, '#,##0.00')", "' zł'"});
     if (poprawa())
         return QStringLiteral("SELECT umumo.Numer, ") + opis +
                QStringLiteral(" FROM umumo, swumo WHERE umumo.indrum = %1 And umumo.indbio = %2 And umumo.indumo = "

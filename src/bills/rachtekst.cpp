@@ -13,7 +13,7 @@ namespace bills {
 
 namespace {
 
-const QString kFormat = QStringLiteral("yyyy-MM-dd");  // as the date boxes show a date
+const QString kFormat = QStringLiteral("dd.MM.yyyy");  // as the date boxes and the lists show a date
 
 QString tekstDaty(const std::optional<QDate>& d) { return d ? d->toString(kFormat) : QString(); }
 
@@ -29,8 +29,12 @@ std::unique_ptr<dao::Recordset> wiersz(dao::Database& db, const QString& sql, co
     return rs;
 }
 
+// A stored date is written as the boxes show it, whatever the locale; other values as they read.
 QString pole(const dao::Recordset& rs, const char* kolumna) {
-    return lists::StandardText(rs.Get(QString::fromLatin1(kolumna)));
+    const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
+    if (v.typeId() == QMetaType::QDate) return tekstDaty(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return tekstDaty(v.toDateTime().date());
+    return lists::StandardText(v);
 }
 
 // The bill's values, gathered before the template is filled in one pass, so that no value is ever
@@ -153,7 +157,7 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
     const session::State& s = session::state();
     const BillState& k = d.kalkulacja;
     Tekst t;
-    t.wstaw("DataAktualna", lists::StandardText(ui::Today()));
+    t.wstaw("DataAktualna", tekstDaty(ui::Today()));
     t.wstaw("UzytkownikNazwa", s.UzytkownikNazwa);
     if (auto f = wiersz(db, QStringLiteral("SELECT * FROM dbfir"), {})) {
         QString adres = pole(*f, "Kod") + QLatin1Char(' ') + pole(*f, "Miejscowosc") + QLatin1Char(' ') +

@@ -55,7 +55,7 @@ struct PolaUmowy {
 // VB's Val: the leading number of a text (blanks skipped), 0 when there is none.
 double Val(const QString& text);
 
-// The short date form of the system, in which due dates are written.
+// The Polish short date dd.MM.yyyy, in which the texts and the due dates write a date.
 QString DataKrotka(const QDate& date);
 // A due-date text read back as a date (the short form, or the date box's forms); nullopt when the
 // text is no date.

@@ -38,7 +38,8 @@ void RachunekStandardowy(report::Report& rap, const QString& name, const ParRapy
     Krok([&] {
         const auto kwota = KwotaDoWyplaty(parRap);
         rap.Object(QStringLiteral("txtSlownie"))
-            .SetText(kwota ? core::KwotaSlownie(*kwota, QString()) : core::KwotaSlownie(dao::Null(), QString()));
+            .SetText(kwota ? core::KwotaSlownie(*kwota, QStringLiteral("zł"))
+                           : core::KwotaSlownie(dao::Null(), QStringLiteral("zł")));
     });
     Krok([&] {
         if (!FirmaJest()) ui::MsgBox(kBrakFirmy, ui::Buttons::Ok, ui::Icon::Warning);

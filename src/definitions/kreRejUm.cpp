@@ -86,6 +86,18 @@ void odswiez(T* c, const std::shared_ptr<dao::Database>& db) {
     }
 }
 
+// The name box takes no more than the column keeps, so a long name is stopped while typed and
+// never cut on the way in. A file without the column's size keeps the form's limit.
+void nazwaDlugosc(QLineEdit* box, const std::shared_ptr<dao::Database>& db) {
+    try {
+        if (!db) return;
+        const std::optional<dao::TableDef> def = db->GetTableDef(QStringLiteral("swrum"));
+        const dao::FieldInfo* kolumna = def ? def->field(QStringLiteral("nazwa")) : nullptr;
+        if (kolumna && kolumna->size > 0) box->setMaxLength(kolumna->size);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -158,6 +170,7 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     odswiez(cmbRejestrMod, db);
     odswiez(cmbRejestrUsun, db);
     odswiez(lstDokumenty, db);
+    nazwaDlugosc(txtNazwa, db);
     cmbRejestrMod->setBlockClick(true);
     cmbRejestrMod->setListIndex(-1);
     cmbRejestrMod->setBlockClick(false);

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -84,9 +85,13 @@ ListModel* DataGrid::listModel() const { return qobject_cast<ListModel*>(model()
 void DataGrid::SetColumns(const QList<ColumnDef>& columns) {
     designed_ = columns;
     if (ListModel* m = listModel()) m->SetColumns(columns);
+    // A column starts at least as wide as its heading, so that no heading shows cut.
+    const QFontMetrics fm(horizontalHeader()->font());
+    const int margin = 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     for (int c = 0; c < columns.size(); ++c) {
         setColumnHidden(c, false);
-        SetColumnWidth(c, columns[c].width);
+        const int heading = fm.horizontalAdvance(ColumnCaption(c)) + margin;
+        setColumnWidth(c, std::max({1, TwipsToPixels(columns[c].width), ColumnCaption(c).isEmpty() ? 0 : heading}));
         setColumnHidden(c, !columns[c].visible);
     }
 }

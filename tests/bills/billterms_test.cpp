@@ -9,6 +9,9 @@
 #include "lists/filter.h"
 #include "platform/rtf/rtf.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace {
 
 using namespace billtest;
@@ -132,8 +135,8 @@ TEST_F(BillTermsTest, BillTextFillsTheDemoTemplate) {
     EXPECT_FALSE(t.contains(QStringLiteral("@Rach")));
     EXPECT_FALSE(t.contains(QStringLiteral("@Pracownik")));
     EXPECT_FALSE(t.contains(QStringLiteral("@PDawca")));
-    EXPECT_TRUE(t.contains(QStringLiteral("wykonana dnia 2024-06-30.")));
-    EXPECT_TRUE(t.contains(QStringLiteral("1500|2024-06-30|@UmowaPlatnoscDni|Uwaga \\{1\\}|")));
+    EXPECT_TRUE(t.contains(QStringLiteral("wykonana dnia 30.06.2024.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1500|30.06.2024|@UmowaPlatnoscDni|Uwaga \\{1\\}|")));
     EXPECT_TRUE(t.contains(bills::BlokKalkulacji(d.kalkulacja)));
     EXPECT_EQ(linie(bills::BlokKalkulacji(d.kalkulacja)), 27);
 }
@@ -149,6 +152,22 @@ TEST_F(BillTermsTest, BillTextNeverReadsAValueAgain) {
     const QString t = bills::SzablonWypelnij(db(), rejestr(), d,
                                              QStringLiteral("{\\rtf1 @PracownikNazwisko=@UmowaKwota|@UmowaUwagi|@RachUwagi}"));
     EXPECT_EQ(rtf::PlainText(t), QStringLiteral("@UmowaKwota=1500|@RachNumer|@RachNumer"));
+}
+
+// Every date in the bill's text, stored or typed, is written dd.MM.yyyy whatever the locale says.
+TEST_F(BillTermsTest, BillTextWritesDatesInThePolishShortForm) {
+    Kontrakt k;
+    Umowa(k);
+    const bills::DaneRachunku d = NowyRachunek(k.numer);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString t = bills::SzablonWypelnij(
+        db(), rejestr(), d, QStringLiteral("{\\rtf1 @UmowaData|@UmowaOkresOd|@PracownikDataUr|@RachData|@DataAktualna}"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QStringList daty = rtf::PlainText(t).split(u'|');
+    ASSERT_EQ(daty.size(), 5) << t.toStdString();
+    for (const QString& data : daty)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(data.trimmed()).hasMatch())
+            << data.toStdString();
 }
 
 TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {

@@ -2,7 +2,10 @@
 // replacement, missing rows, the representative and the escaping of values.
 #include "contracts/tekst.h"
 #include "platform/rtf/rtf.h"
+#include "platform/ui/ui.h"
 #include "session/session.h"
+
+#include <QLocale>
 #include "umowytest.h"
 
 using namespace contracts;
@@ -74,6 +77,14 @@ TEST_F(TekstTest, TextGluedToAnEmptyValueStays) {
     PolaUmowy p = Pola(QStringLiteral("1"));
     p.uwagi.clear();
     EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 {\\b@UmowaUwagiabc\\b0}}"), p), QStringLiteral("abc"));
+}
+
+// Dates in the text are written dd.MM.yyyy, as the boxes show them, whatever the locale says.
+TEST_F(TekstTest, DatesAreWrittenInThePolishShortForm) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString w = Wypelnij(QStringLiteral("@PracownikDataUr|@UmowaPlatnoscTermin|@DataAktualna"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    EXPECT_EQ(w, QStringLiteral("14.03.1985|14.07.2024|") + ui::Today().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 TEST_F(TekstTest, MissingRowsLeaveTheirPlaceholders) {

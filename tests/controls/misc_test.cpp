@@ -55,14 +55,14 @@ TEST(Date, NullableWithChangeOnEverySetAndTypedDatesTakenOverOnEnter) {
     EXPECT_FALSE(box.Value().has_value());
     box.setValue(QDate(2024, 1, 31));
     box.setValue(QDate(2024, 1, 31));
-    EXPECT_EQ(box.Text(), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(box.Text(), QStringLiteral("31.01.2024"));
     box.setText(QString());
     EXPECT_FALSE(box.Value().has_value());
     EXPECT_EQ(changes, 3);
 
     testcontrols::typeAndEnter(box.lineEdit(), QStringLiteral("14.02.2024"));
     EXPECT_EQ(box.Value(), QDate(2024, 2, 14));
-    EXPECT_EQ(box.Text(), QStringLiteral("2024-02-14"));
+    EXPECT_EQ(box.Text(), QStringLiteral("14.02.2024"));
     EXPECT_EQ(changes, 4);
 
     // Not a date: the box shows its date again and nothing changes.

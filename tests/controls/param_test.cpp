@@ -79,7 +79,7 @@ TEST(Param, EveryEditorKindGivesItsValueAndText) {
 
     grid.setRow(1);
     EXPECT_EQ(grid.Value().toDate(), QDate(2024, 3, 5));
-    EXPECT_EQ(grid.Text(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(grid.Text(), QStringLiteral("05.03.2024"));
     grid.setValue(QStringLiteral("2024-12-31"));  // a remembered date comes back as text
     EXPECT_EQ(grid.Value().toDate(), QDate(2024, 12, 31));
 

@@ -99,6 +99,13 @@ TEST_F(SqlTest, JetFunctions) {
         {"DateValue('30.02.2024')", Value()},       {"DateValue('14 dni')", Value()},
         {"DateValue(NULL)", Value()},               {"DateValue(45352)", QStringLiteral("2024-03-01")},
         {"DateValue('2024-03-05') >= '2024-03-05'", qint64(1)},
+        {"Format(3000, '#,##0.00')", QStringLiteral("3\u00a0000,00")},
+        {"Format(1234567.005, '#,##0.00')", QStringLiteral("1\u00a0234\u00a0567,01")},
+        {"Format('-12.5', '#,##0.00')", QStringLiteral("-12,50")},
+        {"Format('2026-12-15', 'dd.mm.yyyy')", QStringLiteral("15.12.2026")},
+        {"Format('2026-12-15 10:00:00', 'DD.MM.YYYY')", QStringLiteral("15.12.2026")},
+        {"Format(NULL, '#,##0.00')", Value()},      {"Format('abc', '#,##0.00')", QStringLiteral("abc")},
+        {"Format('2026-13-45', 'dd.mm.yyyy')", QStringLiteral("2026-13-45")},
     };
     for (const auto& c : cases) {
         const Value v = eval(QString::fromUtf8(c.expression));

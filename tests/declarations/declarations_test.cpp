@@ -152,7 +152,7 @@ TEST_F(DeclarationsTest, StandardBillSwitchesHideTheirSections) {
                                                                         << " " << s.toStdString();
         EXPECT_EQ(r->Sections(QStringLiteral("Section3")).NewPageAfter, p.nowaStrona);
         EXPECT_EQ(Normalnie(r->Object(QStringLiteral("txtSlownie")).Text()),
-                  Normalnie(QStringLiteral("jeden tysiąc czterysta pięćdziesiąt pięć 48/100")));
+                  Normalnie(QStringLiteral("jeden tysiąc czterysta pięćdziesiąt pięć 48/100 zł")));
         EXPECT_EQ(r->Object(QStringLiteral("kolNazwaFirmy")).Text(),
                   QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o. 02-797 Warszawa Nowoursynowska 154/8"));
         EXPECT_EQ(r->Object(QStringLiteral("txtUrzad")).Text(),
@@ -166,7 +166,7 @@ TEST_F(DeclarationsTest, AmountInWordsFallsBackToTheStoredBill) {
         auto r = Szablon(QStringLiteral("rapDOKRS1"));
         RapFieldsSet(*r, QStringLiteral("rapDOKRS1"), {rejestr_, QStringLiteral("R/1'A"), p3}, kDrukuj);
         EXPECT_EQ(Normalnie(r->Object(QStringLiteral("txtSlownie")).Text()),
-                  Normalnie(QStringLiteral("jeden tysiąc czterysta pięćdziesiąt pięć 48/100")));
+                  Normalnie(QStringLiteral("jeden tysiąc czterysta pięćdziesiąt pięć 48/100 zł")));
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(DeclarationsTest, DocumentsRenderToPdf) {
         {"DOKRS", "rapDOKRS2", "rapDOKRS1", {"1", "1", "1", "1", "1"},
          {"Treść umowy zlecenia", "R/1'A", "U/1/2024", "Kowalska", "Pracownia Projektowa Lumen",
           "Urząd Skarbowy Warszawa-Ursynów, 02-797 Warszawa, Wąwozowa 28",
-          "jeden tysiąc czterysta pięćdziesiąt pięć 48/100", "Oświadczenie", "Potwierdzenie wypłaty"}},
+          "jeden tysiąc czterysta pięćdziesiąt pięć 48/100 zł", "Oświadczenie", "Potwierdzenie wypłaty"}},
     };
     for (const auto& p : przypadki) {
         Parametry(p.flagi);

@@ -12,7 +12,7 @@ QorDate::QorDate(QWidget* parent) : QorTextBox(parent) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9.\\-]*$")), edit_));
 }
 
-QString QorDate::Format(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString QorDate::Format(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 std::optional<QDate> QorDate::Parse(const QString& text) {
     const QString t = text.trimmed();

@@ -1,5 +1,5 @@
-// QorDate: a date box that may be empty. It shows the short date form yyyy-MM-dd and also reads
-// dd.MM.yyyy and yyyyMMdd as typed.
+// QorDate: a date box that may be empty. It shows the Polish short date dd.MM.yyyy, as the lists
+// do, and reads that, d.M.yyyy, yyyy-MM-dd and yyyyMMdd as typed.
 #pragma once
 
 #include "platform/controls/qortextbox.h"

@@ -132,6 +132,9 @@ void QorParam::AddParam(const QString& caption, const QString& key, const QStrin
     auto* item = new QTableWidgetItem(caption);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     table_->setItem(r, 0, item);
+    // The name column grows to the longest name, so that no name shows cut.
+    const int potrzeba = table_->fontMetrics().horizontalAdvance(caption) + 12;
+    if (table_->columnWidth(0) < potrzeba) table_->setColumnWidth(0, potrzeba);
     table_->setCellWidget(r, 1, row.widget);
     if (failure) std::rethrow_exception(failure);
 }

@@ -245,6 +245,24 @@ void datevalueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (!d.isValid()) { sqlite3_result_null(ctx); return; }
     resultText(ctx, d.toString(Qt::ISODate));
 }
+// Format with the two forms the program's lists and choice boxes show: "#,##0.00" an amount in
+// the Polish form ("3 000,00", grouped with a no-break space) and "dd.mm.yyyy" a date. Null stays
+// Null; a value the format cannot read, or any other format, gives the value as it is.
+void formatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString format = argText(argv[1]).toLower();
+    if (format == u"#,##0.00") {
+        std::optional<Currency> amount;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) amount = Currency::tryFromDouble(sqlite3_value_double(argv[0]));
+        else amount = Currency::tryFromText(argText(argv[0]).trimmed());
+        if (amount) { resultText(ctx, amount->toText(Currency::TextForm::Polish, 2)); return; }
+    } else if (format == u"dd.mm.yyyy" && type == SQLITE_TEXT) {
+        const QDate d = dateOf(argText(argv[0]));
+        if (d.isValid()) { resultText(ctx, d.toString(QStringLiteral("dd.MM.yyyy"))); return; }
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
@@ -261,6 +279,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "chr", 1, det, nullptr, chrFunction, nullptr, nullptr);
     sqlite3_create_function(db, "cstr", 1, det, nullptr, cstrFunction, nullptr, nullptr);
     sqlite3_create_function(db, "datevalue", 1, det, nullptr, datevalueFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "format", 2, det, nullptr, formatFunction, nullptr, nullptr);
     sqlite3_create_function(db, "len", 1, det, nullptr, lenFunction, nullptr, nullptr);
     // trim() is SQLite's own: it already removes blanks only, as Jet's Trim does.
     sqlite3_create_function(db, "ucase", 1, det, nullptr, ucaseFunction, nullptr, nullptr);

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -241,6 +242,12 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(C<controls::QorCombo>(f, "cmbIndumo")->Value().toString(), QStringLiteral("1/03/2019"));
     EXPECT_EQ(f->model().value(Box::txtWartBrutto), dao::Currency::fromInteger(2000));
+    // The contract is offered with its date and amount as the lists write them.
+    const QString opis = C<controls::QorCombo>(f, "cmbIndumo")->comboBox()->currentText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Nr 1/03/2019 z \\d\\d\\.\\d\\d\\.\\d{4} - 3\u00A0000,00 zł$"))
+                    .match(opis)
+                    .hasMatch())
+        << opis.toStdString();
 
     // A correction open in the form: a bill for a contract starts a new bill.
     auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch"), dao::RecordsetType::Snapshot);

@@ -168,6 +168,27 @@ TEST_F(KreRejUmTest, EachPageRefusesWhatItMustAndGoingBackKeepsTheValues) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT NumMiesieczna FROM swrum WHERE nazwa = ?"), {QStringLiteral("Nowy rejestr")}), 1);
 }
 
+// The name box stops at what the file's catalogue says the column keeps: what is shown is what is saved.
+TEST_F(KreRejUmTest, TheNameBoxTakesWhatTheColumnKeeps) {
+    const struct {
+        int rozmiar;
+        QString zapisana;
+    } przypadki[] = {{12, QStringLiteral("Umowy zlecen")}, {30, QStringLiteral("Umowy zlecenia Kraków")}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rozmiar);
+        db_->Execute(QStringLiteral("UPDATE sys_columns SET size = ? WHERE table_name = 'swrum' AND column_name = 'nazwa'"),
+                     {p.rozmiar});
+        kreRejUm w(mdi_.get());
+        w.show();
+        EXPECT_EQ(w.txtNazwa->maxLength(), p.rozmiar);
+        doPodsumowania(w, QStringLiteral("Umowy zlecenia Kraków"));
+        EXPECT_EQ(w.txtNazwa->text(), p.zapisana);
+        w.cmdDalej_Click();
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM swrum WHERE nazwa = ?"), {p.zapisana}), 1);
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
 TEST_F(KreRejUmTest, ModifyHandsTheRegisterToTheParametersDialog) {
     const qint32 inny = dodajRejestr(QStringLiteral("Inny"), QStringLiteral("Numer/Rok[4]"));
     int pokazany = 0;

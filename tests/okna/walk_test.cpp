@@ -1,0 +1,301 @@
+// Every window the main window's commands open, looked over at 1366×768: a label with an
+// accelerator mark has its buddy (else the "&" shows and Alt+letter goes nowhere), and no label,
+// tab, list heading or button text is wider than its control.
+#include "app/assembly.h"
+#include "bills/dokUMRCH.h"
+#include "contracts/dokUMUMO.h"
+#include "core/errorshow.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "definitions/widgetRejestr.h"
+#include "fundor/fundor.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/hooks.h"
+#include "mainwindow/mdiMenu.h"
+#include "mainwindow/state.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "session/session.h"
+#include "support/login.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Being drawn in their forms right now; they join the walk when their forms land.
+const QSet<QString> kPominiete = {"dlgBazaFirma",  "dlgBazaUzyt",  "dlgBazaWlas",   "dlgBazaRejestr", "dlgBazaDostep",
+                                  "dlgParPakiet",  "dlgZnajdz",    "dlgFiltrUstaw", "dlgFiltrEdycja"};
+
+// Commands that open no window: they end the program, change or copy the database, start
+// another program, arrange windows or act on rows.
+const QSet<QString> kBezOkna = {
+    "mnuZakoncz",          "mnuNarzOdtworz",       "mnuNarzArchiw",        "mnuNarzZapisz",   "mnuNarzDefrag",
+    "mnuNarzNapraw",       "mnuNarzKreator",       "mnuNarzWersja",        "mnuNarzZmienUzyt", "mnuBazaOtworz",
+    "mnuOknoKaskada",      "mnuOknoPoziomo",       "mnuOknoPionowo",       "mnuOknoUporzadkuj", "mnuPomocSpis",
+    "mnuPomocIndeks",      "mnuPomocPodrecznik",   "mnuPomocInternet",     "mnuPomocPytanie", "mnuEdycjaZaznaczWiersze",
+    "mnuEdycjaKopiujWiersze", "mnuKarSumuj",       "mnuRSSumuj",           "mnuRSZaznacz",    "mnuRSKopiuj",
+    "mnuRSZapisz",         "mnuRSUsun",            "mnuRSNowy",            "mnuRSPopraw",
+    "mnuRSRachunek"};
+
+const char* const kMenus[] = {"mnuBaza",  "mnuEdycja", "mnuKartoteka", "mnuSlownik", "mnuParametry",
+                              "mnuRaport", "mnuOkno",   "mnuPomoc",     "mnuRSlownik"};
+
+bool maZnak(const QString& t) { return QString(t).remove(QStringLiteral("&&")).contains(u'&'); }
+
+// The text as shown: the accelerator marks go, "&&" stays one "&".
+QString widoczny(const QString& t) {
+    QString w;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'&' && i + 1 < t.size()) ++i;
+        w += t[i];
+    }
+    return w;
+}
+
+int szerokosc(const QFontMetrics& fm, const QString& t) {
+    int w = 0;
+    for (const QString& linia : widoczny(t).split(u'\n')) w = std::max(w, fm.horizontalAdvance(linia));
+    return w;
+}
+
+class Przeglad {
+public:
+    QStringList usterki;
+    QSet<QString> obejrzane;
+
+    void okno(QWidget* w) {
+        if (!w || kPominiete.contains(w->objectName())) return;
+        const QString nazwa = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                         : w->objectName();
+        // One window class serves several reports: each title is looked over once.
+        const QString klucz = nazwa + u'|' + w->windowTitle();
+        if (obejrzane.contains(klucz)) return;
+        obejrzane.insert(klucz);
+        widoczne(w, nazwa);
+        // Every page of every tab set, as the user would turn them.
+        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
+            if (!t->isVisible()) continue;
+            const int biezaca = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                t->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                widoczne(w, nazwa);
+            }
+            t->setCurrentIndex(biezaca);
+        }
+    }
+
+private:
+    void usterka(const QString& tekst) {
+        if (!usterki.contains(tekst)) usterki << tekst;
+    }
+
+    void widoczne(QWidget* w, const QString& nazwa) {
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty()) continue;
+            const bool bogaty = l->textFormat() == Qt::RichText ||
+                                (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+            if (!bogaty && maZnak(l->text()) && !l->buddy())
+                usterka(nazwa + QStringLiteral(": etykieta ") + l->objectName() + QStringLiteral(" \"") + l->text() +
+                        QStringLiteral("\" bez pola"));
+            if (bogaty) continue;
+            if (l->wordWrap()) {
+                // A wrapped label breaks between words; a word wider than the label is cut in two.
+                for (const QString& slowo : widoczny(l->text()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    if (l->fontMetrics().horizontalAdvance(slowo) > l->contentsRect().width() - 2 * l->margin())
+                        usterka(nazwa + QStringLiteral(": etykieta ") + l->objectName() + QStringLiteral(" \"") +
+                                l->text() + QStringLiteral("\" łamie słowo \"") + slowo + u'"');
+                continue;
+            }
+            const int miejsce = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+            if (const int potrzeba = szerokosc(l->fontMetrics(), l->text()); potrzeba > miejsce)
+                usterka(nazwa + QStringLiteral(": etykieta ") + l->objectName() + QStringLiteral(" \"") + l->text() +
+                        QStringLiteral("\" ucięta (%1 z %2)").arg(miejsce).arg(potrzeba));
+        }
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
+            int potrzeba = szerokosc(b->fontMetrics(), b->text());
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                potrzeba += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                            b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+            else
+                potrzeba += 4;  // the frame
+            if (potrzeba > b->width())
+                usterka(nazwa + QStringLiteral(": przycisk ") + b->objectName() + QStringLiteral(" \"") + b->text() +
+                        QStringLiteral("\" ucięty"));
+        }
+        for (QTabBar* t : w->findChildren<QTabBar*>()) {
+            if (!t->isVisible()) continue;
+            const int odstep = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) / 2;
+            for (int i = 0; i < t->count(); ++i) {
+                if (t->elideMode() != Qt::ElideNone && !t->tabToolTip(i).isEmpty()) continue;
+                if (szerokosc(t->fontMetrics(), t->tabText(i)) + odstep > t->tabRect(i).width())
+                    usterka(nazwa + QStringLiteral(": zakładka \"") + t->tabText(i) + QStringLiteral("\" ucięta"));
+            }
+        }
+        for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+            if (!h->isVisible() || h->orientation() != Qt::Horizontal || !h->model()) continue;
+            const int margines = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            QFont pogrubiona = h->font();
+            pogrubiona.setBold(true);  // a heading of the current column may be shown bold
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+                if (!h->model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty()) continue;
+                const QString tekst = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (tekst.isEmpty()) continue;
+                if (QFontMetrics(h->font()).horizontalAdvance(tekst) + margines > h->sectionSize(i))
+                    usterka(nazwa + QStringLiteral(": nagłówek \"") + tekst + QStringLiteral("\" ucięty"));
+            }
+        }
+        // The names of a parameter grid's rows.
+        for (QTableWidget* t : w->findChildren<QTableWidget*>()) {
+            if (!t->isVisible()) continue;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QTableWidgetItem* item = t->item(r, 0);
+                if (!item || item->text().isEmpty()) continue;
+                if (t->fontMetrics().horizontalAdvance(item->text()) + 8 > t->columnWidth(0))
+                    usterka(nazwa + QStringLiteral(": parametr \"") + item->text() + QStringLiteral("\" ucięty"));
+            }
+        }
+    }
+};
+
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::ResetState();
+        session::ResetState();
+        mainwindow::ResetState();
+        mainwindow::ResetHooks();
+        mainwindow::ResetCommands();
+        user_ = std::make_shared<ui::ScriptedResponder>();
+        previous_ = ui::install(user_);
+        core::RegPakietKeyCreate();
+        core::RegPakietKeyOpen();
+        const QString path = dir_.file(QStringLiteral("firma.db"));
+        fundor::AddDemoData(path, QString(), QDate(2024, 5, 15));
+        ws_ = dao::DBEngine::CreateWorkspace(QStringLiteral("okna"));
+        db_ = ws_->OpenDatabase(path, dao::OpenOptions{});
+        session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
+        app::Assemble();
+        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("ADW"));
+        mdi_ = std::make_unique<mdiMenu>();
+        mdi_->resize(1366, 768);
+        mdi_->show();
+        definitions::UstawOkresRejestr();
+    }
+    void TearDown() override {
+        zamknijWszystko();
+        mdi_.reset();
+        session::ResetState();
+        ws_->Close();
+        ui::install(previous_);
+        core::ResetState();
+        mainwindow::ResetHooks();
+        mainwindow::ResetCommands();
+    }
+
+    void zamknijWszystko() {
+        if (mdi_ && mdi_->mdiArea) mdi_->mdiArea->closeAllSubWindows();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != mdi_.get() && w->isVisible()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Runs an item with every modal window it raises looked over and then cancelled.
+    // A list's record forms are opened from it, new and for its current row.
+    void uruchom(const QString& item) {
+        wykonaj([&] { mainwindow::Run(item); });
+        if (mdi_->mdiArea)
+            for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList()) {
+                QPointer<QWidget> lista = s->widget();
+                for (const char* member : {"cmdNowy_Click", "cmdPopraw_Click"})
+                    if (lista) wykonaj([&] { QMetaObject::invokeMethod(lista, member, Qt::DirectConnection); });
+            }
+        zamknijWszystko();
+    }
+
+    void wykonaj(const std::function<void()>& krok) {
+        QTimer straz;
+        straz.setInterval(20);
+        QObject::connect(&straz, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) return;
+            przeglad_.okno(m);
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        });
+        straz.start();
+        krok();
+        QCoreApplication::processEvents();
+        straz.stop();
+        oknaNaEkranie();
+    }
+
+    void oknaNaEkranie() {
+        if (mdi_->mdiArea)
+            for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList())
+                if (s->widget()) przeglad_.okno(s->widget());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != mdi_.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) przeglad_.okno(w);
+    }
+
+    Przeglad przeglad_;
+    testsupport::TempDir dir_;
+    testsupport::PrivateRegistry registry_{dir_};
+    std::shared_ptr<ui::ScriptedResponder> user_;
+    std::shared_ptr<ui::Responder> previous_;
+    std::shared_ptr<dao::Workspace> ws_;
+    std::shared_ptr<dao::Database> db_;
+    std::unique_ptr<mdiMenu> mdi_;
+};
+
+TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
+    przeglad_.okno(mdi_.get());
+    for (const char* menu : kMenus) {
+        QStringList items = mainwindow::Commands(QString::fromLatin1(menu)).keys();
+        items.sort();
+        for (const QString& item : items) {
+            if (kBezOkna.contains(item)) continue;
+            SCOPED_TRACE(item.toStdString());
+            uruchom(item);
+        }
+    }
+    // The record forms of contracts and bills, as their lists open them.
+    for (QDialog* forma : std::initializer_list<QDialog*>{dokUMUMO::Zaladuj(mdi_.get()), dokUMRCH::Zaladuj(mdi_.get())}) {
+        forma->show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(forma);
+        forma->close();
+        delete forma;
+    }
+    EXPECT_GE(przeglad_.obejrzane.size(), 20) << przeglad_.obejrzane.values().join(u',').toStdString();
+    EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
+}
+
+}  // namespace
