@@ -46,10 +46,6 @@
 
 namespace {
 
-// Being drawn in their forms right now; they join the walk when their forms land.
-const QSet<QString> kPominiete = {"dlgBazaFirma",  "dlgBazaUzyt",  "dlgBazaWlas",   "dlgBazaRejestr", "dlgBazaDostep",
-                                  "dlgParPakiet",  "dlgZnajdz",    "dlgFiltrUstaw", "dlgFiltrEdycja"};
-
 // Commands that open no window: they end the program, change or copy the database, start
 // another program, arrange windows or act on rows.
 const QSet<QString> kBezOkna = {
@@ -88,7 +84,7 @@ public:
     QSet<QString> obejrzane;
 
     void okno(QWidget* w) {
-        if (!w || kPominiete.contains(w->objectName())) return;
+        if (!w) return;
         const QString nazwa = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                                          : w->objectName();
         // One window class serves several reports: each title is looked over once.
