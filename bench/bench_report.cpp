@@ -1,8 +1,10 @@
 // The report runtime on 10 000 bills of the benchmark database: the bill list (eight columns, a
 // group per month with its sums, "Strona N z M") from the open record set to a finished PDF
 // (goal: under 3 s), against a bare baseline that draws the same texts at the same positions with
-// QPdfWriter and QPainter::drawText. Pages are kept as drawing lists, so memory grows with the
-// texts, not with images of pages: the counter "MB" is the resident size after the run.
+// QPdfWriter and QPainter::drawText; both also at 100 000 bills. The counter "MB" is the resident
+// size after the run, "peakMB" the peak during it (goal: no more than 10 MB above the bare run's
+// at 10 000 bills, and growing with the records alone, not with the pages). Run one benchmark a
+// process to compare peaks: both count the database's cache.
 #include "bench/generator.h"
 #include "platform/dao/dao.h"
 #include "platform/report/report.h"
@@ -27,7 +29,7 @@ const QString kSql = QStringLiteral(
     "SELECT umrch.Numer, umrch.Data, swbio.Nazwisko || ' ' || swbio.Imie AS NazwiskoImie, umumo.Przedmiot, "
     "umrch.WartBrutto, umrch.PIT, umrch.WartNetto, umrch.Rok * 100 + umrch.Miesiac AS Okres "
     "FROM umrch, umumo, swbio WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer "
-    "And umumo.Indbio = swbio.Indbio ORDER BY Okres, umrch.Indrum LIMIT 10000");
+    "And umumo.Indbio = swbio.Indbio ORDER BY Okres, umrch.Indrum LIMIT ?");
 
 // Column: name, left, width, format, right aligned.
 struct Column {
@@ -83,9 +85,11 @@ std::shared_ptr<dao::Database> Open() {
 }
 
 // The open record set, positioned on its first row: the sort of the query is not timed.
+// The number of bills is the benchmark's argument (10 000 when it has none).
 std::unique_ptr<dao::Recordset> OpenRows(benchmark::State& state) {
     state.PauseTiming();
-    auto rs = Open()->OpenRecordset(kSql, dao::RecordsetType::ForwardOnly);
+    const int rows = int(state.range(0));
+    auto rs = Open()->OpenRecordset(kSql, dao::RecordsetType::ForwardOnly, {rows});
     benchmark::DoNotOptimize(rs->IsEOF());
     state.ResumeTiming();
     return rs;
@@ -102,6 +106,7 @@ void BM_ReportToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     WriteTemplate(dir);
     int pages = 0;
+    bench::ResetPeakResident();
     for (auto _ : state) {
         auto rs = OpenRows(state);
         report::Report r;
@@ -112,13 +117,14 @@ void BM_ReportToPdf(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["MB"] = bench::ResidentMegabytes();
+    state.counters["peakMB"] = bench::PeakResidentMegabytes();
 }
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 void BM_ReportDrawOnly(benchmark::State& state) {
     QTemporaryDir dir;
     WriteTemplate(dir);
-    auto rs = Open()->OpenRecordset(kSql, dao::RecordsetType::ForwardOnly);
+    auto rs = Open()->OpenRecordset(kSql, dao::RecordsetType::ForwardOnly, {10000});
     report::Report r;
     r.Load(dir.path(), QStringLiteral("rapBench"));
     r.SetDataSource(*rs);
@@ -139,7 +145,7 @@ void BM_ReportLayout(benchmark::State& state) {
         r.Layout();
     }
 }
-BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond)->Arg(10000);
 
 // The open record set read through, every value: what both runs spend before drawing.
 void BM_QueryOnly(benchmark::State& state) {
@@ -149,12 +155,13 @@ void BM_QueryOnly(benchmark::State& state) {
             for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(rs->Get(i));
     }
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->Arg(10000);
 
 // The same texts at the same positions, drawn straight onto the PDF pages.
 void BM_BarePdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QLocale locale;
+    bench::ResetPeakResident();
     for (auto _ : state) {
         auto rs = OpenRows(state);
         QPdfWriter writer(dir.filePath(QStringLiteral("bare.pdf")));
@@ -186,8 +193,9 @@ void BM_BarePdf(benchmark::State& state) {
         }
     }
     state.counters["MB"] = bench::ResidentMegabytes();
+    state.counters["peakMB"] = bench::PeakResidentMegabytes();
 }
-BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

@@ -35,4 +35,10 @@ const QString& LargeCompanyPath();
 // The resident size of this process in megabytes (the memory counters of the benchmarks).
 double ResidentMegabytes();
 
+// The peak resident size since the last ResetPeakResident (or the start of the process), in
+// megabytes. The reset hands freed heap back to the system first, so what an earlier benchmark
+// freed does not count; without kernel support for the reset the peak is the process's own.
+void ResetPeakResident();
+double PeakResidentMegabytes();
+
 }  // namespace bench

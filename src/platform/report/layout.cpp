@@ -318,10 +318,9 @@ void Composer::put(Block& b, double y, double clipBottom) {
 }
 
 void Composer::newPage() {
-    if (!out_->pages.empty()) finishPage();
-    const size_t previous = out_->pages.empty() ? 0 : out_->pages.back().ops.size();
+    if (!out_->pages.empty()) endPage();
     out_->pages.push_back({r_.PaperSize(), {}});
-    out_->pages.back().ops.reserve(previous);  // pages of a report mostly hold alike
+    out_->pages.back().ops.reserve(lastOps_);  // pages of a report mostly hold alike
     breakPending_ = false;
     footerReserve_ = 0;
     for (Section* s : pageFooters_)
@@ -348,6 +347,15 @@ void Composer::finishPage() {
         put(b, y, r_.PaperSize().height());
         y += b.height;
     }
+}
+
+void Composer::endPage() {
+    finishPage();
+    ++out_->count;
+    lastOps_ = out_->pages.back().ops.size();
+    if (!sink_) return;
+    sink_(out_->pages.back(), out_->count - 1);
+    out_->pages.pop_back();
 }
 
 void Composer::place(Section& s) {
@@ -427,6 +435,7 @@ void Composer::place(Section& s) {
 std::unique_ptr<Report::LaidOut> Composer::Run() {
     Formatting guard(r_.formatting_, r_.current_);
     out_ = std::make_unique<Report::LaidOut>();
+    out_->kept = !sink_;
     prepareGroups();
     std::vector<Section*> reportHeaders, details, reportFooters;
     for (auto& s : r_.sections_) {
@@ -464,7 +473,7 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
     }
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);
-    finishPage();
+    endPage();
     return std::move(out_);
 }
 

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QTextDocument>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -51,9 +52,10 @@ struct Page {
 class TextCache;
 
 struct Report::LaidOut {
-    std::vector<Page> pages;
+    std::vector<Page> pages;  // every page when kept; none when each was handed on as laid out
+    int count = 0;            // the number of pages
+    bool kept = true;
     QList<int> paper;  // orientation and margins laid out for; a change lays the report out again
-    TextCache* texts = nullptr;  // while the PDF is written: texts laid out once for all pages
 };
 
 // A document whose fonts are in pixels, so it lays out alike on every device.
@@ -66,9 +68,15 @@ QString SpecialText(SpecialField f, int page, int count);
 // box are laid out once through `texts` when given.
 void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCache* texts = nullptr);
 
+// Draws a page with the paper's top-left corner at the painter's origin, `scale` device units per twip.
+void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale, TextCache* texts = nullptr);
+
 class Composer {
 public:
-    explicit Composer(Report& r) : r_(r) {}
+    // Without a sink every page is kept; with one, each page is handed to it (with its 0-based
+    // index) as soon as it is finished and then freed, so the layout holds one page at a time.
+    using PageSink = std::function<void(const Page&, int index)>;
+    explicit Composer(Report& r, PageSink sink = {}) : r_(r), sink_(std::move(sink)) {}
     std::unique_ptr<Report::LaidOut> Run();
 
 private:
@@ -86,6 +94,7 @@ private:
     void put(Block& b, double y, double clipBottom);
     void newPage();
     void finishPage();
+    void endPage();
     double limit() const;
     QString summaryText(const Section& s, const ReportObject& o);
     struct Metrics {
@@ -96,7 +105,9 @@ private:
     dao::Value summaryValue(const ReportObject& o, int from, int to);
 
     Report& r_;
+    PageSink sink_;
     std::unique_ptr<Report::LaidOut> out_;
+    size_t lastOps_ = 0;  // steps of the page before
     std::vector<Section*> pageHeaders_, pageFooters_;
     std::vector<Group> groups_;
     double y_ = 0;

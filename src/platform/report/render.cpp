@@ -13,7 +13,10 @@
 #include <QSaveFile>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -240,9 +243,18 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCa
     }
 }
 
+void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale, TextCache* texts) {
+    p.save();
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageOp& op : page.ops) DrawOp(p, op, pageNumber, pageCount, texts);
+    p.restore();
+}
+
 int Report::PageCount() const {
-    ensureLaidOut();
-    return pages_ ? int(pages_->pages.size()) : 0;
+    if (!loaded_ || !pages_ || pages_->paper != paperKey()) ensureLaidOut();
+    return pages_ ? pages_->count : 0;
 }
 
 QSizeF Report::PageSizeTwips(int index) const {
@@ -254,13 +266,7 @@ QSizeF Report::PageSizeTwips(int index) const {
 void Report::RenderPage(int index, QPainter& painter, double scale) const {
     ensureLaidOut();
     if (!pages_ || index < 0 || index >= int(pages_->pages.size())) return;
-    const Page& page = pages_->pages[size_t(index)];
-    painter.save();
-    painter.scale(scale, scale);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PageOp& op : page.ops) DrawOp(painter, op, index + 1, int(pages_->pages.size()), pages_->texts);
-    painter.restore();
+    DrawPage(painter, pages_->pages[size_t(index)], index + 1, int(pages_->pages.size()), scale);
 }
 
 const std::vector<Page>& Report::LaidOutPages() const {
@@ -281,58 +287,142 @@ void Report::Export() {
     else ExportPdf(o.DiskFileName, o.PDFFirstPageNumber, o.PDFLastPageNumber);
 }
 
-void Report::ExportPdf(const QString& path, int first, int last) {
-    const int count = PageCount();
-    if (last <= 0 || last > count) last = count;
-    if (first < 1 || first > last)
-        throw ReportError(ErrPageRange, QStringLiteral("Niepoprawny zakres stron %1-%2 (raport ma %3)").arg(first).arg(last).arg(count));
-    auto fail = [&](const QString& why) {
-        throw ReportError(ErrOutputFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), why));
-    };
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) fail(QStringLiteral("brak folderu"));
-    // QSaveFile writes beside the target under a temporary name and renames it when whole.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    KeepPageBuffers();
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Zelmor"));
-        writer.setTitle(Title);
-        writer.setResolution(1440);
-        auto layoutOf = [&](int i) {
-            const QSizeF size = PageSizeTwips(i);
-            const bool landscape = size.width() > size.height();
-            return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                               QMarginsF(0, 0, 0, 0));
-        };
-        writer.setPageLayout(layoutOf(first - 1));
-        TextCache texts;
-        pages_->texts = &texts;
-        struct Forget {
-            Report::LaidOut* pages;
-            ~Forget() { pages->texts = nullptr; }
-        } forget{pages_.get()};
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            fail(QStringLiteral("błąd zapisu PDF"));
-        }
-        for (int i = first - 1; i < last; ++i) {
-            if (i > first - 1) {
-                if (PageSizeTwips(i) != PageSizeTwips(i - 1)) writer.setPageLayout(layoutOf(i));
-                writer.newPage();
+namespace {
+
+// A PDF written page by page; the file replaces the target only when whole.
+class PdfFile {
+public:
+    PdfFile(const QString& path, const QString& title) : path_(path), title_(title), file_(path) {
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) fail(QStringLiteral("brak folderu"));
+        // QSaveFile writes beside the target under a temporary name and renames it when whole.
+        file_.setDirectWriteFallback(false);
+        KeepPageBuffers();
+        if (!file_.open(QIODevice::WriteOnly)) fail(file_.errorString());
+    }
+
+    void add(const Page& page, int pageNumber, int pageCount) {
+        if (!writer_) {
+            writer_ = std::make_unique<QPdfWriter>(&file_);
+            writer_->setCreator(QStringLiteral("Zelmor"));
+            writer_->setTitle(title_);
+            writer_->setResolution(1440);
+            writer_->setPageLayout(layoutOf(page.size));
+            if (!painter_.begin(writer_.get())) {
+                file_.cancelWriting();
+                fail(QStringLiteral("błąd zapisu PDF"));
             }
-            RenderPage(i, painter, writer.resolution() / 1440.0);
+        } else {
+            if (page.size != size_) writer_->setPageLayout(layoutOf(page.size));
+            writer_->newPage();
         }
-        painter.end();
+        size_ = page.size;
+        DrawPage(painter_, page, pageNumber, pageCount, writer_->resolution() / 1440.0, &texts_);
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        fail(why);
+
+    void commit() {
+        if (painter_.isActive()) painter_.end();
+        writer_.reset();
+        if (file_.error() != QFileDevice::NoError) {
+            const QString why = file_.errorString();
+            file_.cancelWriting();
+            fail(why);
+        }
+        if (!file_.commit()) fail(file_.errorString());
     }
-    if (!file.commit()) fail(file.errorString());
+
+    void cancel() {
+        if (painter_.isActive()) painter_.end();
+        writer_.reset();
+        file_.cancelWriting();
+    }
+
+private:
+    [[noreturn]] void fail(const QString& why) const {
+        throw ReportError(ErrOutputFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path_), why));
+    }
+    static QPageLayout layoutOf(QSizeF size) {
+        const bool landscape = size.width() > size.height();
+        return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    }
+
+    QString path_, title_;
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;  // ends before its writer goes
+    TextCache texts_;   // texts laid out once for all pages
+    QSizeF size_;
+};
+
+bool ShowsTotal(SpecialField f) { return f == SpecialField::TotalPageCount || f == SpecialField::PageNofM; }
+
+}  // namespace
+
+bool Report::showsPageCount() const {
+    for (const auto& s : sections_)
+        for (const auto& o : s->objects_)
+            if (ShowsTotal(o->special)) return true;
+    return false;
+}
+
+int Report::countPages() {
+    // The section events may change the objects; the pass that draws starts from where this began.
+    std::vector<std::tuple<int, int, bool, bool>> sections;
+    std::vector<ReportObject> objects;
+    for (const auto& s : sections_) {
+        sections.emplace_back(s->Height, s->Width, s->Suppress, s->NewPageAfter);
+        for (const auto& o : s->objects_) objects.push_back(*o);
+    }
+    const int count = Composer(*this, [](const Page&, int) {}).Run()->count;
+    size_t i = 0, k = 0;
+    for (auto& s : sections_) {
+        std::tie(s->Height, s->Width, s->Suppress, s->NewPageAfter) = sections[i++];
+        for (auto& o : s->objects_) *o = objects[k++];
+    }
+    return count;
+}
+
+void Report::ExportPdf(const QString& path, int first, int last) {
+    // Pages laid out already (for the preview) are drawn as they are. Otherwise each page is drawn
+    // as soon as it is laid out and then freed, so a long list takes no more memory than a short
+    // one; when the pages show their count, or a range is asked, a first pass counts them.
+    const bool kept = !loaded_ || (pages_ && pages_->kept && pages_->paper == paperKey());
+    const bool known = kept || (pages_ && pages_->paper == paperKey());
+    int count = -1;
+    if (known) count = PageCount();
+    else if (first != 1 || last != 0 || showsPageCount()) count = countPages();
+    const int from = first, to = last;
+    if (count >= 0) {
+        if (last <= 0 || last > count) last = count;
+        if (first < 1 || first > last)
+            throw ReportError(ErrPageRange, QStringLiteral("Niepoprawny zakres stron %1-%2 (raport ma %3)").arg(first).arg(last).arg(count));
+    } else {
+        last = std::numeric_limits<int>::max();
+    }
+    PdfFile pdf(path, Title);
+    if (kept) {
+        for (int i = first - 1; i < last; ++i) pdf.add(pages_->pages[size_t(i)], i + 1, count);
+        pdf.commit();
+        return;
+    }
+    bool uncounted = false;  // a page showed a count nobody counted
+    auto laid = Composer(*this, [&](const Page& page, int index) {
+        if (index + 1 < first || index + 1 > last || uncounted) return;
+        if (count < 0 && std::any_of(page.ops.begin(), page.ops.end(), [](const PageOp& op) { return ShowsTotal(op.special); }))
+            uncounted = true;
+        else
+            pdf.add(page, index + 1, count);
+    }).Run();
+    if (uncounted || (count >= 0 && laid->count != count)) {
+        // The events laid the report out differently the second time: the pages are kept and drawn.
+        pdf.cancel();
+        Layout();
+        ExportPdf(path, from, to);
+        return;
+    }
+    laid->paper = paperKey();
+    pages_ = std::move(laid);
+    pdf.commit();
 }
 
 }  // namespace report

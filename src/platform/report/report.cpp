@@ -243,7 +243,7 @@ void Report::Layout() {
 QList<int> Report::paperKey() const { return {PaperOrientation, LeftMargin, RightMargin, TopMargin, BottomMargin}; }
 
 void Report::ensureLaidOut() const {
-    if (loaded_ && (!pages_ || pages_->paper != paperKey())) const_cast<Report*>(this)->Layout();
+    if (loaded_ && (!pages_ || !pages_->kept || pages_->paper != paperKey())) const_cast<Report*>(this)->Layout();
 }
 
 }  // namespace report

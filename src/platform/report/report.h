@@ -236,6 +236,8 @@ public:
     // Writes pages `first` to `last` (1-based, 0: to the end) as a PDF with its fonts embedded.
     // The file is written beside the target under a temporary name and replaces it only when
     // whole; on failure throws ErrOutputFailed naming the path and the target is unchanged.
+    // Pages not laid out yet are written as they are laid out and not kept (PageCount stays
+    // known; the preview lays them out again).
     void ExportPdf(const QString& path, int first = 1, int last = 0);
 
 private:
@@ -244,6 +246,8 @@ private:
     friend class Section;
     friend struct Parser;
     void ensureLaidOut() const;
+    bool showsPageCount() const;
+    int countPages();  // lays the report out without keeping or drawing a page
     QList<int> paperKey() const;
     void bind(ReportObject& o, const QStringList& names, const QList<dao::FieldInfo>& infos);
     void clear();
