@@ -198,7 +198,7 @@ protected:
         db_ = ws_->OpenDatabase(path, dao::OpenOptions{});
         session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
         app::Assemble();
-        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("ADW"));
+        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"), false, true);
         mdi_ = std::make_unique<mdiMenu>();
         mdi_->resize(1366, 768);
         mdi_->show();
@@ -290,7 +290,7 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         forma->close();
         delete forma;
     }
-    EXPECT_GE(przeglad_.obejrzane.size(), 20) << przeglad_.obejrzane.values().join(u',').toStdString();
+    EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
     EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
 }
 
