@@ -150,7 +150,9 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
             if (kolumna.isEmpty()) return std::nullopt;
             naTabeli << kolumna + m.captured(2);
         } else {
-            if (!TylkoTabela(czesc, leading_->tabela)) return std::nullopt;
+            // An expression of the table's own columns; a bare name may be a field of the list only.
+            if (!czesc.contains(leading_->tabela + u'.', Qt::CaseInsensitive) || !TylkoTabela(czesc, leading_->tabela))
+                return std::nullopt;
             naTabeli << czesc.trimmed();
         }
     }

@@ -228,6 +228,7 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrder) {
         {"2 DESC, 3", {nazwa}},          // a condition on the table itself
         {"towary.data DESC", {}},        // the table's own expression
         {"4", {}},                       // a column of another table: the full query
+        {"opis DESC", {}},               // a field's name, which the table alone does not know
         {"3", {opis}},                   // a condition on another table: the full query
     };
     for (const auto& c : cases) {
