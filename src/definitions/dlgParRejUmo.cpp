@@ -125,6 +125,7 @@ void dlgParRejUmo::dokumentyZmiana() {
 
 void dlgParRejUmo::RejestrChange() {
     wypelnianie_ = true;
+    szablonOdczytany_.clear();
     txtNazwa->setText(session::state().RejestrNazwa);
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     try {
@@ -135,6 +136,7 @@ void dlgParRejUmo::RejestrChange() {
             const auto tekst = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toString(); };
             const auto tak = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toBool(); };
             txtNazwa->setText(tekst("nazwa"));
+            szablonOdczytany_ = tekst("NumSzablon");
             lstDokumenty->setBlockClick(true);
             lstDokumenty->setCheckedKeys(tekst("Dokumenty"));
             lstDokumenty->setBlockClick(false);
@@ -188,6 +190,13 @@ RejestrDane dlgParRejUmo::dane() const {
     d.numEdycja = chkNumEdycja->isChecked();
     d.szablon = NumerSzablonZloz(cmbNumS1->Value().toString(), cmbNumS2->Value().toString(),
                                  cmbNumS3->Value().toString(), txtNumPo->text());
+    // Numbering left as shown keeps the stored template to the letter: the choosers cannot show
+    // every template a file may hold (a text with a slash of its own), and a register with
+    // contracts must not have its numbering changed behind the user's back.
+    const SzablonCzesci c = NumerSzablonRozloz(szablonOdczytany_);
+    if (!szablonOdczytany_.isEmpty() &&
+        d.szablon == NumerSzablonZloz(QStringLiteral("Numer"), c.skladnik2, c.skladnik3, c.tekst))
+        d.szablon = szablonOdczytany_;
     d.numMiesieczna = obMiesieczna->isChecked();
     d.zPoczatkowymi = true;
     d.startDok = cmbStartDok->Value();
@@ -225,7 +234,8 @@ bool dlgParRejUmo::Zapisz() {
             return false;
         }
         const RejestrDane d = dane();
-        if (const QString blad = RejestrBlad(*db, d, NumRejestr); !blad.isEmpty()) {
+        // Only a template the user changed is checked: one written earlier stays saveable.
+        if (const QString blad = RejestrBlad(*db, d, NumRejestr, d.szablon != szablonOdczytany_); !blad.isEmpty()) {
             ui::MsgBox(blad, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
             const bool nazwa = blad == RejestrIstniejeTekst(d.nazwa);
             tabParametry->setCurrentIndex(nazwa ? tabParametry->currentIndex() : 1);

@@ -71,6 +71,7 @@ private:
     void dokumentyZmiana();
     RejestrDane dane() const;
     bool wypelnianie_ = false;
+    QString szablonOdczytany_;  // the template as the register row holds it
 };
 
 // The menu command "Parametry rejestru...": the shared dialog, modeless over the main window,

@@ -272,20 +272,25 @@ QString SzablonBlad(const QString& szablon) {
     const QStringList czesci = szablon.mid(5).split(QLatin1Char('/'));
     // After "Numer" the text is empty or starts with "/": the first piece is then empty.
     if (!czesci.first().isEmpty()) return QStringLiteral("Nieznany składnik szablonu numeru: %1.").arg(szablon);
+    const auto skladnik = [](const QString& c) {
+        return c == kSkladnikMiesiac || c == kSkladnikRok2 || c == kSkladnikRok4;
+    };
     int daty = 0;
     bool tekst = false;
     for (qsizetype i = 1; i < czesci.size(); ++i) {
         const QString c = QLatin1Char('/') + czesci[i];
-        if (tekst) return QStringLiteral("Tekst szablonu numeru musi być ostatni.");
-        if (c == kSkladnikMiesiac || c == kSkladnikRok2 || c == kSkladnikRok4) {
+        if (tekst) {
+            // The choosers split a template at every "/": a second text after the first is a text
+            // with a slash of its own, which the register dialog would show cut and save changed.
+            return skladnik(c) ? QStringLiteral("Tekst szablonu numeru musi być ostatni.") : kTekstZUkosnikiem;
+        }
+        if (skladnik(c)) {
             if (++daty > 2) return QStringLiteral("Szablon numeru może mieć najwyżej dwa składniki daty.");
             continue;
         }
-        if (czesci[i].startsWith(QLatin1String("Rok")))
-            return QStringLiteral("Rok w szablonie numeru może mieć 2 albo 4 cyfry.");
-        if (czesci[i].isEmpty() || czesci[i].contains(QStringLiteral("Miesi")) ||
-            czesci[i].contains(QLatin1Char('[')))
-            return QStringLiteral("Nieznany składnik szablonu numeru: %1.").arg(czesci[i]);
+        // Any other text of up to five characters is the free text: it can never read as a date
+        // part, since each of those is longer.
+        if (czesci[i].isEmpty()) return QStringLiteral("Nieznany składnik szablonu numeru: %1.").arg(szablon);
         if (czesci[i].size() > kTekstSzablonuMax)
             return QStringLiteral("Tekst szablonu numeru może mieć najwyżej %1 znaków.").arg(kTekstSzablonuMax);
         tekst = true;

@@ -38,6 +38,8 @@ inline const QString kSkladnikMiesiac = QStringLiteral("/Miesiąc");
 inline const QString kSkladnikRok2 = QStringLiteral("/Rok[2]");
 inline const QString kSkladnikRok4 = QStringLiteral("/Rok[4]");
 inline constexpr int kTekstSzablonuMax = 5;
+inline const QString kTekstZUkosnikiem = QStringLiteral(
+    "Tekst w szablonie numeru nie może zawierać znaku \"/\": program nie odróżniłby go od składników numeru.");
 
 // The marks of a number that could not be composed.
 inline const QString kNumerBlad = QStringLiteral("? - błąd");

@@ -64,8 +64,10 @@ bool RejestrNazwaZajeta(dao::Database& db, const QString& nazwa, std::optional<q
     return zajeta;
 }
 
-QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id) {
-    if (QString blad = SzablonBlad(d.szablon); !blad.isEmpty()) return blad;
+QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id, bool sprawdzSzablon) {
+    if (sprawdzSzablon) {
+        if (QString blad = SzablonBlad(d.szablon); !blad.isEmpty()) return blad;
+    }
     if (RejestrNazwaZajeta(db, d.nazwa, id)) return RejestrIstniejeTekst(d.nazwa);
     return QString();
 }

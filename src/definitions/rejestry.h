@@ -41,8 +41,8 @@ QString RejestrIstniejeTekst(const QString& nazwa);
 bool RejestrNazwaZajeta(dao::Database& db, const QString& nazwa, std::optional<qint32> pomin);
 
 // Checks a register before it is written; the message to show, or empty when it may be written:
-// the template (SzablonBlad) and a name another register has.
-QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id);
+// the template (SzablonBlad, unless the save keeps the stored one) and a name another register has.
+QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id, bool sprawdzSzablon = true);
 
 // Writes the register `id` (false, silently, when the row is missing; false after RstCheck's
 // message when the row breaks the table). Throws on a database failure, nothing written.

@@ -38,8 +38,9 @@ Zrodlo zrodloSzablonu(const QString& n, const QString& kod) {
     return Zrodlo::Brak;
 }
 
-// Jet's "a & ' ' & b": Null joins as the empty text.
-const QString kNazwiskoImie = QStringLiteral("IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')");
+// Jet's "a & ' ' & b": Null joins as the empty text. A joined text has no collation of its own, so
+// it takes the columns' Polish one for a sort on it, as the list windows do.
+const QString kNazwiskoImie = QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI");
 
 const QString kSumy = QStringLiteral(
     "sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.UbSpoPraWart) AS UbSpoPraWart, "

@@ -122,11 +122,16 @@ TEST(NumerSzablon, SplitsAndJoinsForTheChoosers) {
 }
 
 TEST(NumerSzablon, BadTemplatesAreRefused) {
-    for (const char* dobry : {"Numer", "Numer/Rok[4]", "Numer/Miesiąc/Rok[2]", "Numer/Rok[2]/ABCDE"})
+    // Any free text of up to five characters: none can read as a date part.
+    for (const char* dobry : {"Numer", "Numer/Rok[4]", "Numer/Miesiąc/Rok[2]", "Numer/Rok[2]/ABCDE", "Numer/Rok",
+                              "Numer/Rok[3", "Numer/Miesi", "Numer/[AB]", "Numer/Rok[4]/Rok", "Numer/Numer"})
         EXPECT_EQ(SzablonBlad(QString::fromUtf8(dobry)), QString()) << dobry;
-    for (const char* zly : {"", "Rok[4]/Numer", "/Rok[4]", "Numer/Rok[3]", "Numer/Rok", "Numer/Tydzień[2]",
+    for (const char* zly : {"", "Rok[4]/Numer", "/Rok[4]", "Numer/Rok[3]", "Numer/Tydzień[2]",
                             "Numer/Miesiąc/Rok[4]/Rok[2]", "Numer/ABCDEF", "Numer/AB/Rok[4]", "NumerX", "Numer//AB"})
         EXPECT_NE(SzablonBlad(QString::fromUtf8(zly)), QString()) << zly;
+    // A text with a slash of its own is told as such: the choosers would split it.
+    for (const char* ukosnik : {"Numer/A/B", "Numer/Rok[4]/A/B"})
+        EXPECT_EQ(SzablonBlad(QString::fromUtf8(ukosnik)), kTekstZUkosnikiem) << ukosnik;
 }
 
 TEST(NumerBledny, FailedMarksCountAsNoNumber) {

@@ -349,6 +349,53 @@ TEST_F(Zapytania, AccountingNoteGroupingsAddUp) {
     }
 }
 
+// Statements sorted by the worker's name follow Polish order: a surname with a Polish first letter
+// or written small stands among the others, not after "Z".
+TEST_F(Zapytania, StatementsSortNamesInPolishOrder) {
+    const qint64 bio2 = Wartosc(QStringLiteral("SELECT MIN(Indbio) FROM swbio WHERE Indbio > ?"), {bio1}).toLongLong();
+    const qint64 bio3 = Wartosc(QStringLiteral("SELECT MIN(Indbio) FROM swbio WHERE Indbio > ?"), {bio2}).toLongLong();
+    const auto nazwisko = [&](qint64 bio, const char* n) {
+        db().Execute(QStringLiteral("UPDATE swbio SET Nazwisko = ?, Imie = 'Jan' WHERE Indbio = ?"), {QString::fromUtf8(n), bio});
+    };
+    nazwisko(bio1, "Łukasik");
+    nazwisko(bio2, "Wiśniewski");
+    nazwisko(bio3, "adamski");
+    const QStringList polski = {"adamski Jan", "Łukasik Jan", "Wiśniewski Jan"};
+    // The names of a statement in its order, each once, optionally only the rows of one declaration.
+    const auto kolejnosc = [&](const ZapytanieRaportu& z, const QString& kolumna, const QString& pit = QString()) {
+        QStringList nazwy;
+        auto rs = db().OpenRecordset(z.sql, dao::RecordsetType::ForwardOnly, z.params);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            if (!pit.isEmpty() && rs->Get(QStringLiteral("PIT")).toString() != pit) continue;
+            const QString n = rs->Get(kolumna).toString();
+            if (polski.contains(n) && (nazwy.isEmpty() || nazwy.last() != n)) nazwy << n;
+        }
+        rs->Close();
+        return nazwy;
+    };
+    const struct {
+        const char *kod, *szablon, *kolumna;
+        int wiersz;  // the sort parameter's row, or 0 for a statement with an order of its own
+        const char *sortuj, *pit;
+    } przypadki[] = {
+        {"RPRCH", "rapRPRCH1", "NazwiskoImie", 8, "10", ""},
+        {"UMROK", "rapUMROK1", "NazwiskoImie", 0, "", "PIT-4"},
+    };
+    for (const auto& p : przypadki) {
+        Okno okno;
+        Przygotuj(okno, QString::fromUtf8(p.kod));
+        if (p.wiersz > 0) {
+            okno.siatka.Ustaw(p.wiersz, QString::fromUtf8(p.sortuj));
+            okno.siatka.Ustaw(p.wiersz + 1, QStringLiteral("ASC"));
+            RapParamsGet(okno.siatka);
+        }
+        const ZapytanieRaportu z = Sql(okno, QString::fromUtf8(p.szablon));
+        // The yearly form's rows are those of PIT-4, which the third worker has only in another year.
+        const QStringList oczekiwane = p.kod == QByteArray("UMROK") ? QStringList{"adamski Jan", "Łukasik Jan"} : polski;
+        EXPECT_EQ(kolejnosc(z, QString::fromUtf8(p.kolumna), QString::fromUtf8(p.pit)), oczekiwane) << p.szablon;
+    }
+}
+
 TEST_F(Zapytania, ContractorsOfTheListAndTheChosenRow) {
     // The list filtered by the first contractor's town; his office is elsewhere.
     const QString miasto = Wartosc(QStringLiteral("SELECT Miejscowosc FROM swbio WHERE Indbio = ?"), {bio1}).toString();

@@ -96,6 +96,27 @@ TEST_F(DlgParRejUmoTest, RegisterWithContractsKeepsItsNumberingShape) {
     EXPECT_EQ(d->txtNumPo->text(), QString());
 }
 
+// A template written earlier that the check would refuse today: what the user can still change is
+// saved, and the numbering stays exactly as stored.
+TEST_F(DlgParRejUmoTest, RegisterWithContractsAndAnOddStoredTemplateSavesWhatMayChange) {
+    const qint32 stary = dodajRejestr(QStringLiteral("Stary"), QStringLiteral("Numer/Rok[4]/A/B"));
+    umowa(stary, QStringLiteral("1/2024/A/B"), QDate(2024, 5, 2));
+    QPointer<dlgParRejUmo> d = otworz();
+    ASSERT_TRUE(d);
+    d->NumRejestr = stary;
+    d->RejestrChange();
+    ASSERT_FALSE(d->cmbNumS2->isEnabled());
+    d->chkNumAuto->setChecked(false);
+    d->chkNumEdycja->setChecked(true);
+    d->cmdZastosuj->click();
+    EXPECT_TRUE(komunikaty().isEmpty()) << komunikaty().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tekst(QStringLiteral("SELECT NumSzablon FROM swrum WHERE Indrum = ?"), {stary}),
+              QStringLiteral("Numer/Rok[4]/A/B"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT NumAuto FROM swrum WHERE Indrum = ?"), {stary}), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT NumEdycja FROM swrum WHERE Indrum = ?"), {stary}), 1);
+    d->cmdAnuluj->click();
+}
+
 TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     dodajRejestr(QStringLiteral("Inny"), QStringLiteral("Numer"));
     const struct {
@@ -105,10 +126,8 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     } przypadki[] = {
         {"monthly without a month", [](dlgParRejUmo& d) { d.obMiesieczna->setChecked(true); d.cmbNumS2->setValue(definitions::kSkladnikRok4); },
          definitions::kRejestrMiesiecznyBezMiesiaca},
-        {"year width", [](dlgParRejUmo& d) { d.txtNumPo->setText(QStringLiteral("Rok[3")); },
-         QStringLiteral("Rok w szablonie numeru może mieć 2 albo 4 cyfry.")},
-        {"unknown part", [](dlgParRejUmo& d) { d.txtNumPo->setText(QStringLiteral("A[1]")); },
-         QStringLiteral("Nieznany składnik szablonu numeru: A[1].")},
+        {"slash in the free text", [](dlgParRejUmo& d) { d.txtNumPo->setText(QStringLiteral("A/B")); },
+         definitions::kTekstZUkosnikiem},
         {"existing name", [](dlgParRejUmo& d) { d.txtNazwa->setText(QStringLiteral("INNY")); },
          definitions::RejestrIstniejeTekst(QStringLiteral("INNY"))},
         {"empty name", [](dlgParRejUmo& d) { d.txtNazwa->clear(); }, QString()},

@@ -124,9 +124,10 @@ TEST_F(KreRejUmTest, EachPageRefusesWhatItMustAndGoingBackKeepsTheValues) {
          QStringLiteral("Numer nie zawiera roku. Jeżeli chcesz przechowywać w bazie dane z wielu lat wymagane jest, aby w "
                         "numerze dokumentu zawarty był rok. Chcesz zmienić postać numeru?"),
          "NumSklad"},
-        {"unreadable free text", [&] { w.txtNumPo->setText(QStringLiteral("A[1]")); }, {ui::Answer::No, ui::Answer::Ok},
-         QStringLiteral("Nieznany składnik szablonu numeru: A[1]."), "NumSklad"},
-        {"no year, No goes on", [&] { w.txtNumPo->setText(QStringLiteral("X")); }, {ui::Answer::No},
+        {"free text with a slash", [&] { w.txtNumPo->setText(QStringLiteral("A/B")); }, {ui::Answer::No, ui::Answer::Ok},
+         definitions::kTekstZUkosnikiem, "NumSklad"},
+        // Only the components count for the year: a free text reading "Rok" is just a text.
+        {"no year, No goes on", [&] { w.txtNumPo->setText(QStringLiteral("Rok")); }, {ui::Answer::No},
          QStringLiteral("Numer nie zawiera roku. Jeżeli chcesz przechowywać w bazie dane z wielu lat wymagane jest, aby w "
                         "numerze dokumentu zawarty był rok. Chcesz zmienić postać numeru?"),
          "VAT"},
@@ -147,7 +148,7 @@ TEST_F(KreRejUmTest, EachPageRefusesWhatItMustAndGoingBackKeepsTheValues) {
         }
     }
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM swrum")), 2) << "nothing written";
-    EXPECT_TRUE(w.txtParam->toPlainText().contains(QStringLiteral("Postać numeru: Numer/Miesiąc/X\n")));
+    EXPECT_TRUE(w.txtParam->toPlainText().contains(QStringLiteral("Postać numeru: Numer/Miesiąc/Rok\n")));
 
     // Back to "Nowy" for another name: every value is kept on the way, and the summary is rebuilt.
     for (const char* strona : {"VAT", "NumSklad", "NumCiaglosc", "Dokumenty", "Nowy"}) {
@@ -164,7 +165,7 @@ TEST_F(KreRejUmTest, EachPageRefusesWhatItMustAndGoingBackKeepsTheValues) {
     EXPECT_TRUE(w.txtParam->toPlainText().startsWith(QStringLiteral("Nazwa rejestru: Nowy rejestr\n")));
     w.cmdDalej_Click();
     EXPECT_EQ(tekst(QStringLiteral("SELECT NumSzablon FROM swrum WHERE nazwa = ?"), {QStringLiteral("Nowy rejestr")}),
-              QStringLiteral("Numer/Miesiąc/X"));
+              QStringLiteral("Numer/Miesiąc/Rok"));
     EXPECT_EQ(liczba(QStringLiteral("SELECT NumMiesieczna FROM swrum WHERE nazwa = ?"), {QStringLiteral("Nowy rejestr")}), 1);
 }
 
