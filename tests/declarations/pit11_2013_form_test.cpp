@@ -1,8 +1,10 @@
-// PIT-11 of the form years 2013 to 2018 and later, printed to PDF as the print run prints them:
-// every box number of the year's form in its order, and the worker's, payer's and income figures
-// in the boxes the form has for them.
+// PIT-11 of the form years 2013 on, printed to PDF as the print run prints them: every box number
+// of the year's form in its order, and the worker's, payer's and income figures in the boxes the
+// form has for them.
 #include "pit11druk.h"
 #include "pola.h"
+
+#include <array>
 
 using namespace declarations;
 
@@ -19,8 +21,15 @@ QList<QList<pola::Slowo>> Strony(const QString& pdf) {
     return strony;
 }
 
+// Every box number of the form in its order; from box 29 on (below it the option and row labels
+// carry small numbers too) each once and none beyond the last.
+void KazdePoleRaz(const QList<QList<pola::Slowo>>& strony, int ostatni, int rok) {
+    EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, ostatni)), QString()) << rok;
+    EXPECT_EQ(pola::NumeryOd(strony, 29), pola::Numery(29, ostatni)) << rok;
+}
+
 // One year of each template: the form of 2013 and 2014 numbers its boxes 1-78 over two pages,
-// the forms of 2015-2017 and of 2018 on 1-82 over three.
+// the forms of 2015-2017 1-82 over three, that of 2018 1-91 over three.
 struct Forma {
     int rok;
     const char* wersja;
@@ -28,7 +37,7 @@ struct Forma {
     int ostatni;
 };
 constexpr Forma kFormy[] = {{2013, "PIT-11(20)", 2, 78}, {2014, "PIT-11(21)", 2, 78}, {2016, "PIT-11(23)", 3, 82},
-                            {2018, "PIT-11(24)", 3, 82}};
+                            {2018, "PIT-11(24)", 3, 91}};
 
 TEST_F(Pit11FormTest, EveryBoxOfTheYearsFormInItsOrder) {
     const QString umowa = Kontrakt(0);
@@ -37,7 +46,113 @@ TEST_F(Pit11FormTest, EveryBoxOfTheYearsFormInItsOrder) {
         const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), r.rok);
         ASSERT_EQ(testsupport::PdfPageCount(pdf), r.strony) << r.rok;
         EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(QLatin1String(r.wersja))) << r.rok;
-        EXPECT_EQ(pola::PierwszyBrakujacy(Strony(pdf), pola::Numery(1, r.ostatni)), QString()) << r.rok;
+        if (r.rok >= 2018) KazdePoleRaz(Strony(pdf), r.ostatni, r.rok);
+        else EXPECT_EQ(pola::PierwszyBrakujacy(Strony(pdf), pola::Numery(1, r.ostatni)), QString()) << r.rok;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// The forms from 2019 on, one year of each version. From 2019 contracts of mandate have a row of
+// their own; copyright keeps its costs in a sub-row and its income and advance in the row.
+struct Wersja {
+    int rok;
+    const char* wersja;
+    int strony, ostatni;
+    int zlecenie, autorskie;             // their income sources: the rows of the year's form
+    std::array<int, 4> polaZlecenia;     // revenue, costs, income, advance
+    std::array<int, 4> polaAutorskich;   // revenue and costs of the sub-row, income, advance
+    int spoleczne, zdrowotne, stronaZdrowotnych;
+    const char* zdrowotneKwota;
+    QStringList wiersze;                 // the beginnings of the income table's row labels
+};
+
+QStringList Wiersze2019(const char* mlodziZlecenie) {
+    return {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej"),
+            QStringLiteral("2. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników"),
+            QStringLiteral("3. Emerytury – renty zagraniczne"),
+            QStringLiteral("4. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4-9 ustawy, w tym umowy o dzieło"),
+            QStringLiteral("5. Należności z tytułu umowy zlecenia, o której mowa w art. 13 pkt 8 ustawy"),
+            QString::fromUtf8(mlodziZlecenie),
+            QStringLiteral("7. Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy")};
+}
+
+const QList<Wersja>& Wersje() {
+    static const QList<Wersja> w{
+        {2019, "PIT-11(25)", 3, 91, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 69, 72, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników od dnia 1.08.2019 r.")
+             << QStringLiteral("8. Inne źródła")},
+        {2020, "PIT-11(26)", 3, 91, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 69, 72, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników do ukończenia 26.")
+             << QStringLiteral("8. Inne źródła")},
+        {2021, "PIT-11(27)", 3, 98, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 75, 78, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników do ukończenia 26.")
+             << QStringLiteral("8. Należności z tytułu praktyk absolwenckich lub staży uczniowskich")
+             << QStringLiteral("9. Należności z tytułu wymienionego w wierszu 8") << QStringLiteral("10. Inne źródła")},
+        {2025, "PIT-11(29)", 4, 125, 6, 91, {58, 59, 60, 61}, {73, 74, 71, 72}, 95, 122, 3, "18,00",
+         {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej"),
+          QStringLiteral("2. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("3. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("4. Emerytury – renty zagraniczne"),
+          QStringLiteral("5. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4-9 ustawy, w tym z umowy o dzieło"),
+          QStringLiteral("6. Należności z tytułu umowy zlecenia, o której mowa w art. 13 pkt 8 ustawy"),
+          QStringLiteral("7. Należności z tytułu wymienionego w wierszu 6, otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("8. Należności z tytułu wymienionego w wierszu 6, otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("9. Prawa autorskie i inne prawa"),
+          QStringLiteral("10. Należności z tytułu praktyk absolwenckich lub staży uczniowskich"),
+          QStringLiteral("11. Należności z tytułu wymienionego w wierszu 10"),
+          QStringLiteral("12. Zasiłki macierzyńskie, z wyjątkiem"),
+          QStringLiteral("13. Zasiłki macierzyńskie otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("14. Zasiłki macierzyńskie otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("15. Inne źródła")}},
+    };
+    return w;
+}
+
+// The row labels stand one after another in the table's first column (its left 3140 twips).
+QString PierwszyBrakujacyWiersz(const QList<pola::Slowo>& slowa, const QStringList& wiersze) {
+    const QString kolumna = pola::Kolumna(slowa, 56, 215);
+    qsizetype od = 0;
+    for (const QString& w : wiersze) {
+        const qsizetype i = kolumna.indexOf(w, od);
+        if (i < 0) return w;
+        od = i + w.size();
+    }
+    return QString();
+}
+
+TEST_F(Pit11FormTest, FormsFrom2019OnTheVersionOfTheirYear) {
+    Urzad(0, 1);
+    const QString umowa = Kontrakt(0);
+    for (const Wersja& w : Wersje()) {
+        Bill(umowa, w.rok, w.zlecenie, {"600", "120", "43"});
+        Bill(umowa, w.rok, w.autorskie, {"500", "250", "45"});
+    }
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoPraWart = 41.1, PodZdroWart = 7.75, UbZdPraWart = 9"));
+    for (const Wersja& w : Wersje()) {
+        const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), w.rok);
+        ASSERT_EQ(testsupport::PdfPageCount(pdf), w.strony) << w.rok;
+        const QString strona1 = testsupport::PdfText(pdf, 1, 1);
+        EXPECT_TRUE(strona1.contains(QLatin1String(w.wersja))) << w.rok;
+        EXPECT_TRUE(strona1.contains(QStringLiteral("☒ 1. złożenie informacji"))) << w.rok;
+        const auto strony = Strony(pdf);
+        KazdePoleRaz(strony, w.ostatni, w.rok);
+        EXPECT_EQ(PierwszyBrakujacyWiersz(strony[1], w.wiersze), QString()) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("4"), QString::number(w.rok))) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("6"), kUrsynow)) << w.rok;
+        const QStringList zlecenie{QStringLiteral("600,00"), QStringLiteral("120,00"), QStringLiteral("480,00"),
+                                   QStringLiteral("43,00")};
+        const QStringList autorskie{QStringLiteral("500,00"), QStringLiteral("250,00"), QStringLiteral("250,00"),
+                                    QStringLiteral("45,00")};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.polaZlecenia[i]), zlecenie[i]))
+                << w.rok << " box " << w.polaZlecenia[i];
+            EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.polaAutorskich[i]), autorskie[i]))
+                << w.rok << " box " << w.polaAutorskich[i];
+        }
+        EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.spoleczne), QStringLiteral("82,20"))) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[w.stronaZdrowotnych - 1], QString::number(w.zdrowotne),
+                                QString::fromLatin1(w.zdrowotneKwota)))
+            << w.rok;
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }

@@ -79,4 +79,23 @@ bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& warto
     return false;
 }
 
+QStringList NumeryOd(const QList<QList<Slowo>>& strony, int od) {
+    QStringList n;
+    for (const QList<Slowo>& slowa : strony)
+        for (int i = 0; i < slowa.size(); ++i) {
+            const QString& t = slowa[i].tekst;
+            if (!NumerPola().match(t).hasMatch() || (i + 1 < slowa.size() && slowa[i + 1].tekst == u"roku")) continue;
+            const QString numer = t.chopped(1);
+            if (numer.toInt() >= od) n << numer;
+        }
+    return n;
+}
+
+QString Kolumna(const QList<Slowo>& slowa, double lewa, double prawa) {
+    QStringList w;
+    for (const Slowo& s : slowa)
+        if (s.pole.left() >= lewa && s.pole.right() <= prawa) w << s.tekst;
+    return w.join(u' ');
+}
+
 }  // namespace pola
