@@ -28,26 +28,67 @@ void KazdePoleRaz(const QList<QList<pola::Slowo>>& strony, int ostatni, int rok)
     EXPECT_EQ(pola::NumeryOd(strony, 29), pola::Numery(29, ostatni)) << rok;
 }
 
+// The row labels stand one after another in the first column of the table on `slowa`'s page
+// (its left 3140 twips, from the 1134-twip margin): the first one missing, or the empty text.
+QString PierwszyBrakujacyWiersz(const QList<pola::Slowo>& slowa, const QStringList& wiersze) {
+    const QString kolumna = pola::Kolumna(slowa, 56, 215);
+    qsizetype od = 0;
+    for (const QString& w : wiersze) {
+        const qsizetype i = kolumna.indexOf(w, od);
+        if (i < 0) return w;
+        od = i + w.size();
+    }
+    return QString();
+}
+
 // One year of each template: the form of 2013 and 2014 numbers its boxes 1-78 over two pages,
-// the forms of 2015-2017 1-82 over three, that of 2018 1-91 over three.
+// the forms of 2015-2017 1-82 over three, that of 2018 1-91 over three, its rows (with their
+// notes) on page 2.
 struct Forma {
     int rok;
     const char* wersja;
     int strony;
     int ostatni;
+    QStringList wiersze;
 };
-constexpr Forma kFormy[] = {{2013, "PIT-11(20)", 2, 78}, {2014, "PIT-11(21)", 2, 78}, {2016, "PIT-11(23)", 3, 82},
-                            {2018, "PIT-11(24)", 3, 91}};
+const QList<Forma>& Formy() {
+    static const QList<Forma> f{
+        {2013, "PIT-11(20)", 2, 78, {}},
+        {2014, "PIT-11(21)", 2, 78, {}},
+        {2016, "PIT-11(23)", 3, 82, {}},
+        {2018, "PIT-11(24)", 3, 91,
+         {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej, a także zasiłki"),
+          QStringLiteral("W poz. 34 należy wykazać przychody, do których zastosowano odliczenie kosztów"),
+          QStringLiteral("2. Należności z tytułu członkostwa w rolniczej spółdzielni produkcyjnej"),
+          QStringLiteral("3. Emerytury – renty zagraniczne"),
+          QStringLiteral("4. Należności za pracę przypadające tymczasowo aresztowanym lub skazanym"),
+          QStringLiteral("5. Świadczenia wypłacone z Funduszów: Pracy i Gwarantowanych Świadczeń Pracowniczych"),
+          QStringLiteral("6. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4, 6 (z wyjątkiem czynności "
+                         "wymienionych w wierszu 7) i 7-9 ustawy, w tym umowy zlecenia i o dzieło"),
+          QStringLiteral("7. Czynności związane z pełnieniem obowiązków społecznych lub obywatelskich (art. 13 pkt 5 i 6 "
+                         "ustawy) Należy wpisać kwotę wynikającą z PIT-R"),
+          QStringLiteral("8. Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy W poz. 60 należy wykazać"),
+          QStringLiteral("9. Należności wynikające z umowy aktywizacyjnej"), QStringLiteral("10. Inne źródła")}},
+    };
+    return f;
+}
 
 TEST_F(Pit11FormTest, EveryBoxOfTheYearsFormInItsOrder) {
     const QString umowa = Kontrakt(0);
-    for (const Forma& r : kFormy) {
+    for (const Forma& r : Formy()) {
         Bill(umowa, r.rok, 6, {"600", "120", "43"});
         const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), r.rok);
         ASSERT_EQ(testsupport::PdfPageCount(pdf), r.strony) << r.rok;
         EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(QLatin1String(r.wersja))) << r.rok;
-        if (r.rok >= 2018) KazdePoleRaz(Strony(pdf), r.ostatni, r.rok);
-        else EXPECT_EQ(pola::PierwszyBrakujacy(Strony(pdf), pola::Numery(1, r.ostatni)), QString()) << r.rok;
+        const auto strony = Strony(pdf);
+        if (r.rok >= 2018) {
+            KazdePoleRaz(strony, r.ostatni, r.rok);
+        } else {
+            EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, r.ostatni)), QString()) << r.rok;
+        }
+        if (!r.wiersze.isEmpty()) {
+            EXPECT_EQ(PierwszyBrakujacyWiersz(strony[1], r.wiersze), QString()) << r.rok;
+        }
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
@@ -106,18 +147,6 @@ const QList<Wersja>& Wersje() {
           QStringLiteral("15. Inne źródła")}},
     };
     return w;
-}
-
-// The row labels stand one after another in the table's first column (its left 3140 twips).
-QString PierwszyBrakujacyWiersz(const QList<pola::Slowo>& slowa, const QStringList& wiersze) {
-    const QString kolumna = pola::Kolumna(slowa, 56, 215);
-    qsizetype od = 0;
-    for (const QString& w : wiersze) {
-        const qsizetype i = kolumna.indexOf(w, od);
-        if (i < 0) return w;
-        od = i + w.size();
-    }
-    return QString();
 }
 
 TEST_F(Pit11FormTest, FormsFrom2019OnTheVersionOfTheirYear) {
