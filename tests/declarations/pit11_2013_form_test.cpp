@@ -259,22 +259,25 @@ TEST_F(Pit11FormTest, FiguresStandInTheBoxesOfTheYearsForm) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
-// From 2015 rows 1 and 2 stand on page 2 of the form: page 2 printed alone shows them.
+// From 2015 rows 1 and 2 stand on page 2 of the form: page 2 printed alone shows them, one page
+// a worker (the four-page form of 2022 on hides its last page too). Row 2's advance box moved
+// from 38 to 40 in 2019.
 TEST_F(Pit11FormTest, PageTwoAloneShowsRowsOneAndTwo) {
     const QString u1 = Kontrakt(0), u2 = Kontrakt(1);
-    for (int rok : {2016, 2018}) {
+    const std::pair<int, const char*> lata[] = {{2016, "38"}, {2018, "38"}, {2025, "40"}};
+    for (const auto& [rok, zaliczka2] : lata) {
         Bill(u1, rok, 1, {"900", "111", "70"});
         Bill(u2, rok, 2, {"400", "0", "32"});
     }
-    for (int rok : {2016, 2018}) {
-        const QString pdf = Drukuj(QStringLiteral("rapPIT8B2"), rok, {QStringLiteral("Section3"), QStringLiteral("Section7")});
+    for (const auto& [rok, zaliczka2] : lata) {
+        const QString pdf = Drukuj(QStringLiteral("rapPIT8B2"), rok);
         const auto strony = Strony(pdf);
         ASSERT_EQ(strony.size(), 2) << rok;
         EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("29"), QStringLiteral("900,00"))) << rok;
         EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("33"), QStringLiteral("70,00"))) << rok;
         EXPECT_FALSE(pola::WPolu(strony[0], QStringLiteral("36"), QStringLiteral("400,00"))) << rok;
         EXPECT_TRUE(pola::WPolu(strony[1], QStringLiteral("36"), QStringLiteral("400,00"))) << rok;
-        EXPECT_TRUE(pola::WPolu(strony[1], QStringLiteral("38"), QStringLiteral("32,00"))) << rok;
+        EXPECT_TRUE(pola::WPolu(strony[1], QString::fromLatin1(zaliczka2), QStringLiteral("32,00"))) << rok;
         EXPECT_FALSE(pola::WPolu(strony[1], QStringLiteral("29"), QStringLiteral("900,00"))) << rok;
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();

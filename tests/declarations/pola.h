@@ -29,7 +29,8 @@ QString PierwszyBrakujacy(const QList<QList<Slowo>>& strony, const QStringList& 
 
 // Whether `wartosc` (one or more words of one line) stands in the box numbered `numer` on the
 // page: to the right of the number's word or below it, no more than `wysokosc` points under its
-// top, left of the next box number on the number's line and above the next box number under it.
+// top, left of the next box number on the number's line and above the next box number under it
+// (an ordinal such as "26. roku" is no box number).
 bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& wartosc, double wysokosc = 40);
 
 // Every box number ("29.") from `od` on over `strony`, in reading order, as the bare numbers; an
