@@ -1,9 +1,9 @@
 // The yearly PIT-11 of 1 000 workers: a company made so that each of its 1 000 contractors has
-// "PIT-4" bills in 2023, the form of that year (three pages a worker) from the statement to a
-// finished PDF of every page. Goal: under 5 s. The same report with the two page events off
-// gives the cost of the income rows and the office lookups (one grouped query of the year and one lookup
-// per worker): the counter "ratio" of the run with events is its time over the run without;
-// "layout_s" is the part spent laying the pages out (the events run there).
+// "PIT-4" bills in 2023, on the form of that year, still the current one (four pages a worker),
+// from the statement to a finished PDF of every page. Goal: under 5 s. The same report with the
+// two page events off gives the cost of the income rows and the office lookups (one grouped query
+// of the year and one lookup per worker): the counter "ratio" of the run with events is its time
+// over the run without; "layout_s" is the part spent laying the pages out (the events run there).
 #include "bench/generator.h"
 #include "core/database.h"
 #include "declarations/pit11.h"

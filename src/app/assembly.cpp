@@ -114,7 +114,8 @@ void Assemble() {
           "rapUMRCH1",  "rapUMRCH2",  "rapUMRCH3",  "rapRPRCH1",  "rapRPRCH2",  "rapRPRCH3",  "rapUMBIO1",
           "rapUMMSC1",  "rapUMROK1",  "rapUMNOT1",  "rapPIT4",    "rapPIT406",  "rapPIT8A",   "rapPIT8A06",
           "rapPIT8B03", "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109",
-          "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118"})
+          "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118", "rapPIT1119", "rapPIT1120",
+          "rapPIT1121", "rapPIT1122"})
         reports::RapFieldsTable()[QLatin1String(obiekt)] = pola;
     reports::InstallCommands();
 }

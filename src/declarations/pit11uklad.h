@@ -41,11 +41,26 @@ inline constexpr Wiersz kWiersze2013A[] = {{1, true}, {2, false}};
 inline constexpr Wiersz kWiersze2013B[] = {{3, false}, {4, false}, {5, false}, {6, true},     {7, true},
                                            {8, false, 8}, {81, true, 8}, {9, true}, {10, false}};  // 10: no cost box on the form
 
+// From 2019 rows 1 and 2 both have a cost cell (row 2: the same incomes of taxpayers under 26) and
+// copyright keeps its costs in a sub-row numbered as its row with a 1 after it.
+inline constexpr Wiersz kWiersze2019A[] = {{1, true}, {2, true}};
+inline constexpr Wiersz kWiersze2019B[] = {{3, false}, {4, true},     {5, true},     {6, true},
+                                           {7, false, 7}, {71, true, 7}, {8, true}};
+inline constexpr Wiersz kWiersze2021B[] = {{3, false},    {4, true},  {5, true},  {6, true}, {7, false, 7},
+                                           {71, true, 7}, {8, false}, {9, false}, {10, true}};
+inline constexpr Wiersz kWiersze2022B[] = {{3, true},   {4, false},  {5, true},    {6, true},      {7, true},
+                                           {8, true},   {9, false, 9}, {91, true, 9}, {10, false},  {11, false},
+                                           {12, false}, {13, false}, {14, false},  {15, true}};
+
 inline constexpr Czlon kRodzaj2003{"WpiszRodzaj2003", "ModPrgRap:WpiszRodzaj", kWiersze2003};
 inline constexpr Czlon kRodzaj2004{"WpiszRodzaj2004", "ModPrgRap:WpiszRodzaj", kWiersze2004};
 inline constexpr Czlon kRodzaj2007{"WpiszRodzaj2007", "ModPrgRap:WpiszRodzaj", kWiersze2007};
 inline constexpr Czlon kRodzaj2013A{"WpiszRodzaj2013A", "ModPrgRap:WpiszRodzaj2013A", kWiersze2013A};
 inline constexpr Czlon kRodzaj2013B{"WpiszRodzaj2013B", "ModPrgRap:WpiszRodzaj2013B", kWiersze2013B};
+inline constexpr Czlon kRodzaj2019A{"WpiszRodzaj2019A", "ModPrgRap:WpiszRodzaj2019A", kWiersze2019A};
+inline constexpr Czlon kRodzaj2019B{"WpiszRodzaj2019B", "ModPrgRap:WpiszRodzaj2019B", kWiersze2019B};
+inline constexpr Czlon kRodzaj2021B{"WpiszRodzaj2021B", "ModPrgRap:WpiszRodzaj2021B", kWiersze2021B};
+inline constexpr Czlon kRodzaj2022B{"WpiszRodzaj2022B", "ModPrgRap:WpiszRodzaj2022B", kWiersze2022B};
 
 // The cells of the table: the prefix followed by the row number.
 inline constexpr const char* kPrzychod = "txtPrzy";
@@ -85,7 +100,7 @@ struct Obiekt {
     int strony;
 };
 
-inline constexpr std::array<Obiekt, 12> kObiekty{{
+inline constexpr std::array<Obiekt, 16> kObiekty{{
     {"rapPIT8B03", 2003, nullptr, &kRodzaj2003, 2},
     {"rapPIT8B04", 2004, nullptr, &kRodzaj2004, 2},
     {"rapPIT8B05", 2005, nullptr, &kRodzaj2004, 2},
@@ -98,6 +113,10 @@ inline constexpr std::array<Obiekt, 12> kObiekty{{
     {"rapPIT1114", 2014, &kRodzaj2013A, &kRodzaj2013B, 2},
     {"rapPIT1115", 2015, &kRodzaj2013A, &kRodzaj2013B, 3},
     {"rapPIT1118", 2018, &kRodzaj2013A, &kRodzaj2013B, 3},
+    {"rapPIT1119", 2019, &kRodzaj2019A, &kRodzaj2019B, 3},
+    {"rapPIT1120", 2020, &kRodzaj2019A, &kRodzaj2019B, 3},
+    {"rapPIT1121", 2021, &kRodzaj2019A, &kRodzaj2021B, 3},
+    {"rapPIT1122", 2022, &kRodzaj2019A, &kRodzaj2022B, 4},
 }};
 
 inline const Obiekt* ObiektPit11(const QString& nazwa) {

@@ -21,13 +21,18 @@ namespace {
 const QString kSekcja3 = QStringLiteral("Section3");
 const QString kSekcja6 = QStringLiteral("Section6");
 const QString kSekcja7 = QStringLiteral("Section7");
+const QString kSekcja8 = QStringLiteral("Section8");  // the last page of a four-page form, with page 3
 
-// The sections a page selection hides, in the order it hides them; a whole form hides none.
+// The sections a page selection hides, in the order it hides them; a whole form hides none. A
+// section the template lacks is passed over.
 QStringList Ukryte(const QString& name) {
     static const QHash<QString, QStringList> ukryte{
-        {QStringLiteral("rapPIT41"), {kSekcja6}},           {QStringLiteral("rapPIT42"), {kSekcja3}},
-        {QStringLiteral("rapPIT8A1"), {kSekcja6}},          {QStringLiteral("rapPIT8A2"), {kSekcja3}},
-        {QStringLiteral("rapPIT8B1"), {kSekcja6, kSekcja7}}, {QStringLiteral("rapPIT8B2"), {kSekcja3, kSekcja7}},
+        {QStringLiteral("rapPIT41"), {kSekcja6}},
+        {QStringLiteral("rapPIT42"), {kSekcja3}},
+        {QStringLiteral("rapPIT8A1"), {kSekcja6}},
+        {QStringLiteral("rapPIT8A2"), {kSekcja3}},
+        {QStringLiteral("rapPIT8B1"), {kSekcja6, kSekcja7, kSekcja8}},
+        {QStringLiteral("rapPIT8B2"), {kSekcja3, kSekcja7, kSekcja8}},
         {QStringLiteral("rapPIT8B3"), {kSekcja3, kSekcja6}},
     };
     return ukryte.value(name);

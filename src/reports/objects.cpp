@@ -54,7 +54,11 @@ QString pit11(int rok) {
     case 2015:
     case 2016:
     case 2017: return QStringLiteral("rapPIT1115");
-    default: return QStringLiteral("rapPIT1118");
+    case 2018: return QStringLiteral("rapPIT1118");
+    case 2019: return QStringLiteral("rapPIT1119");
+    case 2020: return QStringLiteral("rapPIT1120");
+    case 2021: return QStringLiteral("rapPIT1121");
+    default: return QStringLiteral("rapPIT1122");
     }
 }
 

@@ -1,8 +1,10 @@
-// PIT-11 of the form years 2013 to 2018 and later, printed to PDF as the print run prints them:
-// every box number of the year's form in its order, and the worker's, payer's and income figures
-// in the boxes the form has for them.
+// PIT-11 of the form years 2013 on, printed to PDF as the print run prints them: every box number
+// of the year's form in its order, and the worker's, payer's and income figures in the boxes the
+// form has for them.
 #include "pit11druk.h"
 #include "pola.h"
+
+#include <array>
 
 using namespace declarations;
 
@@ -19,25 +21,167 @@ QList<QList<pola::Slowo>> Strony(const QString& pdf) {
     return strony;
 }
 
+// Every box number of the form in its order; from box 29 on (below it the option and row labels
+// carry small numbers too) each once and none beyond the last.
+void KazdePoleRaz(const QList<QList<pola::Slowo>>& strony, int ostatni, int rok) {
+    EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, ostatni)), QString()) << rok;
+    EXPECT_EQ(pola::NumeryOd(strony, 29), pola::Numery(29, ostatni)) << rok;
+}
+
+// The row labels stand one after another in the first column of the table on `slowa`'s page
+// (its left 3140 twips, from the 1134-twip margin): the first one missing, or the empty text.
+QString PierwszyBrakujacyWiersz(const QList<pola::Slowo>& slowa, const QStringList& wiersze) {
+    const QString kolumna = pola::Kolumna(slowa, 56, 215);
+    qsizetype od = 0;
+    for (const QString& w : wiersze) {
+        const qsizetype i = kolumna.indexOf(w, od);
+        if (i < 0) return w;
+        od = i + w.size();
+    }
+    return QString();
+}
+
 // One year of each template: the form of 2013 and 2014 numbers its boxes 1-78 over two pages,
-// the forms of 2015-2017 and of 2018 on 1-82 over three.
+// the forms of 2015-2017 1-82 over three, that of 2018 1-91 over three, its rows (with their
+// notes) on page 2.
 struct Forma {
     int rok;
     const char* wersja;
     int strony;
     int ostatni;
+    QStringList wiersze;
 };
-constexpr Forma kFormy[] = {{2013, "PIT-11(20)", 2, 78}, {2014, "PIT-11(21)", 2, 78}, {2016, "PIT-11(23)", 3, 82},
-                            {2018, "PIT-11(24)", 3, 82}};
+const QList<Forma>& Formy() {
+    static const QList<Forma> f{
+        {2013, "PIT-11(20)", 2, 78, {}},
+        {2014, "PIT-11(21)", 2, 78, {}},
+        {2016, "PIT-11(23)", 3, 82, {}},
+        {2018, "PIT-11(24)", 3, 91,
+         {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej, a także zasiłki"),
+          QStringLiteral("W poz. 34 należy wykazać przychody, do których zastosowano odliczenie kosztów"),
+          QStringLiteral("2. Należności z tytułu członkostwa w rolniczej spółdzielni produkcyjnej"),
+          QStringLiteral("3. Emerytury – renty zagraniczne"),
+          QStringLiteral("4. Należności za pracę przypadające tymczasowo aresztowanym lub skazanym"),
+          QStringLiteral("5. Świadczenia wypłacone z Funduszów: Pracy i Gwarantowanych Świadczeń Pracowniczych"),
+          QStringLiteral("6. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4, 6 (z wyjątkiem czynności "
+                         "wymienionych w wierszu 7) i 7-9 ustawy, w tym umowy zlecenia i o dzieło"),
+          QStringLiteral("7. Czynności związane z pełnieniem obowiązków społecznych lub obywatelskich (art. 13 pkt 5 i 6 "
+                         "ustawy) Należy wpisać kwotę wynikającą z PIT-R"),
+          QStringLiteral("8. Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy W poz. 60 należy wykazać"),
+          QStringLiteral("9. Należności wynikające z umowy aktywizacyjnej"), QStringLiteral("10. Inne źródła")}},
+    };
+    return f;
+}
 
 TEST_F(Pit11FormTest, EveryBoxOfTheYearsFormInItsOrder) {
     const QString umowa = Kontrakt(0);
-    for (const Forma& r : kFormy) {
+    for (const Forma& r : Formy()) {
         Bill(umowa, r.rok, 6, {"600", "120", "43"});
         const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), r.rok);
         ASSERT_EQ(testsupport::PdfPageCount(pdf), r.strony) << r.rok;
         EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(QLatin1String(r.wersja))) << r.rok;
-        EXPECT_EQ(pola::PierwszyBrakujacy(Strony(pdf), pola::Numery(1, r.ostatni)), QString()) << r.rok;
+        const auto strony = Strony(pdf);
+        if (r.rok >= 2018) {
+            KazdePoleRaz(strony, r.ostatni, r.rok);
+        } else {
+            EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, r.ostatni)), QString()) << r.rok;
+        }
+        if (!r.wiersze.isEmpty()) {
+            EXPECT_EQ(PierwszyBrakujacyWiersz(strony[1], r.wiersze), QString()) << r.rok;
+        }
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// The forms from 2019 on, one year of each version. From 2019 contracts of mandate have a row of
+// their own; copyright keeps its costs in a sub-row and its income and advance in the row.
+struct Wersja {
+    int rok;
+    const char* wersja;
+    int strony, ostatni;
+    int zlecenie, autorskie;             // their income sources: the rows of the year's form
+    std::array<int, 4> polaZlecenia;     // revenue, costs, income, advance
+    std::array<int, 4> polaAutorskich;   // revenue and costs of the sub-row, income, advance
+    int spoleczne, zdrowotne, stronaZdrowotnych;
+    const char* zdrowotneKwota;
+    QStringList wiersze;                 // the beginnings of the income table's row labels
+};
+
+QStringList Wiersze2019(const char* mlodziZlecenie) {
+    return {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej"),
+            QStringLiteral("2. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników"),
+            QStringLiteral("3. Emerytury – renty zagraniczne"),
+            QStringLiteral("4. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4-9 ustawy, w tym umowy o dzieło"),
+            QStringLiteral("5. Należności z tytułu umowy zlecenia, o której mowa w art. 13 pkt 8 ustawy"),
+            QString::fromUtf8(mlodziZlecenie),
+            QStringLiteral("7. Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy")};
+}
+
+const QList<Wersja>& Wersje() {
+    static const QList<Wersja> w{
+        {2019, "PIT-11(25)", 3, 91, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 69, 72, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników od dnia 1.08.2019 r.")
+             << QStringLiteral("8. Inne źródła")},
+        {2020, "PIT-11(26)", 3, 91, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 69, 72, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników do ukończenia 26.")
+             << QStringLiteral("8. Inne źródła")},
+        {2021, "PIT-11(27)", 3, 98, 5, 71, {51, 52, 53, 54}, {62, 63, 60, 61}, 75, 78, 2, "15,50",
+         Wiersze2019("6. Należności z tytułu wymienionego w wierszu 5, otrzymane przez podatników do ukończenia 26.")
+             << QStringLiteral("8. Należności z tytułu praktyk absolwenckich lub staży uczniowskich")
+             << QStringLiteral("9. Należności z tytułu wymienionego w wierszu 8") << QStringLiteral("10. Inne źródła")},
+        {2025, "PIT-11(29)", 4, 125, 6, 91, {58, 59, 60, 61}, {73, 74, 71, 72}, 95, 122, 3, "18,00",
+         {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej"),
+          QStringLiteral("2. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("3. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("4. Emerytury – renty zagraniczne"),
+          QStringLiteral("5. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4-9 ustawy, w tym z umowy o dzieło"),
+          QStringLiteral("6. Należności z tytułu umowy zlecenia, o której mowa w art. 13 pkt 8 ustawy"),
+          QStringLiteral("7. Należności z tytułu wymienionego w wierszu 6, otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("8. Należności z tytułu wymienionego w wierszu 6, otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("9. Prawa autorskie i inne prawa"),
+          QStringLiteral("10. Należności z tytułu praktyk absolwenckich lub staży uczniowskich"),
+          QStringLiteral("11. Należności z tytułu wymienionego w wierszu 10"),
+          QStringLiteral("12. Zasiłki macierzyńskie, z wyjątkiem"),
+          QStringLiteral("13. Zasiłki macierzyńskie otrzymane przez podatników do ukończenia 26."),
+          QStringLiteral("14. Zasiłki macierzyńskie otrzymane przez podatników od ukończenia wieku"),
+          QStringLiteral("15. Inne źródła")}},
+    };
+    return w;
+}
+
+TEST_F(Pit11FormTest, FormsFrom2019OnTheVersionOfTheirYear) {
+    Urzad(0, 1);
+    const QString umowa = Kontrakt(0);
+    for (const Wersja& w : Wersje()) {
+        Bill(umowa, w.rok, w.zlecenie, {"600", "120", "43"});
+        Bill(umowa, w.rok, w.autorskie, {"500", "250", "45"});
+    }
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoPraWart = 41.1, PodZdroWart = 7.75, UbZdPraWart = 9"));
+    for (const Wersja& w : Wersje()) {
+        const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), w.rok);
+        ASSERT_EQ(testsupport::PdfPageCount(pdf), w.strony) << w.rok;
+        const QString strona1 = testsupport::PdfText(pdf, 1, 1);
+        EXPECT_TRUE(strona1.contains(QLatin1String(w.wersja))) << w.rok;
+        EXPECT_TRUE(strona1.contains(QStringLiteral("☒ 1. złożenie informacji"))) << w.rok;
+        const auto strony = Strony(pdf);
+        KazdePoleRaz(strony, w.ostatni, w.rok);
+        EXPECT_EQ(PierwszyBrakujacyWiersz(strony[1], w.wiersze), QString()) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("4"), QString::number(w.rok))) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("6"), kUrsynow)) << w.rok;
+        const QStringList zlecenie{QStringLiteral("600,00"), QStringLiteral("120,00"), QStringLiteral("480,00"),
+                                   QStringLiteral("43,00")};
+        const QStringList autorskie{QStringLiteral("500,00"), QStringLiteral("250,00"), QStringLiteral("250,00"),
+                                    QStringLiteral("45,00")};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.polaZlecenia[i]), zlecenie[i]))
+                << w.rok << " box " << w.polaZlecenia[i];
+            EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.polaAutorskich[i]), autorskie[i]))
+                << w.rok << " box " << w.polaAutorskich[i];
+        }
+        EXPECT_TRUE(pola::WPolu(strony[1], QString::number(w.spoleczne), QStringLiteral("82,20"))) << w.rok;
+        EXPECT_TRUE(pola::WPolu(strony[w.stronaZdrowotnych - 1], QString::number(w.zdrowotne),
+                                QString::fromLatin1(w.zdrowotneKwota)))
+            << w.rok;
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
@@ -115,22 +259,25 @@ TEST_F(Pit11FormTest, FiguresStandInTheBoxesOfTheYearsForm) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
-// From 2015 rows 1 and 2 stand on page 2 of the form: page 2 printed alone shows them.
+// From 2015 rows 1 and 2 stand on page 2 of the form: page 2 printed alone shows them, one page
+// a worker (the four-page form of 2022 on hides its last page too). Row 2's advance box moved
+// from 38 to 40 in 2019.
 TEST_F(Pit11FormTest, PageTwoAloneShowsRowsOneAndTwo) {
     const QString u1 = Kontrakt(0), u2 = Kontrakt(1);
-    for (int rok : {2016, 2018}) {
+    const std::pair<int, const char*> lata[] = {{2016, "38"}, {2018, "38"}, {2025, "40"}};
+    for (const auto& [rok, zaliczka2] : lata) {
         Bill(u1, rok, 1, {"900", "111", "70"});
         Bill(u2, rok, 2, {"400", "0", "32"});
     }
-    for (int rok : {2016, 2018}) {
-        const QString pdf = Drukuj(QStringLiteral("rapPIT8B2"), rok, {QStringLiteral("Section3"), QStringLiteral("Section7")});
+    for (const auto& [rok, zaliczka2] : lata) {
+        const QString pdf = Drukuj(QStringLiteral("rapPIT8B2"), rok);
         const auto strony = Strony(pdf);
         ASSERT_EQ(strony.size(), 2) << rok;
         EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("29"), QStringLiteral("900,00"))) << rok;
         EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("33"), QStringLiteral("70,00"))) << rok;
         EXPECT_FALSE(pola::WPolu(strony[0], QStringLiteral("36"), QStringLiteral("400,00"))) << rok;
         EXPECT_TRUE(pola::WPolu(strony[1], QStringLiteral("36"), QStringLiteral("400,00"))) << rok;
-        EXPECT_TRUE(pola::WPolu(strony[1], QStringLiteral("38"), QStringLiteral("32,00"))) << rok;
+        EXPECT_TRUE(pola::WPolu(strony[1], QString::fromLatin1(zaliczka2), QStringLiteral("32,00"))) << rok;
         EXPECT_FALSE(pola::WPolu(strony[1], QStringLiteral("29"), QStringLiteral("900,00"))) << rok;
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();

@@ -18,6 +18,11 @@ const QRegularExpression& NumerPola() {
 
 constexpr double kLinia = 3;  // tops closer than this share a line
 
+// Whether word `i` is a box number: an ordinal of a text ("26. roku życia") is none.
+bool JestNumerem(const QList<Slowo>& slowa, qsizetype i) {
+    return NumerPola().match(slowa[i].tekst).hasMatch() && !(i + 1 < slowa.size() && slowa[i + 1].tekst == u"roku");
+}
+
 }  // namespace
 
 QList<Slowo> Slowa(const QString& pdf, int strona) {
@@ -61,8 +66,9 @@ bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& warto
         const QRectF& e = etykieta.pole;
         // The box ends at the next number to the right on its line and at the next number below.
         double prawa = 1e9, dol = e.top() + wysokosc;
-        for (const Slowo& s : slowa) {
-            if (!NumerPola().match(s.tekst).hasMatch() || &s == &etykieta) continue;
+        for (qsizetype k = 0; k < slowa.size(); ++k) {
+            const Slowo& s = slowa[k];
+            if (!JestNumerem(slowa, k) || &s == &etykieta) continue;
             if (std::abs(s.pole.top() - e.top()) < kLinia && s.pole.left() > e.left()) prawa = std::min(prawa, s.pole.left());
             else if (s.pole.top() >= e.top() + kLinia && s.pole.left() < e.left() + 30 && s.pole.right() > e.left() - 30)
                 dol = std::min(dol, s.pole.top());
@@ -77,6 +83,24 @@ bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& warto
         }
     }
     return false;
+}
+
+QStringList NumeryOd(const QList<QList<Slowo>>& strony, int od) {
+    QStringList n;
+    for (const QList<Slowo>& slowa : strony)
+        for (qsizetype i = 0; i < slowa.size(); ++i) {
+            if (!JestNumerem(slowa, i)) continue;
+            const QString numer = slowa[i].tekst.chopped(1);
+            if (numer.toInt() >= od) n << numer;
+        }
+    return n;
+}
+
+QString Kolumna(const QList<Slowo>& slowa, double lewa, double prawa) {
+    QStringList w;
+    for (const Slowo& s : slowa)
+        if (s.pole.left() >= lewa && s.pole.right() <= prawa) w << s.tekst;
+    return w.join(u' ');
 }
 
 }  // namespace pola

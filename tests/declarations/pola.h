@@ -29,7 +29,16 @@ QString PierwszyBrakujacy(const QList<QList<Slowo>>& strony, const QStringList& 
 
 // Whether `wartosc` (one or more words of one line) stands in the box numbered `numer` on the
 // page: to the right of the number's word or below it, no more than `wysokosc` points under its
-// top, left of the next box number on the number's line and above the next box number under it.
+// top, left of the next box number on the number's line and above the next box number under it
+// (an ordinal such as "26. roku" is no box number).
 bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& wartosc, double wysokosc = 40);
+
+// Every box number ("29.") from `od` on over `strony`, in reading order, as the bare numbers; an
+// ordinal of a text ("26. roku życia") is no box number.
+QStringList NumeryOd(const QList<QList<Slowo>>& strony, int od);
+
+// The words of a page between `lewa` and `prawa` (points from the page's left edge) in reading
+// order, joined by single blanks: the text of one column of a form's table.
+QString Kolumna(const QList<Slowo>& slowa, double lewa, double prawa);
 
 }  // namespace pola

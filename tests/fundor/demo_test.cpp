@@ -5,6 +5,7 @@
 #include "platform/dao/currency.h"
 
 #include <QRegularExpression>
+#include <tuple>
 
 using namespace fundortest;
 
@@ -131,6 +132,25 @@ TEST_F(DemoTest, StoresThePit8ALimitOfItsYear) {
     const auto limit = dao::Currency::tryFromText(stored);
     ASSERT_TRUE(limit);
     EXPECT_EQ(*limit, dao::Currency::fromInteger(200));
+}
+
+// The income sources are the rows of the PIT-11 form of the demo's year (2024: contracts for
+// specific work in row 5, contracts of mandate in row 6), as the forms of other years number them.
+TEST_F(DemoTest, TakesTheIncomeRowsOfTheFormOfItsYear) {
+    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT Indgum FROM swgum ORDER BY Indgum")),
+              (QStringList{"5", "6", "9", "15"}));
+    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT symbol, Indgum FROM swumo ORDER BY symbol")),
+              (QStringList{"UD|5", "UZ|6"}));
+    struct Rok {
+        int rok, dzielo, zlecenie, autorskie, inne;
+    };
+    for (const Rok& r : {Rok{2018, 6, 6, 8, 10}, Rok{2019, 4, 5, 7, 8}, Rok{2020, 4, 5, 7, 8}, Rok{2021, 4, 5, 7, 10},
+                         Rok{2022, 5, 6, 9, 15}, Rok{2026, 5, 6, 9, 15}}) {
+        const fundor::IncomeRows w = fundor::IncomeRowsFor(r.rok);
+        EXPECT_EQ(std::tuple(w.personalActivity, w.mandate, w.copyright, w.other),
+                  std::tuple(r.dzielo, r.zlecenie, r.autorskie, r.inne))
+            << r.rok;
+    }
 }
 
 TEST_F(DemoTest, IsAddedOnlyOnce) {

@@ -49,7 +49,9 @@ TEST_F(ReportsTest, TaxFormObjectsByPeriod) {
         {"rapPIT8B1", 2011, "2011", "rapPIT1111"},         {"rapPIT8B1", 2012, "2012", "rapPIT1111"},
         {"rapPIT8B1", 2013, "2013", "rapPIT1113"},         {"rapPIT8B1", 2014, "2014", "rapPIT1114"},
         {"rapPIT8B1", 2015, "2015", "rapPIT1115"},         {"rapPIT8B1", 2017, "2017", "rapPIT1115"},
-        {"rapPIT8B1", 2018, "2018", "rapPIT1118"},         {"rapPIT8B1", 2030, "2030", "rapPIT1118"},
+        {"rapPIT8B1", 2018, "2018", "rapPIT1118"},         {"rapPIT8B2", 2019, "2019", "rapPIT1119"},
+        {"rapPIT8B3", 2020, "2020", "rapPIT1120"},         {"rapPIT8B1", 2021, "2021", "rapPIT1121"},
+        {"rapPIT8B12", 2022, "2022", "rapPIT1122"},        {"rapPIT8B1", 2030, "2030", "rapPIT1122"},
         {"rapPIT8B1", 2002, "2002", ""},                   {"rapPIT8B1", QVariant(), "", ""},
     };
     for (const Przypadek& p : przypadki) {

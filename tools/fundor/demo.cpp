@@ -267,11 +267,13 @@ void addDemoRows(dao::Database& db, const QDate& today) {
     for (const int days : {7, 14, 21, 30})
         insert(db, "swdni", {{"Inddni", Int(days)}, {"nazwa", QStringLiteral("%1 dni").arg(days)}});
 
-    // Rows of the income table of the PIT-11 form of the demo's years.
-    const int personalActivity = 6;
-    insert(db, "swgum", {{"Indgum", Int(personalActivity)}, {"nazwa", text("Działalność wykonywana osobiście")}});
-    insert(db, "swgum", {{"Indgum", Int(8)}, {"nazwa", text("Prawa autorskie i inne prawa")}});
-    insert(db, "swgum", {{"Indgum", Int(10)}, {"nazwa", text("Inne źródła")}});
+    // Rows of the income table of the PIT-11 form of the demo's year.
+    const IncomeRows rows = IncomeRowsFor(today.year());
+    insert(db, "swgum", {{"Indgum", Int(rows.personalActivity)}, {"nazwa", text("Działalność wykonywana osobiście")}});
+    if (rows.mandate != rows.personalActivity)
+        insert(db, "swgum", {{"Indgum", Int(rows.mandate)}, {"nazwa", text("Umowy zlecenia")}});
+    insert(db, "swgum", {{"Indgum", Int(rows.copyright)}, {"nazwa", text("Prawa autorskie i inne prawa")}});
+    insert(db, "swgum", {{"Indgum", Int(rows.other)}, {"nazwa", text("Inne źródła")}});
 
     // Accounting markers of this program's code in the family's shared table.
     for (const auto& [symbol, name] : {std::pair{"KO", "Koszty ogólne"}, std::pair{"KP", "Koszty projektów"},
@@ -305,7 +307,7 @@ void addDemoRows(dao::Database& db, const QDate& today) {
     const qint64 mandate = insert(
         db, "swumo",
         {{"symbol", text("UZ")}, {"nazwa", text("Umowa zlecenie")}, {"Aktywny", kYes},
-         {"Indgum", Int(personalActivity)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
+         {"Indgum", Int(rows.mandate)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
          {"RachDrukRach", kYes}, {"RachDrukWyp", kNo}, {"RachDrukOsw", kYes}, {"RachDrukStr", kNo},
          {"PodKoszProc", rate(20)}, {"PodStawProc", rate(12)}, {"UbZdPraLicz", kYes},
          {"UbZdPraProc", rate(9)}, {"PodZdroProc", rate(0)}, {"UbSpoPraLicz", kYes},
@@ -316,7 +318,7 @@ void addDemoRows(dao::Database& db, const QDate& today) {
     const qint64 work = insert(
         db, "swumo",
         {{"symbol", text("UD")}, {"nazwa", text("Umowa o dzieło")}, {"Aktywny", kYes},
-         {"Indgum", Int(personalActivity)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
+         {"Indgum", Int(rows.personalActivity)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
          {"RachDrukRach", kYes}, {"RachDrukWyp", kNo}, {"RachDrukOsw", kYes}, {"RachDrukStr", kNo},
          {"PodKoszProc", rate(20)}, {"PodStawProc", rate(12)}, {"UbZdPraLicz", kNo},
          {"UbSpoPraLicz", kNo}, {"UbSpoFirLicz", kNo}, {"UmoTresc", workTemplate()},
@@ -376,6 +378,15 @@ QString AccountCheckFor(const QString& bank, const QString& account) {
     int rest = 0;
     for (const QChar c : number) rest = (rest * 10 + c.digitValue()) % 97;
     return QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0'));
+}
+
+IncomeRows IncomeRowsFor(int year) {
+    // The form of 2019 gave contracts of mandate a row of their own; the rows were cut again in
+    // 2021 (internships) and 2022 (taxpayers of retirement age, maternity benefits).
+    if (year >= 2022) return {5, 6, 9, 15};
+    if (year == 2021) return {4, 5, 7, 10};
+    if (year >= 2019) return {4, 5, 7, 8};
+    return {6, 6, 8, 10};
 }
 
 QString Limit8AFor(int year) {

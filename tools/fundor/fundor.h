@@ -54,6 +54,15 @@ QString UpgradeAndReport(const QString& path, const QString& password = QString(
 // a company or contractors.
 void AddDemoData(const QString& path, const QString& password, const QDate& today);
 
+// The rows of the PIT-11 income table the demo's sources take, as the form of `year` numbers them.
+struct IncomeRows {
+    int personalActivity;  // contracts for specific work
+    int mandate;           // contracts of mandate
+    int copyright;
+    int other;
+};
+IncomeRows IncomeRowsFor(int year);
+
 // The PIT-8A limit of a bill's gross amount in force in `year`, as the contract parameters store
 // it ("200,00"); the demo data set writes the one of its year.
 QString Limit8AFor(int year);

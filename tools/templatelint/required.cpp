@@ -37,7 +37,10 @@ std::vector<Required> Build() {
          "rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109", "rapPIT1111",
          "rapPIT1113", "rapPIT1114"},
         6);
-    add({"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1", "rapPIT1115", "rapPIT1118"}, 7);
+    add({"rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1", "rapPIT1115", "rapPIT1118", "rapPIT1119", "rapPIT1120",
+         "rapPIT1121"},
+        7);
+    add({"rapPIT1122"}, 8);
     add({"rapDOKRS1"}, 9, {"txtSlownie", "kolNazwaFirmy", "txtUrzad"});
     // The tax forms: the payer block and the person filling in the form on every one; the period
     // and the company's tax office on the monthly ones; the tax year or its first and last day on
@@ -48,7 +51,9 @@ std::vector<Required> Build() {
                               "txtOswImie", "txtOswNazwisko", "txtOswData"};
     add({"rapPIT4", "rapPIT406", "rapPIT8A", "rapPIT8A06"}, 0,
         platnik + QStringList{"txtMiesiac", "txtRok", "txtMiesRok", "txtPlaUS"});
-    add({"rapPIT8B03", "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118"}, 0,
+    add({"rapPIT8B03", "rapPIT1111", "rapPIT1113", "rapPIT1114", "rapPIT1115", "rapPIT1118", "rapPIT1119",
+         "rapPIT1120", "rapPIT1121", "rapPIT1122"},
+        0,
         platnik + QStringList{"txtRok"});
     add({"rapPIT8B04", "rapPIT8B05", "rapPIT8B06", "rapPIT1107", "rapPIT1108", "rapPIT1109"}, 0,
         platnik + QStringList{"txtDataod", "txtDatado"});
