@@ -2,76 +2,29 @@
 // company's "PIT-4" bills of 2023 moved to 2016, so the print run takes the form of 2015-2017 (three
 // pages a worker, the third all explanations), from the statement to a finished PDF of every page.
 // Goal: under 5 s. "pdf_s" is the part spent drawing the PDF.
-#include "bench/generator.h"
+#include "bench/pit11bench.h"
 #include "core/database.h"
 #include "declarations/pit11.h"
 #include "platform/report/report.h"
 #include "reports/objects.h"
 #include "reports/parameters.h"
-#include "reports/printdialog.h"
 #include "reports/queries.h"
 #include "session/session.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 
 constexpr int kPracownicy = 1000;
 constexpr int kRok = 2016;
 
-// The print dialog as the statement reads it for a yearly form: no document, no list.
-class Okno : public reports::OknoWydruku {
-    struct Pusta : reports::ListaSzablonow {
-        int ListCount() const override { return 0; }
-        void AddItem(const QString&, const QString&) override {}
-        void Clear() override {}
-    } lista_;
-    struct Bez : reports::SiatkaParametrow {
-        void AddParam(const QString&, const QString&, const QString&, const QVariant&, const QString&, int,
-                      const QString&, const QString&, const QString&, double, double) override {}
-        void Clear() override {}
-        int Row() const override { return 0; }
-        void setRow(int) override {}
-        QVariant Value() const override { return {}; }
-        QString Text() const override { return {}; }
-    } siatka_;
-
-public:
-    QString Caption() const override { return QStringLiteral("PIT-11"); }
-    QString MasSzab() const override { return QStringLiteral("PIT8B"); }
-    std::optional<QVariant> ParRap(int) const override { return std::nullopt; }
-    reports::ListaSzablonow& lstSzablon() override { return lista_; }
-    reports::SiatkaParametrow& parParam() override { return siatka_; }
-};
-
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// The company, made once per process with its 2023 bills moved to kRok; false when some
-// contractor has then no "PIT-4" bill in kRok.
+// The company, made once per process.
 bool Firma(benchmark::State& state) {
-    static const bool gotowa = [] {
-        const QString path = Folder().filePath(QStringLiteral("pit11.db"));
-        bench::GenerateCompany(path, kPracownicy, 40000, 100000);
-        if (!core::BaseConnect(path, QString())) return false;
-        const auto& db = session::state().BazaDanych;
-        db->Execute(QStringLiteral("UPDATE umrch SET Rok = ? WHERE Rok = 2023"), {kRok});
-        auto rs = db->OpenRecordset(
-            QStringLiteral("SELECT count(DISTINCT umumo.Indbio) FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum "
-                           "And umrch.Numumo = umumo.Numer And umrch.PIT = 'PIT-4' And umrch.Rok = ?"),
-            dao::RecordsetType::ForwardOnly, {kRok});
-        const qint64 pracownicy = rs->Get(0).toLongLong();
-        rs->Close();
-        return pracownicy == kPracownicy;
-    }();
+    static const bool gotowa = bench::Pit11Firma(kPracownicy, kRok);
     if (!gotowa) state.SkipWithError("the company has not every worker with PIT-4 bills of the year");
     return gotowa;
 }
@@ -83,8 +36,8 @@ void BM_Pit11Objasnienia(benchmark::State& state) {
                          dao::Value(kRok), QStringLiteral("NUMBER"), 0, QStringLiteral("umrch.Rok"),
                          QStringLiteral("="), QString(), QString());
     const QString szablon = QStringLiteral("rapPIT8B12");
-    const QString pdf = Folder().filePath(QStringLiteral("pit11.pdf"));
-    Okno okno;
+    const QString pdf = bench::Pit11Folder().filePath(QStringLiteral("pit11.pdf"));
+    bench::OknoRoczne okno;
     int strony = 0;
     double sekundy = 0, rysowanie = 0;
     for (auto _ : state) {
