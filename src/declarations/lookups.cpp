@@ -145,4 +145,13 @@ QString UrzadAdres(int indusk, QString& adres) {
     return nazwa;
 }
 
+int PodatnicyMiesiaca(int miesiac, int rok) {
+    int wynik = 0;
+    ZPierwszegoWiersza(QStringLiteral("SELECT count(DISTINCT umumo.Indbio) FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum "
+                                      "And umrch.Numumo = umumo.Numer And umrch.PIT = 'PIT-4' And umrch.Miesiac = ? "
+                                      "And umrch.Rok = ?"),
+                       {miesiac, rok}, [&](const dao::Recordset& rs) { wynik = rs.Get(0).toInt(); });
+    return wynik;
+}
+
 }  // namespace declarations

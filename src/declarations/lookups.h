@@ -27,6 +27,9 @@ QString UrzadRachunku(int indrum, const QString& numer);
 // The tax office of a contractor on three lines (CR LF): name; street, house number and "/flat";
 // postcode and town.
 QString UrzadKoperta(int indbio);
+// How many taxpayers have "PIT-4" bills of the month: the workers of the bills' contracts, each
+// once; 0 when there are none or the count cannot be read.
+int PodatnicyMiesiaca(int miesiac, int rok);
 // A tax office's name, and in `adres` its "postcode town, street house" line trimmed (no flat
 // number); an office key of 0 or less, or no such office, gives empty texts.
 QString UrzadAdres(int indusk, QString& adres);

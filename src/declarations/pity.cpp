@@ -86,6 +86,25 @@ void BezPrawegoIDolnegoMarginesu(report::Report& rap) {
     rap.BottomMargin = 0;
 }
 
+// The version of the PIT-11 of `rok` where one layout served years of different versions (their
+// templates leave the mark to the program); empty for the other years.
+QString WersjaPit11(int rok) {
+    switch (rok) {
+    case 2009: return QStringLiteral("PIT-11(16)");
+    case 2010: return QStringLiteral("PIT-11(17)");
+    case 2011: return QStringLiteral("PIT-11(18)");
+    case 2012: return QStringLiteral("PIT-11(19)");
+    default: return {};
+    }
+}
+
+// The version mark at the foot of each page of a template that has one to write.
+void WpiszWersje(report::Report& rap, const QString& wersja) {
+    if (wersja.isEmpty()) return;
+    for (const char* obiekt : {"txtWersja1", "txtWersja2", "txtWersja3"})
+        if (rap.HasObject(QLatin1String(obiekt))) Wpisz(rap, QLatin1String(obiekt), wersja);
+}
+
 // A form is not printed without its payer.
 void WymagajPlatnika() {
     if (!FirmaJest()) throw WydrukPrzerwany{kBrakPlatnika};
@@ -120,7 +139,12 @@ void DeklaracjaMiesieczna(report::Report& rap, const QString& name, const ParRap
     Wpisz(rap, QStringLiteral("txtMiesRok"), mm + u'.' + QString::number(rok));
     Wpisz(rap, QStringLiteral("txtPlaUS"), UrzadFirmy());
     Wypelniajacy(rap, 2);
-    Krok([&] { WpiszPlatnika(rap, NazwyPit4().contains(name) ? QStringLiteral("PIT-4") : QStringLiteral("PIT-8A")); });
+    const bool pit4 = NazwyPit4().contains(name);
+    // The number of taxpayers stands beside the advances of the contracts' row; none: left empty.
+    if (pit4 && rap.HasObject(QStringLiteral("txtLiczbaPodatnikow")))
+        if (const int podatnicy = PodatnicyMiesiaca(miesiac, rok); podatnicy > 0)
+            Wpisz(rap, QStringLiteral("txtLiczbaPodatnikow"), QString::number(podatnicy));
+    Krok([&] { WpiszPlatnika(rap, pit4 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-8A")); });
     BezPrawegoIDolnegoMarginesu(rap);
 }
 
@@ -147,6 +171,7 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
             Wpisz(rap, QStringLiteral("txtDataod"), QStringLiteral("01.01.") + rok);
             Wpisz(rap, QStringLiteral("txtDatado"), QStringLiteral("31.12.") + rok);
         }
+        WpiszWersje(rap, WersjaPit11(int(r)));
     });
     Krok([&] { WpiszPlatnika(rap, QStringLiteral("PIT-8B")); });
     BezPrawegoIDolnegoMarginesu(rap);

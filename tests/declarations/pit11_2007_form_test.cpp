@@ -45,11 +45,13 @@ TEST_F(Pit11Form2007Test, BoxesOfTheFormOfTheYearInOrderWithTheirFigures) {
         {{50, "600,00"}, {51, "120,00"}, {52, "480,00"}, {53, "50,00"}, {54, "300,00"}, {55, "150,00"}, {56, "150,00"},
          {57, "27,00"}, {62, "200,00"}, {63, "0,00"}, {64, "200,00"}, {65, "36,00"}, {77, "82,25"}, {78, "44,10"}},
     };
+    // From 2011 the costs of employment are part D on page 1 and the income table part E.
     const struct {
         int rok;
         const char* wersja;
         int ostatni;  // the last box number of the form
-    } przypadki[] = {{2007, "PIT-11(14)", 85}, {2008, "PIT-11(15)", 85}, {2010, "PIT-11(16)", 85}, {2012, "PIT-11(17)", 84}};
+    } przypadki[] = {{2007, "PIT-11(14)", 85}, {2008, "PIT-11(15)", 85}, {2009, "PIT-11(16)", 85},
+                     {2010, "PIT-11(17)", 85}, {2011, "PIT-11(18)", 85}, {2012, "PIT-11(19)", 85}};
     const QString umowa = Kontrakt(0);
     for (const auto& p : przypadki) {
         Bill(umowa, p.rok, 6, {"600", "120", "50"});
@@ -64,10 +66,12 @@ TEST_F(Pit11Form2007Test, BoxesOfTheFormOfTheYearInOrderWithTheirFigures) {
         for (auto& slowa : strony)
             for (pola::Slowo& s : slowa) s.tekst = Zwykle(s.tekst);
         EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, p.ostatni)).toStdString(), "") << p.rok;
-        // From 2011 the year stands in box 4 instead of the period in boxes 4 and 5, every later box one lower.
+        EXPECT_EQ(pola::Nadmiarowy(strony, 13, p.ostatni).toStdString(), "") << p.rok;
+        // From 2011 the year stands in box 4 instead of the period in boxes 4 and 5, the boxes up to
+        // the taxpayer's one lower; the costs box 33 brings the income table back to the old numbers.
         const QString rok = QString::number(p.rok);
         const bool okres = p.rok < 2011;
-        auto numer = [&](int nr) { return QString::number(!okres && nr > 4 ? nr - 1 : nr); };
+        auto numer = [&](int nr) { return QString::number(!okres && nr > 4 && nr <= 33 ? nr - 1 : nr); };
         if (okres) {
             EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("4"), QStringLiteral("01.01.") + rok)) << p.rok;
             EXPECT_TRUE(pola::WPolu(strony[0], QStringLiteral("5"), QStringLiteral("31.12.") + rok)) << p.rok;
@@ -83,7 +87,14 @@ TEST_F(Pit11Form2007Test, BoxesOfTheFormOfTheYearInOrderWithTheirFigures) {
                                                   std::tuple{"9.", "Inne", 62}})
             EXPECT_TRUE(WWierszu(strony[1], QString::fromUtf8(wiersz), QString::fromUtf8(slowo), numer(pole)))
                 << p.rok << " row " << wiersz;
-        EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(QLatin1String(p.wersja))) << p.rok;
+        const QString strona1 = testsupport::PdfText(pdf, 1, 1), strona2 = testsupport::PdfText(pdf, 2, 2);
+        EXPECT_TRUE(strona1.contains(QLatin1String(p.wersja)) && strona2.contains(QLatin1String(p.wersja))) << p.rok;
+        EXPECT_EQ(testsupport::PdfText(pdf).count(QStringLiteral("PIT-11(")), 2) << p.rok;
+        EXPECT_TRUE(strona1.contains(QStringLiteral("[X] 1. złożenie informacji"))) << p.rok;
+        EXPECT_EQ(strona1.contains(QStringLiteral("D. INFORMACJA O KOSZTACH UZYSKANIA PRZYCHODU")), !okres) << p.rok;
+        EXPECT_EQ(strona2.contains(QStringLiteral("E. DOCHODY PODATNIKA")), !okres) << p.rok;
+        EXPECT_EQ(pola::Tytul(pdf).toStdString(), "PIT-11 Informacja o dochodach oraz o pobranych zaliczkach na podatek dochodowy")
+            << p.rok;
         reports::RapParamsClear();
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();

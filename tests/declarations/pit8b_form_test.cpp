@@ -85,6 +85,7 @@ TEST_F(Pit8bFormTest, FiguresStandInTheBoxesOfTheFormOfTheYear) {
         ASSERT_EQ(testsupport::PdfPageCount(pdf), 2) << p.rok;
         const QList<QList<pola::Slowo>> strony{pola::Slowa(pdf, 1), pola::Slowa(pdf, 2)};
         EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, p.ostatni)), QString()) << p.rok;
+        EXPECT_EQ(pola::Nadmiarowy(strony, 13, p.ostatni), QString()) << p.rok;
         // Page 2 starts with the income table.
         EXPECT_EQ(pola::PierwszyBrakujacy({strony[1]}, pola::Numery(p.pierwszyD, p.ostatni)), QString()) << p.rok;
         for (const Pole& f : p.pola) {
@@ -97,6 +98,8 @@ TEST_F(Pit8bFormTest, FiguresStandInTheBoxesOfTheFormOfTheYear) {
         }
         const QString tekst = Zwykle(testsupport::PdfText(pdf));
         EXPECT_TRUE(tekst.contains(QStringLiteral("PIT-8B"))) << p.rok;
+        EXPECT_TRUE(tekst.contains(QStringLiteral("X 1. złożenie informacji"))) << p.rok;
+        EXPECT_TRUE(pola::Tytul(pdf).startsWith(QStringLiteral("PIT-8B Informacja o przychodach"))) << p.rok;
         for (const QString& k : p.nigdzie) EXPECT_FALSE(tekst.contains(k)) << p.rok << " " << k.toStdString();
         reports::RapParamsClear();
     }

@@ -3,6 +3,7 @@
 #include "support/support.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,12 @@ QList<Slowo> Slowa(const QString& pdf, int strona) {
     return wynik;
 }
 
+QString Tytul(const QString& pdf) {
+    for (const QString& linia : testsupport::RunTool(QStringLiteral("pdfinfo"), {pdf}).split(u'\n'))
+        if (linia.startsWith(QLatin1String("Title:"))) return linia.mid(6).trimmed();
+    return QString();
+}
+
 QStringList Numery(int od, int ostatni) {
     QStringList n;
     for (int i = od; i <= ostatni; ++i) n << QString::number(i);
@@ -56,6 +63,19 @@ QString PierwszyBrakujacy(const QList<QList<Slowo>>& strony, const QStringList& 
         for (const Slowo& s : slowa)
             if (n < numery.size() && s.tekst == numery[n] + u'.') ++n;
     return n < numery.size() ? numery[n] : QString();
+}
+
+QString Nadmiarowy(const QList<QList<Slowo>>& strony, int od, int ostatni) {
+    QSet<int> widziane;
+    for (const QList<Slowo>& slowa : strony)
+        for (const Slowo& s : slowa) {
+            if (!NumerPola().match(s.tekst).hasMatch()) continue;
+            const int n = s.tekst.chopped(1).toInt();
+            if (n < od) continue;
+            if (n > ostatni || widziane.contains(n)) return QString::number(n);
+            widziane.insert(n);
+        }
+    return QString();
 }
 
 bool WPolu(const QList<Slowo>& slowa, const QString& numer, const QString& wartosc, double wysokosc) {

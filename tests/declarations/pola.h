@@ -19,6 +19,9 @@ struct Slowo {
 // top (words whose tops lie within 3 points share a line), each line from the left.
 QList<Slowo> Slowa(const QString& pdf, int strona);
 
+// The document title of the PDF, as pdfinfo reads it.
+QString Tytul(const QString& pdf);
+
 // The box numbers `od` to `ostatni` as texts ("1", "2", …).
 QStringList Numery(int od, int ostatni);
 
@@ -26,6 +29,11 @@ QStringList Numery(int od, int ostatni);
 // reading order over `strony` (each page's words); gives the first one not found after the one
 // before it, or the empty text when all stand in that order.
 QString PierwszyBrakujacy(const QList<QList<Slowo>>& strony, const QStringList& numery);
+
+// The first box number from `od` on ("13" for the word "13.") that stands more than once over
+// `strony` or is higher than `ostatni`; the empty text when there is none. Lower numbers are left
+// out: they also number the rows and the choices of a box.
+QString Nadmiarowy(const QList<QList<Slowo>>& strony, int od, int ostatni);
 
 // Whether `wartosc` (one or more words of one line) stands in the box numbered `numer` on the
 // page: to the right of the number's word or below it, no more than `wysokosc` points under its

@@ -11,6 +11,9 @@ using pit4test::Pit4RunTest;
 
 namespace {
 
+constexpr const char* kTytulPit4 = "PIT-4 Deklaracja o pobranych zaliczkach na podatek dochodowy";
+constexpr const char* kTytulPit8A = "PIT-8A Deklaracja o zryczałtowanym podatku dochodowym";
+
 struct Pole {
     int strona;
     const char* numer;
@@ -39,23 +42,25 @@ TEST_F(Pit4RunTest, MonthlyFormsCarryTheBoxesOfTheirYearsAndTheFiguresInThem) {
         const char* kod;
         const char* szablon;
         QString miesiac;
-        const char* wersja;
-        int ostatni;  // the form's boxes are numbered 1 to this
+        const char* wersja;  // the version mark; without a number: the form's name alone, as for a
+                             // month whose version is not known or when no monthly form was in force
+        const char* tytul;   // the PDF's title
+        int ostatni;         // the form's boxes are numbered 1 to this
         QList<Pole> pola;
         QStringList bezPola;  // sums of the month the form has no box for
     } przypadki[] = {
-        {"PIT4", "rapPIT412", "03.2024", "PIT-4(11)", 37,
-         {{1, "4", "03"}, {1, "5", "2024"}, {1, "25", "111,00"}, {2, "28", "111,00"}, {2, "30", "111,00"},
+        {"PIT4", "rapPIT412", "03.2024", "PIT-4", kTytulPit4, 37,
+         {{1, "4", "03"}, {1, "5", "2024"}, {1, "24", "1"}, {1, "25", "111,00"}, {2, "28", "111,00"}, {2, "30", "111,00"},
           {2, "31", "Ewa"}, {2, "32", "Wiśniewska"}, {2, "33", "10.04.2024"}},
          {"2 234,56", "100,50", "200,25", "934,00", "90,12", "77,60"}},
-        {"PIT4", "rapPIT412", "5.2006", "PIT-4(12)", 37,
-         {{1, "4", "05"}, {1, "5", "2006"}, {1, "25", "123,00"}, {2, "28", "123,00"}, {2, "30", "123,00"}},
+        {"PIT4", "rapPIT412", "5.2006", "PIT-4(17)", kTytulPit4, 37,
+         {{1, "4", "05"}, {1, "5", "2006"}, {1, "24", "1"}, {1, "25", "123,00"}, {2, "28", "123,00"}, {2, "30", "123,00"}},
          {"2 006,06"}},
-        {"PIT8A", "rapPIT8A12", "11.2005", "PIT-8A(6)", 33,
+        {"PIT8A", "rapPIT8A12", "11.2005", "PIT-8A", kTytulPit8A, 33,
          {{1, "4", "11"}, {1, "5", "2005"}, {1, "22", "56,00"}, {2, "24", "56,00"}, {2, "26", "56,00"},
           {2, "27", "Ewa"}, {2, "28", "Wiśniewska"}, {2, "29", "10.04.2024"}},
          {"505,50"}},
-        {"PIT8A", "rapPIT8A12", "5.2006", "PIT-8A(7)", 33,
+        {"PIT8A", "rapPIT8A12", "5.2006", "PIT-8A(13)", kTytulPit8A, 33,
          {{1, "4", "05"}, {1, "5", "2006"}, {1, "22", "45,00"}, {2, "24", "45,00"}, {2, "26", "45,00"}},
          {"606,60"}},
     };
@@ -66,11 +71,18 @@ TEST_F(Pit4RunTest, MonthlyFormsCarryTheBoxesOfTheirYearsAndTheFiguresInThem) {
         ASSERT_EQ(testsupport::PdfPageCount(pdf), 2);
         const QList<QList<pola::Slowo>> strony{pola::Slowa(pdf, 1), pola::Slowa(pdf, 2)};
         EXPECT_EQ(pola::PierwszyBrakujacy(strony, pola::Numery(1, p.ostatni)), QString());
+        EXPECT_EQ(pola::Nadmiarowy(strony, 5, p.ostatni), QString());
         for (const Pole& pole : platnik + p.pola)
             EXPECT_TRUE(pola::WPolu(strony[pole.strona - 1], QString::fromLatin1(pole.numer), pole.wartosc))
                 << pole.numer << " " << pole.wartosc.toStdString();
         const QString tekst = testsupport::PdfText(pdf);
-        EXPECT_TRUE(tekst.contains(QString::fromLatin1(p.wersja)));
+        // The mark at the foot of both pages, and no other version anywhere.
+        const QString wersja = QString::fromLatin1(p.wersja);
+        const QString forma = wersja.section(u'(', 0, 0) + u'(';
+        EXPECT_EQ(tekst.count(forma), wersja.contains(u'(') ? 2 : 0);
+        if (wersja.contains(u'(')) EXPECT_EQ(tekst.count(wersja), 2);
+        EXPECT_TRUE(tekst.contains(QStringLiteral("X 1. złożenie deklaracji")));
+        EXPECT_EQ(pola::Tytul(pdf), QString::fromUtf8(p.tytul));
         for (const QString& s : p.bezPola) EXPECT_FALSE(tekst.contains(s)) << s.toStdString();
         Okno().close();
     }

@@ -179,15 +179,15 @@ TEST_F(Pit4RunTest, PageSelectionsPeriodsAndAmounts) {
         QStringList widac;
     } przypadki[] = {
         {"PIT4", "rapPIT412", "03.2024", {"1", "2"},
-         {"PIT-4(11)", "03", "2024", "111,00", "Ewa", "Wiśniewska", "10.04.2024"}},
+         {"PIT-4", "03", "2024", "111,00", "Ewa", "Wiśniewska", "10.04.2024"}},
         {"PIT4", "rapPIT41", "3.2024", {"1"}, {"2024", "111,00", "Pracownia Projektowa Lumen Sp. z o.o."}},
         {"PIT4", "rapPIT42", "3.2024", {"2"}, {"Ewa", "Wiśniewska", "10.04.2024", "111,00"}},
-        {"PIT4", "rapPIT41", "12.2023", {"1"}, {"PIT-4(11)", "12", "2023"}},
-        {"PIT4", "rapPIT41", "5.2006", {"1"}, {"PIT-4(12)", "05", "2006"}},
-        {"PIT8A", "rapPIT8A12", "11.2005", {"1", "2"}, {"PIT-8A(6)", "11", "2005"}},
-        {"PIT8A", "rapPIT8A1", "11.2005", {"1"}, {"PIT-8A(6)", "2005"}},
+        {"PIT4", "rapPIT41", "12.2023", {"1"}, {"PIT-4", "12", "2023"}},
+        {"PIT4", "rapPIT41", "5.2006", {"1"}, {"PIT-4(17)", "05", "2006"}},
+        {"PIT8A", "rapPIT8A12", "11.2005", {"1", "2"}, {"PIT-8A", "11", "2005"}},
+        {"PIT8A", "rapPIT8A1", "11.2005", {"1"}, {"PIT-8A", "2005"}},
         {"PIT8A", "rapPIT8A2", "11.2005", {"2"}, {"Wiśniewska"}},
-        {"PIT8A", "rapPIT8A12", "5.2006", {"1", "2"}, {"PIT-8A(7)", "05", "2006"}},
+        {"PIT8A", "rapPIT8A12", "5.2006", {"1", "2"}, {"PIT-8A(13)", "05", "2006"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::string(p.szablon) + " " + p.miesiac.toStdString());

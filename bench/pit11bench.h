@@ -1,0 +1,62 @@
+// What the yearly PIT-11 benchmarks share: the print dialog as the statement reads it for a yearly
+// form, and a company of workers that each have "PIT-4" bills in the year printed.
+#pragma once
+
+#include "bench/generator.h"
+#include "core/database.h"
+#include "reports/printdialog.h"
+#include "session/session.h"
+
+#include <QTemporaryDir>
+
+namespace bench {
+
+// The print dialog of a yearly form: no document, no list.
+class OknoRoczne : public reports::OknoWydruku {
+    struct Pusta : reports::ListaSzablonow {
+        int ListCount() const override { return 0; }
+        void AddItem(const QString&, const QString&) override {}
+        void Clear() override {}
+    } lista_;
+    struct Bez : reports::SiatkaParametrow {
+        void AddParam(const QString&, const QString&, const QString&, const QVariant&, const QString&, int,
+                      const QString&, const QString&, const QString&, double, double) override {}
+        void Clear() override {}
+        int Row() const override { return 0; }
+        void setRow(int) override {}
+        QVariant Value() const override { return {}; }
+        QString Text() const override { return {}; }
+    } siatka_;
+
+public:
+    QString Caption() const override { return QStringLiteral("PIT-11"); }
+    QString MasSzab() const override { return QStringLiteral("PIT8B"); }
+    std::optional<QVariant> ParRap(int) const override { return std::nullopt; }
+    reports::ListaSzablonow& lstSzablon() override { return lista_; }
+    reports::SiatkaParametrow& parParam() override { return siatka_; }
+};
+
+// A folder for the process's company and output, removed at its end.
+inline QTemporaryDir& Pit11Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A company of `pracownicy` contractors, connected as the program's database, whose bills of 2023
+// are moved to `rok`; whether every contractor then has a "PIT-4" bill in `rok`.
+inline bool Pit11Firma(int pracownicy, int rok) {
+    const QString path = Pit11Folder().filePath(QStringLiteral("pit11.db"));
+    GenerateCompany(path, pracownicy, 40000, 100000);
+    if (!core::BaseConnect(path, QString())) return false;
+    const auto& db = session::state().BazaDanych;
+    if (rok != 2023) db->Execute(QStringLiteral("UPDATE umrch SET Rok = ? WHERE Rok = 2023"), {rok});
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT count(DISTINCT umumo.Indbio) FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum "
+                       "And umrch.Numumo = umumo.Numer And umrch.PIT = 'PIT-4' And umrch.Rok = ?"),
+        dao::RecordsetType::ForwardOnly, {rok});
+    const qint64 z = rs->Get(0).toLongLong();
+    rs->Close();
+    return z == pracownicy;
+}
+
+}  // namespace bench
