@@ -23,14 +23,7 @@ namespace {
 constexpr int kRowsOnScreen = 40;
 
 // The bill list's query without conditions: every bill of every register.
-const QString kListSql = QStringLiteral(
-    "SELECT umrch.Indrum, umrch.Inddok, umrch.Numer, umrch.Data, umrch.Numumo, umumo.Indbio, "
-    "swbio.Nazwisko || ' ' || swbio.Imie AS NazwiskoImie, umumo.Przedmiot, umrch.WartBrutto, umrch.PIT, "
-    "umrch.WartNetto, umumo.WartBrutto, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat, umrch.UbSpoPraWart, "
-    "umrch.PodKoszWart, umrch.UbZdPraWart, umrch.PodZaliczka, umrch.UbSpoFirWart, umrch.Uwagi, umrch.Miesiac, "
-    "umrch.Rok, umrch.Indoso, umrch.wskzam FROM umrch, umumo, swbio, swfpl WHERE umrch.Indrum = umumo.Indrum "
-    "And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio And umrch.Indfpl = swfpl.Indfpl");
-const QString kKeyOrder = QStringLiteral("1, 3");  // Indrum, Numer
+QString ListSql() { return bills::KarUMRCHSql(); }
 
 // Sort orders measured: the standard one, the number column descending, the gross amount.
 const char* const kOrders[] = {"1", "3 DESC", "9 DESC"};
@@ -64,7 +57,7 @@ void BM_BareFirstPage(benchmark::State& state) {
     auto db = Open();
     const QString order = QString::fromLatin1(kOrders[state.range(0)]);
     lists::ListModel same;
-    same.SetRecordSource(db, kListSql, {}, order, kKeyOrder);
+    same.SetRecordSource(db, ListSql(), {}, order, bills::kKarUMRCHKlucz);
     const QString sql = same.RecordSource() + QStringLiteral(" LIMIT 200");
     for (auto _ : state) {
         std::vector<QList<QVariant>> rows;
@@ -80,8 +73,8 @@ void BM_BareFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFirstPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Opening the list: the record source set, the first page read, and the rows a grid shows
-// formatted for display.
+// Opening the list as the window does (its leading table set): the record source set, the first
+// page read, and the rows a grid shows formatted for display.
 void BM_ListOpen(benchmark::State& state) {
     auto db = Open();
     const QString order = QString::fromLatin1(kOrders[state.range(0)]);
@@ -89,7 +82,8 @@ void BM_ListOpen(benchmark::State& state) {
     for (auto _ : state) {
         lists::ListModel model;
         model.SetColumns(columns);
-        model.SetRecordSource(db, kListSql, {}, order, kKeyOrder);
+        model.SetRecordSource(db, ListSql(), {}, order, bills::kKarUMRCHKlucz);
+        model.SetLeadingTable(lists::Wiodaca(ListSql(), QStringLiteral("umrch"), {}));
         model.Requery();
         for (int row = 0; row < kRowsOnScreen; ++row)
             for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
@@ -103,7 +97,7 @@ void BM_ListCount(benchmark::State& state) {
     auto db = Open();
     for (auto _ : state) {
         lists::ListModel model;
-        model.SetRecordSource(db, kListSql, {}, QStringLiteral("1"), kKeyOrder);
+        model.SetRecordSource(db, ListSql(), {}, QStringLiteral("1"), bills::kKarUMRCHKlucz);
         model.Requery();
         benchmark::DoNotOptimize(model.RecordCount());
     }
@@ -120,7 +114,7 @@ void BM_ScrollWholeList(benchmark::State& state) {
     for (auto _ : state) {
         lists::ListModel model;
         model.SetColumns(columns);
-        model.SetRecordSource(db, kListSql, {}, QStringLiteral("1"), kKeyOrder);
+        model.SetRecordSource(db, ListSql(), {}, QStringLiteral("1"), bills::kKarUMRCHKlucz);
         before = bench::ResidentMegabytes();
         model.Requery();
         peak = before;
@@ -147,7 +141,7 @@ void BM_SnapshotWholeList(benchmark::State& state) {
     double growth = 0;
     for (auto _ : state) {
         const double before = bench::ResidentMegabytes();
-        auto rs = db->OpenRecordset(kListSql + QStringLiteral(" ORDER BY 1, 3"), dao::RecordsetType::Snapshot);
+        auto rs = db->OpenRecordset(ListSql() + QStringLiteral(" ORDER BY 1, 3"), dao::RecordsetType::Snapshot);
         rs->MoveLast();
         growth = bench::ResidentMegabytes() - before;
         benchmark::DoNotOptimize(rs->RecordCount());
@@ -156,19 +150,20 @@ void BM_SnapshotWholeList(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The bill list's sum row: the count and the total of every amount column over every bill.
-const QString kSumSql = QStringLiteral(
+// The bill list's sum row as a plain SUM over the list's own join: the count and the total of
+// every amount column over every bill.
+QString SumSql() {
+    return QStringLiteral(
     "SELECT null, count(*), null, null, null, null, null, null, sum(umrch.WartBrutto), null, sum(umrch.WartNetto), "
     "sum(umumo.WartBrutto), null, null, null, sum(umrch.UbSpoPraWart), sum(umrch.PodKoszWart), "
-    "sum(umrch.UbZdPraWart), sum(umrch.PodZaliczka), sum(umrch.UbSpoFirWart) FROM umrch, umumo, swbio, swfpl "
-    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio "
-    "And umrch.Indfpl = swfpl.Indfpl");
+    "sum(umrch.UbZdPraWart), sum(umrch.PodZaliczka), sum(umrch.UbSpoFirWart)") + bills::KarUMRCHZrodlo();
+}
 
 // The same SUM read bare: every value as it comes.
 void BM_SumBare(benchmark::State& state) {
     auto db = Open();
     for (auto _ : state) {
-        auto rs = db->OpenRecordset(kSumSql, dao::RecordsetType::ForwardOnly);
+        auto rs = db->OpenRecordset(SumSql(), dao::RecordsetType::ForwardOnly);
         QList<QVariant> row;
         for (int i = 0; i < rs->FieldCount(); ++i) row << rs->Get(i);
         benchmark::DoNotOptimize(row.data());

@@ -1,14 +1,15 @@
-// The bill and contract lists sorted on a column without an index, at the size of a company (1x:
-// 20 000 bills, 10 000 contracts) and ten times that (the shared large database): the list's first
-// page through its leading table's keys (each page sorts the bills' or contracts' keys alone and
-// joins only its rows) against the full join sorted, as the list ran it before (goal: 150 ms at
-// 10x, growing no faster than the data).
+// The bill and contract lists at the size of a company (1x: 2 000 contractors, 10 000 contracts,
+// 20 000 bills) and ten times that (the shared large database), each view beside its bare query
+// in one run, with the planner's statistics the program keeps and without any.
 //
-// Beside them, at both sizes, each against its bare baseline: the bill list's sum row for the
-// fullest register and for every bill (goal: 250 ms at 10x; bare: a plain SUM over the list's join
-// of the same rows), and the contract list with its sums as its window opens it, for the register's
-// fullest month and for every month (goal: 100 ms at 10x; bare: the same first page and a plain SUM
-// of the same contracts, read as they come).
+// Sorted on a column without an index: the list's first page through its leading table's keys
+// against the full join sorted (goal: 150 ms at 10x, growing no faster than the data).
+//
+// The windows' views as they open them, each against the same query read directly: the bill
+// window on its register and month (goal: 50 ms at 10x and within 2x bare) and on every month, its
+// sum row (bare: a plain SUM over the list's join of the same rows), and the contract window with
+// its sum row on the month (goal: within 2x bare) and on every month. No view should grow much
+// more than the data from 1x to 10x.
 #include "bench/generator.h"
 #include "bills/rachunki.h"
 #include "contracts/kartoteka.h"
@@ -20,13 +21,21 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+#include <stdexcept>
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-std::shared_ptr<dao::Database> Baza(int skala) {
-    static std::shared_ptr<dao::Database> duza, mala;
-    auto& db = skala == 10 ? duza : mala;
+// The company at the scale of a firm (1) or ten times that (10). The files carry the planner's
+// statistics as the program keeps them (it analyses a grown file when it closes it); without
+// them (`statystyki` false) it is a copy whose statistics were dropped, as a file that grew under
+// another program, or under a version of this one that kept none, would be.
+std::shared_ptr<dao::Database> Baza(int skala, bool statystyki = true) {
+    static std::map<std::pair<int, bool>, std::shared_ptr<dao::Database>> bazy;
+    std::shared_ptr<dao::Database>& db = bazy[{skala, statystyki}];
     if (!db) {
         QString path = bench::LargeCompanyPath();
         if (skala != 10) {
@@ -39,10 +48,23 @@ std::shared_ptr<dao::Database> Baza(int skala) {
                 QFile::rename(czesc, path);
             }
         }
-        db = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-sort-%1").arg(skala))
+        if (!statystyki) {
+            const QString kopia = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-%1x-bez-statystyk.db").arg(skala));
+            QFile::remove(kopia);
+            if (!QFile::copy(path, kopia)) throw std::runtime_error("cannot copy the benchmark database");
+            path = kopia;
+        }
+        db = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-sort-%1-%2").arg(skala).arg(statystyki))
                  ->OpenDatabase(path, dao::OpenOptions{});
+        if (!statystyki) db->Execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
     }
     return db;
+}
+
+const char* Opis(benchmark::State& state, const char* a, const char* b) {
+    static std::string tekst;
+    tekst = std::string(state.range(2) ? b : a) + (state.range(1) ? "" : ", no statistics");
+    return tekst.c_str();
 }
 
 // args: scale (1 or 10), through the keys (1) or the full join (0)
@@ -96,11 +118,30 @@ void CzytajSumy(dao::Database& db, const lists::Zapytanie& q, const QList<lists:
     benchmark::DoNotOptimize(teksty.data());
 }
 
-// The bills' filters: the fullest register (arg 0) or none, every bill (arg 1).
-QList<lists::Filtr> FiltryRachunkow(dao::Database& db, bool wszystkie) {
-    if (wszystkie) return {};
+// A window's view of `tabela`: its fullest register and that register's fullest month of the
+// last year (the windows open on the register and the month), or no month for every month.
+struct Widok {
+    int rejestr = 0, miesiac = 0, rok = 0;
+};
+Widok NajpelniejszyWidok(dao::Database& db, const QString& tabela, bool kazdyMiesiac) {
+    Widok w;
+    w.rejestr = Pierwsza(db, QStringLiteral("SELECT Indrum FROM %1 GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1").arg(tabela)).toInt();
+    if (!kazdyMiesiac) {
+        w.rok = bench::kLastYear;
+        w.miesiac = Pierwsza(db, QStringLiteral("SELECT miesiac FROM %1 WHERE Indrum = ? AND rok = ? GROUP BY miesiac "
+                                                "ORDER BY count(*) DESC LIMIT 1").arg(tabela),
+                             {w.rejestr, w.rok})
+                        .toInt();
+    }
+    return w;
+}
+
+QList<lists::Filtr> FiltryRachunkow(dao::Database& db, bool kazdyMiesiac) {
+    const Widok w = NajpelniejszyWidok(db, QStringLiteral("umrch"), kazdyMiesiac);
     bills::SzybkiFiltrRachunkow q;
-    q.rejestr = Pierwsza(db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
+    q.rejestr = w.rejestr;
+    q.miesiac = w.miesiac;
+    q.rok = w.rok;
     return {bills::FiltrRachunkow(q)};
 }
 
@@ -113,97 +154,112 @@ QList<lists::ColumnDef> KolumnyRachunkow() {
     return kolumny;
 }
 
-// args: scale (1 or 10), the fullest register (0) or every bill (1)
-void BM_BillSumRow(benchmark::State& state) {
-    auto db = Baza(int(state.range(0)));
-    const lists::Zapytanie q = bills::KarUMRCHSuma(FiltryRachunkow(*db, state.range(1) != 0));
-    const QList<lists::ColumnDef> kolumny = KolumnyRachunkow();
-    for (auto _ : state) CzytajSumy(*db, q, kolumny);
-    state.SetLabel(state.range(1) ? "every bill" : "register");
+// The first page of a list as its window opens it (through the leading table's keys, the rows of
+// a screen formatted), or its bare baseline: the same full query, sorted, first page read directly.
+int Strona(const std::shared_ptr<dao::Database>& baza, const lists::Zapytanie& q, const QString& select,
+           const QString& tabela, const QList<lists::Filtr>& filtry, const QString& klucz,
+           const QList<lists::ColumnDef>& kolumny, bool przezOkno) {
+    if (!przezOkno) {
+        lists::ListModel same;
+        same.SetRecordSource(baza, q.sql, q.params, QStringLiteral("1"), klucz);
+        auto rs = baza->OpenRecordset(same.RecordSource() + QStringLiteral(" LIMIT 200"), dao::RecordsetType::ForwardOnly, q.params);
+        int n = 0;
+        for (; !rs->IsEOF(); rs->MoveNext(), ++n)
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+        rs->Close();
+        return n;
+    }
+    lists::ListModel model;
+    model.SetColumns(kolumny);
+    model.SetRecordSource(baza, q.sql, q.params, QStringLiteral("1"), klucz);
+    model.SetLeadingTable(lists::Wiodaca(select, tabela, filtry));
+    model.Requery();
+    for (int row = 0; row < std::min(40, model.rowCount()); ++row)
+        for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+    return model.rowCount();
 }
-BENCHMARK(BM_BillSumRow)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The bare baseline: a plain SUM of the same columns over the list's join, every value as it comes.
-void BM_BillSumBare(benchmark::State& state) {
-    auto db = Baza(int(state.range(0)));
-    const lists::Zapytanie q = lists::Polacz(
+// The bill window's list as it opens: the register and the month (arg 2: 0) or every month (1).
+// args: scale (1 or 10), statistics (1) or none (0), month or every month, the window (1) or bare (0)
+void BM_BillWindow(benchmark::State& state) {
+    auto db = Baza(int(state.range(0)), state.range(1) != 0);
+    const QList<lists::Filtr> filtry = FiltryRachunkow(*db, state.range(2) != 0);
+    const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, filtry);
+    const QList<lists::ColumnDef> kolumny = KolumnyRachunkow();
+    int wiersze = 0;
+    for (auto _ : state)
+        wiersze = Strona(db, q, bills::KarUMRCHSql(), QStringLiteral("umrch"), filtry, bills::kKarUMRCHKlucz, kolumny,
+                         state.range(3) != 0);
+    state.counters["rows"] = wiersze;
+    state.SetLabel(std::string(state.range(3) ? "window " : "bare ") + Opis(state, "month", "every month"));
+}
+BENCHMARK(BM_BillWindow)->ArgsProduct({{1, 10}, {1, 0}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+// The bill list's sum row for the window's view, or its bare baseline: a plain SUM of the same
+// columns over the list's join of the same rows, every value as it comes.
+// args: scale, statistics, the month (0) or every month (1), the sum row (1) or bare (0)
+void BM_BillSum(benchmark::State& state) {
+    auto db = Baza(int(state.range(0)), state.range(1) != 0);
+    const QList<lists::Filtr> filtry = FiltryRachunkow(*db, state.range(2) != 0);
+    const lists::Zapytanie q = bills::KarUMRCHSuma(filtry);
+    const lists::Zapytanie bare = lists::Polacz(
         QStringLiteral("SELECT count(*), sum(umrch.WartBrutto), sum(umrch.WartNetto), sum(umumo.WartBrutto), "
                        "sum(umrch.UbSpoPraWart), sum(umrch.PodKoszWart), sum(umrch.UbZdPraWart), sum(umrch.PodZaliczka), "
                        "sum(umrch.UbSpoFirWart)") +
             bills::KarUMRCHZrodlo(),
-        {}, FiltryRachunkow(*db, state.range(1) != 0));
+        {}, filtry);
+    const QList<lists::ColumnDef> kolumny = KolumnyRachunkow();
     for (auto _ : state) {
-        auto rs = db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
-        for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
-        rs->Close();
+        if (state.range(3)) {
+            CzytajSumy(*db, q, kolumny);
+        } else {
+            auto rs = db->OpenRecordset(bare.sql, dao::RecordsetType::ForwardOnly, bare.params);
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+            rs->Close();
+        }
     }
-    state.SetLabel(state.range(1) ? "every bill" : "register");
+    state.SetLabel(std::string(state.range(3) ? "sum row " : "bare ") + Opis(state, "month", "every month"));
 }
-BENCHMARK(BM_BillSumBare)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillSum)->ArgsProduct({{1, 10}, {1, 0}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
-// The contract list's quick filter: the fullest register, and its fullest month of the last year
-// (arg 0) or every month (arg 1).
 QList<lists::Filtr> FiltryUmow(dao::Database& db, bool kazdyMiesiac) {
+    const Widok w = NajpelniejszyWidok(db, QStringLiteral("umumo"), kazdyMiesiac);
     contracts::SzybkiFiltr f;
-    f.rejestr = Pierwsza(db, QStringLiteral("SELECT Indrum FROM umumo GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
-    if (!kazdyMiesiac) {
-        f.rok = bench::kLastYear;
-        f.miesiac = Pierwsza(db, QStringLiteral("SELECT miesiac FROM umumo WHERE Indrum = ? AND rok = ? GROUP BY miesiac "
-                                                "ORDER BY count(*) DESC LIMIT 1"),
-                             {f.rejestr, f.rok})
-                        .toInt();
-    }
+    f.rejestr = w.rejestr;
+    f.miesiac = w.miesiac;
+    f.rok = w.rok;
     return {contracts::FiltrKartoteki(f)};
 }
 
 // The contract list as its window opens it: the first page through the contracts' keys with the
-// paid and unpaid sums of its rows, the rows of a screen formatted, and the sum row.
-// args: scale (1 or 10), the month (0) or every month (1)
-void BM_ContractListWithSums(benchmark::State& state) {
-    auto db = Baza(int(state.range(0)));
-    const QList<lists::Filtr> filtry = FiltryUmow(*db, state.range(1) != 0);
+// paid and unpaid sums of its rows, the rows of a screen formatted, and the sum row; bare: the
+// same first page's SQL and a plain SUM over the same contracts, read as they come.
+// args: scale, statistics, the month (0) or every month (1), the window (1) or bare (0)
+void BM_ContractWindow(benchmark::State& state) {
+    auto db = Baza(int(state.range(0)), state.range(1) != 0);
+    const QList<lists::Filtr> filtry = FiltryUmow(*db, state.range(2) != 0);
     const lists::Zapytanie q = contracts::KarUMUMOZapytanie(filtry);
     const QList<lists::ColumnDef> kolumny = contracts::KolumnyUMUMO();
+    const lists::Zapytanie suma = contracts::KarUMUMOSuma(filtry);
+    const lists::Zapytanie bare = lists::Polacz(
+        QStringLiteral("SELECT count(*), sum(umumo.WartBrutto)") + contracts::KarUMUMOZrodlo(), {}, filtry);
+    const bool okno = state.range(3) != 0;
     int wiersze = 0;
     for (auto _ : state) {
-        lists::ListModel model;
-        model.SetColumns(kolumny);
-        model.SetRecordSource(db, q.sql, q.params, QStringLiteral("1"), contracts::kKluczPorzadku);
-        model.SetLeadingTable(lists::Wiodaca(contracts::KarUMUMOSql(), QStringLiteral("umumo"), filtry));
-        model.Requery();
-        wiersze = model.rowCount();
-        for (int row = 0; row < std::min(40, wiersze); ++row)
-            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
-        CzytajSumy(*db, contracts::KarUMUMOSuma(filtry), kolumny);
+        wiersze = Strona(db, q, contracts::KarUMUMOSql(), QStringLiteral("umumo"), filtry, contracts::kKluczPorzadku,
+                         kolumny, okno);
+        if (okno) {
+            CzytajSumy(*db, suma, kolumny);
+        } else {
+            auto rs = db->OpenRecordset(bare.sql, dao::RecordsetType::ForwardOnly, bare.params);
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+            rs->Close();
+        }
     }
     state.counters["rows"] = wiersze;
-    state.SetLabel(state.range(1) ? "every month" : "month");
+    state.SetLabel(std::string(okno ? "window " : "bare ") + Opis(state, "month", "every month"));
 }
-BENCHMARK(BM_ContractListWithSums)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
-
-// The bare baseline: the same first page's SQL and a plain SUM over the same contracts, read as
-// they come.
-void BM_ContractListBare(benchmark::State& state) {
-    auto db = Baza(int(state.range(0)));
-    const QList<lists::Filtr> filtry = FiltryUmow(*db, state.range(1) != 0);
-    const lists::Zapytanie q = contracts::KarUMUMOZapytanie(filtry);
-    lists::ListModel same;
-    same.SetRecordSource(db, q.sql, q.params, QStringLiteral("1"), contracts::kKluczPorzadku);
-    const QString strona = same.RecordSource() + QStringLiteral(" LIMIT 200");
-    const lists::Zapytanie suma = lists::Polacz(
-        QStringLiteral("SELECT count(*), sum(umumo.WartBrutto)") + contracts::KarUMUMOZrodlo(), {}, filtry);
-    for (auto _ : state) {
-        auto rs = db->OpenRecordset(strona, dao::RecordsetType::ForwardOnly, q.params);
-        for (; !rs->IsEOF(); rs->MoveNext())
-            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
-        rs->Close();
-        rs = db->OpenRecordset(suma.sql, dao::RecordsetType::ForwardOnly, suma.params);
-        for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
-        rs->Close();
-    }
-    state.SetLabel(state.range(1) ? "every month" : "month");
-}
-BENCHMARK(BM_ContractListBare)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractWindow)->ArgsProduct({{1, 10}, {1, 0}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

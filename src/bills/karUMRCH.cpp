@@ -231,7 +231,7 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         const int left = ui->gridUMRCH->LeftCol();
         const lists::Zapytanie q = lists::Polacz(KarUMRCHSql(), {}, warunki_);
         data_->SetRecordSource(s.BazaDanych, q.sql, q.params, KarOrder, kKarUMRCHKlucz);
-        // Every bill has its contract and the contract its contractor (enforced): the bills alone give the order.
+        // Each row is one bill (one contract, one contractor, one payment form): pages by the bills' keys.
         data_->SetLeadingTable(lists::Wiodaca(KarUMRCHSql(), QStringLiteral("umrch"), warunki_));
         data_->Requery();
         ui->gridUMRCH->SetLeftCol(left);

@@ -74,43 +74,17 @@ lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
 }
 
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
-    // Amounts summed as sum(ROUND(x, 2)) would sum them, exactly (SumaKwot).
+    // Over the list's own join and conditions, so the count and the sums are those of exactly the
+    // bills listed; the contract's amount comes with its row of the join, once per bill. Amounts
+    // are summed as sum(ROUND(x, 2)) would sum them, exactly (SumaKwot).
     QStringList pola;
     for (int i = 0; i < kKarUMRCHPola; ++i) pola << QStringLiteral("Null");
-    const std::pair<int, const char*> kwoty[] = {{8, "WartBrutto"},   {10, "WartNetto"},   {15, "UbSpoPraWart"},
-                                                 {16, "PodKoszWart"}, {17, "UbZdPraWart"}, {18, "PodZaliczka"},
-                                                 {19, "UbSpoFirWart"}};
-    const std::optional<lists::TabelaWiodaca> wiodaca = lists::Wiodaca(KarUMRCHSql(), QStringLiteral("umrch"), filtry);
-    if (!wiodaca) {
-        // A condition on the contract, the contractor or the payment form: over the list's own join.
-        pola[2] = QStringLiteral("count(*)");
-        for (const auto& [i, kolumna] : kwoty) pola[i] = QStringLiteral("SumaKwot(umrch.%1)").arg(QLatin1String(kolumna));
-        pola[11] = QStringLiteral("SumaKwot(umumo.WartBrutto)");
-        return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
-    }
-    // Every bill has its contract and every contract its contractor (both relations are enforced),
-    // so the bills alone give the count and their own sums. The contract's amount counts once per
-    // bill: for a few bills through their contracts, for many as each contract's amount times its
-    // bills in the selection, which reads every contract once instead of one contract per bill.
-    const QString warunki = wiodaca->warunki.sql;  // " FROM umrch WHERE 1 = 1 AND ..."
-    QString wlasne = QStringLiteral("count(*) AS n");
-    for (const auto& [i, kolumna] : kwoty) {
-        wlasne += QStringLiteral(", SumaKwot(umrch.%1) AS k%2").arg(QLatin1String(kolumna)).arg(i);
-        pola[i] = QStringLiteral("s.k%1").arg(i);
-    }
-    pola[2] = QStringLiteral("s.n");
-    const QString tylkoWarunki = warunki.mid(warunki.indexOf(QLatin1String(" WHERE ")) + 7);  // "1 = 1 AND ..."
-    pola[11] = QStringLiteral(
-                   "CASE WHEN s.n * 2 < (SELECT count(*) FROM umumo) "
-                   "THEN (SELECT SumaKwot(umumo.WartBrutto) FROM umrch INNER JOIN umumo ON umrch.Indrum = umumo.Indrum "
-                   "AND umrch.numumo = umumo.Numer WHERE %1) "
-                   "ELSE (SELECT SumaKwot(umumo.WartBrutto, (SELECT count(*) FROM umrch WHERE umrch.Indrum = umumo.Indrum "
-                   "AND umrch.numumo = umumo.Numer AND %1)) FROM umumo) END")
-                   .arg(tylkoWarunki);
-    const dao::Params& p = wiodaca->warunki.params;
-    return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ") + wlasne +
-                warunki + QStringLiteral(") AS s"),
-            p + p + p};
+    const std::pair<int, const char*> kwoty[] = {{8, "umrch.WartBrutto"},    {10, "umrch.WartNetto"},   {11, "umumo.WartBrutto"},
+                                                 {15, "umrch.UbSpoPraWart"}, {16, "umrch.PodKoszWart"}, {17, "umrch.UbZdPraWart"},
+                                                 {18, "umrch.PodZaliczka"},  {19, "umrch.UbSpoFirWart"}};
+    pola[2] = QStringLiteral("count(*)");
+    for (const auto& [i, kolumna] : kwoty) pola[i] = QStringLiteral("SumaKwot(%1)").arg(QLatin1String(kolumna));
+    return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
 }
 
 UsuniecieRachunku UsunRachunek(dao::Database& db, qint32 indrum, const QString& numer) {

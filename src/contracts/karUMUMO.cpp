@@ -203,7 +203,7 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         warunki_ = {quick, zapisany};
         if (SumaPokazana()) sumaWypelnij(warunki_);
         const int left = gridUMUMO->LeftCol();
-        // Every contract has its contractor and definition (enforced): the contracts alone give the order.
+        // Each row is one contract (one contractor, definition and payment form): pages by its keys.
         wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie(warunki_), KarOrder,
                          lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), warunki_));
         gridUMUMO->SetLeftCol(left);

@@ -132,13 +132,9 @@ lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
     for (int i = 0; i < kKolumny; ++i) pola << QStringLiteral("NULL");
     pola[2] = QStringLiteral("count(*)");
     if (!majac) {
-        // No condition on the bills' sums: the contracts alone, each counted once.
+        // No condition on the bills' sums: each listed contract once, over the list's own join,
+        // which leaves out a contract whose contractor or definition is missing as the list does.
         pola[8] = QStringLiteral("ROUND(sum(umumo.WartBrutto), 2)");
-        // Every contract has its contractor and definition (both enforced): without a condition on
-        // them the join adds no row and takes none away.
-        if (const auto wiodaca = lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), filtry))
-            return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + wiodaca->warunki.sql,
-                    wiodaca->warunki.params};
         return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
     }
     const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);

@@ -87,33 +87,41 @@ bool TylkoTabela(const QString& sql, const QString& tabela) {
     return true;
 }
 
-std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry) {
-    TabelaWiodaca t{tabela, {QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE 1 = 1"), {}}, {}};
-    for (const Filtr& f : filtry) {
-        if (!f.majac.isEmpty() || !TylkoTabela(f.gdzie, tabela)) return std::nullopt;
-        t.warunki.sql += f.gdzie;
-        t.warunki.params += f.gdzieWartosci;
+qsizetype PoczatekFrom(const QString& select) {
+    const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    if (poczatek < 0) return -1;
+    int glebokosc = 0;
+    for (qsizetype i = poczatek + 6; i < select.size(); ++i) {
+        if (select[i] == u'(') ++glebokosc;
+        else if (select[i] == u')') --glebokosc;
+        else if (glebokosc == 0 && select.mid(i, 6).compare(QLatin1String(" FROM "), Qt::CaseInsensitive) == 0) return i;
     }
-    // The fields of the SELECT list, split at its top-level commas, up to its top-level FROM.
+    return -1;
+}
+
+std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry) {
+    for (const Filtr& f : filtry)
+        if (!f.majac.isEmpty()) return std::nullopt;
+    const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    const qsizetype from = PoczatekFrom(select);
+    if (from < 0) return std::nullopt;
+    TabelaWiodaca t{tabela, select, {}};
+    // The fields of the SELECT list, split at its top-level commas.
     static const QRegularExpression kolumna(
         QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(\\s+AS\\s+[A-Za-z_][A-Za-z0-9_]*)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
-    if (poczatek < 0) return std::nullopt;
     int glebokosc = 0, numer = 1;
     qsizetype od = poczatek + 6;
-    for (qsizetype i = od; i <= select.size(); ++i) {
-        const QChar c = i < select.size() ? select[i] : QChar(u',');
-        const bool koniec = glebokosc == 0 && (i == select.size() || select.mid(i, 6).compare(QLatin1String(" FROM "), Qt::CaseInsensitive) == 0);
+    for (qsizetype i = od; i <= from; ++i) {
+        const QChar c = i < from ? select[i] : QChar(u',');
         if (c == u'(') ++glebokosc;
         else if (c == u')') --glebokosc;
-        if ((glebokosc == 0 && c == u',') || koniec) {
+        if ((glebokosc == 0 && c == u',') || i == from) {
             const auto m = kolumna.match(select.mid(od, i - od));
             if (m.hasMatch() && m.captured(1).compare(tabela, Qt::CaseInsensitive) == 0)
                 t.kolumny.insert(numer, tabela + QLatin1Char('.') + m.captured(2));
             ++numer;
             od = i + 1;
-            if (koniec) break;
         }
     }
     return t;

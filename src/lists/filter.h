@@ -65,17 +65,20 @@ Zapytanie Polacz(const QString& select, const dao::Params& params, const QList<F
                  const QString& groupBy = QString());
 
 // A list's leading table, as a page of a list sorted on that table's own columns needs it: the
-// list's conditions that name that table alone, and which of the list's fields are its columns
-// (numbered from 1, as ORDER BY counts them).
+// list's own SELECT (without the filters' conditions, holding a WHERE part and no values of its
+// own) through which a page's rows are read by their keys, and which of the list's fields are the
+// table's columns (numbered from 1, as ORDER BY counts them).
 struct TabelaWiodaca {
     QString tabela;
-    Zapytanie warunki;            // " FROM tabela WHERE 1 = 1" and the conditions, with their values
+    QString select;
     QHash<int, QString> kolumny;  // field number -> "tabela.kolumna"
 };
 // The leading table `tabela` of the list whose SELECT is `select`, under `filtry`; nothing when a
-// filter has a HAVING condition or a condition that names another table or holds a subquery.
+// filter has a HAVING condition (the list's rows are then groups).
 std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry);
 // Whether the SQL text names no table but `tabela` ("tabela.kolumna") and holds no subquery.
 bool TylkoTabela(const QString& sql, const QString& tabela);
+// Where the top-level FROM of a SELECT begins (at the blank before it); -1 when it has none.
+qsizetype PoczatekFrom(const QString& select);
 
 }  // namespace lists

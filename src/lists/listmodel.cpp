@@ -156,12 +156,19 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
             naTabeli << czesc.trimmed();
         }
     }
+    // The keys of the page come from the list's own query, joins and every condition included, so
+    // a row the joins drop takes no place in any page and a page is short only at the list's end.
+    const qsizetype from = PoczatekFrom(sql_);
+    if (from < 0) return std::nullopt;
     const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    // The page's rows then come through the list's SELECT without its filters: the keys alone
+    // select them, so the planner has no condition that could lead it to walk an index of the
+    // table a second time instead of reading the page's rows by their keys.
     Zapytanie q;
-    q.sql = sql_ + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + leading_->warunki.sql +
-            QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", ")) +
-            QStringLiteral(" LIMIT ? OFFSET ?) ORDER BY ") + keys.join(QStringLiteral(", "));
-    q.params = params_ + leading_->warunki.params;
+    q.sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + sql_.mid(from) +
+            QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?) ORDER BY ") +
+            keys.join(QStringLiteral(", "));
+    q.params = params_;
     q.params << pageSize_ << qint64(index) * pageSize_;
     return q;
 }

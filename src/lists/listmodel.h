@@ -49,9 +49,10 @@ public:
     void SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
                          const QString& order, const QString& keyOrder = QString());
     // The list's leading table (see Wiodaca), given after the record source, which forgets it. A
-    // list sorted on that table's own columns then reads a page by sorting the table's keys alone
-    // and joining the page's rows only, instead of joining every row to sort it. A list gives it
-    // only where each row of the table under those conditions is one row of the list.
+    // list sorted on that table's own columns then reads a page by sorting the keys of the list's
+    // rows and reading the page's rows only, instead of reading every row whole to sort it. A list
+    // gives it only where each of its rows is one row of that table (every join gives at most one
+    // row of another table).
     void SetLeadingTable(std::optional<TabelaWiodaca> tabela);
     // Forgets every row and reads the first page. Throws dao::DaoError when the query fails (the
     // model is then empty).
@@ -111,7 +112,7 @@ private:
     // The sort terms of the full query: the order, then the key fields it does not hold yet.
     QStringList sortTerms() const;
     // The query of page `index` through the leading table's keys, with its values; nothing when
-    // the order needs another table.
+    // the order needs another table. It has exactly the rows of the full query at those places.
     std::optional<Zapytanie> pageByKeys(int index) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;

@@ -214,8 +214,8 @@ TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {
     j->Close();
 }
 
-// The sum row equals the totals of the rows the list shows, whether it is read over the list's
-// join (a condition on the contractor) or over the bills alone, for a few bills and for many.
+// The sum row equals the totals of the rows the list shows, with and without a condition on the
+// contractor, for a few bills and for many.
 TEST_F(BillTermsTest, SumRowIsTheTotalOfTheListedRows) {
     const qint64 drugi = zleceniobiorca(1);
     auto umowa = [&](const char* numer, const char* kwota, qint64 indbio) {

@@ -208,6 +208,8 @@ TEST_F(Dictionaries, EachIsAddedCorrectedAndDeletedWithTheBoundCombosFollowing) 
         EXPECT_EQ(w->windowTitle(), p.tytul);
         EXPECT_FALSE(w->isModal());
         auto* lista = C<controls::QorList>(w, p.lista);
+        // Every entry of the dictionary is listed, as its combo lists it.
+        EXPECT_EQ(lista->ListCount(), Ile(p.kombo));
 
         // Added.
         B(w, "cmdNowy")->click();

@@ -4,11 +4,13 @@
 
 #include "core/state.h"
 #include "dokSWBIO.h"
+#include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcombo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace ctest {
 namespace {
@@ -43,6 +45,38 @@ TEST_F(ContractorList, ShowsTheDemoContractorsInNumberOrder) {
     EXPECT_EQ(w->grid()->CurrentRow(), 0);
     EXPECT_EQ(w->DataSource()->index(0, 1).data().toString(), QStringLiteral("Tak"));
     EXPECT_TRUE(w->FiltrOpis().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A contractor whose group is gone (written with the relations off) is not listed; every other
+// one is, page after page to the end, with and without a condition on the group.
+TEST_F(ContractorList, ShowsEveryContractorWithAGroupToTheEnd) {
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("UPDATE swbio SET Indgzb = (SELECT max(Indgzb) + 1 FROM swgzb) "
+                                "WHERE Indbio IN (SELECT Indbio FROM swbio ORDER BY Indbio LIMIT 2 OFFSET 3)"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const QString grupa = Wartosc(QStringLiteral("SELECT swgzb.nazwa FROM swgzb INNER JOIN swbio ON swbio.Indgzb = "
+                                                 "swgzb.Indgzb GROUP BY swgzb.nazwa ORDER BY count(*) DESC LIMIT 1"))
+                              .toString();
+    karSWBIO* w = Lista();
+    w->DataSource()->SetPageSize(1);
+    lists::Filtr wGrupie;
+    wGrupie.Gdzie(QStringLiteral("swgzb.nazwa = ?"), {grupa});
+    wGrupie.nazwa = QStringLiteral("Grupa");
+    for (const bool filtr : {false, true}) {
+        SCOPED_TRACE(filtr);
+        const int ile = Ile(QStringLiteral("SELECT 1 FROM swbio INNER JOIN swgzb ON swgzb.Indgzb = swbio.Indgzb "
+                                           "WHERE (? = 0 OR swgzb.nazwa = ?)"),
+                            {filtr ? 1 : 0, grupa});
+        ASSERT_GE(ile, 2);
+        if (filtr) w->KarRefresh(true, wGrupie);
+        else w->KarRefresh(false);
+        lists::ListModel* m = w->DataSource();
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        EXPECT_EQ(m->rowCount(), ile);
+        const QStringList nazwiska = Nazwiska(w);
+        EXPECT_EQ(QSet<QString>(nazwiska.begin(), nazwiska.end()).size(), ile);
+    }
     EXPECT_TRUE(errors_.isEmpty());
 }
 

@@ -5,11 +5,14 @@
 #include "karUMUMO.h"
 #include "lists/conditions.h"
 #include "lists/dlgFiltrUstaw.h"
+#include "lists/formats.h"
+#include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "session/session.h"
 #include "umowytest.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 namespace umowytest {
 namespace {
@@ -152,6 +155,56 @@ TEST_F(ListaTest, SumRowIsTheTotalOfTheListedContracts) {
         else EXPECT_TRUE(dao::IsNull(s->Get(8)));
         s->Close();
     }
+}
+
+// A contract whose definition is gone (written with the relations off) is not listed; the list
+// still shows every other contract to its end, page after page, and the sum row counts and totals
+// exactly the contracts listed, negative values among them, with and without a condition on the
+// definition.
+TEST_F(ListaTest, TheListItsEndAndItsSumRowKeepToTheContractsWithTheirDefinitions) {
+    for (int i = 1; i <= 12; ++i) Umowa(QStringLiteral("%1/06/2024").arg(i), QDate(2024, 6, i));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indumo = ? WHERE Numer IN ('2/06/2024', '5/06/2024', '9/06/2024')"),
+                 {dzielo()});
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = -250.5 WHERE Numer IN ('4/06/2024', '5/06/2024')"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indumo = (SELECT max(Indumo) + 1 FROM swumo) "
+                                "WHERE Numer IN ('1/06/2024', '6/06/2024', '11/06/2024')"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    karUMUMO* w = Lista();
+    w->DataSource()->SetPageSize(3);
+    w->KarSumuj(true);
+    lists::Filtr zlecenia;
+    zlecenia.Gdzie(QStringLiteral("swumo.Symbol = ?"), {QStringLiteral("UZ")});
+    zlecenia.nazwa = QStringLiteral("Zlecenia");
+    const struct {
+        const char* opis;
+        std::optional<lists::Filtr> filtr;
+        const char* symbol;
+    } cases[] = {{"every definition", std::nullopt, ""}, {"the contracts of mandate", zlecenia, "UZ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opis);
+        // The contracts the list must show: those whose definition exists, of the one asked for.
+        const QString warunek = QStringLiteral(" FROM umumo INNER JOIN swumo ON swumo.Indumo = umumo.Indumo "
+                                               "WHERE (? = '' OR swumo.Symbol = ?)");
+        const dao::Params wartosci{QString::fromLatin1(c.symbol), QString::fromLatin1(c.symbol)};
+        const int ile = Ile(QStringLiteral("SELECT 1") + warunek, wartosci);
+        ASSERT_GT(ile, 3);
+        if (c.filtr) w->KarRefresh(true, *c.filtr);
+        else w->KarRefresh(false);
+        lists::ListModel* m = w->DataSource();
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        ASSERT_EQ(m->rowCount(), ile);
+        const QStringList numery = Numery(w);
+        EXPECT_EQ(QSet<QString>(numery.begin(), numery.end()).size(), ile);
+        EXPECT_FALSE(numery.contains(QStringLiteral("6/06/2024")));
+        dao::Currency razem;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const auto kwota = dao::ToCurrency(m->Value(r, 8))) razem = razem + *kwota;
+        EXPECT_EQ(razem, dao::ToCurrency(Wartosc(QStringLiteral("SELECT sum(umumo.WartBrutto)") + warunek, wartosci)));
+        EXPECT_EQ(w->SumaTekst(2), QString::number(ile));
+        EXPECT_EQ(w->SumaTekst(8), lists::FormatAmount(razem, QStringLiteral("#,##0.00")));
+    }
+    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(ListaTest, DeleteIsRefusedForAnyBillAndAsksForTheLastDocument) {

@@ -70,6 +70,8 @@ TEST_F(UpgradeTest, AddsWhatIsMissingKeepsTheRowsAndAnswersOk) {
               QStringLiteral("9|Integer"));
     EXPECT_EQ(One(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_swbio_NIP'")), QStringLiteral("1"));
     EXPECT_EQ(One(*db, QStringLiteral("SELECT COUNT(*) FROM dbpar")), QStringLiteral("29"));
+    // The planner's statistics are made for the rebuilt tables.
+    EXPECT_EQ(One(*db, QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_stat1 WHERE tbl = 'dboso'")), QStringLiteral("1"));
 
     // A second run finds nothing to do and changes nothing.
     dao::DBEngine::CloseAllWorkspaces();

@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 }  // namespace
 
-// A list sorted on its leading table's own columns reads each page by sorting that table's keys
-// alone: the same rows in the same order as the full join, page after page; an order or a
-// condition on another table keeps the full query.
+// A list sorted on its leading table's own columns reads each page through the keys of its rows:
+// the same rows in the same order as the full join, page after page, up to the end, also where
+// the join drops rows of the leading table (a code without its row) in the middle of a page.
 class LeadingTableTest : public ListModelTest {
 protected:
     void SetUp() override {
@@ -194,11 +194,14 @@ protected:
         db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT PRIMARY KEY, opis TEXT COLLATE PLCI)"));
         dao::TransactionGuard guard(*db_);
         for (int i = 1; i <= 1000; ++i)
-            db_->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES (?, ?)"),
-                         {QStringLiteral("K%1").arg(i), QStringLiteral("Grupa %1").arg(i % 3)});
+            if (i != 37 && i != 500 && i != 1000)
+                db_->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES (?, ?)"),
+                             {QStringLiteral("K%1").arg(i), QStringLiteral("Grupa %1").arg(i % 3)});
+        db_->Execute(QStringLiteral("UPDATE towary SET kwota = NULL WHERE ind % 97 = 0"));
+        db_->Execute(QStringLiteral("UPDATE towary SET kwota = -kwota WHERE ind % 89 = 0"));
         guard.Commit();
     }
-    // Every row's key in list order, with or without the leading table.
+    // Every row's key in list order, read to the end, with or without the leading table.
     QList<int> keys(const QString& order, const QList<lists::Filtr>& filtry, bool leading) {
         const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
         model_.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
@@ -209,46 +212,52 @@ protected:
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         return k;
     }
+    int count(const QList<lists::Filtr>& filtry) {
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(")"),
+                                     dao::RecordsetType::ForwardOnly, q.params);
+        return rs->Get(0).toInt();
+    }
     const QString kSelect = QStringLiteral(
         "SELECT towary.ind, towary.nazwa, towary.kwota AS kwota, kody.opis, towary.data FROM towary "
         "INNER JOIN kody ON kody.kod = towary.kod WHERE 1 = 1");
 };
 
-TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrder) {
+TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
     lists::Filtr nazwa;
     nazwa.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {QStringLiteral("Towar 3*")});
     lists::Filtr opis;
     opis.Gdzie(QStringLiteral("kody.opis = ?"), {QStringLiteral("Grupa 1")});
+    lists::Filtr podzapytanie;
+    podzapytanie.Gdzie(QStringLiteral("towary.kod IN (SELECT kod FROM kody WHERE opis <> ?)"), {QStringLiteral("Grupa 2")});
     const struct {
         const char* order;
         QList<lists::Filtr> filtry;
     } cases[] = {
-        {"3 DESC", {}},                  // an amount, every row
+        {"1", {}},                       // the key: the rows left out fall inside pages
+        {"3 DESC", {}},                  // an amount, Null and negative ones among them
         {"2", {}},                       // a name with ties, the key decides within them
         {"2 DESC, 3", {nazwa}},          // a condition on the table itself
         {"towary.data DESC", {}},        // the table's own expression
+        {"3", {opis}},                   // a condition on the joined table
+        {"1 DESC", {nazwa, opis}},       // on both
+        {"3", {podzapytanie}},           // a condition with a subquery
         {"4", {}},                       // a column of another table: the full query
         {"opis DESC", {}},               // a field's name, which the table alone does not know
-        {"3", {opis}},                   // a condition on another table: the full query
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
-        ASSERT_FALSE(full.isEmpty()) << c.order;
-        EXPECT_EQ(keys(order, c.filtry, true), full) << c.order;
+        EXPECT_EQ(full.size(), count(c.filtry));
+        ASSERT_FALSE(full.isEmpty());
+        EXPECT_EQ(keys(order, c.filtry, true), full);
+        EXPECT_EQ(model_.RecordCount(), full.size());
+        EXPECT_FALSE(full.contains(500));
     }
-    // The pages do come from the table's keys: its conditions alone decide which rows a page holds.
-    auto ponad = lists::Wiodaca(kSelect, QStringLiteral("towary"), {});
-    ASSERT_TRUE(ponad.has_value());
-    ponad->warunki.sql += QStringLiteral(" AND towary.ind > ?");
-    ponad->warunki.params << 990;
-    model_.SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
-    model_.SetLeadingTable(ponad);
-    model_.Requery();
-    EXPECT_EQ(model_.rowCount(), 10);
 }
 
-TEST(Wiodaca, TakesTheTablesOwnColumnsAndConditionsOnly) {
+TEST(Wiodaca, TakesTheTablesOwnColumnsAndNoGroups) {
     const QString select = QStringLiteral(
         "SELECT umrch.Indrum, (IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) AS NazwiskoImie, "
         "umrch.WartBrutto AS WartBrutto, umumo.WartBrutto AS WartUmowy, ROUND((SELECT sum(x.a) FROM x), 2) AS s, "
@@ -260,13 +269,8 @@ TEST(Wiodaca, TakesTheTablesOwnColumnsAndConditionsOnly) {
     EXPECT_EQ(t->kolumny, (QHash<int, QString>{{1, QStringLiteral("umrch.Indrum")},
                                               {3, QStringLiteral("umrch.WartBrutto")},
                                               {6, QStringLiteral("umrch.Rok")}}));
-    EXPECT_EQ(t->warunki.sql, QStringLiteral(" FROM umrch WHERE 1 = 1 AND umrch.miesiac = ? AND umrch.rok = ?"));
-    EXPECT_EQ(t->warunki.params, (dao::Params{1, 2024}));
-    for (const char* obcy : {"swbio.Indbio = ?", "umrch.Numumo IN (SELECT Numer FROM umumo WHERE Indbio = ?)"}) {
-        lists::Filtr f;
-        f.Gdzie(QString::fromLatin1(obcy), {7});
-        EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {wlasny, f}).has_value()) << obcy;
-    }
+    EXPECT_EQ(t->select, select);
+    EXPECT_EQ(select.mid(lists::PoczatekFrom(select), 11), QStringLiteral(" FROM umrch"));
     lists::Filtr majac;
     majac.Majac(QStringLiteral("sum(umrch.WartBrutto) > ?"), {5});
     EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {majac}).has_value());

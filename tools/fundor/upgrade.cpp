@@ -254,6 +254,8 @@ void UpgradeDatabase(const QString& path, const QString& password) {
         // Relations cannot be switched off inside a transaction.
         db->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         upgradeStructure(*db);
+        // Tables and indexes were rebuilt: the planner's statistics are made anew for them.
+        db->Execute(QStringLiteral("ANALYZE"));
         ws->Close();
     } catch (...) {
         try { ws->Close(); } catch (...) {}

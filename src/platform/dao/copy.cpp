@@ -295,6 +295,8 @@ void exportInto(Connection& c, const QString& workCopy, const QString& key) {
         c.exec("PRAGMA zelmor_copy.journal_mode = OFF");
         c.exec("PRAGMA zelmor_copy.synchronous = OFF");
         c.exec("SELECT sqlcipher_export('zelmor_copy')");
+        // The compacted file gets the planner's statistics of what it holds.
+        c.exec("ANALYZE zelmor_copy");
         sqlite3_stmt* v = c.prepare(QStringLiteral("PRAGMA main.user_version"));
         const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : 0;
         sqlite3_finalize(v);

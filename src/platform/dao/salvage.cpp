@@ -169,6 +169,8 @@ void salvageInto(Connection& c, const QString& workCopy, const QString& key, QSt
             }
             for (const Entry& e : std::as_const(schema))
                 if (e.type == QLatin1String("index")) run(c, inCopy(e.sql));
+            // The rebuilt file gets the planner's statistics of what it now holds.
+            run(c, QStringLiteral("ANALYZE zelmor_copy"));
             // Views and triggers hold no rows: their definitions go over as they are.
             c.exec("PRAGMA writable_schema = ON");
             for (const Entry& e : std::as_const(schema)) {

@@ -13,6 +13,7 @@
 #include "core/widgetForms.h"
 #include "definitions/numeracja.h"
 #include "core/state.h"
+#include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -349,6 +351,71 @@ TEST_F(BillFlowTest, TheBillListSortsOpensAndRefreshesAsTheContractList) {
     ASSERT_EQ(int(user_->messages().size()), pytania + 1);
     EXPECT_EQ(user_->messages().last().text, definitions::kPytanieORejestr);
     EXPECT_EQ(formularze(), 0);
+}
+
+// Bills whose contract is gone (written by a salvage with the relations off, or by another
+// program) are not listed; the list still shows every other bill to its end, page after page, and
+// the sum row counts and totals exactly the bills listed, Null and negative amounts among them,
+// with and without a condition on the contractor.
+TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) {
+    Kontrakt drugi;
+    drugi.numer = QStringLiteral("2/03/2019");
+    drugi.data = QDate(2019, 3, 1);
+    drugi.indbio = zleceniobiorca(1);
+    Umowa(drugi);
+    Kontrakt usuniety = drugi;
+    usuniety.numer = QStringLiteral("3/03/2019");
+    usuniety.indbio = 0;
+    Umowa(usuniety);
+    const QString umowy[] = {QStringLiteral("1/03/2019"), drugi.numer, usuniety.numer};
+    for (int i = 2; i <= 13; ++i)
+        Rachunek(QStringLiteral("%1/03/2019").arg(i), umowy[i % 3], QString::number(i * 10), QDate(2019, 3, 2));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = NULL WHERE numer IN ('4/03/2019', '6/03/2019')"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = -WartBrutto WHERE numer IN ('7/03/2019', '8/03/2019')"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("DELETE FROM umumo WHERE Numer = ?"), {usuniety.numer});
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->DataSource()->SetPageSize(3);
+    lista->KarSumuj(true);
+    const auto suma = [lista](int kolumna) {
+        return lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, kolumna + 1).data().toString();
+    };
+    const struct {
+        const char* opis;
+        qint64 indbio;
+    } cases[] = {{"every contractor", 0}, {"the first contractor", zleceniobiorca()}, {"the second", zleceniobiorca(1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opis);
+        // The bills the list must show: those whose contract exists, of the contractor asked for.
+        const QString warunek = QStringLiteral(" FROM umrch INNER JOIN umumo ON umumo.Indrum = umrch.Indrum AND "
+                                               "umumo.Numer = umrch.numumo WHERE (? = 0 OR umumo.Indbio = ?)");
+        const int ile = Ile(QStringLiteral("SELECT count(*)") + warunek, {c.indbio, c.indbio});
+        ASSERT_GT(ile, 3);
+        C<controls::QorCombo>(lista, "cmbPracownik")->setValue(c.indbio ? QVariant(c.indbio) : QVariant());
+        lista->KarRefresh(false);
+        lists::ListModel* m = lista->DataSource();
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        ASSERT_EQ(m->rowCount(), ile);
+        QSet<QString> numery;
+        for (int r = 0; r < m->rowCount(); ++r) numery.insert(m->Value(r, QStringLiteral("Numer")).toString());
+        EXPECT_EQ(numery.size(), ile);
+        EXPECT_FALSE(numery.contains(QStringLiteral("5/03/2019")));
+        EXPECT_EQ(suma(2), QString::number(ile));
+        for (const auto& [kolumna, pole] : {std::pair{8, "WartBrutto"}, std::pair{10, "WartNetto"}}) {
+            dao::Currency razem;
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (const auto kwota = dao::ToCurrency(m->Value(r, kolumna))) razem = razem + *kwota;
+            EXPECT_EQ(razem, dao::ToCurrency(Wartosc(QStringLiteral("SELECT SumaKwot(umrch.%1)").arg(QLatin1String(pole)) +
+                                                         warunek,
+                                                     {c.indbio, c.indbio})))
+                << pole;
+            EXPECT_EQ(suma(kolumna), lists::FormatAmount(razem, QStringLiteral("#,##0.00"))) << pole;
+        }
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(BillFlowTest, KeysAndRegisterChange) {
