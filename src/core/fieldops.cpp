@@ -193,8 +193,11 @@ QString RstCheckText(dao::Database& database, const dao::Recordset& recordset, c
             throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
         const QString shown = (column->validationText.isEmpty() ? column->name : column->validationText).toUpper();
         const dao::Value value = recordset.Get(i);
-        // An AutoNumber is given by the database on the write: a new row has none yet.
-        if (column->required && !column->autoIncrement && dao::IsNull(value))
+        // An AutoNumber is given by the database on the write: a new row has none yet; nor has a
+        // new row the value its table gives a field left out.
+        const bool given = column->autoIncrement ||
+                           (column->hasDefault && recordset.GetEditMode() == dao::Recordset::EditMode::Add);
+        if (column->required && !given && dao::IsNull(value))
             return QStringLiteral("Wymagane jest wprowadzenie danych do pola [") + shown +
                    QStringLiteral("]. Wprowadź dane i spróbuj ponownie.");
         if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && !column->allowZeroLength)

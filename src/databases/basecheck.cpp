@@ -224,6 +224,11 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             busy.Restore();
             if (dao && dao->number == dao::ErrTableLocked)
                 message(probe.locked, ui::Icon::Information, kTytulBladOtwarcia);
+            else if (dao && dao->number == dao::ErrNotADatabase)
+                message(QStringLiteral("Baza: %1 jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją naprawić "
+                                       "(menu Narzędzia, polecenie Napraw) lub odtwórz ją z kopii.")
+                            .arg(path),
+                        ui::Icon::Warning, kTytulBladOtwarcia);
             else
                 message(brakStruktury, ui::Icon::Warning, kTytulBladOtwarcia);
             return false;

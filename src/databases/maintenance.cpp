@@ -626,7 +626,8 @@ bool BaseRename(const QString& path, const QString& oldName, const QString& newN
         // One rename in the same folder: the file is never missing from both names.
         const QString staryZamek = dao::LockFilePath(path);
         renamed = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(nowa).constData()) == 0;
-        if (renamed) QFile::remove(staryZamek);
+        // A symbolic link renamed still names the same file, whose lock file stays.
+        if (renamed && dao::LockFilePath(nowa) != staryZamek) QFile::remove(staryZamek);
     }
     if (!renamed) {
         busy.Restore();

@@ -199,6 +199,42 @@ TEST_F(FieldOps, RstCheckReportsTheFirstFailingColumn) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// Another program adds columns while this copy has the file open: the check knows them at once,
+// and a new row may leave out the one its table fills, while a row being edited may not empty it.
+TEST_F(FieldOps, RstCheckKnowsColumnsAnotherProgramAddsAndTheirDefaults) {
+    db().Execute(QStringLiteral("INSERT INTO proba (Nazwisko, Stawka) VALUES (?, ?)"), {QStringLiteral("Nowak"), 0.1});
+    auto before = db().OpenRecordset(QStringLiteral("SELECT * FROM proba"), dao::RecordsetType::Snapshot);
+    ASSERT_TRUE(core::RstCheck(db(), *before, QStringLiteral("proba")));
+    before->Close();
+    {
+        auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("inny program"));
+        auto other = ws->OpenDatabase(path_, {});
+        other->Execute(QStringLiteral("ALTER TABLE proba ADD COLUMN zz_x TEXT"));
+        other->Execute(QStringLiteral("ALTER TABLE proba ADD COLUMN zz_y INTEGER NOT NULL DEFAULT 0"));
+        ws->Close();
+    }
+    // Any work of this copy meanwhile has SQLite read the new schema.
+    EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT count(*) FROM proba"))->Get(0).toInt(), 1);
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM proba"), dao::RecordsetType::Dynaset);
+    ASSERT_GE(rs->FieldIndex(QStringLiteral("zz_y")), 0);
+    rs->AddNew();
+    rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Kowalski"));
+    rs->Set(QStringLiteral("Stawka"), 0.12);
+    EXPECT_TRUE(core::RstCheck(db(), *rs, QStringLiteral("proba")));
+    rs->Update();
+    rs->Close();
+    rs = db().OpenRecordset(QStringLiteral("SELECT * FROM proba WHERE Nazwisko = 'Kowalski'"), dao::RecordsetType::Dynaset);
+    EXPECT_EQ(rs->Get(QStringLiteral("zz_y")).toInt(), 0);
+    rs->Edit();
+    rs->Set(QStringLiteral("zz_y"), Value());
+    EXPECT_FALSE(core::RstCheck(db(), *rs, QStringLiteral("proba")));
+    rs->CancelUpdate();
+    rs->Close();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral(
+                           "Wymagane jest wprowadzenie danych do pola [ZZ_Y]. Wprowadź dane i spróbuj ponownie.")});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+}
+
 TEST_F(FieldOps, RstCheckFailsOnColumnsTheTableLacks) {
     db().Execute(QStringLiteral("INSERT INTO proba (Nazwisko, Stawka) VALUES (?, ?)"), {QStringLiteral("Nowak"), 0.1});
 

@@ -62,4 +62,35 @@ TEST_F(DaoTest, CatalogueChangesAreSeenAtOnce) {
     EXPECT_EQ(free->Get(QStringLiteral("Opis")).toString(), QString());
 }
 
+// Columns another program adds to a table are known to the copies that have the file open, and a
+// new row may leave out the one whose table gives it a value.
+TEST_F(DaoTest, ColumnsAnotherProgramAddsAreKnownToCopiesAlreadyOpen) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    auto inny = open(path);
+    const auto add = [&](const QString& name) {
+        auto rs = ja->OpenRecordset(QStringLiteral("SELECT * FROM swgzb"));
+        rs->AddNew();
+        rs->Set(QStringLiteral("Nazwa"), name);
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            EXPECT_TRUE(ja->GetTableDef(QStringLiteral("swgzb"))->field(rs->Field(i).name)) << rs->Field(i).name.toStdString();
+        rs->Update();
+    };
+    add(QStringLiteral("Przed"));
+    inny->Execute(QStringLiteral("ALTER TABLE swgzb ADD COLUMN zz_x TEXT"));
+    inny->Execute(QStringLiteral("ALTER TABLE swgzb ADD COLUMN zz_y INTEGER NOT NULL DEFAULT 5"));
+
+    const auto def = ja->GetTableDef(QStringLiteral("swgzb"));
+    ASSERT_TRUE(def);
+    ASSERT_TRUE(def->field(QStringLiteral("zz_x")));
+    const FieldInfo* y = def->field(QStringLiteral("zz_y"));
+    ASSERT_TRUE(y);
+    EXPECT_TRUE(y->required);
+    EXPECT_TRUE(y->hasDefault);
+    EXPECT_FALSE(def->field(QStringLiteral("Nazwa"))->hasDefault);
+    add(QStringLiteral("Po"));
+    auto rs = ja->OpenRecordset(QStringLiteral("SELECT zz_y FROM swgzb WHERE Nazwa = 'Po'"), RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Get(0).toInt(), 5);
+}
+
 }  // namespace

@@ -94,6 +94,53 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& p, auto&, auto& enc) { copyOf(enc, p, 100); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pages past the first one damaged, the schema's among them: the file is told damaged, with the way
+// to the repair, when its first page shows the password right (an encrypted file) or it has
+// SQLite's own header (a plain one). A wrong password stays a wrong password.
+TEST_F(DaoTest, ADamagedFileIsToldDamagedWhenThePasswordIsRight) {
+    const struct {
+        const char* name;
+        const char* password;
+        const char* given;
+        int number;
+        bool damaged;
+    } cases[] = {
+        {"plain", "", "", ErrNotADatabase, true},
+        {"plain, a password given", "", "sekret", ErrNotADatabase, true},
+        {"encrypted", "sekret", "sekret", ErrNotADatabase, true},
+        {"encrypted, wrong password", "sekret", "Sekret", ErrWrongPassword, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString password = QString::fromUtf8(c.password);
+        const QString path = makeCompany(QStringLiteral("%1.db").arg(QString::fromUtf8(c.name)), password);
+        int pageSize = 0;
+        {
+            auto db = open(path, {false, false, password});
+            // A schema too large for the first page.
+            for (int i = 0; i < 60; ++i)
+                db->Execute(QStringLiteral("CREATE TABLE tabela_%1 (id INTEGER PRIMARY KEY, %2 TEXT)")
+                                .arg(i)
+                                .arg(QStringLiteral("kolumna_o_bardzo_dlugiej_nazwie_").repeated(3)));
+            pageSize = db->OpenRecordset(QStringLiteral("PRAGMA page_size"))->Get(0).toInt();
+            db->Close();
+        }
+        QByteArray b = bytes(path);
+        ASSERT_GT(b.size(), 3 * pageSize);
+        for (qsizetype i = pageSize; i < b.size(); ++i) b[i] = char(0xA5);
+        writeFile(path, b);
+        try {
+            open(path, {false, false, QString::fromUtf8(c.given)});
+            ADD_FAILURE() << "the damaged file opened";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number, c.number) << e.description.toStdString();
+            EXPECT_EQ(e.description.contains(QStringLiteral("jest uszkodzony")), c.damaged) << e.description.toStdString();
+            EXPECT_EQ(e.description.contains(QStringLiteral("polecenie Napraw")), c.damaged);
+        }
+        EXPECT_EQ(bytes(path), b);
+    }
+}
+
 TEST_F(DaoTest, PlainFileOpensWhateverPasswordIsGiven) {
     const QString path = makeCompany();
     const QByteArray before = bytes(path);

@@ -1,6 +1,8 @@
 // Transactions on a database, nested as savepoints, across a workspace, and the RAII guard.
 #include "dao_fixture.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <chrono>
 #include <future>
 #include <thread>
@@ -144,4 +146,35 @@ TEST_F(DaoTest, WriteTransactionWaitsForAnotherUsersSave) {
     drugi.join();
     EXPECT_EQ(blad, 0);
     EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi", "Inny", "Ja"}));
+}
+
+// Another user in the middle of a commit holds the file whole for a moment: an open waits for it
+// as a save does, instead of calling the file taken by another copy of the program. A write that
+// waits its whole time in vain is told so in the user's words and leaves nothing behind.
+TEST_F(DaoTest, AnOpenWaitsForAnotherUsersCommitAndAWriteThatWaitsInVainSaysWhy) {
+    const QString path = makeCompany();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    std::shared_ptr<Database> ja;
+    const int opened = errorOf([&] { ja = open(path); });
+    commit.join();
+    ASSERT_EQ(opened, 0);
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        add(*ja, "Ja");
+        ADD_FAILURE() << "the write went through a held file";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number, ErrTableLocked);
+        EXPECT_TRUE(e.description.contains(QStringLiteral("długą operację innego użytkownika"))) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QStringLiteral("Nic nie zostało zapisane"))) << e.description.toStdString();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi"}));
 }

@@ -33,6 +33,15 @@ protected:
         detail::workCopyHook() = nullptr;
         DaoTest::TearDown();
     }
+    // An index whose recorded definition no longer matches its entries, as damage leaves it.
+    void damageIndex(const QString& path, const QString& password) {
+        auto db = open(path, {false, false, password});
+        db->Execute(QStringLiteral("CREATE INDEX zepsuty_indeks ON swgzb (Nazwa)"));
+        db->Execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db->Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX zepsuty_indeks ON swgzb (Indgzb)' "
+                                   "WHERE name = 'zepsuty_indeks'"));
+        db->Close();
+    }
     // The groups' names, read with the password.
     QStringList groups(const QString& path, const QString& password) {
         auto ws = DBEngine::CreateWorkspace(QStringLiteral("odczyt"));
@@ -157,6 +166,61 @@ TEST_F(WholeFileTest, ACompactionInPlaceKeepsTheFileAsItWasApart) {
     EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
 }
 
+// A company file reached through a symbolic link, relative or not: every whole-file command works
+// on the file the link names, the link stays the link it was, and a copy kept aside is a file of
+// its own, whole.
+TEST_F(WholeFileTest, ThroughASymbolicLinkTheCommandsWorkOnTheFileItNamesAndKeepTheLink) {
+    const QString key = QStringLiteral("k");
+    const struct {
+        const char* name;
+        std::function<void(const QString& link, const QString& folder)> run;
+        const char* password = "k";  // the file's afterwards
+    } commands[] = {
+        {"compaction", [&](const QString& link, const QString&) { DBEngine::CompactDatabase(link, link, key); }},
+        {"compaction keeping the file as it was",
+         [&](const QString& link, const QString& folder) {
+             const QString kept = folder + QStringLiteral("/przed defrag.db");
+             DBEngine::CompactDatabaseKeeping(link, kept, key);
+             EXPECT_FALSE(QFileInfo(kept).isSymLink());
+             EXPECT_EQ(groups(kept, key).size(), 2);
+         }},
+        {"restore from a copy",
+         [&](const QString& link, const QString& folder) {
+             const QString copy = folder + QStringLiteral("/kopia.db");
+             DBEngine::CopyDatabase(link, copy, key);
+             EXPECT_FALSE(QFileInfo(copy).isSymLink());
+             DBEngine::CopyDatabase(copy, link, key);
+         }},
+        {"repair",
+         [&](const QString& link, const QString&) {
+             damageIndex(link, key);
+             EXPECT_FALSE(DBEngine::RepairDatabase(link, key).isEmpty());
+         }},
+        {"password taken off",
+         [&](const QString& link, const QString&) { open(link, {true, false, key})->NewPassword(key, QString()); },
+         ""},
+    };
+    int n = 0;
+    for (const auto& c : commands) {
+        for (bool relative : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (relative ? ", relative link" : ", absolute link"));
+            const QString folder = file(QStringLiteral("przypadek %1").arg(++n));
+            const QString real = makeCompany(QStringLiteral("przypadek %1/dane/firma.db").arg(n), key);
+            const QString link = folder + QStringLiteral("/firma.db");
+            ASSERT_TRUE(QFile::link(relative ? QStringLiteral("dane/firma.db") : real, link));
+            const QString target = QFileInfo(link).symLinkTarget();
+            c.run(link, folder);
+            DBEngine::CloseAllWorkspaces();
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+            EXPECT_FALSE(QFileInfo(real).isSymLink());
+            EXPECT_EQ(groups(link, QString::fromUtf8(c.password)).size(), 2);
+            EXPECT_TRUE(workCopies(folder).isEmpty());
+            EXPECT_TRUE(workCopies(folder + QStringLiteral("/dane")).isEmpty());
+        }
+    }
+}
+
 // Each fault strikes once the work copy is written; the destination is the original database.
 struct Fault {
     const char* name;
@@ -250,28 +314,36 @@ TEST_F(WholeFileTest, AFolderThatCannotBeWrittenRefusesTheCopy) {
               ErrCannotOpen);
 }
 
-TEST_F(WholeFileTest, ACopyKilledHalfWayLeavesTheDestinationAndTheNextOpenClearsTheWorkCopy) {
+// What a killed copy leaves beside its destination goes with the next open of that file or the
+// next command that writes it.
+TEST_F(WholeFileTest, ACopyKilledHalfWayLeavesTheDestinationAndTheNextOpenOrCopyClearsTheWorkCopy) {
     const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
     const QString target = makeCompany(QStringLiteral("cel.db"), QStringLiteral("k"));
     const QByteArray before = bytes(target);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
-        try {
-            DBEngine::CompactDatabase(path, target, QStringLiteral("k"));
-        } catch (...) {
+    const std::function<void()> next[] = {
+        [&] { open(target, {false, false, QStringLiteral("k")})->Close(); },
+        [&] { DBEngine::CopyDatabase(path, target, QStringLiteral("k")); },
+    };
+    for (const auto& clear : next) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            detail::workCopyHook() = [](const QString&) { ::raise(SIGKILL); };
+            try {
+                DBEngine::CompactDatabase(path, target, QStringLiteral("k"));
+            } catch (...) {
+            }
+            ::_exit(3);
         }
-        ::_exit(3);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(bytes(target), before);
+        ASSERT_EQ(workCopies(dir_.path()).size(), 1);
+        EXPECT_EQ(modeOf(dir_.file(workCopies(dir_.path()).front())), 0600);
+        clear();
+        EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(bytes(target), before);
-    ASSERT_EQ(workCopies(dir_.path()).size(), 1);
-    EXPECT_EQ(modeOf(dir_.file(workCopies(dir_.path()).front())), 0600);
-    open(target, {false, false, QStringLiteral("k")})->Close();
-    EXPECT_TRUE(workCopies(dir_.path()).isEmpty());
 }
 
 TEST_F(WholeFileTest, LeftoverWorkCopiesGoAndOnlyFilesNamedAsTheProgramNamesThem) {
@@ -413,15 +485,7 @@ TEST_F(WholeFileTest, AnExclusiveHolderRefusesAnotherProcessAtOnce) {
 
 TEST_F(WholeFileTest, RepairRebuildsADamagedIndexAndReportsWhatItFound) {
     const QString path = makeCompany(QStringLiteral("firma.db"), QStringLiteral("k"));
-    {
-        auto db = open(path, {false, false, QStringLiteral("k")});
-        db->Execute(QStringLiteral("CREATE INDEX zepsuty_indeks ON swgzb (Nazwa)"));
-        // An index whose recorded definition no longer matches its entries, as damage leaves it.
-        db->Execute(QStringLiteral("PRAGMA writable_schema = ON"));
-        db->Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX zepsuty_indeks ON swgzb (Indgzb)' "
-                                   "WHERE name = 'zepsuty_indeks'"));
-        db->Close();
-    }
+    damageIndex(path, QStringLiteral("k"));
     EXPECT_FALSE(DBEngine::CheckDatabase(path, QStringLiteral("k")).isEmpty());
     const QStringList found = DBEngine::RepairDatabase(path, QStringLiteral("k"));
     EXPECT_FALSE(found.isEmpty());

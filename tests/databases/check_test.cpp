@@ -179,6 +179,26 @@ TEST_F(CheckTest, FamilyTablesAndProgramRow) {
     }
 }
 
+// A page of a family table overwritten, as a failing disk leaves it: the file is not told foreign
+// but damaged, with the way to the repair.
+TEST_F(CheckTest, ADamagedFileIsToldDamagedAndPointedToTheRepair) {
+    const QString path = database(QStringLiteral("uszkodzona.db"));
+    const int root = one(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'dbprg'")).toInt();
+    const int pageSize = one(path, QStringLiteral("PRAGMA page_size")).toInt();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+        f.write(QByteArray(pageSize, char(0xA5)));
+    }
+    const Wynik w = check(path);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Baza: ") + path +
+                                          QStringLiteral(" jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją "
+                                                         "naprawić (menu Narzędzia, polecenie Napraw) lub odtwórz ją "
+                                                         "z kopii.")});
+}
+
 TEST_F(CheckTest, StructureVersionIsComparedAsAPair) {
     const struct {
         int major, minor;

@@ -413,6 +413,50 @@ TEST_F(MaintenanceTest, RenameMovesTheFileTheKeyAndTheEntry) {
     EXPECT_EQ(session::state().BazaDanych->Name(), nowa);
 }
 
+// The company file reached through a relative symbolic link: each command works on the file the
+// link names and leaves the link in place, so this user goes on with the file the others use.
+TEST_F(MaintenanceTest, ThroughASymbolicLinkEveryCommandKeepsTheLinkAndTheFileItNames) {
+    ASSERT_TRUE(QDir().mkpath(dir_.file(QStringLiteral("dane"))));
+    const QString real = dir_.file(QStringLiteral("dane/Firma Ąś.db"));
+    ASSERT_TRUE(QFile::rename(path_, real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dane/Firma Ąś.db"), path_));
+    const QString kopia = QDir(archive_).filePath(QStringLiteral("Kopia Firma Ąś.db"));
+    dao::DBEngine::CopyDatabase(path_, kopia, kHaslo);
+    connected();
+    const auto linked = [&](const QString& link) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        EXPECT_EQ(QFileInfo(link).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+        EXPECT_FALSE(QFileInfo(real).isSymLink());
+        EXPECT_EQ(marker(link), QStringLiteral("oryginał"));
+    };
+    responder_->queueMessage(ui::Answer::Yes);
+    mainwindow::Run(QStringLiteral("mnuNarzDefrag"));
+    const QString przed = QDir(work_).filePath(QStringLiteral("Firma Ąś przed defrag.db"));
+    EXPECT_FALSE(QFileInfo(przed).isSymLink());
+    EXPECT_EQ(marker(przed), QStringLiteral("oryginał"));
+    linked(path_);
+
+    responder_->queueFile(dir_.file(QStringLiteral("zapisana")));
+    mainwindow::Run(QStringLiteral("mnuNarzZapisz"));
+    EXPECT_EQ(marker(dir_.file(QStringLiteral("zapisana.db"))), QStringLiteral("oryginał"));
+    linked(path_);
+
+    responder_->queueMessage(ui::Answer::Yes);
+    mainwindow::Run(QStringLiteral("mnuNarzNapraw"));
+    linked(path_);
+
+    responder_->queueFile(kopia);
+    responder_->queueMessage(ui::Answer::Yes);
+    BaseFromArchiw(path_);
+    linked(path_);
+
+    EXPECT_TRUE(BaseRename(path_, QStringLiteral("Firma Ąś"), QStringLiteral("Nowa nazwa")));
+    linked(dir_.file(QStringLiteral("Nowa nazwa.db")));
+    EXPECT_EQ(titles().count(QStringLiteral("Sukces")), 1) << titles().join(u'|').toStdString();
+    EXPECT_TRUE(session::state().BazaPolaczona);
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+}
+
 TEST_F(MaintenanceTest, RenameTakesOnlyAPlainFileName) {
     for (const char* zla : {"../inna", "a/b", "a\\b", ".", "..", "linia\nnowa"}) {
         EXPECT_FALSE(NazwaPlikuPoprawna(QString::fromUtf8(zla))) << zla;

@@ -15,6 +15,22 @@ bool Connection::hasCatalogue() {
     return hasCatalogue_;
 }
 
+void Connection::refreshCatalogue(bool inTransactionOnly) {
+    ensureOpen();
+    if (inTransactionOnly && sqlite3_get_autocommit(db)) return;
+    sqlite3_stmt* s = nullptr;
+    int schema = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        schema = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (schema >= 0 && schema == catalogueSchema_) return;
+    // A statement that reads the schema has SQLite load the new one, which the tables' columns
+    // are read from.
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+    catalogueSchema_ = schema;
+    invalidateCatalogue();
+}
+
 namespace {
 
 DataType typeFromDeclaration(const QString& decl) {
@@ -68,6 +84,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table) {
         const int pkPos = sqlite3_column_int(s, 5);
         if (pkPos > 0) pk.append({pkPos, int(info->def.fields.size())});
         info->defaults.append(sqlite3_column_type(s, 4) == SQLITE_NULL ? QString() : columnText(s, 4));
+        f.hasDefault = !info->defaults.back().isEmpty();
         info->def.fields.append(f);
     }
     sqlite3_finalize(s);

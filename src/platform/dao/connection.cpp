@@ -13,7 +13,10 @@ namespace dao::detail {
 
 namespace {
 
-constexpr int kOpenBusyMs = 300;      // a file held exclusively is reported soon
+// An open under this process's own exclusive lock finds the file busy only when a connection
+// opened exclusively holds it: that is reported soon. Any other open waits for the other users'
+// commits as a save does.
+constexpr int kOpenBusyMs = 300;
 
 }  // namespace
 
@@ -42,6 +45,13 @@ int numberFor(int rc, const QString& msg) {
         return ErrGeneric;
     default: return ErrGeneric;
     }
+}
+
+QString failureText(int rc, const QString& msg) {
+    if ((rc & 0xff) != SQLITE_BUSY) return msg;
+    return QStringLiteral("Plik bazy danych jest zajęty przez długą operację innego użytkownika. Nic nie zostało "
+                          "zapisane: spróbuj ponownie za chwilę. (%1)")
+        .arg(msg);
 }
 
 namespace {
@@ -100,16 +110,44 @@ bool plainFileTruncated(const QByteArray& head, qint64 size) {
     return pageSize < 512 || size % pageSize != 0;
 }
 
-void throwOpen(int number, const QString& path, const QString& detail = QString()) {
+// Whether `key` decrypts the first page of the file: a file that then cannot be read is damaged,
+// not encrypted under another password.
+bool keyOpensFirstPage(const QString& path, const QString& key) {
+    sqlite3* db = nullptr;
+    bool opens = false;
+    const QByteArray native = QFile::encodeName(QDir::toNativeSeparators(path));
+    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        sqlite3_stmt* s = nullptr;
+        opens = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return opens;
+}
+
+// `damaged`: a file of the program's that cannot be read (3343), with the way to its repair.
+void throwOpen(int number, const QString& path, const QString& detail = QString(), bool damaged = false) {
     QString text;
+    if (damaged) number = ErrNotADatabase;
     switch (number) {
+    case ErrTableLocked:
+        text = QStringLiteral("Plik '%1' jest zajęty przez długą operację innego użytkownika. Spróbuj otworzyć go "
+                              "ponownie za chwilę.")
+                   .arg(path);
+        break;
     case ErrFileNotFound: text = QStringLiteral("Nie można odnaleźć pliku '%1'.").arg(path); break;
     case ErrWrongPassword: text = QStringLiteral("Nieprawidłowe hasło."); break;
     case ErrFileInUse:
         text = QStringLiteral("Plik '%1' jest już używany przez innego użytkownika.").arg(path);
         break;
     case ErrNotADatabase:
-        text = QStringLiteral("Nierozpoznany format bazy danych '%1'.").arg(path);
+        text = damaged ? QStringLiteral("Plik bazy danych '%1' jest uszkodzony. Spróbuj go naprawić (menu Narzędzia, "
+                                        "polecenie Napraw) lub odtwórz bazę z kopii.")
+                                 .arg(path)
+                       : QStringLiteral("Nierozpoznany format bazy danych '%1'.").arg(path);
         break;
     case ErrCannotOpen: text = QStringLiteral("Nie można otworzyć pliku '%1'.").arg(path); break;
     case ErrNeedsRecovery:
@@ -161,13 +199,14 @@ void Connection::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : msgOf(db);
         sqlite3_free(err);
-        throw DaoError(numberFor(sqlite3_extended_errcode(db), msg), msg);
+        const int ext = sqlite3_extended_errcode(db);
+        throw DaoError(numberFor(ext, msg), failureText(ext, msg));
     }
 }
 
 void Connection::fail(int rc, const QString& context) const {
     const QString msg = msgOf(db);
-    QString text = msg;
+    QString text = failureText(rc, msg);
     if (!context.isEmpty()) text += QStringLiteral(" [%1]").arg(context);
     throw DaoError(numberFor(rc, msg), text);
 }
@@ -300,7 +339,7 @@ int Connection::runWrite(const QString& sql, const Params& params, WriteKind kin
             const int n = foreignKeyNumber(kind, table, sql, params);
             throw DaoError(n, QStringLiteral("%1 [%2]").arg(msg, sql));
         }
-        throw DaoError(numberFor(ext, msg), QStringLiteral("%1 [%2]").arg(msg, sql));
+        throw DaoError(numberFor(ext, msg), QStringLiteral("%1 [%2]").arg(failureText(ext, msg), sql));
     }
     if (readOnly) return 0;
     if (transactionLevel > 0 && (kind == WriteKind::Update || kind == WriteKind::Delete))
@@ -360,7 +399,8 @@ int Connection::deferredForeignKeyNumber() {
 
 // --- opening ---------------------------------------------------------------------------------
 
-std::shared_ptr<Connection> Connection::openFile(const QString& path, const OpenOptions& options, bool useKey) {
+std::shared_ptr<Connection> Connection::openFile(const QString& path, const OpenOptions& options, bool useKey,
+                                                 int busyMs) {
     auto c = std::shared_ptr<Connection>(new Connection);
     c->path = path;
     c->readOnlyRequested = options.readOnly;
@@ -384,18 +424,27 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         sqlite3_key(c->db, key.constData(), int(key.size()));
     }
     registerFunctions(c->db);
-    sqlite3_busy_timeout(c->db, kOpenBusyMs);
+    sqlite3_busy_timeout(c->db, busyMs);
 
+    bool damaged = false;
     auto failOpen = [&](int number) {
         const QString detail = msgOf(c->db);
         c->close();
-        throwOpen(number, path, detail);
+        throwOpen(number, path, detail, damaged);
     };
     auto openNumber = [&](int code) {
         switch (code & 0xff) {
-        case SQLITE_BUSY: case SQLITE_LOCKED: return int(ErrFileInUse);
-        case SQLITE_NOTADB: return unreadableNumber(path);
-        case SQLITE_CORRUPT: return int(ErrNotADatabase);
+        case SQLITE_BUSY: case SQLITE_LOCKED: return int(busyMs > kOpenBusyMs ? ErrTableLocked : ErrFileInUse);
+        case SQLITE_NOTADB: {
+            // SQLite's own header that it refuses, or a first page the password decrypts: damage.
+            const int number = unreadableNumber(path);
+            QByteArray head;
+            qint64 size = 0;
+            damaged = (number == ErrWrongPassword && useKey && keyOpensFirstPage(path, options.password)) ||
+                      (number == ErrNotADatabase && readHead(path, &head, &size) && isPlainSqliteHeader(head));
+            return number;
+        }
+        case SQLITE_CORRUPT: damaged = true; return int(ErrNotADatabase);
         case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_AUTH: return int(ErrCannotOpen);
         case SQLITE_READONLY:
             // A crash left a journal to play back, which a read-only open may not do.
@@ -442,7 +491,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
 // Work copies a killed password change, copy or compaction left behind: they may hold the data
 // without encryption.
 void removeLeftoverCopies(const QString& path) {
-    const QFileInfo info(path);
+    const QFileInfo info(fileBehind(path));
     removeLeftoverWorkCopies(info.absolutePath(), info.fileName());
 }
 
@@ -464,16 +513,18 @@ std::shared_ptr<Connection> Connection::openChecked(const QString& path, const O
     std::shared_ptr<FileLock> lock;
     if (takeLock)
         lock = std::make_shared<FileLock>(path, options.exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    // Busy under this process's own exclusive lock: a connection of its own opened exclusively.
+    const int busyMs = !lock || lock->heldExclusively() ? kOpenBusyMs : kWriteBusyMs;
     std::shared_ptr<Connection> c;
     if (options.password.isEmpty()) {
-        c = openFile(path, options, false);
+        c = openFile(path, options, false, busyMs);
     } else {
         try {
-            c = openFile(path, options, true);
+            c = openFile(path, options, true, busyMs);
         } catch (const DaoError& e) {
             // A file without encryption opens whatever password is given, as Jet ignored it.
             if ((e.number != ErrNotADatabase && e.number != ErrWrongPassword) || !isPlainSqliteHeader(head)) throw;
-            c = openFile(path, options, false);
+            c = openFile(path, options, false, busyMs);
         }
     }
     c->lock = std::move(lock);

@@ -145,9 +145,11 @@ void copyBytes(const QString& source, const QString& workCopy) {
 // `destinationKey`: the key the result is written under; by default the source's. `beforePut`,
 // when given, runs once the work copy is whole and checked, just before it replaces the destination.
 template <class Write>
-void throughWorkCopy(const QString& source, const QString& destination, const QString& password, Write&& write,
+void throughWorkCopy(const QString& sourceName, const QString& destinationName, const QString& password, Write&& write,
                      const std::optional<QString>& destinationKey = std::nullopt,
                      const std::function<void()>& beforePut = {}) {
+    const QString source = fileBehind(sourceName);
+    const QString destination = fileBehind(destinationName);
     const QFileInfo info(source);
     if (source.isEmpty() || !info.isFile()) throwMissing(source);
     if (destination.isEmpty()) throwMissing(destination);
@@ -213,8 +215,17 @@ bool sameFile(int fd, const QByteArray& path) {
 
 }  // namespace
 
+QString fileBehind(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isSymLink()) return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
 QString newWorkCopy(const QString& destination) {
     const QFileInfo info(destination);
+    // What a killed operation on the same destination left goes first.
+    removeLeftoverWorkCopies(info.absolutePath(), info.fileName());
     for (int attempt = 0;; ++attempt) {
         const QString work = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(kWorkCopySuffix) +
                              QUuid::createUuid().toString(QUuid::Id128);
@@ -363,8 +374,11 @@ bool OnOneFileSystem(const QString& path, const QString& folder) {
 #endif
 }
 
-void CompactDatabaseKeeping(const QString& path, const QString& kept, const QString& password) {
-    if (QFileInfo(kept).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+void CompactDatabaseKeeping(const QString& name, const QString& kept, const QString& password) {
+    // Through a symbolic link: the file it names is compacted, and kept under a second name.
+    const QString path = detail::fileBehind(name);
+    if (QFileInfo(kept).absoluteFilePath() == QFileInfo(path).absoluteFilePath() ||
+        QFileInfo(kept).absoluteFilePath() == QFileInfo(name).absoluteFilePath())
         throw DaoError(ErrGeneric, QStringLiteral("Nie można zastąpić pliku '%1'.").arg(kept));
     bool linked = false;
     const auto keep = [&] {
@@ -438,7 +452,8 @@ QStringList CheckDatabase(const QString& path, const QString& password) {
     return structure + keys;
 }
 
-QStringList RepairDatabase(const QString& path, const QString& password) {
+QStringList RepairDatabase(const QString& name, const QString& password) {
+    const QString path = detail::fileBehind(name);
     FileLock lock(path, FileLock::Mode::Exclusive);
     QStringList structure, keys;
     try {

@@ -97,6 +97,7 @@ struct FieldInfo {
     bool required = false;
     bool allowZeroLength = false;
     bool autoIncrement = false;
+    bool hasDefault = false;  // the table gives a new row a value when it leaves the field out
     QString validationText;
     int ordinal = 0;          // position in its table, from 1
 };
@@ -308,6 +309,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     Mode mode() const { return mode_; }
+    // Whether this process holds the file exclusively, through this holder or another of its own.
+    bool heldExclusively() const;
 
     struct Entry;
 

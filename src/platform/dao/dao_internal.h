@@ -127,6 +127,10 @@ public:
 
     std::shared_ptr<const TableInfo> tableInfo(const QString& table);
     void invalidateCatalogue() { catalogue_.clear(); catalogueChecked_ = false; }
+    // Forgets the tables read so far when the file's schema moved since (another program added a
+    // column, say), and has SQLite read the new schema. Outside a transaction the look locks the
+    // file once more: `inTransactionOnly` leaves it to the callers that need it there.
+    void refreshCatalogue(bool inTransactionOnly = false);
     bool hasCatalogue();
 
     void beginTrans();
@@ -140,13 +144,14 @@ private:
     int deferredForeignKeyNumber();
     static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);
     static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
-                                                bool useKey);
+                                                bool useKey, int busyMs);
     bool schemaChanged();
     void dropOldest(int keep);  // the least recently used kept statements, down to `keep`
 
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
     bool catalogueChecked_ = false;
     bool hasCatalogue_ = false;
+    int catalogueSchema_ = -1;  // the file's schema version when the catalogue was last refreshed
     struct KeptStatement {
         sqlite3_stmt* stmt = nullptr;
         quint64 used = 0;  // when it was last given back
@@ -160,9 +165,12 @@ private:
 
 QByteArray hashPassword(const QString& password);
 
+// The file a symbolic link names, or `path` itself: whole-file work replaces that file and leaves
+// the link as it is.
+QString fileBehind(const QString& path);
 // The steps of every whole-file operation (copy.cpp). A new empty owner-only work copy beside
-// `destination`; throws 3027 (read-only folder), 3051 (no such folder) or 3146 (a full disk).
-// It is locked until putInPlace or discardWorkCopy, so that it is never taken for a leftover.
+// `destination`, made once the leftovers of killed operations on it are gone; throws 3027
+// (read-only folder), 3051 (no such folder) or 3146 (a full disk). It is locked until putInPlace or discardWorkCopy, so that it is never taken for a leftover.
 QString newWorkCopy(const QString& destination);
 // Removes a work copy that will not be put in place, and lets go of it.
 void discardWorkCopy(const QString& workCopy);
@@ -183,6 +191,9 @@ void finishWorkCopy(const QString& workCopy, const QString& key);
 // Renames the work copy over `destination` and flushes the folder; throws 3146 when it cannot.
 void putInPlace(const QString& workCopy, const QString& destination);
 QString msgOf(sqlite3* db);                    // the connection's last error text
+// The text of a failure with the extended SQLite code `rc`: SQLite's own, or for a file that
+// stayed busy for the whole wait, what that means to the user.
+QString failureText(int rc, const QString& msg);
 int numberFor(int rc, const QString& message);  // Jet number of an extended SQLite code
 
 }  // namespace dao::detail

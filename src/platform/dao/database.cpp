@@ -102,7 +102,7 @@ public:
     }
 
     QList<TableDef> TableDefs() override {
-        conn_->ensureOpen();
+        conn_->refreshCatalogue();
         QStringList names;
         sqlite3_stmt* s = conn_->prepare(QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
@@ -117,7 +117,7 @@ public:
     }
 
     std::optional<TableDef> GetTableDef(const QString& name) override {
-        conn_->ensureOpen();
+        conn_->refreshCatalogue();
         if (auto info = conn_->tableInfo(name)) return info->def;
         return std::nullopt;
     }

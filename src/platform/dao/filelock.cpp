@@ -103,6 +103,8 @@ FileLock::FileLock(const QString& databasePath, Mode mode, bool make) : mode_(mo
     entry_ = std::move(entry);
 }
 
+bool FileLock::heldExclusively() const { return entry_->mode == Mode::Exclusive; }
+
 FileLock::~FileLock() {
     std::lock_guard<std::mutex> guard(tableMutex());
     const QString key = entry_->key;

@@ -90,6 +90,7 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const QString& sq
                              const Params& params)
     : conn_(std::move(conn)), sql_(rewriteJetSql(sql)), type_(type), params_(params) {
     conn_->ensureOpen();
+    conn_->refreshCatalogue(true);
     prepareStatement();
     conn_->recordsets.push_back(this);
     try {

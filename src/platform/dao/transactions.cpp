@@ -48,7 +48,7 @@ void Connection::commitTrans() {
     }
     const int ext = sqlite3_extended_errcode(db);
     const QString msg = msgOf(db);
-    if ((ext & 0xff) == SQLITE_BUSY) throw DaoError(ErrTableLocked, msg);  // still open: retry or roll back
+    if ((ext & 0xff) == SQLITE_BUSY) throw DaoError(ErrTableLocked, failureText(ext, msg));  // still open: retry or roll back
     const int number = ext == SQLITE_CONSTRAINT_FOREIGNKEY ? deferredForeignKeyNumber() : numberFor(ext, msg);
     // A failed commit keeps nothing: undo the whole transaction.
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -104,7 +104,8 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
     // it in place of the old.
     if (!recordsets.empty())
         throw DaoError(ErrInvalidOperation, QStringLiteral("Zamknij otwarte zestawy rekordów przed zmianą hasła."));
-    const QString tmp = newWorkCopy(path);
+    const QString file = fileBehind(path);
+    const QString tmp = newWorkCopy(file);
     try {
         exportInto(*this, tmp, newPassword);
         finishWorkCopy(tmp, newPassword);
@@ -112,13 +113,13 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         discardWorkCopy(tmp);
         throw;
     }
-    QFile::setPermissions(tmp, QFile::permissions(path));
+    QFile::setPermissions(tmp, QFile::permissions(file));
     clearStatementCache();
     sqlite3_close_v2(db);
     db = nullptr;
     std::optional<DaoError> failed;
     try {
-        putInPlace(tmp, path);
+        putInPlace(tmp, file);
     } catch (const DaoError& e) {
         failed = e;
         discardWorkCopy(tmp);
