@@ -8,6 +8,8 @@
 #include "reports/parameters.h"
 #include "session/session.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <exception>
 
@@ -33,6 +35,29 @@ void Ukryj(report::Report& rap, const QString& sekcja) { rap.Sections(sekcja).Su
 
 // --- the bills --------------------------------------------------------------------------------
 
+// An address on one line as the contracts write it: postcode, town, street and house number with
+// "/" and the flat number; an empty part leaves no gap.
+QString AdresLinia(const QString& kod, const QString& miejscowosc, const QString& ulica, const QString& dom,
+                   const QString& lokal) {
+    const QString numer = dom.isEmpty() ? lokal : lokal.isEmpty() ? dom : dom + u'/' + lokal;
+    QStringList czesci;
+    for (const QString& c : {kod, miejscowosc, ulica, numer})
+        if (!c.isEmpty()) czesci << c;
+    return czesci.join(u' ');
+}
+
+// The worker's address line of the bill, made from the record's address columns each time the
+// bill's part is formatted.
+void AdresWykonawcyZdarzenie(report::Report& rap) {
+    rap.OnFormat(QStringLiteral("Section4"), [](report::Report& r) {
+        Krok([&] {
+            const auto t = [&](const char* n) { return r.Object(QString::fromLatin1(n)).DisplayText().trimmed(); };
+            r.Object(QStringLiteral("txtAdres"))
+                .SetText(AdresLinia(t("kolKod"), t("kolMiejscowosc"), t("kolUlica"), t("kolNrdomu"), t("kolNrLokalu")));
+        });
+    });
+}
+
 void RachunekStandardowy(report::Report& rap, const QString& name, const ParRapy& parRap, const QString&) {
     if (name == u"rapDOKRS1") Krok([&] { Ukryj(rap, QStringLiteral("Section3")); });
     Krok([&] {
@@ -56,6 +81,7 @@ void RachunekStandardowy(report::Report& rap, const QString& name, const ParRapy
         }
         rap.Object(QStringLiteral("txtUrzad")).SetText(linia);
     });
+    Krok([&] { AdresWykonawcyZdarzenie(rap); });
     const struct {
         int parametr;
         const char* sekcja;

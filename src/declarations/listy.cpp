@@ -16,24 +16,31 @@ const QString kFiltr = QStringLiteral("rapFiltr");
 const QString kUrzad = QStringLiteral("txtUrzad");
 const QString kRodzajDok = QStringLiteral("txtRodzajdok");
 
-// The text the print dialog showed for report parameter `n`; a missing parameter fails the step.
+// The text the print dialog showed for report parameter `n`: a parameter left at its empty choice
+// reads as that choice. A missing parameter fails the step.
 QString TekstParametru(int n) {
     const reports::RapParametr* p = reports::RapParam(n);
     if (!p) throw std::out_of_range("report parameter");
-    return reports::TekstParametru(*p);
+    const QString tekst = reports::TekstParametru(*p);
+    if (tekst.isEmpty() && (!p->Wartosc || dao::IsNull(*p->Wartosc))) return p->PustyWybor;
+    return tekst;
 }
 
 void Podtytul(report::Report& rap, const QString& tekst) { rap.Object(kPodtytul).SetText(tekst); }
+
+// "Rejestr: " and the register's name; without a name the subtitle stays empty rather than show a
+// label that names nothing.
+QString LiniaRejestru(const QString& nazwa) { return nazwa.isEmpty() ? QString() : kRejestr + nazwa; }
 
 // Under the list's own code the subtitle names the current register; under another code (the
 // contracts by document share the contract list templates) it stays as loaded.
 void ListaRejestru(report::Report& rap, const QString& masSzab, const QString& kodListy) {
     if (masSzab != kodListy) return;
-    Krok([&] { Podtytul(rap, kRejestr + session::state().RejestrNazwa); });
+    Krok([&] { Podtytul(rap, LiniaRejestru(session::state().RejestrNazwa)); });
 }
 
 void Zestawienie(report::Report& rap, const QString& okres) {
-    Krok([&] { Podtytul(rap, kRejestr + TekstParametru(1)); });
+    Krok([&] { Podtytul(rap, LiniaRejestru(TekstParametru(1))); });
     Krok([&] { rap.Object(kFiltr).SetText(okres + TekstParametru(2)); });
 }
 
@@ -58,7 +65,7 @@ void RachunkiWgDokumentow(report::Report& rap, const QString& name, const ParRap
 
 // The register the report itself selected in its "Rejestr" parameter, as the statements name it.
 void UmowyWgPracownikow(report::Report& rap, const QString&, const ParRapy&, const QString&) {
-    Krok([&] { Podtytul(rap, kRejestr + TekstParametru(1)); });
+    Krok([&] { Podtytul(rap, LiniaRejestru(TekstParametru(1))); });
 }
 
 void Miesieczne(report::Report& rap, const QString&, const ParRapy&, const QString&) {

@@ -311,8 +311,8 @@ bool kreRejUm::Utworz() {
     mainwindow::RejestrChangeAll();
     koniec(QStringLiteral("Rejestr o nazwie: ") + nazwa +
            QStringLiteral(" został poprawnie utworzony. Aby zmienić parametry rejestru wybierz z menu Narzędzia "
-                          "polecenie Parametry rejestru... Aby usunąć rejestr wybierz z menu Słowniki polecenie "
-                          "Rejestry umów."));
+                          "polecenie Parametry rejestru... Aby usunąć rejestr wybierz z menu Narzędzia polecenie "
+                          "Kreator rejestru umów... i w nim Usunąć rejestr."));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -32,6 +33,17 @@ using mainwindow::Selector;
 
 namespace {
 mdiMenu* current = nullptr;
+
+// Qt reports a hidden action as disabled, whatever it was set to. An item of the row menu keeps its
+// own enabled state while hidden, so it is read with the action shown for a moment.
+bool ownEnabled(QAction* a) {
+    if (a->isVisible()) return a->isEnabled();
+    const QSignalBlocker quiet(a);
+    a->setVisible(true);
+    const bool enabled = a->isEnabled();
+    a->setVisible(false);
+    return enabled;
+}
 }  // namespace
 
 mdiMenu::mdiMenu(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::mdiMenu>()) {
@@ -319,10 +331,10 @@ void mdiMenu::SetSumujButton(bool enabled, bool pressed) {
 lists::RowMenuItem mdiMenu::RowMenuGet(const QString& name) const {
     lists::RowMenuItem i;
     i.name = name;
-    if (const QAction* a = item(name)) {
+    if (QAction* a = item(name)) {
         i.caption = a->isSeparator() ? QStringLiteral("-") : a->text();
         i.visible = a->isVisible();
-        i.enabled = a->isEnabled();
+        i.enabled = ownEnabled(a);
         i.checked = a->isChecked();
     }
     return i;

@@ -90,6 +90,12 @@ QImage LogoFirmy(dao::Database& db) {
 
 void RepSetStyleReset() { zgloszone().clear(); }
 
+QString LiniaFiltra(const QString& opis) {
+    QString linia = opis.trimmed();
+    if (linia.endsWith(u';')) linia.chop(1);
+    return linia.trimmed();
+}
+
 bool FormularzPodatkowy(const QString& templateObject) {
     return templateObject.startsWith(QLatin1String("rapPIT"), Qt::CaseInsensitive);
 }
@@ -271,7 +277,8 @@ void RepSetStyle(dao::Database& db, report::Report& rap, const RapStylRekord& st
     krok(QStringLiteral("9"), [&] { rap.ReportComments = w.opis; });
     // 10. The filter and the identifier, each where it is given.
     krok(QStringLiteral("10"), [&] {
-        if (!w.filtr.isEmpty()) rap.Object(QStringLiteral("rapFiltr")).SetText(w.filtr);
+        const QString linia = LiniaFiltra(w.filtr);
+        if (!linia.isEmpty()) rap.Object(QStringLiteral("rapFiltr")).SetText(linia);
     });
     krok(QStringLiteral("10i"), [&] {
         if (!w.ident.isEmpty()) rap.Object(QStringLiteral("rapIdent")).SetText(w.ident);

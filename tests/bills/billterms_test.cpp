@@ -138,10 +138,37 @@ TEST_F(BillTermsTest, BillTextFillsTheDemoTemplate) {
     EXPECT_FALSE(t.contains(QStringLiteral("@Rach")));
     EXPECT_FALSE(t.contains(QStringLiteral("@Pracownik")));
     EXPECT_FALSE(t.contains(QStringLiteral("@PDawca")));
-    EXPECT_TRUE(t.contains(QStringLiteral("wykonana dnia 30.06.2024.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("wykonana dnia: 30.06.2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("1500|30.06.2024|@UmowaPlatnoscDni|Uwaga \\{1\\}|")));
     EXPECT_TRUE(t.contains(bills::BlokKalkulacji(d.kalkulacja)));
     EXPECT_EQ(linie(bills::BlokKalkulacji(d.kalkulacja)), 27);
+}
+
+// A bill of a contract and a contractor whose optional fields are empty reads without gaps in its
+// sentences; the template quotes no rate (the calculation block gives the definition's).
+TEST_F(BillTermsTest, TheDemoBillTextLeavesNoGaps) {
+    Kontrakt k;
+    Umowa(k);
+    db().Execute(QStringLiteral("UPDATE umumo SET Przedmiot = NULL, Dataod = NULL, Datado = NULL WHERE Numer = ?"),
+                 {k.numer});
+    bills::DaneRachunku d = NowyRachunek(k.numer);
+    db().Execute(QStringLiteral("UPDATE swbio SET NIP = NULL, PESEL = NULL, RachLk = NULL, RachBank = NULL, "
+                                "Rachunek = NULL, Indusk = NULL WHERE Indbio = ?"),
+                 {d.indbio.value_or(0)});
+    d.datawyk.reset();
+    d.terplat.reset();
+    d.fplNazwa.clear();
+    d.uwagi.clear();
+    bool standard = false;
+    const QString szablon = bills::SzablonRachunkuOdczyt(db(), rejestr(), k.numer, standard);
+    EXPECT_FALSE(szablon.contains(u'%'));
+    const QString tekst = rtf::PlainText(bills::SzablonWypelnij(db(), rejestr(), d, szablon));
+    ASSERT_FALSE(tekst.isEmpty());
+    const QRegularExpression luka(QStringLiteral("\\S {2,9}\\S|\\s[,.;:)]|:\\s*[,.;]|\\(\\s*\\)"));
+    for (const QString& wiersz : tekst.split(u'\n')) {
+        if (wiersz.contains(QStringLiteral(".."))) continue;  // the calculation block's dotted columns
+        EXPECT_FALSE(luka.match(wiersz.trimmed()).hasMatch()) << wiersz.toStdString();
+    }
 }
 
 // Values that hold placeholders print as they are, whichever field comes later.

@@ -6,6 +6,7 @@
 #include "session/session.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include "umowytest.h"
 
 using namespace contracts;
@@ -30,8 +31,38 @@ TEST_F(TekstTest, TheDemoTemplatesFillCompletely) {
         EXPECT_TRUE(tekst.contains(QStringLiteral("nr 7/06/2024")));
         EXPECT_TRUE(tekst.contains(QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o., 02-797 Warszawa Nowoursynowska 154/8")));
         EXPECT_TRUE(tekst.contains(QStringLiteral("reprezentowanym przez Jan Tester")));
-        EXPECT_TRUE(tekst.contains(QStringLiteral("Anna Kowalska, zamieszkałym(-łą) 02-786 Warszawa Lanciego 9/41")));
-        EXPECT_TRUE(tekst.contains(QStringLiteral("(słownie: jeden"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Anna Kowalska, zwanym(-ną) dalej")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Adres zamieszkania: 02-786 Warszawa Lanciego 9/41")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Słownie: jeden"))) << tekst.toStdString();
+    }
+}
+
+// A contract whose optional fields are all empty reads without gaps in its sentences, and the
+// texts quote no rate: the definition's rates may differ from any figure a text would state.
+TEST_F(TekstTest, TheDemoTemplatesLeaveNoGapsAndQuoteNoRates) {
+    db().Execute(QStringLiteral("UPDATE swbio SET NIP = NULL, PESEL = NULL, Dataur = NULL, Miejsceur = NULL, "
+                                "RachLk = NULL, RachBank = NULL, Rachunek = NULL, Indusk = NULL WHERE Indbio = ?"),
+                 {biorca()});
+    const QRegularExpression luka(QStringLiteral("\\S {2,9}\\S|\\s[,.;:)]|:\\s*[,.;]|\\(\\s*\\)|\\bw\\s*,"));
+    const QRegularExpression stawka(QStringLiteral("\\d\\s*%"));
+    for (const qint32 definicja : {zlecenie(), dzielo()}) {
+        PolaUmowy p = Pola(QStringLiteral("7/06/2024"));
+        p.indumo = definicja;
+        p.dataodTekst.clear();
+        p.datadoTekst.clear();
+        p.przedmiot.clear();
+        p.obowiazki.clear();
+        p.dni.clear();
+        p.terplat.clear();
+        p.uwagi.clear();
+        p.adrbio.clear();
+        const QString tekst = rtf::PlainText(TekstStandardowy(db(), p));
+        ASSERT_FALSE(tekst.isEmpty());
+        for (const QString& wiersz : tekst.split(QLatin1Char('\n'))) {
+            EXPECT_FALSE(stawka.match(wiersz).hasMatch()) << wiersz.toStdString();
+            if (wiersz.contains(QStringLiteral(".."))) continue;  // the dotted lines for the signatures
+            EXPECT_FALSE(luka.match(wiersz.trimmed()).hasMatch()) << wiersz.toStdString();
+        }
     }
 }
 

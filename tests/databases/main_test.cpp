@@ -116,7 +116,7 @@ TEST_F(MainTest, TheDemoDatabaseOpensWithItsAdministratorRegisterAndMonth) {
     EXPECT_EQ(session::state().BazaDanych->Name(), path);
     EXPECT_EQ(frame_->bazaText(), QStringLiteral("Demo"));
     EXPECT_EQ(session::state().UzytkownikId, QStringLiteral("AD"));
-    EXPECT_EQ(frame_->panelText(2), QStringLiteral("Programu Administrator "));
+    EXPECT_EQ(frame_->panelText(2), QStringLiteral("Administrator Programu "));
     EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
     EXPECT_GT(session::state().RejestrId, 0);
     EXPECT_EQ(session::state().OkresMiesiac, ui::Today().month());
@@ -193,7 +193,7 @@ TEST_F(MainTest, TheProgramsOwnWindowsReachTheDemoDatabaseLoggedIn) {
     EXPECT_EQ(frmSplash::Instance() ? frmSplash::Instance()->isVisible() : false, false);
     ASSERT_TRUE(session::state().BazaPolaczona);
     EXPECT_EQ(mdi->cmbBaza->Text(), QStringLiteral("Demo"));
-    EXPECT_EQ(mdi->panelText(2), QStringLiteral("Programu Administrator "));
+    EXPECT_EQ(mdi->panelText(2), QStringLiteral("Administrator Programu "));
     EXPECT_EQ(mdi->cmbUmRejestr->Text(), QStringLiteral("Umowy cywilnoprawne"));
     EXPECT_EQ(mdi->cmbOkres->Value().toString(),
               QStringLiteral("%1.%2").arg(ui::Today().month()).arg(ui::Today().year()));

@@ -124,6 +124,12 @@ TEST_F(DemoTest, HoldsEverythingAContractNeeds) {
     EXPECT_EQ(allowed, Rows(*db_, QStringLiteral("SELECT Indumo FROM swumo ORDER BY Indumo")));
 }
 
+// Documents and forms name the user first name first: the demo's reads "Administrator Programu".
+TEST_F(DemoTest, ItsUserHasTheFirstNameAndTheSurnameInTheirColumns) {
+    EXPECT_EQ(One(*db_, QStringLiteral("SELECT Imie || ' ' || Nazwisko FROM dboso WHERE Indoso = 'AD'")),
+              QStringLiteral("Administrator Programu"));
+}
+
 // A demo bill up to the limit is declared on PIT-8A: the limit of the demo's year is stored in the
 // form the contract parameters read.
 TEST_F(DemoTest, StoresThePit8ALimitOfItsYear) {

@@ -220,6 +220,22 @@ TEST_F(StylWydrukuTest, HeadingLinesAndItsSection) {
     EXPECT_EQ(r->ReportComments, w.opis);
     EXPECT_EQ(r->Object(QStringLiteral("rapFiltr")).Text(), w.filtr);
     EXPECT_EQ(r->Object(QStringLiteral("rapIdent")).Text(), w.ident);
+    // A list's filter description prints as one line without the separator after its last condition.
+    const struct {
+        const char* opis;
+        const char* linia;
+    } filtry[] = {
+        {" Okres obliczeniowy = 12.2026; ", "Okres obliczeniowy = 12.2026"},
+        {" Numer = 12; Okres obliczeniowy = 6.2024; ", "Numer = 12; Okres obliczeniowy = 6.2024"},
+        {" ", "bez filtru"},
+    };
+    for (const auto& f : filtry) {
+        auto lista = Lista();
+        StylWydruku z = Wydruk();
+        z.filtr = QString::fromUtf8(f.opis);
+        RepSetStyle(db(), *lista, Standard(), z);
+        EXPECT_EQ(lista->Object(QStringLiteral("rapFiltr")).Text(), QString::fromUtf8(f.linia)) << f.opis;
+    }
     // Neither given: both keep the template's text.
     auto bez = Lista();
     RepSetStyle(db(), *bez, Standard(), Wydruk());

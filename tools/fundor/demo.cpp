@@ -39,15 +39,18 @@ dao::Value rate(double r) { return r; }
 const dao::Value kYes = Int(-1);
 const dao::Value kNo = Int(0);
 
-// An RTF document from paragraphs: a paragraph starting with "#" is a bold centred heading.
-// Characters beyond ASCII go as \u escapes, so the text reads the same in any code page.
+// An RTF document from paragraphs: a paragraph starting with "#" is a bold centred heading, one
+// starting with ">" a line of a list of data, indented and not justified. Characters beyond ASCII
+// go as \u escapes, so the text reads the same in any code page.
 QString rtfDocument(std::initializer_list<const char*> paragraphs) {
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
                                  "\\f0\\fs20\n");
     for (const char* p : paragraphs) {
         QString tekst = QString::fromUtf8(p);
-        const bool naglowek = tekst.startsWith(QLatin1Char('#'));
-        if (naglowek) tekst.remove(0, 1);
+        const QChar znak = tekst.isEmpty() ? QChar() : tekst.at(0);
+        const bool naglowek = znak == QLatin1Char('#');
+        const bool wiersz = znak == QLatin1Char('>');
+        if (naglowek || wiersz) tekst.remove(0, 1);
         QString escaped;
         for (const QChar c : tekst) {
             if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) escaped += QLatin1Char('\\') + c;
@@ -55,34 +58,44 @@ QString rtfDocument(std::initializer_list<const char*> paragraphs) {
             else escaped += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
         }
         out += naglowek ? QStringLiteral("\\pard\\qc\\b\\fs28 %1\\b0\\fs20\\par\n").arg(escaped)
+               : wiersz ? QStringLiteral("\\pard\\ql\\li360 %1\\par\n").arg(escaped)
                         : QStringLiteral("\\pard\\qj %1\\par\n").arg(escaped);
     }
     return out + QLatin1Char('}');
 }
 
 // The contract of mandate, the contract for specific work and the bill, with the placeholders the
-// template editor offers.
+// template editor offers. A field the user may leave empty stands alone after its label on a line
+// of its own, so an empty one leaves a blank line of the form, never a gap inside a sentence. The
+// rates are the definition's: the bill works the deductions out and the texts quote no figure.
 QString mandateTemplate() {
     return rtfDocument({
         "#UMOWA ZLECENIE nr @UmowaNumer",
         "zawarta w dniu @UmowaData pomiędzy @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP, REGON @PDawcaREGON, "
         "reprezentowanym przez @PDawcaReprezentant, zwanym dalej Zleceniodawcą,",
-        "a Panem/Panią @PracownikImie @PracownikNazwisko, zamieszkałym(-łą) @PracownikAdres, PESEL @PracownikPESEL, "
-        "NIP @PracownikNIP, urodzonym(-ną) @PracownikDataUr w @PracownikMiejsceUr, zwanym(-ną) dalej Zleceniobiorcą.",
-        "§ 1. Zleceniodawca zleca, a Zleceniobiorca przyjmuje do wykonania: @UmowaPrzedmiot.",
-        "§ 2. Zlecenie będzie wykonywane w okresie od @UmowaOkresOd do @UmowaOkresDo. Zleceniobiorca zobowiązuje się "
-        "ponadto: @UmowaZobowiazania.",
-        "§ 3. Za wykonanie zlecenia Zleceniobiorcy przysługuje wynagrodzenie w kwocie @UmowaKwota zł brutto "
-        "(słownie: @UmowaSlownieKwota). Od wynagrodzenia pobiera się zaliczkę na podatek dochodowy według stawki 12% "
-        "przy kosztach uzyskania przychodu 20% oraz składki na ubezpieczenia: emerytalne 9,76%, rentowe 1,5%, "
-        "chorobowe 2,45% i zdrowotne 9%.",
-        "§ 4. Wynagrodzenie zostanie wypłacone w formie: @UmowaPlatnoscForma, w terminie @UmowaPlatnoscDni dni "
-        "@UmowaPlatnoscTermin, na podstawie rachunku wystawionego przez Zleceniobiorcę, na rachunek bankowy "
-        "nr @PracownikRachBank.",
-        "§ 5. Zleceniobiorca oświadcza, że jego właściwym urzędem skarbowym jest @PracownikUrzadSkar.",
-        "§ 6. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego. "
-        "Uwagi: @UmowaUwagi",
-        "§ 7. Umowę sporządzono w dwóch jednobrzmiących egzemplarzach, po jednym dla każdej ze stron.",
+        "a Panem/Panią @PracownikImie @PracownikNazwisko, zwanym(-ną) dalej Zleceniobiorcą, o danych:",
+        ">Adres zamieszkania: @PracownikAdres",
+        ">PESEL: @PracownikPESEL",
+        ">NIP: @PracownikNIP",
+        ">Data i miejsce urodzenia: @PracownikDataUr @PracownikMiejsceUr",
+        ">Urząd skarbowy: @PracownikUrzadSkar",
+        ">Rachunek bankowy: @PracownikRachBank",
+        "§ 1. Zleceniodawca zleca, a Zleceniobiorca przyjmuje do wykonania zlecenie na warunkach:",
+        ">Przedmiot zlecenia: @UmowaPrzedmiot",
+        ">Początek wykonywania: @UmowaOkresOd",
+        ">Zakończenie wykonywania: @UmowaOkresDo",
+        ">Zleceniodawca udostępnia: @UmowaZobowiazania",
+        "§ 2. Za wykonanie zlecenia Zleceniobiorcy przysługuje wynagrodzenie:",
+        ">Kwota brutto (zł): @UmowaKwota",
+        ">Słownie: @UmowaSlownieKwota",
+        ">Forma płatności: @UmowaPlatnoscForma",
+        ">Termin płatności: @UmowaPlatnoscTermin",
+        "§ 3. Wynagrodzenie zostanie wypłacone na podstawie rachunku wystawionego przez Zleceniobiorcę. "
+        "Od wynagrodzenia Zleceniodawca potrąca zaliczkę na podatek dochodowy oraz należne składki na "
+        "ubezpieczenia według przepisów obowiązujących w dniu wypłaty; ich wyliczenie podaje rachunek.",
+        "§ 4. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego.",
+        "§ 5. Umowę sporządzono w dwóch jednobrzmiących egzemplarzach, po jednym dla każdej ze stron.",
+        ">Uwagi: @UmowaUwagi",
         "",
         "............................................                ............................................",
         "Zleceniodawca                                                      Zleceniobiorca",
@@ -95,18 +108,25 @@ QString workTemplate() {
         "#UMOWA O DZIEŁO nr @UmowaNumer",
         "zawarta w dniu @UmowaData pomiędzy @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP, "
         "reprezentowanym przez @PDawcaReprezentant, zwanym dalej Zamawiającym,",
-        "a Panem/Panią @PracownikImie @PracownikNazwisko, zamieszkałym(-łą) @PracownikAdres, PESEL @PracownikPESEL, "
-        "zwanym(-ną) dalej Wykonawcą.",
-        "§ 1. Zamawiający zamawia, a Wykonawca zobowiązuje się wykonać dzieło: @UmowaPrzedmiot.",
-        "§ 2. Wykonawca rozpocznie wykonywanie dzieła w dniu @UmowaOkresOd i przekaże je Zamawiającemu "
-        "do dnia @UmowaOkresDo. Dodatkowe zobowiązania: @UmowaZobowiazania.",
-        "§ 3. Za wykonanie dzieła Wykonawcy przysługuje wynagrodzenie w kwocie @UmowaKwota zł brutto "
-        "(słownie: @UmowaSlownieKwota). Od wynagrodzenia pobiera się zaliczkę na podatek dochodowy według stawki 12% "
-        "przy kosztach uzyskania przychodu 20%; umowa nie podlega ubezpieczeniom społecznym.",
-        "§ 4. Wynagrodzenie zostanie wypłacone w formie: @UmowaPlatnoscForma, w terminie @UmowaPlatnoscDni dni "
-        "@UmowaPlatnoscTermin, na rachunek bankowy nr @PracownikRachBank.",
-        "§ 5. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego. "
-        "Uwagi: @UmowaUwagi",
+        "a Panem/Panią @PracownikImie @PracownikNazwisko, zwanym(-ną) dalej Wykonawcą, o danych:",
+        ">Adres zamieszkania: @PracownikAdres",
+        ">PESEL: @PracownikPESEL",
+        ">Rachunek bankowy: @PracownikRachBank",
+        "§ 1. Zamawiający zamawia, a Wykonawca zobowiązuje się wykonać dzieło na warunkach:",
+        ">Dzieło: @UmowaPrzedmiot",
+        ">Rozpoczęcie wykonywania: @UmowaOkresOd",
+        ">Przekazanie dzieła Zamawiającemu: @UmowaOkresDo",
+        ">Zamawiający udostępnia: @UmowaZobowiazania",
+        "§ 2. Za wykonanie dzieła Wykonawcy przysługuje wynagrodzenie:",
+        ">Kwota brutto (zł): @UmowaKwota",
+        ">Słownie: @UmowaSlownieKwota",
+        ">Forma płatności: @UmowaPlatnoscForma",
+        ">Termin płatności: @UmowaPlatnoscTermin",
+        "§ 3. Wynagrodzenie zostanie wypłacone na podstawie rachunku wystawionego przez Wykonawcę. "
+        "Od wynagrodzenia Zamawiający potrąca zaliczkę na podatek dochodowy według przepisów obowiązujących "
+        "w dniu wypłaty; jej wyliczenie podaje rachunek.",
+        "§ 4. W sprawach nieuregulowanych niniejszą umową mają zastosowanie przepisy Kodeksu cywilnego.",
+        ">Uwagi: @UmowaUwagi",
         "",
         "............................................                ............................................",
         "Zamawiający                                                           Wykonawca",
@@ -117,18 +137,27 @@ QString billTemplate() {
     return rtfDocument({
         "#RACHUNEK nr @RachNumer z dnia @RachData",
         "dla @PDawcaNazwa, @PDawcaAdres, NIP @PDawcaNIP",
-        "od @PracownikImie @PracownikNazwisko, @PracownikAdres, PESEL @PracownikPESEL, NIP @PracownikNIP, "
-        "urząd skarbowy: @PracownikUrzadSkar",
-        "za wykonanie w okresie od @UmowaOkresOd do @UmowaOkresDo, zgodnie z umową nr @UmowaNumer z dnia @UmowaData, "
-        "następującej pracy: @UmowaPrzedmiot. Praca została wykonana dnia @RachWykData.",
-        "Kwota brutto: @RachBrutto zł",
-        "Składki na ubezpieczenia społeczne płatne przez zleceniobiorcę: @RachUbSpoPra zł",
-        "Składka na ubezpieczenie zdrowotne: @RachUbZdrPra zł",
-        "Zaliczka na podatek dochodowy: @RachPodatek zł",
+        "od @PracownikImie @PracownikNazwisko:",
+        ">Adres zamieszkania: @PracownikAdres",
+        ">PESEL: @PracownikPESEL",
+        ">NIP: @PracownikNIP",
+        ">Urząd skarbowy: @PracownikUrzadSkar",
+        "za wykonanie pracy zgodnie z umową nr @UmowaNumer z dnia @UmowaData:",
+        ">Przedmiot umowy: @UmowaPrzedmiot",
+        ">Okres wykonywania od: @UmowaOkresOd",
+        ">Okres wykonywania do: @UmowaOkresDo",
+        ">Praca wykonana dnia: @RachWykData",
+        ">Kwota brutto (zł): @RachBrutto",
+        ">Składki na ubezpieczenia społeczne płatne przez zleceniobiorcę (zł): @RachUbSpoPra",
+        ">Składka na ubezpieczenie zdrowotne (zł): @RachUbZdrPra",
+        ">Zaliczka na podatek dochodowy (zł): @RachPodatek",
         "@RachKalkulacja",
-        "Do wypłaty: @RachWyplata zł (słownie: @RachSlownieWyplata)",
-        "Forma płatności: @RachFormaPlat, termin płatności: @RachTerPlat, rachunek bankowy nr @PracownikRachBank.",
-        "Uwagi: @RachUwagi",
+        ">Do wypłaty (zł): @RachWyplata",
+        ">Słownie: @RachSlownieWyplata",
+        ">Forma płatności: @RachFormaPlat",
+        ">Termin płatności: @RachTerPlat",
+        ">Rachunek bankowy: @PracownikRachBank",
+        ">Uwagi: @RachUwagi",
         "",
         "Stwierdzam wykonanie pracy zgodnie z umową.                 ............................................",
         "............................................                Podpis zleceniobiorcy (wykonawcy)",
@@ -231,6 +260,9 @@ void requireEmpty(dao::Database& db, const char* table) {
 void addDemoRows(dao::Database& db, const QDate& today) {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const dao::Value admin = text("AD");
+    // The demo's user signs its documents "Administrator Programu": first name, then surname.
+    db.Execute(QStringLiteral("UPDATE dboso SET Imie = ?, Nazwisko = ? WHERE Indoso = ?"),
+               {text("Administrator"), text("Programu"), admin});
 
     std::vector<qint64> offices;
     for (const Office& o : kOffices) {

@@ -8,7 +8,7 @@ namespace {
 
 // The next queued answer, or `fallback` with the request noted as unexpected.
 template <typename T>
-T Take(QQueue<T>& queue, T fallback, QList<ScriptedResponder::Unexpected>& unexpected,
+T Take(QQueue<T>& queue, const T& fallback, QList<ScriptedResponder::Unexpected>& unexpected,
        ScriptedResponder::Kind kind, const QString& text) {
     if (!queue.isEmpty()) return queue.dequeue();
     unexpected.append({kind, text});

@@ -8,6 +8,7 @@
 #include "bills/dokUMRCH.h"
 #include "bills/karUMRCH.h"
 #include "bills/widgetCommands.h"
+#include "contracts/dokUMUMO.h"
 #include "core/forms.h"
 #include "core/printrequest.h"
 #include "core/widgetForms.h"
@@ -18,6 +19,7 @@
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/mdiMenu.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qornumber.h"
 #include "schema/umrch.h"
@@ -25,9 +27,11 @@
 #include "support/login.h"
 #include "platform/controls/qordate.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
@@ -38,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
@@ -274,6 +279,68 @@ TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {
     mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
     EXPECT_EQ(podglad, QStringLiteral("1/03/2019"));
     bills::UstawPodgladUmowy(nullptr);
+}
+
+// The user's way in the main window: a right click on a contract with an amount to pay offers
+// "Rachunek do umowy" enabled and it opens the contract's new bill, also after the bill list's own
+// menu was shown.
+TEST_F(BillFlowTest, RightClickOnAContractOpensItsNewBill) {
+    session::UstawOkres({.OkresMiesiac = 3, .OkresRok = 2019});
+    mdiMenu glowne;
+    glowne.resize(1366, 768);
+    glowne.show();
+    const auto prawyKlik = [&glowne](const char* okno, const std::function<void(QAction*)>& wybor) {
+        mainwindow::Run(QString::fromLatin1(okno));
+        auto* lista = dynamic_cast<lists::ListWindow*>(glowne.activeChild());
+        ASSERT_NE(lista, nullptr);
+        ASSERT_GT(lista->DataSource()->rowCount(), 0);
+        lists::DataGrid* g = lista->grid();
+        // The choice is made once the menu is open.
+        QTimer otwarte;
+        otwarte.setInterval(10);
+        QObject::connect(&otwarte, &QTimer::timeout, &glowne, [&] {
+            if (!glowne.mnuRSlownik->isVisible()) return;
+            otwarte.stop();
+            wybor(glowne.item(QStringLiteral("mnuRSRachunek")));
+            glowne.mnuRSlownik->close();
+        });
+        otwarte.start();
+        emit g->MouseUp(Qt::RightButton, Qt::NoModifier, 5, g->rowViewportPosition(0) + 2);
+        EXPECT_FALSE(otwarte.isActive()) << "the menu did not open";
+    };
+    for (const char* przedtem : {"", "mnuKarRach"}) {
+        SCOPED_TRACE(przedtem);
+        if (*przedtem) prawyKlik(przedtem, [](QAction* a) { EXPECT_FALSE(a->isVisible()); });
+        bool dostepne = false;
+        prawyKlik("mnuKarUmo", [&dostepne](QAction* a) {
+            dostepne = a->isVisible() && a->isEnabled() && a->text() == QStringLiteral("Rachunek do umowy");
+            a->trigger();
+        });
+        EXPECT_TRUE(dostepne);
+        QPointer<dokUMRCH> f = dokUMRCH::Znajdz();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Rachunek [Nowy]"));
+        EXPECT_EQ(C<controls::QorCombo>(f, "cmbIndumo")->Value().toString(), QStringLiteral("1/03/2019"));
+        EXPECT_EQ(f->model().value(Box::txtWartBrutto), dao::Currency::fromInteger(2000));
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// The labels of the document forms as Polish spells them.
+TEST_F(BillFlowTest, TheDocumentFormsSpellTheirLabels) {
+    const std::unique_ptr<QWidget> rachunek(new dokUMRCH), umowa(new dokUMUMO);
+    const struct {
+        QWidget* okno;
+        const char* etykieta;
+        const char* tekst;
+    } przypadki[] = {
+        {rachunek.get(), "lbl52", "DO WYPŁATY"},
+        {rachunek.get(), "lbl40", "Składka na Fundusz Pracy"},
+        {umowa.get(), "labBiorca", "&Pracownik (zleceniobiorca, wykonawca)"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(C<QLabel>(p.okno, p.etykieta)->text(), QString::fromUtf8(p.tekst));
 }
 
 TEST_F(BillFlowTest, TheSubjectBoxIsShownLockedAsTheOtherReadOnlyBoxes) {

@@ -172,6 +172,31 @@ TEST_F(RenderTest, LongCompanyAndOfficeNamesGrowDown) {
     }
 }
 
+// The worker's address prints as one line, as the contracts write it, whatever parts it has.
+TEST_F(RenderTest, TheWorkersAddressIsOneLine) {
+    const qint32 indbio =
+        Wartosc(QStringLiteral("SELECT Indbio FROM umumo WHERE Indrum = ? And Numer = '1/05/2024'"), {rejestr1}).toInt();
+    const struct {
+        const char *kod, *miejscowosc, *ulica, *dom, *lokal, *linia;
+    } przypadki[] = {
+        {"31-042", "Kraków", "Floriańska", "12", "3", "Adres: 31-042 Kraków Floriańska 12/3 Urząd"},
+        {"31-042", "Kraków", "Floriańska", "12", "", "Adres: 31-042 Kraków Floriańska 12 Urząd"},
+        {"34-400", "Ostrowsko", "", "45", "", "Adres: 34-400 Ostrowsko 45 Urząd"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.linia);
+        const auto pusty = [](const char* t) { return *t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        db().Execute(QStringLiteral("UPDATE swbio SET Kod = ?, Miejscowosc = ?, Ulica = ?, Nrdomu = ?, Nrlokalu = ? "
+                                    "WHERE Indbio = ?"),
+                     {pusty(p.kod), pusty(p.miejscowosc), pusty(p.ulica), pusty(p.dom), pusty(p.lokal), indbio});
+        const QString pdf = Wyslij(Otworz(Rachunek(QStringLiteral("1/05/2024"), {"0", "1", "0", "0", "0"}),
+                                          QStringLiteral("rapDOKRS1")));
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString tekst = testsupport::PdfText(pdf);
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(p.linia))) << tekst.toStdString();
+    }
+}
+
 // The five switches of the standard bill, given by the caller as the bill form gives them: which
 // parts the printout holds, and the page break after the contract only when there is one.
 TEST_F(RenderTest, StandardBillSwitchesChooseItsParts) {

@@ -51,6 +51,7 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
     QStringList strony;
     gdyOkno<kreRejUm>([&](kreRejUm* w) {
         strony << w->Strona();
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("labStart"))->text(), QStringLiteral("Wybierz, co chcesz zrobić:"));
         w->cmdDalej->click();
         w->txtNazwa->setText(QStringLiteral("O'Brien dzieła"));
         w->cmdDalej->click();
@@ -78,6 +79,11 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
         EXPECT_EQ(w->cmdAnuluj->text(), QStringLiteral("Zamknij"));
         EXPECT_TRUE(w->txtKoniec->toPlainText().startsWith(
             QStringLiteral("Rejestr o nazwie: O'Brien dzieła został poprawnie utworzony.")));
+        // It points to commands the main window has, under the menu that holds them.
+        for (const char* item : {"mnuParRejestr", "mnuNarzKreRejestr"})
+            EXPECT_TRUE(w->txtKoniec->toPlainText().contains(QStringLiteral("z menu Narzędzia polecenie ") +
+                                                             mdi_->item(QString::fromLatin1(item))->text().remove(u'&')))
+                << item;
         w->cmdAnuluj->click();
     });
     mainwindow::Run(QStringLiteral("mnuNarzKreRejestr"));
