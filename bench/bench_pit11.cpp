@@ -4,8 +4,7 @@
 // two page events off gives the cost of the income rows and the office lookups (one grouped query
 // of the year and one lookup per worker): the counter "ratio" of the run with events is its time
 // over the run without; "layout_s" is the part spent laying the pages out (the events run there).
-#include "bench/generator.h"
-#include "core/database.h"
+#include "bench/pit11bench.h"
 #include "declarations/pit11.h"
 #include "platform/report/report.h"
 #include "reports/objects.h"
@@ -28,54 +27,15 @@ namespace {
 constexpr int kPracownicy = 1000;
 constexpr int kRok = 2023;
 
-// The print dialog as the statement reads it for a yearly form: no document, no list.
-class Okno : public reports::OknoWydruku {
-    struct Pusta : reports::ListaSzablonow {
-        int ListCount() const override { return 0; }
-        void AddItem(const QString&, const QString&) override {}
-        void Clear() override {}
-    } lista_;
-    struct Bez : reports::SiatkaParametrow {
-        void AddParam(const QString&, const QString&, const QString&, const QVariant&, const QString&, int,
-                      const QString&, const QString&, const QString&, double, double) override {}
-        void Clear() override {}
-        int Row() const override { return 0; }
-        void setRow(int) override {}
-        QVariant Value() const override { return {}; }
-        QString Text() const override { return {}; }
-    } siatka_;
-
-public:
-    QString Caption() const override { return QStringLiteral("PIT-11"); }
-    QString MasSzab() const override { return QStringLiteral("PIT8B"); }
-    std::optional<QVariant> ParRap(int) const override { return std::nullopt; }
-    reports::ListaSzablonow& lstSzablon() override { return lista_; }
-    reports::SiatkaParametrow& parParam() override { return siatka_; }
-};
-
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // The company, made once per process and connected as the program's database; false when it
 // cannot be made or some contractor has no "PIT-4" bill in the year.
 bool Firma(benchmark::State& state) {
     static const bool gotowa = [] {
-        const QString path = Folder().filePath(QStringLiteral("pit11.db"));
         QElapsedTimer t;
         t.start();
-        bench::GenerateCompany(path, kPracownicy, 40000, 100000);
+        const bool ok = bench::Pit11Firma(kPracownicy, kRok);
         std::fprintf(stderr, "generated the company in %.2f s\n", double(t.elapsed()) / 1000.0);
-        if (!core::BaseConnect(path, QString())) return false;
-        auto rs = session::state().BazaDanych->OpenRecordset(
-            QStringLiteral("SELECT count(DISTINCT umumo.Indbio) FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum "
-                           "And umrch.Numumo = umumo.Numer And umrch.PIT = 'PIT-4' And umrch.Rok = ?"),
-            dao::RecordsetType::ForwardOnly, {kRok});
-        const qint64 pracownicy = rs->Get(0).toLongLong();
-        rs->Close();
-        std::fprintf(stderr, "workers with PIT-4 bills in %d: %lld\n", kRok, pracownicy);
-        return pracownicy == kPracownicy;
+        return ok;
     }();
     if (!gotowa) state.SkipWithError("the company has not every worker with PIT-4 bills of the year");
     return gotowa;
@@ -91,8 +51,8 @@ void BM_Pit11(benchmark::State& state) {
                          dao::Value(kRok), QStringLiteral("NUMBER"), 0, QStringLiteral("umrch.Rok"),
                          QStringLiteral("="), QString(), QString());
     const QString szablon = QStringLiteral("rapPIT8B12");
-    const QString pdf = Folder().filePath(QStringLiteral("pit11.pdf"));
-    Okno okno;
+    const QString pdf = bench::Pit11Folder().filePath(QStringLiteral("pit11.pdf"));
+    bench::OknoRoczne okno;
     int strony = 0;
     double sekundy = 0, uklad = 0;
     for (auto _ : state) {
