@@ -24,7 +24,8 @@ bool SledzenieAktywacji::eventFilter(QObject* watched, QEvent* event) {
                 // Focus gone to another program (the database creator, say): the list is still the
                 // one the main window's commands act on when the user comes back.
                 const bool aktywne = now & Qt::WindowActive;
-                if (!aktywne && !QApplication::activeWindow()) return;
+                if (!aktywne && (!QApplication::activeWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive))
+                    return;
                 zmiana_(aktywne);
             });
             if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) zmiana_(true);

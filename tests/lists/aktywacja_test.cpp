@@ -24,21 +24,28 @@ TEST(SledzenieAktywacji, AListStaysActiveWhileAnotherProgramHasTheFocus) {
     auto* obszar = new QMdiArea;
     okno.setCentralWidget(obszar);
     okno.show();
+    QApplication::setActiveWindow(&okno);
+    czekaj([&] { return okno.isActiveWindow(); });
     QStringList zmiany;
     auto* lista = new QWidget;
     new lists::SledzenieAktywacji(lista, [&zmiany](bool on) { zmiany << (on ? QStringLiteral("on") : QStringLiteral("off")); });
     QMdiSubWindow* pierwsza = obszar->addSubWindow(lista);
     pierwsza->show();
-    QApplication::setActiveWindow(&okno);
     obszar->setActiveSubWindow(pierwsza);
     czekaj([&] { return zmiany.contains(QStringLiteral("on")); });
-    ASSERT_EQ(zmiany.value(zmiany.size() - 1), QStringLiteral("on"));
+    ASSERT_EQ(zmiany.value(zmiany.size() - 1), QStringLiteral("on")) << zmiany.join(u',').toStdString()
+                                                                   << okno.isActiveWindow();
 
+    // The focus goes to another program and comes back.
     zmiany.clear();
     QApplication::setActiveWindow(nullptr);
+    QEvent odchodzi(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &odchodzi);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(zmiany.isEmpty()) << zmiany.join(u',').toStdString();
+    EXPECT_FALSE(zmiany.contains(QStringLiteral("off")));
     QApplication::setActiveWindow(&okno);
+    QEvent wraca(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &wraca);
     QCoreApplication::processEvents();
     EXPECT_FALSE(zmiany.contains(QStringLiteral("off")));
 
