@@ -7,6 +7,7 @@
 #include "contractors/widgetCommands.h"
 #include "contracts/widgetCommands.h"
 #include "databases/baseopen.h"
+#include "databases/bazylista.h"
 #include "databases/dlgBazaFirma.h"
 #include "databases/dlgBazaRejestr.h"
 #include "databases/dlgBazaUzyt.h"
@@ -47,6 +48,14 @@ void InstallHooks() {
     h.BazaUzytkownikZapisz = [](int index, const QString& id) {
         QList<databases::BazaWpis>& lista = databases::state().BazyLista;
         if (index >= 0 && index < lista.size()) lista[index].userId = id;
+    };
+    h.BazaSprawdz = [](int index) {
+        QList<databases::BazaWpis>& lista = databases::state().BazyLista;
+        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index]);
+    };
+    h.BazyNowe = [] {
+        databases::BazySelektor* cmb = databases::host().Selektor();
+        return cmb && databases::BazyListaUzupelnij(*cmb) > 0;
     };
     h.BaseOpen = [] {
         databases::BazySelektor* cmb = databases::host().Selektor();

@@ -357,22 +357,28 @@ bool dokSWBIO::KarZapisz(const QString& opcja) {
                                                 QStringLiteral("Dane pracownika pochodzą z innej bazy danych.")));
         return false;
     }
-    qint32 klucz = KluczZTekstu(ui->txtIndbio->text());
+    const QString pokazany = ui->txtIndbio->text();
+    qint32 klucz = KluczZTekstu(pokazany);
     const bool nowy = klucz <= 0 || opcja == kNowy;
     if (nowy) {
         klucz = 0;
         kluczWlasny(QStringLiteral("0"));
     }
+    // A refused save leaves the number box as the user saw it, not the "0" of the attempt.
+    const auto odmowa = [&] {
+        if (nowy) kluczWlasny(pokazany);
+        return false;
+    };
     core::WaitCursor busy;
     Wiersz wiersz;
     try {
         wiersz = pola();
     } catch (const std::exception& e) {
         core::ErrorShow(tag, e);
-        return false;
+        return odmowa();
     }
     const ZapisWynik wynik = KarZapiszSwbio(db, klucz, wiersz, tag);
-    if (wynik.stan != ZapisWynik::Stan::Zapisany) return false;
+    if (wynik.stan != ZapisWynik::Stan::Zapisany) return odmowa();
 
     // Stored and committed: what follows cannot undo it.
     core::Step([&] {

@@ -67,6 +67,14 @@ bool BaseOpen(BazySelektor& cmb) {
         bool readOnly = false;
         if (!path.isEmpty() && BaseCheck(path, password, readOnly, userId, true, true, true)) {
             const QString name = NazwaWyswietlana(path);
+            // Listed already but not yet checked: this check and login serve it.
+            for (BazaWpis& w : state().BazyLista) {
+                if (w.path != path || !w.doSprawdzenia) continue;
+                w.password = password;
+                w.readOnly = readOnly;
+                w.userId = userId;
+                w.doSprawdzenia = false;
+            }
             if (!cmb.Exists(path)) {
                 BazyListaDodaj(cmb, name,
                                {.name = name, .path = path, .password = password, .readOnly = readOnly, .userId = userId});

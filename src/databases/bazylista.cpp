@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace databases {
 
 namespace {
@@ -23,73 +25,54 @@ bool fileExists(const QString& path) {
     return !path.isEmpty() && f.exists() && f.isFile();
 }
 
-// Lists a database that passed the check and makes it the current entry.
-void append(BazySelektor& cmb, const QString& text, const BazaWpis& wpis) {
-    BazyListaDodaj(cmb, text, wpis);
-    cmb.SetValue(wpis.path);
+// An entry listed before its check and login.
+BazaWpis czekajaca(const QString& name, const QString& path, bool replica = false) {
+    BazaWpis w;
+    w.name = name;
+    w.path = path;
+    w.replica = replica;
+    w.doSprawdzenia = true;
+    return w;
 }
 
-// A registration whose file is missing: its replica copy when one may be opened; true when listed.
-bool tryReplica(BazySelektor& cmb, const QString& key, const QString& klucz, const QString& path) {
+// A registered database that may be listed: the selector's text and its entry, still unchecked.
+struct Kandydat {
+    QString text;
+    BazaWpis wpis;
+};
+
+// The replica copy standing in for a missing file, when one may be opened.
+std::optional<Kandydat> replika(const QString& key, const QString& klucz, const QString& path) {
     const QString otworz = core::RegStringRead(key, QStringLiteral("Replika otworz"), QString());
     const QString folder = core::RegStringRead(key, QStringLiteral("Replika folder"), QString());
     QString dir, plik;
     core::PathSplit(path, dir, plik);
-    const QString replika = folder + QDir::separator() + QStringLiteral("Replika ") + plik;
-    if (!fileExists(replika) || otworz != QLatin1String("1")) return false;
-
-    core::StatusText(QStringLiteral("Sprawdzanie repliki bazy %1...").arg(plik));
-    QString password, userId;
-    bool readOnly = false;
-    if (!BaseCheck(replika, password, readOnly, userId, true, false, true)) return false;
-    if (!cmb.Exists(replika)) {
-        append(cmb, QStringLiteral("Replika ") + klucz,
-               {.name = QStringLiteral("Replika ") + NazwaWyswietlana(path), .path = replika, .password = password,
-                .readOnly = readOnly, .userId = userId, .replica = true});
-    }
-    return true;
+    const QString kopia = folder + QDir::separator() + QStringLiteral("Replika ") + plik;
+    if (!fileExists(kopia) || otworz != QLatin1String("1")) return std::nullopt;
+    return Kandydat{QStringLiteral("Replika ") + klucz,
+                    czekajaca(QStringLiteral("Replika ") + NazwaWyswietlana(path), kopia, true)};
 }
 
-}  // namespace
-
-QString BazyDanychKlucz() { return core::kFamilyRoot + QLatin1Char('\\') + core::kKeyBazyDanych; }
-
-bool BazyListaOdczyt(BazySelektor& cmb) {
-    bool result = false;
-    core::StatusText(QStringLiteral("Odczyt danych z podręcznej listy baz..."));
-    BusyPointer busy;
-    const QStringList klucze = state().BazyKlucze;
+// The active registrations whose file (or replica copy) is there, in the order of the keys, each
+// file once; a registration whose file is gone may be removed on the user's answer.
+QList<Kandydat> kandydaci(const QStringList& klucze, BusyPointer& busy) {
+    QList<Kandydat> lista;
+    const auto dopisz = [&lista](const Kandydat& k) {
+        for (const Kandydat& jest : std::as_const(lista))
+            if (jest.wpis.path == k.wpis.path) return;
+        lista.append(k);
+    };
     for (const QString& klucz : klucze) {
         try {
             const QString key = keyOf(klucz);
             const QString path = core::RegStringRead(key, QStringLiteral("Folder"), QString());
-            const QString aktywna = core::RegStringRead(key, QStringLiteral("Aktywna"), QString());
-            if (aktywna != QLatin1String("1")) continue;
-
+            if (core::RegStringRead(key, QStringLiteral("Aktywna"), QString()) != QLatin1String("1")) continue;
             if (fileExists(path)) {
-                QString dir, plik;
-                core::PathSplit(path, dir, plik);
-                core::StatusText(QStringLiteral("Sprawdzanie bazy %1...").arg(plik));
-                QString password, userId;
-                bool readOnly = false;
-                busy.Restore();
-                const bool passed = BaseCheck(path, password, readOnly, userId, true, false, true);
-                busy.Again();
-                if (!passed) continue;
-                if (!cmb.Exists(path))
-                    append(cmb, klucz,
-                           {.name = NazwaWyswietlana(path), .path = path, .password = password, .readOnly = readOnly,
-                            .userId = userId});
-                result = true;
-                host().BaseDefrag(path, password, false);
-                host().BaseArchiw(path, password, false);
+                dopisz({klucz, czekajaca(NazwaWyswietlana(path), path)});
                 continue;
             }
-
             if (core::RegStringRead(key, QStringLiteral("Replika"), QString()) == QLatin1String("1")) {
-                busy.Restore();
-                if (tryReplica(cmb, key, klucz, path)) result = true;
-                busy.Again();
+                if (const std::optional<Kandydat> k = replika(key, klucz, path)) dopisz(*k);
                 continue;
             }
             busy.Restore();
@@ -102,22 +85,94 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
                 ui::MsgBox(QStringLiteral("Błąd usuwania klucza bazy z rejestru."));
             busy.Again();
         } catch (...) {
-            // A failing registration is skipped; the check reports its own failures.
+            // A failing registration is skipped.
         }
     }
+    return lista;
+}
 
+// The database a start opens: the one current when the program last ended, else the last one.
+qsizetype wybrana(const QList<Kandydat>& lista) {
+    QString baza;
     try {
-        const QString baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
-        if (!baza.isEmpty()) {
-            // The entry made current in the loop stays when the setting names none.
-            const QString current = cmb.Value();
-            cmb.SetText(baza);
-            if (cmb.ListIndex() < 0 && !current.isEmpty()) cmb.SetValue(current);
-        }
+        baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
     } catch (...) {
     }
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        if (!baza.isEmpty() && lista[i].text == baza) return i;
+    return lista.size() - 1;
+}
+
+}  // namespace
+
+QString BazyDanychKlucz() { return core::kFamilyRoot + QLatin1Char('\\') + core::kKeyBazyDanych; }
+
+bool BazaSprawdz(BazaWpis& wpis) {
+    if (!wpis.doSprawdzenia) return true;
+    QString dir, plik;
+    core::PathSplit(wpis.path, dir, plik);
+    core::StatusText((wpis.replica ? QStringLiteral("Sprawdzanie repliki bazy %1...") : QStringLiteral("Sprawdzanie bazy %1..."))
+                         .arg(plik));
+    QString password, userId;
+    bool readOnly = false;
+    const bool passed = BaseCheck(wpis.path, password, readOnly, userId, true, false, true);
     core::StatusText(QString());
-    return result;
+    if (!passed) return false;
+    wpis.password = password;
+    wpis.readOnly = readOnly;
+    wpis.userId = userId;
+    wpis.doSprawdzenia = false;
+    if (!wpis.replica) {
+        host().BaseDefrag(wpis.path, password, false);
+        host().BaseArchiw(wpis.path, password, false);
+    }
+    return true;
+}
+
+bool BazyListaOdczyt(BazySelektor& cmb) {
+    core::StatusText(QStringLiteral("Odczyt danych z podręcznej listy baz..."));
+    BusyPointer busy;
+    QList<Kandydat> lista = kandydaci(state().BazyKlucze, busy);
+    // One login: to the chosen database; a database that fails its check is not listed and the
+    // next one is tried. The others are checked when the user first chooses them.
+    busy.Restore();
+    qsizetype otwarta = -1;
+    while (!lista.isEmpty() && otwarta < 0) {
+        const qsizetype i = wybrana(lista);
+        bool passed = false;
+        try {
+            passed = BazaSprawdz(lista[i].wpis);
+        } catch (...) {
+        }
+        if (passed) otwarta = i;
+        else lista.removeAt(i);
+    }
+    busy.Again();
+    for (const Kandydat& k : std::as_const(lista))
+        if (!cmb.Exists(k.wpis.path)) BazyListaDodaj(cmb, k.text, k.wpis);
+    if (otwarta >= 0) cmb.SetValue(lista[otwarta].wpis.path);
+    core::StatusText(QString());
+    return otwarta >= 0;
+}
+
+int BazyListaUzupelnij(BazySelektor& cmb) {
+    int dodane = 0;
+    try {
+        QStringList klucze;
+        if (!core::RegKeyEnum(BazyDanychKlucz(), klucze)) return 0;
+        for (const QString& klucz : std::as_const(klucze)) {
+            const QString key = keyOf(klucz);
+            const QString path = core::RegStringRead(key, QStringLiteral("Folder"), QString());
+            if (core::RegStringRead(key, QStringLiteral("Aktywna"), QString()) != QLatin1String("1") ||
+                !fileExists(path) || cmb.Exists(path))
+                continue;
+            BazyListaDodaj(cmb, klucz, czekajaca(NazwaWyswietlana(path), path));
+            ++dodane;
+        }
+    } catch (...) {
+        // The list stays as it was; the next look finds what this one missed.
+    }
+    return dodane;
 }
 
 void BazyListaDodaj(BazySelektor& cmb, const QString& text, const BazaWpis& wpis) {

@@ -13,11 +13,21 @@ class BazySelektor;
 // The registry key of the registered databases, below the family root.
 QString BazyDanychKlucz();
 
-// Checks every active registered database named in BazyKlucze (falling back on a replica copy when
+// Lists the active registered databases named in BazyKlucze (falling back on a replica copy when
 // the file is missing and that is allowed, or offering to remove a registration whose file is
-// gone), lists each one that passes and makes the database of the setting "Baza" (else the last
-// one listed) the current entry. True when at least one database passed.
+// gone), each file once. Only the database of the setting "Baza" (else the last one) is checked
+// and logged in to; when it fails, it is left out and the next such one is tried. That one is the
+// current entry; the others wait for their check until chosen. True when one database passed.
 bool BazyListaOdczyt(BazySelektor& cmb);
+
+// Checks and logs in to a listed database that waits for it (nothing to do otherwise), filling in
+// its password, archive flag and user, and runs its scheduled compaction and backup. False when
+// the check fails (it has told the user why).
+bool BazaSprawdz(BazaWpis& wpis);
+
+// Adds to the selector, unchecked, the active registered databases it does not list yet (one the
+// database creator has just registered, say); returns how many were added.
+int BazyListaUzupelnij(BazySelektor& cmb);
 
 // Adds a database to the selector (value wpis.path, shown as `text`) and `wpis` to BazyLista at the
 // same position. The selector's current entry stays as it was.

@@ -31,6 +31,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void cmdOK_Click();
     void cmdAnuluj_Click();

@@ -17,6 +17,9 @@ struct BazaWpis {
     bool readOnly = false;
     QString userId;     // the user who logged in to it
     bool replica = false;
+    // Listed at start-up or found registered later, but not yet checked nor logged in to: that
+    // happens when it is first chosen, so a start asks for one login only.
+    bool doSprawdzenia = false;
 };
 
 struct State {

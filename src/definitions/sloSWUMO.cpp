@@ -5,6 +5,7 @@
 #include "core/widgetForms.h"
 #include "definitions/frmRichBox.h"
 #include "lists/frmInCmb.h"
+#include "lists/layouts.h"
 #include "platform/ui/ui.h"
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
@@ -169,6 +170,8 @@ void sloSWUMO::wydruk() {
 }
 
 void sloSWUMO::PoOdczycie() {
+    // The caption names a copy's source only while the copy is being made.
+    setWindowTitle(Opis().tytul);
     if (ui->txtIndumo->text().isEmpty())
         for (controls::QorRichText* r : {ui->txtUmoTresc, ui->txtRachTresc}) r->setText(QString());
     przelaczniki();
@@ -240,10 +243,13 @@ void sloSWUMO::szablon(bool umowa) {
 
 void sloSWUMO::kopiuj() {
     dao::Value klucz;
+    // The box goes over this window, wherever the window lies on the screen (in twips).
+    const QPoint okno = isWindow() ? frameGeometry().topLeft() : mapToGlobal(QPoint(0, 0));
     try {
         klucz = lists::InputCombo(QStringLiteral("Podaj nazwę umowy, na podstawie której zostanie utworzona nowa definicja."),
-                                  QStringLiteral("Wczytaj z innego dokumentu"), dao::Null(), x() + 2000 / 15,
-                                  y() - 200 / 15, QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa "));
+                                  QStringLiteral("Wczytaj z innego dokumentu"), dao::Null(),
+                                  lists::PixelsToTwips(okno.x()) + 2000, std::max(0, lists::PixelsToTwips(okno.y()) - 200),
+                                  QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa "));
     } catch (const std::exception&) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "lists/aktywacja.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +20,13 @@ bool SledzenieAktywacji::eventFilter(QObject* watched, QEvent* event) {
         if (sub && sub != ramka_) {
             ramka_ = sub;
             connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((before ^ now) & Qt::WindowActive) zmiana_(bool(now & Qt::WindowActive));
+                if (!((before ^ now) & Qt::WindowActive)) return;
+                // Focus gone to another program (the database creator, say): the list is still the
+                // one the main window's commands act on when the user comes back.
+                const bool aktywne = now & Qt::WindowActive;
+                if (!aktywne && (!QApplication::activeWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive))
+                    return;
+                zmiana_(aktywne);
             });
             if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) zmiana_(true);
         }

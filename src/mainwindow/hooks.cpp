@@ -7,6 +7,8 @@ Hooks defaults() {
     Hooks h;
     h.BazaWpisOdczyt = [](int) { return std::optional<BazaWpis>(); };
     h.BazaUzytkownikZapisz = [](int, const QString&) {};
+    h.BazaSprawdz = [](int) { return true; };
+    h.BazyNowe = [] { return false; };
     h.BaseOpen = [] { return false; };
     h.BaseLogin = [](const Db&, QString&, bool) { return false; };
     h.BaseSetUser = [](const Db&, const QString&) {};

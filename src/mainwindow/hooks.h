@@ -29,6 +29,10 @@ struct Hooks {
     // The list of databases, indexed like the database selector.
     std::function<std::optional<BazaWpis>(int index)> BazaWpisOdczyt;
     std::function<void(int index, const QString& userId)> BazaUzytkownikZapisz;
+    // Checks and logs in to the entry when it waits for that; false when the check fails.
+    std::function<bool(int index)> BazaSprawdz;
+    // Lists the databases registered since the list was read; true when any was added.
+    std::function<bool()> BazyNowe;
 
     // Databases and users.
     std::function<bool()> BaseOpen;  // picks, checks and lists a database file

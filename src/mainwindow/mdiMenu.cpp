@@ -83,6 +83,12 @@ mdiMenu::mdiMenu(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     mdiTimer->setInterval(60000);
     connect(mdiTimer, &QTimer::timeout, this, [] { core::AutoRefreshTick(); });
 
+    // Back in the program (from the database creator, say): databases registered meanwhile join
+    // the selector.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState stan) {
+        if (stan == Qt::ApplicationActive) mainwindow::BazyOdswiez();
+    });
+
     mainwindow::setFrame(this);
     lists::SetServices(this);
     core::FormRegistryInstall();

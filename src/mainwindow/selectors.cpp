@@ -76,6 +76,7 @@ void BazaZmien(bool force) {
     if (!cs.BazaPolaczona) {
         // Only after a failed switch: the selector is then the way back to a database.
         if (!state().ZmianaPrzerwana) return;
+        if (!hooks().BazaSprawdz(f->bazaListIndex())) return;
         core::WaitCursor busy;
         if (!polacz(chosen)) return;
         MenuBazaEnable(true);
@@ -85,6 +86,11 @@ void BazaZmien(bool force) {
     state().ZmianaPrzerwana = false;
     const QString open = cs.BazaDanych ? cs.BazaDanych->Name() : QString();
     if (!force && chosen == open) return;
+    // A database first chosen now is checked and logged in to before the open one is left.
+    if (!hooks().BazaSprawdz(f->bazaListIndex())) {
+        f->setBazaValue(open, false);
+        return;
+    }
 
     core::WaitCursor busy;
     core::BaseDisconnect();
@@ -97,6 +103,15 @@ void BazaZmien(bool force) {
         }
     }
     poPolaczeniu();
+}
+
+void BazyOdswiez() {
+    if (!frame() || !hooks().BazyNowe()) return;
+    // Without an open database the selector is the way to the new one.
+    if (!session::state().BazaPolaczona) {
+        state().ZmianaPrzerwana = true;
+        frame()->setSelectorEnabled(Selector::Baza, true);
+    }
 }
 
 void BazaZatrzymaj() {

@@ -27,6 +27,10 @@ void BroadcastBaseChange();
 void BroadcastRejestrChange();
 void BroadcastMonthChange();
 
+// Lists the databases registered since the start (by the database creator, say), unchecked until
+// chosen; without an open database the selector is then usable to open one of them.
+void BazyOdswiez();
+
 // No database could be (re)opened: database commands off, every other window closed, the
 // database selector left usable so that another database can be chosen.
 void BazaZatrzymaj();

@@ -11,7 +11,6 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -96,15 +95,20 @@ int SzerokoscWyboru(controls::QorCombo* combo, const QString& text) {
     return box.width() + m.left() + m.right() + Tw(30);
 }
 
-// The bands' widths until the user drags a band or saved widths are put back, laid out anew for
-// every width of the bar: every toolbar button, the month whole, a small progress bar, and the
-// rest to the database and register selectors, whose names are long.
-class DomyslneSzerokosci : public QObject {
+// The cool bar's bands as the saved layouts see them (widths in twips, one row always), laid out
+// anew for every width of the bar. Each band has the width it wants: at first every toolbar button,
+// the month whole and a small progress bar; then what the user dragged or what was saved. What the
+// bar has beyond the wanted widths goes to the database and register selectors, whose names are
+// long; what it lacks is taken from them first. Saved widths thus come back as they were on a bar
+// as wide as the one they were saved from, whenever the window reaches its size.
+class Pasma : public QObject, public lists::CoolBands {
 public:
-    DomyslneSzerokosci(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres)
-        : QObject(bar), bar_(bar), tools_(tools), okres_(okres) {
+    Pasma(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres) : bar_(bar) {
+        wanted_ = {std::max(Tw(2130), tools->sizeHint().width()), Tw(1695), Tw(945),
+                   std::max(Tw(1005), SzerokoscWyboru(okres, QStringLiteral("00.0000"))), Tw(1500)};
         bar->installEventFilter(this);
-        connect(bar, &QSplitter::splitterMoved, this, &QObject::deleteLater);
+        // A band dragged keeps the width the user gave it.
+        connect(bar, &QSplitter::splitterMoved, this, [this] { wanted_ = bar_->sizes(); });
         apply();
     }
 
@@ -113,51 +117,48 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
-    void apply() {
-        const int tools = std::max(Tw(2130), tools_->sizeHint().width());
-        const int month = std::max(Tw(1005), SzerokoscWyboru(okres_, QStringLiteral("00.0000")));
-        const int probar = Tw(1500);
-        int baza = Tw(1695), rejestr = Tw(945);
-        const int rest = bar_->width() - bar_->handleWidth() * (bar_->count() - 1) - tools - baza - rejestr - month - probar;
-        if (rest > 0) {
-            baza += rest / 2;
-            rejestr += rest - rest / 2;
-        }
-        bar_->setSizes({tools, baza, rejestr, month, probar});
-    }
-
-    QSplitter* bar_;
-    QToolBar* tools_;
-    controls::QorCombo* okres_;
-};
-
-// The cool bar's bands as the saved layouts see them: widths in twips, one row always.
-class Bands : public lists::CoolBands {
-public:
-    explicit Bands(QSplitter* bar, QObject* defaults) : bar_(bar), defaults_(defaults) {}
     int BandCount() const override { return bar_->count(); }
     int BandWidth(int band) const override { return bar_->sizes().value(band - 1) * 15; }
     void SetBandWidth(int band, int twips) override {
-        QList<int> sizes = bar_->sizes();
-        // The last band always fills the rest of the bar.
-        if (band < 1 || band >= sizes.size()) return;
-        delete defaults_;  // widths set here are kept from now on
-        sizes[band - 1] = qMax(Tw(twips), bar_->widget(band - 1)->minimumWidth());
-        int rest = bar_->width();
-        for (int i = 0; i + 1 < sizes.size(); ++i) rest -= sizes[i] + bar_->handleWidth();
-        sizes.last() = qMax(rest, bar_->widget(sizes.size() - 1)->minimumWidth());
-        bar_->setSizes(sizes);
+        // The last band (the progress bar) keeps its small width; the selectors take the rest.
+        if (band < 1 || band >= wanted_.size()) return;
+        wanted_[band - 1] = std::max(Tw(twips), minimum(band - 1));
+        apply();
     }
-    int BandMinWidth(int band) const override {
-        const QWidget* w = bar_->widget(band - 1);
-        return w ? w->minimumWidth() * 15 : 0;
-    }
+    int BandMinWidth(int band) const override { return band >= 1 && band <= bar_->count() ? minimum(band - 1) * 15 : 0; }
     int RowCount() const override { return 1; }
 
 private:
+    static constexpr int kBaza = 1, kRejestr = 2;
+
+    int minimum(int index) const {
+        const QWidget* w = bar_->widget(index);
+        return w ? w->minimumWidth() : 0;
+    }
+
+    void apply() {
+        QList<int> sizes = wanted_;
+        int room = bar_->width() - bar_->handleWidth() * (bar_->count() - 1);
+        for (int i = 0; i < sizes.size(); ++i) {
+            sizes[i] = std::max(sizes[i], minimum(i));
+            room -= sizes[i];
+        }
+        if (room > 0) {
+            sizes[kBaza] += room / 2;
+            sizes[kRejestr] += room - room / 2;
+        } else {
+            // Narrower than wanted: the selectors give way first, down to their minimum widths.
+            for (int i : {kBaza, kRejestr}) {
+                const int give = std::min(-room, sizes[i] - minimum(i));
+                sizes[i] -= give;
+                room += give;
+            }
+        }
+        bar_->setSizes(sizes);
+    }
+
     QSplitter* bar_;
-    QPointer<QObject> defaults_;
+    QList<int> wanted_;
 };
 
 // A band of the cool bar holding a caption over a selector.
@@ -220,7 +221,7 @@ Pasek BudujPasek(QSplitter* coolMenu) {
     // A wider window widens the selectors, not the progress bar.
     for (int band = 0; band < 5; ++band) coolMenu->setStretchFactor(band, band == 1 || band == 2 ? 1 : 0);
     coolMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    p.bands = std::make_unique<Bands>(coolMenu, new DomyslneSzerokosci(coolMenu, p.toolMenu, p.cmbOkres));
+    p.bands = std::make_unique<Pasma>(coolMenu, p.toolMenu, p.cmbOkres);
 
     p.cmbBaza->setAllowNull(false);
     p.cmbUmRejestr->setAllowNull(false);

@@ -39,14 +39,15 @@ namespace {
 
 using namespace dao::literals;
 
-// Answers the next modal box (the copy's choice) with `klucz` and "OK".
-void WybierzWOknie(const dao::Value& klucz) {
+// Answers the next modal box (the copy's choice) with `klucz` and "OK"; `gdzie` gets where it was.
+void WybierzWOknie(const dao::Value& klucz, QRect* gdzie = nullptr) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, klucz] {
+    QObject::connect(timer, &QTimer::timeout, [timer, klucz, gdzie] {
         if (auto* box = qobject_cast<lists::frmInCmb*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
+            if (gdzie) *gdzie = box->frameGeometry();
             box->Choice()->setValue(klucz);
             box->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
         }
@@ -370,8 +371,14 @@ TEST_F(Definitions, CopyKeepsTheSymbolCutsALongNameAndIsDeleted) {
     db().Execute(QStringLiteral("UPDATE swumo SET nazwa = ? WHERE Indumo = ?"),
                  {QStringLiteral("Umowa zlecenie z firmą budowlan"), zrodlo});
     c->opDefiniowany->setChecked(true);  // the print choice stays as it was
-    WybierzWOknie(zrodlo);
+    w->move(300, 200);
+    QRect pudelko;
+    WybierzWOknie(zrodlo, &pudelko);
     c->cmbWczytaj->click();
+    // The choice opens over the window, not in the screen's corner.
+    EXPECT_GT(pudelko.x(), w->frameGeometry().x());
+    EXPECT_LT(pudelko.x(), w->frameGeometry().right());
+    EXPECT_NEAR(pudelko.y(), w->frameGeometry().y(), 20);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dane dokumentu: UZ"));
     EXPECT_EQ(c->fraWlas->title(), QStringLiteral("Nowy wpis"));
     EXPECT_EQ(c->txtSymbol->text(), QStringLiteral("UZ"));
@@ -387,6 +394,7 @@ TEST_F(Definitions, CopyKeepsTheSymbolCutsALongNameAndIsDeleted) {
     const qint64 kopia = Definicja(QStringLiteral("Kopia Umowa zlecenie z firmą b"));
     ASSERT_GT(kopia, zrodlo);
     EXPECT_EQ(c->txtIndumo->text(), QString::number(kopia));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Definicje umów"));
     // The copy is deleted; the source, allowed in the demo register, is not.
     c->cmdUsun->click();
     EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swumo WHERE Indumo = ?"), {kopia}), 0);

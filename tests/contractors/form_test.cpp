@@ -142,6 +142,24 @@ TEST_F(ContractorForm, SavedNewContractorShowsItsNumberAndIsCorrectedInPlaceNext
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT Imie FROM swbio WHERE Indbio = ?"), {nowy}).toString(), QStringLiteral("Ola"));
 }
 
+// A save refused for a missing surname leaves the number box as the user saw it, for a new
+// contractor and for one started over a shown one alike.
+TEST_F(ContractorForm, ARefusedSaveLeavesTheNumberBoxAsItWas) {
+    for (const bool naPokazanym : {false, true}) {
+        SCOPED_TRACE(naPokazanym);
+        karSWBIO* lista = Lista();
+        if (naPokazanym) lista->cmdPopraw_Click();
+        dokSWBIO* f = Nowy(lista);
+        Wypelnij(f, QString());
+        const QString przed = C<QLineEdit>(f, "txtIndbio")->text();
+        EXPECT_FALSE(f->KarZapisz(f->Tag()));
+        EXPECT_EQ(C<QLineEdit>(f, "txtIndbio")->text(), przed);
+        EXPECT_NE(przed, QStringLiteral("0"));
+        EXPECT_TRUE(f->isVisible());
+        f->close();
+    }
+}
+
 TEST_F(ContractorForm, NewContractorOverAShownOneStartsAsItsCopy) {
     karSWBIO* lista = Lista();
     lista->cmdPopraw_Click();

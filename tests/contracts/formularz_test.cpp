@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,6 +290,20 @@ TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {
     Key(C<QLineEdit>(f, "txtNumer"), Qt::Key_Return, Qt::ControlModifier);
     Events();
     EXPECT_EQ(IleUmow(), 1);
+}
+
+// Alt+P leads to the subject of the contract alone: the contractor's box is locked and takes no
+// accelerator.
+TEST_F(FormularzTest, AltPLeadsToTheSubjectOfTheContract) {
+    dokUMUMO* f = Nowy();
+    QStringList naP;
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        const QString t = QString(l->text()).remove(QStringLiteral("&&"));
+        const qsizetype znak = t.indexOf(u'&');
+        if (znak >= 0 && znak + 1 < t.size() && t[znak + 1].toLower() == u'p')
+            naP << (l->buddy() ? l->buddy()->objectName() : QStringLiteral("(brak)"));
+    }
+    EXPECT_EQ(naP, QStringList{QStringLiteral("txtPrzedmiot")});
 }
 
 TEST_F(FormularzTest, InsertOnThePaymentBoxesOpensTheirDictionaries) {

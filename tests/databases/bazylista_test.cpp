@@ -45,10 +45,10 @@ TEST_F(ListTest, ActiveRegistrationsAreCheckedAndListedOnce) {
     registerDatabase(QStringLiteral("Inna nazwa A"), a);  // listed after "Firma A": alphabetical
     const QString b = database(QStringLiteral("firmaB.db"));
     registerDatabase(QStringLiteral("Nieaktywna"), b, false);
-    loginAs(QStringLiteral("AD"), 2);
+    loginAs(QStringLiteral("AD"));
 
     EXPECT_TRUE(odczyt());
-    EXPECT_EQ(host_->loginsShown.size(), 2) << "the file of two registrations is checked twice";
+    EXPECT_EQ(host_->loginsShown.size(), 1) << "the file of two registrations is checked once";
     EXPECT_EQ(entries(), QStringList{QStringLiteral("Firma A=") + a});
     ASSERT_EQ(state().BazyLista.size(), 1);
     const BazaWpis& w = state().BazyLista[0];
@@ -56,9 +56,9 @@ TEST_F(ListTest, ActiveRegistrationsAreCheckedAndListedOnce) {
     EXPECT_EQ(w.path, a);
     EXPECT_EQ(w.userId, QStringLiteral("AD"));
     EXPECT_FALSE(w.replica);
+    EXPECT_FALSE(w.doSprawdzenia);
     EXPECT_EQ(frame_->bazaListIndex(), 0);
-    EXPECT_EQ(host_->maintenance, (QStringList{QStringLiteral("defrag:") + a, QStringLiteral("archiw:") + a,
-                                               QStringLiteral("defrag:") + a, QStringLiteral("archiw:") + a}));
+    EXPECT_EQ(host_->maintenance, (QStringList{QStringLiteral("defrag:") + a, QStringLiteral("archiw:") + a}));
     EXPECT_TRUE(responder_->messages().isEmpty()) << "inactive registrations are skipped without a word";
     EXPECT_TRUE(frame_->panelText(1).isEmpty()) << "the status text is cleared at the end";
 }
@@ -102,22 +102,74 @@ TEST_F(ListTest, AReplicaCopyStandsInForAMissingFile) {
     EXPECT_TRUE(host_->maintenance.isEmpty()) << "no compaction or backup of a replica";
 }
 
-TEST_F(ListTest, TheRememberedDatabaseIsCurrent) {
+// The remembered database (else the last one) is the current one and the only one logged in to
+// and maintained; the other is listed and waits for its check until chosen. When the check of the
+// current one fails, it is left out and the other one is tried.
+TEST_F(ListTest, OneLoginToTheRememberedDatabaseTheOtherWaits) {
     const QString a = database(QStringLiteral("a.db"));
     const QString b = database(QStringLiteral("b.db"));
     registerDatabase(QStringLiteral("Alfa"), a);
     registerDatabase(QStringLiteral("Beta"), b);
-    for (const QString& remembered : {QStringLiteral("Alfa"), QStringLiteral("Nieznana"), QString()}) {
+    const struct {
+        const char* remembered;
+        bool firstLoginCancelled;
+        QString current;
+        QStringList listed;
+    } cases[] = {
+        {"Alfa", false, a, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
+        {"Nieznana", false, b, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
+        {"", false, b, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
+        {"Alfa", true, b, {QStringLiteral("Beta=") + b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.remembered) + (c.firstLoginCancelled ? " cancelled" : ""));
         frame_->cmbBaza->Clear();
         state().BazyLista.clear();
+        host_->loginsShown.clear();
+        host_->maintenance.clear();
         core::state().ParProgNazwy.clear();
         core::state().ParProgWartosci.clear();
-        core::RegParProgSave(QStringLiteral("Baza"), remembered);
-        loginAs(QStringLiteral("AD"), 2);
+        core::RegParProgSave(QStringLiteral("Baza"), QString::fromLatin1(c.remembered));
+        if (c.firstLoginCancelled) host_->logins.enqueue({false, QString()});
+        loginAs(QStringLiteral("AD"));
         EXPECT_TRUE(odczyt());
-        EXPECT_EQ(frame_->bazaValue().toString(), remembered == QLatin1String("Alfa") ? a : b)
-            << remembered.toStdString();
+        EXPECT_EQ(frame_->bazaValue().toString(), c.current);
+        EXPECT_EQ(entries(), c.listed);
+        EXPECT_EQ(host_->loginsShown.size(), c.firstLoginCancelled ? 2 : 1);
+        EXPECT_EQ(host_->maintenance, (QStringList{QStringLiteral("defrag:") + c.current, QStringLiteral("archiw:") + c.current}));
+        for (const BazaWpis& w : std::as_const(state().BazyLista)) {
+            EXPECT_EQ(w.doSprawdzenia, w.path != c.current) << w.path.toStdString();
+            EXPECT_EQ(w.userId, w.path == c.current ? QStringLiteral("AD") : QString());
+        }
     }
+}
+
+// A database registered while the program runs joins the list unchecked; the first choice of a
+// waiting entry checks it and logs in, a failed check leaves it waiting.
+TEST_F(ListTest, ALaterRegistrationJoinsUncheckedAndIsCheckedWhenChosen) {
+    const QString a = database(QStringLiteral("a.db"));
+    registerDatabase(QStringLiteral("Alfa"), a);
+    loginAs(QStringLiteral("AD"));
+    ASSERT_TRUE(odczyt());
+    EXPECT_EQ(BazyListaUzupelnij(*host_->Selektor()), 0);
+    const QString b = database(QStringLiteral("b.db"));
+    registerDatabase(QStringLiteral("Beta"), b);
+    registerDatabase(QStringLiteral("Gamma"), database(QStringLiteral("g.db")), false);
+    EXPECT_EQ(BazyListaUzupelnij(*host_->Selektor()), 1);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}));
+    EXPECT_EQ(frame_->bazaValue().toString(), a);
+    ASSERT_EQ(state().BazyLista.size(), 2);
+    BazaWpis& beta = state().BazyLista[1];
+    EXPECT_TRUE(beta.doSprawdzenia);
+    host_->logins.enqueue({false, QString()});
+    EXPECT_FALSE(BazaSprawdz(beta));
+    EXPECT_TRUE(beta.doSprawdzenia);
+    loginAs(QStringLiteral("AD"));
+    EXPECT_TRUE(BazaSprawdz(beta));
+    EXPECT_FALSE(beta.doSprawdzenia);
+    EXPECT_EQ(beta.userId, QStringLiteral("AD"));
+    EXPECT_TRUE(BazaSprawdz(beta)) << "checked once";
+    EXPECT_EQ(host_->loginsShown.size(), 3);
 }
 
 TEST_F(ListTest, NothingIsListedWhenEveryCheckFails) {

@@ -1,6 +1,7 @@
 // The start of the program, from nothing to the main window.
 #include "databases/fixture.h"
 
+#include "core/database.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -158,8 +159,12 @@ TEST_F(MainTest, ADatabaseThatCannotBeOpenedAfterItsCheckLeavesNoDatabase) {
 }  // namespace
 }  // namespace dbtest
 
+#include "fundor/kreator.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/mdiMenu.h"
+#include "mainwindow/programs.h"
+
+#include <QApplication>
 
 namespace dbtest {
 namespace {
@@ -200,6 +205,110 @@ TEST_F(MainTest, TheProgramsOwnWindowsReachTheDemoDatabaseLoggedIn) {
     EXPECT_EQ(session::state().RejestrNazwa, QStringLiteral("Umowy cywilnoprawne"));
     EXPECT_TRUE(mdi->item(QStringLiteral("mnuKartoteka"))->isEnabled());
     EXPECT_TRUE(mdi->item(QStringLiteral("mnuBazaUzyt"))->isEnabled());
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
+}
+
+// The database creator, run from the menu, makes a database while the program runs: the selector
+// lists it at once and it is logged in to when first chosen. The next start logs in once, to the
+// database the user worked in last; the other waits in the selector for its first choice.
+TEST_F(MainTest, ADatabaseTheCreatorMakesIsListedAtOnceAndAStartLogsInOnce) {
+    delete frame_;
+    frame_ = nullptr;
+    core::RegStringSave(core::ProgramKeyPath(), QStringLiteral("Zapisz przy wyjsciu"), QStringLiteral("1"));
+    const QString demo = dir_.file(QStringLiteral("Demo.db"));
+    fundor::AddDemoData(demo, QString(), ui::Today());
+    registerDatabase(QStringLiteral("Demo"), demo);
+    exec(demo, QStringLiteral("UPDATE dboso SET Haslo = ? WHERE Indoso = 'AD'"),
+         {HasloZapis(HasloKlucz(QStringLiteral("Demo-1")))});
+
+    QStringList logowania;  // the login dialogs' captions
+    const auto zaloguj = [&](const QString& haslo) {
+        script_.then(QStringLiteral("dlgUserLista"), [&logowania](QDialog* d) {
+            logowania << d->windowTitle();
+            d->findChild<controls::QorList*>(QStringLiteral("lstUzyt"))->setValue(QStringLiteral("AD"));
+            Click(d, "cmdOk");
+        });
+        script_.then(QStringLiteral("dlgUserHaslo"), [haslo](QDialog* d) {
+            Type(d, "txtHaslo", haslo);
+            Click(d, "cmdOK");
+        });
+    };
+    // A dialog no step expects is counted and closed.
+    QStringList nieoczekiwane;
+    QTimer straz;
+    QObject::connect(&straz, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && script_.pending() == 0) {
+            nieoczekiwane << d->objectName();
+            d->reject();
+        }
+    });
+    straz.start(50);
+    const auto uruchom = [] {
+        StartupWindows w;
+        w.mainWindow = [] { return new mdiMenu; };
+        EXPECT_TRUE(Main(w));
+        return std::unique_ptr<mdiMenu>(mdiMenu::Instance());
+    };
+
+    zaloguj(QStringLiteral("Demo-1"));
+    std::unique_ptr<mdiMenu> mdi = uruchom();
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_EQ(logowania, QStringList{QStringLiteral("Logowanie do: Demo")});
+
+    core::state().FolderPakiet = dir_.path();
+    QFile kreator(dir_.file(mainwindow::ProgramFileName(QStringLiteral("Fundor"))));
+    ASSERT_TRUE(kreator.open(QIODevice::WriteOnly));
+    kreator.close();
+    mdi->item(QStringLiteral("mnuNarzKreator"))->trigger();
+    ASSERT_EQ(responder_->processes().size(), 1);
+    fundor::NowaBaza nowa;
+    nowa.nazwa = QStringLiteral("Nowa");
+    nowa.folder = dir_.path();
+    const QString plik = fundor::UtworzNowaBaze(nowa, ui::Today());
+    // Back in the program: the new database is listed, not yet logged in to.
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(mdi->cmbBaza->Exists(plik));
+    EXPECT_EQ(mdi->cmbBaza->Text(), QStringLiteral("Demo"));
+    EXPECT_EQ(logowania.size(), 1);
+
+    // Chosen: its administrator, who has no password yet, sets one at this first login.
+    script_.then(QStringLiteral("dlgUserLista"), [&logowania](QDialog* d) {
+        logowania << d->windowTitle();
+        d->findChild<controls::QorList*>(QStringLiteral("lstUzyt"))->setValue(QStringLiteral("AD"));
+        Click(d, "cmdOk");
+    });
+    script_.then(QStringLiteral("dlgUserHaslo"), [](QDialog* d) { Click(d, "cmdOK"); });
+    script_.then(QStringLiteral("dlgBazaHaslo"), [](QDialog* d) {
+        Type(d, "txtOpis", QStringLiteral("Nowa-1"));
+        Type(d, "txtHaslo", QStringLiteral("Nowa-1"));
+        Click(d, "cmdOK");
+    });
+    mdi->cmbBaza->setValue(plik);
+    EXPECT_EQ(script_.pending(), 0);
+    ASSERT_TRUE(session::state().BazaPolaczona);
+    EXPECT_EQ(session::state().BazaDanych->Name(), plik);
+    // Back to the demo, logged in to already, where the day ends.
+    mdi->cmbBaza->setValue(demo);
+    EXPECT_EQ(session::state().BazaDanych->Name(), demo);
+    EXPECT_EQ(logowania, (QStringList{QStringLiteral("Logowanie do: Demo"), QStringLiteral("Logowanie do: Nowa")}));
+    mdi->item(QStringLiteral("mnuZakoncz"))->trigger();
+    mdi.reset();
+
+    // The next start, as a new process.
+    core::BaseDisconnect();
+    databases::ResetState();
+    logowania.clear();
+    zaloguj(QStringLiteral("Demo-1"));
+    mdi = uruchom();
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_EQ(script_.pending(), 0);
+    EXPECT_EQ(logowania, QStringList{QStringLiteral("Logowanie do: Demo")});
+    EXPECT_EQ(mdi->cmbBaza->Text(), QStringLiteral("Demo"));
+    ASSERT_TRUE(session::state().BazaPolaczona);
+    EXPECT_EQ(session::state().BazaDanych->Name(), demo);
+    EXPECT_TRUE(mdi->cmbBaza->Exists(plik));
+    EXPECT_TRUE(nieoczekiwane.isEmpty()) << nieoczekiwane.join(u',').toStdString();
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -134,6 +134,34 @@ TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
     EXPECT_EQ(again.coolMenu->sizes()[1] * 15, saved);
 }
 
+// The window is shown before the window manager gives it the whole screen, so the saved band
+// widths meet a narrower bar first: every start at 1366 pixels still shows every toolbar button,
+// and a start on a bar as wide as the last one brings the bands back as they were.
+TEST_F(MainWindowTest, EveryStartAt1366ShowsEveryToolbarButton) {
+    QList<int> poprzednie;
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        mdiMenu w;
+        w.showNormal();
+        w.resize(900, 700);
+        QCoreApplication::processEvents();
+        w.resize(1366, 768);
+        mwtest::waitFor([&] { return w.coolMenu->width() >= 1340; });
+        QCoreApplication::processEvents();
+        for (QAction* a : w.toolButtons()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(w.toolMenu->widgetForAction(a)->isVisible()) << a->text().toStdString();
+            }
+        }
+        if (start > 1) {
+            EXPECT_EQ(w.coolMenu->sizes(), poprzednie);
+        }
+        poprzednie = w.coolMenu->sizes();
+        w.item(QStringLiteral("mnuZakoncz"))->trigger();
+        ASSERT_FALSE(w.isVisible());
+    }
+}
+
 // At 1280 pixels and wider the bar's default widths show every toolbar button and the register
 // and month selectors' texts whole; the progress bar does not take the rest.
 TEST_F(MainWindowTest, AWideWindowShowsEveryButtonAndTheSelectorsTexts) {

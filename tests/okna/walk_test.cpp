@@ -1,10 +1,12 @@
 // Every window the main window's commands open, looked over at 1366×768: a label with an
-// accelerator mark has its buddy (else the "&" shows and Alt+letter goes nowhere), and no label,
-// tab, list heading or button text is wider than its control.
+// accelerator mark has its buddy (else the "&" shows and Alt+letter goes nowhere), no label, tab,
+// list heading or button text is wider than its control, a tab bar shows every tab without scroll
+// arrows, a frame holds its controls and lies inside its page, and a window's title fits its width.
 #include "app/assembly.h"
 #include "bills/dokUMRCH.h"
 #include "contracts/dokUMUMO.h"
 #include "core/errorshow.h"
+#include "databases/dlgBazaHaslo.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "definitions/widgetRejestr.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -91,6 +94,7 @@ public:
         const QString klucz = nazwa + u'|' + w->windowTitle();
         if (obejrzane.contains(klucz)) return;
         obejrzane.insert(klucz);
+        tytul(w, nazwa);
         widoczne(w, nazwa);
         // Every page of every tab set, as the user would turn them.
         for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
@@ -108,6 +112,16 @@ public:
 private:
     void usterka(const QString& tekst) {
         if (!usterki.contains(tekst)) usterki << tekst;
+    }
+
+    // The title bar shows the title in bold beside its icon and buttons.
+    void tytul(QWidget* w, const QString& nazwa) {
+        if (!w->isWindow() || w->windowTitle().isEmpty()) return;
+        QFont pogrubiona = w->font();
+        pogrubiona.setBold(true);
+        constexpr int kPrzyciskiTytulu = 90;
+        if (QFontMetrics(pogrubiona).horizontalAdvance(w->windowTitle()) + kPrzyciskiTytulu > w->width())
+            usterka(nazwa + QStringLiteral(": tytuł \"") + w->windowTitle() + QStringLiteral("\" ucięty"));
     }
 
     void widoczne(QWidget* w, const QString& nazwa) {
@@ -144,8 +158,22 @@ private:
                 usterka(nazwa + QStringLiteral(": przycisk ") + b->objectName() + QStringLiteral(" \"") + b->text() +
                         QStringLiteral("\" ucięty"));
         }
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+            if (!g->isVisible()) continue;
+            if (g->parentWidget() && !g->parentWidget()->rect().contains(g->geometry()))
+                usterka(nazwa + QStringLiteral(": ramka ") + g->objectName() + QStringLiteral(" wystaje poza ") +
+                        g->parentWidget()->objectName());
+            for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && !c->isWindow() && !g->rect().contains(c->geometry()))
+                    usterka(nazwa + QStringLiteral(": ") + c->objectName() + QStringLiteral(" poza ramką ") + g->objectName());
+        }
         for (QTabBar* t : w->findChildren<QTabBar*>()) {
             if (!t->isVisible()) continue;
+            for (QToolButton* strzalka : t->findChildren<QToolButton*>())
+                if (strzalka->isVisible()) {
+                    usterka(nazwa + QStringLiteral(": zakładki \"") + t->tabText(0) + QStringLiteral("\"… przewijane"));
+                    break;
+                }
             const int odstep = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) / 2;
             for (int i = 0; i < t->count(); ++i) {
                 if (t->elideMode() != Qt::ElideNone && !t->tabToolTip(i).isEmpty()) continue;
@@ -289,6 +317,15 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         przeglad_.okno(forma);
         forma->close();
         delete forma;
+    }
+    // The password dialog as a user's name captions it.
+    {
+        dlgBazaHaslo haslo(mdi_.get());
+        haslo.NoweHaslo(true);
+        haslo.setWindowTitle(QStringLiteral("Hasło: Administrator Programu"));
+        haslo.show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(&haslo);
     }
     EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
     EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
