@@ -73,6 +73,15 @@ lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
     return w;
 }
 
+void KarUMRCHCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
+                    const QList<lists::Filtr>& filtry, const QString& order) {
+    const lists::Zapytanie q = lists::Polacz(KarUMRCHSql(), {}, filtry);
+    model.SetRecordSource(db, q.sql, q.params, order, kKarUMRCHKlucz);
+    // Every bill has its contract and the contract its contractor (enforced): the bills alone give the order.
+    model.SetLeadingTable(lists::Wiodaca(KarUMRCHSql(), QStringLiteral("umrch"), filtry));
+    model.Requery();
+}
+
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
     // Amounts summed as sum(ROUND(x, 2)) would sum them, exactly (SumaKwot).
     QStringList pola;
