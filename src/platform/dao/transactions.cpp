@@ -113,7 +113,6 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         throw;
     }
     QFile::setPermissions(tmp, QFile::permissions(path));
-    clearStatementCache();
     sqlite3_close_v2(db);
     db = nullptr;
     std::optional<DaoError> failed;
