@@ -1,9 +1,10 @@
 // Saving a bill on the large company database (200 000 bills), with its numbering, its checks and
 // its text filled (goal: under 20 ms), and the bill list at 1x and 10x opened as its window opens
 // it, for the current register and period, beside the same query's first page read bare (goal:
-// under 50 ms and within 2× at 10x), and its sum row. Each list case opens a connection of its own
-// to the shared company, which the saves do not write, so its figure does not depend on the cases
-// run before it; the first iterations of a case warm the database's cache.
+// under 50 ms and within 2× at 10x), its sum row, and the register's list scrolled to its end.
+// Each list case opens a connection of its own to the shared company, which the saves do not
+// write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
+// the cases run before it.
 //
 // Before and after: the closed-month check of the save (ZamknietyRejestr, which stops at the first
 // closed bill) against the bare query that counts the whole period, as the check did before.
@@ -173,7 +174,7 @@ void BM_BillListBareFirstPage(benchmark::State& state) {
     for (auto _ : state) bench::ReadFirstRowsBare(*l.db, same, q.params);
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
-BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // Opening the list as the window does: its rows read and the first screen formatted. arg: the scale.
 void BM_BillListOpen(benchmark::State& state) {
@@ -191,7 +192,7 @@ void BM_BillListOpen(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
-BENCHMARK(BM_BillListOpen)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // The register's bills of every period scrolled through to the end, page by page. arg: the scale.
 void BM_BillListToTheEnd(benchmark::State& state) {
@@ -223,7 +224,7 @@ void BM_BillSumRow(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
-BENCHMARK(BM_BillSumRow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillSumRow)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

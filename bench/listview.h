@@ -15,7 +15,9 @@
 namespace bench {
 
 // A new connection to the shared company at `scale` (1 or 10): a case that opens its own starts
-// with the database's cache empty, whatever case ran before it.
+// with the database's cache empty, whatever case ran before it, and is measured after kWarmUp
+// seconds of warming up, as a window is used after its first opening.
+inline constexpr double kWarmUp = 0.2;
 inline std::shared_ptr<dao::Database> OpenCompany(int scale) {
     return dao::DBEngine::CreateWorkspace(QStringLiteral("bench-list-%1").arg(scale))
         ->OpenDatabase(CompanyPath(scale), dao::OpenOptions{});
