@@ -287,6 +287,13 @@ TEST_F(RecordsetTest, StatementsFollowTheSchemaAndTheirUsers) {
     db->Execute(QStringLiteral("CREATE TABLE kolumny (a INTEGER)"));
     db->Execute(QStringLiteral("INSERT INTO kolumny VALUES (1)"));
     auto other = open(db->Name());
+    const auto odNowa = [&](const char* create, const char* insert) -> std::function<void()> {
+        return [&other, create, insert] {
+            other->Execute(QStringLiteral("DROP TABLE kolumny"));
+            other->Execute(QString::fromUtf8(create));
+            other->Execute(QString::fromUtf8(insert));
+        };
+    };
     const struct { const char* opis; std::function<void()> zmiana; int pola; bool transakcja; } cases[] = {
         {"unchanged", [] {}, 1, true},
         {"a column added here", [&] { db->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN b TEXT")); }, 2, true},
@@ -295,18 +302,8 @@ TEST_F(RecordsetTest, StatementsFollowTheSchemaAndTheirUsers) {
         {"a column added by another user, read outside a transaction",
          [&] { other->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN d TEXT")); }, 4, false},
         {"the table made anew by another user, read outside a transaction",
-         [&] {
-             other->Execute(QStringLiteral("DROP TABLE kolumny"));
-             other->Execute(QStringLiteral("CREATE TABLE kolumny (y INTEGER, z TEXT)"));
-             other->Execute(QStringLiteral("INSERT INTO kolumny VALUES (8, 'z')"));
-         },
-         2, false},
-        {"the table made anew by another user",
-         [&] {
-             other->Execute(QStringLiteral("DROP TABLE kolumny"));
-             other->Execute(QStringLiteral("CREATE TABLE kolumny (x INTEGER)"));
-             other->Execute(QStringLiteral("INSERT INTO kolumny VALUES (7)"));
-         },
+         odNowa("CREATE TABLE kolumny (y INTEGER, z TEXT)", "INSERT INTO kolumny VALUES (8, 'z')"), 2, false},
+        {"the table made anew by another user", odNowa("CREATE TABLE kolumny (x INTEGER)", "INSERT INTO kolumny VALUES (7)"),
          1, true},
     };
     for (const auto& c : cases) {
