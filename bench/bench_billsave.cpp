@@ -1,15 +1,17 @@
 // Saving a bill on the large company database (200 000 bills), with its numbering, its checks and
-// its text filled (goal: under 20 ms), and the bill list opened for the current register and period
-// with its sum row (goal: under 150 ms).
+// its text filled (goal: under 20 ms), and the bill list at 1x and 10x opened as its window opens
+// it, for the current register and period, beside the same query's first page read bare (goal:
+// under 50 ms and within 2× at 10x), its sum row, and the register's list scrolled to its end.
+// Each list case opens a connection of its own to the shared company, which the saves do not
+// write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
+// the cases run before it.
 //
-// Before and after: the save with the connection's prepared statements kept for reuse against the
-// same save preparing every statement anew (the cache's size 0), and the closed-month check of the
-// save (ZamknietyRejestr, which stops at the first closed bill) against the bare query that counts
-// the whole period, as the check did before.
+// Before and after: the closed-month check of the save (ZamknietyRejestr, which stops at the first
+// closed bill) against the bare query that counts the whole period, as the check did before.
 //
 // The save writes, so it runs on a copy of the shared database of bench::LargeCompanyPath, made once
-// per process in $TMPDIR and removed at the end.
-#include "bench/generator.h"
+// per process in the folder of bench::RunPath.
+#include "bench/listview.h"
 #include "bills/billcalculation.h"
 #include "bills/rachunek.h"
 #include "bills/rachunki.h"
@@ -23,7 +25,6 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -38,8 +39,7 @@ struct Firma {
     int miesiac = 0, rok = 0;
 
     Firma() {
-        path = QDir::temp().filePath(QStringLiteral("zelmor-bench-billsave.db"));
-        QFile::remove(path);
+        path = bench::RunPath(QStringLiteral("zelmor-bench-billsave.db"));
         QFile::copy(bench::LargeCompanyPath(), path);
         responder = std::make_shared<ui::ScriptedResponder>();
         responder->setNow(QDateTime(QDate(bench::kLastYear, 12, 31), QTime(12, 0)));
@@ -79,11 +79,9 @@ Firma& firma() {
     return *gFirma;
 }
 
-// arg: statements kept (1) or prepared anew (0)
 void BM_BillSave(benchmark::State& state) {
     Firma& f = firma();
     const auto db = session::state().BazaDanych;
-    db->SetStatementCacheSize(state.range(0) ? 64 : 0);
     bills::BillCalculation calc;
     calc.setParams({dao::Currency::fromInteger(200), false});
     calc.setYear(bench::kLastYear);
@@ -106,30 +104,8 @@ void BM_BillSave(benchmark::State& state) {
             break;
         }
     }
-    db->SetStatementCacheSize(64);
-    state.SetLabel(state.range(0) ? "statements kept" : "statements prepared anew");
 }
-BENCHMARK(BM_BillSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// One small read of the kind a save runs a dozen of (a contract by its key), with statements kept
-// (1) or prepared anew (0), outside a transaction and inside one (second arg 1).
-void BM_KeyedRead(benchmark::State& state) {
-    Firma& f = firma();
-    const auto db = session::state().BazaDanych;
-    db->SetStatementCacheSize(state.range(0) ? 64 : 0);
-    if (state.range(1)) db->BeginTrans();
-    for (auto _ : state) {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio, WartBrutto, Przedmiot FROM umumo WHERE Indrum = ? And Numer = ?"),
-                                    dao::RecordsetType::ForwardOnly, {f.rejestr, f.umowa});
-        benchmark::DoNotOptimize(rs->Get(0));
-        rs->Close();
-    }
-    if (state.range(1)) db->Rollback();
-    db->SetStatementCacheSize(64);
-    state.SetLabel(std::string(state.range(0) ? "statements kept" : "statements prepared anew") +
-                   (state.range(1) ? ", in a transaction" : ""));
-}
-BENCHMARK(BM_KeyedRead)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BillSave)->Unit(benchmark::kMillisecond);
 
 // The closed-month check of the save, and the count of the whole period it replaced, read bare.
 // args: the check (1) or the bare count (0); the save's open period (0) or the register's fullest
@@ -163,32 +139,92 @@ void BM_ClosedMonthCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedMonthCheck)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// The list of the current register and period: its first screen read and formatted, and its sums.
+// The bill list of the register with the most bills and its latest period (the window's default
+// view, the session's register and period) on a connection of the case's own to the shared company
+// at `scale`, which the saves above do not write.
+struct ListaRachunkow {
+    std::shared_ptr<dao::Database> db;
+    qint32 rejestr = 0;
+    QList<lists::Filtr> filtry;
+
+    explicit ListaRachunkow(int scale) : db(bench::OpenCompany(scale)) {
+        rejestr = bench::FirstValue(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
+        bills::SzybkiFiltrRachunkow q;
+        q.rejestr = rejestr;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
+                                                   "miesiac DESC LIMIT 1"),
+                                    dao::RecordsetType::ForwardOnly, {q.rejestr});
+        q.miesiac = rs->Get(0).toInt();
+        q.rok = rs->Get(1).toInt();
+        rs->Close();
+        // The window's conditions: its quick filters and no saved filter applied.
+        filtry = {bills::FiltrRachunkow(q), lists::Filtr()};
+    }
+    ~ListaRachunkow() { db->Close(); }
+};
+
+const QString kOrder = QStringLiteral("1");  // the window's order until the user sorts
+
+// The list's query in its order, its first page read bare. arg: the scale.
+void BM_BillListBareFirstPage(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)));
+    const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
+    lists::ListModel same;
+    same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
+    for (auto _ : state) bench::ReadFirstRowsBare(*l.db, same, q.params);
+    state.SetLabel(std::to_string(state.range(0)) + "x");
+}
+BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+
+// Opening the list as the window does: its rows read and the first screen formatted. arg: the scale.
 void BM_BillListOpen(benchmark::State& state) {
-    Firma& f = firma();
-    const auto db = session::state().BazaDanych;
-    bills::SzybkiFiltrRachunkow q;
-    q.rejestr = f.rejestr;
-    q.miesiac = f.miesiac;
-    q.rok = f.rok;
+    ListaRachunkow l(int(state.range(0)));
     QList<lists::ColumnDef> columns;
     for (int i = 0; i < bills::kKarUMRCHPola; ++i) columns.append({QString::number(i), {}, 1200, true});
+    int rows = 0;
     for (auto _ : state) {
-        const QList<lists::Filtr> filtry = {bills::FiltrRachunkow(q)};
-        const lists::Zapytanie lista = lists::Polacz(bills::KarUMRCHSql(), {}, filtry);
         lists::ListModel model;
         model.SetColumns(columns);
-        model.SetRecordSource(db, lista.sql, lista.params, QStringLiteral("1"), bills::kKarUMRCHKlucz);
-        model.Requery();
-        for (int row = 0; row < 40 && row < model.rowCount(); ++row)
-            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
-        const lists::Zapytanie suma = bills::KarUMRCHSuma(filtry);
-        auto rs = db->OpenRecordset(suma.sql, dao::RecordsetType::ForwardOnly, suma.params);
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kOrder);
+        bench::ShowFirstScreen(model);
+        rows = model.rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x");
+}
+BENCHMARK(BM_BillListOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+
+// The register's bills of every period scrolled through to the end, page by page. arg: the scale.
+void BM_BillListToTheEnd(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)));
+    bills::SzybkiFiltrRachunkow q;
+    q.rejestr = l.rejestr;
+    const QList<lists::Filtr> filtry = {bills::FiltrRachunkow(q), lists::Filtr()};
+    int rows = 0;
+    for (auto _ : state) {
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, l.db, filtry, kOrder);
+        while (model.canFetchMore({})) model.fetchMore({});
+        rows = model.rowCount();
+        if (rows > 0) benchmark::DoNotOptimize(model.Value(rows - 1, 0));
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x");
+}
+BENCHMARK(BM_BillListToTheEnd)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The list's sum row, when the user shows it. arg: the scale.
+void BM_BillSumRow(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)));
+    const lists::Zapytanie suma = bills::KarUMRCHSuma(l.filtry);
+    for (auto _ : state) {
+        auto rs = l.db->OpenRecordset(suma.sql, dao::RecordsetType::ForwardOnly, suma.params);
         for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
         rs->Close();
     }
+    state.SetLabel(std::to_string(state.range(0)) + "x");
 }
-BENCHMARK(BM_BillListOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillSumRow)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -197,6 +233,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     firma();
+    bench::CompanyPath(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gFirma.reset();

@@ -1,8 +1,9 @@
 // Maintenance of the company database at 1x (2 000 contractors, 10 000 contracts, 20 000 bills,
-// about 14 MB) and 10x (bench::LargeCompanyPath, about 140 MB): the whole scheduled compaction
-// (the copy before it, the export, the compacted file flushed, checked and put in place, the test
-// open) and the backup, against one bare sqlcipher_export of the same file (goal: the compaction
-// within 1.3x of it, the backup within 1.5x). The argument is the scale. For the ratios run with
+// about 14 MB) and 10x (about 140 MB), bench::CompanyPath: the whole scheduled compaction (the
+// copy before it, the export, the compacted file flushed, checked and put in place, the test open)
+// and the backup, against one bare sqlcipher_export of the same file written as the program writes
+// its work copy, without a journal and flushed once at the end (goal: the compaction within 1.3x of
+// it, the backup within 1.5x). The argument is the scale. For the ratios run with
 // --benchmark_repetitions=5 and compare the fastest runs (or the medians on a busy machine).
 #include "bench/generator.h"
 #include "core/state.h"
@@ -20,6 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Every question answered Yes, every message taken as read.
@@ -31,19 +35,6 @@ public:
     }
     QString last;
 };
-
-// The company at 1x, shared with the other benchmarks at that size: found in the temporary folder
-// or generated there once.
-QString SmallCompanyPath() {
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-20k.db"));
-    if (!QFile::exists(path)) {
-        const QString part = path + QStringLiteral(".part");
-        QFile::remove(part);
-        bench::GenerateCompany(part, bench::kLargeContractors / 10, bench::kLargeContracts / 10, bench::kLargeBills / 10);
-        QFile::rename(part, path);
-    }
-    return path;
-}
 
 // Private copies of the databases beside their work folders, made once per process, so that the
 // compaction in place never touches the shared ones.
@@ -65,7 +56,7 @@ struct Setting {
     // The private copy of the company at `scale` (1 or 10).
     QString database(int scale) {
         const QString path = dir.filePath(scale == 10 ? QStringLiteral("Duża firma.db") : QStringLiteral("Firma.db"));
-        if (!QFile::exists(path)) QFile::copy(scale == 10 ? bench::LargeCompanyPath() : SmallCompanyPath(), path);
+        if (!QFile::exists(path)) QFile::copy(bench::CompanyPath(scale), path);
         return path;
     }
 };
@@ -93,10 +84,14 @@ void BM_BareExport(benchmark::State& state) {
         sqlite3_bind_text(attach, 2, "", 0, SQLITE_STATIC);
         if (sqlite3_step(attach) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_finalize(attach);
-        if (sqlite3_exec(db, "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(db, "PRAGMA bare.journal_mode = OFF; PRAGMA bare.synchronous = OFF; "
+                             "SELECT sqlcipher_export('bare')", nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_exec(db, "DETACH DATABASE bare", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) state.SkipWithError("the bare copy was not flushed");
+        if (fd >= 0) ::close(fd);
     }
     QFile::remove(target);
 }

@@ -1,7 +1,8 @@
 // Several users of one office saving into one register of one company file at once: four copies of
 // the program (processes of this executable) each save contracts and a bill for each, through the
 // program's own saves, in a register that numbers by itself. Goal: no save refused or lost, none
-// failing on a lock, every number once; the throughput is printed.
+// failing on a lock, every number once; the throughput is printed, and the run fails (exit code 1)
+// when a save was refused or lost.
 //
 //   bench_multiuser [saves per process, default 100]
 //
@@ -197,7 +198,7 @@ int glowny(const QString& program, int ile) {
     const bool dobrze = zle == 0 && suma.odmowy == 0 && suma.blokady == 0 && inne == 0 && kontrola.isEmpty() &&
                         suma.zapisane == kProcesses * ile * 2 && zapisanych == suma.zapisane;
     std::printf("result                    %s\n", dobrze ? "every save written once" : "SAVES REFUSED OR LOST");
-    return 0;
+    return dobrze ? 0 : 1;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -714,9 +715,13 @@ void addBills(dao::Database& db, const Ids& ids, const std::vector<Contractor>& 
     }
 }
 
+struct Size {
+    int contractors, contracts, bills;
+};
+
 // The cached database holds every table at its size and the structure the program needs; anything
 // else (an interrupted run, an older structure) is made again.
-bool completeLargeCompany(const QString& path) {
+bool complete(const QString& path, const Size& size) {
     if (!QFileInfo::exists(path)) return false;
     auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
     bool ok = false;
@@ -727,8 +732,8 @@ bool completeLargeCompany(const QString& path) {
                                         "(SELECT COUNT(*) FROM umrch), (SELECT COUNT(*) FROM dbprg "
                                         "WHERE indprg = 'QV' AND VerMajor = 2 AND VerMinor = 4)"),
                                     dao::RecordsetType::ForwardOnly);
-        ok = rs->Get(0).toLongLong() == kLargeContractors && rs->Get(1).toLongLong() == kLargeContracts &&
-             rs->Get(2).toLongLong() == kLargeBills && rs->Get(3).toLongLong() == 1;
+        ok = rs->Get(0).toLongLong() == size.contractors && rs->Get(1).toLongLong() == size.contracts &&
+             rs->Get(2).toLongLong() == size.bills && rs->Get(3).toLongLong() == 1;
         rs->Close();
     } catch (const std::exception&) {
     }
@@ -736,23 +741,54 @@ bool completeLargeCompany(const QString& path) {
     return ok;
 }
 
+// A hard link keeps the file one (no copy of 140 MB) while its name, and so its lock file, is the
+// run's own.
+QString linkInRun(const QString& path) {
+    const QString link = RunPath(QFileInfo(path).fileName());
+    QFile::remove(link);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) != 0 &&
+        !QFile::copy(path, link))
+        throw std::runtime_error("cannot link the benchmark database into the run's folder");
+    return link;
+}
+
+QString companyPath(int scale) {
+    const int part = scale == 10 ? 1 : 10;
+    const Size size{kLargeContractors / part, kLargeContracts / part, kLargeBills / part};
+    const QString name = QStringLiteral("zelmor-bench-%1k.db").arg(size.bills / 1000);
+    const QString cached = QDir(QDir::tempPath()).filePath(name);
+    if (QFileInfo::exists(cached)) {
+        const QString link = linkInRun(cached);
+        if (complete(link, size)) return link;
+        QFile::remove(link);
+    }
+    // Made in the run's folder, so that neither an unfinished file nor its lock file outlives the
+    // run, and moved into the cache when whole.
+    const QString made = RunPath(name);
+    QElapsedTimer timer;
+    timer.start();
+    GenerateCompany(made, size.contractors, size.contracts, size.bills);
+    std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
+    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(cached).constData()) != 0) return made;
+    return linkInRun(cached);
+}
+
 }  // namespace
 
-const QString& LargeCompanyPath() {
-    static const QString path = [] {
-        const QString cached = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-200k.db"));
-        if (completeLargeCompany(cached)) return cached;
-        const QString partial = QStringLiteral("%1.%2.part").arg(cached).arg(QCoreApplication::applicationPid());
-        QFile::remove(partial);
-        QElapsedTimer timer;
-        timer.start();
-        GenerateCompany(partial, kLargeContractors, kLargeContracts, kLargeBills);
-        std::fprintf(stderr, "generated %s in %.2f s\n", qPrintable(cached), double(timer.elapsed()) / 1000.0);
-        QFile::remove(cached);
-        if (!QFile::rename(partial, cached)) return partial;
-        return cached;
-    }();
-    return path;
+QString RunPath(const QString& name) {
+    static const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-run-XXXXXX")));
+    if (!dir.isValid()) throw std::runtime_error("cannot make the benchmark's temporary folder");
+    return dir.filePath(name);
+}
+
+const QString& CompanyPath(int scale) {
+    if (scale != 1 && scale != 10) throw std::invalid_argument("the benchmark companies are at 1x and 10x");
+    if (scale == 10) {
+        static const QString large = companyPath(10);
+        return large;
+    }
+    static const QString small = companyPath(1);
+    return small;
 }
 
 void GenerateCompany(const QString& path, int contractors, int contracts, int bills) {

@@ -21,16 +21,23 @@ inline constexpr int kLastYear = 2024;
 // failed run removes the file.
 void GenerateCompany(const QString& path, int contractors, int contracts, int bills);
 
-// The size of the company the database benchmarks run on.
+// The size of the company the database benchmarks run on (10x); 1x is a tenth of each.
 inline constexpr int kLargeContractors = 20000;
 inline constexpr int kLargeContracts = 100000;
 inline constexpr int kLargeBills = 200000;
 
-// The large company database shared by the benchmarks, kept as $TMPDIR/zelmor-bench-200k.db. A
-// complete copy found there (every table at its size, the current structure) is reused; otherwise
-// it is generated on the first call of the process, under a temporary name renamed when whole, so
-// an interrupted run leaves no cache. Throws what GenerateCompany throws.
-const QString& LargeCompanyPath();
+// A path in a folder of this process's own in the temporary folder, removed when the process
+// ends: the benchmarks write their copies there. The database layer leaves a lock file beside
+// every file it opens, so the shared databases below are opened through links in that folder.
+QString RunPath(const QString& name);
+
+// The company database shared by the benchmarks at `scale` 1 or 10, kept in the temporary folder
+// as zelmor-bench-20k.db or zelmor-bench-200k.db. A complete copy found there (every table at its
+// size, the current structure) is reused; otherwise it is generated on the first call of the
+// process and put there only when whole, so an interrupted run leaves no cache. The path returned
+// is a link to it in the folder of RunPath. Throws what GenerateCompany throws.
+const QString& CompanyPath(int scale);
+inline const QString& LargeCompanyPath() { return CompanyPath(10); }
 
 // The resident size of this process in megabytes (the memory counters of the benchmarks).
 double ResidentMegabytes();

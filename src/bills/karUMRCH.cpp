@@ -229,11 +229,7 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         warunki_ = {szybki, zapisany};
         if (suma_) sumuj();
         const int left = ui->gridUMRCH->LeftCol();
-        const lists::Zapytanie q = lists::Polacz(KarUMRCHSql(), {}, warunki_);
-        data_->SetRecordSource(s.BazaDanych, q.sql, q.params, KarOrder, kKarUMRCHKlucz);
-        // Each row is one bill (one contract, one contractor, one payment form): pages by the bills' keys.
-        data_->SetLeadingTable(lists::Wiodaca(KarUMRCHSql(), QStringLiteral("umrch"), warunki_));
-        data_->Requery();
+        KarUMRCHCzytaj(*data_, s.BazaDanych, warunki_, KarOrder);
         ui->gridUMRCH->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);

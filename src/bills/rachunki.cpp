@@ -73,6 +73,15 @@ lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
     return w;
 }
 
+void KarUMRCHCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
+                    const QList<lists::Filtr>& filtry, const QString& order) {
+    const lists::Zapytanie q = lists::Polacz(KarUMRCHSql(), {}, filtry);
+    model.SetRecordSource(db, q.sql, q.params, order, kKarUMRCHKlucz);
+    // Each row is one bill (one contract, one contractor, one payment form): pages by the bills' keys.
+    model.SetLeadingTable(lists::Wiodaca(KarUMRCHSql(), QStringLiteral("umrch"), filtry));
+    model.Requery();
+}
+
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
     // Over the list's own join and conditions, so the count and the sums are those of exactly the
     // bills listed; the contract's amount comes with its row of the join, once per bill. Amounts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lists/filter.h"
+#include "lists/listmodel.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -37,6 +38,11 @@ struct SzybkiFiltrRachunkow {
     int rok = 0;
 };
 lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f);
+
+// Reads into `model` the rows of the list under `filtry` in `order`, as the list window shows them.
+// Throws what the read throws.
+void KarUMRCHCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
+                    const QList<lists::Filtr>& filtry, const QString& order);
 
 // The sum row for exactly the rows of `filtry`: one field under each list column (the count under
 // the number, sums under the amounts), Null elsewhere.

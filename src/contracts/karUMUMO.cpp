@@ -203,9 +203,7 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         warunki_ = {quick, zapisany};
         if (SumaPokazana()) sumaWypelnij(warunki_);
         const int left = gridUMUMO->LeftCol();
-        // Each row is one contract (one contractor, definition and payment form): pages by its keys.
-        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie(warunki_), KarOrder,
-                         lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), warunki_));
+        wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, warunki_, KarOrder); });
         gridUMUMO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();

@@ -126,6 +126,15 @@ lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry) {
     return lists::Polacz(KarUMUMOSql(), {}, filtry, MaWarunekSum(filtry) ? KarUMUMOGroupBy() : QString());
 }
 
+void KarUMUMOCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
+                    const QList<lists::Filtr>& filtry, const QString& order) {
+    const lists::Zapytanie q = KarUMUMOZapytanie(filtry);
+    model.SetRecordSource(db, q.sql, q.params, order, kKluczPorzadku);
+    // Each row is one contract (one contractor, definition and payment form): pages by its keys.
+    model.SetLeadingTable(lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), filtry));
+    model.Requery();
+}
+
 lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
     const bool majac = MaWarunekSum(filtry);
     QStringList pola;

@@ -75,6 +75,10 @@ lists::Filtr FiltrWyboru(const FiltrWpisu& f);
 
 // The list's query with the filters; grouped only when a filter has a HAVING part.
 lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry);
+// Reads into `model` the rows of the list under `filtry` in `order`, as the list window shows them.
+// Throws what the read throws.
+void KarUMUMOCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
+                    const QList<lists::Filtr>& filtry, const QString& order);
 // The sum row for exactly those rows: the count of contracts under "Dokument", the total of their
 // values under "Wartość brutto", Null elsewhere (one field per column).
 lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry);

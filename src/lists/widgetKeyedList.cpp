@@ -23,10 +23,16 @@ void KeyedList::Przesun(const std::function<void()>& move) {
 
 void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
                        std::optional<TabelaWiodaca> wiodaca) {
+    Czytaj([&](ListModel& data) {
+        data.SetRecordSource(db, query.sql, query.params, order, keyOrder_);
+        data.SetLeadingTable(std::move(wiodaca));
+        data.Requery();
+    });
+}
+
+void KeyedList::Czytaj(const std::function<void(ListModel&)>& read) {
     Przesun([&] {
-        data_->SetRecordSource(db, query.sql, query.params, order, keyOrder_);
-        data_->SetLeadingTable(std::move(wiodaca));
-        data_->Requery();
+        read(*data_);
         if (data_->rowCount() > 0) grid_->SetCurrentRow(0);
     });
 }

@@ -31,6 +31,8 @@ public:
     // first. Throws what the read throws.
     void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
                 std::optional<TabelaWiodaca> wiodaca = std::nullopt);
+    // The same with the rows read by `read`, a list's own reading of its model.
+    void Czytaj(const std::function<void(ListModel&)>& read);
 
     // The key of the current row; Null when there is none.
     dao::Value Klucz() const;

@@ -279,41 +279,45 @@ TEST_F(RecordsetTest, CloseEndsTheRecordsetAndDatabaseCloseEndsAll) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("DELETE FROM swbio")); }), ErrObjectClosed);
 }
 
-// Statements are kept for reuse: a kept one never describes columns a table no longer has,
-// whoever changed the table, never carries the values of its last use, and is never shared by two
-// open recordsets.
-TEST_F(RecordsetTest, KeptStatementsFollowTheSchemaAndTheirUsers) {
+// A statement run again never describes columns a table no longer has, whoever changed the table
+// (also inside a transaction), never carries the values of its last use, and is never shared by
+// two open recordsets.
+TEST_F(RecordsetTest, StatementsFollowTheSchemaAndTheirUsers) {
     const QString sql = QStringLiteral("SELECT * FROM kolumny");
     db->Execute(QStringLiteral("CREATE TABLE kolumny (a INTEGER)"));
     db->Execute(QStringLiteral("INSERT INTO kolumny VALUES (1)"));
     auto other = open(db->Name());
-    const struct { const char* opis; std::function<void()> zmiana; int pola; } cases[] = {
-        {"unchanged", [] {}, 1},
-        {"a column added here", [&] { db->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN b TEXT")); }, 2},
-        {"a column added by another user",
-         [&] { other->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN c TEXT")); }, 3},
-        {"the table made anew by another user",
-         [&] {
-             other->Execute(QStringLiteral("DROP TABLE kolumny"));
-             other->Execute(QStringLiteral("CREATE TABLE kolumny (x INTEGER)"));
-             other->Execute(QStringLiteral("INSERT INTO kolumny VALUES (7)"));
-         },
-         1},
+    const auto odNowa = [&](const char* create, const char* insert) -> std::function<void()> {
+        return [&other, create, insert] {
+            other->Execute(QStringLiteral("DROP TABLE kolumny"));
+            other->Execute(QString::fromUtf8(create));
+            other->Execute(QString::fromUtf8(insert));
+        };
     };
-    // A recordset reuses a kept statement inside a transaction (outside one it prepares anew).
+    const struct { const char* opis; std::function<void()> zmiana; int pola; bool transakcja; } cases[] = {
+        {"unchanged", [] {}, 1, true},
+        {"a column added here", [&] { db->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN b TEXT")); }, 2, true},
+        {"a column added by another user",
+         [&] { other->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN c TEXT")); }, 3, true},
+        {"a column added by another user, read outside a transaction",
+         [&] { other->Execute(QStringLiteral("ALTER TABLE kolumny ADD COLUMN d TEXT")); }, 4, false},
+        {"the table made anew by another user, read outside a transaction",
+         odNowa("CREATE TABLE kolumny (y INTEGER, z TEXT)", "INSERT INTO kolumny VALUES (8, 'z')"), 2, false},
+        {"the table made anew by another user", odNowa("CREATE TABLE kolumny (x INTEGER)", "INSERT INTO kolumny VALUES (7)"),
+         1, true},
+    };
     for (const auto& c : cases) {
-        db->BeginTrans();
+        // Read before the change, so that the connection holds the schema the change makes old.
         for (auto type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot, RecordsetType::Dynaset})
-            db->OpenRecordset(sql, type)->Close();  // kept
-        db->CommitTrans();
+            db->OpenRecordset(sql, type)->Close();
         c.zmiana();
-        db->BeginTrans();
+        if (c.transakcja) db->BeginTrans();
         for (auto type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot, RecordsetType::Dynaset}) {
             auto rs = db->OpenRecordset(sql, type);
             EXPECT_EQ(rs->FieldCount(), c.pola) << c.opis << " " << int(type);
             EXPECT_FALSE(rs->IsEOF()) << c.opis;
         }
-        db->CommitTrans();
+        if (c.transakcja) db->CommitTrans();
     }
     db->BeginTrans();
     auto rs = db->OpenRecordset(sql, RecordsetType::ForwardOnly);
@@ -334,12 +338,11 @@ TEST_F(RecordsetTest, KeptStatementsFollowTheSchemaAndTheirUsers) {
     drugi->Close();
     db->CommitTrans();
 
-    // Closing the database lets every kept statement go; a new open starts without them.
+    // A write run again, after the database was closed and opened anew.
     db->Execute(QStringLiteral("UPDATE swbio SET Wiek = Wiek + 1 WHERE Wiek = ?"), {24});
     db->Close();
     db = open(other->Name());
     EXPECT_EQ(db->Execute(QStringLiteral("UPDATE swbio SET Wiek = Wiek + 1 WHERE Wiek = ?"), {25}), 1);
-    db->SetStatementCacheSize(0);
     EXPECT_EQ(db->OpenRecordset(sql, RecordsetType::ForwardOnly)->Get(0).toInt(), 7);
     EXPECT_EQ(db->OpenRecordset(sql, RecordsetType::ForwardOnly)->Get(0).toInt(), 7);
 }

@@ -183,7 +183,6 @@ void Connection::close() {
     if (!db) return;
     // Recordsets unregister themselves while closing.
     while (!recordsets.empty()) recordsets.back()->Close();
-    clearStatementCache();
     sqlite3_close_v2(db);
     db = nullptr;
     transactionLevel = 0;
@@ -244,87 +243,12 @@ void Connection::bindAll(sqlite3_stmt* stmt, const Params& params, int first) {
     for (int i = 0; i < params.size(); ++i) bindValue(stmt, first + i, params[i]);
 }
 
-// Whether the schema changed since the last look. A change (here or by another user) also loads
-// the new schema at once: a statement prepared before its first step is described from the schema
-// the connection holds.
-bool Connection::schemaChanged() {
-    if (!schemaVersion_ && sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &schemaVersion_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(schemaVersion_);
-        schemaVersion_ = nullptr;
-        return true;
-    }
-    const int version = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int(schemaVersion_, 0) : -1;
-    sqlite3_reset(schemaVersion_);
-    if (version >= 0 && version == knownSchema_) return false;
-    knownSchema_ = version;
-    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
-    return true;
-}
-
-sqlite3_stmt* Connection::takeKept(const QString& sql, bool describes) {
-    ensureOpen();
-    // Only a statement read for its columns needs the look at the schema: SQLite prepares a stale
-    // statement again when it runs, but its columns are described before that. Outside a
-    // transaction the look would lock the file once more, which costs more than preparing anew.
-    if (describes && sqlite3_get_autocommit(db)) return nullptr;
-    if (describes && schemaChanged()) {
-        for (const KeptStatement& k : std::as_const(statements_)) sqlite3_finalize(k.stmt);
-        statements_.clear();
-        return nullptr;
-    }
-    const auto it = statements_.find(sql);
-    if (it == statements_.end()) return nullptr;
-    sqlite3_stmt* stmt = it->stmt;
-    statements_.erase(it);
-    return stmt;
-}
-
-sqlite3_stmt* Connection::takeStatement(const QString& sql, bool describes) {
-    if (sqlite3_stmt* kept = takeKept(sql, describes)) return kept;
-    return prepare(sql);
-}
-
-void Connection::giveBack(const QString& sql, sqlite3_stmt* stmt) {
-    if (!stmt) return;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (!db || statementCacheSize_ <= 0 || statements_.contains(sql)) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    dropOldest(statementCacheSize_ - 1);
-    statements_.insert(sql, {stmt, ++statementClock_});
-}
-
-void Connection::dropOldest(int keep) {
-    while (!statements_.isEmpty() && statements_.size() > keep) {
-        auto oldest = statements_.begin();
-        for (auto it = statements_.begin(); it != statements_.end(); ++it)
-            if (it->used < oldest->used) oldest = it;
-        sqlite3_finalize(oldest->stmt);
-        statements_.erase(oldest);
-    }
-}
-
-void Connection::setStatementCacheSize(int size) {
-    statementCacheSize_ = std::max(0, size);
-    dropOldest(statementCacheSize_);
-}
-
-void Connection::clearStatementCache() {
-    for (const KeptStatement& k : std::as_const(statements_)) sqlite3_finalize(k.stmt);
-    statements_.clear();
-    sqlite3_finalize(schemaVersion_);
-    schemaVersion_ = nullptr;
-    knownSchema_ = -1;
-}
-
 int Connection::runWrite(const QString& sql, const Params& params, WriteKind kind, const QString& table) {
-    sqlite3_stmt* stmt = takeStatement(sql, false);
+    sqlite3_stmt* stmt = prepare(sql);
     try {
         bindAll(stmt, params);
     } catch (...) {
-        giveBack(sql, stmt);
+        sqlite3_finalize(stmt);
         throw;
     }
     int rc;
@@ -333,7 +257,7 @@ int Connection::runWrite(const QString& sql, const Params& params, WriteKind kin
     const QString msg = msgOf(db);
     const int changes = sqlite3_changes(db);
     const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;
-    giveBack(sql, stmt);
+    sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
             const int n = foreignKeyNumber(kind, table, sql, params);

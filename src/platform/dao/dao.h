@@ -204,9 +204,6 @@ public:
     virtual bool ReadOnly() const = 0;
     virtual bool Exclusive() const = 0;
     virtual int OpenRecordsetCount() const = 0;
-    // How many prepared statements the connection keeps for reuse (64 unless set; 0 prepares every
-    // statement anew).
-    virtual void SetStatementCacheSize(int statements) = 0;
 
     // Transactions of this database alone (the workspace's run over all its databases). Nested
     // calls nest as DAO does (savepoints).

@@ -105,18 +105,6 @@ public:
     // Prepares one statement; throws the Jet number for a bad text. The statement is owned by the
     // caller (sqlite3_finalize).
     sqlite3_stmt* prepare(const QString& sql);
-    // Statements kept for reuse, keyed by their SQL text. `takeStatement` hands out a kept one
-    // (nobody else uses it until it is given back) or prepares it; `takeKept` only a kept one, or
-    // null. `giveBack` resets and unbinds it and keeps it, dropping the least recently used past
-    // the cache's size. A statement taken to be described (`describes`, a recordset's) is reused
-    // inside a transaction only, where the cache is emptied first if the schema changed meanwhile
-    // (by this connection or another), so a recordset never describes columns a table no longer
-    // has. The cache is emptied on close.
-    sqlite3_stmt* takeStatement(const QString& sql, bool describes = true);
-    sqlite3_stmt* takeKept(const QString& sql, bool describes = true);
-    void giveBack(const QString& sql, sqlite3_stmt* stmt);
-    void setStatementCacheSize(int size);
-    void clearStatementCache();
     void bindAll(sqlite3_stmt* stmt, const Params& params, int first = 1);
     // Runs a statement that may write; maps failures to Jet numbers, leaving nothing changed.
     int runWrite(const QString& sql, const Params& params, WriteKind kind, const QString& table);
@@ -145,22 +133,11 @@ private:
     static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);
     static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
                                                 bool useKey, int busyMs);
-    bool schemaChanged();
-    void dropOldest(int keep);  // the least recently used kept statements, down to `keep`
 
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
     bool catalogueChecked_ = false;
     bool hasCatalogue_ = false;
     int catalogueSchema_ = -1;  // the file's schema version when the catalogue was last refreshed
-    struct KeptStatement {
-        sqlite3_stmt* stmt = nullptr;
-        quint64 used = 0;  // when it was last given back
-    };
-    QHash<QString, KeptStatement> statements_;
-    int statementCacheSize_ = 64;
-    quint64 statementClock_ = 0;
-    sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept with the cache
-    int knownSchema_ = -1;
 };
 
 QByteArray hashPassword(const QString& password);

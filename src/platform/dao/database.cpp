@@ -132,7 +132,6 @@ public:
     bool ReadOnly() const override { return conn_->readOnlyRequested || conn_->fileReadOnly(); }
     bool Exclusive() const override { return conn_->exclusive; }
     int OpenRecordsetCount() const override { return int(conn_->recordsets.size()); }
-    void SetStatementCacheSize(int statements) override { conn_->setStatementCacheSize(statements); }
 
     void BeginTrans() override { conn_->beginTrans(); }
     void CommitTrans() override { conn_->commitTrans(); }

@@ -94,7 +94,6 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> conn, const QString& sq
     prepareStatement();
     conn_->recordsets.push_back(this);
     try {
-        describeColumns();
         execute();
     } catch (...) {
         Close();
@@ -111,27 +110,19 @@ void RecordsetImpl::prepareStatement() {
         !hasTopLevelKeyword(sql_, {QStringLiteral("DISTINCT"), QStringLiteral("GROUP"), QStringLiteral("UNION"),
                                    QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")})) {
         const QString withKey = sql_.left(after) + QStringLiteral(" _rowid_ AS zelmor_rowid,") + sql_.mid(after);
-        sqlite3_stmt* s = conn_->takeKept(withKey);
-        if (!s) {
-            const QByteArray u = withKey.toUtf8();
-            if (sqlite3_prepare_v2(conn_->db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(s);
-                s = nullptr;
-            }
-        }
-        if (s) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray u = withKey.toUtf8();
+        if (sqlite3_prepare_v2(conn_->db, u.constData(), int(u.size()), &s, nullptr) == SQLITE_OK && s) {
             if (const char* table = sqlite3_column_table_name(s, 0)) {
                 stmt_ = s;
-                stmtSql_ = withKey;
                 hidden_ = 1;
                 rowidTable_ = QString::fromUtf8(table);
                 return;
             }
-            sqlite3_finalize(s);
         }
+        sqlite3_finalize(s);
     }
-    stmt_ = conn_->takeStatement(sql_);
-    stmtSql_ = sql_;
+    stmt_ = conn_->prepare(sql_);
 }
 
 void RecordsetImpl::describeColumns() {
@@ -168,11 +159,22 @@ void RecordsetImpl::describeColumns() {
     names_.build(fields_);
 }
 
+// A statement prepared before the schema changed (here or by another user) has the columns of the
+// schema the connection held until SQLite prepares it again at its first step, so a run's columns
+// are described after that step. Later steps never prepare again: the statement holds the file's
+// read lock from its first step on.
+void RecordsetImpl::afterStep() {
+    if (!describe_) return;
+    describe_ = false;
+    describeColumns();
+}
+
 void RecordsetImpl::execute() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     conn_->bindAll(stmt_, params_);
     stmtActive_ = true;
+    describe_ = true;
     seen_ = 0;
     atEnd_ = false;
     clearRows();
@@ -224,6 +226,7 @@ void RecordsetImpl::finishStatement() {
 bool RecordsetImpl::stepStatement() {
     if (atEnd_) return false;
     const int rc = sqlite3_step(stmt_);
+    afterStep();
     if (rc == SQLITE_ROW) {
         ++seen_;
         return true;
@@ -238,6 +241,7 @@ bool RecordsetImpl::stepStatement() {
 bool RecordsetImpl::fetchRow(int row) {
     while (row >= rows() && !complete_) {
         const int rc = sqlite3_step(stmt_);
+        afterStep();
         if (rc == SQLITE_ROW) {
             appendStatementRow();
             continue;
@@ -599,7 +603,7 @@ void RecordsetImpl::Close() {
     if (!open_) return;
     open_ = false;
     cancelEdit();
-    conn_->giveBack(stmtSql_, stmt_);
+    sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     auto& list = conn_->recordsets;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -82,6 +82,7 @@ private:
     int indexOrThrow(const QString& name) const;
     void prepareStatement();
     void describeColumns();
+    void afterStep();  // the columns described after a run's first step
     void execute();
     bool stepStatement();     // ForwardOnly: next row into the statement; false at the end
     bool fetchRow(int row);   // cached: make `row` available; false when the rows end before it
@@ -106,9 +107,9 @@ private:
     bool open_ = true;
 
     sqlite3_stmt* stmt_ = nullptr;
-    QString stmtSql_;  // the text stmt_ was prepared from, its key in the connection's cache
     bool stmtActive_ = false;   // rows may remain in stmt_
     int hidden_ = 0;            // 1 when statement column 0 is the injected rowid
+    bool describe_ = false;     // the columns are described at the run's next (first) step
     QString rowidTable_;
     QList<FieldInfo> fields_;
     std::vector<char> typed_;   // per field: decode by the catalogue's type

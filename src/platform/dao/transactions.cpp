@@ -114,7 +114,6 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         throw;
     }
     QFile::setPermissions(tmp, QFile::permissions(file));
-    clearStatementCache();
     sqlite3_close_v2(db);
     db = nullptr;
     std::optional<DaoError> failed;

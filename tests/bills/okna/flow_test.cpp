@@ -338,7 +338,7 @@ TEST_F(BillFlowTest, TheDocumentFormsSpellTheirLabels) {
     } przypadki[] = {
         {rachunek.get(), "lbl52", "DO WYPŁATY"},
         {rachunek.get(), "lbl40", "Składka na Fundusz Pracy"},
-        {umowa.get(), "labBiorca", "&Pracownik (zleceniobiorca, wykonawca)"},
+        {umowa.get(), "labBiorca", "Pracownik (zleceniobiorca, wykonawca)"},
     };
     for (const auto& p : przypadki) EXPECT_EQ(C<QLabel>(p.okno, p.etykieta)->text(), QString::fromUtf8(p.tekst));
 }

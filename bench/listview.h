@@ -1,0 +1,57 @@
+// What the list benchmarks share: a connection of the case's own to the shared company, the first
+// screen of a list read as a grid shows it, and a query's first page read bare beside it.
+#pragma once
+
+#include "bench/generator.h"
+#include "lists/listmodel.h"
+#include "platform/dao/dao.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+// A new connection to the shared company at `scale` (1 or 10): a case that opens its own starts
+// with the database's cache empty, whatever case ran before it, and is measured after kWarmUp
+// seconds of warming up, as a window is used after its first opening.
+inline constexpr double kWarmUp = 0.2;
+inline std::shared_ptr<dao::Database> OpenCompany(int scale) {
+    return dao::DBEngine::CreateWorkspace(QStringLiteral("bench-list-%1").arg(scale))
+        ->OpenDatabase(CompanyPath(scale), dao::OpenOptions{});
+}
+
+// The first value of a query (Null without rows).
+inline dao::Value FirstValue(dao::Database& db, const QString& sql, const dao::Params& params = {}) {
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
+    const dao::Value v = rs->IsEOF() ? dao::Value() : rs->Get(0);
+    rs->Close();
+    return v;
+}
+
+// The rows a grid shows on opening, every column formatted for display.
+inline void ShowFirstScreen(const lists::ListModel& model) {
+    constexpr int kRowsOnScreen = 40;
+    for (int row = 0; row < std::min(kRowsOnScreen, model.rowCount()); ++row)
+        for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+}
+
+// The list's whole query in its order (the record source `model` was given, the same SQL the list
+// runs) read bare for its first `rows` rows, every value read.
+inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, const dao::Params& params,
+                              int rows = 200) {
+    const QString sql = model.RecordSource() + QStringLiteral(" LIMIT %1").arg(rows);
+    std::vector<QList<QVariant>> read;
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        QList<QVariant> row;
+        for (int i = 0; i < rs->FieldCount(); ++i) row << rs->Get(i);
+        read.push_back(std::move(row));
+    }
+    rs->Close();
+    benchmark::DoNotOptimize(read.data());
+}
+
+}  // namespace bench
