@@ -4,6 +4,7 @@
 #include "databases/widgetMain.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/mdiMenu.h"
+#include "platform/controls/textinput.h"
 #include "platform/ui/qtresponder.h"
 #include "platform/ui/ui.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelmor"));
+    controls::InstallTextInputFilter(&app);
     ui::UsePolish();  // Polish formats and Qt dialogs whatever the machine's locale
     ui::SetAppTitle(QStringLiteral("Zelmor"));
     ui::install(std::make_shared<ui::QtResponder>());

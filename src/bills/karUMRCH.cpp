@@ -196,15 +196,10 @@ void karUMRCH::load() {
         ui->cmbPracownik->setBlockClick(false);
     });
     KarRefresh(false);
-    // Bills of registers deleted meanwhile go, on a database that may be written.
+    // Bills of registers deleted meanwhile go, silently, on a database that may be written.
     core::Step([&] {
         const auto db = session::state().BazaDanych;
-        if (!db) return;
-        if (const int n = UsunRachunkiBezRejestru(*db); n > 0) {
-            ui::MsgBox(QStringLiteral("Usunięto rachunki rejestrów, które już nie istnieją: %1.").arg(n), ui::Buttons::Ok,
-                       ui::Icon::Information, QString(), 1, this);
-            KarRefresh(false);
-        }
+        if (db && UsunRachunkiBezRejestru(*db) > 0) KarRefresh(false);
     });
     GridRefresh();
 }

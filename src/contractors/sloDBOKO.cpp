@@ -16,7 +16,7 @@ lists::SlownikOpis sloDBOKO::Opis() {
     o.tabela = QStringLiteral("dboko");
     o.tag = QStringLiteral("DBOKO");
     o.klucz = {lists::SlownikPole(QStringLiteral("miesiac"), QStringLiteral("txtMiesiac")).Etykieta(QStringLiteral("Miesiąc")).Zakres(1, 12),
-               lists::SlownikPole(QStringLiteral("rok"), QStringLiteral("txtRok")).Etykieta(QStringLiteral("Rok")).Zakres(1900, 2100)};
+               lists::SlownikPole(QStringLiteral("rok"), QStringLiteral("txtRok")).Etykieta(QStringLiteral("Rok")).Zakres(1900, 9999)};
     o.kluczAutomatyczny = false;
     o.listaSql = QStringLiteral("SELECT miesiac || '.' || rok, miesiac || '.' || rok || char(9) || nazwa FROM dboko "
                                 "ORDER BY rok DESC, miesiac DESC");

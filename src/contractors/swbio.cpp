@@ -156,35 +156,44 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
             }
         }
 
-        dao::TransactionGuard transakcja(*db);
-        auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
-                                        QStringLiteral(" = ?"),
-                                    dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
-        if (nowy) {
-            rs->AddNew();
-        } else {
-            if (rs->IsEOF())
-                throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-            rs->Edit();
+        // The write shows nothing: the record check's refusal is told after the rollback.
+        QString odmowa;
+        {
+            dao::TransactionGuard transakcja(*db);
+            auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
+                                            QStringLiteral(" = ?"),
+                                        dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
+            if (nowy) {
+                rs->AddNew();
+            } else {
+                if (rs->IsEOF())
+                    throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+                rs->Edit();
+            }
+            col::Write(*rs, wiersz);
+            rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
+            rs->Set(col::Datazap, ui::Now());
+            odmowa = core::RstCheckText(*db, *rs, kTagSWBIO);
+            if (!odmowa.isEmpty()) {
+                rs->CancelUpdate();
+                rs->Close();
+            } else {
+                rs->Update();
+                wynik.indbio = nowy ? qint32(db->LastInsertId()) : indbio;
+                rs->Close();
+                transakcja.Commit();
+            }
         }
-        col::Write(*rs, wiersz);
-        rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
-        rs->Set(col::Datazap, ui::Now());
-        if (!core::RstCheck(*db, *rs, kTagSWBIO)) {
-            rs->CancelUpdate();
-            rs->Close();
+        if (!odmowa.isEmpty()) {
+            ui::MsgBox(odmowa, ui::Buttons::Ok, ui::Icon::Information);
             wynik.stan = ZapisWynik::Stan::Odmowa;
             return wynik;
         }
-        rs->Update();
-        const qint32 klucz = nowy ? qint32(db->LastInsertId()) : indbio;
-        rs->Close();
-        transakcja.Commit();
         wynik.stan = ZapisWynik::Stan::Zapisany;
-        wynik.indbio = klucz;
     } catch (const std::exception& e) {
         core::ErrorShow(tag, e);
         wynik.stan = ZapisWynik::Stan::Blad;
+        wynik.indbio = 0;
     }
     return wynik;
 }

@@ -74,7 +74,7 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
     }
 }
 
-QString BaseParRead(dao::Database& database, const QString& key, const QString& def) {
+QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         // Cut as the writer cuts, so a long key reads back what BaseParSave stored.
@@ -83,7 +83,7 @@ QString BaseParRead(dao::Database& database, const QString& key, const QString& 
                                     dao::RecordsetType::Dynaset, {k});
         if (rs->IsEOF()) {
             // A database opened read-only cannot take the default: answer it without storing.
-            if (!database.ReadOnly()) {
+            if (storeMissing && !database.ReadOnly()) {
                 rs->AddNew();
                 rs->Set(QStringLiteral("Indpar"), k);
                 rs->Set(QStringLiteral("wartosc"), def.left(kValueSize));

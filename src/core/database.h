@@ -10,6 +10,8 @@ namespace core {
 bool BaseConnect(const QString& path, const QString& password, bool readOnly = false, bool exclusive = false);
 void BaseDisconnect();
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value);
-QString BaseParRead(dao::Database& database, const QString& key, const QString& def);
+// A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
+// data reads without writing).
+QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
 
 }  // namespace core

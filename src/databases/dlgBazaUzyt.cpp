@@ -178,6 +178,12 @@ bool dlgBazaUzyt::DodajUzytBazy() {
         if (!nowy_ && (!u.Aktywny || !u.Admin) && !InnyAdministrator(*db_, u.Indoso)) OdczytUzytBazy();
         else txtImie->setFocus();
         return false;
+    case Zapis::Usuniety:
+        // Gone: the list and the panel show what is left.
+        core::Step([this] { lstUzytBazy->Refresh(); });
+        core::ComboRefreshBySlownik(QStringLiteral("DBOSO"));
+        OdczytUzytBazy();
+        return false;
     case Zapis::Blad:
         return false;
     }
@@ -330,7 +336,10 @@ void DlgBazaUzytPokaz() {
         dlgBazaUzyt okno(qobject_cast<QWidget*>(core::MdiWindow()));
         okno.exec();
     }
-    BaseSetUser(session::state().BazaDanych, session::state().UzytkownikId);
+    // The logged user again, with what the dialog changed; his id is copied before the log-out
+    // that BaseSetUser starts with empties it.
+    const QString id = session::state().UzytkownikId;
+    BaseSetUser(session::state().BazaDanych, id);
 }
 
 }  // namespace databases

@@ -70,7 +70,7 @@ bool readUser(dao::Database& db, const QString& id, session::Uzytkownik& s) {
 
 }  // namespace
 
-void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& id) {
+void BaseSetUser(const std::shared_ptr<dao::Database>& database, QString id) {
     // Nobody's rights until the user is read.
     session::Wyloguj();
     try {

@@ -30,8 +30,9 @@ using session::UprWydruk;
 // name in the status bar and switches the administrator, editing, printing, dictionary and register
 // commands; with a database open, refills the register selector for the user. A user who is not in
 // dboso, or who cannot be read, is not given anybody's rights: nobody is logged in (the lowest
-// level, no administrator commands, an empty user panel) until a user logs in.
-void BaseSetUser(const std::shared_ptr<dao::Database>& database, const QString& id);
+// level, no administrator commands, an empty user panel) until a user logs in. `id` is taken by
+// value: the first step logs the current user out, which empties the session's own id.
+void BaseSetUser(const std::shared_ptr<dao::Database>& database, QString id);
 
 // The read-only mark of the BazyLista entry at the database selector's position; nullopt when
 // there is none. The session asks it (src/app wires it).

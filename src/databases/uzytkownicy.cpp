@@ -90,7 +90,8 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
             rs->Set(QStringLiteral("Indoso"), core::TextToRst(u.Indoso));
         } else if (rs->IsEOF()) {
             rs->Close();
-            return Zapis::Blad;
+            ui::MsgBox(kUzytkownikUsuniety.arg(u.Indoso), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, owner);
+            return Zapis::Usuniety;
         } else {
             rs->Edit();
         }
@@ -176,7 +177,8 @@ void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
 }
 
 bool WlasneCzytaj(dao::Database& db, const QString& id) {
-    return core::BaseParRead(db, session::KluczWlasne(id), QString()) == QLatin1String("1");
+    // Shown as the rights check reads it, so a box left empty never hides a switch that is on.
+    return session::WlasneWlaczone(core::BaseParRead(db, session::KluczWlasne(id), QString()));
 }
 
 void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {

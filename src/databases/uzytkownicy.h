@@ -22,8 +22,11 @@ inline const QString kAdminZmiana = QStringLiteral(
 inline const QString kAdminUsun = QStringLiteral(
     "Baza danych musi posiadać przynajmniej jednego użytkownika z uprawnieniami administratora. Użytkownik nie "
     "może zostać usunięty.");
-inline const QString kUsunPytanie =
-    QStringLiteral("Usunąć użytkownika %1 wraz z jego uprawnieniami do programów?");
+inline const QString kUsunPytanie = QStringLiteral(
+    "Usunąć użytkownika %1? Usunięte zostaną jego dane oraz uprawnienia w tym programie; uprawnienia do innych "
+    "programów pozostaną w bazie.");
+inline const QString kUzytkownikUsuniety = QStringLiteral(
+    "Użytkownik %1 został w międzyczasie usunięty przez innego administratora. Zmiany nie zostały zapisane.");
 
 // The rights levels, value and text, in the order the dialog offers them.
 struct Poziom {
@@ -51,10 +54,11 @@ std::optional<Uzytkownik> UzytkownikCzytaj(dao::Database& db, const QString& id)
 // Another active administrator than `id` exists. Throws on failure.
 bool InnyAdministrator(dao::Database& db, const QString& id);
 
-enum class Zapis { Zapisany, Odmowa, Blad };
+enum class Zapis { Zapisany, Odmowa, Usuniety, Blad };
 // Adds (`nowy`) or changes a user. An existing user who would leave no active administrator is
-// refused with kAdminZmiana; the record check refuses empty required columns with its message;
-// any other failure is reported ("Użytkownicy:DodajUzytBazy").
+// refused with kAdminZmiana; one deleted meanwhile with kUzytkownikUsuniety (Usuniety); the record
+// check refuses empty required columns with its message; any other failure is reported
+// ("Użytkownicy:DodajUzytBazy").
 Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner = nullptr);
 // Asks first, then deletes the user with his rights row and his keys of this program in one
 // transaction; the rights rows of the family's other programs stay. The last active administrator is refused with kAdminUsun. True when deleted.

@@ -4,7 +4,7 @@
 
 #include "core/forms.h"
 #include "definitions/parumowy.h"
-#include "session/rights.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
         txtKwota8A->setText(KwotaTekst(p.ParUmoKwota8A));
         chkZaoPodst->setChecked(p.ParUmoZaoPodst);
     }
-    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowac());
+    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowacKazdyRejestr());
 }
 
 void dlgParUmowy::BaseChange() { close(); }

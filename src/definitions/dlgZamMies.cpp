@@ -7,6 +7,7 @@
 #include "definitions/rejestry.h"
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorlist.h"
+#include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/session.h"
 
@@ -91,12 +92,17 @@ void dlgZamMies::wykonaj(bool zamknij) {
     const int rok = zamknij ? zamknijRok_ : otworzRok_;
     if (!db || rok == 0) return;
     // Closing or reopening a month changes the documents of every register.
-    if (!session::SprawdzKazdyRejestr()) return;
+    if (!session::SprawdzKazdyRejestr(miesiac, rok)) return;
+    bool zmieniony = false;
     try {
         core::WaitCursor busy;
-        MiesiacZamknij(*db, miesiac, rok, zamknij);
+        zmieniony = MiesiacZamknij(*db, miesiac, rok, zamknij);
     } catch (const std::exception& e) {
         core::ErrorShow(kTytul + (zamknij ? QStringLiteral(":Zamknij") : QStringLiteral(":Otworz")), e);
+        return;
+    }
+    if (!zmieniony) {
+        ui::MsgBox(session::kObceDokumenty, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
         return;
     }
     OkresyOdswiez();

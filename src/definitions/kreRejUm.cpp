@@ -321,11 +321,16 @@ bool kreRejUm::UsunSpRejestr(const QVariant& id) {
     if (!session::SprawdzRejestr(id.toInt())) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
+    bool usuniety = false;
     try {
         core::WaitCursor busy;
-        RejestrUsun(*db, id.toInt());
+        usuniety = RejestrUsun(*db, id.toInt());
     } catch (const std::exception& e) {
         core::ErrorShow(kTytulOkna + QStringLiteral(":UsunSpRejestr"), e);
+        return false;
+    }
+    if (!usuniety) {
+        ui::MsgBox(session::kObceDokumenty, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
         return false;
     }
     koniec(QStringLiteral("Rejestr o nazwie: ") + cmbRejestrUsun->Text() + QStringLiteral(" został poprawnie usunięty. "));

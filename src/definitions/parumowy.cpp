@@ -5,7 +5,7 @@
 #include "core/shell.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
-#include "session/rights.h"
+#include "session/rejestry.h"
 
 #include <stdexcept>
 
@@ -31,7 +31,9 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
 }
 
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
-    if (!session::SprawdzUprawnienia()) return false;
+    // The parameters steer every later bill of every register: as closing a month, they need edit
+    // rights on every register.
+    if (!session::SprawdzKazdyRejestr()) return false;
     bool zaDuza = false;
     try {
         zaDuza = !dao::KwotaDopuszczalna(dao::Currency::fromText(kwota.trimmed()));

@@ -2,6 +2,7 @@
 
 #include "core/fieldops.h"
 #include "definitions/numeracja.h"
+#include "session/rejestry.h"
 
 namespace definitions {
 
@@ -109,12 +110,18 @@ std::optional<qint32> RejestrDodaj(dao::Database& db, const RejestrDane& d) {
     }
 }
 
-void RejestrUsun(dao::Database& db, qint32 id) {
+bool RejestrUsun(dao::Database& db, qint32 id) {
     try {
         db.BeginTrans();
+        // Another user may have saved into the register since the user was asked.
+        if (!session::MozeZmienicDokumenty(db, id)) {
+            db.Rollback();
+            return false;
+        }
         for (const char* tabela : {"umrch", "umumo", "swrum"})
             db.Execute(QStringLiteral("DELETE FROM %1 WHERE Indrum = ?").arg(QLatin1String(tabela)), {id});
         db.CommitTrans();
+        return true;
     } catch (...) {
         wycofaj(db);
         throw;
@@ -143,13 +150,18 @@ QList<OkresZamkniecia> OkresyZamkniecia(dao::Database& db, bool zamkniete) {
     return out;
 }
 
-void MiesiacZamknij(dao::Database& db, int miesiac, int rok, bool zamknij) {
+bool MiesiacZamknij(dao::Database& db, int miesiac, int rok, bool zamknij) {
     try {
         db.BeginTrans();
+        if (!session::MozeZmienicDokumenty(db, 0, miesiac, rok)) {
+            db.Rollback();
+            return false;
+        }
         for (const char* tabela : {"umumo", "umrch"})
             db.Execute(QStringLiteral("UPDATE %1 SET wskzam = ? WHERE Rok = ? AND Miesiac = ?").arg(QLatin1String(tabela)),
                        {zamknij, rok, miesiac});
         db.CommitTrans();
+        return true;
     } catch (...) {
         wycofaj(db);
         throw;

@@ -51,9 +51,10 @@ bool RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d);
 // Adds a register; its id, or nullopt after RstCheck's message. Throws on a database failure.
 std::optional<qint32> RejestrDodaj(dao::Database& db, const RejestrDane& d);
 
-// Deletes the register with its bills and contracts in one transaction; rolled back and thrown
-// on any failure.
-void RejestrUsun(dao::Database& db, qint32 id);
+// Deletes the register with its bills and contracts in one transaction; false, deleting nothing,
+// when the logged user may not change every one of them (session::MozeZmienicDokumenty, checked
+// inside the transaction). Rolled back and thrown on any failure.
+bool RejestrUsun(dao::Database& db, qint32 id);
 
 // A calculation period listed by the month closing: value "month.year" and its text
 // "month.year - name [contracts]".
@@ -68,8 +69,9 @@ struct OkresZamkniecia {
 // a row in dboko is not listed.
 QList<OkresZamkniecia> OkresyZamkniecia(dao::Database& db, bool zamkniete);
 
-// Marks the contracts and bills of the period closed (or open again) in one transaction; rolled
-// back and thrown on any failure.
-void MiesiacZamknij(dao::Database& db, int miesiac, int rok, bool zamknij);
+// Marks the contracts and bills of the period closed (or open again) in one transaction; false,
+// changing nothing, when the logged user may not change every one of them (checked inside the
+// transaction). Rolled back and thrown on any failure.
+bool MiesiacZamknij(dao::Database& db, int miesiac, int rok, bool zamknij);
 
 }  // namespace definitions

@@ -8,6 +8,10 @@ namespace lists {
 
 namespace {
 
+// A date as the date boxes and the texts write it, whatever the locale's own short form
+// ("2.06.2024" in Polish).
+const QString kData = QStringLiteral("dd.MM.yyyy");
+
 bool isAmount(const dao::Value& v) { return v.metaType() == QMetaType::fromType<dao::Currency>(); }
 
 bool toNumber(const dao::Value& v, double& out) {
@@ -72,10 +76,10 @@ QString StandardText(const dao::Value& value) {
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate: return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDate: return value.toDate().toString(kData);
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        QString s = locale.toString(dt.date(), QLocale::ShortFormat);
+        QString s = dt.date().toString(kData);
         if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + locale.toString(dt.time(), QStringLiteral("HH:mm:ss"));
         return s;
     }
@@ -103,7 +107,7 @@ QString FormatValue(const dao::Value& value, const QString& format) {
         return d != 0 ? QStringLiteral("Tak") : QStringLiteral("Nie");
     QDateTime dt;
     if (format == QLatin1String("Short Date") && toDateTime(value, dt))
-        return QLocale().toString(dt.date(), QLocale::ShortFormat);
+        return dt.date().toString(kData);
     return StandardText(value);
 }
 

@@ -8,8 +8,8 @@
 
 namespace lists {
 
-// The standard conversion: Null gives the empty text; dates in the short date form of the user's
-// locale (with the time when there is one); numbers with the locale's decimal sign and no grouping;
+// The standard conversion: Null gives the empty text; dates as dd.MM.yyyy, as the date boxes show
+// them (with the time when there is one); numbers with the locale's decimal sign and no grouping;
 // Yes/No as "True" or "False"; text as it is.
 QString StandardText(const dao::Value& value);
 

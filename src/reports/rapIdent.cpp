@@ -31,7 +31,9 @@ rapIdent::~rapIdent() = default;
 
 void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
     QString wartosc;
-    if (const auto db = session::state().BazaDanych) wartosc = core::BaseParRead(*db, symbol, QString());
+    // A missing identifier is stored empty, but not by a user who may not change data.
+    if (const auto db = session::state().BazaDanych)
+        wartosc = core::BaseParRead(*db, symbol, QString(), session::MozeEdytowac());
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }

@@ -30,6 +30,7 @@
 #include "reports/rapIdent.h"
 #include "reports/rapParMargin.h"
 #include "reports/rapParStyl.h"
+#include "session/rights.h"
 #include "session/session.h"
 #include "ui_rapPrint.h"
 
@@ -338,6 +339,9 @@ void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }
 bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlogo, int liczbaKopii, bool sortuj,
                         int odStrony, int doStrony) {
     core::WaitCursor czekaj;
+    // A fault of the style step is told once per printout: the documents of one print command
+    // count as one.
+    if (!seria_) RepSetStyleReset();
     std::unique_ptr<dao::Recordset> rs;
     try {
         Postep(1);
@@ -365,7 +369,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             return false;
         }
         Postep(20);
-        const QString ident = core::BaseParRead(*db, Szablon(), QString());
+        const QString ident = core::BaseParRead(*db, Szablon(), QString(), session::MozeEdytowac());
         Postep(30);
         objReport.reset();
         const QString obiekt = RapObjectGet(szablon);
@@ -473,11 +477,14 @@ void rapPrint::cmdDrukuj_Click() {
         RapParamsGet(*siatka_);
         const int n = RapDocCount(*this, QStringLiteral("drukuj"));
         wydrukowane = true;
+        RepSetStyleReset();
+        seria_ = true;
         for (int i = 1; i <= n; ++i)
             if (RapDocPrepare(*this, i) && !RepPrint(QStringLiteral("Drukuj"), Szablon())) wydrukowane = false;
     } catch (...) {
         wydrukowane = false;
     }
+    seria_ = false;
     setEnabled(true);
     // A failed print leaves the dialog with the user's choices.
     const auto par8 = ParRap(8);

@@ -114,6 +114,7 @@ private:
     ZrodloListy zrodloListy_;
     QString drukarkaPrzyOtwarciu_;
     QString drukarkaWydruku_;  // the printer a print from the preview chose
+    bool seria_ = false;       // printing the documents of one print command one after another
     bool ladowanie_ = false;
     bool zwolniony_ = false;
     bool zamkniety_ = false;

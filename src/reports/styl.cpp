@@ -2,7 +2,7 @@
 
 #include "core/database.h"
 #include "core/forms.h"
-#include "session/rights.h"
+#include "session/rejestry.h"
 
 #include <QRegularExpression>
 
@@ -168,8 +168,9 @@ void RapStyleRead(dao::Database& db, RapStylRekord& styl) {
 }
 
 bool RapStyleSave(dao::Database& db, const RapStylRekord& styl) {
-    // The style is the company's: a user who may not change data does not change it.
-    if (!session::SprawdzUprawnienia()) return false;
+    // The style is the company's, on every printout of every register: as closing a month, it
+    // needs edit rights on every register.
+    if (!session::SprawdzKazdyRejestr()) return false;
     const core::WaitCursor czekaj;
     // The first failed write ends the save: a read-only database is reported once, not per key.
     if (!core::BaseParSave(db, QStringLiteral("RapStandard"), styl.RapStandard)) return false;

@@ -74,30 +74,78 @@ bool MozeEdytowacKazdyRejestr() {
            wyk->isEmpty();
 }
 
-bool SprawdzRejestr(qint64 indrum) {
-    if (!SprawdzUprawnienia(true)) return false;
-    if (MozeEdytowacRejestr(indrum)) return true;
-    ui::MsgBox(kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
+namespace {
+
+// Every document in reach belongs to the user, or he may change anyone's; else tells him.
+bool sprawdzDokumenty(qint64 indrum, int miesiac, int rok) {
+    const std::shared_ptr<dao::Database> db = state().BazaDanych;
+    if (db && MozeZmienicDokumenty(*db, indrum, miesiac, rok)) return true;
+    ui::MsgBox(kObceDokumenty, ui::Buttons::Ok, ui::Icon::Warning);
     return false;
 }
 
-bool SprawdzKazdyRejestr() {
+}  // namespace
+
+bool SprawdzRejestr(qint64 indrum) {
+    if (!SprawdzUprawnienia(true)) return false;
+    if (!MozeEdytowacRejestr(indrum)) {
+        ui::MsgBox(kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+    return sprawdzDokumenty(indrum, 0, 0);
+}
+
+bool SprawdzKazdyRejestr(int miesiac, int rok) {
     if (!SprawdzUprawnienia()) return false;
-    if (MozeEdytowacKazdyRejestr()) return true;
-    ui::MsgBox(kNieKazdyRejestr, ui::Buttons::Ok, ui::Icon::Warning);
-    return false;
+    if (!MozeEdytowacKazdyRejestr()) {
+        ui::MsgBox(kNieKazdyRejestr, ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+    return rok == 0 || sprawdzDokumenty(0, miesiac, rok);
+}
+
+bool WlasneWlaczone(const QString& wartosc) {
+    // "0" or nothing stored is off; "1", and any value the users dialog does not write, is on.
+    return !wartosc.isEmpty() && wartosc != QLatin1String("0");
 }
 
 bool TylkoWlasneDokumenty() {
-    // "0" or nothing stored is off; "1", and any value the users dialog does not write, is on.
     const std::optional<QString> v = parametr(KluczWlasne(state().UzytkownikId));
-    return !v || (!v->isEmpty() && *v != QLatin1String("0"));
+    return !v || WlasneWlaczone(*v);
 }
 
 bool MozeZmienicDokument(qint64 indrum, const QString& autor) {
     if (!MozeEdytowacRejestr(indrum)) return false;
     if (autor.isEmpty() || !TylkoWlasneDokumenty()) return true;
     return autor.compare(state().UzytkownikId, Qt::CaseInsensitive) == 0;
+}
+
+bool MozeZmienicDokumenty(dao::Database& db, qint64 indrum, int miesiac, int rok) {
+    if (!TylkoWlasneDokumenty()) return true;
+    try {
+        QString warunek = QStringLiteral("Indoso IS NOT NULL");
+        dao::Params p;
+        if (indrum != 0) {
+            warunek += QStringLiteral(" AND Indrum = ?");
+            p << indrum;
+        }
+        if (rok != 0) {
+            warunek += QStringLiteral(" AND Rok = ? AND Miesiac = ?");
+            p << rok << miesiac;
+        }
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT Indoso FROM umumo WHERE %1 UNION "
+                                                  "SELECT DISTINCT Indoso FROM umrch WHERE %1").arg(warunek),
+                                   dao::RecordsetType::ForwardOnly, p + p);
+        bool obce = false;
+        for (; !obce && !rs->IsEOF(); rs->MoveNext()) {
+            const QString autor = rs->Get(0).toString().trimmed();
+            obce = !autor.isEmpty() && autor.compare(state().UzytkownikId, Qt::CaseInsensitive) != 0;
+        }
+        rs->Close();
+        return !obce;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool SprawdzDokument(qint64 indrum, const QString& autor) {

@@ -7,6 +7,8 @@
 // the level: "Edycja" keeps what the level allows, "Podgląd" and "Brak" take editing away.
 #pragma once
 
+#include "platform/dao/dao.h"
+
 #include <QString>
 
 namespace session {
@@ -33,13 +35,15 @@ bool MozeEdytowacRejestr(qint64 indrum);
 // is view only or excluded for him (closing a month changes the documents of all of them).
 bool MozeEdytowacKazdyRejestr();
 // For a register about to be deleted: the user may change the register set-up (not a level with
-// "D") and the documents of the register. When refused, tells the user why and gives False.
+// "D") and every document of the register. When refused, tells the user why and gives False.
 bool SprawdzRejestr(qint64 indrum);
-// For a change of the documents of every register; when refused, tells the user why.
-bool SprawdzKazdyRejestr();
+// For a change of the documents of every register (closing a month): with a period (month and
+// year), also every document of that period. When refused, tells the user why.
+bool SprawdzKazdyRejestr(int miesiac = 0, int rok = 0);
 
-// The user may change only the documents he saved himself: true for "1" and for anything but
-// "0" or an empty value, also when it cannot be read.
+// The stored own-documents switch is on: "1", and any value but "0" or an empty one.
+bool WlasneWlaczone(const QString& wartosc);
+// The user may change only the documents he saved himself: the switch is on, or it cannot be read.
 bool TylkoWlasneDokumenty();
 // The user may change (save or delete) a stored document of register `indrum` last saved by
 // `autor`; a new document has no author yet (empty).
@@ -47,11 +51,20 @@ bool MozeZmienicDokument(qint64 indrum, const QString& autor);
 // The same for a write about to happen: when refused, tells the user why and gives False.
 bool SprawdzDokument(qint64 indrum, const QString& autor);
 
+// The user may change every stored contract and bill of register `indrum` (0: of every register)
+// in period `miesiac`.`rok` (0 and 0: of every period): the own-documents switch is off, or no such
+// document was saved by someone else (one without an author is nobody's). False when it cannot be
+// told. Reads `db`, so a write re-checks it inside its own transaction.
+bool MozeZmienicDokumenty(dao::Database& db, qint64 indrum, int miesiac = 0, int rok = 0);
+
 inline const QString kRejestrBezEdycji =
     QStringLiteral("Brak uprawnień do zmiany dokumentów w tym rejestrze.");
 inline const QString kNieKazdyRejestr =
     QStringLiteral("Brak uprawnień do zmiany dokumentów we wszystkich rejestrach.");
 inline const QString kTylkoWlasne =
     QStringLiteral("Możesz zmieniać tylko dokumenty zapisane przez siebie.");
+inline const QString kObceDokumenty = QStringLiteral(
+    "Operacja obejmuje dokumenty zapisane przez innych użytkowników. Możesz zmieniać tylko dokumenty zapisane "
+    "przez siebie.");
 
 }  // namespace session

@@ -32,7 +32,7 @@ TEST_F(BillTermsTest, ContractProposesWhatIsLeftOfIt) {
     ASSERT_TRUE(u.terms.contractFound);
     EXPECT_EQ(u.terms.WartBrutto, dao::Currency::fromInteger(3000));
     EXPECT_EQ(u.terms.Zaplacono, dao::Currency{});
-    EXPECT_EQ(u.przedmiot, QStringLiteral("Projekt elewacji [1.06.2024-30.06.2024]"));
+    EXPECT_EQ(u.przedmiot, QStringLiteral("Projekt elewacji [01.06.2024-30.06.2024]"));
     EXPECT_EQ(u.datado, QDate(2024, 6, 30));
     EXPECT_EQ(u.indfpl, qint32(formaPlatnosci(QStringLiteral("Przelew"))));
     EXPECT_EQ(u.dni, QStringLiteral("14"));

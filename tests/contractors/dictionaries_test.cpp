@@ -321,9 +321,9 @@ TEST_F(Dictionaries, BadInputIsRefusedNamingTheFieldAndKeepsWhatWasTyped) {
         {"month 13", "mnuSloOkresy", "sloDBOKO", QStringLiteral("dboko"),
          [](QWidget* w) { C<controls::QorNumber>(w, "txtMiesiac")->setValue(13); },
          QStringLiteral("Pole „Miesiąc” musi zawierać liczbę od 1 do 12."), "txtNazwa", QStringLiteral("Styczeń")},
-        {"year 2101", "mnuSloOkresy", "sloDBOKO", QStringLiteral("dboko"),
-         [](QWidget* w) { C<controls::QorNumber>(w, "txtRok")->setValue(2101); },
-         QStringLiteral("Pole „Rok” musi zawierać liczbę od 1900 do 2100."), "txtNazwa", QStringLiteral("Styczeń")},
+        {"year 1899", "mnuSloOkresy", "sloDBOKO", QStringLiteral("dboko"),
+         [](QWidget* w) { C<controls::QorNumber>(w, "txtRok")->setValue(1899); },
+         QStringLiteral("Pole „Rok” musi zawierać liczbę od 1900 do 9999."), "txtNazwa", QStringLiteral("Styczeń")},
         {"a period that exists", "mnuSloOkresy", "sloDBOKO", QStringLiteral("dboko"),
          [](QWidget* w) { C<controls::QorNumber>(w, "txtRok")->setValue(2024); },
          QStringLiteral("Wpis o podanej wartości pola „Miesiąc”, „Rok” już istnieje."), "txtNazwa", QStringLiteral("Styczeń")},
@@ -376,7 +376,10 @@ TEST_F(Dictionaries, ThePeriodsWindowNamesTheMonthAndStaysEditableForLevelD) {
     EXPECT_EQ(C<QLineEdit>(w, "txtNazwa")->text(), QStringLiteral("Marzec"));
     EXPECT_EQ(sloDBOKO::MiesiacNazwa(12), QStringLiteral("Grudzień"));
     EXPECT_EQ(sloDBOKO::MiesiacNazwa(13), QString());
-    user_->queueMessage(ui::Answer::No);
+    // Years run up to 9999.
+    C<controls::QorNumber>(w, "txtRok")->setValue(9999);
+    B(w, "cmdZapisz")->click();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM dboko WHERE miesiac = 3 AND rok = 9999")), 1);
     w->close();
     Events();
 

@@ -230,6 +230,9 @@ TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecor
         {"user who may not edit", QStringLiteral("Nowak"), grupa, nip, std::nullopt, true, ZapisWynik::Stan::Odmowa,
          QStringLiteral("Brak uprawnień do zmiany danych.")},
     };
+    // Every question and message comes before or after the write, never inside its transaction.
+    QList<int> transakcje;
+    user_->setOnMessage([&](const ui::Message&) { transakcje << db().TransactionLevel(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Uprawnienia(QStringLiteral("E+W"), c.tylkoOdczyt);
@@ -251,6 +254,7 @@ TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecor
             EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {w.indbio}), 1);
         }
     }
+    EXPECT_EQ(transakcje, QList<int>(6, 0));
     EXPECT_EQ(user_->pendingAnswers(), 0);
     EXPECT_TRUE(errors_.isEmpty());
 }

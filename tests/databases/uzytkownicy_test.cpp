@@ -121,6 +121,8 @@ TEST_F(UzytkownicyTest, TheLastAdministratorStaysAndADeletedUserTakesHisRightsAl
     responder_->queueMessage(ui::Answer::Yes);
     d.cmdUsun->click();
     EXPECT_EQ(messageTexts().last(), kUsunPytanie.arg(QStringLiteral("JK")));
+    EXPECT_TRUE(messageTexts().last().contains(QStringLiteral("uprawnienia do innych programów pozostaną")))
+        << "the question says what stays";
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QV'")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("SELECT Poziom FROM dbupr WHERE Indoso = 'JK' AND Indprg = 'QF'")), QStringLiteral("P"));
@@ -230,6 +232,50 @@ TEST_F(UzytkownicyTest, OnlyAnAdministratorChangesUsersAndTheirRights) {
                   "(SELECT group_concat(Indprg || Indoso || Poziom) FROM dbupr) || '/' || "
                   "(SELECT ifnull(group_concat(Indpar || wartosc), '') FROM dbpar WHERE instr(Indpar, 'JK') > 0)")),
               przed);
+}
+
+// OK gives the main window back to the same user, with his name and his commands.
+TEST_F(UzytkownicyTest, OkKeepsTheLoggedUser) {
+    user(path_, QStringLiteral("JK"), QString(), true);
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("JK"));
+    ASSERT_EQ(session::state().UzytkownikId, QStringLiteral("JK"));
+    ModalScript script;
+    script.then(QStringLiteral("dlgBazaUzyt"), [&](QDialog* d) { Click(d, "cmdZamknij"); });
+    mainwindow::Run(QStringLiteral("mnuBazaUzyt"));
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(session::state().UzytkownikId, QStringLiteral("JK"));
+    EXPECT_EQ(frame_->panels[1], QStringLiteral("ImieJK NazwiskoJK "));
+    EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuBazaUzyt")));
+    EXPECT_TRUE(session::MozeEdytowac());
+}
+
+// The box shows the switch as the rights check reads it, and showing it stores nothing.
+TEST_F(UzytkownicyTest, TheOwnDocumentsBoxShowsEveryValueTheRightsCheckCountsAsOn) {
+    user(path_, QStringLiteral("JK"), QStringLiteral("E+W"));
+    for (const auto& [wartosc, zaznaczone] :
+         {std::pair{"1", true}, {"True", true}, {"-1", true}, {"0", false}, {"", false}}) {
+        exec(path_, QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES ('USEREDJK', ?)"),
+             {QString::fromLatin1(wartosc)});
+        dlgBazaUzyt d;
+        d.lstUzytProg->setValue(QStringLiteral("JK"));
+        EXPECT_EQ(d.cbWlasne->isChecked(), zaznaczone) << wartosc;
+        EXPECT_EQ(count(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK'")), QString::fromLatin1(wartosc));
+    }
+}
+
+TEST_F(UzytkownicyTest, SavingAUserAnotherAdministratorDeletedSaysSo) {
+    user(path_, QStringLiteral("JK"), QStringLiteral("E+W"));
+    dlgBazaUzyt d;
+    d.show();
+    d.lstUzytBazy->setValue(QStringLiteral("JK"));
+    d.txtTelefon->setText(QStringLiteral("600 100 200"));
+    exec(path_, QStringLiteral("DELETE FROM dboso WHERE Indoso = 'JK'"));  // another administrator's copy
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(d.DodajUzytBazy());
+    EXPECT_EQ(messageTexts(), QStringList{kUzytkownikUsuniety.arg(QStringLiteral("JK"))});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso = 'JK'")), QStringLiteral("0"));
+    EXPECT_FALSE(d.cmdDodaj->isEnabled()) << "nothing left to save";
+    EXPECT_TRUE(reported_.isEmpty());
 }
 
 TEST_F(UzytkownicyTest, ClosingWithUnsavedChangesAsksAndTheMenuOpensTheDialog) {

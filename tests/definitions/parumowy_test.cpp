@@ -1,12 +1,14 @@
 // The contract parameters: checked, saved together, read back per company database.
 #include "definitions/parumowy.h"
 
+#include "core/database.h"
 #include "definitions/rejestr.h"
 
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/scripted.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 #include "support/login.h"
 #include "support/support.h"
@@ -38,7 +40,10 @@ protected:
     std::shared_ptr<dao::Database> firma(const QString& name) {
         const QString path = dir_.file(name);
         if (!QFile::exists(path)) fundor::CreateCompanyDatabase(path);
-        return ws_->OpenDatabase(path, dao::OpenOptions{});
+        // The rights are read from the open company database: the one opened last.
+        auto db = ws_->OpenDatabase(path, dao::OpenOptions{});
+        session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db, .BazaPolaczona = true});
+        return db;
     }
     static QString par(dao::Database& db, const QString& key) {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"),
@@ -102,15 +107,25 @@ TEST_F(ParUmowyTest, AUserWhoMayNotEditIsRefusedAndNothingStored) {
     auto db = firma(QStringLiteral("a.db"));
     ASSERT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("100"), false));
     const session::ParametryUmow przed = session::state();
+    const QString brak = QStringLiteral("Brak uprawnień do zmiany danych.");
+    // The parameters steer the bills of every register: one view-only or excluded register is enough.
     const struct {
         const char* poziom;
         bool tylkoOdczyt;
-    } cases[] = {{"P", false}, {"P+W", false}, {"", false}, {"p+w", false}, {"E+W", true}};
+        const char* upr;
+        const char* wyk;
+        const QString& komunikat;
+    } cases[] = {{"P", false, "", "", brak},   {"P+W", false, "", "", brak},
+                 {"", false, "", "", brak},    {"p+w", false, "", "", brak},
+                 {"E+W", true, "", "", brak},  {"E+W", false, "1e,3p,", "", session::kNieKazdyRejestr},
+                 {"EDW", false, "", "3,", session::kNieKazdyRejestr}};
     for (const auto& c : cases) {
         testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(c.poziom), c.tylkoOdczyt);
+        core::BaseParSave(*db, session::KluczUpr(QStringLiteral("T1")), QString::fromLatin1(c.upr));
+        core::BaseParSave(*db, session::KluczWyk(QStringLiteral("T1")), QString::fromLatin1(c.wyk));
         responder_->queueMessage(ui::Answer::Ok);
         EXPECT_FALSE(ParametryUmowZapisz(*db, QStringLiteral("999"), true)) << c.poziom;
-        EXPECT_EQ(responder_->messages().last().text, QStringLiteral("Brak uprawnień do zmiany danych.")) << c.poziom;
+        EXPECT_EQ(responder_->messages().last().text, c.komunikat) << c.poziom << " " << c.upr << c.wyk;
         EXPECT_EQ(ParametryUmowCzytaj(*db), przed) << c.poziom;
         EXPECT_EQ(static_cast<const session::ParametryUmow&>(session::state()), przed) << c.poziom;
     }

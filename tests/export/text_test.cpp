@@ -69,6 +69,40 @@ TEST(ExportSeparated, EveryValueReadsBackUnderItsFormatsRule) {
     }
 }
 
+// A text cell that a spreadsheet would run as a formula goes after an apostrophe; numbers, dates
+// and other texts stay as they are.
+TEST(ExportSeparated, ATextCellThatLooksLikeAFormulaIsWrittenAsText) {
+    ExportSource zrodlo;
+    zrodlo.data.columns = {{QStringLiteral("kolUwagi"), QStringLiteral("Uwagi"), ColumnKind::Text, {}, 2880},
+                           {QStringLiteral("kolKwota"), QStringLiteral("Kwota"), ColumnKind::Number, QStringLiteral("0.00"), 1440}};
+    const struct {
+        const char* tekst;
+        const char* zapisany;
+    } komorki[] = {{"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"}, {"+48 600 100 200", "'+48 600 100 200"},
+                   {"-", "'-"}, {"@SUM(A1)", "'@SUM(A1)"}, {"\t=1", "'\t=1"}, {"\r=1", "'\r=1"},
+                   {"Nowak", "Nowak"}, {"a=b", "a=b"}, {"", ""}, {"'=1", "'=1"}};
+    for (const auto& k : komorki)
+        zrodlo.data.records.append({Cell{QString::fromUtf8(k.tekst), QString::fromUtf8(k.tekst)},
+                                    Cell{QVariant::fromValue(dao::Currency::fromInteger(-5)), QStringLiteral("-5,00")}});
+    for (const qint16 code : {kCsv, kTsv, kCharSeparated, kTabText}) {
+        SCOPED_TRACE(code);
+        QTemporaryDir dir;
+        RapEksportOpcje o;
+        o.FormatType = code;
+        o.DiskFileName = dir.filePath(QStringLiteral("r.csv"));
+        ASSERT_TRUE(Export(o, zrodlo).ok);
+        const bool tabs = code == kTsv || code == kTabText;
+        const QList<QStringList> rows =
+            ReadSeparated(QString::fromUtf8(exporttest::ReadAll(o.DiskFileName).mid(3)),
+                          tabs ? QStringLiteral("\t") : QStringLiteral(","), QStringLiteral("\""));
+        ASSERT_EQ(rows.size(), std::size(komorki) + 1);
+        for (size_t i = 0; i < std::size(komorki); ++i) {
+            EXPECT_EQ(rows[i + 1][0], QString::fromUtf8(komorki[i].zapisany)) << komorki[i].tekst;
+            EXPECT_TRUE(rows[i + 1][1].startsWith(QLatin1Char('-'))) << "a number stays a number";
+        }
+    }
+}
+
 TEST(ExportSeparated, PythonsCsvModuleReadsEveryValueBackWhole) {
     // Read as a program no one here wrote reads it: Python's csv module, the encoding taken from
     // the byte-order mark ("utf-8-sig").

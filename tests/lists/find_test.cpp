@@ -72,8 +72,10 @@ TEST_F(Find, AFieldIsComparedAsTheGridShowsIt) {
         int wiersz;
     };
     QList<Case> cases = {
-        {l.toString(QDate(2024, 6, 1), QLocale::ShortFormat), 2, 0},
-        {l.toString(QDate(2024, 6, 11), QLocale::ShortFormat), -1, 1},
+        // A date as the date boxes write it, and in the short form without the leading zero.
+        {QStringLiteral("01.06.2024"), 2, 0},
+        {QStringLiteral("1.06.2024"), 2, 0},
+        {QStringLiteral("11.06.2024"), -1, 1},
         {QStringLiteral("2024-06"), 2, -1},  // the stored form is not what the grid shows
         {QStringLiteral("1") + grupa + QStringLiteral("200") + l.decimalPoint() + QStringLiteral("00"), 3, 0},
         {QStringLiteral("300") + l.decimalPoint() + QStringLiteral("00"), -1, 1},

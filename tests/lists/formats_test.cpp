@@ -13,7 +13,8 @@
 namespace {
 
 // The program's start-up set-up makes every date in the lists Polish, whatever the machine's
-// locale (the C locale wrote "14 Mar 1985").
+// locale (the C locale wrote "14 Mar 1985"), and in the one form of the date boxes: two-digit day
+// (the Polish short form writes "2.06.2024").
 TEST(ListFormats, DatesArePolishWhateverTheMachinesLocale) {
     const QLocale machine;
     QLocale::setDefault(QLocale::c());
@@ -24,6 +25,10 @@ TEST(ListFormats, DatesArePolishWhateverTheMachinesLocale) {
               QStringLiteral("14.03.1985"));
     EXPECT_EQ(lists::StandardText(QDate(1985, 3, 14)), QStringLiteral("14.03.1985"));
     EXPECT_EQ(lists::StandardText(QDateTime(QDate(1985, 3, 14), QTime(8, 5))), QStringLiteral("14.03.1985 08:05:00"));
+    for (const dao::Value& v : {dao::Value(QDate(2024, 6, 2)), dao::Value(QStringLiteral("2024-06-02"))})
+        EXPECT_EQ(lists::FormatValue(v, QStringLiteral("Short Date")), QStringLiteral("02.06.2024"));
+    EXPECT_EQ(lists::StandardText(QDate(2024, 6, 2)), QStringLiteral("02.06.2024"));
+    EXPECT_EQ(lists::StandardText(QDateTime(QDate(2024, 6, 2), QTime(8, 5))), QStringLiteral("02.06.2024 08:05:00"));
     qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
     QLocale::setDefault(machine);
 }

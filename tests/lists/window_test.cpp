@@ -98,7 +98,7 @@ TEST_F(ListWindowUse, TheGridShowsValuesInTheirColumnFormats) {
                        QStringLiteral("K1"));
     auto w = OpenWindow();
     const QAbstractItemModel* m = w->grid()->model();
-    EXPECT_EQ(m->index(0, 2).data().toString(), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("05.03.2024"));
     const QString space = QLocale().groupSeparator();
     EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("1") + space + QStringLiteral("234") + space + QStringLiteral("567,89"));
     EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("Tak"));

@@ -152,6 +152,7 @@ const Damage kDamaged[] = {
     {"hugeMargin", "<report version=\"1\" LeftMargin=\"4294967296\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\"/>\n</report>\n", 1, "LeftMargin out of range: 4294967296"},
     {"hugeColour", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" TextColor=\"0x1000000000\"/>\n</section>\n</report>\n", 3, "txtA: TextColor out of range"},
     {"outsidePastTheIntegers", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" Left=\"2147483000\" Width=\"2147483000\" Height=\"200\"/>\n</section>\n</report>\n", 3, "txtA: the object lies outside its section"},
+    {"nanSize", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<text Name=\"txtA\" Size=\"nan\"/>\n</section>\n</report>\n", 3, "txtA: bad font size \"nan\""},
     {"noColumn", "<report version=\"1\">\n<section Name=\"Section1\" Kind=\"Details\" Height=\"300\">\n<field Name=\"fldA\" Height=\"200\"/>\n</section>\n</report>\n", 3, "fldA: a field without a column"},
 };
 

@@ -138,6 +138,44 @@ TEST_F(RejestryTest, TheStoredListsDecideWhoMayChangeWhichDocuments) {
     EXPECT_FALSE(session::MozeEdytowacRejestr(1));
 }
 
+TEST_F(RejestryTest, OwnDocumentsOnlyMustOwnEveryDocumentARegisterOrAPeriodHolds) {
+    for (const char* tabela : {"umumo", "umrch"})
+        db_->Execute(QStringLiteral("CREATE TABLE %1 (Indrum INTEGER, Indoso TEXT, Rok INTEGER, Miesiac INTEGER)")
+                         .arg(QLatin1String(tabela)));
+    db_->Execute(QStringLiteral("INSERT INTO umumo VALUES (1, 'JK', 2024, 1), (1, NULL, 2024, 1), (3, ' jk ', 2024, 3)"));
+    db_->Execute(QStringLiteral("INSERT INTO umrch VALUES (1, 'JK', 2024, 1), (2, 'AD', 2024, 2)"));
+    const struct {
+        qint64 indrum;
+        int miesiac, rok;
+        const char* wlasne;
+        bool wolno;
+    } cases[] = {
+        {1, 0, 0, "1", true},      // his own and one without an author
+        {2, 0, 0, "1", false},     // another user's bill
+        {3, 0, 0, "1", true},      // the author compared as the single saves compare it
+        {0, 1, 2024, "1", true},   {0, 2, 2024, "1", false}, {0, 0, 0, "1", false},
+        {2, 0, 0, "0", true},      {0, 2, 2024, "", true},   {2, 0, 0, "True", false},
+    };
+    for (const auto& c : cases) {
+        par(QStringLiteral("USEREDJK"), QString::fromLatin1(c.wlasne));
+        EXPECT_EQ(session::MozeZmienicDokumenty(*db_, c.indrum, c.miesiac, c.rok), c.wolno)
+            << c.indrum << " " << c.miesiac << "." << c.rok << " " << c.wlasne;
+    }
+    par(QStringLiteral("USEREDJK"), QStringLiteral("1"));
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzRejestr(2));
+    EXPECT_EQ(responder_->messages().last().text, session::kObceDokumenty);
+    responder_->queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(session::SprawdzKazdyRejestr(2, 2024));
+    EXPECT_EQ(responder_->messages().last().text, session::kObceDokumenty);
+    EXPECT_TRUE(session::SprawdzRejestr(1));
+    EXPECT_TRUE(session::SprawdzKazdyRejestr(1, 2024));
+    EXPECT_EQ(responder_->messages().size(), 2);
+    // What cannot be read is not his.
+    db_->Execute(QStringLiteral("DROP TABLE umrch"));
+    EXPECT_FALSE(session::MozeZmienicDokumenty(*db_, 1));
+}
+
 TEST_F(RejestryTest, WithoutReadableListsNothingMayBeChanged) {
     db_->Execute(QStringLiteral("DROP TABLE dbpar"));
     EXPECT_EQ(session::DostepDoRejestru(1), Dostep::Brak);

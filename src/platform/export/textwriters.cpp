@@ -19,6 +19,14 @@ QString Quoted(const QString& text, const QString& quote) {
     return quote + doubled + quote;
 }
 
+// A spreadsheet runs a cell beginning with one of these as a formula. A text cell so beginning is
+// written after an apostrophe, which a spreadsheet reads as "text follows" (the common guard
+// against formula injection); numbers and dates are never touched.
+QString JakoTekst(const QString& text) {
+    static const QString kFormula = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && kFormula.contains(text.front()) ? QLatin1Char('\'') + text : text;
+}
+
 // XML 1.0 allows no control characters other than tab and line breaks.
 QString XmlSafe(QString text) {
     text.removeIf([](QChar c) {
@@ -46,8 +54,9 @@ Result WriteSeparated(const RapEksportOpcje& o, const ExportSource& source) {
     const DataView& data = source.data;
 
     QString out;
-    auto field = [&](int column, const QString& text, bool isText) {
+    auto field = [&](int column, const QString& value, bool isText) {
         if (column > 0) out += delimiter;
+        const QString text = isText ? JakoTekst(value) : value;
         out += (isText && quoteTexts) || NeedsQuotes(text, delimiter, quote) ? Quoted(text, quote) : text;
     };
     for (int c = 0; c < data.columns.size(); ++c) field(c, data.columns[c].heading, true);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <limits>
 
 namespace report {
@@ -195,7 +196,8 @@ struct Parser {
         if (const QString f = text("Size"); !f.isEmpty()) {
             bool ok = false;
             o->font.Size = f.toDouble(&ok);
-            if (!ok || o->font.Size <= 0 || o->font.Size > 200) {
+            // "nan" and "inf" read as numbers, but no font has such a size.
+            if (!ok || !std::isfinite(o->font.Size) || o->font.Size <= 0 || o->font.Size > 200) {
                 fault(n, QStringLiteral("bad font size \"%1\"").arg(f));
                 o->font.Size = 10;
             }

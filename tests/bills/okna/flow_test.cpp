@@ -485,6 +485,23 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
+// Opening the list drops the bills of registers that are gone without a word.
+TEST_F(BillFlowTest, TheBillListCleansUpBillsOfMissingRegistersSilently) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));
+    const int rachunki = Rachunki();
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, Rok) "
+                                "VALUES (999, '1', '2019-03-02', 'RACH', 'x', 5, 'PIT-4', 3, 2019)"));
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const auto pytania = user_->messages().size();
+    auto* lista = new karUMRCH;
+    lista->show();
+    EXPECT_EQ(user_->messages().size(), pytania);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM umrch WHERE Indrum = 999")), 0);
+    EXPECT_EQ(Rachunki(), rachunki);
+    lista->close();
+}
+
 TEST_F(BillFlowTest, KeysAndRegisterChange) {
     Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("500"), QDate(2019, 3, 3));
     auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM umrch WHERE numer = '2/03/2019'"),

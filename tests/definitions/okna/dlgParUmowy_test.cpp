@@ -103,18 +103,23 @@ TEST_F(DlgParUmowyTest, CancelAndBadLimitsStoreNothing) {
     EXPECT_FALSE(session::state().ParUmoZaoPodst);
 }
 
+// A view-only user, and one with a register he may only view, saves nothing.
 TEST_F(DlgParUmowyTest, AViewOnlyUserCannotSave) {
-    testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("P+W"));
-    QPointer<dlgParUmowy> d = new dlgParUmowy;
-    d->show();
-    auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-    EXPECT_FALSE(ok->isEnabled());
-    d->txtKwota8A->setText(QStringLiteral("999"));
-    responder_->queueMessage(ui::Answer::Ok);
-    d->cmdOK_Click();
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(par(definitions::kKluczKwota8A), QStringLiteral("0"));
-    d->close();
+    for (const auto& [poziom, upr] : {std::pair{"P+W", ""}, {"E+W", "1p,"}}) {
+        testsupport::Zaloguj(QStringLiteral("T1"), QString::fromLatin1(poziom));
+        db_->Execute(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES ('UPRT1swrum', ?)"),
+                     {QString::fromLatin1(upr)});
+        QPointer<dlgParUmowy> d = new dlgParUmowy;
+        d->show();
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        EXPECT_FALSE(ok->isEnabled()) << poziom;
+        d->txtKwota8A->setText(QStringLiteral("999"));
+        responder_->queueMessage(ui::Answer::Ok);
+        d->cmdOK_Click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(par(definitions::kKluczKwota8A), QStringLiteral("0")) << poziom;
+        d->close();
+    }
 }
 
 // The window over the main window: one at a time, and never left over another company's file.

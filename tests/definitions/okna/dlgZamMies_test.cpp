@@ -5,6 +5,9 @@
 #include "definitions/numeracja.h"
 #include "fixture.h"
 #include "platform/controls/qorlist.h"
+#include "definitions/rejestry.h"
+#include "session/rejestry.h"
+#include "support/inny.h"
 
 #include <QKeyEvent>
 
@@ -120,6 +123,34 @@ TEST_F(DlgZamMiesTest, AUserWhoMayNotChangeEveryRegisterClosesNothing) {
     EXPECT_TRUE(d.cmdZamknij->isEnabled());
     d.cmdZamknij_Click();
     EXPECT_EQ(zamkniete(1, 2024), 5);
+}
+
+TEST_F(DlgZamMiesTest, AnOwnDocumentsUserClosesNoMonthHoldingAnotherUsersDocument) {
+    db_->Execute(QStringLiteral("UPDATE umumo SET Indoso = 'T1'"));
+    db_->Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('USEREDT1', '1')"));
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"));
+    auto inny = ws->OpenDatabase(dir_.file(QStringLiteral("firma.db")), dao::OpenOptions{});
+    // Another user's bill of January, saved on his own connection.
+    const QString obcy = QStringLiteral("UPDATE umrch SET Indoso = ? WHERE Indrum = ? AND miesiac = 1");
+    ASSERT_EQ(testsupport::Inny(*inny, obcy, {QStringLiteral("T2"), drugi_}), 0);
+    dlgZamMies d;
+    user_->queueMessage(ui::Answer::Ok);
+    d.cmdZamknij->click();
+    EXPECT_EQ(komunikaty().last(), session::kObceDokumenty);
+    EXPECT_EQ(zamkniete(1, 2024), 0);
+    // Checked again inside the closing: the bill taken over after the check stops it.
+    ASSERT_EQ(testsupport::Inny(*inny, obcy, {QStringLiteral("T1"), drugi_}), 0);
+    ASSERT_TRUE(session::SprawdzKazdyRejestr(1, 2024));
+    ASSERT_EQ(testsupport::Inny(*inny, obcy, {QStringLiteral("T2"), drugi_}), 0);
+    EXPECT_FALSE(definitions::MiesiacZamknij(*db_, 1, 2024, true));
+    EXPECT_EQ(zamkniete(1, 2024), 0);
+    // His own documents only: the month closes.
+    ASSERT_EQ(testsupport::Inny(*inny, obcy, {QStringLiteral("t1"), drugi_}), 0);
+    d.cmdZamknij->click();
+    EXPECT_EQ(zamkniete(1, 2024), 5);
+    inny->Close();
+    ws->Close();
+    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(DlgZamMiesTest, AFailedUpdateOfTheBillsLeavesTheContractsOpen) {

@@ -9,6 +9,8 @@
 #include "definitions/sloSWUMO.h"
 #include "fixture.h"
 #include "platform/controls/qorlistcheck.h"
+#include "session/rejestry.h"
+#include "support/inny.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,6 +323,42 @@ TEST_F(KreRejUmTest, AUserWhoMayNotChangeRegistersNeitherCreatesNorDeletesOne) {
         EXPECT_FALSE(u.UsunSpRejestr(usuwany)) << opis;
         EXPECT_EQ(dokumenty(usuwany), 2) << opis << ": the register and its contract stay";
     }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(KreRejUmTest, AnOwnDocumentsUserDeletesNoRegisterHoldingAnotherUsersDocument) {
+    const qint32 usuwany = dodajRejestr(QStringLiteral("Do usunięcia"), QStringLiteral("Numer/Rok[4]"));
+    umowa(usuwany, QStringLiteral("1/2024"), QDate(2024, 1, 10));
+    db_->Execute(QStringLiteral("UPDATE umumo SET Indoso = 'T1' WHERE Indrum = ?"), {usuwany});
+    db_->Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES ('USEREDT1', '1')"));
+    // Another user, on his own connection, bills the contract.
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"));
+    auto inny = ws->OpenDatabase(dir_.file(QStringLiteral("firma.db")), dao::OpenOptions{});
+    const QString rachunekInnego = QStringLiteral(
+        "INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, Rok, Indoso) "
+        "VALUES (?, '1/2024', '2024-01-20', 'R', '1/2024', 100, 'PIT-4', 1, 2024, 'T2')");
+    ASSERT_EQ(testsupport::Inny(*inny, rachunekInnego, {usuwany}), 0);
+    {
+        kreRejUm w(mdi_.get());
+        user_->queueMessage(ui::Answer::Ok);
+        EXPECT_FALSE(w.UsunSpRejestr(usuwany));
+        EXPECT_EQ(komunikaty().last(), session::kObceDokumenty);
+        EXPECT_EQ(dokumenty(usuwany), 3);
+    }
+    // Checked again inside the deletion: a bill the other user saves after the question stops it.
+    ASSERT_EQ(testsupport::Inny(*inny, QStringLiteral("DELETE FROM umrch WHERE Indoso = 'T2'")), 0);
+    ASSERT_TRUE(session::SprawdzRejestr(usuwany));
+    ASSERT_EQ(testsupport::Inny(*inny, rachunekInnego, {usuwany}), 0);
+    EXPECT_FALSE(definitions::RejestrUsun(*db_, usuwany));
+    EXPECT_EQ(dokumenty(usuwany), 3);
+    EXPECT_EQ(db_->TransactionLevel(), 0);
+    // Without the switch the register goes with everyone's documents.
+    db_->Execute(QStringLiteral("UPDATE dbpar SET wartosc = '0' WHERE Indpar = 'USEREDT1'"));
+    kreRejUm w(mdi_.get());
+    EXPECT_TRUE(w.UsunSpRejestr(usuwany));
+    EXPECT_EQ(dokumenty(usuwany), 0);
+    inny->Close();
+    ws->Close();
     EXPECT_TRUE(errors_.isEmpty());
 }
 

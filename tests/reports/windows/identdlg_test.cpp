@@ -84,12 +84,17 @@ TEST_F(IdentDlgTest, EveryRowIsReadAndWrittenUnderItsTemplate) {
     EXPECT_EQ(Dbpar(db(), QStringLiteral("rapB")).toString(), QString());
 }
 
-// A user who may view and print only is told and writes nothing.
+// A user who may view and print only is told and writes nothing, not even the empty row of a
+// template without an identifier.
 TEST_F(IdentDlgTest, AUserWhoMayNotEditChangesNoIdentifier) {
     ASSERT_TRUE(core::BaseParSave(db(), QStringLiteral("rapA"), QStringLiteral("X")));
     testsupport::Zaloguj(QStringLiteral("T2"), QStringLiteral("P+W"));
     rapIdent d;
     d.OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
+    d.OdczytIdent(QStringLiteral("Lista B"), QStringLiteral("rapB"));
+    EXPECT_FALSE(Dbpar(db(), QStringLiteral("rapB")).isValid());
+    d.gridIdent()->setRow(2);
+    EXPECT_EQ(d.gridIdent()->Text(), QString());
     d.show();
     controls::QorParam* grid = d.gridIdent();
     grid->setRow(1);

@@ -9,6 +9,7 @@
 #include "reports/mailpdf.h"
 #include "reports/rapPrint.h"
 #include "reports/widgetCommands.h"
+#include "support/support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -172,6 +173,21 @@ TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
         // The error report speaks for itself; the run's own messages are checked.
         if (p.blad.isEmpty()) EXPECT_EQ(teksty, QStringList{p.komunikat});
         EXPECT_EQ(errors_, p.blad.isEmpty() ? QStringList() : QStringList{p.blad});
+    }
+}
+
+// A fault of the style step (here a company logo that is no picture) is told once per printout:
+// again on the next print command, never twice in one.
+TEST_F(RapPrintTest, AStyleFaultIsToldOncePerPrintout) {
+    db().Execute(QStringLiteral("UPDATE dbfir SET logo = ?"), {QByteArray("to nie jest obraz")});
+    ListaKontrahentow kontrahenci;
+    Drukuj(QString(), QStringLiteral("SWBIO"), QStringLiteral("Raport - Pracownicy"));
+    rapPrint& o = Okno();
+    o.UstawListe(&kontrahenci);
+    testsupport::TempDir dir;
+    for (int wydruk = 1; wydruk <= 2; ++wydruk) {
+        EXPECT_TRUE(o.DrukujDoPdf(o.Szablon(), dir.file(QStringLiteral("%1.pdf").arg(wydruk))));
+        EXPECT_EQ(errors_.count(QStringLiteral("RepSetStyle")), wydruk);
     }
 }
 

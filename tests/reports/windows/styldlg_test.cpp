@@ -6,6 +6,7 @@
 #include "reports/fixture.h"
 #include "reports/rapParStyl.h"
 #include "reports/styl.h"
+#include "session/rejestry.h"
 #include "support/login.h"
 
 #include <QCheckBox>
@@ -164,18 +165,25 @@ TEST_F(StylDlgTest, AReadOnlyDatabaseKeepsTheDialogOpenAfterOneReport) {
 }
 
 // A user who may view and print only is told, writes nothing and keeps the dialog.
+// A user who may view and print only, or who may only view one register, is told, writes nothing
+// and keeps the dialog.
 TEST_F(StylDlgTest, AUserWhoMayNotEditChangesNoStyle) {
-    testsupport::Zaloguj(QStringLiteral("T2"), QStringLiteral("P+W"));
-    const QStringList przed = WszystkieDbpar();
-    rapParStyl d;
-    d.show();
-    Kontrolka<QCheckBox>(d, "cbStandard")->click();
-    const auto pytania = user_->messages().size();
-    Kontrolka<QPushButton>(d, "cmdZapisz")->click();
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(WszystkieDbpar(), przed);
-    ASSERT_EQ(user_->messages().size(), pytania + 1);
-    EXPECT_EQ(user_->messages().back().text, QStringLiteral("Brak uprawnień do zmiany danych."));
+    ASSERT_TRUE(core::BaseParSave(db(), QStringLiteral("UPRT3swrum"), QStringLiteral("1p,")));
+    for (const auto& [id, poziom, komunikat] :
+         {std::tuple{"T2", "P+W", QStringLiteral("Brak uprawnień do zmiany danych.")},
+          {"T3", "E+W", session::kNieKazdyRejestr}}) {
+        testsupport::Zaloguj(QString::fromLatin1(id), QString::fromLatin1(poziom));
+        const QStringList przed = WszystkieDbpar();
+        rapParStyl d;
+        d.show();
+        Kontrolka<QCheckBox>(d, "cbStandard")->click();
+        const auto pytania = user_->messages().size();
+        Kontrolka<QPushButton>(d, "cmdZapisz")->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(WszystkieDbpar(), przed) << poziom;
+        ASSERT_EQ(user_->messages().size(), pytania + 1);
+        EXPECT_EQ(user_->messages().back().text, komunikat);
+    }
 }
 
 TEST_F(StylDlgTest, TheSamplePageShowsEachSetting) {
