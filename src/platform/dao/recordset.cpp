@@ -163,8 +163,10 @@ void RecordsetImpl::describeColumns() {
 // schema the connection held until SQLite prepares it again at its first step, so a run's columns
 // are described after that step. Later steps never prepare again: the statement holds the file's
 // read lock from its first step on.
-void RecordsetImpl::afterStep() {
-    if (!describe_) return;
+// A failed step leaves its error code and message for the caller to report: describing the columns
+// would run statements of its own over them.
+void RecordsetImpl::afterStep(int rc) {
+    if (!describe_ || (rc != SQLITE_ROW && rc != SQLITE_DONE)) return;
     describe_ = false;
     describeColumns();
 }
@@ -226,7 +228,7 @@ void RecordsetImpl::finishStatement() {
 bool RecordsetImpl::stepStatement() {
     if (atEnd_) return false;
     const int rc = sqlite3_step(stmt_);
-    afterStep();
+    afterStep(rc);
     if (rc == SQLITE_ROW) {
         ++seen_;
         return true;
@@ -241,7 +243,7 @@ bool RecordsetImpl::stepStatement() {
 bool RecordsetImpl::fetchRow(int row) {
     while (row >= rows() && !complete_) {
         const int rc = sqlite3_step(stmt_);
-        afterStep();
+        afterStep(rc);
         if (rc == SQLITE_ROW) {
             appendStatementRow();
             continue;

@@ -82,7 +82,7 @@ private:
     int indexOrThrow(const QString& name) const;
     void prepareStatement();
     void describeColumns();
-    void afterStep();  // the columns described after a run's first step
+    void afterStep(int rc);  // the columns described after a run's first step
     void execute();
     bool stepStatement();     // ForwardOnly: next row into the statement; false at the end
     bool fetchRow(int row);   // cached: make `row` available; false when the rows end before it
