@@ -148,8 +148,17 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
         else lista.removeAt(i);
     }
     busy.Again();
-    for (const Kandydat& k : std::as_const(lista))
-        if (!cmb.Exists(k.wpis.path)) BazyListaDodaj(cmb, k.text, k.wpis);
+    for (const Kandydat& k : std::as_const(lista)) {
+        if (!cmb.Exists(k.wpis.path)) {
+            BazyListaDodaj(cmb, k.text, k.wpis);
+            continue;
+        }
+        // Listed meanwhile, unchecked, by a look for new registrations while the login was shown:
+        // the entry takes the check's result, so the database is not checked and logged in to twice.
+        if (k.wpis.doSprawdzenia) continue;
+        for (BazaWpis& w : state().BazyLista)
+            if (w.path == k.wpis.path && w.doSprawdzenia) w = k.wpis;
+    }
     if (otwarta >= 0) cmb.SetValue(lista[otwarta].wpis.path);
     core::StatusText(QString());
     return otwarta >= 0;
