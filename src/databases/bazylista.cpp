@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <optional>
@@ -131,6 +132,10 @@ bool BazaSprawdz(BazaWpis& wpis) {
 
 bool BazyListaOdczyt(BazySelektor& cmb) {
     core::StatusText(QStringLiteral("Odczyt danych z podręcznej listy baz..."));
+    // From here on a look for databases registered meanwhile may add to the list: before, it would
+    // list unchecked the databases this reading checks (the window shown and the login both serve
+    // events, the program's activation among them).
+    const auto koniec = qScopeGuard([] { state().BazyWczytane = true; });
     BusyPointer busy;
     QList<Kandydat> lista = kandydaci(state().BazyKlucze, busy);
     // One login: to the chosen database; a database that fails its check is not listed and the
@@ -148,23 +153,15 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
         else lista.removeAt(i);
     }
     busy.Again();
-    for (const Kandydat& k : std::as_const(lista)) {
-        if (!cmb.Exists(k.wpis.path)) {
-            BazyListaDodaj(cmb, k.text, k.wpis);
-            continue;
-        }
-        // Listed meanwhile, unchecked, by a look for new registrations while the login was shown:
-        // the entry takes the check's result, so the database is not checked and logged in to twice.
-        if (k.wpis.doSprawdzenia) continue;
-        for (BazaWpis& w : state().BazyLista)
-            if (w.path == k.wpis.path && w.doSprawdzenia) w = k.wpis;
-    }
+    for (const Kandydat& k : std::as_const(lista))
+        if (!cmb.Exists(k.wpis.path)) BazyListaDodaj(cmb, k.text, k.wpis);
     if (otwarta >= 0) cmb.SetValue(lista[otwarta].wpis.path);
     core::StatusText(QString());
     return otwarta >= 0;
 }
 
 int BazyListaUzupelnij(BazySelektor& cmb) {
+    if (!state().BazyWczytane) return 0;
     int dodane = 0;
     try {
         QStringList klucze;

@@ -26,6 +26,7 @@ struct State {
     // Registered databases: the key names below "Bazy danych", and the run's list of databases.
     QStringList BazyKlucze;
     QList<BazaWpis> BazyLista;
+    bool BazyWczytane = false;  // the start's reading of the list is done
 
     // The login key of the password typed at the last login through the dialog (never the text).
     QByteArray LogowanieHaslo;

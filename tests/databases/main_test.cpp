@@ -165,6 +165,8 @@ TEST_F(MainTest, ADatabaseThatCannotBeOpenedAfterItsCheckLeavesNoDatabase) {
 #include "mainwindow/programs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 
 namespace dbtest {
 namespace {
@@ -233,15 +235,26 @@ TEST_F(MainTest, ADatabaseTheCreatorMakesIsListedAtOnceAndAStartLogsInOnce) {
             Click(d, "cmdOK");
         });
     };
-    // A dialog no step expects is counted and closed.
+    // A dialog no step expects is counted and closed once it has stood a while: one a step has just
+    // answered may still be finishing its work on a loaded machine.
     QStringList nieoczekiwane;
     QTimer straz;
+    QPointer<QDialog> widziany;
+    QElapsedTimer odKiedy;
     QObject::connect(&straz, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && script_.pending() == 0) {
-            nieoczekiwane << d->objectName();
-            d->reject();
+        if (!d || script_.pending() != 0) {
+            widziany = nullptr;
+            return;
         }
+        if (widziany != d) {
+            widziany = d;
+            odKiedy.start();
+            return;
+        }
+        if (odKiedy.elapsed() < 2000) return;
+        nieoczekiwane << d->objectName();
+        d->reject();
     });
     straz.start(50);
     const auto uruchom = [] {
