@@ -5,18 +5,9 @@
 // of the year and one lookup per worker): the counter "ratio" of the run with events is its time
 // over the run without; "layout_s" is the part spent laying the pages out (the events run there).
 #include "bench/pit11bench.h"
-#include "declarations/pit11.h"
-#include "platform/report/report.h"
-#include "reports/objects.h"
-#include "reports/parameters.h"
-#include "reports/printdialog.h"
-#include "reports/queries.h"
-#include "session/session.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,32 +37,13 @@ double g_bezZdarzen = 0;  // seconds per run without the page events
 void BM_Pit11(benchmark::State& state) {
     const bool zdarzenia = state.range(0) != 0;
     if (!Firma(state)) return;
-    reports::RapParamsClear();
-    reports::RapParamAdd(false, QStringLiteral("Rok"), QStringLiteral("WHERE"), QStringLiteral("COMBO"),
-                         dao::Value(kRok), QStringLiteral("NUMBER"), 0, QStringLiteral("umrch.Rok"),
-                         QStringLiteral("="), QString(), QString());
-    const QString szablon = QStringLiteral("rapPIT8B12");
-    const QString pdf = bench::Pit11Folder().filePath(QStringLiteral("pit11.pdf"));
-    bench::OknoRoczne okno;
     int strony = 0;
     double sekundy = 0, uklad = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const auto q = reports::RapSqlGet(okno, szablon);
-        auto rs = session::state().BazaDanych->OpenRecordset(q.sql, dao::RecordsetType::Snapshot, q.params);
-        report::Report rap;
-        rap.Load(QStringLiteral(ZELMOR_TEMPLATES), reports::RapObjectGet(szablon));
-        rap.SetDataSource(*rs);
-        if (zdarzenia) declarations::Pit11Zdarzenia(rap, szablon, declarations::ParRapy(8));
-        QElapsedTimer u;
-        u.start();
-        rap.Layout();
-        uklad += double(u.nsecsElapsed()) / 1e9;
-        rap.ExportPdf(pdf);
-        strony = rap.PageCount();
-        rs->Close();
-        sekundy += double(t.nsecsElapsed()) / 1e9;
+        const bench::Pit11Czas c = bench::Pit11Drukuj(kRok, zdarzenia);
+        sekundy += c.razem;
+        uklad += c.uklad;
+        strony = c.strony;
     }
     const double naRaz = sekundy / double(state.iterations());
     state.counters["pages"] = strony;

@@ -4,9 +4,15 @@
 
 #include "bench/generator.h"
 #include "core/database.h"
+#include "declarations/pit11.h"
+#include "platform/report/report.h"
+#include "reports/objects.h"
+#include "reports/parameters.h"
 #include "reports/printdialog.h"
+#include "reports/queries.h"
 #include "session/session.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace bench {
@@ -57,6 +63,43 @@ inline bool Pit11Firma(int pracownicy, int rok) {
     const qint64 z = rs->Get(0).toLongLong();
     rs->Close();
     return z == pracownicy;
+}
+
+// What one print run of the yearly form took: seconds in all, laying out and drawing the PDF.
+struct Pit11Czas {
+    double razem = 0, uklad = 0, pdf = 0;
+    int strony = 0;
+};
+
+// The yearly PIT-11 of `rok` from its statement to a finished PDF of every page, as the print
+// command runs it; without the page events the income rows and office lookups are left out.
+inline Pit11Czas Pit11Drukuj(int rok, bool zdarzenia) {
+    reports::RapParamsClear();
+    reports::RapParamAdd(false, QStringLiteral("Rok"), QStringLiteral("WHERE"), QStringLiteral("COMBO"),
+                         dao::Value(rok), QStringLiteral("NUMBER"), 0, QStringLiteral("umrch.Rok"),
+                         QStringLiteral("="), QString(), QString());
+    const QString szablon = QStringLiteral("rapPIT8B12");
+    OknoRoczne okno;
+    Pit11Czas c;
+    QElapsedTimer t;
+    t.start();
+    const auto q = reports::RapSqlGet(okno, szablon);
+    auto rs = session::state().BazaDanych->OpenRecordset(q.sql, dao::RecordsetType::Snapshot, q.params);
+    report::Report rap;
+    rap.Load(QStringLiteral(ZELMOR_TEMPLATES), reports::RapObjectGet(szablon));
+    rap.SetDataSource(*rs);
+    if (zdarzenia) declarations::Pit11Zdarzenia(rap, szablon, declarations::ParRapy(8));
+    QElapsedTimer u;
+    u.start();
+    rap.Layout();
+    c.uklad = double(u.nsecsElapsed()) / 1e9;
+    u.restart();
+    rap.ExportPdf(Pit11Folder().filePath(QStringLiteral("pit11.pdf")));
+    c.pdf = double(u.nsecsElapsed()) / 1e9;
+    c.strony = rap.PageCount();
+    rs->Close();
+    c.razem = double(t.nsecsElapsed()) / 1e9;
+    return c;
 }
 
 }  // namespace bench
