@@ -7,9 +7,6 @@
 #include "bench/pit11bench.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -55,13 +52,4 @@ BENCHMARK(BM_Pit11)->ArgName("events")->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::BaseDisconnect();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Pit11Main(argc, argv); }

@@ -4,10 +4,6 @@
 // Goal: under 5 s. "pdf_s" is the part spent drawing the PDF.
 #include "bench/pit11bench.h"
 
-#include <QGuiApplication>
-
-#include <benchmark/benchmark.h>
-
 namespace {
 
 constexpr int kPracownicy = 1000;
@@ -38,13 +34,4 @@ BENCHMARK(BM_Pit11Objasnienia)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::BaseDisconnect();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Pit11Main(argc, argv); }

@@ -13,7 +13,10 @@
 #include "session/session.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -100,6 +103,18 @@ inline Pit11Czas Pit11Drukuj(int rok, bool zdarzenia) {
     rs->Close();
     c.razem = double(t.nsecsElapsed()) / 1e9;
     return c;
+}
+
+// main() of the PIT-11 benchmarks: they lay out text and write PDF, so a QGuiApplication.
+inline int Pit11Main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::BaseDisconnect();
+    return 0;
 }
 
 }  // namespace bench

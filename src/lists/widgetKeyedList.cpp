@@ -21,11 +21,10 @@ void KeyedList::Przesun(const std::function<void()>& move) {
     --moving_;
 }
 
-void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
-                       std::optional<TabelaWiodaca> wiodaca) {
+void KeyedList::Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order) {
     Czytaj([&](ListModel& data) {
         data.SetRecordSource(db, query.sql, query.params, order, keyOrder_);
-        data.SetLeadingTable(std::move(wiodaca));
+        data.SetLeadingTable(std::nullopt);
         data.Requery();
     });
 }

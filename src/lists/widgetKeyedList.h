@@ -27,10 +27,9 @@ public:
     DataGrid* grid() const { return grid_; }
     ListModel* data() const { return data_; }
 
-    // Reads the rows of `query` on `db` in `order` (the key breaks ties) and puts the cursor on the
-    // first. Throws what the read throws.
-    void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order,
-                std::optional<TabelaWiodaca> wiodaca = std::nullopt);
+    // Reads the rows of `query` on `db` in `order` (the key breaks ties), whole pages of the full
+    // query, and puts the cursor on the first. Throws what the read throws.
+    void Czytaj(const std::shared_ptr<dao::Database>& db, const Zapytanie& query, const QString& order);
     // The same with the rows read by `read`, a list's own reading of its model.
     void Czytaj(const std::function<void(ListModel&)>& read);
 
