@@ -156,7 +156,7 @@ TEST_F(PdfStreamCountTest, TextsDrawnFromKeptLayoutsDrawAsFirstTime) {
     ASSERT_EQ(pages.size(), 2 * kPages + 1);
     // The first page of a file sets the pen itself; the others compare with their like.
     for (int b = 1; b < kPages; ++b) {
-        ASSERT_TRUE(pages[2 * b].contains("Tj")) << b;
+        ASSERT_TRUE(pages[2 * b].contains("TJ")) << b;
         EXPECT_EQ(pages[2 * b + 1], pages[2 * b]) << "page " << 2 * b + 2;
     }
     EXPECT_EQ(pages.last(), pages[1]);

@@ -197,6 +197,7 @@ Composer::Block Composer::build(Section& s) {
             op.type = PageOp::Text;
             op.text = text;
             op.special = o.special;
+            op.fixed = o.type == ObjectType::Text && !o.textSet_ && o.special == SpecialField::None;
             const Metrics& m = metrics(o.font);
             op.font = m.font;
             op.color = ToQColor(o.TextColor);
@@ -258,6 +259,7 @@ Composer::Block Composer::build(Section& s) {
         case ObjectType::Line:
         case ObjectType::Box:
             op.type = o.type == ObjectType::Line ? PageOp::Line : PageOp::Box;
+            op.fixed = true;
             op.color = ToQColor(o.LineColor);
             op.lineStyle = o.LineStyle;
             op.thickness = o.LineThickness;

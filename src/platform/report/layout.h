@@ -42,6 +42,9 @@ struct PageOp {
     QImage image;
     std::shared_ptr<QTextDocument> doc;  // 96-dpi pixels, one pixel 15 twips
     double docTop = 0, docBottom = 0;    // the slice of the document this step draws
+    // Drawn from the template alone (a label, line or box), so alike wherever its object prints
+    // alike: the PDF writes such steps once for all the pages that repeat them.
+    bool fixed = false;
 };
 
 struct Page {
@@ -70,6 +73,12 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCa
 
 // Draws a page with the paper's top-left corner at the painter's origin, `scale` device units per twip.
 void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale, TextCache* texts = nullptr);
+
+// Which steps of a page go into its fixed layer, which the PDF writes once for every page that
+// draws the same and draws before the page's other steps: the fixed ones (see PageOp::fixed),
+// unless a step drawn before them that stays on the page paints where they do, so drawing the
+// layer first changes nothing that shows.
+std::vector<bool> FixedLayer(const std::vector<PageOp>& ops);
 
 class Composer {
 public:

@@ -248,7 +248,7 @@ struct Parser {
         }
         o->owner_ = &r;
         const QString body = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (o->type == ObjectType::Text) o->SetText(body);
+        if (o->type == ObjectType::Text) o->text_ = body;
         s.objects_.push_back(std::move(o));
     }
 

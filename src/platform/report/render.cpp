@@ -1,5 +1,6 @@
 // Drawing the laid-out pages on any paint device, and the PDF written whole or not at all.
 #include "platform/report/layout.h"
+#include "platform/report/pdfpainter.h"
 #include "platform/report/textcache.h"
 
 #include "platform/rtf/rtf.h"
@@ -10,7 +11,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -20,28 +20,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace report {
 
 namespace {
-
-// The PDF writer compresses every page through two buffers of 16 MB it allocates and frees again.
-// With the allocator's defaults each such pair is handed back to the system after the page and
-// taken again (zeroed) for the next one, which costs more than drawing the page. Blocks up to
-// 32 MB come from the heap and its top is not trimmed below 64 MB, so the pages reuse them.
-void KeepPageBuffers() {
-#ifdef __GLIBC__
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    (void)once;
-#endif
-}
 
 QPen LinePen(const QColor& color, int style, double width) {
     QPen pen(color, std::max(1.0, width));
@@ -179,40 +161,109 @@ void Report::Export() {
 
 namespace {
 
-// A PDF written page by page; the file replaces the target only when whole.
+int Dash(int style) { return style == LineDashed ? 1 : style == LineDotted ? 2 : 0; }
+
+// The area a step may paint: ops whose areas do not meet can be drawn in either order.
+QRectF Bounds(const PageOp& op) {
+    QRectF b;
+    const auto borders = [&] {
+        for (int s : op.borders)
+            if (s != LineNone) return op.rect.adjusted(-15, -15, 15, 15);
+        return QRectF();
+    };
+    switch (op.type) {
+    case PageOp::Text:
+        b = op.text.isEmpty() && op.special == SpecialField::None ? QRectF() : op.rect;
+        return b | borders();
+    case PageOp::Line: {
+        const double h = std::max(1, op.thickness) / 2.0;
+        return op.rect.normalized().adjusted(-h, -h, h, h);
+    }
+    case PageOp::Box: {
+        const double h = op.lineStyle == LineNone ? 0 : std::max(1, op.thickness) / 2.0;
+        b = op.rect.adjusted(-h, -h, h, h);
+        return op.shadow ? b | op.rect.translated(60, 60) : b;
+    }
+    case PageOp::Image:
+        b = op.rect | borders();
+        return op.shadow ? b | op.rect.translated(60, 60) : b;
+    case PageOp::Document: return op.rect;
+    }
+    return op.rect;
+}
+
+// What a step draws, for finding a page's fixed layer again.
+size_t Hash(const PageOp& op, size_t seed) {
+    seed = qHashMulti(seed, int(op.type), op.rect.x(), op.rect.y(), op.rect.width(), op.rect.height(), op.text, op.flags);
+    seed = qHashMulti(seed, op.font, op.color.rgba(), op.fill.isValid() ? op.fill.rgba() : 1u, op.lineStyle, op.thickness,
+                      op.shadow, op.borderColor.rgba());
+    return qHashMulti(seed, op.borders[0], op.borders[1], op.borders[2], op.borders[3]);
+}
+
+}  // namespace
+
+std::vector<bool> FixedLayer(const std::vector<PageOp>& ops) {
+    std::vector<bool> moved(ops.size(), false);
+    std::vector<QRectF> staying;  // where the steps that stay on the page paint
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const QRectF b = Bounds(ops[i]);
+        if (ops[i].fixed && std::none_of(staying.begin(), staying.end(), [&](const QRectF& r) { return r.intersects(b); }))
+            moved[i] = true;
+        else if (!b.isEmpty())
+            staying.push_back(b);
+    }
+    return moved;
+}
+
+namespace {
+
+// A PDF written page by page by the report's own writer; the file replaces the target only when
+// whole. What a page draws from the template alone goes into a form object written once and shown
+// by every page that draws the same.
 class PdfFile {
 public:
-    PdfFile(const QString& path, const QString& title) : path_(path), title_(title), file_(path) {
+    PdfFile(const QString& path, const QString& title) : path_(path), file_(path) {
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) fail(QStringLiteral("brak folderu"));
         // QSaveFile writes beside the target under a temporary name and renames it when whole.
         file_.setDirectWriteFallback(false);
-        KeepPageBuffers();
         if (!file_.open(QIODevice::WriteOnly)) fail(file_.errorString());
+        writer_ = std::make_unique<pdf::Writer>(file_, title, QStringLiteral("Zelmor"));
     }
 
     void add(const Page& page, int pageNumber, int pageCount) {
-        if (!writer_) {
-            writer_ = std::make_unique<QPdfWriter>(&file_);
-            writer_->setCreator(QStringLiteral("Zelmor"));
-            writer_->setTitle(title_);
-            writer_->setResolution(1440);
-            writer_->setPageLayout(layoutOf(page.size));
-            if (!painter_.begin(writer_.get())) {
-                file_.cancelWriting();
-                fail(QStringLiteral("błąd zapisu PDF"));
+        const bool landscape = page.size.width() > page.size.height();
+        const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
+        writer_->beginPage(landscape ? a4.transposed() : a4);
+        if (!device_ || device_->width() != qRound(page.size.width()) || device_->height() != qRound(page.size.height()))
+            device_ = std::make_unique<pdf::Device>(*writer_, page.size);
+        const size_t n = page.ops.size();
+        const std::vector<bool> moved = FixedLayer(page.ops);
+        std::pair<size_t, size_t> key{qHash(page.size.width()), qHash(page.size.height(), 7)};
+        bool any = false;
+        for (size_t i = 0; i < n; ++i)
+            if (moved[i]) {
+                any = true;
+                key = {Hash(page.ops[i], key.first), Hash(page.ops[i], key.second ^ 0x9e3779b97f4a7c15ull)};
             }
-        } else {
-            if (page.size != size_) writer_->setPageLayout(layoutOf(page.size));
-            writer_->newPage();
+        if (any) {
+            auto form = forms_.find(key);
+            if (form == forms_.end()) {
+                writer_->beginForm();
+                for (size_t i = 0; i < n; ++i)
+                    if (moved[i]) draw(page.ops[i], pageNumber, pageCount);
+                form = forms_.emplace(key, writer_->endForm()).first;
+            }
+            writer_->useForm(form->second);
         }
-        size_ = page.size;
-        DrawPage(painter_, page, pageNumber, pageCount, writer_->resolution() / 1440.0, &texts_);
+        for (size_t i = 0; i < n; ++i)
+            if (!moved[i]) draw(page.ops[i], pageNumber, pageCount);
+        writer_->endPage();
     }
 
     void commit() {
-        if (painter_.isActive()) painter_.end();
+        const bool written = writer_->finish();
         writer_.reset();
-        if (file_.error() != QFileDevice::NoError) {
+        if (!written || file_.error() != QFileDevice::NoError) {
             const QString why = file_.errorString();
             file_.cancelWriting();
             fail(why);
@@ -221,7 +272,7 @@ public:
     }
 
     void cancel() {
-        if (painter_.isActive()) painter_.end();
+        device_.reset();
         writer_.reset();
         file_.cancelWriting();
     }
@@ -230,18 +281,105 @@ private:
     [[noreturn]] void fail(const QString& why) const {
         throw ReportError(ErrOutputFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path_), why));
     }
-    static QPageLayout layoutOf(QSizeF size) {
-        const bool landscape = size.width() > size.height();
-        return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(0, 0, 0, 0));
+
+    void stroke(double width, int style, const QColor& color) {
+        pdf::Content& c = writer_->content();
+        c.strokeColor(color);
+        c.lineStyle(std::max(1.0, width), Dash(style));
     }
 
-    QString path_, title_;
+    void segment(QPointF a, QPointF b) { writer_->content().num(a.x()).num(a.y()).op("m ").num(b.x()).num(b.y()).op("l S\n"); }
+
+    void fill(const QRectF& r, const QColor& color) {
+        pdf::Content& c = writer_->content();
+        c.fillColor(color);
+        c.rect(r);
+        c.op("f\n");
+    }
+
+    void borders(const PageOp& op) {
+        const QRectF& r = op.rect;
+        const QPointF ends[4][2] = {{r.topLeft(), r.topRight()}, {r.bottomLeft(), r.bottomRight()},
+                                    {r.topLeft(), r.bottomLeft()}, {r.topRight(), r.bottomRight()}};
+        for (int i = 0; i < 4; ++i) {
+            if (op.borders[i] == LineNone) continue;
+            stroke(op.borders[i] == LineDouble ? 30 : 15, op.borders[i], op.borderColor);
+            segment(ends[i][0], ends[i][1]);
+        }
+    }
+
+    // The step drawn as the painter draws it (DrawOp), on the writer's own steps where it has them.
+    void draw(const PageOp& op, int pageNumber, int pageCount) {
+        switch (op.type) {
+        case PageOp::Text: {
+            const QString text = op.special == SpecialField::None ? op.text : SpecialText(op.special, pageNumber, pageCount);
+            if (!text.isEmpty()) {
+                const TextCache::Laid* t = texts_.layout(op.font, device_.get(), op.rect, op.flags, text);
+                if (!t) {
+                    painted(op, pageNumber, pageCount);
+                    return;
+                }
+                pdf::Content& c = writer_->content();
+                const bool clip = TextCache::clips(*t, op.rect, op.flags, 1);
+                if (clip) {
+                    c.save();
+                    c.rect(op.rect);
+                    c.op("W n\n");
+                }
+                const QString& laid = t->layout->text();
+                TextCache::lines(*t, op.rect, op.flags,
+                                 [&](const QTextLine& line, QPointF at) { writer_->line(line, laid, at, op.color); });
+                if (clip) c.restore();
+            }
+            borders(op);
+            return;
+        }
+        case PageOp::Line: {
+            if (op.lineStyle == LineNone) return;
+            stroke(op.thickness, op.lineStyle, op.color);
+            const QRectF& r = op.rect;
+            if (r.width() >= r.height()) segment(r.topLeft(), QPointF(r.right(), r.top()));
+            else segment(r.topLeft(), QPointF(r.left(), r.bottom()));
+            return;
+        }
+        case PageOp::Box:
+            if (op.shadow) fill(op.rect.translated(60, 60), Qt::gray);
+            if (op.fill.isValid()) fill(op.rect, op.fill);
+            else if (op.shadow) fill(op.rect, Qt::white);
+            if (op.lineStyle != LineNone) {
+                stroke(op.thickness, op.lineStyle, op.color);
+                writer_->content().rect(op.rect);
+                writer_->content().op("S\n");
+            }
+            return;
+        case PageOp::Image:
+            if (op.shadow) fill(op.rect.translated(60, 60), Qt::gray);
+            if (!op.image.isNull()) {
+                const QSizeF fit = QSizeF(op.image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
+                writer_->image(op.image, QRectF(op.rect.topLeft(), fit));
+            }
+            borders(op);
+            return;
+        case PageOp::Document: painted(op, pageNumber, pageCount); return;
+        }
+    }
+
+    // A step the writer has no drawing of its own for, drawn through a painter on it.
+    void painted(const PageOp& op, int pageNumber, int pageCount) {
+        QPainter p(device_.get());
+        DrawOp(p, op, pageNumber, pageCount);
+    }
+
+    struct KeyHash {
+        size_t operator()(const std::pair<size_t, size_t>& k) const { return k.first ^ (k.second * 31); }
+    };
+
+    QString path_;
     QSaveFile file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;  // ends before its writer goes
-    TextCache texts_;   // texts laid out once for all pages
-    QSizeF size_;
+    std::unique_ptr<pdf::Writer> writer_;
+    std::unique_ptr<pdf::Device> device_;
+    TextCache texts_;  // texts laid out once for all pages
+    std::unordered_map<std::pair<size_t, size_t>, int, KeyHash> forms_;  // fixed layers by what they draw
 };
 
 bool ShowsTotal(SpecialField f) { return f == SpecialField::TotalPageCount || f == SpecialField::PageNofM; }

@@ -78,7 +78,10 @@ public:
 
     // Text objects: the text; SetText replaces the whole of it.
     QString Text() const { return text_; }
-    void SetText(const QString& text) { text_ = text; }
+    void SetText(const QString& text) {
+        text_ = text;
+        textSet_ = true;
+    }
 
     // Field and text objects.
     Font font;
@@ -118,6 +121,7 @@ private:
     friend class Composer;
     friend struct Parser;
     QString text_;
+    bool textSet_ = false;  // set by the program: the text may differ from record to record
     Report* owner_ = nullptr;
     int bound_ = -1;  // index of the column among the report's columns
 };

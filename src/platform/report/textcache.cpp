@@ -9,14 +9,34 @@
 namespace report {
 
 bool TextCache::draw(QPainter& p, const QRectF& r, int flags, const QString& text) {
-    const QFont& font = p.font();
+    if (p.layoutDirection() == Qt::RightToLeft) return false;
+    const Laid* found = find(p.font(), p.device(), r, flags, text, false);
+    if (!found) return false;
+    const double scale = p.transform().type() <= QTransform::TxScale ? p.transform().m11() : 0;
+    const bool clip = clips(*found, r, flags, scale);
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    lines(*found, r, flags, [&p](const QTextLine& line, QPointF at) { line.draw(&p, at); });
+    if (clip) p.restore();
+    return true;
+}
+
+const TextCache::Laid* TextCache::layout(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags,
+                                         const QString& text) {
+    return find(font, device, r, flags, text, true);
+}
+
+TextCache::Laid* TextCache::find(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags,
+                                 const QString& text, bool once) {
     if (font.underline() || font.strikeOut() || font.overline() || !(flags & Qt::TextWordWrap) ||
-        (flags & (Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignJustify)) || p.layoutDirection() == Qt::RightToLeft)
-        return false;
+        (flags & (Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignJustify)))
+        return nullptr;
     int fontIndex = 0;
     while (fontIndex < int(fonts_.size()) && fonts_[size_t(fontIndex)] != font) ++fontIndex;
     if (fontIndex == int(fonts_.size())) {
-        if (fonts_.size() >= 64) return false;
+        if (fonts_.size() >= 64) return nullptr;
         fonts_.push_back(font);
     }
     const Shared shared{text.constData(), text.size(), fontIndex, r.width(), r.height(), flags};
@@ -24,36 +44,23 @@ bool TextCache::draw(QPainter& p, const QRectF& r, int flags, const QString& tex
     if (auto s = byAddress_.find(shared); s != byAddress_.end()) {
         found = s->second;
     } else {
-        if (text.contains(QChar(0x9c))) return false;  // a text with variants: drawText chooses
+        if (text.contains(QChar(0x9c))) return nullptr;  // a text with variants: drawText chooses
         const Key key{text, fontIndex, r.width(), r.height(), flags};
         auto it = laid_.find(key);
         if (it == laid_.end()) {
-            if (!seenBefore(KeyHash()(key))) return false;  // the first time: not kept
-            if (laid_.size() >= kKept && !sweep()) return false;
-            it = laid_.emplace(key, lay(p, r.size(), text)).first;
+            const bool keep = seenBefore(KeyHash()(key)) && (laid_.size() < kKept || sweep());
+            if (!keep) {
+                if (!once) return nullptr;  // the first time: not kept
+                once_ = lay(font, device, r.size(), text);
+                return once_.get();
+            }
+            it = laid_.emplace(key, lay(font, device, r.size(), text)).first;
         }
         found = it->second.get();
         if (it->first.text.constData() == text.constData()) byAddress_.emplace(shared, found);
     }
     found->used = true;
-    const Laid& t = *found;
-    double xoff = 0;
-    if (flags & Qt::AlignRight) xoff = r.width() - t.width;
-    else if (flags & Qt::AlignHCenter) xoff = centred((r.width() - t.width) / 2, p);
-    const bool clip = !QRectF(r).contains(QRectF(r.x() + xoff, r.y(), t.width, t.height));
-    if (clip) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-    }
-    for (int i = 0, n = t.layout->lineCount(); i < n; ++i) {
-        const QTextLine line = t.layout->lineAt(i);
-        double x = 0;
-        if (flags & Qt::AlignRight) x = r.width() - line.horizontalAdvance();
-        else if (flags & Qt::AlignHCenter) x = (r.width() - line.horizontalAdvance()) / 2;
-        line.draw(&p, QPointF(r.x() + x, r.y()));
-    }
-    if (clip) p.restore();
-    return true;
+    return found;
 }
 
 bool TextCache::seenBefore(size_t hash) {
@@ -78,26 +85,21 @@ bool TextCache::sweep() {
     return laid_.size() < kKept;
 }
 
-double TextCache::centred(double x, const QPainter& p) {
-    if (p.transform().type() <= QTransform::TxScale && p.transform().m11() != 0)
-        return qRound(x * p.transform().m11()) / p.transform().m11();
-    return x;
-}
-
-std::unique_ptr<TextCache::Laid> TextCache::lay(QPainter& p, QSizeF box, const QString& original) {
+std::unique_ptr<TextCache::Laid> TextCache::lay(const QFont& font, const QPaintDevice* device, QSizeF box,
+                                                const QString& original) {
     QString text = original;
     for (QChar& c : text) {
         if (c == u'\r' || c == u'\t') c = u' ';
         else if (c == u'\n') c = QChar::LineSeparator;
     }
     auto t = std::make_unique<Laid>();
-    t->layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+    t->layout = std::make_unique<QTextLayout>(text, font, device);
     t->layout->setCacheEnabled(true);
     QTextOption option;
-    option.setTextDirection(p.layoutDirection() == Qt::LayoutDirectionAuto ? Qt::LeftToRight : p.layoutDirection());
+    option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     t->layout->setTextOption(option);
-    const QFontMetricsF fm(p.font(), p.device());
+    const QFontMetricsF fm(font, device);
     const double leading = fm.leading();
     double height = -leading;
     t->layout->beginLayout();

@@ -34,6 +34,36 @@ public:
     // False when the text is not one this cache draws; the caller draws it the usual way.
     bool draw(QPainter& p, const QRectF& r, int flags, const QString& text);
 
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        double width = 0, height = 0;
+        bool used = false;  // drawn since the last sweep
+    };
+    // The text laid out as draw() lays it out, in `font` on `device`: the kept layout when met
+    // before, otherwise one made for this call alone (good until the next call). Null for a text
+    // this cache leaves to the painter.
+    const Laid* layout(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags, const QString& text);
+
+    // Whether `t` drawn in `r` with alignment `flags` must be clipped to it, on a device of `scale`
+    // units per twip.
+    static bool clips(const Laid& t, const QRectF& r, int flags, double scale) {
+        double xoff = 0;
+        if (flags & Qt::AlignRight) xoff = r.width() - t.width;
+        else if (flags & Qt::AlignHCenter) xoff = centred((r.width() - t.width) / 2, scale);
+        return !QRectF(r).contains(QRectF(r.x() + xoff, r.y(), t.width, t.height));
+    }
+    // Each line of `t` with its origin in `r` for QTextLine::draw, given to `line`.
+    template <class F>
+    static void lines(const Laid& t, const QRectF& r, int flags, F&& line) {
+        for (int i = 0, n = t.layout->lineCount(); i < n; ++i) {
+            const QTextLine l = t.layout->lineAt(i);
+            double x = 0;
+            if (flags & Qt::AlignRight) x = r.width() - l.horizontalAdvance();
+            else if (flags & Qt::AlignHCenter) x = (r.width() - l.horizontalAdvance()) / 2;
+            line(l, QPointF(r.x() + x, r.y()));
+        }
+    }
+
 private:
     struct Key {
         QString text;
@@ -46,11 +76,6 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.width, k.height, k.flags); }
-    };
-    struct Laid {
-        std::unique_ptr<QTextLayout> layout;
-        double width = 0, height = 0;
-        bool used = false;  // drawn since the last sweep
     };
     // A text by the address and length of its characters, with the rest of its key.
     struct Shared {
@@ -80,14 +105,18 @@ private:
     // Drops the layouts not drawn since the sweep before; false when every one was.
     bool sweep();
 
-    static double centred(double x, const QPainter& p);
+    static double centred(double x, double scale) { return scale > 0 ? qRound(x * scale) / scale : x; }
 
-    static std::unique_ptr<Laid> lay(QPainter& p, QSizeF box, const QString& original);
+    // The kept layout, or with `once` one made for this call alone; null when not drawn here.
+    Laid* find(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags, const QString& text, bool once);
+
+    static std::unique_ptr<Laid> lay(const QFont& font, const QPaintDevice* device, QSizeF box, const QString& original);
 
     std::vector<QFont> fonts_;
     std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash> laid_;
     std::unordered_map<Shared, Laid*, SharedHash> byAddress_;  // only texts whose kept key shares them
     std::vector<size_t> seen_;
+    std::unique_ptr<Laid> once_;
 };
 
 }  // namespace report

@@ -1,0 +1,185 @@
+#include "platform/report/pdfpainter.h"
+
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace report::pdf {
+
+// Each drawing is written whole, inside its own grouping with the clip in force, so a clip that
+// widens again needs nothing undone.
+class Engine : public QPaintEngine {
+public:
+    explicit Engine(Writer& w) : QPaintEngine(AllFeatures), w_(w) {}
+
+    bool begin(QPaintDevice*) override {
+        clip_ = QPainterPath();
+        clipOn_ = false;
+        matrix_ = QTransform();
+        return true;
+    }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& s) override {
+        const DirtyFlags f = s.state();
+        if (f & DirtyTransform) matrix_ = s.transform();
+        if (f & DirtyPen) pen_ = s.pen();
+        if (f & DirtyBrush) brush_ = s.brush();
+        if (f & DirtyClipEnabled) clipOn_ = s.isClipEnabled();
+        if (f & DirtyClipPath) clip(s.clipPath(), s.clipOperation());
+        if (f & DirtyClipRegion) {
+            QPainterPath p;
+            p.addRegion(s.clipRegion());
+            clip(p, s.clipOperation());
+        }
+    }
+
+    void drawPath(const QPainterPath& path) override {
+        const bool fill = brush_.style() != Qt::NoBrush, stroke = pen_.style() != Qt::NoPen;
+        if (!fill && !stroke) return;
+        Content& c = group();
+        if (fill) c.fillColor(brush_.color());
+        if (stroke) strokeState(c);
+        PathOps(c, matrix_.map(path));
+        if (fill && stroke) c.op(path.fillRule() == Qt::WindingFill ? "B\n" : "B*\n");
+        else if (fill) c.op(path.fillRule() == Qt::WindingFill ? "f\n" : "f*\n");
+        else c.op("S\n");
+        c.restore();
+    }
+
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (count < 2) return;
+        QPainterPath path(points[0]);
+        for (int i = 1; i < count; ++i) path.lineTo(points[i]);
+        if (mode == PolylineMode) {
+            const QBrush brush = brush_;
+            brush_ = Qt::NoBrush;
+            drawPath(path);
+            brush_ = brush;
+            return;
+        }
+        path.closeSubpath();
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        drawPath(path);
+    }
+
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { drawImage(r, pm.toImage(), sr, Qt::AutoColor); }
+
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
+        const QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
+        Content& c = group();
+        writeMatrix(c);
+        w_.image(part, r);
+        c.restore();
+    }
+
+    void drawTiledPixmap(const QRectF& r, const QPixmap& pm, const QPointF& s) override {
+        if (pm.isNull()) return;
+        const QImage image = pm.toImage();
+        Content& c = group();
+        writeMatrix(c);
+        c.rect(r);
+        c.op("W n\n");
+        for (double y = r.top() - s.y(); y < r.bottom(); y += pm.height())
+            for (double x = r.left() - s.x(); x < r.right(); x += pm.width()) w_.image(image, QRectF(x, y, pm.width(), pm.height()));
+        c.restore();
+    }
+
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QString text = item.text();
+        if (text.isEmpty()) return;
+        QTextLayout layout(text, item.font(), paintDevice());
+        layout.setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        if (item.renderFlags() & QTextItem::RightToLeft) option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) return;
+        // A justified line came widened: the room goes to its spaces, as the layout gave it.
+        double extra = 0;
+        const int spaces = int(text.count(QLatin1Char(' ')) + text.count(QChar::Nbsp));
+        if (spaces > 0 && item.width() > line.naturalTextWidth() + 0.01) extra = (item.width() - line.naturalTextWidth()) / spaces;
+        Content& c = group();
+        writeMatrix(c);
+        w_.line(line, text, QPointF(p.x(), p.y() - line.ascent()), pen_.color(), extra);
+        c.restore();
+    }
+
+private:
+    void clip(const QPainterPath& path, Qt::ClipOperation op) {
+        const QPainterPath mapped = matrix_.map(path);
+        if (op == Qt::NoClip) {
+            clipOn_ = false;
+            clip_ = QPainterPath();
+        } else if (op == Qt::IntersectClip && clipOn_) {
+            clip_ = clip_.intersected(mapped);
+        } else {
+            clip_ = mapped;
+            clipOn_ = true;
+        }
+    }
+
+    // Opens the drawing's grouping with the clip in force.
+    Content& group() {
+        Content& c = w_.content();
+        c.save();
+        if (clipOn_) {
+            if (!PathOps(c, clip_)) c.op("0 0 m\n");
+            c.op(clip_.fillRule() == Qt::WindingFill ? "W n\n" : "W* n\n");
+        }
+        return c;
+    }
+
+    void writeMatrix(Content& c) const {
+        if (matrix_.isIdentity()) return;
+        c.num(matrix_.m11()).num(matrix_.m12()).num(matrix_.m21()).num(matrix_.m22()).num(matrix_.dx()).num(matrix_.dy()).op("cm\n");
+    }
+
+    // The pen in device units: the path is written already mapped.
+    void strokeState(Content& c) const {
+        c.strokeColor(pen_.color());
+        const double scale = std::sqrt(std::abs(matrix_.determinant()));
+        const double width = pen_.isCosmetic() ? std::max(1.0, pen_.widthF()) : std::max(1.0, pen_.widthF() * scale);
+        const int dash = pen_.style() == Qt::DashLine ? 1 : pen_.style() == Qt::DotLine ? 2 : 0;
+        c.lineStyle(width, dash);
+        c.op(pen_.capStyle() == Qt::FlatCap ? "0 J\n" : pen_.capStyle() == Qt::RoundCap ? "1 J\n" : "2 J\n");
+    }
+
+    Writer& w_;
+    QTransform matrix_;
+    QPen pen_;
+    QBrush brush_;
+    QPainterPath clip_;
+    bool clipOn_ = false;
+};
+
+Device::Device(Writer& writer, QSizeF twips) : twips_(twips), engine_(std::make_unique<Engine>(writer)) {}
+
+Device::~Device() = default;
+
+QPaintEngine* Device::paintEngine() const { return engine_.get(); }
+
+int Device::metric(PaintDeviceMetric m) const {
+    switch (m) {
+    case PdmWidth: return qRound(twips_.width());
+    case PdmHeight: return qRound(twips_.height());
+    case PdmWidthMM: return qRound(twips_.width() * 25.4 / 1440);
+    case PdmHeightMM: return qRound(twips_.height() * 25.4 / 1440);
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 1440;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+    }
+    return 0;
+}
+
+}  // namespace report::pdf

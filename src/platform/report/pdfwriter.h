@@ -1,0 +1,125 @@
+// The report's own PDF writer. A form printed for a thousand people draws the same labels, lines
+// and boxes on every page; here they are written once, as a form object that every such page shows,
+// and each page holds only what differs. Texts are written as the glyphs their layout placed, in
+// TrueType fonts embedded as subsets, with each glyph's characters so that the text can be copied
+// and searched. Page coordinates are twips from the paper's top-left corner.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRawFont>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPainterPath;
+class QTextLine;
+
+namespace report::pdf {
+
+// Appends `v` with at most `decimals` decimals, no exponent and no trailing zeros.
+void Number(QByteArray& out, double v, int decimals = 2);
+
+// One content stream (a page's or a form's) and the drawing state it has set, so that a state is
+// written only when it changes.
+class Content {
+public:
+    QByteArray data;
+
+    Content& op(const char* s) {
+        data += s;
+        return *this;
+    }
+    Content& num(double v) {
+        Number(data, v);
+        data += ' ';
+        return *this;
+    }
+    void fillColor(const QColor& c);
+    void strokeColor(const QColor& c);
+    // Line width in twips; dash: 0 solid, 1 dashed, 2 dotted (in line widths, as Qt draws them).
+    void lineStyle(double width, int dash);
+    void rect(const QRectF& r);
+    // Forgets the state set, after a grouping (q ... Q) the state is as before it.
+    void save() { data += "q\n"; saved_.push_back(state_); }
+    void restore();
+
+private:
+    struct State {
+        QRgb fill = qRgb(0, 0, 0), stroke = qRgb(0, 0, 0);
+        double width = 1;
+        int dash = 0;
+    };
+    State state_;
+    std::vector<State> saved_;
+};
+
+// Appends the path's segments; false when it has none.
+bool PathOps(Content& c, const QPainterPath& path);
+
+class Writer {
+public:
+    // Writes the header at once; `out` must stay open until finish().
+    Writer(QIODevice& out, const QString& title, const QString& creator);
+    ~Writer();
+
+    // A page of `sizePoints` (PDF points); its content draws in twips, y downwards.
+    void beginPage(QSizeF sizePoints);
+    void endPage();
+
+    // A form object drawn into until endForm(); what the page draws while it is open goes into the
+    // form. Its number is given to useForm() on every page that shows it.
+    void beginForm();
+    int endForm();
+    void useForm(int form);
+
+    // The stream being drawn into: the open form's, else the page's.
+    Content& content() { return form_ ? *form_ : page_; }
+
+    // The line's glyphs at `origin` (the point QTextLine::draw would be given) in `color`, each
+    // space widened by `spaceExtra`. What each glyph shows is learnt from the line's text.
+    void line(const QTextLine& line, const QString& text, QPointF origin, const QColor& color, double spaceExtra = 0);
+    // Glyphs of `font` at `positions` (baselines) moved by `origin`, shaped from `text` (in `line`
+    // when given, which tells the characters of a glyph that stands for several).
+    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
+                const QColor& color, const QString& text, const QTextLine* line, double spaceExtra = 0);
+    // A shape filled in `color` by its own fill rule.
+    void fillPath(const QPainterPath& path, const QColor& color);
+
+    // An image drawn in `target` (twips): written to the file once, however often drawn.
+    void image(const QImage& image, const QRectF& target);
+
+    // Writes what is left: fonts, the page tree and the trailer. False when the device failed.
+    bool finish();
+
+private:
+    struct Font;
+    Font& font(const QRawFont& raw);
+    int object();          // a new object number
+    void begin(int n);     // starts object n
+    void stream(int n, const QByteArray& dict, const QByteArray& data, bool compress);
+    void writeFont(Font& f);
+    void flush();
+    bool failed_ = false;
+
+    QIODevice& out_;
+    qint64 written_ = 0;
+    std::vector<qint64> offsets_;  // by object number - 1; -1 for one not yet written
+    QByteArray buffer_;
+    int pagesObject_, resourcesObject_, infoObject_;
+    std::vector<int> pages_;
+    QSizeF pageSize_;
+    Content page_;
+    std::unique_ptr<Content> form_;
+    std::vector<std::pair<QByteArray, int>> xobjects_;  // resource name and object
+    std::vector<std::unique_ptr<Font>> fonts_;
+    QHash<qint64, int> images_;  // cache key to its index in xobjects_
+    QString title_, creator_;
+};
+
+}  // namespace report::pdf
