@@ -70,6 +70,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     releaseCursor();
     pages_.clear();
     leading_ = std::move(tabela);
+    firstRowsPages_ = -1;
 }
 
 void ListModel::Requery() {
@@ -114,6 +115,7 @@ void ListModel::forget() {
     releaseCursor();
     pages_.clear();
     fields_.clear();
+    firstRowsPages_ = -1;
     rows_ = 0;
     complete_ = true;
 }
@@ -138,7 +140,7 @@ QString ListModel::RecordSource() const {
     return keys.isEmpty() ? sql_ : sql_ + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
-std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
+std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
     if (!leading_) return std::nullopt;
     const QStringList keys = sortTerms();
     if (keys.isEmpty()) return std::nullopt;
@@ -161,16 +163,49 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
     const qsizetype from = PoczatekFrom(sql_);
     if (from < 0) return std::nullopt;
     const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    const QString porzadek = QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", "));
+    Zapytanie q{QStringLiteral("SELECT ") + klucz + sql_.mid(from), params_};
+    if (fromFirstRows) {
+        // Only the rows among the table's own first ones in the order, up to a page beyond the
+        // page's end: the table sorts them alone, and the joins see those rows only.
+        if (!leading_->warunki) return std::nullopt;
+        q.sql += QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + QStringLiteral(" FROM ") +
+                 leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql + porzadek + QStringLiteral(" LIMIT ?)");
+        q.params += leading_->warunki->params;
+        q.params << qint64(index + 2) * pageSize_;
+    }
+    q.sql += porzadek + QStringLiteral(" LIMIT ? OFFSET ?");
+    q.params << pageSize_ << qint64(index) * pageSize_;
+    return q;
+}
+
+std::optional<Zapytanie> ListModel::pageByKeys(int index, bool fromFirstRows) const {
+    std::optional<Zapytanie> klucze = keysOfPage(index, fromFirstRows);
+    if (!klucze) return std::nullopt;
     // The page's rows then come through the list's SELECT without its filters: the keys alone
     // select them, so the planner has no condition that could lead it to walk an index of the
     // table a second time instead of reading the page's rows by their keys.
-    Zapytanie q;
-    q.sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + sql_.mid(from) +
-            QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?) ORDER BY ") +
-            keys.join(QStringLiteral(", "));
-    q.params = params_;
-    q.params << pageSize_ << qint64(index) * pageSize_;
-    return q;
+    const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    klucze->sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (") + klucze->sql +
+                  QStringLiteral(") ORDER BY ") + sortTerms().join(QStringLiteral(", "));
+    return klucze;
+}
+
+bool ListModel::firstRowsFirst(int index) const {
+    if (!leading_ || !leading_->warunki) return false;
+    if (firstRowsPages_ < 0) {
+        // Only where the list's key query joins every row to sort them: one that walks an index in
+        // the order stops at the page's end by itself. The planner says which it does.
+        firstRowsPages_ = 0;
+        if (const std::optional<Zapytanie> klucze = keysOfPage(0)) {
+            auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze->sql, klucze->params);
+            const int detail = rs->FieldIndex(QStringLiteral("detail"));
+            for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
+                if (rs->Get(detail).toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY")) firstRowsPages_ = kFirstRowsPages;
+            rs->Close();
+        }
+    }
+    return index < firstRowsPages_;
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
@@ -179,14 +214,8 @@ std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::P
     return db_->OpenRecordset(sql, type, params);
 }
 
-int ListModel::readPage(int index) const {
-    // The limit and offset are bound, so every page runs under one plan and in one order.
-    std::optional<Zapytanie> q = pageByKeys(index);
-    if (!q) {
-        q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
-        q->params << pageSize_ << qint64(index) * pageSize_;
-    }
-    auto rs = open(q->sql, q->params);
+ListModel::Page ListModel::fetch(const Zapytanie& q) const {
+    auto rs = open(q.sql, q.params);
     if (fields_.isEmpty()) {
         QStringList names;
         for (int i = 0; i < rs->FieldCount(); ++i) names << rs->Field(i).name;
@@ -202,8 +231,39 @@ int ListModel::readPage(int index) const {
         p.rows.push_back(std::move(row));
     }
     rs->Close();
-    const int count = int(p.rows.size());
-    keep(index, std::move(p));
+    return p;
+}
+
+int ListModel::readPage(int index) const {
+    // The limit and offset are bound, so every page runs under one plan and in one order.
+    std::optional<Page> p;
+    if (firstRowsFirst(index)) {
+        try {
+            // A whole page found among the table's first rows is the list's page; a short one
+            // may have lost rows to the joins, and is read again from every row.
+            p = fetch(*pageByKeys(index, true));
+            // From here on the joins drop more of the table's rows than the page beyond covers (or
+            // the list ends): the pages after it are read from every row at once.
+            if (int(p->rows.size()) < pageSize_) {
+                p.reset();
+                firstRowsPages_ = index;
+            }
+        } catch (const dao::DaoError&) {
+            // A condition that names a column of another table without its table's name.
+            firstRowsPages_ = 0;
+            p.reset();
+        }
+    }
+    if (!p) {
+        std::optional<Zapytanie> q = pageByKeys(index);
+        if (!q) {
+            q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
+            q->params << pageSize_ << qint64(index) * pageSize_;
+        }
+        p = fetch(*q);
+    }
+    const int count = int(p->rows.size());
+    keep(index, std::move(*p));
     return count;
 }
 
