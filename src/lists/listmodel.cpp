@@ -194,18 +194,34 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index, bool fromFirstRows) co
 bool ListModel::firstRowsFirst(int index) const {
     if (!leading_ || !leading_->warunki) return false;
     if (firstRowsPages_ < 0) {
-        // Only where the list's key query joins every row to sort them: one that walks an index in
-        // the order stops at the page's end by itself. The planner says which it does.
         firstRowsPages_ = 0;
-        if (const std::optional<Zapytanie> klucze = keysOfPage(0)) {
-            auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze->sql, klucze->params);
-            const int detail = rs->FieldIndex(QStringLiteral("detail"));
-            for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
-                if (rs->Get(detail).toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY")) firstRowsPages_ = kFirstRowsPages;
-            rs->Close();
+        const std::optional<Zapytanie> klucze = keysOfPage(0);
+        if (!klucze || !sortsEveryRow(*klucze)) return false;
+        // The conditions must name the table's own columns even where they name no table: within
+        // the key query a column of another table would refer to the outer row instead.
+        try {
+            open(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                     leading_->warunki->sql,
+                 leading_->warunki->params)
+                ->Close();
+        } catch (const dao::DaoError&) {
+            return false;
         }
+        firstRowsPages_ = kFirstRowsPages;
     }
     return index < firstRowsPages_;
+}
+
+bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
+    // A key query that walks an index in the order stops at the page's end by itself; one that
+    // sorts joins every row first. The planner says which it does.
+    auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
+    bool sorts = false;
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
+        sorts = sorts || rs->Get(detail).toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY");
+    rs->Close();
+    return sorts;
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
@@ -238,20 +254,14 @@ int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
     if (firstRowsFirst(index)) {
-        try {
-            // A whole page found among the table's first rows is the list's page; a short one
-            // may have lost rows to the joins, and is read again from every row.
-            p = fetch(*pageByKeys(index, true));
-            // From here on the joins drop more of the table's rows than the page beyond covers (or
-            // the list ends): the pages after it are read from every row at once.
-            if (int(p->rows.size()) < pageSize_) {
-                p.reset();
-                firstRowsPages_ = index;
-            }
-        } catch (const dao::DaoError&) {
-            // A condition that names a column of another table without its table's name.
-            firstRowsPages_ = 0;
+        // A whole page found among the table's first rows is the list's page; a short one may
+        // have lost rows to the joins, and is read again from every row. From there on the joins
+        // drop more of the table's rows than the page beyond makes up for (or the list ends): the
+        // pages after it are read from every row at once.
+        p = fetch(*pageByKeys(index, true));
+        if (int(p->rows.size()) < pageSize_) {
             p.reset();
+            firstRowsPages_ = index;
         }
     }
     if (!p) {

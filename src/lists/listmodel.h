@@ -92,7 +92,8 @@ public:
     // stays open after the last page it read.
     static constexpr int kCursorIdleMs = 1000;
     // The pages of a list sorted on its leading table that are sought among that table's first
-    // rows (see firstRowsFirst): each such read costs a lookup per row before the page's end.
+    // rows (see firstRowsFirst). Such a read joins the rows before the page's end one by one, by
+    // their keys; deeper in the list joining every row in the table's order costs less.
     static constexpr int kFirstRowsPages = 25;
     void SetPageSize(int rows);
     int PageSize() const { return pageSize_; }
@@ -120,8 +121,13 @@ private:
     std::optional<Zapytanie> pageByKeys(int index, bool fromFirstRows = false) const;
     // The keys of that page in the order, with their values (the inner query of pageByKeys).
     std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false) const;
-    // Whether page `index` is sought first among the leading table's own first rows in the order.
+    // Whether page `index` is sought first among the leading table's own first rows in the order
+    // (the table sorted alone, its conditions only), so that the joins see those rows instead of
+    // every row: where every condition of the list is the table's own, the key query would sort
+    // every row it joins (the planner says so, sortsEveryRow), and the page is one of the first
+    // kFirstRowsPages, up to a page the joins leave short.
     bool firstRowsFirst(int index) const;
+    bool sortsEveryRow(const Zapytanie& klucze) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
     // Whether the row's page is held with another value in the field (or without the row).

@@ -231,6 +231,8 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
     opis.Gdzie(QStringLiteral("kody.opis = ?"), {QStringLiteral("Grupa 1")});
     lists::Filtr podzapytanie;
     podzapytanie.Gdzie(QStringLiteral("towary.kod IN (SELECT kod FROM kody WHERE opis <> ?)"), {QStringLiteral("Grupa 2")});
+    lists::Filtr bezTabeli;
+    bezTabeli.Gdzie(QStringLiteral("opis <> ?"), {QStringLiteral("Grupa 0")});
     const struct {
         const char* order;
         QList<lists::Filtr> filtry;
@@ -243,6 +245,7 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
         {"3", {opis}},                   // a condition on the joined table
         {"1 DESC", {nazwa, opis}},       // on both
         {"3", {podzapytanie}},           // a condition with a subquery
+        {"3 DESC", {bezTabeli}},         // a joined table's column named without its table
         {"4", {}},                       // a column of another table: the full query
         {"opis DESC", {}},               // a field's name, which the table alone does not know
     };
