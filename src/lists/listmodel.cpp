@@ -172,7 +172,7 @@ std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) co
         q.sql += QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + QStringLiteral(" FROM ") +
                  leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql + porzadek + QStringLiteral(" LIMIT ?)");
         q.params += leading_->warunki->params;
-        q.params << qint64(index + 2) * pageSize_;
+        q.params << firstRowsSought(index);
     }
     q.sql += porzadek + QStringLiteral(" LIMIT ? OFFSET ?");
     q.params << pageSize_ << qint64(index) * pageSize_;
@@ -210,6 +210,18 @@ bool ListModel::firstRowsFirst(int index) const {
         firstRowsPages_ = kFirstRowsPages;
     }
     return index < firstRowsPages_;
+}
+
+bool ListModel::wholeTableSought(int index) const {
+    const qint64 sought = firstRowsSought(index);
+    dao::Params params = leading_->warunki->params;
+    params << sought;
+    auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                       leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
+                   params);
+    const bool whole = !rs->IsEOF() && rs->Get(0).toLongLong() < sought;
+    rs->Close();
+    return whole;
 }
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
@@ -254,12 +266,13 @@ int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
     if (firstRowsFirst(index)) {
-        // A whole page found among the table's first rows is the list's page; a short one may
-        // have lost rows to the joins, and is read again from every row. From there on the joins
-        // drop more of the table's rows than the page beyond makes up for (or the list ends): the
-        // pages after it are read from every row at once.
+        // A whole page found among the table's first rows is the list's page, and so is a short
+        // one where those rows were all the table has under the list's conditions. Any other may
+        // have lost rows to the joins and is read again from every row; from there on the joins
+        // drop more rows than the page beyond makes up for, and the pages after it are read from
+        // every row at once.
         p = fetch(*pageByKeys(index, true));
-        if (int(p->rows.size()) < pageSize_) {
+        if (int(p->rows.size()) < pageSize_ && !wholeTableSought(index)) {
             p.reset();
             firstRowsPages_ = index;
         }

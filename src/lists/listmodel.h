@@ -128,6 +128,10 @@ private:
     // kFirstRowsPages, up to a page the joins leave short.
     bool firstRowsFirst(int index) const;
     bool sortsEveryRow(const Zapytanie& klucze) const;
+    // How many of the table's first rows are sought for page `index`: up to a page beyond its end.
+    qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
+    // Whether the table has fewer rows under the list's conditions than are sought for the page.
+    bool wholeTableSought(int index) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
     // Whether the row's page is held with another value in the field (or without the row).
