@@ -6,13 +6,11 @@
 // The database is the shared one of bench::LargeCompanyPath, kept as $TMPDIR/zelmor-bench-200k.db.
 // For the ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and
 // compare the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
-#include "bench/generator.h"
+#include "bench/benchmain.h"
 #include "bills/rachunki.h"
 #include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "platform/dao/dao.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -193,12 +191,4 @@ BENCHMARK(BM_SumRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::LargeCompanyPath();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::LargeCompanyMain(argc, argv); }

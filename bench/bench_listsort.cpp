@@ -18,7 +18,6 @@
 #include "lists/listmodel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <map>
@@ -29,27 +28,18 @@
 
 namespace {
 
-// The company at the scale of a firm (1) or ten times that (10). The files carry the planner's
-// statistics as the program keeps them (it analyses a grown file when it closes it); without
-// them (`statystyki` false) it is a copy whose statistics were dropped, as a file that grew under
-// another program, or under a version of this one that kept none, would be.
+// The company at the scale of a firm (1) or ten times that (10), as bench::CompanyPath keeps it.
+// The files carry the planner's statistics as the program keeps them (it analyses a grown file
+// when it closes it); without them (`statystyki` false) it is a copy in the run's folder whose
+// statistics were dropped, as a file that grew under another program, or under a version of this
+// one that kept none, would be.
 std::shared_ptr<dao::Database> Baza(int skala, bool statystyki = true) {
     static std::map<std::pair<int, bool>, std::shared_ptr<dao::Database>> bazy;
     std::shared_ptr<dao::Database>& db = bazy[{skala, statystyki}];
     if (!db) {
-        QString path = bench::LargeCompanyPath();
-        if (skala != 10) {
-            path = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-20k.db"));
-            if (!QFile::exists(path)) {
-                const QString czesc = path + QStringLiteral(".part");
-                QFile::remove(czesc);
-                bench::GenerateCompany(czesc, bench::kLargeContractors / 10, bench::kLargeContracts / 10,
-                                       bench::kLargeBills / 10);
-                QFile::rename(czesc, path);
-            }
-        }
+        QString path = bench::CompanyPath(skala);
         if (!statystyki) {
-            const QString kopia = QDir(QDir::tempPath()).filePath(QStringLiteral("zelmor-bench-%1x-bez-statystyk.db").arg(skala));
+            const QString kopia = bench::RunPath(QStringLiteral("zelmor-bench-%1x-bez-statystyk.db").arg(skala));
             QFile::remove(kopia);
             if (!QFile::copy(path, kopia)) throw std::runtime_error("cannot copy the benchmark database");
             path = kopia;
@@ -267,6 +257,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Both companies are made (or found) before the first benchmark, so no timing pays for them.
+    bench::CompanyPath(1);
+    bench::CompanyPath(10);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

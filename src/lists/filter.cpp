@@ -87,16 +87,25 @@ bool TylkoTabela(const QString& sql, const QString& tabela) {
     return true;
 }
 
+namespace {
+
+// Where the top-level `slowo` (" FROM ", " WHERE ") is found from `od` on, outside parentheses.
+qsizetype naWierzchu(const QString& select, QLatin1String slowo, qsizetype od) {
+    int glebokosc = 0;
+    for (qsizetype i = od; i < select.size(); ++i) {
+        if (select[i] == u'(') ++glebokosc;
+        else if (select[i] == u')') --glebokosc;
+        else if (glebokosc == 0 && QStringView(select).mid(i, slowo.size()).compare(slowo, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 qsizetype PoczatekFrom(const QString& select) {
     const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
     if (poczatek < 0) return -1;
-    int glebokosc = 0;
-    for (qsizetype i = poczatek + 6; i < select.size(); ++i) {
-        if (select[i] == u'(') ++glebokosc;
-        else if (select[i] == u')') --glebokosc;
-        else if (glebokosc == 0 && select.mid(i, 6).compare(QLatin1String(" FROM "), Qt::CaseInsensitive) == 0) return i;
-    }
-    return -1;
+    return naWierzchu(select, QLatin1String(" FROM "), poczatek + 6);
 }
 
 std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry) {
@@ -105,7 +114,19 @@ std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabel
     const qsizetype poczatek = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
     const qsizetype from = PoczatekFrom(select);
     if (from < 0) return std::nullopt;
-    TabelaWiodaca t{tabela, select, {}};
+    TabelaWiodaca t{tabela, select, {}, std::nullopt};
+    // The list's conditions, when the table alone knows every column they name.
+    const qsizetype where = naWierzchu(select, QLatin1String(" WHERE "), from);
+    if (where >= 0) {
+        Zapytanie warunki{select.mid(where + 7).trimmed(), {}};
+        bool wlasne = TylkoTabela(warunki.sql, tabela);
+        for (const Filtr& f : filtry) {
+            wlasne = wlasne && TylkoTabela(f.gdzie, tabela);
+            warunki.sql += f.gdzie;
+            warunki.params += f.gdzieWartosci;
+        }
+        if (wlasne) t.warunki = warunki;
+    }
     // The fields of the SELECT list, split at its top-level commas.
     static const QRegularExpression kolumna(
         QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(\\s+AS\\s+[A-Za-z_][A-Za-z0-9_]*)?\\s*$"),

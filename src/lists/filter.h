@@ -72,6 +72,10 @@ struct TabelaWiodaca {
     QString tabela;
     QString select;
     QHash<int, QString> kolumny;  // field number -> "tabela.kolumna"
+    // Every condition of the list (its SELECT's own WHERE and the filters'), for "WHERE ...",
+    // with their values, when none of them names another table: the table alone then has every
+    // row of the list, and more only where a join drops its row. Nothing otherwise.
+    std::optional<Zapytanie> warunki;
 };
 // The leading table `tabela` of the list whose SELECT is `select`, under `filtry`; nothing when a
 // filter has a HAVING condition (the list's rows are then groups).

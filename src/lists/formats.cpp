@@ -47,6 +47,26 @@ bool toDateTime(const dao::Value& v, QDateTime& out) {
     return false;
 }
 
+// The date of a date value or of a text that begins with one. A date is read without a time of
+// day: a date and time in local time would ask the system's time zone for every cell.
+bool toDate(const dao::Value& v, QDate& out) {
+    if (v.typeId() == QMetaType::QDate) {
+        out = v.toDate();
+        return out.isValid();
+    }
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.size() == 10 || (s.size() > 10 && (s[10] == u'T' || s[10] == u' '))) {
+            out = QDate::fromString(s.left(10), Qt::ISODate);
+            if (out.isValid()) return true;
+        }
+    }
+    QDateTime dt;
+    if (!toDateTime(v, dt)) return false;
+    out = dt.date();
+    return true;
+}
+
 // Every three digits grouped, as the format asks, whatever the locale's rule for short numbers.
 QString numberText(double d, int decimals, bool grouping) {
     const QLocale locale;
@@ -105,9 +125,8 @@ QString FormatValue(const dao::Value& value, const QString& format) {
     if (format == QLatin1String("0") && toNumber(value, d)) return numberText(d, 0, false);
     if (format == QLatin1String("Yes/No") && toNumber(value, d))
         return d != 0 ? QStringLiteral("Tak") : QStringLiteral("Nie");
-    QDateTime dt;
-    if (format == QLatin1String("Short Date") && toDateTime(value, dt))
-        return dt.date().toString(kData);
+    QDate date;
+    if (format == QLatin1String("Short Date") && toDate(value, date)) return date.toString(kData);
     return StandardText(value);
 }
 

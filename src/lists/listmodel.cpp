@@ -70,6 +70,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     releaseCursor();
     pages_.clear();
     leading_ = std::move(tabela);
+    firstRowsPages_ = -1;
 }
 
 void ListModel::Requery() {
@@ -114,6 +115,7 @@ void ListModel::forget() {
     releaseCursor();
     pages_.clear();
     fields_.clear();
+    firstRowsPages_ = -1;
     rows_ = 0;
     complete_ = true;
 }
@@ -138,7 +140,7 @@ QString ListModel::RecordSource() const {
     return keys.isEmpty() ? sql_ : sql_ + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
-std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
+std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
     if (!leading_) return std::nullopt;
     const QStringList keys = sortTerms();
     if (keys.isEmpty()) return std::nullopt;
@@ -161,16 +163,77 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index) const {
     const qsizetype from = PoczatekFrom(sql_);
     if (from < 0) return std::nullopt;
     const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    const QString porzadek = QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", "));
+    Zapytanie q{QStringLiteral("SELECT ") + klucz + sql_.mid(from), params_};
+    if (fromFirstRows) {
+        // Only the rows among the table's own first ones in the order, up to a page beyond the
+        // page's end: the table sorts them alone, and the joins see those rows only.
+        if (!leading_->warunki) return std::nullopt;
+        q.sql += QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + QStringLiteral(" FROM ") +
+                 leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql + porzadek + QStringLiteral(" LIMIT ?)");
+        q.params += leading_->warunki->params;
+        q.params << firstRowsSought(index);
+    }
+    q.sql += porzadek + QStringLiteral(" LIMIT ? OFFSET ?");
+    q.params << pageSize_ << qint64(index) * pageSize_;
+    return q;
+}
+
+std::optional<Zapytanie> ListModel::pageByKeys(int index, bool fromFirstRows) const {
+    std::optional<Zapytanie> klucze = keysOfPage(index, fromFirstRows);
+    if (!klucze) return std::nullopt;
     // The page's rows then come through the list's SELECT without its filters: the keys alone
     // select them, so the planner has no condition that could lead it to walk an index of the
     // table a second time instead of reading the page's rows by their keys.
-    Zapytanie q;
-    q.sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + sql_.mid(from) +
-            QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?) ORDER BY ") +
-            keys.join(QStringLiteral(", "));
-    q.params = params_;
-    q.params << pageSize_ << qint64(index) * pageSize_;
-    return q;
+    const QString klucz = leading_->tabela + QStringLiteral(".rowid");
+    klucze->sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (") + klucze->sql +
+                  QStringLiteral(") ORDER BY ") + sortTerms().join(QStringLiteral(", "));
+    return klucze;
+}
+
+bool ListModel::firstRowsFirst(int index) const {
+    if (!leading_ || !leading_->warunki) return false;
+    if (firstRowsPages_ < 0) {
+        firstRowsPages_ = 0;
+        const std::optional<Zapytanie> klucze = keysOfPage(0);
+        if (!klucze || !sortsEveryRow(*klucze)) return false;
+        // The conditions must name the table's own columns even where they name no table: within
+        // the key query a column of another table would refer to the outer row instead.
+        try {
+            open(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                     leading_->warunki->sql,
+                 leading_->warunki->params)
+                ->Close();
+        } catch (const dao::DaoError&) {
+            return false;
+        }
+        firstRowsPages_ = kFirstRowsPages;
+    }
+    return index < firstRowsPages_;
+}
+
+bool ListModel::wholeTableSought(int index) const {
+    const qint64 sought = firstRowsSought(index);
+    dao::Params params = leading_->warunki->params;
+    params << sought;
+    auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                       leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
+                   params);
+    const bool whole = !rs->IsEOF() && rs->Get(0).toLongLong() < sought;
+    rs->Close();
+    return whole;
+}
+
+bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
+    // A key query that walks an index in the order stops at the page's end by itself; one that
+    // sorts joins every row first. The planner says which it does.
+    auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
+    bool sorts = false;
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
+        sorts = sorts || rs->Get(detail).toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY");
+    rs->Close();
+    return sorts;
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
@@ -179,14 +242,8 @@ std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::P
     return db_->OpenRecordset(sql, type, params);
 }
 
-int ListModel::readPage(int index) const {
-    // The limit and offset are bound, so every page runs under one plan and in one order.
-    std::optional<Zapytanie> q = pageByKeys(index);
-    if (!q) {
-        q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
-        q->params << pageSize_ << qint64(index) * pageSize_;
-    }
-    auto rs = open(q->sql, q->params);
+ListModel::Page ListModel::fetch(const Zapytanie& q) const {
+    auto rs = open(q.sql, q.params);
     if (fields_.isEmpty()) {
         QStringList names;
         for (int i = 0; i < rs->FieldCount(); ++i) names << rs->Field(i).name;
@@ -202,8 +259,34 @@ int ListModel::readPage(int index) const {
         p.rows.push_back(std::move(row));
     }
     rs->Close();
-    const int count = int(p.rows.size());
-    keep(index, std::move(p));
+    return p;
+}
+
+int ListModel::readPage(int index) const {
+    // The limit and offset are bound, so every page runs under one plan and in one order.
+    std::optional<Page> p;
+    if (firstRowsFirst(index)) {
+        // A whole page found among the table's first rows is the list's page, and so is a short
+        // one where those rows were all the table has under the list's conditions. Any other may
+        // have lost rows to the joins and is read again from every row; from there on the joins
+        // drop more rows than the page beyond makes up for, and the pages after it are read from
+        // every row at once.
+        p = fetch(*pageByKeys(index, true));
+        if (int(p->rows.size()) < pageSize_ && !wholeTableSought(index)) {
+            p.reset();
+            firstRowsPages_ = index;
+        }
+    }
+    if (!p) {
+        std::optional<Zapytanie> q = pageByKeys(index);
+        if (!q) {
+            q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
+            q->params << pageSize_ << qint64(index) * pageSize_;
+        }
+        p = fetch(*q);
+    }
+    const int count = int(p->rows.size());
+    keep(index, std::move(*p));
     return count;
 }
 

@@ -91,6 +91,10 @@ public:
     // Paging: rows per page and the most pages held at once; how long the statement that reads on
     // stays open after the last page it read.
     static constexpr int kCursorIdleMs = 1000;
+    // The pages of a list sorted on its leading table that are sought among that table's first
+    // rows (see firstRowsFirst). Such a read joins the rows before the page's end one by one, by
+    // their keys; deeper in the list joining every row in the table's order costs less.
+    static constexpr int kFirstRowsPages = 25;
     void SetPageSize(int rows);
     int PageSize() const { return pageSize_; }
     void SetMaxPages(int pages);
@@ -112,13 +116,28 @@ private:
     // The sort terms of the full query: the order, then the key fields it does not hold yet.
     QStringList sortTerms() const;
     // The query of page `index` through the leading table's keys, with its values; nothing when
-    // the order needs another table. It has exactly the rows of the full query at those places.
-    std::optional<Zapytanie> pageByKeys(int index) const;
+    // the order needs another table. It has exactly the rows of the full query at those places;
+    // read `fromFirstRows` (see firstRowsFirst), it has them whenever it has a whole page.
+    std::optional<Zapytanie> pageByKeys(int index, bool fromFirstRows = false) const;
+    // The keys of that page in the order, with their values (the inner query of pageByKeys).
+    std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false) const;
+    // Whether page `index` is sought first among the leading table's own first rows in the order
+    // (the table sorted alone, its conditions only), so that the joins see those rows instead of
+    // every row: where every condition of the list is the table's own, the key query would sort
+    // every row it joins (the planner says so, sortsEveryRow), and the page is one of the first
+    // kFirstRowsPages, up to a page the joins leave short.
+    bool firstRowsFirst(int index) const;
+    bool sortsEveryRow(const Zapytanie& klucze) const;
+    // How many of the table's first rows are sought for page `index`: up to a page beyond its end.
+    qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
+    // Whether the table has fewer rows under the list's conditions than are sought for the page.
+    bool wholeTableSought(int index) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
     // Whether the row's page is held with another value in the field (or without the row).
     bool heldDiffers(int row, int field, const dao::Value& value) const;
     int readPage(int index) const;
+    Page fetch(const Zapytanie& q) const;
     int readFromCursor(int index);
     void keep(int index, Page&& page) const;
     void releaseCursor();
@@ -130,6 +149,8 @@ private:
     std::shared_ptr<dao::Database> db_;
     QString sql_, order_, keyOrder_;
     std::optional<TabelaWiodaca> leading_;
+    // The pages sought among the leading table's first rows; -1 until the key query's plan is known.
+    mutable int firstRowsPages_ = -1;
     dao::Params params_;
     QList<ColumnDef> columns_;
     mutable QStringList fields_;

@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where
-// the join drops rows of the leading table (a code without its row) in the middle of a page.
+// the join drops rows of the leading table (a code without its row) in the middle of a page, or
+// a run of them longer than two pages, which the table's own first rows cannot make up for.
 class LeadingTableTest : public ListModelTest {
 protected:
     void SetUp() override {
@@ -194,7 +195,7 @@ protected:
         db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT PRIMARY KEY, opis TEXT COLLATE PLCI)"));
         dao::TransactionGuard guard(*db_);
         for (int i = 1; i <= 1000; ++i)
-            if (i != 37 && i != 500 && i != 1000)
+            if (i != 37 && i != 500 && i != 1000 && (i <= 600 || i > 720))
                 db_->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES (?, ?)"),
                              {QStringLiteral("K%1").arg(i), QStringLiteral("Grupa %1").arg(i % 3)});
         db_->Execute(QStringLiteral("UPDATE towary SET kwota = NULL WHERE ind % 97 = 0"));
@@ -230,6 +231,8 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
     opis.Gdzie(QStringLiteral("kody.opis = ?"), {QStringLiteral("Grupa 1")});
     lists::Filtr podzapytanie;
     podzapytanie.Gdzie(QStringLiteral("towary.kod IN (SELECT kod FROM kody WHERE opis <> ?)"), {QStringLiteral("Grupa 2")});
+    lists::Filtr bezTabeli;
+    bezTabeli.Gdzie(QStringLiteral("opis <> ?"), {QStringLiteral("Grupa 0")});
     const struct {
         const char* order;
         QList<lists::Filtr> filtry;
@@ -242,6 +245,7 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
         {"3", {opis}},                   // a condition on the joined table
         {"1 DESC", {nazwa, opis}},       // on both
         {"3", {podzapytanie}},           // a condition with a subquery
+        {"3 DESC", {bezTabeli}},         // a joined table's column named without its table
         {"4", {}},                       // a column of another table: the full query
         {"opis DESC", {}},               // a field's name, which the table alone does not know
     };
@@ -271,6 +275,16 @@ TEST(Wiodaca, TakesTheTablesOwnColumnsAndNoGroups) {
                                               {6, QStringLiteral("umrch.Rok")}}));
     EXPECT_EQ(t->select, select);
     EXPECT_EQ(select.mid(lists::PoczatekFrom(select), 11), QStringLiteral(" FROM umrch"));
+    // The list's conditions, the SELECT's own first, while they name the table alone.
+    ASSERT_TRUE(t->warunki.has_value());
+    EXPECT_EQ(t->warunki->sql, QStringLiteral("1 = 1 AND umrch.miesiac = ? AND umrch.rok = ?"));
+    EXPECT_EQ(t->warunki->params, (dao::Params{1, 2024}));
+    lists::Filtr umowa;
+    umowa.Gdzie(QStringLiteral("umumo.Numer = ?"), {QStringLiteral("1/2024")});
+    EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {wlasny, umowa})->warunki.has_value());
+    lists::Filtr podzapytanie;
+    podzapytanie.Gdzie(QStringLiteral("umrch.Indrum IN (SELECT Indrum FROM swrum)"));
+    EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {podzapytanie})->warunki.has_value());
     lists::Filtr majac;
     majac.Majac(QStringLiteral("sum(umrch.WartBrutto) > ?"), {5});
     EXPECT_FALSE(lists::Wiodaca(select, QStringLiteral("umrch"), {majac}).has_value());
