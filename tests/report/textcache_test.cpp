@@ -1,5 +1,5 @@
 // Texts drawn from the cache of laid-out texts draw as the painter draws them itself: the first
-// time (not kept), the second (laid out and kept), and every time after, when a text that shares
+// time (laid out for that once), the second (laid out and kept), and every time after, when a text that shares
 // the kept characters is found by their address; also after the kept layouts have been swept to
 // make room for others.
 #include "platform/report/layout.h"
@@ -55,11 +55,35 @@ Page NotesPage() {
     return page;
 }
 
+// The page as the painter draws it, or with every text drawn from the cache's layout.
 QImage Draw(const Page& page, report::TextCache* texts) {
     QImage image(1190, 1684, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    report::DrawPage(p, page, 1, 1, 1190.0 / page.size.width(), texts);
+    const double scale = 1190.0 / page.size.width();
+    if (!texts) {
+        report::DrawPage(p, page, 1, 1, scale);
+        return image;
+    }
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageOp& op : page.ops) {
+        p.setFont(op.font);
+        p.setPen(QPen(op.color, 0));
+        const report::TextCache::Laid* t = texts->layout(op.font, p.device(), op.rect, op.flags, op.text);
+        if (!t) {
+            ADD_FAILURE() << "not laid out: " << op.text.toStdString();
+            continue;
+        }
+        const bool clip = report::TextCache::clips(*t, op.rect, op.flags, scale);
+        if (clip) {
+            p.save();
+            p.setClipRect(op.rect, Qt::IntersectClip);
+        }
+        report::TextCache::lines(*t, op.rect, op.flags, [&p](const QTextLine& line, QPointF at) { line.draw(&p, at); });
+        if (clip) p.restore();
+    }
     return image;
 }
 

@@ -52,8 +52,6 @@ struct Page {
     std::vector<PageOp> ops;
 };
 
-class TextCache;
-
 struct Report::LaidOut {
     std::vector<Page> pages;  // every page when kept; none when each was handed on as laid out
     int count = 0;            // the number of pages
@@ -67,12 +65,11 @@ void UsePixelFonts(QTextDocument& doc);
 // The text of a special field on page `page` (1-based) of `count`.
 QString SpecialText(SpecialField f, int page, int count);
 
-// Draws one step with the painter already in page twips; texts drawn again in the same font and
-// box are laid out once through `texts` when given.
-void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCache* texts = nullptr);
+// Draws one step with the painter already in page twips.
+void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
 
 // Draws a page with the paper's top-left corner at the painter's origin, `scale` device units per twip.
-void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale, TextCache* texts = nullptr);
+void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale);
 
 // Which steps of a page go into its fixed layer, which the PDF writes once for every page that
 // draws the same and draws before the page's other steps: the fixed ones (see PageOp::fixed),

@@ -56,17 +56,16 @@ QString SpecialText(SpecialField f, int page, int count) {
     return QString();
 }
 
-void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCache* texts) {
+void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount) {
     switch (op.type) {
     case PageOp::Text: {
         const QString text = op.special == SpecialField::None ? op.text : SpecialText(op.special, pageNumber, pageCount);
         if (!text.isEmpty()) {
-            // Unchanged state is not set again: every change is written into the PDF page.
             if (p.font() != op.font) p.setFont(op.font);
             if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine || p.pen().widthF() != 0)
                 p.setPen(QPen(op.color, 0));
             // Clipped to its rectangle when it does not fit.
-            if (!texts || !texts->draw(p, op.rect, op.flags, text)) p.drawText(op.rect, op.flags, text);
+            p.drawText(op.rect, op.flags, text);
         }
         DrawBorders(p, op);
         break;
@@ -115,12 +114,12 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount, TextCa
     }
 }
 
-void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale, TextCache* texts) {
+void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale) {
     p.save();
     p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    for (const PageOp& op : page.ops) DrawOp(p, op, pageNumber, pageCount, texts);
+    for (const PageOp& op : page.ops) DrawOp(p, op, pageNumber, pageCount);
     p.restore();
 }
 

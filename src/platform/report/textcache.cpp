@@ -8,28 +8,13 @@
 
 namespace report {
 
-bool TextCache::draw(QPainter& p, const QRectF& r, int flags, const QString& text) {
-    if (p.layoutDirection() == Qt::RightToLeft) return false;
-    const Laid* found = find(p.font(), p.device(), r, flags, text, false);
-    if (!found) return false;
-    const double scale = p.transform().type() <= QTransform::TxScale ? p.transform().m11() : 0;
-    const bool clip = clips(*found, r, flags, scale);
-    if (clip) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-    }
-    lines(*found, r, flags, [&p](const QTextLine& line, QPointF at) { line.draw(&p, at); });
-    if (clip) p.restore();
-    return true;
-}
-
 const TextCache::Laid* TextCache::layout(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags,
                                          const QString& text) {
-    return find(font, device, r, flags, text, true);
+    return find(font, device, r, flags, text);
 }
 
 TextCache::Laid* TextCache::find(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags,
-                                 const QString& text, bool once) {
+                                 const QString& text) {
     if (font.underline() || font.strikeOut() || font.overline() || !(flags & Qt::TextWordWrap) ||
         (flags & (Qt::AlignVCenter | Qt::AlignBottom | Qt::AlignJustify)))
         return nullptr;
@@ -49,8 +34,7 @@ TextCache::Laid* TextCache::find(const QFont& font, const QPaintDevice* device, 
         auto it = laid_.find(key);
         if (it == laid_.end()) {
             const bool keep = seenBefore(KeyHash()(key)) && (laid_.size() < kKept || sweep());
-            if (!keep) {
-                if (!once) return nullptr;  // the first time: not kept
+            if (!keep) {  // the first time: laid out for this once
                 once_ = lay(font, device, r.size(), text);
                 return once_.get();
             }

@@ -3,7 +3,7 @@
 
 #include <QFont>
 #include <QHash>
-#include <QPainter>
+#include <QPaintDevice>
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
@@ -31,17 +31,15 @@ namespace report {
 // holds those characters, so it cannot have come to mean another text.
 class TextCache {
 public:
-    // False when the text is not one this cache draws; the caller draws it the usual way.
-    bool draw(QPainter& p, const QRectF& r, int flags, const QString& text);
-
     struct Laid {
         std::unique_ptr<QTextLayout> layout;
         double width = 0, height = 0;
         bool used = false;  // drawn since the last sweep
     };
-    // The text laid out as draw() lays it out, in `font` on `device`: the kept layout when met
-    // before, otherwise one made for this call alone (good until the next call). Null for a text
-    // this cache leaves to the painter.
+    // The text laid out in `font` on `device` as QPainter::drawText(r, flags, text) lays it out: the
+    // kept layout when met before, otherwise one made for this call alone (good until the next
+    // call). Null for a text this cache leaves to the painter (underlined, justified, not wrapped,
+    // aligned other than to the top, or with variants).
     const Laid* layout(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags, const QString& text);
 
     // Whether `t` drawn in `r` with alignment `flags` must be clipped to it, on a device of `scale`
@@ -107,8 +105,7 @@ private:
 
     static double centred(double x, double scale) { return scale > 0 ? qRound(x * scale) / scale : x; }
 
-    // The kept layout, or with `once` one made for this call alone; null when not drawn here.
-    Laid* find(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags, const QString& text, bool once);
+    Laid* find(const QFont& font, const QPaintDevice* device, const QRectF& r, int flags, const QString& text);
 
     static std::unique_ptr<Laid> lay(const QFont& font, const QPaintDevice* device, QSizeF box, const QString& original);
 
