@@ -84,12 +84,6 @@ public:
     // The line's glyphs at `origin` (the point QTextLine::draw would be given) in `color`, each
     // space widened by `spaceExtra`. What each glyph shows is learnt from the line's text.
     void line(const QTextLine& line, const QString& text, QPointF origin, const QColor& color, double spaceExtra = 0);
-    // Glyphs of `font` at `positions` (baselines) moved by `origin`, shaped from `text` (in `line`
-    // when given, which tells the characters of a glyph that stands for several).
-    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
-                const QColor& color, const QString& text, const QTextLine* line, double spaceExtra = 0);
-    // A shape filled in `color` by its own fill rule.
-    void fillPath(const QPainterPath& path, const QColor& color);
 
     // An image drawn in `target` (twips): written to the file once, however often drawn.
     void image(const QImage& image, const QRectF& target);
@@ -99,6 +93,12 @@ public:
 
 private:
     struct Font;
+    // Glyphs of `font` at `positions` (baselines) moved by `origin`, shaped from `text` (in `line`
+    // when given, which tells the characters of a glyph that stands for several).
+    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
+                const QColor& color, const QString& text, const QTextLine* line, double spaceExtra);
+    // A shape filled in `color` by its own fill rule.
+    void fillPath(const QPainterPath& path, const QColor& color);
     Font& font(const QRawFont& raw);
     int object();          // a new object number
     void begin(int n);     // starts object n

@@ -20,7 +20,6 @@
 #include <tuple>
 #include <unordered_map>
 
-
 namespace report {
 
 namespace {
@@ -33,15 +32,21 @@ QPen LinePen(const QColor& color, int style, double width) {
     return pen;
 }
 
-void DrawBorders(QPainter& p, const PageOp& op) {
+// The drawn borders of a text or picture, top, bottom, left and right: each side's line and width.
+template <class F>
+void ForEachBorder(const PageOp& op, F&& side) {
     const QRectF& r = op.rect;
     const QLineF sides[4] = {{r.topLeft(), r.topRight()}, {r.bottomLeft(), r.bottomRight()},
                              {r.topLeft(), r.bottomLeft()}, {r.topRight(), r.bottomRight()}};
-    for (int i = 0; i < 4; ++i) {
-        if (op.borders[i] == LineNone) continue;
-        p.setPen(LinePen(op.borderColor, op.borders[i], op.borders[i] == LineDouble ? 30 : 15));
-        p.drawLine(sides[i]);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (op.borders[i] != LineNone) side(sides[i], op.borders[i], op.borders[i] == LineDouble ? 30 : 15);
+}
+
+void DrawBorders(QPainter& p, const PageOp& op) {
+    ForEachBorder(op, [&](const QLineF& line, int style, double width) {
+        p.setPen(LinePen(op.borderColor, style, width));
+        p.drawLine(line);
+    });
 }
 
 }  // namespace
@@ -167,7 +172,7 @@ QRectF Bounds(const PageOp& op) {
     QRectF b;
     const auto borders = [&] {
         for (int s : op.borders)
-            if (s != LineNone) return op.rect.adjusted(-15, -15, 15, 15);
+            if (s != LineNone) return op.rect.adjusted(-15, -15, 15, 15);  // half the widest border
         return QRectF();
     };
     switch (op.type) {
@@ -297,14 +302,10 @@ private:
     }
 
     void borders(const PageOp& op) {
-        const QRectF& r = op.rect;
-        const QPointF ends[4][2] = {{r.topLeft(), r.topRight()}, {r.bottomLeft(), r.bottomRight()},
-                                    {r.topLeft(), r.bottomLeft()}, {r.topRight(), r.bottomRight()}};
-        for (int i = 0; i < 4; ++i) {
-            if (op.borders[i] == LineNone) continue;
-            stroke(op.borders[i] == LineDouble ? 30 : 15, op.borders[i], op.borderColor);
-            segment(ends[i][0], ends[i][1]);
-        }
+        ForEachBorder(op, [&](const QLineF& line, int style, double width) {
+            stroke(width, style, op.borderColor);
+            segment(line.p1(), line.p2());
+        });
     }
 
     // The step drawn as the painter draws it (DrawOp), on the writer's own steps where it has them.
