@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +34,8 @@ namespace {
 // worker's contracts are few.
 const QString kZapytanie = QStringLiteral(
     "SELECT umrch.Indgum, sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.PodKoszWart) AS PodKoszWart, "
-    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umumo CROSS JOIN umrch WHERE +umrch.Rok = ? "
+    "sum(umrch.PodZaliczka) AS PodZaliczka, sum(umrch.UbSpoPraWart) AS UbSpoPraWart, "
+    "sum(umrch.PodZdroWart) AS PodZdroWart FROM umumo CROSS JOIN umrch WHERE +umrch.Rok = ? "
     "And umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = ? And umrch.PIT = 'PIT-4' "
     "GROUP BY umrch.Indgum");
 
@@ -40,7 +43,8 @@ const QString kZapytanie = QStringLiteral(
 // bills lead through their index.
 const QString kZapytanieRoku = QStringLiteral(
     "SELECT umumo.Indbio, umrch.Indgum, sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.PodKoszWart) AS PodKoszWart, "
-    "sum(umrch.PodZaliczka) AS PodZaliczka FROM umrch CROSS JOIN umumo WHERE umrch.Rok = ? "
+    "sum(umrch.PodZaliczka) AS PodZaliczka, sum(umrch.UbSpoPraWart) AS UbSpoPraWart, "
+    "sum(umrch.PodZdroWart) AS PodZdroWart FROM umrch CROSS JOIN umumo WHERE umrch.Rok = ? "
     "And umumo.Indrum = umrch.Indrum And umumo.Numer = umrch.Numumo And umrch.PIT = 'PIT-4' "
     "GROUP BY umumo.Indbio, umrch.Indgum ORDER BY umumo.Indbio");
 
@@ -70,7 +74,9 @@ public:
         }
     }
     void Pisz(const char* prefiks, int wiersz, const QString& tekst, ZgloszeniaRaz& z) {
-        const QString n = pit11::Komorka(prefiks, wiersz);
+        Pisz(pit11::Komorka(prefiks, wiersz), tekst, z);
+    }
+    void Pisz(const QString& n, const QString& tekst, ZgloszeniaRaz& z) {
         if (report::ReportObject* o = obiekty_.value(n)) o->SetText(tekst);
         else Brak(n, z);
     }
@@ -101,12 +107,12 @@ const Wiersz* WierszZrodla(const Czlon& c, const dao::Value& zrodlo) {
 // One income source's sums for a worker and year.
 struct SumaZrodla {
     dao::Value zrodlo;
-    dao::Currency przychod, koszty, zaliczka;
+    dao::Currency przychod, koszty, zaliczka, spoleczne, zdrowotne;
 };
 using SumyRoku = QHash<int, QList<SumaZrodla>>;
 
 // Reads the rows of `sql`: column 0 is the worker unless `jedenPracownik` names the one asked for,
-// and the columns from `pierwsza` on are the source, revenue, costs and advance.
+// and the columns from `pierwsza` on are the source, revenue, costs, advance and contributions.
 void CzytajSumy(const QString& sql, const dao::Params& params, int pierwsza, std::optional<int> jedenPracownik,
                 SumyRoku& sumy) {
     const auto& db = session::state().BazaDanych;
@@ -116,7 +122,8 @@ void CzytajSumy(const QString& sql, const dao::Params& params, int pierwsza, std
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const int indbio = jedenPracownik ? *jedenPracownik : rs->Get(0).toInt();
             sumy[indbio].append({rs->Get(pierwsza), Kwota(rs->Get(pierwsza + 1)), Kwota(rs->Get(pierwsza + 2)),
-                                 Kwota(rs->Get(pierwsza + 3))});
+                                 Kwota(rs->Get(pierwsza + 3)), Kwota(rs->Get(pierwsza + 4)),
+                                 Kwota(rs->Get(pierwsza + 5))});
         }
     } catch (...) {
         dao::CloseQuietly(rs);
@@ -125,8 +132,38 @@ void CzytajSumy(const QString& sql, const dao::Params& params, int pierwsza, std
     dao::CloseQuietly(rs);
 }
 
+bool WierszSkladek(const pit11::Skladki& s, const dao::Value& zrodlo) {
+    if (dao::IsNull(zrodlo)) return false;
+    bool ok = false;
+    const int numer = zrodlo.toInt(&ok);
+    return ok && std::find(s.wiersze.begin(), s.wiersze.end(), numer) != s.wiersze.end();
+}
+
+// The contributions of every bill of the worker: those of the rows with boxes of their own there
+// (only when the worker has bills in those rows), the rest in the general boxes.
+void WpiszSkladki(Komorki& k, const pit11::Skladki& s, const QList<SumaZrodla>& sumy, ZgloszeniaRaz& z) {
+    dao::Currency spoleczne, zdrowotne, spoleczneWierszy, zdrowotneWierszy;
+    bool wiersze = false;
+    for (const SumaZrodla& r : sumy) {
+        if (WierszSkladek(s, r.zrodlo)) {
+            wiersze = true;
+            spoleczneWierszy += r.spoleczne;
+            zdrowotneWierszy += r.zdrowotne;
+        } else {
+            spoleczne += r.spoleczne;
+            zdrowotne += r.zdrowotne;
+        }
+    }
+    k.Pisz(QLatin1String(pit11::kSpoleczne), Tekst(spoleczne), z);
+    if (wiersze) k.Pisz(QLatin1String(pit11::kSpoleczneWierszy), Tekst(spoleczneWierszy), z);
+    if (!s.zdrowotna) return;
+    k.Pisz(QLatin1String(pit11::kZdrowotne), Tekst(zdrowotne), z);
+    if (wiersze) k.Pisz(QLatin1String(pit11::kZdrowotneWierszy), Tekst(zdrowotneWierszy), z);
+}
+
 void Wpisz(Komorki& k, const QList<SumaZrodla>& sumy, ZgloszeniaRaz& z) {
     const Czlon& c = k.czlon();
+    if (c.skladki) WpiszSkladki(k, *c.skladki, sumy, z);
     // Income and advance of the rows that share another row's cells, by that row.
     std::map<int, std::pair<dao::Currency, dao::Currency>> wspolne;
     for (const SumaZrodla& s : sumy) {
@@ -191,6 +228,8 @@ struct Zdarzenia {
     report::Section* strona2 = nullptr;
     report::ReportObject* pole = nullptr;
     report::ReportObject* urzad = nullptr;
+    // Box 11 (from 2015): its two squares and the field of the worker's country.
+    report::ReportObject *rezydent = nullptr, *nierezydent = nullptr, *kraj = nullptr;
     std::optional<Komorki> wiersze1, wiersze2;
     ZgloszeniaRaz zgloszenia;
     // Every worker's rows of the year, read once for the run at its first record.
@@ -253,8 +292,24 @@ struct Zdarzenia {
         if (!ukryta) {
             if (urzad) urzad->SetText(indbio ? UrzadPracownika(*indbio) : QString());
             else Brak(r, pit11::kUrzadPracownika, "Section3_Format");
+            ObowiazekPodatkowy();
         }
         if (wiersze1) Wiersze(*wiersze1, indbio, "Section3_Format");
+    }
+
+    // A worker living in Poland (or with no country given) is taxed there without limit; one living
+    // abroad is a non-resident, whose address abroad the form asks for.
+    void ObowiazekPodatkowy() {
+        if (!rezydent || !nierezydent || !kraj) return;
+        const QString k = kraj->Value().toString().trimmed();
+        const bool polska = k.isEmpty() || k.compare(QStringLiteral("Polska"), Qt::CaseInsensitive) == 0 ||
+                            k.compare(QStringLiteral("PL"), Qt::CaseInsensitive) == 0;
+        Zaznacz(*rezydent, polska);
+        Zaznacz(*nierezydent, !polska);
+    }
+    static void Zaznacz(report::ReportObject& o, bool tak) {
+        const QString t = o.Text();
+        o.SetText((tak ? QStringLiteral("☒") : QStringLiteral("□")) + t.mid(1));
     }
 
     void Strona2(report::Report& r) {
@@ -297,6 +352,9 @@ void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy&) {
     z->strona2 = Sekcja(rap, QStringLiteral("Section6"));
     z->pole = Znajdz(rap, pit11::kPoleIndbio);
     z->urzad = Znajdz(rap, pit11::kUrzadPracownika);
+    z->rezydent = Znajdz(rap, "txtRezydent");
+    z->nierezydent = Znajdz(rap, "txtNierezydent");
+    z->kraj = Znajdz(rap, "fldKraj");
     if (obiekt->strona1) z->wiersze1.emplace(rap, *obiekt->strona1);
     z->wiersze2.emplace(rap, *obiekt->strona2);
     if (z->strona1) rap.OnFormat(QStringLiteral("Section3"), [z](report::Report& r) { z->Strona1(r); });

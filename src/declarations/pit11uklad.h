@@ -23,12 +23,21 @@ struct Wiersz {
     int wspolny = 0;  // 0: own income and advance cells
 };
 
+// The contribution boxes of a form from 2019: the rows whose bills' contributions go into boxes of
+// their own (the young, from 2022 the seniors too) beside the general boxes, and whether the health
+// contribution is split so (to 2021; from 2022 the form shows it collected, in one box).
+struct Skladki {
+    std::span<const int> wiersze;
+    bool zdrowotna;
+};
+
 // One income-row procedure: its rows and its error tag. A bill's source number is the row of the
 // form of the bill's year it goes into (the dictionary follows the form as it changes).
 struct Czlon {
     const char* nazwa;
     const char* tag;
     std::span<const Wiersz> wiersze;
+    const Skladki* skladki = nullptr;
 };
 
 inline constexpr Wiersz kWiersze2003[] = {{1, true}, {2, true}, {3, true}, {4, true},
@@ -52,21 +61,34 @@ inline constexpr Wiersz kWiersze2022B[] = {{3, true},   {4, false},  {5, true}, 
                                            {8, true},   {9, false, 9}, {91, true, 9}, {10, false},  {11, false},
                                            {12, false}, {13, false}, {14, false},  {15, true}};
 
+inline constexpr int kMlodzi2019[] = {2, 6};
+inline constexpr int kMlodzi2021[] = {2, 6, 9};
+inline constexpr int kMlodzi2022[] = {2, 3, 7, 8, 11};
+inline constexpr Skladki kSkladki2019{kMlodzi2019, true};
+inline constexpr Skladki kSkladki2021{kMlodzi2021, true};
+inline constexpr Skladki kSkladki2022{kMlodzi2022, false};
+
 inline constexpr Czlon kRodzaj2003{"WpiszRodzaj2003", "ModPrgRap:WpiszRodzaj", kWiersze2003};
 inline constexpr Czlon kRodzaj2004{"WpiszRodzaj2004", "ModPrgRap:WpiszRodzaj", kWiersze2004};
 inline constexpr Czlon kRodzaj2007{"WpiszRodzaj2007", "ModPrgRap:WpiszRodzaj", kWiersze2007};
 inline constexpr Czlon kRodzaj2013A{"WpiszRodzaj2013A", "ModPrgRap:WpiszRodzaj2013A", kWiersze2013A};
 inline constexpr Czlon kRodzaj2013B{"WpiszRodzaj2013B", "ModPrgRap:WpiszRodzaj2013B", kWiersze2013B};
 inline constexpr Czlon kRodzaj2019A{"WpiszRodzaj2019A", "ModPrgRap:WpiszRodzaj2019A", kWiersze2019A};
-inline constexpr Czlon kRodzaj2019B{"WpiszRodzaj2019B", "ModPrgRap:WpiszRodzaj2019B", kWiersze2019B};
-inline constexpr Czlon kRodzaj2021B{"WpiszRodzaj2021B", "ModPrgRap:WpiszRodzaj2021B", kWiersze2021B};
-inline constexpr Czlon kRodzaj2022B{"WpiszRodzaj2022B", "ModPrgRap:WpiszRodzaj2022B", kWiersze2022B};
+inline constexpr Czlon kRodzaj2019B{"WpiszRodzaj2019B", "ModPrgRap:WpiszRodzaj2019B", kWiersze2019B, &kSkladki2019};
+inline constexpr Czlon kRodzaj2021B{"WpiszRodzaj2021B", "ModPrgRap:WpiszRodzaj2021B", kWiersze2021B, &kSkladki2021};
+inline constexpr Czlon kRodzaj2022B{"WpiszRodzaj2022B", "ModPrgRap:WpiszRodzaj2022B", kWiersze2022B, &kSkladki2022};
 
 // The cells of the table: the prefix followed by the row number.
 inline constexpr const char* kPrzychod = "txtPrzy";
 inline constexpr const char* kKoszty = "txtKosz";
 inline constexpr const char* kDochod = "txtDoch";
 inline constexpr const char* kZaliczka = "txtZal";
+
+// The contribution boxes: social and health, general and of the rows of `Skladki`.
+inline constexpr const char* kSpoleczne = "txtSkladSpo";
+inline constexpr const char* kSpoleczneWierszy = "txtSkladSpoW";
+inline constexpr const char* kZdrowotne = "txtSkladZdr";
+inline constexpr const char* kZdrowotneWierszy = "txtSkladZdrW";
 
 inline QString Komorka(const char* prefiks, int wiersz) {
     return QLatin1String(prefiks) + QString::number(wiersz);
@@ -82,6 +104,10 @@ inline QStringList Komorki(const Czlon& c) {
         t << Komorka(kPrzychod, w.numer);
         if (w.koszt) t << Komorka(kKoszty, w.numer);
         if (WlasnyDochod(w)) t << Komorka(kDochod, w.numer) << Komorka(kZaliczka, w.numer);
+    }
+    if (c.skladki) {
+        t << QLatin1String(kSpoleczne) << QLatin1String(kSpoleczneWierszy);
+        if (c.skladki->zdrowotna) t << QLatin1String(kZdrowotne) << QLatin1String(kZdrowotneWierszy);
     }
     return t;
 }

@@ -103,6 +103,16 @@ void WpiszWersje(report::Report& rap, const QString& wersja) {
     if (wersja.isEmpty()) return;
     for (const char* obiekt : {"txtWersja1", "txtWersja2", "txtWersja3"})
         if (rap.HasObject(QLatin1String(obiekt))) Wpisz(rap, QLatin1String(obiekt), wersja);
+    // The PDF's title carries the version as the form does.
+    const QString bezWersji = QStringLiteral("PIT-11 ");
+    if (rap.Title.startsWith(bezWersji)) rap.Title = wersja + u' ' + rap.Title.mid(bezWersji.size());
+}
+
+void Rodzaj(report::Report& rap, bool osoba) {
+    Krok([&] {
+        report::ReportObject& o = rap.Object(QStringLiteral("txtPlaRodzaj"));
+        o.SetText(RodzajPlatnika(o.Text(), osoba));
+    });
 }
 
 // A form is not printed without its payer.
@@ -111,6 +121,16 @@ void WymagajPlatnika() {
 }
 
 }  // namespace
+
+QString RodzajPlatnika(const QString& wzor, bool osoba) {
+    static const QString kPuste = QStringLiteral("□"), kZaznaczone = QStringLiteral("☒");
+    QString t = wzor;
+    t.replace(kZaznaczone, kPuste);
+    const qsizetype pierwszy = t.indexOf(kPuste), drugi = pierwszy < 0 ? -1 : t.indexOf(kPuste, pierwszy + 1);
+    if (drugi < 0) return osoba ? kPlatnikOsoba : kPlatnikNieOsoba;
+    t.replace(osoba ? drugi : pierwszy, 1, kZaznaczone);
+    return t;
+}
 
 const QStringList& NazwyPit4() {
     static const QStringList n{QStringLiteral("rapPIT412"), QStringLiteral("rapPIT41"), QStringLiteral("rapPIT42")};
@@ -190,14 +210,14 @@ void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
             const bool osoba = !dao::IsNull(fizyczna) && fizyczna.toBool();
             auto kolumna = [&](const char* nazwa) { return core::RstToText(*rs, QString::fromLatin1(nazwa)); };
             if (osoba) {
-                Wpisz(rap, QStringLiteral("txtPlaRodzaj"), kPlatnikOsoba);
+                Rodzaj(rap, true);
                 Krok([&] {
                     const QString data = DataFormularza(rs->Get(QStringLiteral("Dataur"))).value_or(QString());
                     Wpisz(rap, QStringLiteral("txtPlaNazwisko"),
                           kolumna("nazwa") + u' ' + kolumna("Imie") + QStringLiteral(", ") + data);
                 });
             } else {
-                Wpisz(rap, QStringLiteral("txtPlaRodzaj"), kPlatnikNieOsoba);
+                Rodzaj(rap, false);
                 Wpisz(rap, QStringLiteral("txtPlaNazwa"), kolumna("nazwa"));
             }
             const struct {

@@ -28,10 +28,12 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
 void WpiszPlatnika(report::Report& rap, const QString& rodzaj);
 
 // The two payer-kind lines (74 characters; both boxes shown, the mark moves).
-inline const QString kPlatnikNieOsoba =
-    QStringLiteral("[X] 1. płatnik niebędący osobą fizyczną             [  ] 2. osoba fizyczna");
-inline const QString kPlatnikOsoba =
-    QStringLiteral("[  ] 1. płatnik niebędący osobą fizyczną             [X] 2. osoba fizyczna");
+inline const QString kPlatnikNieOsoba = QStringLiteral("☒ 1. płatnik niebędący osobą fizyczną      □ 2. osoba fizyczna");
+inline const QString kPlatnikOsoba = QStringLiteral("□ 1. płatnik niebędący osobą fizyczną      ☒ 2. osoba fizyczna");
+
+// The kind of payer in box 8: a template whose text of the box holds its two squares in the
+// form's own words keeps them with the mark moved; any other gets the fixed line.
+QString RodzajPlatnika(const QString& wzor, bool osoba);
 
 // A tax form is not printed without its payer.
 inline const QString kBrakPlatnika = QStringLiteral("Brak danych firmy (płatnika). Uzupełnij je: Baza, Dane firmy.");

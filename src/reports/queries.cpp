@@ -364,7 +364,10 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         const QString pola = QStringLiteral(
             "umumo.Indbio, swbio.NIP, swbio.PESEL, swbio.Nazwisko, swbio.Imie, swbio.Dataur, swbio.Kraj, swbio.Gmina, "
             "swbio.Miejscowosc, swbio.Wojewodztwo, swbio.Powiat, swbio.Ulica, swbio.NrDomu, swbio.NrLokalu, swbio.Kod, "
-            "swbio.Poczta");
+            "swbio.Poczta, "
+            // The one identifier box 12 of the forms from 2019 asks for: the PESEL of a person, the NIP
+            // of one who has no PESEL.
+            "CASE WHEN TRIM(IFNULL(swbio.PESEL, '')) <> '' THEN swbio.PESEL ELSE swbio.NIP END AS Identyfikator");
         w.sql = QStringLiteral("SELECT ") + pola + QStringLiteral(", ") + kSumy +
                 QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
                 QStringLiteral("And umrch.PIT = 'PIT-4' ") + b.iW(w.params) + QStringLiteral(" GROUP BY umumo.Indbio") +

@@ -93,7 +93,8 @@ TEST_F(Pit11Form2007Test, BoxesOfTheFormOfTheYearInOrderWithTheirFigures) {
         EXPECT_TRUE(strona1.contains(QStringLiteral("[X] 1. złożenie informacji"))) << p.rok;
         EXPECT_EQ(strona1.contains(QStringLiteral("D. INFORMACJA O KOSZTACH UZYSKANIA PRZYCHODU")), !okres) << p.rok;
         EXPECT_EQ(strona2.contains(QStringLiteral("E. DOCHODY PODATNIKA")), !okres) << p.rok;
-        EXPECT_EQ(pola::Tytul(pdf).toStdString(), "PIT-11 Informacja o dochodach oraz o pobranych zaliczkach na podatek dochodowy")
+        EXPECT_EQ(pola::Tytul(pdf).toStdString(),
+                  std::string(p.wersja) + " Informacja o dochodach oraz o pobranych zaliczkach na podatek dochodowy")
             << p.rok;
         reports::RapParamsClear();
     }

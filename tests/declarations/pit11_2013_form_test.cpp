@@ -133,7 +133,7 @@ const QList<Wersja>& Wersje() {
          {QStringLiteral("1. Należności ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej"),
           QStringLiteral("2. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników do ukończenia 26."),
           QStringLiteral("3. Należności z tytułów wymienionych w wierszu 1, otrzymane przez podatników od ukończenia wieku"),
-          QStringLiteral("4. Emerytury – renty zagraniczne"),
+          QStringLiteral("4. Emerytury - renty zagraniczne"),
           QStringLiteral("5. Działalność wykonywana osobiście, o której mowa w art. 13 pkt 2, 4-9 ustawy, w tym z umowy o dzieło"),
           QStringLiteral("6. Należności z tytułu umowy zlecenia, o której mowa w art. 13 pkt 8 ustawy"),
           QStringLiteral("7. Należności z tytułu wymienionego w wierszu 6, otrzymane przez podatników do ukończenia 26."),
@@ -279,6 +279,45 @@ TEST_F(Pit11FormTest, PageTwoAloneShowsRowsOneAndTwo) {
         EXPECT_TRUE(pola::WPolu(strony[1], QStringLiteral("36"), QStringLiteral("400,00"))) << rok;
         EXPECT_TRUE(pola::WPolu(strony[1], QString::fromLatin1(zaliczka2), QStringLiteral("32,00"))) << rok;
         EXPECT_FALSE(pola::WPolu(strony[1], QStringLiteral("29"), QStringLiteral("900,00"))) << rok;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// From 2019 the contributions of the rows for the young (from 2022 the seniors' too) stand in boxes
+// of their own, and the general boxes hold the rest: a worker with mandates in the general row and
+// in the row for the young.
+TEST_F(Pit11FormTest, ContributionsOfTheRowsForTheYoungInTheirOwnBoxes) {
+    const struct {
+        int rok, ogolny, mlodzi;
+        const char *spoleczne, *spoleczneMlodych, *zdrowotne, *zdrowotneMlodych;
+        int stronaZdrowotnych;
+    } przypadki[] = {
+        {2019, 5, 6, "69", "70", "72", "73", 2},
+        {2021, 5, 6, "75", "76", "78", "79", 2},
+        {2023, 6, 7, "95", "96", "122", nullptr, 3},
+    };
+    const QString umowa = Kontrakt(0);
+    for (const auto& p : przypadki) {
+        Bill(umowa, p.rok, p.ogolny, {"1000", "200", "80"});
+        Bill(umowa, p.rok, p.mlodzi, {"400", "80", "32"});
+    }
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoPraWart = 137.1, PodZdroWart = 71.22, UbZdPraWart = 77.7 "
+                                "WHERE WartBrutto = 1000"));
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoPraWart = 54.84, PodZdroWart = 28.49, UbZdPraWart = 31.08 "
+                                "WHERE WartBrutto = 400"));
+    for (const auto& p : przypadki) {
+        const auto strony = Strony(Drukuj(QStringLiteral("rapPIT8B12"), p.rok));
+        ASSERT_GE(strony.size(), 3) << p.rok;
+        EXPECT_TRUE(pola::WPolu(strony[1], QLatin1String(p.spoleczne), QStringLiteral("137,10"))) << p.rok;
+        EXPECT_TRUE(pola::WPolu(strony[1], QLatin1String(p.spoleczneMlodych), QStringLiteral("54,84"))) << p.rok;
+        const auto& zdrowotne = strony[p.stronaZdrowotnych - 1];
+        if (p.zdrowotneMlodych) {
+            EXPECT_TRUE(pola::WPolu(zdrowotne, QLatin1String(p.zdrowotne), QStringLiteral("71,22"))) << p.rok;
+            EXPECT_TRUE(pola::WPolu(zdrowotne, QLatin1String(p.zdrowotneMlodych), QStringLiteral("28,49"))) << p.rok;
+        } else {
+            // The health contribution collected, of every row, in one box.
+            EXPECT_TRUE(pola::WPolu(zdrowotne, QLatin1String(p.zdrowotne), QStringLiteral("108,78"))) << p.rok;
+        }
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }

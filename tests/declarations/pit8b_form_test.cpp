@@ -99,7 +99,10 @@ TEST_F(Pit8bFormTest, FiguresStandInTheBoxesOfTheFormOfTheYear) {
         const QString tekst = Zwykle(testsupport::PdfText(pdf));
         EXPECT_TRUE(tekst.contains(QStringLiteral("PIT-8B"))) << p.rok;
         EXPECT_TRUE(tekst.contains(QStringLiteral("X 1. złożenie informacji"))) << p.rok;
-        EXPECT_TRUE(pola::Tytul(pdf).startsWith(QStringLiteral("PIT-8B Informacja o przychodach"))) << p.rok;
+        EXPECT_EQ(pola::Tytul(pdf), QStringLiteral("PIT-8B(%1) Informacja o przychodach z innych źródeł oraz o dochodach i pobranych "
+                                                   "zaliczkach na podatek dochodowy")
+                                        .arg(p.rok == 2003 ? 7 : p.rok == 2004 ? 10 : p.rok == 2005 ? 12 : 14))
+            << p.rok;
         for (const QString& k : p.nigdzie) EXPECT_FALSE(tekst.contains(k)) << p.rok << " " << k.toStdString();
         reports::RapParamsClear();
     }

@@ -21,7 +21,9 @@ constexpr double kLinia = 3;  // tops closer than this share a line
 
 // Whether word `i` is a box number: an ordinal of a text ("26. roku życia") is none.
 bool JestNumerem(const QList<Slowo>& slowa, qsizetype i) {
-    return NumerPola().match(slowa[i].tekst).hasMatch() && !(i + 1 < slowa.size() && slowa[i + 1].tekst == u"roku");
+    // Not an ordinal ("26. roku") nor the last of a list of boxes in a note ("98, 100, 102 i 104.").
+    return NumerPola().match(slowa[i].tekst).hasMatch() && !(i + 1 < slowa.size() && slowa[i + 1].tekst == u"roku") &&
+           !(i > 1 && slowa[i - 1].tekst == u"i" && slowa[i - 2].tekst.front().isDigit());
 }
 
 }  // namespace

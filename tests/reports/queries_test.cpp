@@ -42,7 +42,7 @@ const QStringList kZestawienie = {
     "Indoso", "wskzam"};
 const QStringList kPit11 = QStringList{"Indbio", "NIP", "PESEL", "Nazwisko", "Imie", "Dataur", "Kraj", "Gmina",
                                        "Miejscowosc", "Wojewodztwo", "Powiat", "Ulica", "NrDomu", "NrLokalu", "Kod",
-                                       "Poczta"} +
+                                       "Poczta", "Identyfikator"} +
                            kSumy;
 
 class Zapytania : public ReportsTest {

@@ -18,10 +18,6 @@ namespace report {
 
 QString FormatValue(const dao::Value& v, const QString& format);  // report.cpp
 
-namespace {
-
-constexpr double kPx = rtf::kTwipsPerPixel;  // twips per document pixel
-
 QFont TwipsFont(const Font& f) {
     QFont font(f.Name);
     font.setPixelSize(std::max(1, qRound(f.Size * 20)));
@@ -31,6 +27,10 @@ QFont TwipsFont(const Font& f) {
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+namespace {
+
+constexpr double kPx = rtf::kTwipsPerPixel;  // twips per document pixel
 
 // Restores the record being formatted and the formatting flag however the layout ends.
 struct Formatting {

@@ -59,6 +59,9 @@ struct Report::LaidOut {
     QList<int> paper;  // orientation and margins laid out for; a change lays the report out again
 };
 
+// The font a text object is laid out in: its pixel size in twips.
+QFont TwipsFont(const Font& f);
+
 // A document whose fonts are in pixels, so it lays out alike on every device.
 void UsePixelFonts(QTextDocument& doc);
 

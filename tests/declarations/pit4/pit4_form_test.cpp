@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kTytulPit4 = "PIT-4 Deklaracja o pobranych zaliczkach na podatek dochodowy";
 constexpr const char* kTytulPit8A = "PIT-8A Deklaracja o zryczałtowanym podatku dochodowym";
+constexpr const char* kTytulPit4z2006 = "PIT-4(17) Deklaracja o pobranych zaliczkach na podatek dochodowy";
+constexpr const char* kTytulPit8Az2006 = "PIT-8A(13) Deklaracja o zryczałtowanym podatku dochodowym";
 
 struct Pole {
     int strona;
@@ -53,14 +55,14 @@ TEST_F(Pit4RunTest, MonthlyFormsCarryTheBoxesOfTheirYearsAndTheFiguresInThem) {
          {{1, "4", "03"}, {1, "5", "2024"}, {1, "24", "1"}, {1, "25", "111,00"}, {2, "28", "111,00"}, {2, "30", "111,00"},
           {2, "31", "Ewa"}, {2, "32", "Wiśniewska"}, {2, "33", "10.04.2024"}},
          {"2 234,56", "100,50", "200,25", "934,00", "90,12", "77,60"}},
-        {"PIT4", "rapPIT412", "5.2006", "PIT-4(17)", kTytulPit4, 37,
+        {"PIT4", "rapPIT412", "5.2006", "PIT-4(17)", kTytulPit4z2006, 37,
          {{1, "4", "05"}, {1, "5", "2006"}, {1, "24", "1"}, {1, "25", "123,00"}, {2, "28", "123,00"}, {2, "30", "123,00"}},
          {"2 006,06"}},
         {"PIT8A", "rapPIT8A12", "11.2005", "PIT-8A", kTytulPit8A, 33,
          {{1, "4", "11"}, {1, "5", "2005"}, {1, "22", "56,00"}, {2, "24", "56,00"}, {2, "26", "56,00"},
           {2, "27", "Ewa"}, {2, "28", "Wiśniewska"}, {2, "29", "10.04.2024"}},
          {"505,50"}},
-        {"PIT8A", "rapPIT8A12", "5.2006", "PIT-8A(13)", kTytulPit8A, 33,
+        {"PIT8A", "rapPIT8A12", "5.2006", "PIT-8A(13)", kTytulPit8Az2006, 33,
          {{1, "4", "05"}, {1, "5", "2006"}, {1, "22", "45,00"}, {2, "24", "45,00"}, {2, "26", "45,00"}},
          {"606,60"}},
     };

@@ -18,13 +18,24 @@ void Oznacz(report::Report& r) {
         if (r.HasObject(o)) r.Object(o).SetText(QStringLiteral("szablon"));
 }
 
-TEST_F(Pit4Test, TheKindLinesAreTheTwoFixedLines) {
-    for (const QString& l : {kPlatnikNieOsoba, kPlatnikOsoba}) {
-        EXPECT_EQ(l.size(), 74) << l.toStdString();
-        EXPECT_TRUE(l.contains(QStringLiteral("fizyczną") + QString(13, u' ') + u'[')) << l.toStdString();
-    }
-    EXPECT_TRUE(kPlatnikNieOsoba.startsWith(QStringLiteral("[X] 1.")));
-    EXPECT_TRUE(kPlatnikOsoba.endsWith(QStringLiteral("[X] 2. osoba fizyczna")));
+// Box 8 carries the form's squares: a template's own text of the box keeps its words with the
+// mark moved, any other text gets the fixed line.
+TEST_F(Pit4Test, TheKindOfPayerMarksOneOfTheFormsSquares) {
+    const QString skladajacy = QStringLiteral("□ 1. składający niebędący osobą fizyczną   □ 2. osoba fizyczna");
+    const struct {
+        QString wzor;
+        bool osoba;
+        QString tekst;
+    } przypadki[] = {
+        {QString(), false, kPlatnikNieOsoba},
+        {QStringLiteral("szablon"), true, kPlatnikOsoba},
+        {skladajacy, false, QStringLiteral("☒ 1. składający niebędący osobą fizyczną   □ 2. osoba fizyczna")},
+        {QStringLiteral("☒ 1. składający niebędący osobą fizyczną   □ 2. osoba fizyczna"), true,
+         QStringLiteral("□ 1. składający niebędący osobą fizyczną   ☒ 2. osoba fizyczna")},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(RodzajPlatnika(p.wzor, p.osoba), p.tekst) << p.wzor.toStdString();
+    EXPECT_TRUE(kPlatnikNieOsoba.startsWith(QStringLiteral("☒ 1. płatnik niebędący osobą fizyczną")));
+    EXPECT_TRUE(kPlatnikOsoba.endsWith(QStringLiteral("☒ 2. osoba fizyczna")));
 }
 
 TEST_F(Pit4Test, OnlyTheThreeFormKindsWriteTheBlock) {
