@@ -5,17 +5,19 @@
 
 #include "platform/report/pdfimage.h"
 #include "platform/report/pdfpainter.h"
+#include "support/faces.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
 
 using namespace reporttest;
+using testsupport::FaceKind;
+using testsupport::InstalledFace;
 
 namespace {
 
@@ -41,17 +43,9 @@ std::string Complaints(const QString& pdf) { return PdfComplaints(pdf).join(QLat
 struct FaceCase {
     const char* name;
     QStringList families;  // the first installed as a face of the kind
+    testsupport::FaceKind kind;
     const char* program;   // the embedded program's key; null: drawn as shapes
 };
-
-// Whether the face Qt finds for `family` is that family's, with a font program of the kind
-// (TrueType glyf, CFF) or none that can be embedded (a Type 1 face has no tables).
-bool OfKind(const QString& family, const char* program) {
-    const QRawFont raw = QRawFont::fromFont(QFont(family));
-    if (raw.familyName() != family) return false;
-    if (!program) return raw.fontTable("head").isEmpty();
-    return !raw.fontTable(qstrcmp(program, "/FontFile2") ? "CFF " : "glyf").isEmpty();
-}
 
 class PdfFacesTest : public ReportTest {
 protected:
@@ -93,18 +87,18 @@ QImage Logo() {
 }
 
 TEST_F(PdfFacesTest, EveryKindOfFaceReadsAndLooksAsThePreview) {
-    // The URW faces come both as OpenType and as Type 1; which one fontconfig gives is the system's.
     const FaceCase cases[] = {
-        {"TrueType", {QStringLiteral("DejaVu Serif")}, "/FontFile2"},
-        {"TrueType of another maker", {QStringLiteral("Liberation Sans")}, "/FontFile2"},
-        {"OpenType with CFF outlines", {QStringLiteral("C059"), QStringLiteral("URW Gothic"), QStringLiteral("P052")}, "/FontFile3"},
-        {"Type 1", {QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Roman"), QStringLiteral("URW Gothic")}, nullptr},
+        {"TrueType", {QStringLiteral("DejaVu Serif")}, FaceKind::TrueType, "/FontFile2"},
+        {"TrueType of another maker", {QStringLiteral("Liberation Sans")}, FaceKind::TrueType, "/FontFile2"},
+        {"OpenType with CFF outlines", {QStringLiteral("C059"), QStringLiteral("URW Gothic"), QStringLiteral("P052")}, FaceKind::Cff,
+         "/FontFile3"},
+        {"Type 1", {QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Roman"), QStringLiteral("URW Gothic")}, FaceKind::Type1,
+         nullptr},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = std::find_if(c.families.begin(), c.families.end(), [&](const QString& f) { return OfKind(f, c.program); });
-        ASSERT_NE(found, c.families.end()) << "no face of the kind is installed";
-        const QString family = *found;
+        const QString family = InstalledFace(c.families, c.kind);
+        ASSERT_FALSE(family.isEmpty()) << "no face of the kind is installed";
         // Glyphs drawn as shapes go where the layout put them, spaces not widened: left-aligned.
         const auto [form, contract] = print(family, Logo(), c.program != nullptr);
         for (const QString& pdf : {form, contract}) {
@@ -113,6 +107,8 @@ TEST_F(PdfFacesTest, EveryKindOfFaceReadsAndLooksAsThePreview) {
             if (c.program) {
                 EXPECT_TRUE(data.contains(c.program));
                 EXPECT_TRUE(FontsEmbedded(pdf));
+            } else {
+                EXPECT_FALSE(data.contains("/BaseFont /" + QString(family).remove(QLatin1Char(' ')).toLatin1())) << "no font object";
             }
         }
         if (c.program) {
