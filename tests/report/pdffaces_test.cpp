@@ -3,6 +3,7 @@
 // is embedded; pictures stored once, no finer than needed, a JPEG as it was read.
 #include "reporttest.h"
 
+#include "platform/report/pdffont.h"
 #include "platform/report/pdfimage.h"
 #include "platform/report/pdfpainter.h"
 #include "support/faces.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -123,6 +125,29 @@ TEST_F(PdfFacesTest, EveryKindOfFaceReadsAndLooksAsThePreview) {
             EXPECT_LT(Differing(p, q), 0.01) << "contract page " << page;
         }
     }
+}
+
+// A CID-keyed CFF font picks its glyphs by CIDs of its own, not by the glyph numbers the text is
+// written in: such a face is drawn as shapes.
+TEST(PdfFontProgram, TellsACidKeyedCffFromANameKeyedOne) {
+    const QByteArray header("\x01\x00\x04\x01", 4), names("\x00\x01\x01\x01\x02" "A", 6);
+    auto top = [](const QByteArray& dict) { return QByteArray("\x00\x01\x01\x01", 4) + char(1 + dict.size()) + dict; };
+    const QByteArray ros("\x8b\x8c\x8b\x0c\x1e", 5), bbox("\x1e\x1f\x8b\x8c\x8b\x8c\x05", 7);
+    const struct {
+        const char* name;
+        QByteArray cff;
+        bool cid;
+    } cases[] = {
+        {"ROS first", header + names + top(ros), true},
+        {"no ROS, a real number first", header + names + top(bbox), false},
+        {"cut short", (header + names + top(ros)).left(12), false},
+        {"empty", QByteArray(), false},
+        {"header only", header, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(report::pdf::CidKeyed(c.cff), c.cid) << c.name;
+    const QString cffFace = InstalledFace({QStringLiteral("C059"), QStringLiteral("URW Gothic")}, FaceKind::Cff);
+    ASSERT_FALSE(cffFace.isEmpty());
+    EXPECT_FALSE(report::pdf::CidKeyed(QRawFont::fromFont(QFont(cffFace)).fontTable("CFF ")));
 }
 
 // Draws with a painter on the writer's device, one page of A4.

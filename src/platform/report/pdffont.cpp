@@ -103,6 +103,51 @@ QByteArray Unhinted(const QByteArray& glyf, qsizetype at, qsizetype end) {
 
 }  // namespace
 
+bool CidKeyed(const QByteArray& cff) {
+    // The header, then the Name INDEX, then the Top DICT INDEX; an INDEX is a count, an offset
+    // size, count + 1 offsets (from 1) and the data.
+    auto skipIndex = [&](qsizetype at, qsizetype* first, qsizetype* end) -> qsizetype {
+        const int count = U16(cff, at);
+        if (count == 0) return at + 2;
+        const int size = at + 2 < cff.size() ? uchar(cff[at + 2]) : 0;
+        if (size < 1 || size > 4) return -1;
+        auto offset = [&](int i) {
+            qsizetype v = 0;
+            for (int k = 0; k < size; ++k) {
+                const qsizetype p = at + 3 + qsizetype(i) * size + k;
+                if (p >= cff.size()) return qsizetype(-1);
+                v = v << 8 | uchar(cff[p]);
+            }
+            return v;
+        };
+        const qsizetype data = at + 3 + qsizetype(count + 1) * size - 1;
+        if (first) *first = data + offset(0);
+        if (end) *end = data + offset(1);
+        return data + offset(count);
+    };
+    if (cff.size() < 4) return false;
+    const qsizetype names = uchar(cff[2]);
+    const qsizetype top = skipIndex(names, nullptr, nullptr);
+    qsizetype p = 0, end = 0;
+    if (top < 0 || skipIndex(top, &p, &end) < 0) return false;
+    end = std::min(end, cff.size());
+    // The first operator of a CID-keyed font's Top DICT is ROS (12 30).
+    while (p < end) {
+        const uchar b = uchar(cff[p]);
+        if (b == 12) return p + 1 < end && uchar(cff[p + 1]) == 30;
+        if (b <= 21) return false;
+        if (b == 28) p += 3;
+        else if (b == 29) p += 5;
+        else if (b == 30) {
+            ++p;
+            while (p < end && (uchar(cff[p]) & 0x0F) != 0x0F && (uchar(cff[p]) & 0xF0) != 0xF0) ++p;
+            ++p;
+        } else if (b >= 247 && b <= 254) p += 2;
+        else ++p;
+    }
+    return false;
+}
+
 Face ReadFace(const QRawFont& raw) {
     Face face;
     const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), maxp = raw.fontTable("maxp"),
@@ -116,7 +161,7 @@ Face ReadFace(const QRawFont& raw) {
     if (!raw.fontTable("glyf").isEmpty() && (locFormat == 0 || locFormat == 1) &&
         raw.fontTable("loca").size() >= (qsizetype(glyphs) + 1) * (locFormat ? 4 : 2))
         face.outlines = Outlines::TrueType;
-    else if (!raw.fontTable("CFF ").isEmpty())
+    else if (const QByteArray cff = raw.fontTable("CFF "); !cff.isEmpty() && !CidKeyed(cff))
         face.outlines = Outlines::Cff;
     else
         return face;

@@ -19,10 +19,13 @@ inline quint32 U32(const QByteArray& t, qsizetype at) { return (quint32(U16(t, a
 
 // How a face's glyphs reach the file.
 enum class Outlines {
-    Shapes,    // no program that may or can be embedded (Type 1, bitmaps, a restricted licence, damaged tables)
+    Shapes,    // no program that may or can be embedded (Type 1, bitmaps, a restricted licence, damaged tables, CID-keyed CFF)
     TrueType,  // a subset of its glyf outlines
-    Cff,       // the whole OpenType font with its CFF outlines
+    Cff,       // the whole OpenType font with its CFF outlines (not CID-keyed: its glyph numbers are the text's codes)
 };
+
+// Whether a CFF font program is CID-keyed, its glyphs chosen by CIDs of their own.
+bool CidKeyed(const QByteArray& cff);
 
 struct Face {
     Outlines outlines = Outlines::Shapes;
