@@ -152,7 +152,7 @@ QString SzablonStandardowy() {
         "Do wypłaty: @RachWyplata zł (słownie: @RachSlownieWyplata)",
         "Forma płatności: @RachFormaPlat, termin płatności: @RachTerPlat",
     };
-    QString t = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ");
+    QString t = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\f0\\fs20 ");
     for (const char* l : linie) t += rtf::EscapeValue(QString::fromUtf8(l)) + QStringLiteral("\\par\r\n");
     return t + QLatin1Char('}');
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/step.h"
 #include "mainwindow/programs.h"
+#include "platform/report/pdfimage.h"
 #include "platform/ui/ui.h"
 #include "preview/drukarka.h"
 
@@ -77,7 +78,7 @@ QImage LogoFirmy(dao::Database& db) {
     core::LogoRead(db, sciezka);
     if (sciezka.isEmpty()) return {};
     QImage obraz;
-    if (!obraz.load(sciezka)) {
+    if (!report::LoadPicture(obraz, sciezka)) {
         // Reported once for the company; the printout goes on without it.
         const core::ProgramException e(core::ProgramError(
             core::ErrInvalidCall, QStringLiteral("Logo firmy nie jest obrazem w znanym formacie. Wydruk bez logo.")));

@@ -8,17 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
+
+#include <utility>
 
 namespace reporttest {
 
 QString Fixtures();
 
+using testsupport::PdfComplaints;
 using testsupport::PdfText;
 inline int PdfPages(const QString& path) { return testsupport::PdfPageCount(path); }
 // Whether every font of the PDF is embedded (pdffonts).
 bool FontsEmbedded(const QString& path);
 QString Simplified(QString text);
+
+// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink.
+double Differing(const QImage& a, const QImage& b);
+// Page `page` (1-based) as poppler draws the PDF, and as the preview draws the laid-out page.
+std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir);
 
 class ReportTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -99,6 +100,47 @@ QList<PdfWord> PdfWords(const QString& path, int page) {
                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
+}
+
+QStringList PdfComplaints(const QString& path) {
+    const QTemporaryDir out;
+    const QString pages = out.filePath(QStringLiteral("p"));
+    struct Tool {
+        QString program;
+        QStringList arguments;
+        bool outputIsComplaint;  // Ghostscript tells its faults on standard output
+    };
+    const Tool tools[] = {
+        {QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, false},
+        {QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"), path, pages}, false},
+        {QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("20"),
+                                    QStringLiteral("-o"), pages + QStringLiteral("%d.pgm"), path}, true},
+        {QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                QStringLiteral("-sDEVICE=nullpage"), path}, true},
+    };
+    QStringList complaints;
+    for (const Tool& t : tools) {
+        QProcess p;
+        p.start(t.program, t.arguments);
+        if (!p.waitForStarted(10000)) {
+            complaints << t.program + QStringLiteral(": cannot be run");
+            continue;
+        }
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            complaints << t.program + QStringLiteral(": did not finish");
+            continue;
+        }
+        QString said = QString::fromUtf8(p.readAllStandardError());
+        if (t.outputIsComplaint) said += QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            // MuPDF built without colour management says so on every run, of no file.
+            if (line != QLatin1String("warning: ICC support is not available")) complaints << t.program + QStringLiteral(": ") + line;
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            complaints << t.program + QStringLiteral(": exit code %1").arg(p.exitCode());
+    }
+    return complaints;
 }
 
 }  // namespace testsupport

@@ -77,4 +77,9 @@ struct PdfWord {
 };
 QList<PdfWord> PdfWords(const QString& path, int page);
 
+// What poppler (pdftoppm), MuPDF (mutool draw), Ghostscript and qpdf --check say while reading
+// and drawing every page of a PDF, each line led by the tool's name: the empty list when none
+// warns or fails. A tool that cannot be run says so.
+QStringList PdfComplaints(const QString& path);
+
 }  // namespace testsupport

@@ -43,7 +43,7 @@ const dao::Value kNo = Int(0);
 // starting with ">" a line of a list of data, indented and not justified. Characters beyond ASCII
 // go as \u escapes, so the text reads the same in any code page.
 QString rtfDocument(std::initializer_list<const char*> paragraphs) {
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset238 DejaVu Sans;}}"
                                  "\\f0\\fs20\n");
     for (const char* p : paragraphs) {
         QString tekst = QString::fromUtf8(p);

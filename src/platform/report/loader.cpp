@@ -2,6 +2,8 @@
 // fault names the line of the object it concerns, not only a syntax error's place.
 #include "platform/report/loader.h"
 
+#include "platform/report/pdfimage.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -243,7 +245,7 @@ struct Parser {
         if (!bound && !o->column.isEmpty()) fault(n, QStringLiteral("a column on an object that is no field"));
         if (const QString file = text("File"); !file.isEmpty()) {
             const QString path = folder + QLatin1Char('/') + file;
-            if (o->type != ObjectType::Picture || !o->Picture.load(path))
+            if (o->type != ObjectType::Picture || !LoadPicture(o->Picture, path))
                 fault(n, QStringLiteral("picture \"%1\" cannot be read").arg(file));
         }
         o->owner_ = &r;

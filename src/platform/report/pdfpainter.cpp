@@ -68,10 +68,9 @@ public:
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { drawImage(r, pm.toImage(), sr, Qt::AutoColor); }
 
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
-        const QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
         Content& c = group();
         writeMatrix(c);
-        w_.image(part, r);
+        w_.image(image, r, sr.toRect());
         c.restore();
     }
 

@@ -1,5 +1,8 @@
 #include "platform/report/pdfwriter.h"
 
+#include "platform/report/pdffont.h"
+#include "platform/report/pdfimage.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QPainterPath>
@@ -14,34 +17,6 @@
 namespace report::pdf {
 
 namespace {
-
-quint16 U16(const QByteArray& t, qsizetype at) {
-    if (at < 0 || at + 2 > t.size()) return 0;
-    return quint16((uchar(t[at]) << 8) | uchar(t[at + 1]));
-}
-qint16 S16(const QByteArray& t, qsizetype at) { return qint16(U16(t, at)); }
-quint32 U32(const QByteArray& t, qsizetype at) { return (quint32(U16(t, at)) << 16) | U16(t, at + 2); }
-void Put16(QByteArray& t, qsizetype at, quint16 v) {
-    t[at] = char(v >> 8);
-    t[at + 1] = char(v);
-}
-void Put32(QByteArray& t, qsizetype at, quint32 v) {
-    Put16(t, at, quint16(v >> 16));
-    Put16(t, at + 2, quint16(v));
-}
-void Append32(QByteArray& t, quint32 v) {
-    t.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-}
-
-quint32 Checksum(const QByteArray& t) {
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < t.size(); i += 4) {
-        quint32 w = 0;
-        for (int k = 0; k < 4; ++k) w = (w << 8) | (i + k < t.size() ? uchar(t[i + k]) : 0);
-        sum += w;
-    }
-    return sum;
-}
 
 void Hex4(QByteArray& out, unsigned v) {
     static const char digits[] = "0123456789ABCDEF";
@@ -112,6 +87,7 @@ void Color(QByteArray& out, QRgb c, const char* op) {
 }  // namespace
 
 void Content::fillColor(const QColor& c) {
+    alpha(c.alpha(), state_.strokeAlpha);
     const QRgb rgb = c.rgb() | 0xff000000u;
     if (rgb == state_.fill) return;
     state_.fill = rgb;
@@ -119,11 +95,25 @@ void Content::fillColor(const QColor& c) {
 }
 
 void Content::strokeColor(const QColor& c) {
+    alpha(state_.fillAlpha, c.alpha());
     const QRgb rgb = c.rgb() | 0xff000000u;
     if (rgb == state_.stroke) return;
     state_.stroke = rgb;
     Color(data, rgb, "RG");
 }
+
+void Content::alpha(int fill, int stroke) {
+    if (!alphas_ || (fill == state_.fillAlpha && stroke == state_.strokeAlpha)) return;
+    state_.fillAlpha = fill;
+    state_.strokeAlpha = stroke;
+    const unsigned key = unsigned(fill) << 8 | unsigned(stroke);
+    alphas_->insert(key);
+    data += '/';
+    data += AlphaName(key);
+    data += " gs\n";
+}
+
+QByteArray AlphaName(unsigned key) { return "A" + QByteArray::number(key, 16).rightJustified(4, '0').toUpper(); }
 
 void Content::lineStyle(double width, int dash) {
     const bool widthChanged = width != state_.width;
@@ -157,7 +147,8 @@ struct Writer::Font {
     std::vector<QRawFont> sizes;  // the same face at other sizes, met before
     QByteArray resource;  // F1, F2, ...
     int object = 0;
-    bool outlines = false;  // TrueType outlines, embedded; otherwise glyphs are drawn as shapes
+    bool outlines = false;  // a font program embedded; otherwise glyphs are drawn as shapes
+    bool cff = false;       // the program an OpenType font with CFF outlines, else a TrueType subset
     int unitsPerEm = 1000;
     std::vector<double> widths;  // by glyph, thousandths of the size
     std::vector<QString> chars;  // by glyph, what it shows; empty until learnt
@@ -184,22 +175,14 @@ Writer::Font& Writer::font(const QRawFont& raw) {
     auto f = std::make_unique<Font>();
     f->raw = raw;
     f->resource = "F" + QByteArray::number(int(fonts_.size()) + 1);
-    f->object = object();
-    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), maxp = raw.fontTable("maxp"),
-                     hmtx = raw.fontTable("hmtx");
-    f->unitsPerEm = std::max<int>(16, U16(head, 18));
-    const int glyphs = U16(maxp, 4);
-    f->outlines = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty() && glyphs > 0 && !hmtx.isEmpty();
-    if (f->outlines) {
-        const int metrics = std::max<int>(1, U16(hhea, 34));
-        f->widths.resize(size_t(glyphs));
-        for (int g = 0; g < glyphs; ++g) {
-            const quint16 advance = U16(hmtx, 4 * std::min(g, metrics - 1));
-            // As the width table states it, so that where the viewer puts a glyph is where it was laid out.
-            const double w = std::round(advance * 100000.0 / f->unitsPerEm) / 100.0;
-            f->widths[size_t(g)] = w;
-        }
-    }
+    const Face face = ReadFace(raw);
+    f->outlines = face.outlines != Outlines::Shapes;
+    f->cff = face.outlines == Outlines::Cff;
+    // Only an embedded font is an object of the file.
+    if (f->outlines) f->object = object();
+    f->unitsPerEm = face.unitsPerEm;
+    f->widths = face.widths;
+    const int glyphs = face.glyphs;
     f->chars.resize(std::max<size_t>(size_t(glyphs), 1));
     f->used.assign(f->chars.size(), false);
     f->used[0] = true;
@@ -330,85 +313,6 @@ bool PathOps(Content& c, const QPainterPath& path) {
     return n > 0;
 }
 
-// A TrueType font program with only the glyphs drawn (and the parts they are made of); every glyph
-// keeps its number, so the text needs no mapping of its own.
-static QByteArray Subset(const QRawFont& raw, std::vector<bool> used) {
-    QByteArray head = raw.fontTable("head");
-    const QByteArray glyf = raw.fontTable("glyf"), loca = raw.fontTable("loca");
-    const bool longOffsets = S16(head, 50) != 0;
-    const size_t count = used.size();
-    auto offset = [&](size_t g) -> qsizetype { return longOffsets ? U32(loca, qsizetype(4 * g)) : 2 * qsizetype(U16(loca, qsizetype(2 * g))); };
-    // Composite glyphs are drawn from others.
-    std::vector<size_t> work;
-    for (size_t g = 0; g < count; ++g)
-        if (used[g]) work.push_back(g);
-    while (!work.empty()) {
-        const size_t g = work.back();
-        work.pop_back();
-        const qsizetype at = offset(g), end = offset(g + 1);
-        if (end - at < 10 || S16(glyf, at) >= 0) continue;
-        qsizetype p = at + 10;
-        for (;;) {
-            if (p + 4 > end) break;
-            const quint16 flags = U16(glyf, p), part = U16(glyf, p + 2);
-            if (part < count && !used[part]) {
-                used[part] = true;
-                work.push_back(part);
-            }
-            p += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008) p += 2;
-            else if (flags & 0x0040) p += 4;
-            else if (flags & 0x0080) p += 8;
-            if (!(flags & 0x0020)) break;
-        }
-    }
-    QByteArray newGlyf, newLoca;
-    for (size_t g = 0; g < count; ++g) {
-        Append32(newLoca, quint32(newGlyf.size()));
-        if (!used[g]) continue;
-        const qsizetype at = offset(g), end = offset(g + 1);
-        if (end > at && end <= glyf.size()) newGlyf += glyf.mid(at, end - at);
-        while (newGlyf.size() % 4) newGlyf += '\0';
-    }
-    Append32(newLoca, quint32(newGlyf.size()));
-    Put32(head, 8, 0);   // checkSumAdjustment, set below
-    Put16(head, 50, 1);  // long offsets
-    struct Table {
-        const char* tag;
-        QByteArray data;
-    };
-    std::vector<Table> tables;
-    for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        QByteArray data = !strcmp(tag, "glyf") ? newGlyf : !strcmp(tag, "loca") ? newLoca : !strcmp(tag, "head") ? head : raw.fontTable(tag);
-        if (!data.isEmpty()) tables.push_back({tag, data});
-    }
-    const quint16 n = quint16(tables.size());
-    quint16 power = 1, log = 0;
-    while (power * 2 <= n) power *= 2, ++log;
-    QByteArray out;
-    Append32(out, 0x00010000);
-    out.append(char(n >> 8)).append(char(n));
-    out.append(char((power * 16) >> 8)).append(char(power * 16));
-    out.append(char(log >> 8)).append(char(log));
-    const quint16 range = quint16(n * 16 - power * 16);
-    out.append(char(range >> 8)).append(char(range));
-    qsizetype at = 12 + 16 * qsizetype(n), headAt = 0;
-    for (const Table& t : tables) {
-        out.append(t.tag, 4);
-        Append32(out, Checksum(t.data));
-        Append32(out, quint32(at));
-        Append32(out, quint32(t.data.size()));
-        if (!strcmp(t.tag, "head")) headAt = at;
-        at += (t.data.size() + 3) / 4 * 4;
-    }
-    for (const Table& t : tables) {
-        out += t.data;
-        while (out.size() % 4) out += '\0';
-    }
-    Put32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out));
-    return out;
-}
-
 // ---- The file ----
 
 Writer::Writer(QIODevice& out, const QString& title, const QString& creator) : out_(out), title_(title), creator_(creator) {
@@ -453,7 +357,7 @@ void Writer::flush() {
 
 void Writer::beginPage(QSizeF sizePoints) {
     pageSize_ = sizePoints;
-    page_ = Content();
+    page_ = Content(&alphas_);
     // Twips from the top-left corner.
     page_.op("0.05 0 0 -0.05 0 ").num(sizePoints.height()).op("cm\n");
 }
@@ -473,7 +377,7 @@ void Writer::endPage() {
     page_ = Content();
 }
 
-void Writer::beginForm() { form_ = std::make_unique<Content>(); }
+void Writer::beginForm() { form_ = std::make_unique<Content>(&alphas_); }
 
 int Writer::endForm() {
     const int n = object();
@@ -492,46 +396,45 @@ int Writer::endForm() {
 void Writer::useForm(int form) {
     // The form draws from the page's first state, whatever the page set before.
     page_.save();
+    page_.opaque();
     page_.op("0 g 0 G 1 w [] 0 d /").op(xobjects_[size_t(form)].first.constData()).op(" Do\n");
     page_.restore();
 }
 
-void Writer::image(const QImage& img, const QRectF& target) {
-    if (img.isNull() || target.isEmpty()) return;
-    auto found = images_.find(img.cacheKey());
+void Writer::image(const QImage& img, const QRectF& target, const QRect& source) {
+    const QRect part = source.isNull() ? img.rect() : source & img.rect();
+    if (img.isNull() || part.isEmpty() || target.isEmpty()) return;
+    const QSize size = StoredSize(part.size(), target.size());
+    const ImageKey key{img.cacheKey(), part.x(), part.y(), part.width(), part.height(), size.width(), size.height()};
+    auto found = images_.find(key);
     if (found == images_.end()) {
-        const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
-        QByteArray data;
-        data.reserve(qsizetype(rgb.width()) * rgb.height() * 3);
-        for (int y = 0; y < rgb.height(); ++y) data.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-        QByteArray dict = "/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(rgb.width()) + "\n/Height " +
-                          QByteArray::number(rgb.height()) + "\n/ColorSpace /DeviceRGB\n/BitsPerComponent 8\n";
-        if (img.hasAlphaChannel()) {
-            const QImage alpha = img.convertToFormat(QImage::Format_Alpha8);
-            QByteArray mask;
-            for (int y = 0; y < alpha.height(); ++y) mask.append(reinterpret_cast<const char*>(alpha.constScanLine(y)), alpha.width());
+        ImageData data = EncodeImage(img, part, size);
+        if (!data.alpha.isEmpty()) {
             const int m = object();
-            stream(m, "/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(alpha.width()) + "\n/Height " +
-                          QByteArray::number(alpha.height()) + "\n/ColorSpace /DeviceGray\n/BitsPerComponent 8\n",
-                   mask, true);
-            dict += "/SMask " + QByteArray::number(m) + " 0 R\n";
+            stream(m, "/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(size.width()) + "\n/Height " +
+                          QByteArray::number(size.height()) + "\n/ColorSpace /DeviceGray\n/BitsPerComponent 8\n",
+                   data.alpha, true);
+            data.dict += "/SMask " + QByteArray::number(m) + " 0 R\n";
         }
         const int n = object();
-        stream(n, dict, data, true);
+        stream(n, data.dict, data.data, data.compress);
         xobjects_.emplace_back("Im" + QByteArray::number(int(xobjects_.size()) + 1), n);
-        found = images_.insert(img.cacheKey(), int(xobjects_.size()) - 1);
+        found = images_.emplace(key, int(xobjects_.size()) - 1).first;
     }
     Content& c = content();
     c.save();
+    c.opaque();
     c.num(target.width()).op("0 0 ").num(-target.height()).num(target.left()).num(target.bottom()).op("cm /");
-    c.op(xobjects_[size_t(*found)].first.constData()).op(" Do\n");
+    c.op(xobjects_[size_t(found->second)].first.constData()).op(" Do\n");
     c.restore();
 }
 
 void Writer::writeFont(Font& f) {
-    const QByteArray base = "ZL" + QByteArray(1, char('A' + (f.object / 26 / 26 / 26) % 26)) +
+    // A subset's name is tagged; the whole OpenType font is embedded under its own.
+    const QByteArray tag = "ZL" + QByteArray(1, char('A' + (f.object / 26 / 26 / 26) % 26)) +
                             QByteArray(1, char('A' + (f.object / 26 / 26) % 26)) + QByteArray(1, char('A' + (f.object / 26) % 26)) +
-                            QByteArray(1, char('A' + f.object % 26)) + '+' + Name(f.raw.familyName()) + '-' + Name(f.raw.styleName());
+                            QByteArray(1, char('A' + f.object % 26)) + '+';
+    const QByteArray base = (f.cff ? QByteArray() : tag) + Name(f.raw.familyName()) + '-' + Name(f.raw.styleName());
     const int descendant = object(), descriptor = object(), file = object(), unicode = object();
     const double em = 1000.0 / f.unitsPerEm;
     const QByteArray head = f.raw.fontTable("head"), hhea = f.raw.fontTable("hhea");
@@ -539,9 +442,11 @@ void Writer::writeFont(Font& f) {
     buffer_ += "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + base + "\n/Encoding /Identity-H\n/DescendantFonts [" +
                QByteArray::number(descendant) + " 0 R]\n/ToUnicode " + QByteArray::number(unicode) + " 0 R\n>>\nendobj\n";
     begin(descendant);
-    buffer_ += "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + base +
+    // Glyph numbers are the text's codes: a TrueType font maps them through CIDToGIDMap, a CFF
+    // font that is not CID-keyed takes them as its glyphs' numbers.
+    buffer_ += "<<\n/Type /Font\n/Subtype /" + QByteArray(f.cff ? "CIDFontType0" : "CIDFontType2") + "\n/BaseFont /" + base +
                "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
-               QByteArray::number(descriptor) + " 0 R\n/CIDToGIDMap /Identity\n/W [";
+               QByteArray::number(descriptor) + " 0 R\n" + QByteArray(f.cff ? "" : "/CIDToGIDMap /Identity\n") + "/W [";
     for (size_t g = 0; g < f.used.size();) {
         if (!f.used[g]) {
             ++g;
@@ -568,9 +473,13 @@ void Writer::writeFont(Font& f) {
     Number(buffer_, S16(hhea, 6) * em, 0);
     buffer_ += "\n/CapHeight ";
     Number(buffer_, f.raw.capHeight() / std::max(1.0, f.raw.pixelSize()) * 1000, 0);
-    buffer_ += "\n/StemV 80\n/FontFile2 " + QByteArray::number(file) + " 0 R\n>>\nendobj\n";
-    const QByteArray program = Subset(f.raw, f.used);
-    stream(file, "/Length1 " + QByteArray::number(program.size()) + '\n', program, true);
+    buffer_ += "\n/StemV 80\n/" + QByteArray(f.cff ? "FontFile3" : "FontFile2") + ' ' + QByteArray::number(file) + " 0 R\n>>\nendobj\n";
+    if (f.cff) {
+        stream(file, "/Subtype /OpenType\n", OpenTypeProgram(f.raw), true);
+    } else {
+        const QByteArray program = TrueTypeSubset(f.raw, f.used);
+        stream(file, "/Length1 " + QByteArray::number(program.size()) + '\n', program, true);
+    }
     QByteArray map =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) "
         "/Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
@@ -595,10 +504,24 @@ void Writer::writeFont(Font& f) {
 }
 
 bool Writer::finish() {
-    for (auto& f : fonts_) writeFont(*f);
+    bool openType = false;
+    for (auto& f : fonts_)
+        if (f->outlines) {
+            writeFont(*f);
+            openType |= f->cff;
+        }
     begin(resourcesObject_);
     buffer_ += "<<\n/ProcSet [/PDF /Text /ImageB /ImageC]\n/Font <<";
-    for (auto& f : fonts_) buffer_ += " /" + f->resource + ' ' + QByteArray::number(f->object) + " 0 R";
+    for (auto& f : fonts_)
+        if (f->outlines) buffer_ += " /" + f->resource + ' ' + QByteArray::number(f->object) + " 0 R";
+    buffer_ += " >>\n/ExtGState <<";
+    for (unsigned key : alphas_) {
+        buffer_ += " /" + AlphaName(key) + " << /Type /ExtGState /ca ";
+        Number(buffer_, (key >> 8) / 255.0, 3);
+        buffer_ += " /CA ";
+        Number(buffer_, (key & 255) / 255.0, 3);
+        buffer_ += " >>";
+    }
     buffer_ += " >>\n/XObject <<";
     for (const auto& [name, n] : xobjects_) buffer_ += " /" + name + ' ' + QByteArray::number(n) + " 0 R";
     buffer_ += " >>\n>>\nendobj\n";
@@ -612,7 +535,9 @@ bool Writer::finish() {
                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "Z)\n>>\nendobj\n";
     const int catalog = object();
     begin(catalog);
-    buffer_ += "<<\n/Type /Catalog\n/Pages " + QByteArray::number(pagesObject_) + " 0 R\n>>\nendobj\n";
+    // An embedded OpenType font is of PDF 1.6.
+    buffer_ += "<<\n/Type /Catalog\n/Pages " + QByteArray::number(pagesObject_) + " 0 R\n" +
+               QByteArray(openType ? "/Version /1.6\n" : "") + ">>\nendobj\n";
     const qint64 xref = written_ + buffer_.size();
     buffer_ += "xref\n0 " + QByteArray::number(qulonglong(offsets_.size() + 1)) + "\n0000000000 65535 f \n";
     for (qint64 at : offsets_) {

@@ -13,7 +13,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QIODevice;
@@ -29,6 +32,9 @@ void Number(QByteArray& out, double v, int decimals = 2);
 // written only when it changes.
 class Content {
 public:
+    // `alphas` collects the transparencies drawn with, each a graphics state of the file's resources
+    // (fill << 8 | stroke); without it colours are drawn opaque.
+    explicit Content(std::set<unsigned>* alphas = nullptr) : alphas_(alphas) {}
     QByteArray data;
 
     Content& op(const char* s) {
@@ -45,19 +51,27 @@ public:
     // Line width in twips; dash: 0 solid, 1 dashed, 2 dotted (in line widths, as Qt draws them).
     void lineStyle(double width, int dash);
     void rect(const QRectF& r);
+    // Draws what follows opaque, as an image or a form is drawn, whatever colour was set before.
+    void opaque() { alpha(255, 255); }
     // Forgets the state set, after a grouping (q ... Q) the state is as before it.
     void save() { data += "q\n"; saved_.push_back(state_); }
     void restore();
 
 private:
+    void alpha(int fill, int stroke);
     struct State {
         QRgb fill = qRgb(0, 0, 0), stroke = qRgb(0, 0, 0);
+        int fillAlpha = 255, strokeAlpha = 255;
         double width = 1;
         int dash = 0;
     };
     State state_;
     std::vector<State> saved_;
+    std::set<unsigned>* alphas_;
 };
+
+// The resource name of a transparency that Content collected.
+QByteArray AlphaName(unsigned key);
 
 // Appends the path's segments; false when it has none.
 bool PathOps(Content& c, const QPainterPath& path);
@@ -85,8 +99,9 @@ public:
     // space widened by `spaceExtra`. What each glyph shows is learnt from the line's text.
     void line(const QTextLine& line, const QString& text, QPointF origin, const QColor& color, double spaceExtra = 0);
 
-    // An image drawn in `target` (twips): written to the file once, however often drawn.
-    void image(const QImage& image, const QRectF& target);
+    // The `source` part of an image (null: all of it) drawn in `target` (twips): written to the file
+    // once, however often drawn, no finer than the page shows it.
+    void image(const QImage& image, const QRectF& target, const QRect& source = QRect());
 
     // Writes what is left: fonts, the page tree and the trailer. False when the device failed.
     bool finish();
@@ -118,7 +133,10 @@ private:
     std::unique_ptr<Content> form_;
     std::vector<std::pair<QByteArray, int>> xobjects_;  // resource name and object
     std::vector<std::unique_ptr<Font>> fonts_;
-    QHash<qint64, int> images_;  // cache key to its index in xobjects_
+    std::set<unsigned> alphas_;
+    // The image's cache key, the part drawn and the size stored, to its index in xobjects_.
+    using ImageKey = std::array<qint64, 7>;
+    std::map<ImageKey, int> images_;
     QString title_, creator_;
 };
 
