@@ -116,43 +116,6 @@ TEST_F(PdfWriterTest, AFormOfManyPagesHoldsItsFixedLayerOnceAndEachPageItsOwnVal
     EXPECT_TRUE(data.trimmed().endsWith("%%EOF"));
 }
 
-// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink: type
-// differs a little between any two renderers, and by a fraction of a pixel in where it sits; a
-// missing, misplaced or wrongly filled shape differs a lot.
-double Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1;
-    constexpr int k = 4;
-    qint64 differ = 0, blocks = 0;
-    for (int y = 0; y + k <= a.height(); y += k)
-        for (int x = 0; x + k <= a.width(); x += k, ++blocks) {
-            int sum = 0;
-            for (int j = 0; j < k; ++j) {
-                const uchar* p = a.constScanLine(y + j) + x;
-                const uchar* q = b.constScanLine(y + j) + x;
-                for (int i = 0; i < k; ++i) sum += int(p[i]) - int(q[i]);
-            }
-            differ += std::abs(sum) / (k * k) > 40;
-        }
-    return double(differ) / double(blocks);
-}
-
-// Page `page` (1-based) as poppler draws the PDF, and as the preview draws the laid-out page.
-std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir) {
-    constexpr int kDpi = 72;
-    const QString prefix = dir + QStringLiteral("/strona");
-    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                      QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-    const QImage poppler = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
-    const QSizeF twips = r.PageSizeTwips(page - 1);
-    QImage preview(qRound(twips.width() / 1440 * kDpi), qRound(twips.height() / 1440 * kDpi), QImage::Format_RGB32);
-    preview.fill(Qt::white);
-    QPainter p(&preview);
-    r.RenderPage(page - 1, p, double(kDpi) / 1440);
-    p.end();
-    return {poppler, preview.convertToFormat(QImage::Format_Grayscale8)};
-}
-
 TEST_F(PdfWriterTest, PagesLookAsThePreviewDrawsThem) {
     const QString pdf = form({QStringLiteral("Wartość sięgająca pod biały prostokąt z cieniem, który ją przykrywa")});
     report_.Layout();

@@ -196,11 +196,17 @@ QRectF Bounds(const PageOp& op) {
     return op.rect;
 }
 
-// What a step draws, for finding a page's fixed layer again.
+// What a step draws, for finding a page's fixed layer again. qHash(QFont) leaves out what QFont
+// keeps beside the face it asks for (underline, spacing, capitals), which a section's event may
+// change for one record alone.
 size_t Hash(const PageOp& op, size_t seed) {
     seed = qHashMulti(seed, int(op.type), op.rect.x(), op.rect.y(), op.rect.width(), op.rect.height(), op.text, op.flags);
     seed = qHashMulti(seed, op.font, op.color.rgba(), op.fill.isValid() ? op.fill.rgba() : 1u, op.lineStyle, op.thickness,
                       op.shadow, op.borderColor.rgba());
+    const QFont& f = op.font;
+    seed = qHashMulti(seed, f.underline(), f.strikeOut(), f.overline(), f.kerning(), int(f.capitalization()),
+                      f.letterSpacing(), int(f.letterSpacingType()), f.wordSpacing());
+    seed = qHashMulti(seed, int(op.special), op.image.cacheKey(), quintptr(op.doc.get()), op.docTop, op.docBottom);
     return qHashMulti(seed, op.borders[0], op.borders[1], op.borders[2], op.borders[3]);
 }
 
@@ -240,6 +246,8 @@ public:
         writer_->beginPage(landscape ? a4.transposed() : a4);
         if (!device_ || device_->width() != qRound(page.size.width()) || device_->height() != qRound(page.size.height()))
             device_ = std::make_unique<pdf::Device>(*writer_, page.size);
+        QPainter painter(device_.get());  // one for the page, over the writer's steps
+        painter_ = &painter;
         const size_t n = page.ops.size();
         const std::vector<bool> moved = FixedLayer(page.ops);
         std::pair<size_t, size_t> key{qHash(page.size.width()), qHash(page.size.height(), 7)};
@@ -261,6 +269,8 @@ public:
         }
         for (size_t i = 0; i < n; ++i)
             if (!moved[i]) draw(page.ops[i], pageNumber, pageCount);
+        painter.end();
+        painter_ = nullptr;
         writer_->endPage();
     }
 
@@ -326,9 +336,9 @@ private:
                     c.rect(op.rect);
                     c.op("W n\n");
                 }
-                const QString& laid = t->layout->text();
-                TextCache::lines(*t, op.rect, op.flags,
-                                 [&](const QTextLine& line, QPointF at) { writer_->line(line, laid, at, op.color); });
+                // Drawn by the painter, which hands the engine the glyphs as the preview draws them.
+                if (painter_->pen().color() != op.color || painter_->pen().style() != Qt::SolidLine) painter_->setPen(QPen(op.color, 0));
+                TextCache::lines(*t, op.rect, op.flags, [&](const QTextLine& line, QPointF at) { line.draw(painter_, at); });
                 if (clip) c.restore();
             }
             borders(op);
@@ -366,8 +376,9 @@ private:
 
     // A step the writer has no drawing of its own for, drawn through a painter on it.
     void painted(const PageOp& op, int pageNumber, int pageCount) {
-        QPainter p(device_.get());
-        DrawOp(p, op, pageNumber, pageCount);
+        painter_->save();
+        DrawOp(*painter_, op, pageNumber, pageCount);
+        painter_->restore();
     }
 
     struct KeyHash {
@@ -378,6 +389,7 @@ private:
     QSaveFile file_;
     std::unique_ptr<pdf::Writer> writer_;
     std::unique_ptr<pdf::Device> device_;
+    QPainter* painter_ = nullptr;  // the page's, while it is drawn
     TextCache texts_;  // texts laid out once for all pages
     std::unordered_map<std::pair<size_t, size_t>, int, KeyHash> forms_;  // fixed layers by what they draw
 };
