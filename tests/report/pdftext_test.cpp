@@ -116,4 +116,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PdfTextTest, ::testing::ValuesIn(kCases), [](con
     return name;
 });
 
+// Read in drawing order (as copying the page or a screen reader takes it), a form reads row by row:
+// each label, then the value under it.
+class PdfReadingOrderTest : public ReportTest {};
+
+TEST_F(PdfReadingOrderTest, TextInDrawingOrderFollowsThePage) {
+    QFile t(dir_.file(QStringLiteral("rapTekst.xml")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(Template(QStringLiteral(
+                         "<box Name=\"boxRamka\" Left=\"0\" Top=\"0\" Width=\"9500\" Height=\"3000\" LineThickness=\"15\"/>\n"
+                         "<text Name=\"txtImie\" Left=\"100\" Top=\"100\" Width=\"4000\" Height=\"250\" Size=\"8\">Imię</text>\n"
+                         "<text Name=\"txtNazwisko\" Left=\"100\" Top=\"1000\" Width=\"4000\" Height=\"250\" Size=\"8\">Nazwisko</text>\n"
+                         "<text Name=\"txtUwagi\" Left=\"100\" Top=\"2500\" Width=\"9000\" Height=\"250\" Size=\"8\">Koniec formularza</text>\n"
+                         "<field Name=\"fldImie\" Column=\"Tekst\" Left=\"100\" Top=\"400\" Width=\"4000\" Height=\"300\" Size=\"12\"/>\n"
+                         "<field Name=\"fldNazwisko\" Column=\"Indrum\" Left=\"100\" Top=\"1300\" Width=\"4000\" Height=\"300\" Size=\"12\"/>\n"))
+                .toUtf8());
+    t.close();
+    memos({QStringLiteral("Jan"), QStringLiteral("Anna")});
+    report_.Load(dir_.path(), QStringLiteral("rapTekst"));
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT Tekst, Indrum FROM tekst ORDER BY Indrum"), dao::RecordsetType::ForwardOnly);
+    report_.SetDataSource(*rs);
+    const QString pdf = exportPdf(QStringLiteral("kolejnosc.pdf"));
+    const QString raw = Simplified(testsupport::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}));
+    EXPECT_TRUE(raw.contains(QStringLiteral("Imię Jan Nazwisko 1 Koniec formularza"))) << raw.toStdString();
+    EXPECT_TRUE(raw.contains(QStringLiteral("Imię Anna Nazwisko 2 Koniec formularza"))) << raw.toStdString();
+}
+
 }  // namespace

@@ -77,6 +77,13 @@ void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, doub
 // layer first changes nothing that shows.
 std::vector<bool> FixedLayer(const std::vector<PageOp>& ops);
 
+// The band each step of a page is drawn in: the PDF draws a page band by band, each band's steps
+// of the fixed layer (`moved`) before its others, so that text read in drawing order follows the
+// page down, a row of labels and then the values under it. A band runs from one row of fixed texts
+// to the next; a step that overlaps one drawn before it in a later band joins that band, so what
+// overlaps is drawn in the page's order and nothing that shows changes.
+std::vector<int> ReadingBands(const std::vector<PageOp>& ops, const std::vector<bool>& moved);
+
 class Composer {
 public:
     // Without a sink every page is kept; with one, each page is handed to it (with its 0-based
