@@ -18,6 +18,7 @@ struct Case {
     // Texts each page reads, by page; "%1" stands for the page's value.
     QStringList reads;
     std::function<void(report::Report&)> prepare = {};
+    const char* holds = nullptr;  // what the file itself holds
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -56,14 +57,15 @@ const Case kCases[] = {
                  rep.Object(QStringLiteral("fldWartosc")).Value().toString() == QLatin1String("drugi");
          });
      }},
-    {"a face without bold or italic drawn bold and italic",
+    {"a face without bold or italic asked for both",
      QStringLiteral("<text Name=\"txtGruby\" Left=\"100\" Top=\"100\" Width=\"9000\" Height=\"700\" Font=\"%1\" Size=\"28\" Bold=\"1\">Pogrubiony żółw</text>\n"
                     "<text Name=\"txtPochyly\" Left=\"100\" Top=\"800\" Width=\"9000\" Height=\"700\" Font=\"%1\" Size=\"28\" Italic=\"1\">Pochyły żółw</text>\n")
              .arg(kLight) +
          Field(QStringLiteral("Font=\"%1\" Bold=\"1\" Italic=\"1\"").arg(kLight)),
      {QStringLiteral("Gruby i pochyły")},
      {QStringLiteral("Pogrubiony żółw"), QStringLiteral("Pochyły żółw"), QStringLiteral("%1")},
-},
+     {},
+     "/ItalicAngle -12"},  // the slant drawn, as the font's description states it
     {"a justified line without spaces",
      Field(QStringLiteral("Alignment=\"justify\""), QStringLiteral("IBAN")),
      {kIban + QStringLiteral(" Zleceniodawcy")},
@@ -73,6 +75,9 @@ const Case kCases[] = {
      {QStringLiteral("6202 romleZ")}},
     {"Arabic", Field(QStringLiteral("Alignment=\"right\"")),
      {QStringLiteral("مرحبا بالعالم")},
+     {QStringLiteral("%1")}},
+    {"a letter beyond the face, from another one", Field(),
+     {QStringLiteral("Zbiór \U0001D49C pusty")},
      {QStringLiteral("%1")}},
     {"stacked marks and ligatures", Field(),
      {QStringLiteral("a\u0328\u0301 e\u0323\u0302 o\u0308\u0304 officer Identyfikator")},
@@ -94,6 +99,11 @@ TEST_P(PdfTextTest, LooksAsThePreviewAndReadsAsWritten) {
     if (c.prepare) c.prepare(report_);
     const QString pdf = exportPdf(QStringLiteral("tekst.pdf"));
     ASSERT_EQ(PdfPages(pdf), c.values.size());
+    if (c.holds) {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains(c.holds)) << c.holds;
+    }
     for (int page = 1; page <= c.values.size(); ++page) {
         auto [poppler, preview] = Renderings(report_, pdf, page, dir_.path());
         ASSERT_FALSE(poppler.isNull());

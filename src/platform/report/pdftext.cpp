@@ -34,10 +34,14 @@ void LearnChars(std::vector<QString>& chars, const ShapedRun& run) {
         // (often the space's) does not stand for them.
         rest.removeIf([](QChar ch) { return ch.category() == QChar::Other_Format; });
         if (from < 0 || from >= to) continue;
-        // Each character's own glyph, where the cluster shows it.
+        // Each character's own glyph (at the first of its code units), where the cluster shows it.
         std::vector<quint32> own(size_t(rest.size()), 0);
-        int unused = 0;
-        run.font.glyphIndexesForChars(rest.constData(), int(rest.size()), own.data(), &unused);
+        for (qsizetype c = 0; c < rest.size();) {
+            const int n = rest[c].isHighSurrogate() && c + 1 < rest.size() ? 2 : 1;
+            int count = 1;
+            run.font.glyphIndexesForChars(rest.constData() + c, n, &own[size_t(c)], &count);
+            c += n;
+        }
         int first = -1;  // the first glyph no character claims
         for (int k = from; k < to; ++k) {
             const quint32 g = run.glyphs[k];
