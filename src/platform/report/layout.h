@@ -72,9 +72,9 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
 void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale);
 
 // Which steps of a page go into its fixed layer, which the PDF writes once for every page that
-// draws the same and draws before the page's other steps: the fixed ones (see PageOp::fixed),
-// unless a step drawn before them that stays on the page paints where they do, so drawing the
-// layer first changes nothing that shows.
+// draws the same and may draw before the page's other steps (see ReadingBands): the fixed ones
+// (see PageOp::fixed), unless a step drawn before them that stays on the page paints where they
+// do, so drawing the layer early changes nothing that shows.
 std::vector<bool> FixedLayer(const std::vector<PageOp>& ops);
 
 // The band each step of a page is drawn in: the PDF draws a page band by band, each band's steps
