@@ -56,6 +56,32 @@ TEST(PdfFixedLayer, TakesTheFixedStepsThatNoStayingStepBeforeThemPaintsUnder) {
     for (const Case& c : cases) EXPECT_EQ(report::FixedLayer(c.ops), c.moved) << c.name;
 }
 
+TEST(PdfFixedLayer, DrawsBandByBandAsThePageReadsWithoutReorderingWhatOverlaps) {
+    using T = PageOp::Type;
+    const QRectF labelA(0, 0, 3000, 250), valueA(0, 300, 3000, 400), labelB(0, 1000, 3000, 250), valueB(0, 1300, 3000, 400);
+    struct Case {
+        const char* name;
+        std::vector<PageOp> ops;
+        std::vector<int> bands;
+    } cases[] = {
+        {"each row's labels, then its values, though the labels come first",
+         {Step(T::Text, labelA, true), Step(T::Text, labelB, true), Step(T::Text, valueA, false), Step(T::Text, valueB, false)},
+         {0, 1, 0, 1}},
+        {"a value a little above its row's label reads with that row",
+         {Step(T::Text, labelA, true), Step(T::Text, labelB, true), Step(T::Text, QRectF(3500, 960, 2000, 250), false)},
+         {0, 1, 1}},
+        {"a box behind the rows, and the lines of the first row's frame, go with the first band",
+         {Step(T::Box, QRectF(0, 0, 6000, 2000), true), Step(T::Text, labelA, true), Step(T::Line, QRectF(0, 900, 6000, 0), true),
+          Step(T::Text, labelB, true)},
+         {0, 0, 0, 1}},
+        {"a step over one drawn before it in a later band is drawn after it",
+         {Step(T::Text, labelA, true), Step(T::Text, labelB, true), Step(T::Box, QRectF(0, 300, 3000, 800), false)},
+         {0, 1, 1}},
+        {"one row of labels: one band", {Step(T::Text, labelA, true), Step(T::Text, valueB, false)}, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report::ReadingBands(c.ops, report::FixedLayer(c.ops)), c.bands) << c.name;
+}
+
 // Each page a form: a shaded box with its label, a value in it, a logo, lines and a box drawn over
 // part of the value; the label and the value with ligatures and Polish letters.
 const char* kForm = R"(<report version="1" Title="Formularz">
@@ -108,7 +134,8 @@ TEST_F(PdfWriterTest, AFormOfManyPagesHoldsItsFixedLayerOnceAndEachPageItsOwnVal
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray data = f.readAll();
-    EXPECT_EQ(Count(data, "/Subtype /Form"), 1);   // the labels, boxes and lines
+    // The labels, boxes and lines: those over the value, and the notes below it.
+    EXPECT_EQ(Count(data, "/Subtype /Form"), 2);
     EXPECT_EQ(Count(data, "/Subtype /Image"), 2);  // the logo and its transparency, drawn on every page
     EXPECT_EQ(Count(data, "/FontFile2"), 1);       // the label's and the value's sizes share one font
     EXPECT_TRUE(FontsEmbedded(pdf));

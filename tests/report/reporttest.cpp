@@ -2,44 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace reporttest {
-
-// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink: type
-// differs a little between any two renderers, and by a fraction of a pixel in where it sits; a
-// missing, misplaced or wrongly filled shape differs a lot.
-double Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1;
-    constexpr int k = 4;
-    qint64 differ = 0, blocks = 0;
-    for (int y = 0; y + k <= a.height(); y += k)
-        for (int x = 0; x + k <= a.width(); x += k, ++blocks) {
-            int sum = 0;
-            for (int j = 0; j < k; ++j) {
-                const uchar* p = a.constScanLine(y + j) + x;
-                const uchar* q = b.constScanLine(y + j) + x;
-                for (int i = 0; i < k; ++i) sum += int(p[i]) - int(q[i]);
-            }
-            differ += std::abs(sum) / (k * k) > 40;
-        }
-    return double(differ) / double(blocks);
-}
-
-// Page `page` (1-based) as poppler draws the PDF, and as the preview draws the laid-out page.
-std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir) {
-    constexpr int kDpi = 72;
-    const QString prefix = dir + QStringLiteral("/strona");
-    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                      QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-    const QImage poppler = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
-    const QSizeF twips = r.PageSizeTwips(page - 1);
-    QImage preview(qRound(twips.width() / 1440 * kDpi), qRound(twips.height() / 1440 * kDpi), QImage::Format_RGB32);
-    preview.fill(Qt::white);
-    QPainter p(&preview);
-    r.RenderPage(page - 1, p, double(kDpi) / 1440);
-    p.end();
-    return {poppler, preview.convertToFormat(QImage::Format_Grayscale8)};
-}
 
 QString Fixtures() { return QStringLiteral(ZELMOR_REPORT_FIXTURES); }
 
@@ -57,6 +22,47 @@ bool FontsEmbedded(const QString& path) {
         if (cols.size() < 6 || cols[cols.size() - 5] != QLatin1String("yes")) return false;
     }
     return true;
+}
+
+// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink (see the
+// header); with `ofInk`, of the squares that hold ink in either.
+double Differing(const QImage& a, const QImage& b, bool ofInk) {
+    if (a.size() != b.size()) return 1;
+    constexpr int k = 4;
+    qint64 differ = 0, blocks = 0;
+    for (int y = 0; y + k <= a.height(); y += k)
+        for (int x = 0; x + k <= a.width(); x += k) {
+            int sum = 0, ink = 0;
+            for (int j = 0; j < k; ++j) {
+                const uchar* p = a.constScanLine(y + j) + x;
+                const uchar* q = b.constScanLine(y + j) + x;
+                for (int i = 0; i < k; ++i) {
+                    sum += int(p[i]) - int(q[i]);
+                    ink = std::max({ink, 255 - int(p[i]), 255 - int(q[i])});
+                }
+            }
+            if (ofInk && ink < 64) continue;
+            ++blocks;
+            differ += std::abs(sum) / (k * k) > 40;
+        }
+    return blocks ? double(differ) / double(blocks) : 0;
+}
+
+std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir, int dpi) {
+    const QString prefix = dir + QStringLiteral("/strona");
+    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                      QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage poppler = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    const QSizeF twips = r.PageSizeTwips(page - 1);
+    // Of poppler's size, which may round the paper's other way.
+    const QSize size = poppler.isNull() ? QSize(qRound(twips.width() / 1440 * dpi), qRound(twips.height() / 1440 * dpi)) : poppler.size();
+    QImage preview(size, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    QPainter p(&preview);
+    r.RenderPage(page - 1, p, double(dpi) / 1440);
+    p.end();
+    return {poppler, preview.convertToFormat(QImage::Format_Grayscale8)};
 }
 
 void ReportTest::SetUp() {

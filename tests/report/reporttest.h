@@ -24,10 +24,15 @@ inline int PdfPages(const QString& path) { return testsupport::PdfPageCount(path
 bool FontsEmbedded(const QString& path);
 QString Simplified(QString text);
 
-// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink.
-double Differing(const QImage& a, const QImage& b);
-// Page `page` (1-based) as poppler draws the PDF, and as the preview draws the laid-out page.
-std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir);
+// The share of 4-pixel squares where two grey renderings of a page clearly differ in ink: type
+// differs a little between any two renderers, and by a fraction of a pixel in where it sits; a
+// missing, misplaced or wrongly filled shape differs a lot. With `ofInk`, the share of the squares
+// that hold ink in either, for a page that holds little.
+double Differing(const QImage& a, const QImage& b, bool ofInk = false);
+
+// Page `page` (1-based) as poppler draws the PDF, and as the preview draws the laid-out page, in
+// grey at `dpi`.
+std::pair<QImage, QImage> Renderings(report::Report& r, const QString& pdf, int page, const QString& dir, int dpi = 72);
 
 class ReportTest : public ::testing::Test {
 protected:

@@ -71,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ListLabelsNotText",
                  R"({\rtf1 {\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}a{\listtext 1.\tab}b})",
                  QStringLiteral("ab")},
+        TextCase{"ListLabelsWithoutListsAreText",
+                 R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f0 {\pntext 1.\tab}Pierwszy\par )"
+                 R"({\pntext 2.\tab}Drugi\par {\pntext\f1\'b7\tab}Punkt\par {\listtext\f1\'b7\tab}Dalej})",
+                 QStringLiteral("1.\tPierwszy\n2.\tDrugi\n\u2022\tPunkt\n\u2022\tDalej")},
+        TextCase{"ListLabelBeforeItsListIsNotText",
+                 R"({\rtf1{\*\listtable{\list\listid7{\listlevel\levelnfc0{\leveltext\'02\'00.;}}}})"
+                 R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1}})"
+                 R"({\listtext 1.\tab}\ls1 a\par\pard {\pntext 2.\tab}{\*\pn\pnlvlbody\pndec}b})",
+                 QStringLiteral("a\nb")},
         TextCase{"ControlWordEndsAtNonLetter", R"({\rtf1 \b1x\b0;y})", QStringLiteral("x;y")}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 

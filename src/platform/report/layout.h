@@ -75,10 +75,17 @@ void DrawOp(QPainter& p, const PageOp& op, int pageNumber, int pageCount);
 void DrawPage(QPainter& p, const Page& page, int pageNumber, int pageCount, double scale);
 
 // Which steps of a page go into its fixed layer, which the PDF writes once for every page that
-// draws the same and draws before the page's other steps: the fixed ones (see PageOp::fixed),
-// unless a step drawn before them that stays on the page paints where they do, so drawing the
-// layer first changes nothing that shows.
+// draws the same and may draw before the page's other steps (see ReadingBands): the fixed ones
+// (see PageOp::fixed), unless a step drawn before them that stays on the page paints where they
+// do, so drawing the layer early changes nothing that shows.
 std::vector<bool> FixedLayer(const std::vector<PageOp>& ops);
+
+// The band each step of a page is drawn in: the PDF draws a page band by band, each band's steps
+// of the fixed layer (`moved`) before its others, so that text read in drawing order follows the
+// page down, a row of labels and then the values under it. A band runs from one row of fixed texts
+// to the next; a step that overlaps one drawn before it in a later band joins that band, so what
+// overlaps is drawn in the page's order and nothing that shows changes.
+std::vector<int> ReadingBands(const std::vector<PageOp>& ops, const std::vector<bool>& moved);
 
 class Composer {
 public:

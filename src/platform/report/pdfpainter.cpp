@@ -1,7 +1,8 @@
 #include "platform/report/pdfpainter.h"
 
+#include "platform/report/pdftext.h"
+
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -87,25 +88,14 @@ public:
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        const QString text = item.text();
-        if (text.isEmpty()) return;
-        QTextLayout layout(text, item.font(), paintDevice());
-        layout.setCacheEnabled(true);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        if (item.renderFlags() & QTextItem::RightToLeft) option.setTextDirection(Qt::RightToLeft);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid()) return;
-        // A justified line came widened: the room goes to its spaces, as the layout gave it.
-        double extra = 0;
-        const int spaces = int(text.count(QLatin1Char(' ')) + text.count(QChar::Nbsp));
-        if (spaces > 0 && item.width() > line.naturalTextWidth() + 0.01) extra = (item.width() - line.naturalTextWidth()) / spaces;
+        // Unclipped and unmoved, as most texts are, it needs no grouping of its own.
+        if (!clipOn_ && matrix_.isIdentity()) {
+            DrawTextItem(w_, item, p, pen_.color());
+            return;
+        }
         Content& c = group();
         writeMatrix(c);
-        w_.line(line, text, QPointF(p.x(), p.y() - line.ascent()), pen_.color(), extra);
+        DrawTextItem(w_, item, p, pen_.color());
         c.restore();
     }
 

@@ -2,11 +2,11 @@
 
 #include "platform/report/pdffont.h"
 #include "platform/report/pdfimage.h"
+#include "platform/report/pdftext.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QPainterPath>
-#include <QTextLine>
 
 #include <algorithm>
 #include <charconv>
@@ -153,6 +153,7 @@ struct Writer::Font {
     std::vector<double> widths;  // by glyph, thousandths of the size
     std::vector<QString> chars;  // by glyph, what it shows; empty until learnt
     std::vector<bool> used;
+    bool slanted = false;  // drawn slanted for want of an italic
 
     bool sameFace(const QRawFont& r) const {
         return r.familyName() == raw.familyName() && r.styleName() == raw.styleName() && r.weight() == raw.weight() &&
@@ -190,58 +191,21 @@ Writer::Font& Writer::font(const QRawFont& raw) {
     return *fonts_.back();
 }
 
-const QString kUnknown(QChar(0));
+std::vector<QString>& Writer::glyphChars(const QRawFont& raw) { return font(raw).chars; }
 
-// Learns what the glyphs show: first from the characters' own glyphs, then, for a glyph that
-// stands for several characters (a ligature), from where the line's characters begin.
-static void Learn(std::vector<QString>& chars, const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& pos,
-                  const QString& text, const QTextLine* line) {
-    // Glyph 0 shows a character the font lacks: it stands for nothing.
-    auto known = [&] {
-        return std::all_of(ids.begin(), ids.end(), [&](quint32 g) { return !g || g >= chars.size() || !chars[g].isEmpty(); });
-    };
-    if (known()) return;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QList<quint32> g = raw.glyphIndexesForString(text.mid(i, n));
-        if (g.size() == 1 && g[0] && g[0] < chars.size() && chars[g[0]].isEmpty()) chars[g[0]] = text.mid(i, n);
-        i += n;
-    }
-    if (known()) return;
-    if (!line) {
-        for (quint32 g : ids)
-            if (g && g < chars.size() && chars[g].isEmpty()) chars[g] = kUnknown;
-        return;
-    }
-    const int start = line->textStart(), end = start + line->textLength();
-    std::vector<double> at;
-    for (int i = start; i <= end; ++i) at.push_back(line->cursorToX(i));
-    auto boundary = [&](double x) {
-        for (size_t k = 0; k < at.size(); ++k)
-            if (std::abs(at[k] - x) < 0.5) return int(k) + start;
-        return -1;
-    };
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const quint32 g = ids[i];
-        if (g >= chars.size() || !chars[g].isEmpty()) continue;
-        const int from = boundary(pos[i].x());
-        const int to = i + 1 < ids.size() ? boundary(pos[i + 1].x()) : end;
-        // One not found is not looked for again; it reads as nothing.
-        chars[g] = from >= 0 && to > from && to <= text.size() ? text.mid(from, to - from) : kUnknown;
-    }
-}
+// Qt slants a face that has no italic by this much (FreeType's oblique).
+constexpr double kSlant = 0.2126;
 
-void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
-                    const QColor& color, const QString& text, const QTextLine* line, double spaceExtra) {
+void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
+                    bool bold, bool italic) {
     if (ids.isEmpty() || positions.size() != ids.size()) return;
     Font& f = font(raw);
     Content& c = content();
     c.fillColor(color);
-    Learn(f.chars, raw, ids, positions, text, line);
     if (!f.outlines) {
         // A face without TrueType outlines: its glyphs as shapes.
         QPainterPath path;
-        for (qsizetype i = 0; i < ids.size(); ++i) path.addPath(raw.pathForGlyph(ids[i]).translated(origin + positions[i]));
+        for (qsizetype i = 0; i < ids.size(); ++i) path.addPath(raw.pathForGlyph(ids[i]).translated(positions[i]));
         fillPath(path, color);
         return;
     }
@@ -252,14 +216,27 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
     d += ' ';
     Number(d, size);
     d += " Tf\n";
-    double penX = 0, penY = 0, shift = 0;
+    if (bold) {
+        // Outlines widened by a 24th of the size, as FreeType emboldens them for the screen.
+        c.strokeColor(color);
+        c.lineStyle(size / 24, 0);
+        d += "2 Tr\n";
+    }
+    if (italic) f.slanted = true;
+    double penX = 0, penY = 0;
     bool open = false;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const quint32 g = ids[i];
-        const double x = origin.x() + positions[i].x() + shift, y = origin.y() + positions[i].y();
+        const double x = positions[i].x(), y = positions[i].y();
         if (!open || std::abs(y - penY) > 0.001) {
             if (open) d += "] TJ\n";
-            d += "1 0 0 -1 ";
+            if (italic) {
+                d += "1 0 ";
+                Number(d, kSlant, 4);
+                d += " -1 ";
+            } else {
+                d += "1 0 0 -1 ";
+            }
             Number(d, x);
             d += ' ';
             Number(d, y);
@@ -277,15 +254,8 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         d += '>';
         penX += f.width(g) * size / 1000;
         if (g < f.used.size()) f.used[g] = true;
-        if (spaceExtra != 0 && g < f.chars.size() && f.chars[g] == QLatin1String(" ")) shift += spaceExtra;
     }
-    d += "] TJ\nET\n";
-}
-
-void Writer::line(const QTextLine& line, const QString& text, QPointF origin, const QColor& color, double spaceExtra) {
-    const QList<QGlyphRun> runs = line.glyphRuns();
-    for (const QGlyphRun& run : runs)
-        glyphs(run.rawFont(), run.glyphIndexes(), run.positions(), origin, color, text, &line, spaceExtra);
+    d += bold ? "] TJ\n0 Tr\nET\n" : "] TJ\nET\n";
 }
 
 void Writer::fillPath(const QPainterPath& path, const QColor& color) {
@@ -438,6 +408,10 @@ void Writer::writeFont(Font& f) {
     const int descendant = object(), descriptor = object(), file = object(), unicode = object();
     const double em = 1000.0 / f.unitsPerEm;
     const QByteArray head = f.raw.fontTable("head"), hhea = f.raw.fontTable("hhea");
+    // The face's own slant (the post table's angle), else the one it is drawn with.
+    const QByteArray post = f.raw.fontTable("post");
+    double italicAngle = S16(post, 4) + U16(post, 6) / 65536.0;
+    if (italicAngle == 0 && f.slanted) italicAngle = -std::atan(kSlant) * 180 / M_PI;
     begin(f.object);
     buffer_ += "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + base + "\n/Encoding /Identity-H\n/DescendantFonts [" +
                QByteArray::number(descendant) + " 0 R]\n/ToUnicode " + QByteArray::number(unicode) + " 0 R\n>>\nendobj\n";
@@ -462,12 +436,14 @@ void Writer::writeFont(Font& f) {
     buffer_ += "]\n>>\nendobj\n";
     begin(descriptor);
     buffer_ += "<<\n/Type /FontDescriptor\n/FontName /" + base + "\n/Flags " +
-               QByteArray::number(f.raw.style() == QFont::StyleNormal ? 4 : 68) + "\n/FontBBox [";
+               QByteArray::number(italicAngle != 0 ? 68 : 4) + "\n/FontBBox [";
     for (int i = 0; i < 4; ++i) {
         Number(buffer_, S16(head, 36 + 2 * i) * em, 0);
         buffer_ += i < 3 ? " " : "]\n";
     }
-    buffer_ += "/ItalicAngle 0\n/Ascent ";
+    buffer_ += "/ItalicAngle ";
+    Number(buffer_, italicAngle, 1);
+    buffer_ += "\n/Ascent ";
     Number(buffer_, S16(hhea, 4) * em, 0);
     buffer_ += "\n/Descent ";
     Number(buffer_, S16(hhea, 6) * em, 0);

@@ -21,7 +21,6 @@
 
 class QIODevice;
 class QPainterPath;
-class QTextLine;
 
 namespace report::pdf {
 
@@ -95,9 +94,13 @@ public:
     // The stream being drawn into: the open form's, else the page's.
     Content& content() { return form_ ? *form_ : page_; }
 
-    // The line's glyphs at `origin` (the point QTextLine::draw would be given) in `color`, each
-    // space widened by `spaceExtra`. What each glyph shows is learnt from the line's text.
-    void line(const QTextLine& line, const QString& text, QPointF origin, const QColor& color, double spaceExtra = 0);
+    // Glyphs of `font` with their baselines at `positions`, in `color`; `bold` and `italic` draw a
+    // face that lacks the style as the screen does, thickened and slanted.
+    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
+                bool bold = false, bool italic = false);
+    // What each glyph of the face shows, by glyph id, for the text to be copied and searched:
+    // empty until learnt (see LearnChars).
+    std::vector<QString>& glyphChars(const QRawFont& font);
 
     // The `source` part of an image (null: all of it) drawn in `target` (twips): written to the file
     // once, however often drawn, no finer than the page shows it.
@@ -108,10 +111,6 @@ public:
 
 private:
     struct Font;
-    // Glyphs of `font` at `positions` (baselines) moved by `origin`, shaped from `text` (in `line`
-    // when given, which tells the characters of a glyph that stands for several).
-    void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, QPointF origin,
-                const QColor& color, const QString& text, const QTextLine* line, double spaceExtra);
     // A shape filled in `color` by its own fill rule.
     void fillPath(const QPainterPath& path, const QColor& color);
     Font& font(const QRawFont& raw);

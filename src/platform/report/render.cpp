@@ -167,57 +167,21 @@ namespace {
 
 int Dash(int style) { return style == LineDashed ? 1 : style == LineDotted ? 2 : 0; }
 
-// The area a step may paint: ops whose areas do not meet can be drawn in either order.
-QRectF Bounds(const PageOp& op) {
-    QRectF b;
-    const auto borders = [&] {
-        for (int s : op.borders)
-            if (s != LineNone) return op.rect.adjusted(-15, -15, 15, 15);  // half the widest border
-        return QRectF();
-    };
-    switch (op.type) {
-    case PageOp::Text:
-        b = op.text.isEmpty() && op.special == SpecialField::None ? QRectF() : op.rect;
-        return b | borders();
-    case PageOp::Line: {
-        const double h = std::max(1, op.thickness) / 2.0;
-        return op.rect.normalized().adjusted(-h, -h, h, h);
-    }
-    case PageOp::Box: {
-        const double h = op.lineStyle == LineNone ? 0 : std::max(1, op.thickness) / 2.0;
-        b = op.rect.adjusted(-h, -h, h, h);
-        return op.shadow ? b | op.rect.translated(60, 60) : b;
-    }
-    case PageOp::Image:
-        b = op.rect | borders();
-        return op.shadow ? b | op.rect.translated(60, 60) : b;
-    case PageOp::Document: return op.rect;
-    }
-    return op.rect;
-}
-
-// What a step draws, for finding a page's fixed layer again.
+// What a step draws, for finding a page's fixed layer again. qHash(QFont) leaves out what QFont
+// keeps beside the face it asks for (underline, spacing, capitals), which a section's event may
+// change for one record alone.
 size_t Hash(const PageOp& op, size_t seed) {
     seed = qHashMulti(seed, int(op.type), op.rect.x(), op.rect.y(), op.rect.width(), op.rect.height(), op.text, op.flags);
     seed = qHashMulti(seed, op.font, op.color.rgba(), op.fill.isValid() ? op.fill.rgba() : 1u, op.lineStyle, op.thickness,
                       op.shadow, op.borderColor.rgba());
+    const QFont& f = op.font;
+    seed = qHashMulti(seed, f.underline(), f.strikeOut(), f.overline(), f.kerning(), int(f.capitalization()),
+                      f.letterSpacing(), int(f.letterSpacingType()), f.wordSpacing());
+    seed = qHashMulti(seed, int(op.special), op.image.cacheKey(), quintptr(op.doc.get()), op.docTop, op.docBottom);
     return qHashMulti(seed, op.borders[0], op.borders[1], op.borders[2], op.borders[3]);
 }
 
 }  // namespace
-
-std::vector<bool> FixedLayer(const std::vector<PageOp>& ops) {
-    std::vector<bool> moved(ops.size(), false);
-    std::vector<QRectF> staying;  // where the steps that stay on the page paint
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const QRectF b = Bounds(ops[i]);
-        if (ops[i].fixed && std::none_of(staying.begin(), staying.end(), [&](const QRectF& r) { return r.intersects(b); }))
-            moved[i] = true;
-        else if (!b.isEmpty())
-            staying.push_back(b);
-    }
-    return moved;
-}
 
 namespace {
 
@@ -240,28 +204,39 @@ public:
         writer_->beginPage(landscape ? a4.transposed() : a4);
         if (!device_ || device_->width() != qRound(page.size.width()) || device_->height() != qRound(page.size.height()))
             device_ = std::make_unique<pdf::Device>(*writer_, page.size);
-        const size_t n = page.ops.size();
+        QPainter painter(device_.get());  // one for the page, over the writer's steps
+        painter_ = &painter;
         const std::vector<bool> moved = FixedLayer(page.ops);
-        std::pair<size_t, size_t> key{qHash(page.size.width()), qHash(page.size.height(), 7)};
-        bool any = false;
-        for (size_t i = 0; i < n; ++i)
-            if (moved[i]) {
-                any = true;
-                key = {Hash(page.ops[i], key.first), Hash(page.ops[i], key.second ^ 0x9e3779b97f4a7c15ull)};
-            }
-        if (any) {
-            auto form = forms_.find(key);
-            if (form == forms_.end()) {
-                writer_->beginForm();
-                for (size_t i = 0; i < n; ++i)
-                    if (moved[i]) draw(page.ops[i], pageNumber, pageCount);
-                form = forms_.emplace(key, writer_->endForm()).first;
-            }
-            writer_->useForm(form->second);
+        const std::vector<int> band = ReadingBands(page.ops, moved);
+        const size_t bands = band.empty() ? 0 : size_t(*std::max_element(band.begin(), band.end())) + 1;
+        std::vector<std::vector<size_t>> fixed(bands), values(bands);
+        for (size_t i = 0; i < page.ops.size(); ++i) (moved[i] ? fixed : values)[size_t(band[i])].push_back(i);
+        // A band without values of its own shares the next band's form.
+        std::vector<size_t> layer;
+        for (size_t b = 0; b < bands; ++b) {
+            layer.insert(layer.end(), fixed[b].begin(), fixed[b].end());
+            if (values[b].empty() && b + 1 < bands) continue;
+            useLayer(page, layer, pageNumber, pageCount);
+            layer.clear();
+            for (size_t i : values[b]) draw(page.ops[i], pageNumber, pageCount);
         }
-        for (size_t i = 0; i < n; ++i)
-            if (!moved[i]) draw(page.ops[i], pageNumber, pageCount);
+        painter.end();
+        painter_ = nullptr;
         writer_->endPage();
+    }
+
+    // The steps `layer` of the page as a form shared by every page that draws the same.
+    void useLayer(const Page& page, const std::vector<size_t>& layer, int pageNumber, int pageCount) {
+        if (layer.empty()) return;
+        std::pair<size_t, size_t> key{qHash(page.size.width()), qHash(page.size.height(), 7)};
+        for (size_t i : layer) key = {Hash(page.ops[i], key.first), Hash(page.ops[i], key.second ^ 0x9e3779b97f4a7c15ull)};
+        auto form = forms_.find(key);
+        if (form == forms_.end()) {
+            writer_->beginForm();
+            for (size_t i : layer) draw(page.ops[i], pageNumber, pageCount);
+            form = forms_.emplace(key, writer_->endForm()).first;
+        }
+        writer_->useForm(form->second);
     }
 
     void commit() {
@@ -326,9 +301,9 @@ private:
                     c.rect(op.rect);
                     c.op("W n\n");
                 }
-                const QString& laid = t->layout->text();
-                TextCache::lines(*t, op.rect, op.flags,
-                                 [&](const QTextLine& line, QPointF at) { writer_->line(line, laid, at, op.color); });
+                // Drawn by the painter, which hands the engine the glyphs as the preview draws them.
+                if (painter_->pen().color() != op.color || painter_->pen().style() != Qt::SolidLine) painter_->setPen(QPen(op.color, 0));
+                TextCache::lines(*t, op.rect, op.flags, [&](const QTextLine& line, QPointF at) { line.draw(painter_, at); });
                 if (clip) c.restore();
             }
             borders(op);
@@ -366,8 +341,9 @@ private:
 
     // A step the writer has no drawing of its own for, drawn through a painter on it.
     void painted(const PageOp& op, int pageNumber, int pageCount) {
-        QPainter p(device_.get());
-        DrawOp(p, op, pageNumber, pageCount);
+        painter_->save();
+        DrawOp(*painter_, op, pageNumber, pageCount);
+        painter_->restore();
     }
 
     struct KeyHash {
@@ -378,6 +354,7 @@ private:
     QSaveFile file_;
     std::unique_ptr<pdf::Writer> writer_;
     std::unique_ptr<pdf::Device> device_;
+    QPainter* painter_ = nullptr;  // the page's, while it is drawn
     TextCache texts_;  // texts laid out once for all pages
     std::unordered_map<std::pair<size_t, size_t>, int, KeyHash> forms_;  // fixed layers by what they draw
 };

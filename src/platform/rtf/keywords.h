@@ -10,7 +10,7 @@ namespace rtf::detail {
 #define RTF_SKIPPED_DESTINATIONS(X) \
     X(stylesheet) X(info) X(header) X(headerl) X(headerr) X(headerf) X(footer) X(footerl) \
     X(footerr) X(footerf) X(footnote) X(annotation) X(atnid) X(atnauthor) X(atndate) X(atnref) \
-    X(pntext) X(pntxta) X(pntxtb) X(listtext) X(fldinst) X(xe) X(tc) X(txe) X(rxe) X(objdata) \
+    X(pntxta) X(pntxtb) X(fldinst) X(xe) X(tc) X(txe) X(rxe) X(objdata) \
     X(objclass) X(objname) X(nonshppict) X(shp) X(shpinst) X(shptxt) X(template) X(revtbl) \
     X(rsidtbl) X(generator) X(xmlnstbl) X(themedata) X(colorschememapping) X(latentstyles) \
     X(datastore) X(mmathPr) X(pgdsctbl) X(filetbl) X(userprops) X(docvar) X(fontemb) X(fontfile) \
@@ -27,7 +27,7 @@ namespace rtf::detail {
     X(pard) X(ql) X(qc) X(qr) X(qj) X(li) X(lin) X(ri) X(rin) X(fi) X(sb) X(sa) X(tx) X(tqr) \
     X(tqc) X(tqdec) X(intbl) X(pagebb) X(ls) X(ilvl) \
     X(pn) X(pnlvlblt) X(pnlvlbody) X(pnlvlcont) X(pnlvl) X(pndec) X(pnucltr) X(pnlcltr) \
-    X(pnucrm) X(pnlcrm) \
+    X(pnucrm) X(pnlcrm) X(pntext) X(listtext) \
     X(listtable) X(list) X(listlevel) X(levelnfc) X(levelnfcn) X(leveltext) X(listid) \
     X(listoverridetable) X(listoverride) \
     X(par) X(line) X(tab) X(page) X(sect) X(cell) X(row) X(nestcell) X(nestrow) X(emdash) \

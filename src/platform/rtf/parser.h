@@ -15,7 +15,7 @@ namespace rtf::detail {
 inline constexpr int kMaxFonts = 32768;   // also lists and list overrides
 inline constexpr int kMaxColors = 32768;
 
-enum class Dest { Normal, Skip, FontTable, ColorTable, Pict, ListTable, LevelText, ListOverride, Pn };
+enum class Dest { Normal, Skip, FontTable, ColorTable, Pict, ListTable, LevelText, ListOverride, Pn, ListText };
 
 struct State {
     Dest dest = Dest::Normal;
@@ -67,6 +67,10 @@ private:
     CharProps lastCh_;
     ParaProps lastPara_;
     int ucSkip_ = 0;
+    // A list item's number or bullet as written out for readers without lists (\pntext,
+    // \listtext), kept until the paragraph's text shows whether a list of its own numbers it.
+    QString listText_;
+    CharProps listTextCh_;
 
     // The font entry and colour being read.
     int curFont_ = 0;

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace rtf::detail {
@@ -133,7 +134,16 @@ void Parser::text(QChar c) {
     State& s = top();
     switch (s.dest) {
     case Dest::Normal:
+        if (!listText_.isEmpty()) {
+            const QString number = std::exchange(listText_, QString());
+            if (s.para.ls == 0 && s.para.pnKind == 0)
+                for (QChar n : number) b_.Char(n, listTextCh_, s.para);
+        }
         b_.Char(c, s.ch, s.para);
+        break;
+    case Dest::ListText:
+        listTextCh_ = s.ch;  // the group's font, set after its word
+        if (listText_.size() < 32) listText_.append(c);
         break;
     case Dest::FontTable: {
         auto it = b_.fonts.find(curFont_);
@@ -197,7 +207,10 @@ void Parser::controlSymbol(QChar c) {
             --ucSkip_;
             break;
         }
-        if (top().dest == Dest::Normal) b_.Par(top().ch, top().para);
+        if (top().dest == Dest::Normal) {
+            listText_.clear();
+            b_.Par(top().ch, top().para);
+        }
         break;
     }
     case '*':

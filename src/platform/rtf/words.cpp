@@ -72,6 +72,10 @@ void Parser::controlWord(Kw kw, bool has, int param) {
     }
     const int twips = std::clamp(param, -kMaxTwips, kMaxTwips);
     const bool normal = s.dest == Dest::Normal;
+    // A list label belongs to the paragraph it comes in; one that ends without text drops it.
+    if (normal && (kw == Kw::par || kw == Kw::sect || kw == Kw::cell || kw == Kw::row || kw == Kw::nestcell ||
+                   kw == Kw::nestrow))
+        listText_.clear();
 
     switch (kw) {
     // Document.
@@ -226,6 +230,16 @@ void Parser::controlWord(Kw kw, bool has, int param) {
 
     // Breaks and special characters.
     case Kw::par: case Kw::sect: if (normal) b_.Par(s.ch, s.para); break;
+    case Kw::pntext: case Kw::listtext:
+        if (!atStart) break;
+        if (!normal) {
+            skipGroup();
+            break;
+        }
+        setDest(Dest::ListText);
+        listText_.clear();
+        listTextCh_ = s.ch;
+        break;
     case Kw::line: text(QChar(QChar::LineSeparator)); break;
     case Kw::tab: case Kw::nestcell: text(QChar(u'\t')); break;
     case Kw::nestrow: text(QChar(QChar::LineSeparator)); break;
