@@ -212,7 +212,7 @@ TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {
     f.miesiac = 6;
     f.rok = 2024;
     const lists::Filtr filtr = bills::FiltrRachunkow(f);
-    EXPECT_EQ(filtr.opis, QStringLiteral("Okres obliczeniowy = 6.2024; "));
+    EXPECT_EQ(filtr.opis, QStringLiteral("Okres obliczeniowy: 06.2024; "));
     const lists::Zapytanie lista = lists::Polacz(bills::KarUMRCHSql(), {}, {filtr});
     auto rs = db().OpenRecordset(lista.sql + QStringLiteral(" ORDER BY 3"), dao::RecordsetType::Snapshot, lista.params);
     rs->MoveLast();
