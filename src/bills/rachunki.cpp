@@ -67,8 +67,7 @@ lists::Filtr FiltrRachunkow(const SzybkiFiltrRachunkow& f) {
     }
     if (f.miesiac > 0 && f.rok > 0) {
         w.Gdzie(QStringLiteral("umrch.miesiac = ? AND umrch.rok = ?"), {f.miesiac, f.rok});
-        w.opis += QStringLiteral("Okres obliczeniowy = ") + QString::number(f.miesiac) + QLatin1Char('.') +
-                  QString::number(f.rok) + QStringLiteral("; ");
+        w.opis += lists::OpisOkresu(f.miesiac, f.rok);
     }
     return w;
 }

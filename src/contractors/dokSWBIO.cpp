@@ -35,10 +35,10 @@ const QString kPopraw = QStringLiteral("Popraw");
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
 
 const char* const kWojewodztwa[] = {
-    "dolnośląskie", "kujawsko - pomorskie", "lubelskie",      "lubuskie",
-    "łódzkie",      "małopolskie",          "mazowieckie",    "opolskie",
-    "podkarpackie", "podlaskie",            "pomorskie",      "śląskie",
-    "świętokrzyskie", "warmińsko - mazurskie", "wielkopolskie", "zachodniopomorskie"};
+    "dolnośląskie",   "kujawsko-pomorskie",  "lubelskie",     "lubuskie",
+    "łódzkie",        "małopolskie",         "mazowieckie",   "opolskie",
+    "podkarpackie",   "podlaskie",           "pomorskie",     "śląskie",
+    "świętokrzyskie", "warmińsko-mazurskie", "wielkopolskie", "zachodniopomorskie"};
 
 namespace col = schema::swbio;
 

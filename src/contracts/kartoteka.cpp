@@ -41,7 +41,7 @@ QList<lists::ColumnDef> KolumnyUMUMO() {
             kol("Termin płatności", 1400),
             kol("Okres od", 1100, true, "Short Date"),
             kol("Data do", 1100, true, "Short Date"),
-            kol("Zabowiązania pracodawcy", 2400),
+            kol("Zobowiązania pracodawcy", 2400),
             kol("Uwagi", 2400),
             kol("Miesiąc", 700),
             kol("Rok", 700),
@@ -107,7 +107,7 @@ lists::Filtr FiltrKartoteki(const SzybkiFiltr& f) {
     }
     if (f.miesiac > 0 && f.rok > 0) {
         w.Gdzie(QStringLiteral("umumo.miesiac = ? AND umumo.rok = ?"), {f.miesiac, f.rok});
-        w.opis += QStringLiteral("Okres obliczeniowy = %1.%2; ").arg(f.miesiac).arg(f.rok);
+        w.opis += lists::OpisOkresu(f.miesiac, f.rok);
     }
     return w;
 }

@@ -26,11 +26,19 @@ QString TekstParametru(int n) {
     return tekst;
 }
 
-void Podtytul(report::Report& rap, const QString& tekst) { rap.Object(kPodtytul).SetText(tekst); }
-
 // "Rejestr: " and the register's name; without a name the subtitle stays empty rather than show a
 // label that names nothing.
 QString LiniaRejestru(const QString& nazwa) { return nazwa.isEmpty() ? QString() : kRejestr + nazwa; }
+
+// Parameter 1 ("Rejestr") left at its empty choice: the report covers every register and says so
+// in words rather than by the choice's "... (wszystkie)".
+QString RejestrParametru() {
+    const reports::RapParametr* p = reports::RapParam(1);
+    if (p && (!p->Wartosc || dao::IsNull(*p->Wartosc))) return QStringLiteral("Wszystkie rejestry");
+    return LiniaRejestru(TekstParametru(1));
+}
+
+void Podtytul(report::Report& rap, const QString& tekst) { rap.Object(kPodtytul).SetText(tekst); }
 
 // Under the list's own code the subtitle names the current register; under another code (the
 // contracts by document share the contract list templates) it stays as loaded.
@@ -40,7 +48,7 @@ void ListaRejestru(report::Report& rap, const QString& masSzab, const QString& k
 }
 
 void Zestawienie(report::Report& rap, const QString& okres) {
-    Krok([&] { Podtytul(rap, LiniaRejestru(TekstParametru(1))); });
+    Krok([&] { Podtytul(rap, RejestrParametru()); });
     Krok([&] { rap.Object(kFiltr).SetText(okres + TekstParametru(2)); });
 }
 
@@ -65,7 +73,7 @@ void RachunkiWgDokumentow(report::Report& rap, const QString& name, const ParRap
 
 // The register the report itself selected in its "Rejestr" parameter, as the statements name it.
 void UmowyWgPracownikow(report::Report& rap, const QString&, const ParRapy&, const QString&) {
-    Krok([&] { Podtytul(rap, LiniaRejestru(TekstParametru(1))); });
+    Krok([&] { Podtytul(rap, RejestrParametru()); });
 }
 
 void Miesieczne(report::Report& rap, const QString&, const ParRapy&, const QString&) {

@@ -33,8 +33,8 @@ namespace {
 const QString kTytulOkna = QStringLiteral("Kreator rejestru umów");
 const QString kTytulStart = QStringLiteral(
     "Ten kreator pomoże Ci utworzyć nowy rejestr, modyfikować parametry istniejącego rejestru lub usunąć rejestr. "
-    "Kliknij Dalej > aby przejść do następnej planszy.");
-const QString kDalejPlansza = QStringLiteral(" Kliknij Dalej > aby przejść do następnej planszy.");
+    "Kliknij Dalej >, aby przejść do następnej planszy.");
+const QString kDalejPlansza = QStringLiteral(" Kliknij Dalej >, aby przejść do następnej planszy.");
 const QString kTytulNowy = QStringLiteral("Wprowadź nazwę nowego rejestru umów.") + kDalejPlansza;
 const QString kTytulNowyWstecz =
     QStringLiteral("Ten kreator pomoże Ci utworzyć nowy rejestr umów. Wprowadź nazwę rejestru.") + kDalejPlansza;
@@ -229,14 +229,18 @@ void kreRejUm::ParametrySprawdz() {
     if (!cmbNumS3->Value().toString().isEmpty()) postac += QLatin1Char('/') + cmbNumS3->Text();
     if (!txtNumPo->text().isEmpty()) postac += QLatin1Char('/') + txtNumPo->text();
     const auto takNie = [](bool b) { return b ? QStringLiteral("Tak") : QStringLiteral("Nie"); };
+    // The ticked kinds by the names the list shows, not by their keys.
+    QStringList dokumenty;
+    for (int i = 0; i < lstDokumenty->ListCount(); ++i)
+        if (lstDokumenty->IsChecked(i)) dokumenty << lstDokumenty->entries()[i].text;
     txtParam->setPlainText(
         QStringList{QStringLiteral("Nazwa rejestru: ") + txtNazwa->text(),
-                    QStringLiteral("Dokumenty: ") + lstDokumenty->CheckedKeys(),
+                    QStringLiteral("Dokumenty: ") + dokumenty.join(QStringLiteral(", ")),
                     QStringLiteral("Ciągłość numeracji: ") +
                         (obNumRoczna->isChecked() ? QStringLiteral("Roczna") : QStringLiteral("Miesięczna")),
                     QStringLiteral("Numeruj automatycznie: ") + takNie(cbNumAuto->isChecked()),
                     QStringLiteral("Edycja numeru: ") + takNie(cbNumEdycja->isChecked()), postac,
-                    QStringLiteral("Reprezentat pracodawcy: ") + cmbUmoRep->currentText()}
+                    QStringLiteral("Reprezentant pracodawcy: ") + cmbUmoRep->currentText()}
             .join(QStringLiteral("\r\n")));
 }
 

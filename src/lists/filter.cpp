@@ -24,6 +24,10 @@ void dodaj(QString& tekst, dao::Params& wartosci, const QString& warunek, const 
 
 }  // namespace
 
+QString OpisOkresu(int miesiac, int rok) {
+    return QStringLiteral("Okres obliczeniowy: %1.%2; ").arg(miesiac, 2, 10, QLatin1Char('0')).arg(rok);
+}
+
 Filtr& Filtr::Gdzie(const QString& warunek, const dao::Params& wartosci) {
     dodaj(gdzie, gdzieWartosci, warunek, wartosci);
     return *this;

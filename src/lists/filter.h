@@ -39,6 +39,10 @@ struct Filtr {
     bool Pusty() const { return gdzie.isEmpty() && majac.isEmpty(); }
 };
 
+// The calculation period in a list's filter line, as dates are read: a two-digit month, a dot and
+// the year ("Okres obliczeniowy: 06.2024; ").
+QString OpisOkresu(int miesiac, int rok);
+
 // The saved filter a list window keeps between refreshes, by KarRefresh's rule: a filter given
 // with a name replaces the kept one (an empty part meaning no condition of that kind), one without
 // a name leaves it, and a refresh without the filter drops it.

@@ -48,6 +48,10 @@ const QString kSumy = QStringLiteral(
     "sum(umrch.PodZaliczka) AS PodZaliczka, sum(umrch.UbZdPraWart) AS UbZdPraWart, "
     "sum(umrch.PodZdroWart) AS PodZdroWart, sum(umrch.WartNetto) AS WartNetto");
 
+// The yearly statement's income as the PIT-11 states it: revenue less costs. The tax base is not
+// it: that is less by the social contributions too and rounded to whole złoty bill by bill.
+const QString kDochod = QStringLiteral("ROUND(total(umrch.WartBrutto) - total(umrch.PodKoszWart), 2) AS Dochod");
+
 // The statements group by the contractor's key alone: his name, NIP and address go with it, and
 // grouping the joined bills by Polish-collated texts as well would only cost time.
 const QString kZlaczenieRachunkow = QStringLiteral(
@@ -308,8 +312,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     case Zrodlo::D3: {
         b.filtrParametrow();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
-                QStringLiteral(" AS NazwiskoImie, ") + kSumy + QStringLiteral(" FROM umrch, umumo, swbio ") +
-                kZlaczenieRachunkow + b.iW(w.params) +
+                QStringLiteral(" AS NazwiskoImie, ") + kSumy + QStringLiteral(", ") + kDochod +
+                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params) +
                 QStringLiteral(" GROUP BY umrch.PIT, umumo.Indbio "
                                "ORDER BY umrch.PIT, swbio.Nazwisko, swbio.Imie ");
         w.opis = b.D;

@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 using namespace exporter;
 
 namespace {
@@ -68,11 +66,7 @@ rapExport::rapExport(Eksport eksport, QWidget* parent)
         mail = core::RegReportKeyRead(kEksport, QStringLiteral("Mail"));
         logo = core::RegReportKeyRead(kEksport, QStringLiteral("Logo"));
     });
-    // A stored code that is none of the offered formats gives PDF.
-    qint16 code = qint16(format.toInt());
-    if (std::none_of(OfferedFormats().begin(), OfferedFormats().end(), [&](const Format& f) { return f.code == code; }))
-        code = kPdf;
-    ui->cmbFormat->setValue(code);
+    ui->cmbFormat->setValue(OfferedCode(qint16(format.toInt())));
     cmbFormat_Change();
     ui->cbMail->setChecked(mail == QLatin1String("1"));
     ui->cbBezLogo->setChecked(logo == QLatin1String("1"));

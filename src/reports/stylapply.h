@@ -49,7 +49,7 @@ struct MarginesyTwipy {
 MarginesyTwipy MarginesyZMm(qint16 gorny, qint16 dolny, qint16 lewy);
 
 // The filter description as one printed line: the conditions without the blanks around them and
-// without the separator after the last one ("Numer = 12; Okres obliczeniowy = 6.2024").
+// without the separator after the last one ("Numer = 12; Okres obliczeniowy: 06.2024").
 QString LiniaFiltra(const QString& opis);
 
 // Tax forms keep their own look: the own style's fonts, lines and colours stay off them.

@@ -68,6 +68,29 @@ TEST_F(BillTermsTest, ContractTermsFeedTheWorkedExample) {
     EXPECT_EQ(d.kalkulacja[Box::txtWartBrutto], dao::Currency::fromInteger(2000));
 }
 
+// The demo's small contract of mandate under the demo's own limit: a PIT-8A bill taxed at the flat
+// rate on its whole revenue, without costs and without the health contribution off the tax.
+TEST_F(BillTermsTest, TheDemoSmallMandateBillBearsTheFlatTaxOnItsRevenue) {
+    const auto limit = dao::Currency::tryFromText(
+        Wartosc(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'UmoKwota8A'")).toString());
+    ASSERT_TRUE(limit);
+    calc_.setParams({*limit, false});
+    Kontrakt k;
+    k.numer = QStringLiteral("M/1");
+    k.kwota = QStringLiteral("150");
+    k.indumo = definicja(QStringLiteral("UZ200"));
+    Umowa(k);
+    const bills::BillState s = NowyRachunek(k.numer, QDate(2024, 6, 20)).kalkulacja;
+    EXPECT_EQ(s.pit, bills::kPit8A);
+    const auto zl = [](const char* t) { return bills::Amount(dao::Currency::fromText(QString::fromLatin1(t))); };
+    const std::pair<Box, bills::Amount> oczekiwane[] = {
+        {Box::txtWartBrutto, zl("150")}, {Box::txtPodPrzychod, zl("150")}, {Box::txtPodKoszWart, zl("0")},
+        {Box::txtPodPodstawa, zl("150")}, {Box::txtPodWartosc, zl("18")}, {Box::txtPodZdroWart, std::nullopt},
+        {Box::txtPodZaliczka, zl("18")},  {Box::txtUbSpoPraWart, std::nullopt}, {Box::txtUbZdPraWart, std::nullopt},
+        {Box::txtDoWyplaty, zl("132")}};
+    for (const auto& [box, kwota] : oczekiwane) EXPECT_EQ(s[box], kwota) << bills::BoxName(box).toStdString();
+}
+
 TEST_F(BillTermsTest, DueDateFollowsTheDays) {
     struct P {
         std::optional<QDate> data;
@@ -212,7 +235,7 @@ TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {
     f.miesiac = 6;
     f.rok = 2024;
     const lists::Filtr filtr = bills::FiltrRachunkow(f);
-    EXPECT_EQ(filtr.opis, QStringLiteral("Okres obliczeniowy = 6.2024; "));
+    EXPECT_EQ(filtr.opis, QStringLiteral("Okres obliczeniowy: 06.2024; "));
     const lists::Zapytanie lista = lists::Polacz(bills::KarUMRCHSql(), {}, {filtr});
     auto rs = db().OpenRecordset(lista.sql + QStringLiteral(" ORDER BY 3"), dao::RecordsetType::Snapshot, lista.params);
     rs->MoveLast();

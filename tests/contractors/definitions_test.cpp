@@ -191,7 +191,7 @@ TEST_F(Definitions, TheToolbarButtonOpensTheWindowWithTheDemoDefinitions) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Definicje umów"));
     Kontrolki* c = Controls(w);
-    EXPECT_EQ(c->lstSWUMO->ListCount(), 2);
+    EXPECT_EQ(c->lstSWUMO->ListCount(), Ile(QStringLiteral("SELECT * FROM swumo")));
     EXPECT_EQ(c->tabSWUMO->currentIndex(), 0);
     EXPECT_FALSE(c->txtIndumo->isEnabled());
     EXPECT_FALSE(Zmienione(w));
@@ -412,6 +412,7 @@ TEST_F(Definitions, DeletesOfUsedDefinitionsAndBadInputAreRefused) {
     Umowa(Dodaj(QStringLiteral("Nowak"), QStringLiteral("Jan"), Grupa(QStringLiteral("Pracownicy firmy"))));
     sloSWUMO* w = Okno();
     Kontrolki* c = Controls(w);
+    const int definicje = Ile(QStringLiteral("SELECT * FROM swumo"));
     const qint64 uzyta = Wartosc(QStringLiteral("SELECT min(Indumo) FROM swumo")).toLongLong();
     c->lstSWUMO->setValue(uzyta);
     c->cmdUsun->click();
@@ -430,7 +431,7 @@ TEST_F(Definitions, DeletesOfUsedDefinitionsAndBadInputAreRefused) {
     c->txtNazwa->setText(QStringLiteral("Za długi symbol"));
     EXPECT_FALSE(w->Zapisz());
     EXPECT_TRUE(Pytania().last().contains(QStringLiteral("Symbol")));
-    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swumo")), 2);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swumo")), definicje);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 

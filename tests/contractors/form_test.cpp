@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -76,6 +77,11 @@ TEST_F(ContractorForm, NewContractorStartsEmptyAndUnchanged) {
     EXPECT_EQ(C<QTabWidget>(f, "tabSWBIO")->currentIndex(), 0);
     EXPECT_FALSE(f->Zmieniony());
     EXPECT_FALSE(C<QLineEdit>(f, "txtIndbio")->isEnabled());
+    EXPECT_EQ(C<QLabel>(f, "labRachunek")->text(), QStringLiteral("Numer rachunku bankowego (Lk, Bank, Rachunek)"));
+    // The provinces as their names are written, without spaces around the hyphen.
+    auto* wojewodztwa = C<QComboBox>(f, "txtWojew");
+    for (const QString w : {QStringLiteral("kujawsko-pomorskie"), QStringLiteral("warmińsko-mazurskie")})
+        EXPECT_GE(wojewodztwa->findText(w), 0) << w.toStdString();
     f->close();
     EXPECT_TRUE(Pytania().isEmpty());
 }

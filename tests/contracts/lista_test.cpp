@@ -55,11 +55,14 @@ TEST_F(ListaTest, EachContractShowsWhatItsBillsPaidAndWhatIsLeft) {
     EXPECT_EQ(w->grid()->objectName(), QStringLiteral("gridUMUMO"));
     EXPECT_EQ(w->grid()->ColumnCaption(contracts::kKolNumer), QStringLiteral("Numer"));
     EXPECT_FALSE(w->grid()->ColumnVisible(contracts::kKolDoZaplaty));
+    QStringList naglowki;
+    for (int k = 0; k < contracts::kKolumny; ++k) naglowki << w->grid()->ColumnCaption(k);
+    EXPECT_TRUE(naglowki.contains(QStringLiteral("Zobowiązania pracodawcy"))) << naglowki.join(u',').toStdString();
 
     w->KarSumuj(true);
     EXPECT_EQ(w->SumaTekst(2), QStringLiteral("2"));
     EXPECT_EQ(w->SumaTekst(8).replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("2 000,00"));
-    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Okres obliczeniowy = 6.2024; "));
+    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Okres obliczeniowy: 06.2024; "));
 
     // Without a month every period of the register is listed.
     session::UstawOkres({});
@@ -76,7 +79,7 @@ TEST_F(ListaTest, AContractWithoutAPaymentFormIsListedAndQuickFiltersAreBound) {
     C<QLineEdit>(w, "txtNumer")->setText(QStringLiteral("12'"));
     w->KarRefresh(false);
     EXPECT_EQ(Numery(w), QStringList{QStringLiteral("12'A")});
-    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Numer = 12'; Okres obliczeniowy = 6.2024; "));
+    EXPECT_EQ(w->FiltrOpis(), QStringLiteral("Numer = 12'; Okres obliczeniowy: 06.2024; "));
     C<QLineEdit>(w, "txtNumer")->setText(QStringLiteral("1?"));
     w->KarRefresh(false);
     EXPECT_EQ(Numery(w).size(), 2);  // the pattern's own wildcard keeps its meaning

@@ -44,11 +44,33 @@ TEST(ExportOptions, StartsEmptyAndTakesEachFormatsDefaultsOnly) {
     EXPECT_FALSE(o.HTMLEnableSeparatedPages);
 }
 
-TEST(ExportOptions, FormatTableInListOrderWithTheTwoUnlistedCodes) {
-    const QList<qint16> order = {31, 6, 5, 2, 22, 28, 30, 24, 25, 32, 8, 14, 35, 7, 9};
+TEST(ExportOptions, FormatTableInListOrderWithTheUnlistedCodes) {
+    // The Excel codes write one workbook: it is listed once, under the newest code.
+    const QList<qint16> order = {31, 6, 5, 2, 30, 24, 25, 32, 8, 14, 35, 7, 9};
     ASSERT_EQ(OfferedFormats().size(), order.size());
     for (int i = 0; i < order.size(); ++i) EXPECT_EQ(OfferedFormats()[i].code, order[i]);
-    EXPECT_EQ(Filter(kExcel70), QStringLiteral("Microsoft Excel 7.0  (*.xls)|*.xls"));
+    // Formats are named for what their writers write, not after programs that read them.
+    const struct {
+        qint16 code;
+        const char* name;
+        const char* filter;
+    } names[] = {
+        {kPdf, "PDF", "Dokument PDF (*.pdf)|*.pdf"},
+        {kCsv, "Dane rozdzielone przecinkami (CSV)", "Dane rozdzielone przecinkami (*.csv)|*.csv"},
+        {kExcel80, "Arkusz XLS", "Arkusz XLS (*.xls)|*.xls"},
+        {kDosText, "Tekst DOS, CP852 (TXT)", "Tekst DOS, CP852 (*.txt)|*.txt"},
+        {kWord, "RTF z rozszerzeniem DOC (DOC)", "RTF z rozszerzeniem DOC (*.doc)|*.doc"},
+        {kTabText, "Tekst formatowany znakami tabulacji (TTX)", "Tekst formatowany znakami tabulacji (*.ttx)|*.ttx"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(QString::fromUtf8(FindFormat(n.code)->name), QString::fromUtf8(n.name)) << n.code;
+        EXPECT_EQ(Filter(n.code), QString::fromUtf8(n.filter)) << n.code;
+    }
+    EXPECT_EQ(Filter(kExcel70), QStringLiteral("Arkusz XLS (*.xls)|*.xls"));
+    // A stored code finds its listed entry: the older Excel codes the workbook, anything else PDF.
+    for (const auto& [stored, listed] : std::initializer_list<std::pair<qint16, qint16>>{
+             {kExcel50, kExcel80}, {kExcel70, kExcel80}, {kExcel80, kExcel80}, {kCsv, kCsv}, {kPaginatedText, kPdf}, {77, kPdf}})
+        EXPECT_EQ(OfferedCode(stored), listed) << stored;
     EXPECT_EQ(Filter(kPaginatedText), QStringLiteral("Tekst stronicowany (*.txt)|*.txt"));
     EXPECT_EQ(Filter(kXml), QStringLiteral("XML (*.xml)|*.xml"));
     EXPECT_TRUE(Filter(3).isEmpty());

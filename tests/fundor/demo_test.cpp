@@ -103,7 +103,7 @@ TEST_F(DemoTest, ContractorsHaveValidPeselAndNip) {
 
 TEST_F(DemoTest, HoldsEverythingAContractNeeds) {
     for (const auto& [table, rows] : std::initializer_list<std::pair<const char*, int>>{
-             {"dbfir", 1}, {"swumo", 2}, {"swrum", 1}, {"dboko", 24}, {"umumo", 0}, {"umrch", 0}}) {
+             {"dbfir", 1}, {"swumo", 3}, {"swrum", 1}, {"dboko", 24}, {"umumo", 0}, {"umrch", 0}}) {
         EXPECT_EQ(One(*db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))),
                   QString::number(rows))
             << table;
@@ -114,12 +114,14 @@ TEST_F(DemoTest, HoldsEverythingAContractNeeds) {
     EXPECT_EQ(One(*db_, QStringLiteral("SELECT nazwa FROM dboko WHERE rok = 2024 AND miesiac = 10")),
               QStringLiteral("Październik"));
 
-    // Contract of mandate with its contributions, contract for specific work without.
-    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT symbol, PodKoszProc, PodStawProc, UbSpoPraLicz, UbEmPraProc, "
-                                        "UbSpoFirLicz, UbWyFirProc FROM swumo ORDER BY symbol")),
-              (QStringList{QStringLiteral("UD|20|12|false|<null>|false|<null>"),
-                           QStringLiteral("UZ|20|12|true|9.76|true|1.67")}));
-    // The register allows both definitions.
+    // Contract of mandate with its contributions, the small one without costs (its bills take the
+    // flat tax), contract for specific work without contributions.
+    EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT symbol, PodKoszProc, PodStawProc, PodZdroProc, UbSpoPraLicz, "
+                                        "UbEmPraProc, UbSpoFirLicz, UbWyFirProc FROM swumo ORDER BY symbol")),
+              (QStringList{QStringLiteral("UD|20|12|<null>|false|<null>|false|<null>"),
+                           QStringLiteral("UZ|20|12|0|true|9.76|true|1.67"),
+                           QStringLiteral("UZ200|0|12|0|true|9.76|true|1.67")}));
+    // The register allows every definition.
     const QStringList allowed = One(*db_, QStringLiteral("SELECT Dokumenty FROM swrum")).split(QLatin1Char(';'));
     EXPECT_EQ(allowed, Rows(*db_, QStringLiteral("SELECT Indumo FROM swumo ORDER BY Indumo")));
 }
@@ -146,7 +148,7 @@ TEST_F(DemoTest, TakesTheIncomeRowsOfTheFormOfItsYear) {
     EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT Indgum FROM swgum ORDER BY Indgum")),
               (QStringList{"5", "6", "9", "15"}));
     EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT symbol, Indgum FROM swumo ORDER BY symbol")),
-              (QStringList{"UD|5", "UZ|6"}));
+              (QStringList{"UD|5", "UZ|6", "UZ200|6"}));
     struct Rok {
         int rok, dzielo, zlecenie, autorskie, inne;
     };

@@ -132,7 +132,7 @@ const Entry kTree[] = {
     {"mnuPomoc", "mnuPomocSpis", "&Spis treści", "", 0},
     {"mnuPomoc", "mnuPomocIndeks", "&Indeks", "", 0},
     {"mnuPomoc", "mnuSep81", "-", "", Sep},
-    {"mnuPomoc", "mnuPomocPodrecznik", "&Podręcznik użytkownika (pdf)", "", 0},
+    {"mnuPomoc", "mnuPomocPodrecznik", "&Podręcznik użytkownika (HTML)", "", 0},
     {"mnuPomoc", "mnuSep82", "-", "", Sep},
     {"mnuPomoc", "mnuPomocInternet", "S&trona internetowa programu", "", 0},
     {"mnuPomoc", "mnuPomocPytanie", "Mam pytanie... (E-Mail)", "", 0},

@@ -108,7 +108,7 @@ TEST_F(Zapytania, EveryTemplateRunsWithItsColumns) {
         {"rapUMRCH1", kRachunki}, {"rapUMRCH2", kRachunki}, {"rapUMRCH3", kRachunki},
         {"rapRPRCH1", kZestawienie}, {"rapRPRCH2", kZestawienie}, {"rapRPRCH3", kZestawienie},
         {"rapUMMSC1", QStringList{"PIT", "Indbio", "NazwiskoImie"} + kSumy},
-        {"rapUMROK1", QStringList{"PIT", "Indbio", "NIP", "NazwiskoImie"} + kSumy},
+        {"rapUMROK1", QStringList{"PIT", "Indbio", "NIP", "NazwiskoImie"} + kSumy + QStringList{"Dochod"}},
         {"rapUMNOT1", QStringList{"Rodzaj", "Ilosc", "Nazwa"} + kSumy + QStringList{"UbSpoFirWart"}},
         {"rapPIT412", kSumy}, {"rapPIT41", kSumy}, {"rapPIT42", kSumy},
         {"rapPIT8A12", kSumy}, {"rapPIT8A1", kSumy}, {"rapPIT8A2", kSumy},

@@ -225,8 +225,8 @@ TEST_F(StylWydrukuTest, HeadingLinesAndItsSection) {
         const char* opis;
         const char* linia;
     } filtry[] = {
-        {" Okres obliczeniowy = 12.2026; ", "Okres obliczeniowy = 12.2026"},
-        {" Numer = 12; Okres obliczeniowy = 6.2024; ", "Numer = 12; Okres obliczeniowy = 6.2024"},
+        {" Okres obliczeniowy: 12.2026; ", "Okres obliczeniowy: 12.2026"},
+        {" Numer = 12; Okres obliczeniowy: 06.2024; ", "Numer = 12; Okres obliczeniowy: 06.2024"},
         {" ", "bez filtru"},
     };
     for (const auto& f : filtry) {

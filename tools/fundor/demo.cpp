@@ -1,5 +1,5 @@
 // A small, realistic data set for trying the program out: the company, dictionaries, contractors
-// with valid identification numbers, two contract definitions, one register and the periods of
+// with valid identification numbers, three contract definitions, one register and the periods of
 // two years. Names, numbers and addresses are made up.
 #include "fundor.h"
 #include "internal.h"
@@ -336,17 +336,26 @@ void addDemoRows(dao::Database& db, const QDate& today) {
 
     // Contract of mandate: cost 20%, tax 12%, health 9% (not deductible), social insurance of
     // both sides. Contract for specific work: cost and tax only.
-    const qint64 mandate = insert(
-        db, "swumo",
-        {{"symbol", text("UZ")}, {"nazwa", text("Umowa zlecenie")}, {"Aktywny", kYes},
-         {"Indgum", Int(rows.mandate)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
-         {"RachDrukRach", kYes}, {"RachDrukWyp", kNo}, {"RachDrukOsw", kYes}, {"RachDrukStr", kNo},
-         {"PodKoszProc", rate(20)}, {"PodStawProc", rate(12)}, {"UbZdPraLicz", kYes},
-         {"UbZdPraProc", rate(9)}, {"PodZdroProc", rate(0)}, {"UbSpoPraLicz", kYes},
-         {"UbEmPraProc", rate(9.76)}, {"UbRePraProc", rate(1.5)}, {"UbChPraProc", rate(2.45)},
-         {"UbSpoFirLicz", kYes}, {"UbEmFirProc", rate(9.76)}, {"UbReFirProc", rate(6.5)},
-         {"UbWyFirProc", rate(1.67)}, {"UbFPFirProc", rate(2.45)}, {"UbFGFirProc", rate(0.1)},
-         {"UmoTresc", mandateTemplate()}, {"RachTresc", billTemplate()}, {"Indoso", admin}});
+    const Row mandateInsurance = {
+        {"UbZdPraLicz", kYes},       {"UbZdPraProc", rate(9)},    {"PodZdroProc", rate(0)},
+        {"UbSpoPraLicz", kYes},      {"UbEmPraProc", rate(9.76)}, {"UbRePraProc", rate(1.5)},
+        {"UbChPraProc", rate(2.45)}, {"UbSpoFirLicz", kYes},      {"UbEmFirProc", rate(9.76)},
+        {"UbReFirProc", rate(6.5)},  {"UbWyFirProc", rate(1.67)}, {"UbFPFirProc", rate(2.45)},
+        {"UbFGFirProc", rate(0.1)}};
+    const auto mandateDefinition = [&](const char* symbol, const char* name, double cost) {
+        Row row = {{"symbol", text(symbol)}, {"nazwa", text(name)}, {"Aktywny", kYes},
+                   {"Indgum", Int(rows.mandate)}, {"RachStandard", kYes}, {"RachDrukPot", kYes},
+                   {"RachDrukRach", kYes}, {"RachDrukWyp", kNo}, {"RachDrukOsw", kYes}, {"RachDrukStr", kNo},
+                   {"PodKoszProc", rate(cost)}, {"PodStawProc", rate(12)}, {"UmoTresc", mandateTemplate()},
+                   {"RachTresc", billTemplate()}, {"Indoso", admin}};
+        row.insert(row.end(), mandateInsurance.begin(), mandateInsurance.end());
+        return insert(db, "swumo", row);
+    };
+    const qint64 mandate = mandateDefinition("UZ", "Umowa zlecenie", 20);
+    // A contract of mandate up to the PIT-8A limit (200 zł a month from one payer) bears the flat
+    // tax: 12% of the revenue, no costs, nothing of the health contribution off the tax. A bill up
+    // to the limit leaves the contributions out and takes these rates.
+    const qint64 smallMandate = mandateDefinition("UZ200", "Umowa zlecenie do 200 zł", 0);
     const qint64 work = insert(
         db, "swumo",
         {{"symbol", text("UD")}, {"nazwa", text("Umowa o dzieło")}, {"Aktywny", kYes},
@@ -358,7 +367,7 @@ void addDemoRows(dao::Database& db, const QDate& today) {
 
     insert(db, "swrum",
            {{"nazwa", text("Umowy cywilnoprawne")},
-            {"Dokumenty", QStringLiteral("%1;%2").arg(mandate).arg(work)},
+            {"Dokumenty", QStringLiteral("%1;%2;%3").arg(mandate).arg(smallMandate).arg(work)},
             {"NumAuto", kYes}, {"NumEdycja", kYes}, {"NumSzablon", text("Numer/Miesiąc/Rok[4]")},
             {"NumMiesieczna", kNo}, {"UmoRep", text("[Nazwa użytkownika]")}});
 

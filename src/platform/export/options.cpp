@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace exporter {
 
 RapEksportOpcje& Opcje() {
@@ -53,24 +55,24 @@ void SetFormatDefaults(RapEksportOpcje& o, qint16 code, const QString& path) {
     }
 }
 
+// Each format is named for the file it writes. The three Excel codes write one and the same
+// workbook, so the list offers it once.
 const QList<Format>& OfferedFormats() {
     static const QList<Format> formats = {
-        {kPdf, "Acrobat Portable Document Format (PDF)", "*.pdf", "Acrobat Portable Document (*.pdf)", true},
+        {kPdf, "PDF", "*.pdf", "Dokument PDF (*.pdf)", true},
         {kTsv, "Dane formatowane znakami tabulacji (TSV)", "*.tsv", "Dane formatowane znakami tabulacji (*.tsv)", true},
-        {kCsv, "Dane rodzielone przecinkami (CSV)", "*.csv", "Dane rozdzielone przecinkami (*.csv)", true},
+        {kCsv, "Dane rozdzielone przecinkami (CSV)", "*.csv", "Dane rozdzielone przecinkami (*.csv)", true},
         {kDif, "Data Interchange Format (DIF)", "*.dif", "Data Interchange Format (*.dif)", true},
-        {kExcel50, "Excel 5.0 (XLS)", "*.xls", "Microsoft Excel 5.0  (*.xls)", true},
-        {kExcel70, "Excel 7.0 (XLS)", "*.xls", "Microsoft Excel 7.0  (*.xls)", true},
-        {kExcel80, "Excel 8.0 (XLS)", "*.xls", "Microsoft Excel 8.0  (*.xls)", true},
-        {kHtml32, "HTML 3.2 Standard (HTM)", "*.html", "HTML 3.2 Standard  (*.html)", true},
-        {kHtml32Extended, "HTML 3.2 Extend (HTM)", "*.html", "HTML 3.2 Extend  (*.html)", true},
-        {kDhtml40, "DHTML 4.0 (HTM)", "*.html", "DHTML 4.0  (*.html)", true},
-        {kDosText, "MS-DOS Text (TXT)", "*.txt", "MS DOS Tekst (*.txt)", false},
-        {kWord, "MS Word (DOC)", "*.doc", "Microsoft Word  (*.doc)", false},
+        {kExcel80, "Arkusz XLS", "*.xls", "Arkusz XLS (*.xls)", true},
+        {kHtml32, "HTML 3.2 Standard (HTM)", "*.html", "HTML 3.2 Standard (*.html)", true},
+        {kHtml32Extended, "HTML 3.2 Extend (HTM)", "*.html", "HTML 3.2 Extend (*.html)", true},
+        {kDhtml40, "DHTML 4.0 (HTM)", "*.html", "DHTML 4.0 (*.html)", true},
+        {kDosText, "Tekst DOS, CP852 (TXT)", "*.txt", "Tekst DOS, CP852 (*.txt)", false},
+        {kWord, "RTF z rozszerzeniem DOC (DOC)", "*.doc", "RTF z rozszerzeniem DOC (*.doc)", false},
         {kRtf, "Rich Text Format (RTF)", "*.rtf", "Rich Text Format (*.rtf)", true},
         {kCharSeparated, "Tekst formatowany rozdzielony znakiem (TXT)", "*.txt",
          "Tekst formatowany rozdzielony znakiem (*.txt)", true},
-        {kTabText, "Tekst formatowany znakami tabulacji (TTX)", "*.ttx", "Tekst formatowany znakiem tablulacji (*.ttx)", true},
+        {kTabText, "Tekst formatowany znakami tabulacji (TTX)", "*.ttx", "Tekst formatowany znakami tabulacji (*.ttx)", true},
     };
     return formats;
 }
@@ -79,11 +81,19 @@ const Format* FindFormat(qint16 code) {
     static const QList<Format> unlisted = {
         {kPaginatedText, "Tekst stronicowany (TXT)", "*.txt", "Tekst stronicowany (*.txt)", false},
         {kXml, "XML (XML)", "*.xml", "XML (*.xml)", true},
+        {kExcel50, "Arkusz XLS", "*.xls", "Arkusz XLS (*.xls)", true},
+        {kExcel70, "Arkusz XLS", "*.xls", "Arkusz XLS (*.xls)", true},
     };
     for (const QList<Format>* list : {&OfferedFormats(), &unlisted})
         for (const Format& f : *list)
             if (f.code == code) return &f;
     return nullptr;
+}
+
+qint16 OfferedCode(qint16 code) {
+    if (code == kExcel50 || code == kExcel70) return kExcel80;
+    const QList<Format>& listed = OfferedFormats();
+    return std::any_of(listed.begin(), listed.end(), [&](const Format& f) { return f.code == code; }) ? code : qint16(kPdf);
 }
 
 QString Filter(qint16 code) {

@@ -74,10 +74,14 @@ struct Format {
     bool parameters;          // whether the format has a parameters dialog
 };
 
-// The fifteen formats of the export dialog, in the order it lists them.
+// The formats of the export dialog, in the order it lists them.
 const QList<Format>& OfferedFormats();
-// Any format the program knows (the fifteen, paginated text and XML); nullptr for another code.
+// Any format the program knows (those listed, paginated text, XML and the older Excel codes);
+// nullptr for another code.
 const Format* FindFormat(qint16 code);
+// The listed format a stored code stands for: itself when listed, the listed workbook for the
+// older Excel codes (they write the same file), PDF for anything else.
+qint16 OfferedCode(qint16 code);
 // "description|pattern", or empty for an unknown code.
 QString Filter(qint16 code);
 

@@ -104,6 +104,7 @@ TEST_F(ListyTest, SubtitleAndPeriodLines) {
     Lista umowy(rtest::ListaUmow(rejestr1));
     Lista rachunki(rtest::ListaRachunkow(rejestr1));
     const QString wszystkie = QStringLiteral("... (wszystkie)");
+    const QString wszystkieRejestry = QStringLiteral("Wszystkie rejestry");
     const QString rejestrB = QStringLiteral("Rejestr B");
     const struct {
         const char* opis;
@@ -130,15 +131,15 @@ TEST_F(ListyTest, SubtitleAndPeriodLines) {
         {"contracts by worker name the chosen register", "", "UMBIO", "Raport - Umowy wg pracowników", "UMBIO",
          "rapUMBIO1", nullptr, {{1, rejestrB, rejestr2}}, false, "Rejestr: " + rejestrB, ""},
         {"monthly, March 2024, every register", "", "UMMSC", "Raport - Miesięczne zobowiązania podatkowe", "UMMSC",
-         "rapUMMSC1", nullptr, {{1, wszystkie, QVariant()}, {2, "03.2024", "3.2024"}}, false, "Rejestr: " + wszystkie,
+         "rapUMMSC1", nullptr, {{1, wszystkie, QVariant()}, {2, "03.2024", "3.2024"}}, false, wszystkieRejestry,
          "Za miesiąc: 03.2024"},
         {"monthly, the register left at its empty choice", "", "UMMSC", "Raport - Miesięczne zobowiązania podatkowe",
-         "UMMSC", "rapUMMSC1", nullptr, {{1, "", QVariant()}, {2, "03.2024", "3.2024"}}, false, "Rejestr: " + wszystkie,
+         "UMMSC", "rapUMMSC1", nullptr, {{1, "", QVariant()}, {2, "03.2024", "3.2024"}}, false, wszystkieRejestry,
          "Za miesiąc: 03.2024"},
         {"yearly, 2023", "", "UMROK", "Raport - Roczne zestawienie wypłat", "UMROK", "rapUMROK1", nullptr,
          {{1, rejestrNazwa_, rejestr1}, {2, "2023", 2023}}, false, "Rejestr: " + rejestrNazwa_, "Rok: 2023"},
         {"accounting note, no register chosen", "", "UMNOT", "Raport - Nota księgowa", "UMNOT", "rapUMNOT1", nullptr,
-         {{1, wszystkie, QVariant()}, {2, "05.2024", "5.2024"}}, false, "Rejestr: " + wszystkie,
+         {{1, wszystkie, QVariant()}, {2, "05.2024", "5.2024"}}, false, wszystkieRejestry,
          "Za miesiąc: 05.2024"},
     };
     for (const auto& p : przypadki) {

@@ -40,8 +40,12 @@ TEST_F(DlgParRejUmoTest, SavedRegisterIsSeenBySelectorAndNextNumber) {
     EXPECT_TRUE(d->obRoczna->isChecked());
     EXPECT_TRUE(d->cmbNumS2->isEnabled()) << "no contracts yet";
     EXPECT_FALSE(d->cmdZastosuj->isEnabled());
-    EXPECT_EQ(d->lstDokumenty->CheckedKeys(), QStringLiteral("%1,%2").arg(umowa2_).arg(umowa1_))
-        << "both definitions, in the list's (name) order";
+    QStringList definicje;
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT Indumo FROM swumo ORDER BY nazwa"), dao::RecordsetType::ForwardOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) definicje << rs->Get(0).toString();
+    rs->Close();
+    EXPECT_EQ(d->lstDokumenty->CheckedKeys(), definicje.join(u','))
+        << "every definition of the demo register, in the list's (name) order";
 
     d->txtNazwa->setText(QStringLiteral("Zlecenia"));
     EXPECT_FALSE(d->cmdZastosuj->isEnabled()) << "the name alone offers nothing";

@@ -66,6 +66,12 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
         EXPECT_EQ(w->labPrzykNum->text(), QStringLiteral("Przykładowe numery:\r\n1/05/24; 2/05/24; 3/06/24; 4/06/24"));
         w->cmdDalej->click();
         strony << w->Strona();
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("labTytul"))->text(),
+                  QStringLiteral("Podaj dane pracodawcy. Kliknij Dalej >, aby przejść do następnej planszy."));
+        // The employer's name and address are the company's data, under the menu that holds them.
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("labPracodawca"))->text(),
+                  QStringLiteral("Nazwę i adres pracodawcy ustala się w oknie danych firmy (menu Baza, polecenie ") +
+                      mdi_->item(QStringLiteral("mnuBazaNazwa"))->text().remove(u'&') + QStringLiteral(")."));
         w->cmbUmoRep->setEditText(QStringLiteral("[Nazwa użytkownika]"));
         w->cmdDalej->click();
         strony << w->Strona();
@@ -73,8 +79,8 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
         EXPECT_EQ(w->txtParam->toPlainText(),
                   QStringLiteral("Nazwa rejestru: O'Brien dzieła\nDokumenty: %1\nCiągłość numeracji: Roczna\n"
                                  "Numeruj automatycznie: Tak\nEdycja numeru: Nie\nPostać numeru: Numer/Miesiąc/Rok [2]\n"
-                                 "Reprezentat pracodawcy: [Nazwa użytkownika]")
-                      .arg(umowa2_));
+                                 "Reprezentant pracodawcy: [Nazwa użytkownika]")
+                      .arg(tekst(QStringLiteral("SELECT nazwa FROM swumo WHERE Indumo = ?"), {umowa2_})));
         w->cmdDalej->click();
         EXPECT_TRUE(w->cmdDalej->isHidden());
         EXPECT_TRUE(w->cmdWstecz->isHidden());

@@ -77,7 +77,7 @@ TEST_F(RapExportTest, FirstUseExportsPdfToTheDefaultPathAndRemembersOnlyAfterwar
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("Raport.pdf"));
     EXPECT_EQ(Plik(d)->Text(), path);
     EXPECT_EQ(Format(d)->Value().toInt(), kPdf);
-    EXPECT_EQ(Format(d)->ListCount(), 15);
+    EXPECT_EQ(Format(d)->ListCount(), OfferedFormats().size());
     EXPECT_TRUE(Read(QStringLiteral("Format")).isEmpty());
     d.cmdOK_Click();
     EXPECT_EQ(runs_, 1);
@@ -97,7 +97,7 @@ TEST_F(RapExportTest, StoredFormatAndTheFormatChangeOfAName) {
         qint16 code;
         const char* ending;
     };
-    for (const Case& c : {Case{"30", kExcel80, "Raport.xls"}, Case{"77", kPdf, "Raport.pdf"}, Case{"", kPdf, "Raport.pdf"}}) {
+    for (const Case& c : {Case{"30", kExcel80, "Raport.xls"}, Case{"22", kExcel80, "Raport.xls"}, Case{"77", kPdf, "Raport.pdf"}, Case{"", kPdf, "Raport.pdf"}}) {
         core::RepReportKeySave(QStringLiteral("Eksport"), QStringLiteral("Format"), QString::fromLatin1(c.stored));
         rapExport d(eksport());
         EXPECT_EQ(Format(d)->Value().toInt(), c.code) << c.stored;

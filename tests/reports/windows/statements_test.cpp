@@ -162,6 +162,25 @@ TEST_F(StatementsTest, EveryListAndStatementShowsItsColumnsAndARow) {
     }
 }
 
+// The yearly statement's income is the PIT-11's: revenue less costs. The tax base would be less
+// by the social contributions and rounded bill by bill.
+TEST_F(StatementsTest, YearlyStatementIncomeIsRevenueLessCosts) {
+    const qint64 fpl = Wartosc(QStringLiteral("SELECT MIN(Indfpl) FROM swfpl")).toLongLong();
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, UbSpoPraWart, "
+                                "PodKoszWart, PodPodstawa, PodZaliczka, WartNetto, PIT, Indfpl, miesiac, Rok) VALUES "
+                                "(?, '1/03/2022', '2022-03-20', 'RACH', '1/05/2024', 6000, 822.60, 1035.48, 4142, "
+                                "497, 4680.40, 'PIT-4', ?, 3, 2022)"),
+                 {rejestr1, fpl});
+    const QString pdf = Drukuj(QStringLiteral("UMROK"), QStringLiteral("rapUMROK1"), nullptr,
+                               {{1, QVariant(), QString()}, {2, 2022, QStringLiteral("2022")}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = Tekst(pdf);
+    EXPECT_TRUE(WierszKolejno(t, {Nazwisko(QStringLiteral("1/05/2024")), "6 000,00", "1 035,48", "4 964,52", "497,00"}))
+        << t.toStdString();
+    EXPECT_TRUE(WierszKolejno(t, {"Razem wszystkie deklaracje:", "6 000,00", "1 035,48", "4 964,52"})) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("4 142,00"))) << t.toStdString();
+}
+
 TEST_F(StatementsTest, MonthlyStatementGroupsAContractorsBillsByDeclaration) {
     // The first contractor has bills under both declarations in May.
     const qint64 fpl = Wartosc(QStringLiteral("SELECT MIN(Indfpl) FROM swfpl")).toLongLong();
