@@ -149,8 +149,12 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
             passed = BazaSprawdz(lista[i].wpis);
         } catch (...) {
         }
-        if (passed) otwarta = i;
-        else lista.removeAt(i);
+        if (passed) {
+            otwarta = i;
+        } else {
+            state().BazyOdrzucone.append(lista[i].wpis.path);
+            lista.removeAt(i);
+        }
     }
     busy.Again();
     for (const Kandydat& k : std::as_const(lista))
@@ -170,7 +174,7 @@ int BazyListaUzupelnij(BazySelektor& cmb) {
             const QString key = keyOf(klucz);
             const QString path = core::RegStringRead(key, QStringLiteral("Folder"), QString());
             if (core::RegStringRead(key, QStringLiteral("Aktywna"), QString()) != QLatin1String("1") ||
-                !fileExists(path) || cmb.Exists(path))
+                !fileExists(path) || cmb.Exists(path) || state().BazyOdrzucone.contains(path))
                 continue;
             BazyListaDodaj(cmb, klucz, czekajaca(NazwaWyswietlana(path), path));
             ++dodane;
