@@ -51,7 +51,7 @@ void InstallHooks() {
     };
     h.BazaSprawdz = [](int index) {
         QList<databases::BazaWpis>& lista = databases::state().BazyLista;
-        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index]);
+        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index], true);
     };
     h.BazyNowe = [] {
         databases::BazySelektor* cmb = databases::host().Selektor();

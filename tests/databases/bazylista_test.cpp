@@ -162,13 +162,13 @@ TEST_F(ListTest, ALaterRegistrationJoinsUncheckedAndIsCheckedWhenChosen) {
     BazaWpis& beta = state().BazyLista[1];
     EXPECT_TRUE(beta.doSprawdzenia);
     host_->logins.enqueue({false, QString()});
-    EXPECT_FALSE(BazaSprawdz(beta));
+    EXPECT_FALSE(BazaSprawdz(beta, true));
     EXPECT_TRUE(beta.doSprawdzenia);
     loginAs(QStringLiteral("AD"));
-    EXPECT_TRUE(BazaSprawdz(beta));
+    EXPECT_TRUE(BazaSprawdz(beta, true));
     EXPECT_FALSE(beta.doSprawdzenia);
     EXPECT_EQ(beta.userId, QStringLiteral("AD"));
-    EXPECT_TRUE(BazaSprawdz(beta)) << "checked once";
+    EXPECT_TRUE(BazaSprawdz(beta, true)) << "checked once";
     EXPECT_EQ(host_->loginsShown.size(), 3);
 }
 
