@@ -207,5 +207,22 @@ TEST_F(BusyTest, ASwitchToABusyCompanyShowsTheWaitAndMayBeGivenUp) {
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 
+// The first choice of a company the start listed unchecked logs in to it and keeps the open lists,
+// which follow it as they follow a switch to a company checked before.
+TEST_F(BusyTest, TheFirstChoiceOfAnUncheckedCompanyKeepsTheOpenLists) {
+    core::RegStringSave(core::ProgramKeyPath(), QStringLiteral("Baza"), QStringLiteral("Demo"));
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    mainwindow::Run(QStringLiteral("mnuSloZlec"));
+    const QPointer<QObject> lista = okno(QStringLiteral("karSWBIO"));
+    ASSERT_TRUE(lista);
+    zaloguj();
+    mdi_->cmbBaza->setValue(druga_);
+    EXPECT_EQ(script_.pending(), 0);
+    EXPECT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+    EXPECT_TRUE(lista && core::FormLoaded(lista));
+    EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace dbtest
