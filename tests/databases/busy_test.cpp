@@ -224,5 +224,37 @@ TEST_F(BusyTest, TheFirstChoiceOfAnUncheckedCompanyKeepsTheOpenLists) {
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 
+// With the settings as a new user has them, the next start logs in to the company used last (not
+// the one registered last), in its register and month, and offers the user who logged in last.
+TEST_F(BusyTest, TheNextStartBeginsWhereTheWorkStopped) {
+    user(demo_, QStringLiteral("AB"), QStringLiteral("E+W"), false, true, HasloZapis(HasloKlucz(QStringLiteral("tajne"))));
+    exec(demo_, QStringLiteral("UPDATE dboso SET Nazwisko = 'Abacki', Imie = 'Adam' WHERE Indoso = 'AB'"));
+    exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    ASSERT_EQ(otwarta(), QStringLiteral("Firma Druga")) << "nothing remembered yet: the last one registered";
+    zaloguj();
+    mdi_->cmbBaza->setValue(demo_);
+    ASSERT_EQ(otwarta(), QStringLiteral("Demo"));
+    QString miesiac;
+    for (const controls::Entry& e : mdi_->cmbOkres->entries())
+        if (e.value != mdi_->cmbOkres->Value()) miesiac = e.value.toString();
+    ASSERT_FALSE(miesiac.isEmpty());
+    mdi_->cmbOkres->setValue(miesiac);
+    const int rejestr = session::state().RejestrId;
+    zakoncz();
+
+    logowania_.clear();
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    EXPECT_EQ(script_.pending(), 0);
+    EXPECT_EQ(otwarta(), QStringLiteral("Demo"));
+    EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Demo (AD)")});
+    EXPECT_EQ(mdi_->cmbOkres->Value().toString(), miesiac);
+    EXPECT_EQ(session::state().RejestrId, rejestr);
+    EXPECT_EQ(core::RegStringRead(core::ProgramKeyPath(), core::kZapiszPrzyWyjsciu, QString()), QStringLiteral("0"));
+    EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace dbtest
