@@ -117,20 +117,23 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
     bool readOnly = false;
     bool passed = false;
     for (;;) {
-        core::StatusText((wpis.replica ? QStringLiteral("Sprawdzanie repliki bazy %1...") : QStringLiteral("Sprawdzanie bazy %1..."))
+        core::StatusText((wpis.replica ? QStringLiteral("Sprawdzanie repliki bazy %1...")
+                                       : QStringLiteral("Sprawdzanie bazy %1..."))
                              .arg(plik));
         bool zajeta = false;
         passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta);
         core::StatusText(QString());
         if (!zajeta) break;
         // Busy is not broken: the user waits and tries again, or chooses another database.
-        if (busy) *busy = true;
-        if (ui::MsgBox(QStringLiteral("Baza: %1 jest zajęta przez długą operację innego użytkownika lub programu. "
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("Baza: %1 jest zajęta przez długą operację innego użytkownika lub programu. "
                                       "Spróbuj otworzyć ją ponownie za chwilę albo wybierz inną bazę.")
                            .arg(plik),
-                       ui::Buttons::RetryCancel, ui::Icon::Warning, QStringLiteral("Baza zajęta")) != ui::Answer::Retry)
+                       ui::Buttons::RetryCancel, ui::Icon::Warning, QStringLiteral("Baza zajęta"));
+        if (answer != ui::Answer::Retry) {
+            if (busy) *busy = true;
             return false;
-        if (busy) *busy = false;
+        }
     }
     if (!passed) return false;
     wpis.password = password;
