@@ -150,6 +150,13 @@ TEST_F(BusyTest, AStartFindingTheRememberedCompanyBusyAsksAndOpensNoOtherOne) {
     EXPECT_TRUE(mdi_->cmbBaza->isEnabled());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 
+    // Chosen while still busy: asked again, and no entry stays current, so it can be chosen again.
+    responder_->queueMessage(ui::Answer::Cancel);
+    mdi_->cmbBaza->setValue(demo_);
+    EXPECT_EQ(otwarta(), QStringLiteral("(brak)"));
+    EXPECT_EQ(messageTexts().size(), 2);
+    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), -1);
+
     // The other user is done: the company the user chooses now is the one that was busy.
     inny.koniec();
     zaloguj();

@@ -20,6 +20,7 @@ namespace {
 constexpr int kOpenBusyMs = 300;
 constexpr int kOpenWaitStepMs = 100;
 
+// Set at start-up, before other threads open files.
 DBEngine::OpenWait& openWait() {
     static DBEngine::OpenWait wait;
     return wait;
