@@ -63,7 +63,9 @@ int kopia(const QString& path, int kto, int ile) {
     ui::install(user);
     Wynik w;
     core::SetErrorObserver([&](const QString&, const core::ErrorInfo& e) {
-        if (e.number == dao::ErrTableLocked || e.description.contains(QLatin1String("locked"))) ++w.blokady;
+        if (e.number == dao::ErrTableLocked || e.number == dao::ErrFileBusy ||
+            e.description.contains(QLatin1String("locked")))
+            ++w.blokady;
     });
     session::Zaloguj({.UzytkownikId = QStringLiteral("U%1").arg(kto), .UzytkownikPoziom = QStringLiteral("E+W")});
     session::UstawWpisZrodlo([] { return std::optional<bool>(false); });

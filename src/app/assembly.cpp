@@ -49,9 +49,11 @@ void InstallHooks() {
         QList<databases::BazaWpis>& lista = databases::state().BazyLista;
         if (index >= 0 && index < lista.size()) lista[index].userId = id;
     };
+    // A database first chosen in the selector keeps the open windows: they follow it as they
+    // follow a switch to one checked before.
     h.BazaSprawdz = [](int index) {
         QList<databases::BazaWpis>& lista = databases::state().BazyLista;
-        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index]);
+        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index], false);
     };
     h.BazyNowe = [] {
         databases::BazySelektor* cmb = databases::host().Selektor();

@@ -2,13 +2,30 @@
 
 #include "core/errorshow.h"
 #include "core/state.h"
+#include "platform/ui/ui.h"
 #include "session/session.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
 
 namespace core {
 namespace {
 constexpr int kKeySize = 50;
 constexpr int kValueSize = 255;
 }  // namespace
+
+void BaseWaitInstall() {
+    dao::DBEngine::SetOpenWait([](const QString& path, int waitedMs) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) return true;
+        return ui::current().waiting(
+            QStringLiteral("Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na jej "
+                           "otwarcie...")
+                .arg(QFileInfo(path).completeBaseName()),
+            waitedMs);
+    });
+}
 
 bool BaseConnect(const QString& path, const QString& password, bool readOnly, bool exclusive) {
     session::Baza b;

@@ -142,7 +142,7 @@ bool StrukturaStarsza(int major, int minor) {
 }
 
 bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& userId, bool closeForms,
-               bool messages, bool version) {
+               bool messages, bool version, bool* busyFile) {
     password.clear();
     readOnly = false;
     if (!NazwaBazy(path)) return false;
@@ -171,7 +171,9 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             }
             c.closeAll();
             busy.Restore();
-            if (e.number == dao::ErrFileInUse) {
+            if (e.number == dao::ErrFileBusy && busyFile) {
+                *busyFile = true;
+            } else if (e.number == dao::ErrFileInUse) {
                 message(QStringLiteral("Baza: %1 została otwarta w trybie wyłączności przez innego użytkownika. "
                                        "W tej sesji baza nie zostanie dołączona do listy podręcznej. Możesz otworzyć "
                                        "bazę później wybierając z menu Baza polecenie Otwórz.")
@@ -222,7 +224,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             const auto* dao = dynamic_cast<const dao::DaoError*>(&e);
             c.closeAll();
             busy.Restore();
-            if (dao && dao->number == dao::ErrTableLocked)
+            if (dao && (dao->number == dao::ErrTableLocked || dao->number == dao::ErrFileBusy))
                 message(probe.locked, ui::Icon::Information, kTytulBladOtwarcia);
             else if (dao && dao->number == dao::ErrNotADatabase)
                 message(QStringLiteral("Baza: %1 jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją naprawić "

@@ -32,9 +32,10 @@ bool StrukturaStarsza(int major, int minor);
 // that opened it, `readOnly` whether it is an archive, and `userId` the user who logged in (not
 // written when no login took place). `closeForms` goes to the login; `messages` shows the message
 // for a database without this program's structure; `version` requires this program's structure in
-// the needed version, offering the update.
+// the needed version, offering the update. With `busy` given, a file that another user's long
+// operation kept busy for the whole wait (or until the user gave up) is told there, not reported.
 bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& userId, bool closeForms,
-               bool messages, bool version);
+               bool messages, bool version, bool* busy = nullptr);
 
 // Runs the database creator on the closed file `path` and waits, with events processed, until it
 // has answered and ended. `name` is shown in the messages. True when it answered "Ok".

@@ -108,16 +108,33 @@ qsizetype wybrana(const QList<Kandydat>& lista) {
 
 QString BazyDanychKlucz() { return core::kFamilyRoot + QLatin1Char('\\') + core::kKeyBazyDanych; }
 
-bool BazaSprawdz(BazaWpis& wpis) {
+bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
+    if (busy) *busy = false;
     if (!wpis.doSprawdzenia) return true;
     QString dir, plik;
     core::PathSplit(wpis.path, dir, plik);
-    core::StatusText((wpis.replica ? QStringLiteral("Sprawdzanie repliki bazy %1...") : QStringLiteral("Sprawdzanie bazy %1..."))
-                         .arg(plik));
     QString password, userId;
     bool readOnly = false;
-    const bool passed = BaseCheck(wpis.path, password, readOnly, userId, true, false, true);
-    core::StatusText(QString());
+    bool passed = false;
+    for (;;) {
+        core::StatusText((wpis.replica ? QStringLiteral("Sprawdzanie repliki bazy %1...")
+                                       : QStringLiteral("Sprawdzanie bazy %1..."))
+                             .arg(plik));
+        bool zajeta = false;
+        passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta);
+        core::StatusText(QString());
+        if (!zajeta) break;
+        // Busy is not broken: the user waits and tries again, or chooses another database.
+        const ui::Answer answer =
+            ui::MsgBox(QStringLiteral("Baza: %1 jest zajęta przez długą operację innego użytkownika lub programu. "
+                                      "Spróbuj otworzyć ją ponownie za chwilę albo wybierz inną bazę.")
+                           .arg(plik),
+                       ui::Buttons::RetryCancel, ui::Icon::Warning, QStringLiteral("Baza zajęta"));
+        if (answer != ui::Answer::Retry) {
+            if (busy) *busy = true;
+            return false;
+        }
+    }
     if (!passed) return false;
     wpis.password = password;
     wpis.readOnly = readOnly;
@@ -139,18 +156,24 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
     BusyPointer busy;
     QList<Kandydat> lista = kandydaci(state().BazyKlucze, busy);
     // One login: to the chosen database; a database that fails its check is not listed and the
-    // next one is tried. The others are checked when the user first chooses them.
+    // next one is tried. One that is only busy stays listed, and unless the user waits for it,
+    // the start opens none: the user chooses. The others are checked when the user first chooses them.
     busy.Restore();
     qsizetype otwarta = -1;
-    while (!lista.isEmpty() && otwarta < 0) {
+    bool zajeta = false;
+    while (!lista.isEmpty() && otwarta < 0 && !zajeta) {
         const qsizetype i = wybrana(lista);
         bool passed = false;
         try {
-            passed = BazaSprawdz(lista[i].wpis);
+            passed = BazaSprawdz(lista[i].wpis, true, &zajeta);
         } catch (...) {
         }
-        if (passed) otwarta = i;
-        else lista.removeAt(i);
+        if (passed) {
+            otwarta = i;
+        } else if (!zajeta) {
+            state().BazyOdrzucone.append(lista[i].wpis.path);
+            lista.removeAt(i);
+        }
     }
     busy.Again();
     for (const Kandydat& k : std::as_const(lista))
@@ -170,7 +193,7 @@ int BazyListaUzupelnij(BazySelektor& cmb) {
             const QString key = keyOf(klucz);
             const QString path = core::RegStringRead(key, QStringLiteral("Folder"), QString());
             if (core::RegStringRead(key, QStringLiteral("Aktywna"), QString()) != QLatin1String("1") ||
-                !fileExists(path) || cmb.Exists(path))
+                !fileExists(path) || cmb.Exists(path) || state().BazyOdrzucone.contains(path))
                 continue;
             BazyListaDodaj(cmb, klucz, czekajaca(NazwaWyswietlana(path), path));
             ++dodane;

@@ -16,14 +16,18 @@ QString BazyDanychKlucz();
 // Lists the active registered databases named in BazyKlucze (falling back on a replica copy when
 // the file is missing and that is allowed, or offering to remove a registration whose file is
 // gone), each file once. Only the database of the setting "Baza" (else the last one) is checked
-// and logged in to; when it fails, it is left out and the next such one is tried. That one is the
-// current entry; the others wait for their check until chosen. True when one database passed.
+// and logged in to; when it fails, it is left out for this run and the next such one is tried.
+// That one is the current entry; the others wait for their check until chosen. One that stays
+// busy while the user does not wait for it is listed unchecked, and no entry is current: the
+// user chooses. True when one database passed.
 bool BazyListaOdczyt(BazySelektor& cmb);
 
 // Checks and logs in to a listed database that waits for it (nothing to do otherwise), filling in
-// its password, archive flag and user, and runs its scheduled compaction and backup. False when
-// the check fails (it has told the user why).
-bool BazaSprawdz(BazaWpis& wpis);
+// its password, archive flag and user, and runs its scheduled compaction and backup. A file kept
+// busy by another user's long operation is told to the user, who may try again. False when the
+// check fails (it has told the user why); then `busy`, when given, tells whether the file was
+// only busy. `closeForms` goes to the login.
+bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy = nullptr);
 
 // Adds to the selector, unchecked, the active registered databases it does not list yet (one the
 // database creator has just registered, say); returns how many were added.

@@ -7,7 +7,9 @@
 #include "databases/login.h"
 #include "platform/controls/qorlist.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 using namespace databases;
 
@@ -31,6 +33,21 @@ controls::QorList* dlgUserLista::lstUzyt() const { return ui->lstUzyt; }
 void dlgUserLista::BazaListy(std::shared_ptr<dao::Database> database) {
     db_ = std::move(database);
     setWindowTitle(QStringLiteral("Logowanie do: ") + NazwaWyswietlana(db_ ? db_->Name() : QString()));
+}
+
+void dlgUserLista::setVisible(bool visible) {
+    // Centred on the screen, not on the main window: at start-up that may not have its size yet.
+    if (visible && !isVisible()) {
+        QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            adjustSize();
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void dlgUserLista::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/settings.h"
 #include "databases/haslo.h"
 #include "databases/host.h"
 #include "databases/state.h"
@@ -10,6 +11,8 @@
 namespace databases {
 
 namespace {
+
+const QString kOstatniUzytkownik = QStringLiteral("Ostatni uzytkownik");
 
 // The silent login of the default user.
 bool loginSilently(dao::Database& db, const QString& id) {
@@ -150,12 +153,14 @@ bool BaseLogin(const std::shared_ptr<dao::Database>& database, QString& id, bool
     try {
         AdministratorZapewnij(*database);
         if (!id.isEmpty() && loginSilently(*database, id)) return true;
-        QString chosen = id;
+        // Without a default user the list offers the one who logged in last; only offers.
+        QString chosen = id.isEmpty() ? core::RegParProgRead(kOstatniUzytkownik, QString()) : id;
         busy.Restore();
         if (!host().LoginDialog(database, chosen)) return false;
         // The dialog is closed with the other windows; its answer was taken first.
         if (closeForms && !core::FormCloseAll()) return false;
         id = chosen;
+        core::RegParProgSaveNow(kOstatniUzytkownik, id);
         return true;
     } catch (const std::exception& e) {
         busy.Restore();

@@ -27,6 +27,8 @@ struct State {
     QStringList BazyKlucze;
     QList<BazaWpis> BazyLista;
     bool BazyWczytane = false;  // the start's reading of the list is done
+    // Files whose check failed at start-up: the start told the user they stay out of this session.
+    QStringList BazyOdrzucone;
 
     // The login key of the password typed at the last login through the dialog (never the text).
     QByteArray LogowanieHaslo;

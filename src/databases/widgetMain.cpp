@@ -30,6 +30,7 @@ bool Main(const StartupWindows& windows) {
     core::Step([] {
         core::FormRegistryInstall();
         Install();
+        core::BaseWaitInstall();
     });
     core::MousePointerWait();
 
@@ -88,8 +89,8 @@ bool Main(const StartupWindows& windows) {
             if (const std::optional<qint16> minutes = core::AutoRefreshMinuty(core::state().AutoRefresh))
                 core::AutoRefreshStart(*minutes);
         });
-    } else if (listed) {
-        // Listed but not opened after all: as after a failed switch, another database can be chosen.
+    } else if (listed || !state().BazyLista.isEmpty()) {
+        // Listed but not opened after all, or only busy: as after a failed switch, the user chooses.
         core::Step([] { mainwindow::BazaZatrzymaj(); });
     } else {
         core::Step([] { mainwindow::MenuBazaEnable(false); });

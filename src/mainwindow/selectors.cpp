@@ -76,7 +76,11 @@ void BazaZmien(bool force) {
     if (!cs.BazaPolaczona) {
         // Only after a failed switch: the selector is then the way back to a database.
         if (!state().ZmianaPrzerwana) return;
-        if (!hooks().BazaSprawdz(f->bazaListIndex())) return;
+        if (!hooks().BazaSprawdz(f->bazaListIndex())) {
+            // Nothing is open: no entry is current, so that the same one can be chosen again.
+            f->setBazaValue(QVariant(), false);
+            return;
+        }
         core::WaitCursor busy;
         if (!polacz(chosen)) return;
         MenuBazaEnable(true);

@@ -196,9 +196,9 @@ TEST_F(ErrorShowTest, ShippedFileExplainsEveryKnownNumber) {
                        dao::ErrCannotOpen, dao::ErrSyntax, dao::ErrGeneric, dao::ErrInvalidBookmark,
                        dao::ErrTextTooLong, dao::ErrFieldNotUpdatable, dao::ErrRecordDeleted,
                        dao::ErrRelatedRecordsExist, dao::ErrRelatedRecordMissing, dao::ErrDatabaseExists,
-                       dao::ErrInvalidOperation, dao::ErrNotSupported, dao::ErrTableLocked, dao::ErrItemNotFound,
-                       dao::ErrRequiredNull, dao::ErrZeroLength, dao::ErrNotADatabase, dao::ErrObjectClosed,
-                       dao::ErrTypeConversion, dao::ErrPasswordShared, dao::ErrNeedsRecovery};
+                       dao::ErrInvalidOperation, dao::ErrNotSupported, dao::ErrTableLocked, dao::ErrFileBusy,
+                       dao::ErrItemNotFound, dao::ErrRequiredNull, dao::ErrZeroLength, dao::ErrNotADatabase,
+                       dao::ErrObjectClosed, dao::ErrTypeConversion, dao::ErrPasswordShared, dao::ErrNeedsRecovery};
     const int program[] = {core::ErrInvalidCall, core::ErrOverflow, core::ErrOutOfMemory, core::ErrSubscript,
                            core::ErrDivisionByZero, core::ErrTypeMismatch, core::ErrInternal, core::ErrBadFileName,
                            core::ErrFileNotFound, core::ErrDiskFull, core::ErrPermissionDenied,
@@ -209,6 +209,11 @@ TEST_F(ErrorShowTest, ShippedFileExplainsEveryKnownNumber) {
     for (int n : dao) EXPECT_NE(core::ErrorMsgRead(QStringLiteral("DAO"), n), fallbackDao) << n;
     for (int n : program) EXPECT_NE(core::ErrorMsgRead(QStringLiteral("Program"), n), fallbackProgram) << n;
     EXPECT_TRUE(core::ErrorMsgRead(QStringLiteral("DAO"), 3031).contains(QStringLiteral("hasło")));
+    // A file busy at a save, and at an open or a read, which wrote nothing.
+    EXPECT_TRUE(core::ErrorMsgRead(QStringLiteral("DAO"), dao::ErrTableLocked).contains(QStringLiteral("zapisane")));
+    const QString busyOpen = core::ErrorMsgRead(QStringLiteral("DAO"), dao::ErrFileBusy);
+    EXPECT_TRUE(busyOpen.contains(QStringLiteral("otworzyć bazy"))) << busyOpen.toStdString();
+    EXPECT_FALSE(busyOpen.contains(QStringLiteral("zapisane"))) << busyOpen.toStdString();
 }
 
 // Without the dialog the report is one message box; the log switch decides about "Error.log".

@@ -3,7 +3,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QFileInfo>
+
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -177,4 +180,43 @@ TEST_F(DaoTest, AnOpenWaitsForAnotherUsersCommitAndAWriteThatWaitsInVainSaysWhy)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi"}));
+}
+
+// An open or a read that waits in vain for another user's long operation wrote nothing and says so
+// in words of its own, not a save's. Whoever is told of an open's wait may give it up at once.
+TEST_F(DaoTest, AnOpenOrAReadThatWaitsInVainSpeaksOfOpeningOrReading) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QList<int> told;
+    const DBEngine::OpenWait before = DBEngine::SetOpenWait([&told](const QString& p, int waitedMs) {
+        EXPECT_EQ(QFileInfo(p).fileName(), QStringLiteral("firma.db"));
+        told << waitedMs;
+        return false;
+    });
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* says;
+    } cases[] = {
+        {"open", [&] { open(path); }, "otworzyć"},
+        {"read", [&] { groups(*ja); }, "odczytać"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.act();
+            ADD_FAILURE() << "went through a held file";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number, ErrFileBusy);
+            EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.says))) << e.description.toStdString();
+            EXPECT_FALSE(e.description.contains(QStringLiteral("zapisane"))) << e.description.toStdString();
+        }
+    }
+    DBEngine::SetOpenWait(before);
+    EXPECT_EQ(told, (QList<int>{0, -1})) << "the open gave up when told, and heard the wait was over";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }

@@ -162,14 +162,44 @@ TEST_F(ListTest, ALaterRegistrationJoinsUncheckedAndIsCheckedWhenChosen) {
     BazaWpis& beta = state().BazyLista[1];
     EXPECT_TRUE(beta.doSprawdzenia);
     host_->logins.enqueue({false, QString()});
-    EXPECT_FALSE(BazaSprawdz(beta));
+    EXPECT_FALSE(BazaSprawdz(beta, true));
     EXPECT_TRUE(beta.doSprawdzenia);
     loginAs(QStringLiteral("AD"));
-    EXPECT_TRUE(BazaSprawdz(beta));
+    EXPECT_TRUE(BazaSprawdz(beta, true));
     EXPECT_FALSE(beta.doSprawdzenia);
     EXPECT_EQ(beta.userId, QStringLiteral("AD"));
-    EXPECT_TRUE(BazaSprawdz(beta)) << "checked once";
+    EXPECT_TRUE(BazaSprawdz(beta, true)) << "checked once";
     EXPECT_EQ(host_->loginsShown.size(), 3);
+}
+
+// A database whose check failed at start-up stays out of this session, as the start told the user:
+// the program's next activation does not list it again unchecked.
+TEST_F(ListTest, ADatabaseRefusedAtStartStaysOutWhenTheProgramIsActivatedAgain) {
+    for (const bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "held exclusively" : "login cancelled");
+        ResetState();
+        frame_->cmbBaza->Clear();
+        const QString a = database(exclusive ? QStringLiteral("a2.db") : QStringLiteral("a1.db"));
+        const QString b = database(exclusive ? QStringLiteral("b2.db") : QStringLiteral("b1.db"));
+        core::RegKeyDeleteTree(core::kFamilyRoot, core::kKeyBazyDanych);
+        registerDatabase(QStringLiteral("Alfa"), a);
+        registerDatabase(QStringLiteral("Beta"), b);
+        core::RegParProgSave(QStringLiteral("Baza"), QStringLiteral("Alfa"));
+        std::shared_ptr<dao::Workspace> ws;
+        std::shared_ptr<dao::Database> held;
+        if (exclusive) {
+            ws = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"));
+            held = ws->OpenDatabase(a, dao::OpenOptions{true, false, QString()});
+        } else {
+            host_->logins.enqueue({false, QString()});
+        }
+        loginAs(QStringLiteral("AD"));
+        ASSERT_TRUE(odczyt());
+        if (ws) ws->Close();
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Beta=") + b});
+        EXPECT_EQ(BazyListaUzupelnij(*host_->Selektor()), 0);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Beta=") + b});
+    }
 }
 
 TEST_F(ListTest, NothingIsListedWhenEveryCheckFails) {

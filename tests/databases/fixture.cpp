@@ -199,6 +199,25 @@ ModalScript::ModalScript() {
     timer_.start(5);
 }
 
+Straz::Straz(const ModalScript& script) {
+    connect(&timer_, &QTimer::timeout, this, [this, &script] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || script.pending() != 0) {
+            widziany_ = nullptr;
+            return;
+        }
+        if (widziany_ != d) {
+            widziany_ = d;
+            odKiedy_.start();
+            return;
+        }
+        if (odKiedy_.elapsed() < 2000) return;
+        nieoczekiwane << d->objectName();
+        d->reject();
+    });
+    timer_.start(50);
+}
+
 void ModalScript::then(const QString& dialog, std::function<void(QDialog*)> action) {
     steps_.enqueue({dialog, std::move(action)});
 }
@@ -263,6 +282,8 @@ void DatabasesTest::SetUp() {
 }
 
 void DatabasesTest::TearDown() {
+    // A start installed the open's wait through the scripted user, who gives up at once.
+    dao::DBEngine::SetOpenWait(nullptr);
     core::BaseDisconnect();
     dao::DBEngine::CloseAllWorkspaces();
     delete frame_;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -136,6 +137,22 @@ private:
     QQueue<Step> steps_;
     QTimer timer_;
     bool running_ = false;
+};
+
+// A dialog no step of `script` expects is noted (by its name) and closed once it has stood a while,
+// so that a wrong turn fails a test instead of holding it; one a step has just answered may still
+// be finishing its work on a loaded machine.
+class Straz : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Straz(const ModalScript& script);
+    QStringList nieoczekiwane;
+
+private:
+    QTimer timer_;
+    QPointer<QDialog> widziany_;
+    QElapsedTimer odKiedy_;
 };
 
 // Types into a line edit of a dialog and clicks one of its buttons.

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QScreen>
 
 using namespace databases;
 
@@ -209,6 +210,35 @@ TEST_F(LoginDialogTest, TheListOffersActiveUsersOfThisProgram) {
     EXPECT_EQ(values, (QStringList{QStringLiteral("AD"), QStringLiteral("A3"), QStringLiteral("Z1")}));
     EXPECT_EQ(selected, QStringLiteral("Z1"));
     EXPECT_EQ(script_.pending(), 0);
+}
+
+// Wherever the main window stands, and whether it is shown yet or not, the login dialog opens in
+// the middle of the screen.
+TEST_F(LoginDialogTest, TheLoginDialogOpensCentredOnTheScreen) {
+    const struct {
+        const char* name;
+        bool shown;
+        QRect main;
+    } cases[] = {
+        {"main window not shown yet", false, QRect(0, 0, 200, 150)},
+        {"small at the top left", true, QRect(0, 0, 200, 150)},
+        {"elsewhere", true, QRect(420, 330, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_->setGeometry(c.main);
+        frame_->setVisible(c.shown);
+        QPoint centre, screen;
+        script_.then(QStringLiteral("dlgUserLista"), [&](QDialog* d) {
+            centre = d->frameGeometry().center();
+            screen = d->screen()->availableGeometry().center();
+            Click(d, "cmdAnuluj");
+        });
+        QString id;
+        EXPECT_FALSE(login(id));
+        EXPECT_EQ(script_.pending(), 0);
+        EXPECT_LE((centre - screen).manhattanLength(), 16) << centre.x() << "," << centre.y();
+    }
 }
 
 TEST_F(LoginDialogTest, WrongPasswordsAreRefusedUntilTheRightOne) {

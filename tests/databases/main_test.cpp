@@ -235,28 +235,7 @@ TEST_F(MainTest, ADatabaseTheCreatorMakesIsListedAtOnceAndAStartLogsInOnce) {
             Click(d, "cmdOK");
         });
     };
-    // A dialog no step expects is counted and closed once it has stood a while: one a step has just
-    // answered may still be finishing its work on a loaded machine.
-    QStringList nieoczekiwane;
-    QTimer straz;
-    QPointer<QDialog> widziany;
-    QElapsedTimer odKiedy;
-    QObject::connect(&straz, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || script_.pending() != 0) {
-            widziany = nullptr;
-            return;
-        }
-        if (widziany != d) {
-            widziany = d;
-            odKiedy.start();
-            return;
-        }
-        if (odKiedy.elapsed() < 2000) return;
-        nieoczekiwane << d->objectName();
-        d->reject();
-    });
-    straz.start(50);
+    Straz straz(script_);
     const auto uruchom = [] {
         StartupWindows w;
         w.mainWindow = [] { return new mdiMenu; };
@@ -321,7 +300,7 @@ TEST_F(MainTest, ADatabaseTheCreatorMakesIsListedAtOnceAndAStartLogsInOnce) {
     ASSERT_TRUE(session::state().BazaPolaczona);
     EXPECT_EQ(session::state().BazaDanych->Name(), demo);
     EXPECT_TRUE(mdi->cmbBaza->Exists(plik));
-    EXPECT_TRUE(nieoczekiwane.isEmpty()) << nieoczekiwane.join(u',').toStdString();
+    EXPECT_TRUE(straz.nieoczekiwane.isEmpty()) << straz.nieoczekiwane.join(u',').toStdString();
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QPushButton>
@@ -325,6 +326,33 @@ TEST(QtResponder, MessageBoxShowsPolishButtonsAndHonoursTheDefault) {
         EXPECT_EQ(title, QStringLiteral("Zelmor"));
     }
     ui::SetAppTitle(savedTitle);
+}
+
+// A short wait passes unseen; a longer one stands in a modal dialog that names what is awaited
+// and lets the user give up, and its end takes the dialog away.
+TEST(QtResponder, ALongWaitIsShownAndMayBeGivenUp) {
+    const auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    const QString text = QStringLiteral("Baza Demo jest zajęta przez długą operację innego użytkownika.");
+    ui::QtResponder qt;
+    EXPECT_TRUE(qt.waiting(text, 0));
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(qt.waiting(text, 800));
+    QProgressDialog* d = shown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->labelText(), text);
+    EXPECT_TRUE(d->isModal());
+    const auto* przerwij = d->findChild<QPushButton*>();
+    ASSERT_NE(przerwij, nullptr);
+    EXPECT_EQ(przerwij->text(), QStringLiteral("Przerwij"));
+    EXPECT_TRUE(qt.waiting(text, 900));
+    d->cancel();
+    EXPECT_FALSE(qt.waiting(text, 1000));
+    qt.waiting(text, -1);
+    EXPECT_EQ(shown(), nullptr);
 }
 
 // Whatever the machine's locale, the program formats in Polish and Qt's own dialogs speak Polish;

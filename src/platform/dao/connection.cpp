@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,8 +18,49 @@ namespace {
 // opened exclusively holds it: that is reported soon. Any other open waits for the other users'
 // commits as a save does.
 constexpr int kOpenBusyMs = 300;
+constexpr int kOpenWaitStepMs = 100;
+
+// Set at start-up, before other threads open files.
+DBEngine::OpenWait& openWait() {
+    static DBEngine::OpenWait wait;
+    return wait;
+}
+
+// An open waiting for another user's long operation: as long as its time allows and whoever is
+// told of the wait lets it.
+struct OpenWaiting {
+    QString path;
+    int limitMs = 0;
+    QElapsedTimer since;
+    bool told = false;
+
+    static int handler(void* self, int) {
+        auto* w = static_cast<OpenWaiting*>(self);
+        if (!w->since.isValid()) w->since.start();
+        const int waited = int(w->since.elapsed());
+        if (waited >= w->limitMs) return 0;
+        if (const DBEngine::OpenWait& tell = openWait()) {
+            w->told = true;
+            if (!tell(w->path, waited)) return 0;
+        }
+        sqlite3_sleep(std::min(kOpenWaitStepMs, w->limitMs - waited));
+        return 1;
+    }
+    ~OpenWaiting() {
+        if (told) {
+            if (const DBEngine::OpenWait& tell = openWait()) tell(path, -1);
+        }
+    }
+};
 
 }  // namespace
+
+QString readFailureText(int rc, const QString& msg) {
+    if ((rc & 0xff) != SQLITE_BUSY) return msg;
+    return QStringLiteral("Plik bazy danych jest zajęty przez długą operację innego użytkownika. Nie udało się "
+                          "odczytać danych: spróbuj ponownie za chwilę. (%1)")
+        .arg(msg);
+}
 
 QString msgOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
@@ -133,7 +175,7 @@ void throwOpen(int number, const QString& path, const QString& detail = QString(
     QString text;
     if (damaged) number = ErrNotADatabase;
     switch (number) {
-    case ErrTableLocked:
+    case ErrFileBusy:
         text = QStringLiteral("Plik '%1' jest zajęty przez długą operację innego użytkownika. Spróbuj otworzyć go "
                               "ponownie za chwilę.")
                    .arg(path);
@@ -208,6 +250,13 @@ void Connection::fail(int rc, const QString& context) const {
     QString text = failureText(rc, msg);
     if (!context.isEmpty()) text += QStringLiteral(" [%1]").arg(context);
     throw DaoError(numberFor(rc, msg), text);
+}
+
+void Connection::failRead(int rc, const QString& context) const {
+    if ((rc & 0xff) != SQLITE_BUSY) fail(rc, context);
+    QString text = readFailureText(rc, msgOf(db));
+    if (!context.isEmpty()) text += QStringLiteral(" [%1]").arg(context);
+    throw DaoError(ErrFileBusy, text);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
@@ -348,7 +397,11 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         sqlite3_key(c->db, key.constData(), int(key.size()));
     }
     registerFunctions(c->db);
-    sqlite3_busy_timeout(c->db, busyMs);
+    OpenWaiting waiting;
+    waiting.path = path;
+    waiting.limitMs = busyMs;
+    if (busyMs > kOpenBusyMs) sqlite3_busy_handler(c->db, &OpenWaiting::handler, &waiting);
+    else sqlite3_busy_timeout(c->db, busyMs);
 
     bool damaged = false;
     auto failOpen = [&](int number) {
@@ -358,7 +411,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     };
     auto openNumber = [&](int code) {
         switch (code & 0xff) {
-        case SQLITE_BUSY: case SQLITE_LOCKED: return int(busyMs > kOpenBusyMs ? ErrTableLocked : ErrFileInUse);
+        case SQLITE_BUSY: case SQLITE_LOCKED: return int(busyMs > kOpenBusyMs ? ErrFileBusy : ErrFileInUse);
         case SQLITE_NOTADB: {
             // SQLite's own header that it refuses, or a first page the password decrypts: damage.
             const int number = unreadableNumber(path);
@@ -503,6 +556,11 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 }  // namespace dao::detail
 
 namespace dao::DBEngine {
+
+OpenWait SetOpenWait(OpenWait wait) {
+    std::swap(detail::openWait(), wait);
+    return wait;
+}
 
 FileForm FormOf(const QString& path) {
     QByteArray head;

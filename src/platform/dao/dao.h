@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,7 +40,8 @@ enum ErrorNumber : int {
     ErrRelatedRecordsExist = 3200,
     ErrRelatedRecordMissing = 3201,
     ErrItemNotFound = 3265,          // unknown field or table name
-    ErrTableLocked = 3261,
+    ErrTableLocked = 3261,           // a write waited in vain for another user's long operation
+    ErrFileBusy = 3262,              // an open or a read waited in vain for it: nothing was written
     ErrRequiredNull = 3314,
     ErrZeroLength = 3315,
     ErrNotADatabase = 3343,
@@ -287,6 +289,13 @@ QStringList CheckDatabase(const QString& path, const QString& password);
 // in the rebuilt file), then what the first check found; throws 3343 when the rebuilt file is
 // still not sound (the file is then the rebuilt one, which is never worse than the damaged one).
 QStringList RepairDatabase(const QString& path, const QString& password);
+// Told about every tenth of a second while an open waits for another user's long operation on
+// `path`, with the milliseconds waited; false gives the open up (3262). Told once more with -1 when
+// the wait is over, whatever its end. Unset, an open waits its whole time without a word.
+using OpenWait = std::function<bool(const QString& path, int waitedMs)>;
+// Returns the one set before.
+OpenWait SetOpenWait(OpenWait wait);
+
 }  // namespace DBEngine
 
 // Whether another copy of the program has a database open. SQLite keeps no lock while a

@@ -112,6 +112,8 @@ public:
     void exec(const char* sql);
 
     [[noreturn]] void fail(int rc, const QString& context = QString()) const;
+    // The failure of a read: a file that stayed busy is 3262, told without speaking of a save.
+    [[noreturn]] void failRead(int rc, const QString& context = QString()) const;
 
     std::shared_ptr<const TableInfo> tableInfo(const QString& table);
     void invalidateCatalogue() { catalogue_.clear(); catalogueChecked_ = false; }
@@ -171,6 +173,8 @@ QString msgOf(sqlite3* db);                    // the connection's last error te
 // The text of a failure with the extended SQLite code `rc`: SQLite's own, or for a file that
 // stayed busy for the whole wait, what that means to the user.
 QString failureText(int rc, const QString& msg);
+// The same for a read, which writes nothing.
+QString readFailureText(int rc, const QString& msg);
 int numberFor(int rc, const QString& message);  // Jet number of an extended SQLite code
 
 }  // namespace dao::detail

@@ -236,7 +236,7 @@ bool RecordsetImpl::stepStatement() {
     atEnd_ = true;
     const int ext = sqlite3_extended_errcode(conn_->db);
     finishStatement();
-    if (rc != SQLITE_DONE) conn_->fail(ext, sql_);
+    if (rc != SQLITE_DONE) conn_->failRead(ext, sql_);
     return false;
 }
 
@@ -251,7 +251,7 @@ bool RecordsetImpl::fetchRow(int row) {
         complete_ = true;
         const int ext = sqlite3_extended_errcode(conn_->db);
         finishStatement();
-        if (rc != SQLITE_DONE) conn_->fail(ext, sql_);
+        if (rc != SQLITE_DONE) conn_->failRead(ext, sql_);
     }
     return row < rows();
 }
@@ -571,7 +571,7 @@ bool RecordsetImpl::find(const QString& condition, const Params& params, int fro
             conn_->bindAll(s, params, int(fields_.size()) + 1);
             const int rc = sqlite3_step(s);
             if (rc == SQLITE_ROW) { found = row; break; }
-            if (rc != SQLITE_DONE) conn_->fail(sqlite3_extended_errcode(conn_->db), condition);
+            if (rc != SQLITE_DONE) conn_->failRead(sqlite3_extended_errcode(conn_->db), condition);
         }
     } catch (...) {
         sqlite3_finalize(s);

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -23,6 +24,8 @@ QWidget* ParentOf(QObject* owner) {
     if (auto* w = qobject_cast<QWidget*>(owner)) return w;
     return QApplication::activeWindow();
 }
+
+constexpr int kWaitShownMs = 500;
 
 QString TitleOr(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
 
@@ -169,6 +172,25 @@ std::optional<PrintChoice> QtResponder::printDialog(const PrintRequest& r) {
     c.firstPage = printer.fromPage();
     c.lastPage = printer.toPage();
     return c;
+}
+
+bool QtResponder::waiting(const QString& text, int waitedMs) {
+    if (waitedMs < 0) {
+        delete wait_;
+        return true;
+    }
+    // A short wait passes unseen; a longer one shows what the program waits for and lets the user
+    // give up, and the windows repaint meanwhile.
+    if (!wait_ && waitedMs >= kWaitShownMs) {
+        wait_ = new QProgressDialog(text, ButtonText(Answer::Abort), 0, 0, ParentOf(nullptr));
+        wait_->setWindowTitle(AppTitle());
+        wait_->setWindowModality(Qt::ApplicationModal);
+        wait_->setMinimumDuration(0);
+        wait_->show();
+    }
+    // Until the modal dialog stands, the user's input waits: it must not reach the other windows.
+    QCoreApplication::processEvents(wait_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !(wait_ && wait_->wasCanceled());
 }
 
 }  // namespace ui

@@ -5,6 +5,10 @@
 
 #include "platform/ui/plain.h"
 
+#include <QPointer>
+
+class QProgressDialog;
+
 namespace ui {
 
 class QtResponder : public PlainResponder {
@@ -19,6 +23,10 @@ public:
     QStringList installedPrinters() override;
     QString defaultPrinter() override;
     std::optional<PrintChoice> printDialog(const PrintRequest& r) override;
+    bool waiting(const QString& text, int waitedMs) override;
+
+private:
+    QPointer<QProgressDialog> wait_;
 };
 
 // The Polish caption of a message box button.

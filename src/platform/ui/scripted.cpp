@@ -97,4 +97,14 @@ QString ScriptedResponder::env(const QString& name) {
     return it != env_.constEnd() ? *it : qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
+bool ScriptedResponder::waiting(const QString& text, int waitedMs) {
+    if (waitedMs < 0) {
+        inWait_ = false;
+        return true;
+    }
+    if (!inWait_) waits_ << text;
+    inWait_ = true;
+    return onWait_ ? onWait_(text, waitedMs) : false;
+}
+
 }  // namespace ui

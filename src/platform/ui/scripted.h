@@ -60,6 +60,9 @@ public:
     // Runs while a message box is open, before it is answered: a test acts there as another user
     // would while the question waits.
     void setOnMessage(std::function<void(const Message&)> f) { onMessage_ = std::move(f); }
+    // Decides each step of a wait (text, milliseconds waited); without it the user gives up at
+    // once, so that no test sits out a wait.
+    void setOnWait(std::function<bool(const QString&, int)> f) { onWait_ = std::move(f); }
 
     // The clock stands still at this moment until set again.
     void setNow(const QDateTime& t) { now_ = t; }
@@ -82,6 +85,8 @@ public:
     // watched). A test calls it to play the failure.
     const QList<Failed>& urlWatchers() const { return urlWatchers_; }
     const QList<Unexpected>& unexpected() const { return unexpected_; }
+    // The texts of the waits shown, one per wait.
+    const QStringList& waits() const { return waits_; }
     // Answers queued but never asked for.
     int pendingAnswers() const;
 
@@ -100,6 +105,7 @@ public:
     bool openUrl(const QString& url, const Failed& failed = {}) override;
     QDateTime now() override { return now_; }
     QString env(const QString& name) override;
+    bool waiting(const QString& text, int waitedMs) override;
 
 private:
     QQueue<Answer> messageAnswers_;
@@ -114,6 +120,9 @@ private:
     std::unique_ptr<QTemporaryDir> jobDir_;
     bool openUrlResult_ = true;
     std::function<void(const Message&)> onMessage_;
+    std::function<bool(const QString&, int)> onWait_;
+    bool inWait_ = false;
+    QStringList waits_;
     QDateTime now_{QDate(2024, 1, 15), QTime(10, 0)};
     QHash<QString, QString> env_;
 

@@ -115,6 +115,14 @@ public:
     virtual bool openUrl(const QString& url, const Failed& failed = {}) = 0;
     virtual QDateTime now() = 0;
     virtual QString env(const QString& name) = 0;
+    // While the program waits for something outside it (a file another user's long operation
+    // holds): `text` says what, `waitedMs` how long so far. Called again and again while the wait
+    // lasts, then once with -1 when it is over. False: the user gave up. By default nothing is shown.
+    virtual bool waiting(const QString& text, int waitedMs) {
+        (void)text;
+        (void)waitedMs;
+        return true;
+    }
 };
 
 // The responder in force (a plain one that never shows a window until the program installs the
