@@ -1,8 +1,10 @@
 // The contract save when several users share the file: a second connection stands for another
 // user, and acts while a question of the save is open (or before the save begins).
+#include "contracts/kartoteka.h"
 #include "contracts/zapis.h"
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 #include "support/inny.h"
 #include "umowytest.h"
@@ -260,6 +262,25 @@ TEST_F(WieluUzytkownikowTest, TheEarlierDateIsAskedAlsoAfterANumberOfValueZero) 
     ASSERT_FALSE(Pytania().isEmpty());
     EXPECT_TRUE(Pytania().last().startsWith(kWczesniejsza));
     EXPECT_EQ(IleUmow(), 1);
+}
+
+// The delete decides from the stored contract and the rights as they are inside its write: another
+// user who took the contract over, or a register made view-only, after the list was read stops it.
+TEST_F(WieluUzytkownikowTest, DeleteChecksTheStoredAuthorAndRights) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    Umowa(QStringLiteral("3/06/2024"), QDate(2024, 6, 3));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indoso = 'AD'"));
+    const auto par = [&](const QString& key, const QString& value) {
+        return Inny(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"), {key, value});
+    };
+    ASSERT_EQ(par(session::KluczWlasne(QStringLiteral("AD")), QStringLiteral("1")), 0);
+    ASSERT_EQ(Inny(QStringLiteral("UPDATE umumo SET Indoso = 'XY' WHERE Numer = '1/06/2024'")), 0);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("1/06/2024")), Usuniecie::BezUprawnien);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("3/06/2024")), Usuniecie::Usunieta);
+    ASSERT_EQ(par(session::KluczUpr(QStringLiteral("AD")), QStringLiteral("%1p,").arg(rejestr())), 0);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("2/06/2024")), Usuniecie::BezUprawnien);
+    EXPECT_EQ(IleUmow(), 2);
 }
 
 }  // namespace
