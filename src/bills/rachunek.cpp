@@ -291,7 +291,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
             if (!ostatniNumer.isEmpty() && ostatniaData.isValid() && *d.data < ostatniaData &&
                 ui::MsgBox(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
                                           "Ostatni dokument zapisano w dniu: ") +
-                               QLocale().toString(ostatniaData, QLocale::ShortFormat) +
+                               core::DataKrotka(ostatniaData) +
                                QStringLiteral(". Zapisać dokument?"),
                            ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
                 return odmowa(QStringLiteral("txtData"));
