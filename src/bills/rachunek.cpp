@@ -177,6 +177,7 @@ definitions::WersjaDokumentu wersjaZ(const std::optional<StoredBill>& r) {
     w.zamkniety = r->wskzam;
     w.autor = r->Indoso.trimmed();
     w.datazap = r->Datazap ? dao::Value(*r->Datazap) : dao::Null();
+    w.wiersz = QVariant::fromValue(*r);
     return w;
 }
 

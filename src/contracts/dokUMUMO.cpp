@@ -350,12 +350,7 @@ void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
         txtNumer->setText(t("numer"));
         numerPoprzedni_ = t("numer");
         rejestrPoprzedni_ = umowa.indrum;
-        definitions::WersjaDokumentu w;
-        w.jest = true;
-        w.zamkniety = rs->Get(QStringLiteral("wskzam")).toInt() != 0;
-        w.autor = rs->Get(QStringLiteral("Indoso")).toString().trimmed();
-        w.datazap = rs->Get(QStringLiteral("Datazap"));
-        wersjaPoprzednia_ = w;
+        wersjaPoprzednia_ = definitions::WersjaWiersza(*rs);
     }
     cmbInddok->setValue(rs->Get(QStringLiteral("Indumo")));
     if (korekta) txtData->setVariantValue(rs->Get(QStringLiteral("Data")));

@@ -128,8 +128,12 @@ TEST_F(WieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersDocumentS
     const QString przepisana = QStringLiteral(
         "UPDATE umumo SET Przedmiot = 'B', Indoso = 'XY', Datazap = '2024-06-20 10:05:00' WHERE Numer = '1/06/2024'");
     const QString usunieta = QStringLiteral("DELETE FROM umumo WHERE Numer = '1/06/2024'");
+    // The same user from another form within the same second: author and moment as loaded.
+    const QString tejSekundy = QStringLiteral("UPDATE umumo SET Przedmiot = 'B' WHERE Numer = '1/06/2024'");
     const Przypadek przypadki[] = {
         {"corrected by another", false, przepisana, definitions::DokumentZmieniony(numer), 1},
+        {"corrected by the same user in the same second", false, tejSekundy, definitions::DokumentZmieniony(numer), 1},
+        {"the same second during the question", true, tejSekundy, definitions::DokumentZmieniony(numer), 1},
         {"corrected by another during the question", true, przepisana, definitions::DokumentZmieniony(numer), 1},
         {"deleted", false, usunieta, definitions::DokumentUsuniety(numer), 0},
         {"deleted during the question", true, usunieta, definitions::DokumentUsuniety(numer), 0},
