@@ -1,5 +1,7 @@
 #include "definitions/zapisdok.h"
 
+#include "platform/dao/readable.h"
+
 namespace definitions {
 
 namespace {
@@ -20,7 +22,7 @@ WersjaDokumentu WersjaWiersza(const dao::Recordset& rs) {
     w.autor = rs.Get(QStringLiteral("Indoso")).toString().trimmed();
     w.datazap = rs.Get(QStringLiteral("Datazap"));
     QVariantList wiersz;
-    for (int i = 0; i < rs.FieldCount(); ++i) wiersz << rs.Get(i);
+    for (int i = 0; i < rs.FieldCount(); ++i) wiersz << dao::GetReadable(rs, i);
     w.wiersz = wiersz;
     return w;
 }

@@ -1,6 +1,7 @@
 // Values between SQLite's storage forms and dao::Value: reading by the catalogue's type, binding
 // parameters and converting what a recordset writes into the column's stored form.
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/readable.h"
 
 #include <QLocale>
 
@@ -272,3 +273,16 @@ Value toStoredForm(const Value& v, const FieldInfo& f) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+Value GetReadable(const Recordset& rs, int index) {
+    try {
+        return rs.Get(index);
+    } catch (const DaoError& e) {
+        if (e.number != ErrTypeConversion) throw;
+        return Null();
+    }
+}
+
+}  // namespace dao
