@@ -1,0 +1,202 @@
+// Another user's save while the large company (10x), its planner statistics dropped, is opened by
+// the program, which makes them at the open: plain and encrypted. The other user is another copy
+// of the program (a process of this executable) saving a contract through the program's own save
+// every 50 ms. Goal: no save that began during the open takes more than twice the median save
+// alone. The figures are printed; the run fails (exit code 1) when the goal is missed.
+//
+//   bench_statistics [rounds, default 3]
+//
+// A plain main: the measure is the longest save during one open, not a timed call.
+#include "bench/generator.h"
+#include "contracts/zapis.h"
+#include "core/database.h"
+#include "definitions/numeracja.h"
+#include "platform/dao/dao.h"
+#include "platform/ui/scripted.h"
+#include "session/rights.h"
+#include "session/session.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A user who answers every question Yes (and every notice OK).
+class Tak : public ui::ScriptedResponder {
+public:
+    ui::Answer message(const ui::Message& m) override {
+        ScriptedResponder::message(m);
+        return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes
+                                                                                         : ui::Answer::Ok;
+    }
+};
+
+dao::Value jeden(dao::Database& db, const QString& sql) {
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly);
+    const dao::Value v = rs->IsEOF() ? dao::Null() : rs->Get(0);
+    rs->Close();
+    return v;
+}
+
+// The other user: saves a contract every 50 ms until its standard input closes, printing for each
+// save "start duration" (ms since the epoch, ms; duration -1 for a refused save).
+int innyUzytkownik(const QString& path, const QString& haslo) {
+    auto user = std::make_shared<Tak>();
+    // A day of the generated company's last, open year.
+    const QDate dzis(bench::kLastYear, 12, 10);
+    user->setNow(QDateTime(dzis, QTime(12, 0)));
+    ui::install(user);
+    session::Zaloguj({.UzytkownikId = QStringLiteral("U1"), .UzytkownikPoziom = QStringLiteral("E+W")});
+    session::UstawWpisZrodlo([] { return std::optional<bool>(false); });
+    if (!core::BaseConnect(path, haslo)) return 2;
+    const auto db = session::state().BazaDanych;
+    const qint32 rejestr = jeden(*db, QStringLiteral("SELECT MIN(Indrum) FROM swrum")).toInt();
+    session::UstawRejestr({.RejestrId = rejestr, .RejestrNumAuto = true, .RejestrNumEdycja = false});
+    session::UstawOkres({qint16(dzis.month()), qint16(dzis.year())});
+    contracts::PolaUmowy wzor;
+    wzor.data = dzis;
+    wzor.dataod = dzis;
+    wzor.datado = dzis.addDays(30);
+    wzor.wartBrutto = dao::Currency::fromInteger(1000);
+    wzor.przedmiot = QStringLiteral("Praca");
+    wzor.indumo = jeden(*db, QStringLiteral("SELECT Indumo FROM swumo WHERE symbol = 'UZ'")).toInt();
+    wzor.indbio = jeden(*db, QStringLiteral("SELECT MIN(Indbio) FROM swbio")).toInt();
+    wzor.nazbio = QStringLiteral("Zleceniobiorca");
+    wzor.adrbio = QStringLiteral("Adres");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    // The parent closes our standard input to end the run.
+    QFile wejscie;
+    wejscie.open(stdin, QIODevice::ReadOnly);
+    std::atomic<bool> koniec{false};
+    QThread* czytelnik = QThread::create([&] {
+        char c;
+        while (wejscie.read(&c, 1) > 0) {
+        }
+        koniec = true;
+    });
+    czytelnik->start();
+    while (!koniec) {
+        contracts::PolaUmowy p = wzor;
+        p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, dzis);
+        const qint64 poczatek = QDateTime::currentMSecsSinceEpoch();
+        QElapsedTimer t;
+        t.start();
+        const bool zapisana = contracts::ZapiszUmowe(db, p, QStringLiteral("Umowa [Nowa]:ZapiszDokument")).zapisany;
+        std::printf("%lld %.2f\n", poczatek, zapisana ? double(t.nsecsElapsed()) / 1e6 : -1.0);
+        if (!zapisana && !user->messages().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(user->messages().last().text));
+        std::fflush(stdout);
+        QThread::msleep(50);
+    }
+    czytelnik->wait();
+    delete czytelnik;
+    core::BaseDisconnect();
+    return 0;
+}
+
+int exec(const QString& path, const QString& haslo, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    if (!haslo.isEmpty()) {
+        const QByteArray k = haslo.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+    }
+    sqlite3_busy_timeout(db, 20000);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
+struct Wynik {
+    double sam = 0;         // median of the saves before the open
+    double otwarcie = 0;    // the open, ms
+    double najdluzszy = 0;  // the longest save that began during the open
+    int odmowy = 0;
+    bool dobrze = true;
+};
+
+Wynik runda(const QString& program, const QString& path, const QString& haslo) {
+    Wynik w;
+    QProcess inny;
+    inny.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    inny.start(program, {QStringLiteral("--inny"), path, haslo});
+    if (!inny.waitForReadyRead(60000) || !inny.readLine().startsWith("ready")) {
+        w.dobrze = false;
+        return w;
+    }
+    exec(path, haslo, "DELETE FROM sqlite_stat1");
+    QThread::msleep(1500);
+    const qint64 od = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer t;
+    t.start();
+    {
+        auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("otwarcie"));
+        auto db = ws->OpenDatabase(path, {false, false, haslo});
+        w.otwarcie = double(t.nsecsElapsed()) / 1e6;
+        const qint64 doKonca = QDateTime::currentMSecsSinceEpoch();
+        QThread::msleep(300);
+        inny.closeWriteChannel();
+        inny.waitForFinished(60000);
+        db->Close();
+        ws->Close();
+        std::vector<double> sam;
+        for (const QByteArray& linia : inny.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> pola = linia.simplified().split(' ');
+            if (pola.size() != 2) continue;
+            const qint64 poczatek = pola[0].toLongLong();
+            const double ms = pola[1].toDouble();
+            if (ms < 0) ++w.odmowy;
+            else if (poczatek < od) sam.push_back(ms);
+            else if (poczatek <= doKonca) w.najdluzszy = std::max(w.najdluzszy, ms);
+        }
+        std::sort(sam.begin(), sam.end());
+        w.sam = sam.empty() ? 0 : sam[sam.size() / 2];
+    }
+    w.dobrze = inny.exitCode() == 0 && w.odmowy == 0 && w.sam > 0 && w.najdluzszy <= 2 * w.sam;
+    return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--inny")) return innyUzytkownik(args[2], args[3]);
+    const int rundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 3;
+    bool dobrze = true;
+    try {
+        const QString zrodlo = bench::LargeCompanyPath();
+        const QString jawna = bench::RunPath(QStringLiteral("jawna.db"));
+        const QString szyfrowana = bench::RunPath(QStringLiteral("szyfrowana.db"));
+        dao::DBEngine::CopyDatabase(zrodlo, jawna, QString());
+        dao::DBEngine::CompactDatabaseAs(zrodlo, szyfrowana, QString(), QStringLiteral("haslo"));
+        for (const auto& [nazwa, path, haslo] : {std::tuple{"plain", jawna, QString()},
+                                                 std::tuple{"encrypted", szyfrowana, QStringLiteral("haslo")}}) {
+            for (int r = 0; r < rundy; ++r) {
+                const Wynik w = runda(app.applicationFilePath(), path, haslo);
+                std::printf("%-9s save alone %6.1f ms, open %7.1f ms, longest save begun during the open %7.1f ms "
+                            "(%.2fx)%s\n",
+                            nazwa, w.sam, w.otwarcie, w.najdluzszy, w.sam > 0 ? w.najdluzszy / w.sam : 0.0,
+                            w.odmowy ? ", a save was refused" : "");
+                std::fflush(stdout);
+                dobrze = dobrze && w.dobrze;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    std::printf("%s\n", dobrze ? "goal met" : "goal missed");
+    return dobrze ? 0 : 1;
+}
