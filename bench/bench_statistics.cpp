@@ -95,7 +95,7 @@ struct Wynik {
     bool dobrze = true;
 };
 
-Wynik runda(const QString& program, const QString& path, const QString& haslo) {
+Wynik runda(const QString& program, const QString& path, const QString& haslo, bool bezStatystyk) {
     Wynik w;
     QProcess inny;
     inny.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -104,7 +104,7 @@ Wynik runda(const QString& program, const QString& path, const QString& haslo) {
         w.dobrze = false;
         return w;
     }
-    exec(path, haslo, "DELETE FROM sqlite_stat1");
+    if (bezStatystyk) exec(path, haslo, "DELETE FROM sqlite_stat1");
     QThread::msleep(1500);
     const qint64 od = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer t;
@@ -151,18 +151,25 @@ int main(int argc, char** argv) {
         const QString szyfrowana = bench::RunPath(QStringLiteral("szyfrowana.db"));
         dao::DBEngine::CopyDatabase(zrodlo, jawna, QString());
         dao::DBEngine::CompactDatabaseAs(zrodlo, szyfrowana, QString(), QStringLiteral("haslo"));
-        for (const auto& [nazwa, path, haslo] : {std::tuple{"plain", jawna, QString()},
-                                                 std::tuple{"encrypted", szyfrowana, QStringLiteral("haslo")}}) {
+        // The same open of a file that has its statistics shows what the open costs the others
+        // without them (an encrypted file's key is derived inside its first read).
+        const struct {
+            const char* nazwa;
+            QString path, haslo;
+            bool bezStatystyk;
+        } przypadki[] = {{"plain", jawna, QString(), true},
+                         {"encrypted", szyfrowana, QStringLiteral("haslo"), true},
+                         {"encrypted, statistics kept", szyfrowana, QStringLiteral("haslo"), false}};
+        for (const auto& c : przypadki) {
             for (int r = 0; r < rundy; ++r) {
-                const Wynik w = runda(app.applicationFilePath(), path, haslo);
+                const Wynik w = runda(app.applicationFilePath(), c.path, c.haslo, c.bezStatystyk);
                 std::printf("%-9s save alone %5.1f ms (longest %5.1f), open %7.1f ms, longest save begun during the "
                             "open %6.1f ms (%.2fx the longest alone, %.2fx the median)%s\n",
-                            nazwa, w.sam, w.samNajdluzszy, w.otwarcie, w.najdluzszy,
+                            c.nazwa, w.sam, w.samNajdluzszy, w.otwarcie, w.najdluzszy,
                             w.samNajdluzszy > 0 ? w.najdluzszy / w.samNajdluzszy : 0.0,
-                            w.sam > 0 ? w.najdluzszy / w.sam : 0.0,
-                            w.odmowy ? ", a save was refused" : "");
+                            w.sam > 0 ? w.najdluzszy / w.sam : 0.0, w.odmowy ? ", a save was refused" : "");
                 std::fflush(stdout);
-                dobrze = dobrze && w.dobrze;
+                if (c.bezStatystyk) dobrze = dobrze && w.dobrze;
             }
         }
     } catch (const std::exception& e) {

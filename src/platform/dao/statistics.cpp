@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace dao::detail {
 
@@ -98,10 +99,41 @@ QStringList staleTables(sqlite3* db) {
     return stale;
 }
 
+// The distinct 64-bit hashes seen: open addressing, as a row of a large table adds one per index
+// column and a general set spends most of the count's time.
+class Hashes {
+public:
+    void insert(quint64 h) {
+        if (h == 0) h = 1;  // 0 marks a free slot
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h ^ (h >> 31)) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return;
+            if (slots_[i] == 0) {
+                slots_[i] = h;
+                ++size_;
+                return;
+            }
+        }
+    }
+    qint64 size() const { return qint64(size_); }
+
+private:
+    void grow() {
+        std::vector<quint64> old(std::max<size_t>(64, slots_.size() * 2), 0);
+        old.swap(slots_);
+        size_ = 0;
+        for (quint64 h : old)
+            if (h) insert(h);
+    }
+    std::vector<quint64> slots_;
+    size_t size_ = 0;
+};
+
 struct Index {
     QString name;
     QList<int> columns;  // positions in the columns read
-    QList<QSet<quint64>> distinct;  // per leading part: the hashes of its distinct values
+    std::vector<Hashes> distinct;  // per leading part: the hashes of its distinct values
 };
 
 // 64-bit hash of one stored value, chained onto `h`; numbers equal as SQLite compares them hash alike.
@@ -196,7 +228,7 @@ QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
     if (rows < kStatisticsRows) return stat;
     for (const Index& x : std::as_const(indexes)) {
         QString text = QString::number(rows);
-        for (const QSet<quint64>& d : x.distinct) text += u' ' + QString::number((rows + d.size() - 1) / d.size());
+        for (const Hashes& d : x.distinct) text += u' ' + QString::number((rows + d.size() - 1) / d.size());
         stat.append({x.name, text});
     }
     return stat;
