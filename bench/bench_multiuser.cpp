@@ -7,6 +7,7 @@
 //   bench_multiuser [saves per process, default 100]
 //
 // A plain main: the measure is the whole run of four processes, not one call.
+#include "bench/uzytkownik.h"
 #include "bills/billcalculation.h"
 #include "bills/rachunek.h"
 #include "bills/warunki.h"
@@ -31,15 +32,7 @@ namespace {
 
 constexpr int kProcesses = 4;
 
-// A user who answers every question Yes (and every notice OK), and is counted.
-class Tak : public ui::ScriptedResponder {
-public:
-    ui::Answer message(const ui::Message& m) override {
-        ScriptedResponder::message(m);
-        return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes
-                                                                                         : ui::Answer::Ok;
-    }
-};
+using bench::Tak;
 
 struct Wynik {
     int zapisane = 0;
@@ -47,13 +40,6 @@ struct Wynik {
     int blokady = 0;
     int przenumerowane = 0;
 };
-
-dao::Value jeden(dao::Database& db, const QString& sql, const dao::Params& params = {}) {
-    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
-    const dao::Value v = rs->IsEOF() ? dao::Null() : rs->Get(0);
-    rs->Close();
-    return v;
-}
 
 // One copy of the program: `ile` contracts, each with one bill.
 int kopia(const QString& path, int kto, int ile) {
@@ -67,24 +53,12 @@ int kopia(const QString& path, int kto, int ile) {
             e.description.contains(QLatin1String("locked")))
             ++w.blokady;
     });
-    session::Zaloguj({.UzytkownikId = QStringLiteral("U%1").arg(kto), .UzytkownikPoziom = QStringLiteral("E+W")});
-    session::UstawWpisZrodlo([] { return std::optional<bool>(false); });
-    if (!core::BaseConnect(path, QString())) return 2;
-    const auto db = session::state().BazaDanych;
-    const qint32 rejestr = jeden(*db, QStringLiteral("SELECT MIN(Indrum) FROM swrum")).toInt();
-    session::UstawRejestr({.RejestrId = rejestr, .RejestrNumAuto = true, .RejestrNumEdycja = false});
-    session::UstawOkres({qint16(dzis.month()), qint16(dzis.year())});
-
+    qint32 rejestr = 0;
     contracts::PolaUmowy wzor;
-    wzor.data = dzis;
-    wzor.dataod = dzis;
-    wzor.datado = dzis.addDays(30);
-    wzor.wartBrutto = dao::Currency::fromInteger(1000);
-    wzor.przedmiot = QStringLiteral("Praca %1").arg(kto);
-    wzor.indumo = jeden(*db, QStringLiteral("SELECT Indumo FROM swumo WHERE symbol = 'UZ'")).toInt();
-    wzor.indbio = jeden(*db, QStringLiteral("SELECT MIN(Indbio) FROM swbio")).toInt();
-    wzor.nazbio = QStringLiteral("Zleceniobiorca");
-    wzor.adrbio = QStringLiteral("Adres");
+    if (!bench::Uzytkownik(path, QString(), QStringLiteral("U%1").arg(kto), dzis, QStringLiteral("Praca %1").arg(kto),
+                           rejestr, wzor))
+        return 2;
+    const auto db = session::state().BazaDanych;
     bills::BillCalculation calc;
     calc.setParams({dao::Currency::fromInteger(200), false});
     calc.setYear(dzis.year());
@@ -143,7 +117,7 @@ int glowny(const QString& program, int ile) {
     const auto policz = [&](const char* tabela) {
         auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("liczenie"));
         auto db = ws->OpenDatabase(path, {});
-        const int n = jeden(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+        const int n = bench::Jeden(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
         db->Close();
         ws->Close();
         return n;

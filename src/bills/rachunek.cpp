@@ -177,6 +177,7 @@ definitions::WersjaDokumentu wersjaZ(const std::optional<StoredBill>& r) {
     w.zamkniety = r->wskzam;
     w.autor = r->Indoso.trimmed();
     w.datazap = r->Datazap ? dao::Value(*r->Datazap) : dao::Null();
+    w.wiersz = QVariant::fromValue(*r);
     return w;
 }
 
@@ -291,7 +292,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
             if (!ostatniNumer.isEmpty() && ostatniaData.isValid() && *d.data < ostatniaData &&
                 ui::MsgBox(QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego dokumentu. "
                                           "Ostatni dokument zapisano w dniu: ") +
-                               QLocale().toString(ostatniaData, QLocale::ShortFormat) +
+                               core::DataKrotka(ostatniaData) +
                                QStringLiteral(". Zapisać dokument?"),
                            ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
                 return odmowa(QStringLiteral("txtData"));

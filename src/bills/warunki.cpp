@@ -2,6 +2,8 @@
 
 #include "core/fieldops.h"
 #include "lists/formats.h"
+#include "platform/dao/kwotalimit.h"
+#include "platform/ui/ui.h"
 
 #include <cmath>
 
@@ -40,8 +42,15 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
             u.terms.contractFound = true;
             u.przedmiot = rs->Get(QStringLiteral("Przedmiot")).toString() + QStringLiteral(" [") + krotko("Dataod") +
                           QLatin1Char('-') + krotko("Datado") + QLatin1Char(']');
-            const dao::Value wart = rs->Get(QStringLiteral("WartBrutto"));
-            if (!dao::IsNull(wart)) u.terms.WartBrutto = wart.value<dao::Currency>();
+            // An amount that another program stored beyond the money range is told, and taken as
+            // none, as the bill's other terms are still the contract's.
+            try {
+                const dao::Value wart = rs->Get(QStringLiteral("WartBrutto"));
+                if (!dao::IsNull(wart)) u.terms.WartBrutto = wart.value<dao::Currency>();
+            } catch (const dao::DaoError& e) {
+                if (e.number != dao::ErrTypeConversion) throw;
+                ui::MsgBox(dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")), ui::Buttons::Ok, ui::Icon::Warning);
+            }
             const dao::Value datado = rs->Get(QStringLiteral("Datado"));
             if (!dao::IsNull(datado)) u.datado = datado.toDate();
             u.indfpl = liczba(rs->Get(QStringLiteral("Indfpl")));

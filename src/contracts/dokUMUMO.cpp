@@ -23,6 +23,7 @@
 #include "platform/controls/qordate.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorrichtext.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -336,12 +337,23 @@ void dokUMUMO::WpiszSWBIO(qint32 indbio) {
     }
 }
 
-void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
+bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     const auto& db = session::state().BazaDanych;
     if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE Indrum = ? AND numer = ?"),
                                 dao::RecordsetType::Snapshot, {umowa.indrum, umowa.numer});
     if (rs->IsEOF()) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    // An amount that another program stored beyond the money range: the list shows the row, but
+    // the form cannot take it.
+    std::optional<dao::Currency> wartBrutto;
+    try {
+        wartBrutto = dao::ToCurrency(rs->Get(QStringLiteral("WartBrutto")));
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::ErrTypeConversion) throw;
+        rs->Close();
+        ui::MsgBox(dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")), ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
     const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
     DokumentCzysc();
     if (korekta) {
@@ -350,18 +362,13 @@ void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
         txtNumer->setText(t("numer"));
         numerPoprzedni_ = t("numer");
         rejestrPoprzedni_ = umowa.indrum;
-        definitions::WersjaDokumentu w;
-        w.jest = true;
-        w.zamkniety = rs->Get(QStringLiteral("wskzam")).toInt() != 0;
-        w.autor = rs->Get(QStringLiteral("Indoso")).toString().trimmed();
-        w.datazap = rs->Get(QStringLiteral("Datazap"));
-        wersjaPoprzednia_ = w;
+        wersjaPoprzednia_ = definitions::WersjaWiersza(*rs);
     }
     cmbInddok->setValue(rs->Get(QStringLiteral("Indumo")));
     if (korekta) txtData->setVariantValue(rs->Get(QStringLiteral("Data")));
     txtDataod->setVariantValue(rs->Get(QStringLiteral("Dataod")));
     txtDatado->setVariantValue(rs->Get(QStringLiteral("Datado")));
-    txtWartBrutto->setAmount(dao::ToCurrency(rs->Get(QStringLiteral("WartBrutto"))));
+    txtWartBrutto->setAmount(wartBrutto);
     wlasne_ = true;
     txtPrzedmiot->setPlainText(t("Przedmiot"));
     txtObowiazki->setPlainText(t("Obowiazki"));
@@ -387,12 +394,12 @@ void dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     QCoreApplication::processEvents();
     core::FormDataChangedSet(this, false);
     dokZmieniony_ = false;
+    return true;
 }
 
 bool dokUMUMO::WpiszUMUMO(const lists::KluczDokumentu& umowa, const QString&) {
     try {
-        wczytaj(umowa, false);
-        return true;
+        return wczytaj(umowa, false);
     } catch (const std::exception& e) {
         core::ErrorShow(windowTitle() + QStringLiteral(":WpiszUMUMO"), e);
         return false;
@@ -401,7 +408,8 @@ bool dokUMUMO::WpiszUMUMO(const lists::KluczDokumentu& umowa, const QString&) {
 
 void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
     try {
-        wczytaj(umowa, true);
+        // A row that cannot be loaded leaves an empty new contract, as a failed read does.
+        if (!wczytaj(umowa, true)) DokumentCzysc();
     } catch (const std::exception& e) {
         core::ErrorShow(windowTitle() + QStringLiteral(":PoprawUMUMO"), e);
         core::Step([&] { DokumentCzysc(); });

@@ -84,7 +84,8 @@ private:
     void okres(bool koniec);
     void formaPlatnosci();
     void dniWypelnij();
-    void wczytaj(const lists::KluczDokumentu& umowa, bool korekta);
+    // False, after a message, for a row that cannot be shown to be edited.
+    bool wczytaj(const lists::KluczDokumentu& umowa, bool korekta);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     void biorcaPokaz();
 

@@ -331,6 +331,10 @@ void karUMUMO::cmdUsun_Click() {
         switch (UsunUmowe(*db, s.RejestrId, numer)) {
         case Usuniecie::SaRachunki: ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this); return;
         case Usuniecie::Zamknieta: ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this); return;
+        case Usuniecie::BezUprawnien:
+            ui::MsgBox(session::MozeEdytowacRejestr(s.RejestrId) ? session::kTylkoWlasne : session::kRejestrBezEdycji,
+                       ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+            return;
         case Usuniecie::Brak:
         case Usuniecie::Usunieta: break;
         }

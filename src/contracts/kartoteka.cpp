@@ -1,5 +1,8 @@
 #include "contracts/kartoteka.h"
 
+#include "definitions/zapisdok.h"
+#include "session/rejestry.h"
+
 namespace contracts {
 
 namespace {
@@ -163,16 +166,13 @@ int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer) {
 
 Usuniecie UsunUmowe(dao::Database& db, qint32 indrum, const QString& numer) {
     dao::TransactionGuard transakcja(db);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam FROM umumo WHERE Indrum = ? AND numer = ?"),
-                               dao::RecordsetType::ForwardOnly, {indrum, numer});
-    if (rs->IsEOF()) {
-        rs->Close();
-        return Usuniecie::Brak;
-    }
-    const bool zamknieta = rs->Get(0).toInt() != 0;
-    rs->Close();
+    const definitions::WersjaDokumentu w = definitions::Wersja(db, definitions::kUmowy, indrum, numer);
+    if (!w.jest) return Usuniecie::Brak;
     if (IleRachunkow(db, indrum, numer) > 0) return Usuniecie::SaRachunki;
-    if (zamknieta) return Usuniecie::Zamknieta;
+    if (w.zamkniety) return Usuniecie::Zamknieta;
+    // The rights and the author the question relied on, again as stored now: another user may have
+    // taken the contract over meanwhile.
+    if (!session::MozeZmienicDokument(indrum, w.autor)) return Usuniecie::BezUprawnien;
     db.Execute(QStringLiteral("DELETE FROM umumo WHERE Indrum = ? AND numer = ?"), {indrum, numer});
     transakcja.Commit();
     return Usuniecie::Usunieta;

@@ -86,9 +86,10 @@ lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry);
 // The number of bills of a contract.
 int IleRachunkow(dao::Database& db, qint32 indrum, const QString& numer);
 
-enum class Usuniecie { Usunieta, SaRachunki, Zamknieta, Brak };
-// Deletes a contract in one transaction, unless a bill of it exists (whatever its amount) or it is
-// marked closed. Other failures throw (nothing deleted).
+enum class Usuniecie { Usunieta, SaRachunki, Zamknieta, BezUprawnien, Brak };
+// Deletes a contract in one transaction, unless a bill of it exists (whatever its amount), it is
+// marked closed, or the logged user may not change it as stored now. Other failures throw (nothing
+// deleted).
 Usuniecie UsunUmowe(dao::Database& db, qint32 indrum, const QString& numer);
 
 }  // namespace contracts

@@ -64,9 +64,6 @@ double Val(const QString& text) {
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-// The Polish short date, as the date boxes and the lists show it, whatever the locale.
-QString DataKrotka(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
-
 std::optional<QDate> DataZTekstu(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;

@@ -4,6 +4,7 @@
 // to and from it.
 #pragma once
 
+#include "core/fieldops.h"
 #include "definitions/zapisdok.h"
 #include "platform/dao/dao.h"
 
@@ -55,8 +56,7 @@ struct PolaUmowy {
 // VB's Val: the leading number of a text (blanks skipped), 0 when there is none.
 double Val(const QString& text);
 
-// The Polish short date dd.MM.yyyy, in which the texts and the due dates write a date.
-QString DataKrotka(const QDate& date);
+using core::DataKrotka;
 // A due-date text read back as a date (the short form, or the date box's forms); nullopt when the
 // text is no date.
 std::optional<QDate> DataZTekstu(const QString& text);

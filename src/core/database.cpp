@@ -91,7 +91,7 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
     }
 }
 
-QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
+QString BaseParValue(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         // Cut as the writer cuts, so a long key reads back what BaseParSave stored.
@@ -112,8 +112,16 @@ QString BaseParRead(dao::Database& database, const QString& key, const QString& 
         const dao::Value v = rs->Get(QStringLiteral("wartosc"));
         rs->Close();
         return dao::IsNull(v) ? QString() : v.toString();
-    } catch (const std::exception& e) {
+    } catch (...) {
         dao::CloseQuietly(rs);
+        throw;
+    }
+}
+
+QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
+    try {
+        return BaseParValue(database, key, def, storeMissing);
+    } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("BaseParRead"), e);
         return QString();
     }

@@ -16,5 +16,7 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
 // data reads without writing).
 QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
+// The same read for a caller that decides on its failure itself: throws what the read throws.
+QString BaseParValue(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
 
 }  // namespace core

@@ -43,10 +43,10 @@ QString valueText(const dao::Value& v, dao::DataType type) {
     case QMetaType::QString:
         return v.toString();
     case QMetaType::QDate:
-        return locale.toString(v.toDate(), QLocale::ShortFormat);
+        return DataKrotka(v.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        QString s = locale.toString(dt.date(), QLocale::ShortFormat);
+        QString s = DataKrotka(dt.date());
         if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + timeText(dt.time(), locale);
         return s;
     }
@@ -217,6 +217,8 @@ bool RstCheck(dao::Database& database, const dao::Recordset& recordset, const QS
         return false;
     }
 }
+
+QString DataKrotka(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 QString RstToText(const dao::Recordset& recordset, const QString& field) {
     return rstToText(recordset, recordset.FieldIndex(field), field);

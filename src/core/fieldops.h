@@ -20,9 +20,13 @@ bool RstCheck(dao::Database& database, const dao::Recordset& recordset, const QS
 // show (empty when the row passes). A failure of the check itself throws.
 QString RstCheckText(dao::Database& database, const dao::Recordset& recordset, const QString& table);
 
+// The short date dd.MM.yyyy, as the date boxes and the lists show a date, whatever the locale: the
+// one form in which the program writes a date into a text or a message.
+QString DataKrotka(const QDate& date);
+
 // A field's value as a control shows it: Null gives the empty text, Yes/No gives "1" or "0", text
-// stays as it is, anything else is written in the user's locale (short date, with the time when there
-// is one; numbers with the locale's decimal separator and no grouping).
+// stays as it is, a date is the short date (with the locale's time when there is one), numbers are
+// written in the user's locale (its decimal separator, no grouping).
 QString RstToText(const dao::Recordset& recordset, const QString& field);
 QString RstToText(const dao::Recordset& recordset, int index);
 

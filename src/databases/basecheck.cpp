@@ -44,6 +44,17 @@ constexpr int kNiepoprawnyArgument = 3001;
 
 const QString kTytulBladOtwarcia = QStringLiteral("Błąd otwarcia bazy");
 
+QString uszkodzona(const QString& path) {
+    return QStringLiteral("Baza: %1 jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją naprawić (menu "
+                          "Narzędzia, polecenie Napraw) lub odtwórz ją z kopii.")
+        .arg(path);
+}
+
+bool uszkodzenie(const std::exception& e) {
+    const auto* dao = dynamic_cast<const dao::DaoError*>(&e);
+    return dao && dao->number == dao::ErrNotADatabase;
+}
+
 void message(const QString& text, ui::Icon icon, const QString& title = QString()) {
     ui::MsgBox(text, ui::Buttons::Ok, icon, title);
 }
@@ -226,11 +237,8 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             busy.Restore();
             if (dao && (dao->number == dao::ErrTableLocked || dao->number == dao::ErrFileBusy))
                 message(probe.locked, ui::Icon::Information, kTytulBladOtwarcia);
-            else if (dao && dao->number == dao::ErrNotADatabase)
-                message(QStringLiteral("Baza: %1 jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją naprawić "
-                                       "(menu Narzędzia, polecenie Napraw) lub odtwórz ją z kopii.")
-                            .arg(path),
-                        ui::Icon::Warning, kTytulBladOtwarcia);
+            else if (uszkodzenie(e))
+                message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
             else
                 message(brakStruktury, ui::Icon::Warning, kTytulBladOtwarcia);
             return false;
@@ -292,15 +300,17 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             if (!BaseLogin(c.db, id, closeForms)) {
                 result = false;
             } else {
-                userId = id;
-                readOnly = core::BaseParRead(*c.db, QStringLiteral("BaseReadOnly"), QStringLiteral("0")) ==
+                // Read so that a failure fails the check: a damaged page here must not open the file.
+                readOnly = core::BaseParValue(*c.db, QStringLiteral("BaseReadOnly"), QStringLiteral("0")) ==
                            QLatin1String("1");
+                userId = id;
             }
         }
     } catch (const std::exception& e) {
         c.closeAll();
         busy.Restore();
-        core::ErrorShow(QStringLiteral("BaseCheck"), e);
+        if (uszkodzenie(e)) message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
+        else core::ErrorShow(QStringLiteral("BaseCheck"), e);
         return false;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "definitions/zapisdok.h"
 
+#include "platform/dao/readable.h"
+
 namespace definitions {
 
 namespace {
@@ -13,17 +15,23 @@ QString tabela(const TabeleNumeracji& t) {
 
 }  // namespace
 
+WersjaDokumentu WersjaWiersza(const dao::Recordset& rs) {
+    WersjaDokumentu w;
+    w.jest = true;
+    w.zamkniety = rs.Get(QStringLiteral("wskzam")).toInt() != 0;
+    w.autor = rs.Get(QStringLiteral("Indoso")).toString().trimmed();
+    w.datazap = rs.Get(QStringLiteral("Datazap"));
+    QVariantList wiersz;
+    for (int i = 0; i < rs.FieldCount(); ++i) wiersz << dao::GetReadable(rs, i);
+    w.wiersz = wiersz;
+    return w;
+}
+
 WersjaDokumentu Wersja(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT wskzam, Indoso, Datazap FROM %1 WHERE Indrum = ? AND numer = ?")
-                                   .arg(tabela(t)),
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Indrum = ? AND numer = ?").arg(tabela(t)),
                                dao::RecordsetType::ForwardOnly, {indrum, numer});
     WersjaDokumentu w;
-    if (!rs->IsEOF()) {
-        w.jest = true;
-        w.zamkniety = rs->Get(0).toInt() != 0;
-        w.autor = rs->Get(1).toString().trimmed();
-        w.datazap = rs->Get(2);
-    }
+    if (!rs->IsEOF()) w = WersjaWiersza(*rs);
     rs->Close();
     return w;
 }
@@ -31,7 +39,8 @@ WersjaDokumentu Wersja(dao::Database& db, const TabeleNumeracji& t, qint32 indru
 bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz) {
     return wczytana.jest == teraz.jest && wczytana.autor == teraz.autor &&
            dao::IsNull(wczytana.datazap) == dao::IsNull(teraz.datazap) &&
-           (dao::IsNull(teraz.datazap) || wczytana.datazap.toDateTime() == teraz.datazap.toDateTime());
+           (dao::IsNull(teraz.datazap) || wczytana.datazap.toDateTime() == teraz.datazap.toDateTime()) &&
+           wczytana.wiersz == teraz.wiersz;
 }
 
 bool MiesiacZamkniety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, int miesiac, int rok) {

@@ -18,13 +18,18 @@ struct WersjaDokumentu {
     bool zamkniety = false;  // wskzam
     QString autor{};         // Indoso
     dao::Value datazap{};    // Datazap
+    // The whole stored row as read: Datazap is kept to the second, so the same user's two saves
+    // within one second differ only here.
+    QVariant wiersz{};
 };
 
 // The stored version of document `numer` of register `indrum`; `jest` false when there is none.
 // Throws what the read throws.
 WersjaDokumentu Wersja(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, const QString& numer);
+// The version of the current row of `rs`, which reads the whole row (SELECT *) of a document table.
+WersjaDokumentu WersjaWiersza(const dao::Recordset& rs);
 // Whether `teraz` is still the document `wczytana` was: there, saved by the same user at the same
-// moment.
+// moment, every column as it was.
 bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz);
 
 // ZamknietyRejestr read quietly, for the inside of a transaction: whether a document of the

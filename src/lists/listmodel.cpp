@@ -1,6 +1,7 @@
 #include "lists/listmodel.h"
 
 #include "lists/formats.h"
+#include "platform/dao/readable.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -255,7 +256,7 @@ ListModel::Page ListModel::fetch(const Zapytanie& q) const {
     for (; !rs->IsEOF(); rs->MoveNext()) {
         QList<dao::Value> row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << rs->Get(i);
+        for (int i = 0; i < n; ++i) row << dao::GetReadable(*rs, i);
         p.rows.push_back(std::move(row));
     }
     rs->Close();
@@ -494,7 +495,7 @@ int ListModel::readFromCursor(int index) {
     for (; int(p.rows.size()) < pageSize_ && !cursor_->IsEOF(); cursor_->MoveNext()) {
         QList<dao::Value> row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << cursor_->Get(i);
+        for (int i = 0; i < n; ++i) row << dao::GetReadable(*cursor_, i);
         p.rows.push_back(std::move(row));
     }
     const int count = int(p.rows.size());

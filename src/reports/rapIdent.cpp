@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "platform/controls/qorparam.h"
+#include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -31,17 +32,18 @@ rapIdent::~rapIdent() = default;
 
 void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
     QString wartosc;
-    // A missing identifier is stored empty, but not by a user who may not change data.
+    // A missing identifier is stored empty, but not by a user who may not save identifiers.
     if (const auto db = session::state().BazaDanych)
-        wartosc = core::BaseParRead(*db, symbol, QString(), session::MozeEdytowac());
+        wartosc = core::BaseParRead(*db, symbol, QString(), session::MozeEdytowacKazdyRejestr());
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }
 
 bool rapIdent::IdentZapisz() {
     const auto db = session::state().BazaDanych;
-    // The identifiers are the company's: a user who may not change data does not change them.
-    if (!db || !session::SprawdzUprawnienia()) return false;
+    // The identifiers are the company's, on every printout of every register: as the style, they
+    // need edit rights on every register.
+    if (!db || !session::SprawdzKazdyRejestr()) return false;
     for (int r = 1; r < gridIdent_->Rows(); ++r) {
         gridIdent_->setRow(r);
         if (!core::BaseParSave(*db, gridIdent_->Key(), gridIdent_->Text())) return false;

@@ -174,14 +174,17 @@ TEST_F(BillSaveTest, FixedNumberingTakesAFreshNumberAtSave) {
 }
 
 TEST_F(BillSaveTest, EarlierDateThanTheLastBillAsksFirst) {
-    Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 25));
-    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"), QDate(2024, 6, 20));
+    Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 5));
+    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"), QDate(2024, 6, 3));
     user_->queueMessage(ui::Answer::No);
     const WynikZapisu w = Zapisz(d);
     EXPECT_EQ(w.stan, Stan::Odmowa);
     EXPECT_EQ(w.fokus, QStringLiteral("txtData"));
     ASSERT_EQ(user_->messages().size(), 1);
-    EXPECT_TRUE(user_->messages()[0].text.startsWith(QStringLiteral("Data dokumentu jest wcześniejsza")));
+    // The date as the contract's same question writes it, not in the locale's "5.06.2024" form.
+    EXPECT_EQ(user_->messages()[0].text, QStringLiteral("Data dokumentu jest wcześniejsza od daty ostanio zapisanego "
+                                                        "dokumentu. Ostatni dokument zapisano w dniu: 05.06.2024. "
+                                                        "Zapisać dokument?"));
     EXPECT_EQ(Rachunki(), 1);
     user_->queueMessage(ui::Answer::Yes);
     EXPECT_EQ(Zapisz(d).stan, Stan::Zapisany);

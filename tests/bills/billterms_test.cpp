@@ -1,6 +1,7 @@
 // What a bill takes from its contract, its due date, its text with the calculation block, and the
 // bill list's rows, sums and clean-up.
 #include "billdb.h"
+#include "platform/dao/kwotalimit.h"
 #include "billsample.h"
 
 #include "bills/rachtekst.h"
@@ -52,6 +53,15 @@ TEST_F(BillTermsTest, ContractProposesWhatIsLeftOfIt) {
     u = bills::UmowaWczytaj(db(), rejestr(), QStringLiteral("brak"), QString());
     EXPECT_FALSE(u.terms.contractFound);
     EXPECT_FALSE(u.terms.definition);
+
+    // A value another program stored beyond the money range is told and taken as none.
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e15 WHERE Numer = ?"), {k.numer});
+    user_->queueMessage(ui::Answer::Ok);
+    u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QString());
+    EXPECT_TRUE(u.terms.contractFound);
+    EXPECT_FALSE(u.terms.WartBrutto);
+    ASSERT_FALSE(user_->messages().isEmpty());
+    EXPECT_EQ(user_->messages().last().text, dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")));
 }
 
 TEST_F(BillTermsTest, ContractTermsFeedTheWorkedExample) {

@@ -107,6 +107,8 @@ TEST_F(BillWieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersBillS
     const QString popraw =
         QStringLiteral("UPDATE umrch SET WartBrutto = 777, Indoso = 'XY', Datazap = '2024-06-21 09:00:00' WHERE numer = "
                        "'1/06/2024'");
+    const QString wTejSekundzie =
+        QStringLiteral("UPDATE umrch SET numumo = '2/06/2024', WartBrutto = 777 WHERE numer = '1/06/2024'");
     struct Przypadek {
         const char* nazwa;
         bool wPytaniu;
@@ -128,6 +130,11 @@ TEST_F(BillWieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersBillS
          },
          definitions::DokumentZmieniony(numer), 1},
         {"corrected by another during the question", true, [&] { EXPECT_EQ(Inny(popraw), 0); },
+         definitions::DokumentZmieniony(numer), 1},
+        // The same user from another form within the same second: author and moment as loaded.
+        {"moved to another contract in the same second", false, [&] { EXPECT_EQ(Inny(wTejSekundzie), 0); },
+         definitions::DokumentZmieniony(numer), 1},
+        {"moved in the same second during the question", true, [&] { EXPECT_EQ(Inny(wTejSekundzie), 0); },
          definitions::DokumentZmieniony(numer), 1},
         {"deleted during the question", true, [&] { EXPECT_EQ(Inny(usun), 0); }, definitions::DokumentUsuniety(numer), 0},
     };

@@ -18,6 +18,7 @@
 #include "platform/controls/qorrichtext.h"
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
+#include "platform/dao/kwotalimit.h"
 #include "umowytest.h"
 
 #include <QApplication>
@@ -277,6 +278,26 @@ TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAn
     f->PoprawUMUMO({rejestr(), QStringLiteral("brak")});
     EXPECT_EQ(errors_.last(), QStringLiteral("Umowa [Nowa]:PoprawUMUMO"));
     EXPECT_EQ(f->Biorca(), 0);
+}
+
+// An amount another program stored beyond the money range: the list shows the row (without the
+// amount it cannot hold), its correction is refused with the reason, the other rows stay usable.
+TEST_F(FormularzTest, AContractWithAnAmountBeyondTheRangeIsListedButNotCorrected) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e15 WHERE Numer = '2/06/2024'"));
+    auto* lista = keep(new karUMUMO);
+    lista->show();
+    ASSERT_EQ(Numery(lista), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+
+    dokUMUMO* f = Nowy();
+    f->PoprawUMUMO({rejestr(), QStringLiteral("2/06/2024")});
+    EXPECT_EQ(Pytania().last(), dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")));
+    EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
+    f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
 TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {

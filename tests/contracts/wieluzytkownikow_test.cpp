@@ -1,8 +1,10 @@
 // The contract save when several users share the file: a second connection stands for another
 // user, and acts while a question of the save is open (or before the save begins).
+#include "contracts/kartoteka.h"
 #include "contracts/zapis.h"
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
+#include "session/rejestry.h"
 #include "session/session.h"
 #include "support/inny.h"
 #include "umowytest.h"
@@ -126,8 +128,12 @@ TEST_F(WieluUzytkownikowTest, AStaleCorrectionIsRefusedAndTheOtherUsersDocumentS
     const QString przepisana = QStringLiteral(
         "UPDATE umumo SET Przedmiot = 'B', Indoso = 'XY', Datazap = '2024-06-20 10:05:00' WHERE Numer = '1/06/2024'");
     const QString usunieta = QStringLiteral("DELETE FROM umumo WHERE Numer = '1/06/2024'");
+    // The same user from another form within the same second: author and moment as loaded.
+    const QString tejSekundy = QStringLiteral("UPDATE umumo SET Przedmiot = 'B' WHERE Numer = '1/06/2024'");
     const Przypadek przypadki[] = {
         {"corrected by another", false, przepisana, definitions::DokumentZmieniony(numer), 1},
+        {"corrected by the same user in the same second", false, tejSekundy, definitions::DokumentZmieniony(numer), 1},
+        {"the same second during the question", true, tejSekundy, definitions::DokumentZmieniony(numer), 1},
         {"corrected by another during the question", true, przepisana, definitions::DokumentZmieniony(numer), 1},
         {"deleted", false, usunieta, definitions::DokumentUsuniety(numer), 0},
         {"deleted during the question", true, usunieta, definitions::DokumentUsuniety(numer), 0},
@@ -260,6 +266,25 @@ TEST_F(WieluUzytkownikowTest, TheEarlierDateIsAskedAlsoAfterANumberOfValueZero) 
     ASSERT_FALSE(Pytania().isEmpty());
     EXPECT_TRUE(Pytania().last().startsWith(kWczesniejsza));
     EXPECT_EQ(IleUmow(), 1);
+}
+
+// The delete decides from the stored contract and the rights as they are inside its write: another
+// user who took the contract over, or a register made view-only, after the list was read stops it.
+TEST_F(WieluUzytkownikowTest, DeleteChecksTheStoredAuthorAndRights) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    Umowa(QStringLiteral("3/06/2024"), QDate(2024, 6, 3));
+    db().Execute(QStringLiteral("UPDATE umumo SET Indoso = 'AD'"));
+    const auto par = [&](const QString& key, const QString& value) {
+        return Inny(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"), {key, value});
+    };
+    ASSERT_EQ(par(session::KluczWlasne(QStringLiteral("AD")), QStringLiteral("1")), 0);
+    ASSERT_EQ(Inny(QStringLiteral("UPDATE umumo SET Indoso = 'XY' WHERE Numer = '1/06/2024'")), 0);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("1/06/2024")), Usuniecie::BezUprawnien);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("3/06/2024")), Usuniecie::Usunieta);
+    ASSERT_EQ(par(session::KluczUpr(QStringLiteral("AD")), QStringLiteral("%1p,").arg(rejestr())), 0);
+    EXPECT_EQ(UsunUmowe(db(), rejestr(), QStringLiteral("2/06/2024")), Usuniecie::BezUprawnien);
+    EXPECT_EQ(IleUmow(), 2);
 }
 
 }  // namespace

@@ -261,20 +261,20 @@ TEST_F(FieldOps, RstToTextShowsValuesAsControlsDo) {
                  {QStringLiteral("Nowak"), 0.1, false, QDateTime(QDate(2024, 12, 31), QTime(14, 30, 5))});
     auto rs = db().OpenRecordset(QStringLiteral("SELECT * FROM proba ORDER BY Ind"), dao::RecordsetType::Snapshot);
 
-    const QLocale pl(QLocale::Polish, QLocale::Poland);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("aktywny")), u"1"_qs);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Nazwisko")), u"Łęcka  "_qs);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Uwagi")), QString());
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Kwota")), u"1234,5"_qs);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Stawka")), u"0,12"_qs);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Ilosc")), u"1234567"_qs);
-    EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Data")), pl.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    // The date boxes' form, not the locale's "5.03.2024".
+    EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Data")), u"05.03.2024"_qs);
 
     rs->MoveNext();
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Aktywny")), u"0"_qs);
     EXPECT_EQ(core::RstToText(*rs, QStringLiteral("Kwota")), QString());  // a Null number
     const QString dateTime = core::RstToText(*rs, QStringLiteral("Data"));
-    EXPECT_TRUE(dateTime.startsWith(pl.toString(QDate(2024, 12, 31), QLocale::ShortFormat) + u' '));
+    EXPECT_TRUE(dateTime.startsWith(u"31.12.2024 "_qs)) << dateTime.toStdString();
     EXPECT_TRUE(dateTime.endsWith(u"14:30:05"_qs)) << dateTime.toStdString();
 
     EXPECT_TRUE(errors_.isEmpty());

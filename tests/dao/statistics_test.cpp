@@ -3,6 +3,8 @@
 // anew by a compaction.
 #include "dao_fixture.h"
 
+#include "platform/dao/dao_internal.h"
+
 #include <sqlcipher/sqlite3.h>
 
 namespace daotest {
@@ -41,6 +43,27 @@ protected:
         }
         db->Close();
         return rows;
+    }
+    // Runs `sql` on a connection of its own, outside the program's layer; SQLite's result code.
+    static int raw(const QString& path, const char* sql, QStringList* rows = nullptr) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open(QFile::encodeName(path).constData(), &db);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(
+                db, sql,
+                [](void* out, int n, char** values, char**) {
+                    QStringList cells;
+                    for (int i = 0; i < n; ++i) cells << QString::fromUtf8(values[i] ? values[i] : "NULL");
+                    if (out) *static_cast<QStringList*>(out) << cells.join(u'|');
+                    return 0;
+                },
+                rows, nullptr);
+        sqlite3_close(db);
+        return rc;
+    }
+    void TearDown() override {
+        dao::detail::statisticsPieceHook() = nullptr;
+        DaoTest::TearDown();
     }
 };
 
@@ -96,6 +119,54 @@ TEST_F(StatisticsTest, ACompactionMakesThemForEveryTable) {
     ASSERT_EQ(analysed(path), -1);
     dao::DBEngine::CompactDatabase(path, path, QString());
     EXPECT_EQ(analysed(path), 200);
+}
+
+// The figures are the ones ANALYZE itself writes: rows, and rows per distinct leading part of each
+// index, Nulls counted as one value.
+TEST_F(StatisticsTest, TheCountGivesWhatAnalyzeGives) {
+    const QString path = file(QStringLiteral("f.db"));
+    {
+        auto db = dao::DBEngine::CreateDatabase(path, QString());
+        db->Execute(QStringLiteral("CREATE TABLE f (a INTEGER, b TEXT, c INTEGER, d REAL)"));
+        db->Execute(QStringLiteral("CREATE INDEX f_abd ON f (a, b, d)"));
+        db->Execute(QStringLiteral("CREATE UNIQUE INDEX f_c ON f (c)"));
+        dao::TransactionGuard tx(*db);
+        for (int i = 0; i < 5000; ++i)
+            db->Execute(QStringLiteral("INSERT INTO f (a, b, c, d) VALUES (?, ?, ?, ?)"),
+                        {i % 7, i % 3 == 0 ? dao::Null() : dao::Value(QStringLiteral("x%1").arg(i % 11)), i,
+                         i % 2 ? dao::Value(double(i % 5)) : dao::Value(i % 5 + 0.5)});
+        tx.Commit();
+        db->Close();
+    }
+    QStringList counted, analysed;
+    ASSERT_EQ(raw(path, "SELECT tbl, idx, stat FROM sqlite_stat1 WHERE tbl = 'f' ORDER BY idx", &counted), SQLITE_OK);
+    ASSERT_EQ(raw(path, "DELETE FROM sqlite_stat1; ANALYZE f; SELECT tbl, idx, stat FROM sqlite_stat1 WHERE tbl = 'f' "
+                        "ORDER BY idx",
+                  &analysed),
+              SQLITE_OK);
+    EXPECT_EQ(counted.size(), 2);
+    EXPECT_EQ(counted, analysed);
+}
+
+// The rows are counted in pieces with nothing locked between them: another user's save goes
+// through meanwhile without waiting at all.
+TEST_F(StatisticsTest, AnotherUsersWriteGoesThroughWhileTheyAreCounted) {
+    const QString path = withRows(9000);
+    ASSERT_EQ(raw(path, "DELETE FROM sqlite_stat1"), SQLITE_OK);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    QList<int> writes;
+    dao::detail::statisticsPieceHook() = [&] {
+        writes << sqlite3_exec(other, "INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr);
+    };
+    auto db = open(path);
+    dao::detail::statisticsPieceHook() = nullptr;
+    sqlite3_close(other);
+    EXPECT_GE(writes.size(), 2);
+    EXPECT_EQ(writes.count(SQLITE_OK), writes.size());
+    db->Close();
+    EXPECT_GE(analysed(path), 9000);
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ TEST_F(ValuesTest, WritesStoredForms) {
         {"Stawka", QStringLiteral("0.5"), "real:0.5"},
         {"Imie", QString(), "text:''"},
         {"Imie", 7, "text:'7'"},
+        // A NUL is dropped as the text boxes drop it; an unpaired surrogate is marked, not a '?'.
+        {"Imie", QString::fromUtf16(u"E\0wa\0", 5), "text:'Ewa'"},
+        {"Uwagi", QString::fromUtf16(u"a\xD800" u"b\xDC00"), "text:'a\uFFFDb\uFFFD'"},
+        {"Uwagi", QString::fromUtf16(u"\xD83D\xDE00?"), "text:'\U0001F600?'"},
+        {"Uwagi", QByteArray("x\0y", 3), "text:'xy'"},
         {"Zdjecie", QByteArray("ab"), "blob:X'6162'"},
     };
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio"));
@@ -85,7 +90,7 @@ TEST_F(ValuesTest, WritesStoredForms) {
         rs->Edit();
         rs->Set(QString::fromLatin1(c.field), c.written);
         rs->Update();
-        EXPECT_EQ(stored(QString::fromLatin1(c.field)), QString::fromLatin1(c.stored)) << c.field;
+        EXPECT_EQ(stored(QString::fromLatin1(c.field)), QString::fromUtf8(c.stored)) << c.field;
     }
 }
 

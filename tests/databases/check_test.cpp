@@ -180,23 +180,32 @@ TEST_F(CheckTest, FamilyTablesAndProgramRow) {
 }
 
 // A page of a family table overwritten, as a failing disk leaves it: the file is not told foreign
-// but damaged, with the way to the repair.
+// but damaged, with the way to the repair; the parameter table read after the login too.
 TEST_F(CheckTest, ADamagedFileIsToldDamagedAndPointedToTheRepair) {
-    const QString path = database(QStringLiteral("uszkodzona.db"));
-    const int root = one(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'dbprg'")).toInt();
-    const int pageSize = one(path, QStringLiteral("PRAGMA page_size")).toInt();
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
-        f.write(QByteArray(pageSize, char(0xA5)));
+    for (const char* tabela : {"dbprg", "dbpar"}) {
+        SCOPED_TRACE(tabela);
+        const QString path = database(QStringLiteral("uszkodzona_%1.db").arg(QLatin1String(tabela)));
+        const int root =
+            one(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(tabela)))
+                .toInt();
+        const int pageSize = one(path, QStringLiteral("PRAGMA page_size")).toInt();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+            f.write(QByteArray(pageSize, char(0xA5)));
+        }
+        loginAs(QStringLiteral("AD"));
+        responder_ = std::make_shared<ui::ScriptedResponder>();
+        ui::install(responder_);
+        const Wynik w = check(path);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.userId, QStringLiteral("<unset>"));
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Baza: ") + path +
+                                              QStringLiteral(" jest uszkodzona. Baza nie może zostać otwarta. Spróbuj "
+                                                             "ją naprawić (menu Narzędzia, polecenie Napraw) lub "
+                                                             "odtwórz ją z kopii.")});
     }
-    const Wynik w = check(path);
-    EXPECT_FALSE(w.ok);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Baza: ") + path +
-                                          QStringLiteral(" jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją "
-                                                         "naprawić (menu Narzędzia, polecenie Napraw) lub odtwórz ją "
-                                                         "z kopii.")});
 }
 
 TEST_F(CheckTest, StructureVersionIsComparedAsAPair) {

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using liststest::ListTest;
@@ -258,6 +260,73 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
         EXPECT_EQ(keys(order, c.filtry, true), full);
         EXPECT_EQ(model_.RecordCount(), full.size());
         EXPECT_FALSE(full.contains(500));
+    }
+}
+
+// The statements run on a database, recorded on their way to it.
+class Zapisujaca final : public dao::Database {
+public:
+    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
+    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
+                                                  const dao::Params& params) override {
+        zapytania << sql;
+        return db_->OpenRecordset(sql, type, params);
+    }
+    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
+    qint64 LastInsertId() const override { return db_->LastInsertId(); }
+    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
+    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
+    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
+    void Close() override { db_->Close(); }
+    bool IsOpen() const override { return db_->IsOpen(); }
+    QString Name() const override { return db_->Name(); }
+    bool ReadOnly() const override { return db_->ReadOnly(); }
+    bool Exclusive() const override { return db_->Exclusive(); }
+    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
+    void BeginTrans() override { db_->BeginTrans(); }
+    void CommitTrans() override { db_->CommitTrans(); }
+    void Rollback() override { db_->Rollback(); }
+    int TransactionLevel() const override { return db_->TransactionLevel(); }
+
+    QStringList zapytania;
+
+private:
+    std::shared_ptr<dao::Database> db_;
+};
+
+// A sort on a column of the leading table that no index holds seeks the first pages among that
+// table's own first rows, sorted alone; an order an index gives, or one on another table, does not.
+TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRows) {
+    lists::Filtr nazwa;
+    nazwa.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {QStringLiteral("Towar 3*")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+        bool pierwsze;
+    } cases[] = {
+        {"3 DESC", {}, true},
+        {"2 DESC, 3", {nazwa}, true},
+        {"towary.data DESC", {}, true},
+        {"1", {}, false},  // the key: the table's own order
+        {"4", {}, false},  // another table's column
+    };
+    const QString pierwszeWiersze = QStringLiteral(" IN (SELECT towary.rowid FROM towary WHERE ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+        model_.Requery();
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        EXPECT_EQ(k, full.mid(0, k.size()));
+        EXPECT_EQ(std::any_of(zapisujaca->zapytania.cbegin(), zapisujaca->zapytania.cend(),
+                              [&](const QString& sql) { return sql.contains(pierwszeWiersze); }),
+                  c.pierwsze)
+            << zapisujaca->zapytania.join(u'\n').toStdString();
     }
 }
 

@@ -68,6 +68,15 @@ protected:
     void par(const QString& key, const QString& value) {
         db_->Execute(QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"), {key, value});
     }
+    // The last message shown; none shown fails the test instead of ending the suite.
+    QString ostatni() const {
+        const auto& shown = responder_->messages();
+        if (shown.isEmpty()) {
+            ADD_FAILURE() << "no message was shown";
+            return {};
+        }
+        return shown.last().text;
+    }
 
     testsupport::TempDir dir_;
     std::shared_ptr<ui::ScriptedResponder> responder_;
@@ -122,10 +131,10 @@ TEST_F(RejestryTest, TheStoredListsDecideWhoMayChangeWhichDocuments) {
     par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,3p,"));
     responder_->queueMessage(ui::Answer::Ok);
     EXPECT_FALSE(session::SprawdzKazdyRejestr());
-    EXPECT_EQ(responder_->messages().last().text, session::kNieKazdyRejestr);
+    EXPECT_EQ(ostatni(), session::kNieKazdyRejestr);
     responder_->queueMessage(ui::Answer::Ok);
     EXPECT_FALSE(session::SprawdzRejestr(3));
-    EXPECT_EQ(responder_->messages().last().text, session::kRejestrBezEdycji);
+    EXPECT_EQ(ostatni(), session::kRejestrBezEdycji);
     EXPECT_TRUE(session::SprawdzRejestr(1));
     par(QStringLiteral("UPRJKswrum"), QStringLiteral("1e,"));
     zaloguj(QStringLiteral("EDW"));
@@ -164,10 +173,10 @@ TEST_F(RejestryTest, OwnDocumentsOnlyMustOwnEveryDocumentARegisterOrAPeriodHolds
     par(QStringLiteral("USEREDJK"), QStringLiteral("1"));
     responder_->queueMessage(ui::Answer::Ok);
     EXPECT_FALSE(session::SprawdzRejestr(2));
-    EXPECT_EQ(responder_->messages().last().text, session::kObceDokumenty);
+    EXPECT_EQ(ostatni(), session::kObceDokumenty);
     responder_->queueMessage(ui::Answer::Ok);
     EXPECT_FALSE(session::SprawdzKazdyRejestr(2, 2024));
-    EXPECT_EQ(responder_->messages().last().text, session::kObceDokumenty);
+    EXPECT_EQ(ostatni(), session::kObceDokumenty);
     EXPECT_TRUE(session::SprawdzRejestr(1));
     EXPECT_TRUE(session::SprawdzKazdyRejestr(1, 2024));
     EXPECT_EQ(responder_->messages().size(), 2);

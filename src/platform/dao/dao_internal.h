@@ -73,6 +73,17 @@ WriteKind classifyStatement(const QString& sql, QString* table);
 bool hasTopLevelKeyword(const QString& sql, const QStringList& keywords);
 bool startsWithSelect(const QString& sql, int* afterSelect);
 
+class Connection;
+// Called between two pieces of the statistics' count, with no lock of the counting connection
+// held. Tests use it to write as another user meanwhile.
+inline std::function<void()>& statisticsPieceHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+// Makes the query planner's statistics of the tables that have none or have grown tenfold, without
+// holding the write lock while counting; never fails.
+void keepStatistics(Connection& c) noexcept;
+
 // Registers PLCI, the Jet functions and Jet LIKE on a connection.
 void registerFunctions(sqlite3* db);
 void registerCollation(sqlite3* db);  // PLCI and Jet LIKE; part of registerFunctions

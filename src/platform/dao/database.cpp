@@ -7,68 +7,6 @@ namespace dao {
 
 namespace detail {
 
-namespace {
-
-// The query planner's statistics (sqlite_stat1) are kept up to date as the library advises for an
-// application's file with long-lived connections: looked at when a connection opens and when it
-// closes, and a table analysed again when it has none or has grown tenfold since. The library
-// linked here predates PRAGMA optimize (which would do this itself and is ignored by this version),
-// so the same rule is applied here. Small tables are left alone: their statistics would change no
-// plan. It never fails the open or the close: a file that another user is writing, or one opened
-// to read, is left for the next time.
-constexpr qint64 kStatisticsRows = 1000;
-constexpr qint64 kStatisticsGrowth = 10;
-
-qint64 single(sqlite3* db, const QString& sql, bool* ok = nullptr) {
-    sqlite3_stmt* s = nullptr;
-    qint64 v = -1;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        v = sqlite3_column_int64(s, 0);
-    if (ok) *ok = s != nullptr;
-    sqlite3_finalize(s);
-    return v;
-}
-
-void keepStatistics(Connection& c) noexcept {
-    if (!c.db || c.readOnlyRequested || c.fileReadOnly() || !sqlite3_get_autocommit(c.db)) return;
-    QStringList tables;
-    QHash<QString, qint64> known;  // rows of the table when it was last analysed
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(c.db,
-                           "SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'index' "
-                           "AND substr(tbl_name, 1, 7) <> 'sqlite_'",
-                           -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW) tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    s = nullptr;
-    if (sqlite3_prepare_v2(c.db, "SELECT tbl, stat FROM sqlite_stat1", -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW)
-            known.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower(),
-                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).section(u' ', 0, 0).toLongLong());
-    sqlite3_finalize(s);
-    QStringList stale;
-    for (const QString& t : std::as_const(tables)) {
-        const auto was = known.constFind(t.toLower());
-        // The highest rowid bounds the rows from above at no cost; only a table it does not rule
-        // out is counted.
-        bool rowid = false;
-        const qint64 highest = single(c.db, QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(t), &rowid);
-        const qint64 enough = was == known.constEnd() ? kStatisticsRows : std::max(kStatisticsRows, *was * kStatisticsGrowth);
-        if (rowid && highest < enough) continue;
-        if (single(c.db, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(t)) >= enough) stale << t;
-    }
-    if (stale.isEmpty()) return;
-    // Only a short wait for the other users: the statistics can as well be made next time.
-    sqlite3_busy_timeout(c.db, 200);
-    for (const QString& t : std::as_const(stale))
-        if (sqlite3_exec(c.db, (QStringLiteral("ANALYZE ") + quoteIdentifier(t)).toUtf8().constData(), nullptr, nullptr,
-                         nullptr) != SQLITE_OK)
-            break;
-    sqlite3_busy_timeout(c.db, kWorkBusyMs);
-}
-
-}  // namespace
-
 class DatabaseImpl final : public Database {
 public:
     explicit DatabaseImpl(std::shared_ptr<Connection> c) : conn_(std::move(c)), name_(conn_->path) {}

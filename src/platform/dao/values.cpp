@@ -1,6 +1,7 @@
 // Values between SQLite's storage forms and dao::Value: reading by the catalogue's type, binding
 // parameters and converting what a recordset writes into the column's stored form.
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/readable.h"
 
 #include <QLocale>
 
@@ -73,6 +74,19 @@ bool numberOf(const Value& v, double* out) {
     case QMetaType::QByteArray: return parseNumber(QString::fromUtf8(v.toByteArray()), out);
     default: return false;
     }
+}
+
+// A text as the file keeps it. A NUL would cut the text short for other programs reading the file,
+// and the text boxes drop it as it is typed; an unpaired surrogate has no UTF-8 form and would be
+// written as a '?' that cannot be told from a typed one, so it becomes U+FFFD, the character that
+// marks what could not be kept, in the same one place of the text (its length checks unchanged).
+QString storedText(QString s) {
+    s.remove(QChar(u'\0'));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
+        else if (s[i].isSurrogate()) s[i] = QChar::ReplacementCharacter;
+    }
+    return s;
 }
 
 }  // namespace
@@ -246,9 +260,9 @@ Value toStoredForm(const Value& v, const FieldInfo& f) {
         case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::QDate: return isoDate(v.toDate());
         case QMetaType::QDateTime: return isoDateTime(v.toDateTime());
-        case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+        case QMetaType::QByteArray: return storedText(QString::fromUtf8(v.toByteArray()));
         case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
-        default: return v.toString();
+        default: return storedText(v.toString());
         }
     case DataType::LongBinary:
         if (v.typeId() == QMetaType::QByteArray) return v;
@@ -259,3 +273,16 @@ Value toStoredForm(const Value& v, const FieldInfo& f) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+Value GetReadable(const Recordset& rs, int index) {
+    try {
+        return rs.Get(index);
+    } catch (const DaoError& e) {
+        if (e.number != ErrTypeConversion) throw;
+        return Null();
+    }
+}
+
+}  // namespace dao

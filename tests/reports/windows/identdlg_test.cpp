@@ -12,6 +12,7 @@
 #include "reports/rapPrint.h"
 #include "reports/styl.h"
 #include "reports/widgetCommands.h"
+#include "session/rejestry.h"
 #include "support/login.h"
 
 #include <QAction>
@@ -84,27 +85,32 @@ TEST_F(IdentDlgTest, EveryRowIsReadAndWrittenUnderItsTemplate) {
     EXPECT_EQ(Dbpar(db(), QStringLiteral("rapB")).toString(), QString());
 }
 
-// A user who may view and print only is told and writes nothing, not even the empty row of a
-// template without an identifier.
+// A user who may view and print only, or who may only view one register, is told and writes
+// nothing, not even the empty row of a template without an identifier.
 TEST_F(IdentDlgTest, AUserWhoMayNotEditChangesNoIdentifier) {
     ASSERT_TRUE(core::BaseParSave(db(), QStringLiteral("rapA"), QStringLiteral("X")));
-    testsupport::Zaloguj(QStringLiteral("T2"), QStringLiteral("P+W"));
-    rapIdent d;
-    d.OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
-    d.OdczytIdent(QStringLiteral("Lista B"), QStringLiteral("rapB"));
-    EXPECT_FALSE(Dbpar(db(), QStringLiteral("rapB")).isValid());
-    d.gridIdent()->setRow(2);
-    EXPECT_EQ(d.gridIdent()->Text(), QString());
-    d.show();
-    controls::QorParam* grid = d.gridIdent();
-    grid->setRow(1);
-    grid->setText(QStringLiteral("Y"));
-    const auto przed = user_->messages().size();
-    d.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(Dbpar(db(), QStringLiteral("rapA")).toString(), QStringLiteral("X"));
-    ASSERT_EQ(user_->messages().size(), przed + 1);
-    EXPECT_EQ(user_->messages().back().text, QStringLiteral("Brak uprawnień do zmiany danych."));
+    ASSERT_TRUE(core::BaseParSave(db(), QStringLiteral("UPRT3swrum"), QStringLiteral("1p,")));
+    for (const auto& [id, poziom, komunikat] :
+         {std::tuple{"T2", "P+W", QStringLiteral("Brak uprawnień do zmiany danych.")},
+          {"T3", "E+W", session::kNieKazdyRejestr}}) {
+        testsupport::Zaloguj(QString::fromLatin1(id), QString::fromLatin1(poziom));
+        rapIdent d;
+        d.OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
+        d.OdczytIdent(QStringLiteral("Lista B"), QStringLiteral("rapB"));
+        EXPECT_FALSE(Dbpar(db(), QStringLiteral("rapB")).isValid()) << poziom;
+        d.gridIdent()->setRow(2);
+        EXPECT_EQ(d.gridIdent()->Text(), QString());
+        d.show();
+        controls::QorParam* grid = d.gridIdent();
+        grid->setRow(1);
+        grid->setText(QStringLiteral("Y"));
+        const auto przed = user_->messages().size();
+        d.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
+        EXPECT_TRUE(d.isVisible()) << poziom;
+        EXPECT_EQ(Dbpar(db(), QStringLiteral("rapA")).toString(), QStringLiteral("X")) << poziom;
+        ASSERT_EQ(user_->messages().size(), przed + 1);
+        EXPECT_EQ(user_->messages().back().text, komunikat);
+    }
 }
 
 TEST_F(IdentDlgTest, AReadOnlyDatabaseKeepsTheDialogOpenAfterOneReport) {

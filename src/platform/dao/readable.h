@@ -1,0 +1,13 @@
+// A whole row read by a reader that must not fail on one value of it.
+#pragma once
+
+#include "platform/dao/dao.h"
+
+namespace dao {
+
+// Field `index` of the current row, or Null where the stored value has no form of the column's type
+// (an amount beyond the money range that another program wrote): for readers that show or compare
+// a whole row. Other errors throw.
+Value GetReadable(const Recordset& rs, int index);
+
+}  // namespace dao

@@ -1,0 +1,295 @@
+// The query planner's statistics (sqlite_stat1), kept up to date as the library advises for an
+// application's file with long-lived connections: looked at when a connection opens and when it
+// closes, and a table counted again when it has none or has grown tenfold since. The library linked
+// here predates PRAGMA optimize and ANALYZE's row limit, so the same rule is applied here. Small
+// tables are left alone: their statistics would change no plan.
+//
+// ANALYZE would hold the file's write lock for its whole scan, and with it every other user's save
+// (seconds on a large company). So the rows are read here in short pieces, each a read of its own,
+// between which the other users' saves go through; only the small result is written, in one short
+// transaction. The figures are those ANALYZE writes: per index, its rows and the average number of
+// rows per distinct value of each leading part of its columns. Values are told apart as stored, so
+// two texts equal only under the Polish collation count twice; that moves an average by little.
+//
+// It never fails the open or the close: a file that another user is writing is left for the next
+// time, and one that cannot be written (opened to read, a read-only folder) is not counted at all.
+#include "platform/dao/dao_internal.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace dao::detail {
+
+namespace {
+
+constexpr qint64 kStatisticsRows = 1000;
+constexpr qint64 kStatisticsGrowth = 10;
+// One read lasts at most about this long (checked every kStep rows): the longest another user's
+// save may wait on the count. An encrypted file reads several times slower, so time decides.
+constexpr qint64 kPieceNs = 2'000'000;
+constexpr int kStep = 16;
+constexpr int kPieceRows = 1024;
+
+QString columnText(sqlite3_stmt* s, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+}
+
+qint64 single(sqlite3* db, const QString& sql, bool* ok = nullptr) {
+    sqlite3_stmt* s = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    if (ok) *ok = s != nullptr;
+    sqlite3_finalize(s);
+    return v;
+}
+
+QStringList texts(sqlite3* db, const QString& sql, int column = 0) {
+    QStringList out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) out << columnText(s, column);
+    sqlite3_finalize(s);
+    return out;
+}
+
+// Files this process found it cannot write: not counted again at every open and close.
+QSet<QString>& unwritable() {
+    static QSet<QString> files;
+    return files;
+}
+QMutex& unwritableLock() {
+    static QMutex m;
+    return m;
+}
+
+bool canWrite(const Connection& c) {
+    if (c.readOnlyRequested || c.fileReadOnly()) return false;
+    // The journal is made beside the file.
+    if (!QFileInfo(QFileInfo(c.path).absolutePath()).isWritable()) return false;
+    const QMutexLocker lock(&unwritableLock());
+    return !unwritable().contains(c.path);
+}
+
+// The tables whose statistics are missing or stale.
+QStringList staleTables(sqlite3* db) {
+    const QStringList tables = texts(db, QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = "
+                                                        "'index' AND substr(tbl_name, 1, 7) <> 'sqlite_'"));
+    QHash<QString, qint64> known;  // rows of the table when it was last counted
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT tbl, stat FROM sqlite_stat1", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            known.insert(columnText(s, 0).toLower(), columnText(s, 1).section(u' ', 0, 0).toLongLong());
+    sqlite3_finalize(s);
+    QStringList stale;
+    for (const QString& t : tables) {
+        const auto was = known.constFind(t.toLower());
+        // The highest rowid bounds the rows from above at no cost; a table it does not rule out is
+        // counted in pieces (a count(*) would hold a large table in one read).
+        bool rowid = false;
+        const qint64 highest = single(db, QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(t), &rowid);
+        const qint64 enough = was == known.constEnd() ? kStatisticsRows : std::max(kStatisticsRows, *was * kStatisticsGrowth);
+        if (rowid && highest >= enough) stale << t;
+    }
+    return stale;
+}
+
+// The distinct 64-bit hashes seen: open addressing, as a row of a large table adds one per index
+// column and a general set spends most of the count's time.
+class Hashes {
+public:
+    void insert(quint64 h) {
+        if (h == 0) h = 1;  // 0 marks a free slot
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h ^ (h >> 31)) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return;
+            if (slots_[i] == 0) {
+                slots_[i] = h;
+                ++size_;
+                return;
+            }
+        }
+    }
+    qint64 size() const { return qint64(size_); }
+
+private:
+    void grow() {
+        std::vector<quint64> old(std::max<size_t>(64, slots_.size() * 2), 0);
+        old.swap(slots_);
+        size_ = 0;
+        for (quint64 h : old)
+            if (h) insert(h);
+    }
+    std::vector<quint64> slots_;
+    size_t size_ = 0;
+};
+
+struct Index {
+    QString name;
+    QList<int> columns;  // positions in the columns read
+    std::vector<Hashes> distinct;  // per leading part: the hashes of its distinct values
+};
+
+// 64-bit hash of one stored value, chained onto `h`; numbers equal as SQLite compares them hash alike.
+quint64 chain(quint64 h, sqlite3_stmt* s, int i) {
+    const auto mix = [](quint64 a, quint64 b) { return (a ^ b) * 0x100000001b3ull + (a >> 29); };
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return mix(h, 0x9e3779b97f4a7c15ull);
+    case SQLITE_INTEGER: return mix(h, quint64(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(s, i);
+        if (d == double(qint64(d))) return mix(h, quint64(qint64(d)));
+        return mix(h, qHashBits(&d, sizeof d, 1));
+    }
+    default: {
+        const void* p = sqlite3_column_blob(s, i);
+        return mix(h, qHashBits(p, size_t(sqlite3_column_bytes(s, i)), 2));
+    }
+    }
+}
+
+// The sqlite_stat1 rows of `table` (index name, stat text), counted in pieces; empty when the table
+// cannot be read so.
+QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
+    const QString t = quoteIdentifier(table);
+    QStringList read;  // the columns to read, each once
+    QList<Index> indexes;
+    sqlite3_stmt* s = nullptr;
+    // seq, name, unique, origin, partial
+    if (sqlite3_prepare_v2(db, ("PRAGMA index_list(" + t + ")").toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (sqlite3_column_int(s, 4) == 0) indexes.append({columnText(s, 1), {}, {}});
+    sqlite3_finalize(s);
+    for (Index& x : indexes) {
+        // seqno, cid, name: an expression has no name, and is left to ANALYZE at a compaction.
+        sqlite3_stmt* c = nullptr;
+        if (sqlite3_prepare_v2(db, ("PRAGMA index_info(" + quoteIdentifier(x.name) + ")").toUtf8().constData(), -1, &c,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(c) == SQLITE_ROW) {
+                if (sqlite3_column_type(c, 2) == SQLITE_NULL) {
+                    x.columns.clear();
+                    break;
+                }
+                const QString name = columnText(c, 2);
+                if (!read.contains(name)) read << name;
+                x.columns << int(read.indexOf(name));
+            }
+        sqlite3_finalize(c);
+        x.distinct.resize(x.columns.size());
+    }
+    indexes.removeIf([](const Index& x) { return x.columns.isEmpty(); });
+    if (indexes.isEmpty()) return {};
+
+    QStringList quoted;
+    for (const QString& r : std::as_const(read)) quoted << quoteIdentifier(r);
+    const QByteArray sql =
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(quoted.join(u','), t).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return {};
+    }
+    qint64 rows = 0, last = std::numeric_limits<qint64>::min();
+    QElapsedTimer piece;
+    for (bool more = true; more;) {
+        sqlite3_bind_int64(s, 1, last);
+        piece.start();
+        int rc, inPiece = 0;
+        more = false;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++rows;
+            ++inPiece;
+            last = sqlite3_column_int64(s, 0);
+            for (Index& x : indexes) {
+                quint64 h = 0xcbf29ce484222325ull;
+                for (int j = 0; j < x.columns.size(); ++j) x.distinct[j].insert(h = chain(h, s, x.columns[j] + 1));
+            }
+            if (inPiece % kStep == 0 && (inPiece >= kPieceRows || piece.nsecsElapsed() > kPieceNs)) {
+                more = true;
+                break;
+            }
+        }
+        // The reset ends this piece's read: another user's save may commit before the next one.
+        sqlite3_reset(s);
+        if (!more && rc != SQLITE_DONE) {
+            sqlite3_finalize(s);
+            return {};
+        }
+        if (more && statisticsPieceHook()) statisticsPieceHook()();
+    }
+    sqlite3_finalize(s);
+    QList<std::pair<QString, QString>> stat;
+    // Fewer rows than the rowids promised (rows were deleted): too few to change a plan.
+    if (rows < kStatisticsRows) return stat;
+    for (const Index& x : std::as_const(indexes)) {
+        QString text = QString::number(rows);
+        for (const Hashes& d : x.distinct) text += u' ' + QString::number((rows + d.size() - 1) / d.size());
+        stat.append({x.name, text});
+    }
+    return stat;
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Writes the counted rows in one short transaction; the error code of a failure, SQLITE_OK else.
+int write(sqlite3* db, const QHash<QString, QList<std::pair<QString, QString>>>& counted) {
+    if (!exec(db, "BEGIN IMMEDIATE")) return sqlite3_errcode(db);
+    // "ANALYZE sqlite_master" counts nothing: it makes sqlite_stat1 where the file has none, and
+    // after the rows are in, has this connection's planner read them.
+    bool ok = exec(db, "ANALYZE sqlite_master");
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* ins = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "DELETE FROM sqlite_stat1 WHERE tbl = ?", -1, &del, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)", -1, &ins, nullptr) ==
+             SQLITE_OK;
+    for (auto t = counted.constBegin(); ok && t != counted.constEnd(); ++t) {
+        const QByteArray table = t.key().toUtf8();
+        sqlite3_bind_text(del, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(del) == SQLITE_DONE;
+        sqlite3_reset(del);
+        for (const auto& [index, stat] : t.value()) {
+            if (!ok) break;
+            const QByteArray i = index.toUtf8(), st = stat.toUtf8();
+            sqlite3_bind_text(ins, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, i.constData(), int(i.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, st.constData(), int(st.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(ins) == SQLITE_DONE;
+            sqlite3_reset(ins);
+        }
+    }
+    const int rc = ok ? SQLITE_OK : sqlite3_extended_errcode(db);
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    if (ok && exec(db, "ANALYZE sqlite_master") && exec(db, "COMMIT")) return SQLITE_OK;
+    const int failed = rc != SQLITE_OK ? rc : sqlite3_extended_errcode(db);
+    exec(db, "ROLLBACK");
+    return failed;
+}
+
+}  // namespace
+
+void keepStatistics(Connection& c) noexcept {
+    if (!c.db || !sqlite3_get_autocommit(c.db) || !canWrite(c)) return;
+    try {
+        QHash<QString, QList<std::pair<QString, QString>>> counted;
+        for (const QString& t : staleTables(c.db))
+            if (auto stat = count(c.db, t); !stat.isEmpty()) counted.insert(t, stat);
+        if (counted.isEmpty()) return;
+        const int rc = write(c.db, counted);
+        // A file or folder that refuses the journal refuses it next time too.
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM) {
+            const QMutexLocker lock(&unwritableLock());
+            unwritable().insert(c.path);
+        }
+    } catch (...) {
+        // Out of memory while counting: the statistics can as well be made next time.
+    }
+}
+
+}  // namespace dao::detail
