@@ -26,8 +26,8 @@ struct Kontrakt {
     QDate data{2024, 6, 1};
     qint64 indbio = 0;  // 0: the first contractor
     qint64 indumo = 0;  // 0: the contract of mandate
-    QVariant indfpl;    // Null: none
-    QVariant dni;
+    QVariant indfpl{};  // Null: none
+    QVariant dni{};
 };
 
 class BillDbTest : public ::testing::Test {

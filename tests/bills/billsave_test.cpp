@@ -134,7 +134,7 @@ TEST_F(BillSaveTest, ChecksRefuseInOrderAndWriteNothing) {
         EXPECT_EQ(w.stan, Stan::Odmowa);
         EXPECT_EQ(w.fokus, p.fokus);
         ASSERT_EQ(user_->messages().size(), pytania + 1);
-        if (!p.komunikat.isEmpty()) EXPECT_EQ(user_->messages().last().text, p.komunikat);
+        if (!p.komunikat.isEmpty()) { EXPECT_EQ(user_->messages().last().text, p.komunikat); }
         EXPECT_EQ(Rachunki(), przed);
     }
 }

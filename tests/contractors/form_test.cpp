@@ -80,8 +80,8 @@ TEST_F(ContractorForm, NewContractorStartsEmptyAndUnchanged) {
     EXPECT_EQ(C<QLabel>(f, "labRachunek")->text(), QStringLiteral("Numer rachunku bankowego (Lk, Bank, Rachunek)"));
     // The provinces as their names are written, without spaces around the hyphen.
     auto* wojewodztwa = C<QComboBox>(f, "txtWojew");
-    for (const QString w : {QStringLiteral("kujawsko-pomorskie"), QStringLiteral("warmińsko-mazurskie")})
-        EXPECT_GE(wojewodztwa->findText(w), 0) << w.toStdString();
+    for (const char* w : {"kujawsko-pomorskie", "warmińsko-mazurskie"})
+        EXPECT_GE(wojewodztwa->findText(QString::fromUtf8(w)), 0) << w;
     f->close();
     EXPECT_TRUE(Pytania().isEmpty());
 }

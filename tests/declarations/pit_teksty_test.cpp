@@ -44,7 +44,7 @@ TEST(PitTeksty, EveryTextOfEveryTaxFormEndsInsideItsBox) {
                     if (r.contains(QPointF(o->Left, o->Top) + QPointF(0.5, 0.5)) &&
                         (!ramka || r.width() * r.height() < ramka->width() * ramka->height()))
                         ramka = &r;
-                if (ramka) EXPECT_LE(potrzeba.bottom(), ramka->bottom() + 1.0) << gdzie << " leaves its drawn box";
+                if (ramka) { EXPECT_LE(potrzeba.bottom(), ramka->bottom() + 1.0) << gdzie << " leaves its drawn box"; }
             }
         }
     }

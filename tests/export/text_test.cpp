@@ -192,8 +192,9 @@ TEST(ExportXml, OneElementPerRecordAndPerField) {
     QList<QMap<QString, QString>> records;
     while (!xml.atEnd()) {
         if (!xml.readNext() || !xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("Raport"))
+        if (xml.name() == QLatin1String("Raport")) {
             EXPECT_EQ(xml.attributes().value(QLatin1String("tytul")), QStringLiteral("Lista umów & rachunków"));
+        }
         if (xml.name() == QLatin1String("Rekord")) records << QMap<QString, QString>();
         if (xml.name() == QLatin1String("Pole")) {
             const QString name = xml.attributes().value(QLatin1String("nazwa")).toString();

@@ -104,7 +104,7 @@ TEST(TextCache, KeptTextsDrawAsTheFirstTime) {
     for (int i = 0; i < 1200; ++i) {
         others.ops[0].text = QStringLiteral("Pozycja %1").arg(i);
         for (int twice = 0; twice < 2; ++twice) Draw(others, &cache);
-        if (i % 300 == 0) EXPECT_EQ(Draw(page, &cache), expected) << "after " << i << " others";
+        if (i % 300 == 0) { EXPECT_EQ(Draw(page, &cache), expected) << "after " << i << " others"; }
     }
     EXPECT_EQ(Draw(page, &cache), expected);
 }

@@ -92,8 +92,11 @@ QStringList male(QStringList l) {
 
 TEST_F(Zapytania, EveryTemplateRunsWithItsColumns) {
     QStringList wszystkieB2;
-    for (const char* t : {"swbio", "swgzb"})
-        for (const dao::FieldInfo& f : db().GetTableDef(QString::fromUtf8(t))->fields) wszystkieB2 << f.name;
+    for (const char* t : {"swbio", "swgzb"}) {
+        const std::optional<dao::TableDef> tabela = db().GetTableDef(QString::fromUtf8(t));
+        ASSERT_TRUE(tabela) << t;
+        for (const dao::FieldInfo& f : tabela->fields) wszystkieB2 << f.name;
+    }
     const QHash<QString, QStringList> kolumny = {
         {"rapDOKUM1", {"UmoTresc"}},
         {"rapDOKRC1", {"RachTresc", "UmoTresc"}},
@@ -434,14 +437,15 @@ TEST_F(Zapytania, ContractorsOfTheListAndTheChosenRow) {
         auto rs = db().OpenRecordset(z.sql, dao::RecordsetType::ForwardOnly, z.params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             if (p.szablon == QByteArray("rapKOBIO2")) {
-                if (rs->Get(QStringLiteral("indbio")).toLongLong() == bio1)
+                if (rs->Get(QStringLiteral("indbio")).toLongLong() == bio1) {
                     EXPECT_EQ(rs->Get(QStringLiteral("Miejscowosc")).toString(), urzad);
+                }
             } else {
                 EXPECT_EQ(rs->Get(QStringLiteral("Miejscowosc")).toString(), miasto);
             }
         }
         rs->Close();
-        if (p.szablon == QByteArray("rapWIBIO1")) EXPECT_EQ(z.opis, szybki.opis);
+        if (p.szablon == QByteArray("rapWIBIO1")) { EXPECT_EQ(z.opis, szybki.opis); }
     }
 
     // "Z" with a row key that is no number: a message, no statement.

@@ -319,7 +319,7 @@ TEST_F(StylWydrukuTest, OwnStyleOnLinesBoxesAndBorders) {
         for (const char* n : {"linRazem", "boxRazem"}) {
             const auto& o = r->Object(QString::fromLatin1(n));
             EXPECT_EQ(o.Suppress, p.ukryte) << n;
-            if (!p.ukryte) EXPECT_EQ(o.LineStyle, p.linie) << n;
+            if (!p.ukryte) { EXPECT_EQ(o.LineStyle, p.linie) << n; }
             EXPECT_EQ(o.LineColor, 0x008000u) << n;
         }
         const auto& ramka = r->Object(QStringLiteral("boxNaglowek"));

@@ -82,7 +82,7 @@ TEST_F(Pit4RunTest, MonthlyFormsCarryTheBoxesOfTheirYearsAndTheFiguresInThem) {
         const QString wersja = QString::fromLatin1(p.wersja);
         const QString forma = wersja.section(u'(', 0, 0) + u'(';
         EXPECT_EQ(tekst.count(forma), wersja.contains(u'(') ? 2 : 0);
-        if (wersja.contains(u'(')) EXPECT_EQ(tekst.count(wersja), 2);
+        if (wersja.contains(u'(')) { EXPECT_EQ(tekst.count(wersja), 2); }
         EXPECT_TRUE(tekst.contains(QStringLiteral("X 1. złożenie deklaracji")));
         EXPECT_EQ(pola::Tytul(pdf), QString::fromUtf8(p.tytul));
         for (const QString& s : p.bezPola) EXPECT_FALSE(tekst.contains(s)) << s.toStdString();

@@ -147,7 +147,7 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
         user_->queueMessage(ui::Answer::Ok);
         d->cmdOK->click();
         ASSERT_EQ(komunikaty().size(), n + 1) << p.opis;
-        if (!p.komunikat.isEmpty()) EXPECT_EQ(komunikaty().last(), p.komunikat) << p.opis;
+        if (!p.komunikat.isEmpty()) { EXPECT_EQ(komunikaty().last(), p.komunikat) << p.opis; }
         EXPECT_TRUE(d->isVisible()) << p.opis;
         EXPECT_EQ(wiersz(rejestr_), przed) << p.opis;
         d->cmdAnuluj->click();

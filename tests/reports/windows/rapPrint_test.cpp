@@ -171,7 +171,7 @@ TEST_F(RapPrintTest, AFailedPrintKeepsTheDialogOpenAndEnabled) {
         QStringList teksty;
         for (int i = przed; i < user_->messages().size(); ++i) teksty << user_->messages()[i].text;
         // The error report speaks for itself; the run's own messages are checked.
-        if (p.blad.isEmpty()) EXPECT_EQ(teksty, QStringList{p.komunikat});
+        if (p.blad.isEmpty()) { EXPECT_EQ(teksty, QStringList{p.komunikat}); }
         EXPECT_EQ(errors_, p.blad.isEmpty() ? QStringList() : QStringList{p.blad});
     }
 }
