@@ -177,6 +177,9 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
                                             "okien programu. Zamknąć okna i kontynuować?"),
                      QStringLiteral("Komunikat")))
         return;
+    // The copy goes where the tab shows, with its switches as shown, not as they were stored
+    // before the dialog's OK.
+    if (kopia) ZapiszParametry();
     core::BaseDisconnect();
     {
         core::WaitCursor busy;
