@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/forms.h"
+#include "session/rights.h"
 #include "session/session.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/frame.h"
@@ -57,6 +58,7 @@ void ZmienUzytkownika() {
 }
 
 void KreatorRejestru() {
+    if (!session::MozeEdytowacSlownik()) return;
     if (hooks().JestDokument()) {
         hooks().PokazKreRejUm();
         return;
