@@ -55,6 +55,11 @@ void ZmienUzytkownika() {
     if (id.isEmpty()) return;
     hooks().BazaUzytkownikZapisz(f->bazaListIndex(), id);
     hooks().BaseSetUser(session::state().BazaDanych, id);
+    // The filter on the status bar was the last user's list's; a list still open shows its own.
+    if (!f->activeChild()) {
+        core::StatusText(QString());
+        f->setPanelEnabled(4, false);
+    }
 }
 
 void KreatorRejestru() {
