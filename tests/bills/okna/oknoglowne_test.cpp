@@ -96,7 +96,9 @@ TEST_F(OknoGlowneTest, SavingABillForAContractKeepsTheMainWindowShown) {
         QWidget* lista = nullptr;
         ASSERT_TRUE(core::FormFind(QStringLiteral("karUMRCH"), lista));
         EXPECT_EQ(main_->activeChild(), lista);
-        if (drukuj) EXPECT_TRUE(core::LastPrintRequest().has_value());
+        if (drukuj) {
+            EXPECT_TRUE(core::LastPrintRequest().has_value());
+        }
         glowneNaEkranie();
         EXPECT_TRUE(minimalizowane.okna.isEmpty()) << minimalizowane.okna.join(u',').toStdString();
         delete lista->parentWidget();
