@@ -155,6 +155,15 @@ TEST_F(BazaWlasTest, TheBackupGoesToTheFolderTypedBesideIt) {
     EXPECT_LE(przegladaj->height(), przegladaj->sizeHint().height() + 4);
     EXPECT_LE(d.panel.txtKopiaFolder->height(), przegladaj->sizeHint().height() + 4);
 
+    // Without a folder the user is told where to give it, and nothing is copied.
+    d.panel.txtKopiaFolder->setText(QString());
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdKopiuj->click();
+    EXPECT_TRUE(host_->maintenance.isEmpty());
+    EXPECT_EQ(messageTexts().last(),
+              QStringLiteral("Wpisz folder kopiowania w polu „Kopiuj bazę do folderu” albo wybierz go przyciskiem "
+                             "„Przeglądaj...”."));
+
     const QString folder = dir_.file(QStringLiteral("kopie"));
     d.panel.txtKopiaFolder->setText(folder);
     d.cmdKopiuj->click();
