@@ -105,6 +105,7 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
     lists::DataGrid* g = ui->gridUMRCH;
+    g->SetSortSpecial(kKolNumer, kKarUMRCHPorzadekNumeru);
     connect(g, &lists::DataGrid::HeadClick, this, [this, g](int column) {
         core::Step([&] {
             lists::KarSortOrder(KarOrder, column, g->SelStartCol(), g->SelEndCol(), kKolNumer,

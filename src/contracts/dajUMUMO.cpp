@@ -94,6 +94,7 @@ void dajUMUMO::zbuduj() {
     connect(cmdWpisz, &QPushButton::clicked, this, [this] { UmowaWpisz(); });
     connect(cmdZamknij, &QPushButton::clicked, this, [this] { close(); });
     connect(gridUMUMO, &lists::DataGrid::DblClick, this, [this] { UmowaWpisz(); });
+    gridUMUMO->SetSortSpecial(kKolNumer, kNumerPorzadek);
     connect(gridUMUMO, &lists::DataGrid::HeadClick, this, [this](int column) {
         core::Step([&] {
             lists::KarSortOrder(KarOrder, column, gridUMUMO->SelStartCol(), gridUMUMO->SelEndCol(), kKolNumer,

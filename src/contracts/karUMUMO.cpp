@@ -113,6 +113,7 @@ void karUMUMO::zbuduj() {
     connect(g, &lists::DataGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         lists::GridPopupMenu(QStringLiteral("kardok"), button, x, y, this, gridUMUMO, dataUMUMO, SumaPokazana(), wolno_);
     });
+    g->SetSortSpecial(kKolNumer, kNumerPorzadek);
     connect(g, &lists::DataGrid::HeadClick, this, [this](int column) {
         core::Step([&] {
             lists::KarSortOrder(KarOrder, column, gridUMUMO->SelStartCol(), gridUMUMO->SelEndCol(), kKolNumer,

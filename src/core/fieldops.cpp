@@ -1,5 +1,7 @@
 #include "core/fieldops.h"
 
+#include "core/fieldlabels.h"
+
 #include "core/errorshow.h"
 #include "core/state.h"
 #include "platform/ui/ui.h"
@@ -191,7 +193,10 @@ QString RstCheckText(dao::Database& database, const dao::Recordset& recordset, c
         const dao::FieldInfo* column = def->field(name);
         if (!column)
             throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Item not found in this collection: ") + name);
-        const QString shown = (column->validationText.isEmpty() ? column->name : column->validationText).toUpper();
+        // Named by its validation text, else as its form labels it, else by the column itself.
+        QString shown = column->validationText.toUpper();
+        if (shown.isEmpty()) shown = FieldLabel(table, column->name);
+        if (shown.isEmpty()) shown = column->name.toUpper();
         const dao::Value value = recordset.Get(i);
         // An AutoNumber is given by the database on the write: a new row has none yet; nor has a
         // new row the value its table gives a field left out.

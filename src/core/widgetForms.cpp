@@ -166,8 +166,9 @@ void FormDlgMinimize() {
         if (FormName(w).startsWith(QLatin1String("dlgPar"))) {
             FormClose(w);
         } else if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
+            if (w->parentWidget()) w->hide();
             // The state alone: a loaded window that is not shown stays unshown.
-            w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+            else w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         }
     }
 }

@@ -23,12 +23,12 @@ void FormRegistryInstall();
 bool FormFind(const QString& name, QWidget*& form);
 
 // Tidies the floating windows when a list window comes forward: closes the find dialog and the
-// parameter dialogs ("dlgPar..."), minimises the other top-level windows that have a border.
+// parameter dialogs ("dlgPar..."), puts the other top-level windows that have a border out of the
+// way as FormMinimize does (one not shown stays unshown).
 void FormDlgMinimize();
-// Puts a document form out of the way while a dialog over the main window is used. A form owned
-// by the main window is hidden instead of minimised: window managers minimise an owned window
-// together with its owner, and the main window would go with it. A form without an owner is
-// minimised.
+// Puts a form out of the way. A form with an owner is hidden instead of minimised: window managers
+// minimise an owned window together with its owner, and the main window would go with it. It stays
+// loaded, and its command shows it again. A form without an owner is minimised.
 void FormMinimize(QWidget* form);
 // Brings the list window `name` forward in the main window; `form` (its shared instance) is put
 // into the main window maximised when no window of that name is loaded yet.

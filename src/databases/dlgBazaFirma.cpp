@@ -258,6 +258,7 @@ void dlgBazaFirma::cmdLogoUsun_Click() {
 }
 
 void DlgBazaFirmaPokaz() {
+    if (!session::MozeEdytowac()) return;
     core::MousePointerWait();
     dlgBazaFirma okno(qobject_cast<QWidget*>(core::MdiWindow()));
     okno.exec();

@@ -170,6 +170,14 @@ void dlgBazaWlas::HasloZmiana() {
 void dlgBazaWlas::Konserwacja(bool kopia) {
     BazaWpis* w = wpis();
     if (!w) return;
+    // The folder is asked for here, on its own tab, before any window closes.
+    if (kopia && panel.txtKopiaFolder->Text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Wpisz folder kopiowania w polu „Kopiuj bazę do folderu” albo wybierz go przyciskiem "
+                                  "„Przeglądaj...”."),
+                   ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("Błąd kopiowania bazy"), 1, this);
+        panel.txtKopiaFolder->setFocus();
+        return;
+    }
     // As the menu commands do: the database cannot be closed under other windows.
     if (!zamknijInne(kopia ? QStringLiteral("Przed wykonaniem archiwizacji bazy wymagane jest zamknięcie wszystkich "
                                             "okien programu. Zamknąć okna i kontynuować?")
@@ -177,6 +185,9 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
                                             "okien programu. Zamknąć okna i kontynuować?"),
                      QStringLiteral("Komunikat")))
         return;
+    // The copy goes where the tab shows, with its switches as shown, not as they were stored
+    // before the dialog's OK.
+    if (kopia) ZapiszParametry();
     core::BaseDisconnect();
     {
         core::WaitCursor busy;

@@ -67,8 +67,8 @@ void AdministratorZapewnij(dao::Database& db) {
         if (rs->IsEOF()) {
             rs->AddNew();
             rs->Set(QStringLiteral("Indoso"), kAdministratorId);
-            rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Administrator"));
-            rs->Set(QStringLiteral("Imie"), QStringLiteral("Programu"));
+            rs->Set(QStringLiteral("Nazwisko"), QStringLiteral("Programu"));
+            rs->Set(QStringLiteral("Imie"), QStringLiteral("Administrator"));
         } else {
             rs->Edit();
         }

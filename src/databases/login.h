@@ -38,7 +38,7 @@ QString UzytkownicyProgramuSql();
 QString UzytkownicyNazwySql();
 
 // When no user is an administrator, makes "AD" an active administrator (adding the row
-// "Administrator" "Programu" without a password when it is missing). Throws on failure.
+// "Administrator Programu" without a password when it is missing). Throws on failure.
 void AdministratorZapewnij(dao::Database& db);
 
 // Reads the user `id` when active and an administrator or holding rights in this program;

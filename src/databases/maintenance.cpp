@@ -71,7 +71,10 @@ bool truth(const QString& text) {
 // whether it is due and, when it asks first, confirmed. False: nothing to do.
 struct Harmonogram {
     QString key, prefix, potwierdz;
-    bool potwierdzony(const QString& nazwa, bool force, const QString& pytanie, const QString& tytul) {
+    // `pytanie` takes the name and the sentence on the last run: `ostatnio` with its date, or
+    // `nigdy` when it never ran.
+    bool potwierdzony(const QString& nazwa, bool force, const QString& pytanie, const QString& ostatnio,
+                      const QString& nigdy, const QString& tytul) {
         QString wlacz = core::RegStringRead(key, prefix, QString());
         potwierdz = core::RegStringRead(key, prefix + QStringLiteral(" potwierdz"), QString());
         if (force) wlacz = potwierdz = QStringLiteral("1");
@@ -83,7 +86,7 @@ struct Harmonogram {
             return false;
         }
         if (potwierdz != QLatin1String("1")) return true;
-        const QString tekst = pytanie.arg(nazwa, ostatni.isEmpty() ? QStringLiteral("?") : ostatni);
+        const QString tekst = pytanie.arg(nazwa, ostatni.isEmpty() ? nigdy : ostatnio.arg(ostatni));
         return message(tekst, ui::Icon::Question, tytul, ui::Buttons::YesNo, 2) == ui::Answer::Yes;
     }
     void wykonano() { core::RegStringSave(key, prefix + QStringLiteral(" data"), MomentTekst(ui::Now())); }
@@ -222,8 +225,9 @@ void BaseDefrag(const QString& path, const QString& password, bool force) {
     const QString nazwa = NazwaWyswietlana(path);
     Harmonogram h{keyOf(nazwa), QStringLiteral("Defragmentacja"), {}};
     if (!h.potwierdzony(nazwa, force,
-                        QStringLiteral("Wykonana zostanie defragmentacja bazy: %1. Ostatni raz defragmentacja została "
-                                       "wykonana: %2. Wykonać defragmentację teraz?"),
+                        QStringLiteral("Wykonana zostanie defragmentacja bazy: %1. %2 Wykonać defragmentację teraz?"),
+                        QStringLiteral("Ostatni raz defragmentacja została wykonana: %1."),
+                        QStringLiteral("Defragmentacja tej bazy nie była jeszcze wykonywana."),
                         QStringLiteral("Defragmentacja bazy")))
         return;
     const QString tytul = QStringLiteral("Błąd defragmentacji bazy");
@@ -298,9 +302,9 @@ void BaseArchiw(const QString& path, const QString& password, bool force) {
     const QString nazwa = NazwaWyswietlana(path);
     Harmonogram h{keyOf(nazwa), QStringLiteral("Kopia"), {}};
     if (!h.potwierdzony(nazwa, force,
-                        QStringLiteral("Wykonana zostanie kopia bazy: %1. Ostatni raz kopia została wykonana: %2. "
-                                       "Wykonać kopię teraz?"),
-                        QStringLiteral("Archiwizacja bazy")))
+                        QStringLiteral("Wykonana zostanie kopia bazy: %1. %2 Wykonać kopię teraz?"),
+                        QStringLiteral("Ostatni raz kopia została wykonana: %1."),
+                        QStringLiteral("Kopia tej bazy nie była jeszcze wykonywana."), QStringLiteral("Archiwizacja bazy")))
         return;
     const QString tytul = QStringLiteral("Błąd kopiowania bazy");
     core::StatusText(QStringLiteral("Kopiowanie bazy %1...").arg(nazwa));
@@ -477,7 +481,7 @@ void BaseFromArchiw(const QString& path) {
     try {
         core::PathSplit(path, folder, file);
         ui::FileRequest r;
-        r.title = QStringLiteral("Odtwórz z kopi: %1").arg(NazwaWyswietlana(path));
+        r.title = QStringLiteral("Odtwórz z kopii: %1").arg(NazwaWyswietlana(path));
         r.initDir = core::state().FolderArchiwum;
         r.fileName = QStringLiteral("Kopia ") + file;
         r.filter = kFiltr;
@@ -520,6 +524,7 @@ void BaseFromArchiw(const QString& path) {
     const Wybrana w = wybrana();
     core::BaseDisconnect();
     BusyPointer busy;
+    bool odtworzona = false;
     [&] {
         if (robocze.isEmpty() || !QFileInfo(robocze).isDir()) {
             busy.Restore();
@@ -554,6 +559,7 @@ void BaseFromArchiw(const QString& path) {
                 dao::DBEngine::CopyDatabase(wybrany, path, w.password);
             wMiejscu = true;
             otworzProbnie(path, w.password);
+            odtworzona = true;
         } catch (const std::exception& e) {
             busy.Restore();
             message(QStringLiteral("Błąd kopiowania pliku z archiwum: %1. Przywrócona zostanie pierwotna wersja bazy.")
@@ -570,8 +576,13 @@ void BaseFromArchiw(const QString& path) {
             }
         }
     }();
-    otworzPonownie(QStringLiteral("Ponowne otwarcie bazy nie powiodło się. Zamknij i uruchom program ponownie."),
-                   ui::Icon::None);
+    if (otworzPonownie(QStringLiteral("Ponowne otwarcie bazy nie powiodło się. Zamknij i uruchom program ponownie."),
+                       ui::Icon::None) &&
+        odtworzona) {
+        busy.Restore();
+        message(QStringLiteral("Baza: %1 została odtworzona z kopii: %2 z dnia %3.").arg(NazwaWyswietlana(path), wybrany, dzien),
+                ui::Icon::Information, kSukces);
+    }
 }
 
 bool NazwaPlikuPoprawna(const QString& name) {

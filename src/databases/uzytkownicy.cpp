@@ -177,8 +177,9 @@ void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
 }
 
 bool WlasneCzytaj(dao::Database& db, const QString& id) {
-    // Shown as the rights check reads it, so a box left empty never hides a switch that is on.
-    return session::WlasneWlaczone(core::BaseParRead(db, session::KluczWlasne(id), QString()));
+    // Shown as the rights check reads it, so a box left empty never hides a switch that is on. Only
+    // read: a user who may not change users writes nothing by looking.
+    return session::WlasneWlaczone(core::BaseParRead(db, session::KluczWlasne(id), QString(), false));
 }
 
 void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {

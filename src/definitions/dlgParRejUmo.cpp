@@ -270,6 +270,7 @@ void dlgParRejUmo::cmdZastosuj_Click() {
 }
 
 void DlgParRejUmoPokaz() {
+    if (!session::MozeEdytowacSlownik()) return;
     core::WaitCursor busy;
     QWidget* okno = nullptr;
     auto* d = core::FormFind(kNazwaOkna, okno) ? qobject_cast<dlgParRejUmo*>(okno) : nullptr;

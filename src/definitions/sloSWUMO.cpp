@@ -172,6 +172,8 @@ void sloSWUMO::wydruk() {
 void sloSWUMO::PoOdczycie() {
     // The caption names a copy's source only while the copy is being made.
     setWindowTitle(Opis().tytul);
+    // A copy becomes a definition only by a save.
+    ui->cmbWczytaj->setEnabled(wolno());
     if (ui->txtIndumo->text().isEmpty())
         for (controls::QorRichText* r : {ui->txtUmoTresc, ui->txtRachTresc}) r->setText(QString());
     przelaczniki();
@@ -242,6 +244,7 @@ void sloSWUMO::szablon(bool umowa) {
 }
 
 void sloSWUMO::kopiuj() {
+    if (!wolno()) return;
     dao::Value klucz;
     // The box goes over this window, wherever the window lies on the screen (in twips).
     const QPoint okno = isWindow() ? frameGeometry().topLeft() : mapToGlobal(QPoint(0, 0));
@@ -251,8 +254,11 @@ void sloSWUMO::kopiuj() {
                                   lists::PixelsToTwips(okno.x()) + 2000, std::max(0, lists::PixelsToTwips(okno.y()) - 200),
                                   QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa "));
     } catch (const std::exception&) {
-        return;
+        klucz = dao::Null();
     }
+    // The box belongs to the main window: the keyboard comes back here, not to the lists behind.
+    raise();
+    activateWindow();
     if (dao::IsNull(klucz) || klucz.toString().isEmpty()) return;
     if (!Nowy()) return;
     DefinicjaKopiuj(klucz);
@@ -286,5 +292,6 @@ void sloSWUMO::DefinicjaKopiuj(const dao::Value& klucz) {
         else if (auto* liczba = qobject_cast<controls::QorNumber*>(cel)) liczba->setVariantValue(v);
         else if (auto* box = qobject_cast<QCheckBox*>(cel)) box->setChecked(!dao::IsNull(v) && v.toDouble() != 0);
     }
+    ListaNaZrodlo({klucz});
     Zmiana();
 }

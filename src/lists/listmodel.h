@@ -60,6 +60,8 @@ public:
     // Forgets every row and the record source.
     void Clear();
 
+    // The sort order of the record source.
+    const QString& Order() const { return order_; }
     // The full query as it is run: the SELECT, then " ORDER BY " and the order.
     QString RecordSource() const;
     const dao::Params& Parameters() const { return params_; }

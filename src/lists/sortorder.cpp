@@ -98,6 +98,18 @@ void KarSortOrder(QString& order, int column, int selStartCol, int selEndCol, in
     SortOrderClick(order, column, selStartCol, selEndCol, specialColumn, specialOrder, ctrl);
 }
 
+std::optional<std::pair<int, bool>> SortColumn(const QString& order, int specialColumn, const QString& specialOrder) {
+    const QString text = order.trimmed();
+    const QString special = specialOrder.trimmed();
+    if (specialColumn >= 0 && !special.isEmpty()) {
+        if (text.startsWith(special)) return std::pair{specialColumn, false};
+        if (text.startsWith(AscendingForm(specialOrder).trimmed())) return std::pair{specialColumn, true};
+    }
+    NumericKey k;
+    if (!parseNumericKey(text.section(QLatin1Char(','), 0, 0), k) || k.column < 1) return std::nullopt;
+    return std::pair{k.column - 1, k.direction != kDesc};
+}
+
 QString SortOrderChecked(const QString& text, int fieldCount, const QString& specialOrder, const QString& fallback) {
     const QString special = specialOrder.trimmed();
     const QString ascending = AscendingForm(specialOrder).trimmed();

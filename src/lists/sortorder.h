@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 namespace lists {
 
 // The special column's fixed order text with every "DESC" turned into "ASC".
@@ -27,6 +30,10 @@ void KarSortOrder(QString& order, int column, int selStartCol, int selEndCol, in
 // either direction. Returns the order rebuilt from what was recognised, or `fallback` when the text
 // is anything else; nothing of the text itself reaches the result except the numbers.
 QString SortOrderChecked(const QString& text, int fieldCount, const QString& specialOrder, const QString& fallback);
+
+// The grid column (0-based) the order sorts by first, and whether ascending, for the header's
+// sort indicator; nullopt when the first key is none of them.
+std::optional<std::pair<int, bool>> SortColumn(const QString& order, int specialColumn, const QString& specialOrder);
 
 // The order saved for a window ("Order " + caption in the program settings), checked as above.
 QString KarOrderRead(const QString& caption, const QString& fallback, int fieldCount, const QString& specialOrder);

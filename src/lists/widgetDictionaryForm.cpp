@@ -224,7 +224,7 @@ void DictionaryForm::BaseChange() { load(); }
 void DictionaryForm::UstawKluczStaly(const QString& kolumna, const dao::Value& wartosc) {
     stale_.insert(kolumna.toLower(), wartosc);
     core::FormClear(this);
-    cmdZapisz_->setEnabled(false);
+    bezZmian();
     try {
         wypelnijListe();
     } catch (const std::exception& e) {
@@ -291,7 +291,7 @@ void DictionaryForm::Odczyt() {
             cmdUsun_->setEnabled(true);
             wybrany_ = klucz;
         }
-        cmdZapisz_->setEnabled(false);
+        bezZmian();
         ustawTryb(kWlasciwosci);
         for (const Pole& k : klucz_)
             if (k.w) core::ControlEnable(k.w, false);
@@ -302,7 +302,7 @@ void DictionaryForm::Odczyt() {
         PoOdczycie();
     } catch (const std::exception& e) {
         core::ErrorShow(tag("Odczyt"), e);
-        cmdZapisz_->setEnabled(false);
+        bezZmian();
     }
 }
 
@@ -329,7 +329,18 @@ void DictionaryForm::lista_Click() {
 }
 
 void DictionaryForm::edycja() {
+    edytowane_ = true;
     if (wolno()) cmdZapisz_->setEnabled(true);
+}
+
+void DictionaryForm::bezZmian() {
+    cmdZapisz_->setEnabled(false);
+    edytowane_ = false;
+}
+
+void DictionaryForm::ListaNaZrodlo(const SlownikKlucz& klucz) {
+    listaNa(klucz);
+    wybrany_ = klucz;
 }
 
 bool DictionaryForm::Nowy() {
@@ -346,7 +357,7 @@ bool DictionaryForm::Nowy() {
                 core::ControlEnable(k.w, true);
                 if (!pierwszy) pierwszy = k.w;
             }
-    cmdZapisz_->setEnabled(false);
+    bezZmian();
     NowyWpisPropozycja();
     if (!pierwszy && !pola_.isEmpty()) pierwszy = pola_.first().w;
     if (pierwszy) pierwszy->setFocus();
@@ -374,7 +385,7 @@ bool DictionaryForm::Zapisz() {
         }
         const std::optional<SlownikKlucz> zapisany = SlownikZapisz(*db, opis_, nowy, klucz, wartosci);
         if (!zapisany) return false;
-        cmdZapisz_->setEnabled(false);
+        bezZmian();
         wypelnijListe();
         core::ComboRefreshBySlownik(opis_.tag);
         // The stored entry, by its key: names need not be unique.
@@ -410,7 +421,7 @@ void DictionaryForm::Usun() {
         }
         wypelnijListe();
         core::ComboRefreshBySlownik(opis_.tag);
-        cmdZapisz_->setEnabled(false);
+        bezZmian();
         Odczyt();
     } catch (const std::exception& e) {
         core::ErrorShow(tag("Usun"), e);
@@ -418,7 +429,8 @@ void DictionaryForm::Usun() {
 }
 
 void DictionaryForm::cmdAnuluj_Click() {
-    if (cmdZapisz_->isEnabled()) {
+    // Edits are dropped before the window closes, also those its user may not save.
+    if (cmdZapisz_->isEnabled() || edytowane_) {
         listaNa(wybrany_);
         Odczyt();
         return;

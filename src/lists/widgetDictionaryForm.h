@@ -71,6 +71,11 @@ protected:
     // Unsaved changes: asks whether to save them; true when there were none, the user dropped them
     // or they were saved.
     bool ZmianyZalatwione();
+    // Whether the user may change the entries.
+    bool wolno() const;
+    // The list on the entry the fields were filled from, without reading it; "Anuluj" and a
+    // cancelled change of entry return to it.
+    void ListaNaZrodlo(const SlownikKlucz& klucz);
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -88,7 +93,8 @@ private:
     void cmdAnuluj_Click();
     void edycja();
     void polacz(QWidget* w);
-    bool wolno() const;
+    // No edits pending: nothing to save and nothing for "Anuluj" to drop.
+    void bezZmian();
     bool sprawdzUprawnienia();
     void ustawTryb(const QString& tryb);
     // The list on an entry without the list's click (and so without a read).
@@ -106,6 +112,7 @@ private:
     QPushButton *cmdNowy_ = nullptr, *cmdUsun_ = nullptr, *cmdZapisz_ = nullptr, *cmdAnuluj_ = nullptr,
                 *cmdZamknij_ = nullptr;
     SlownikKlucz wybrany_;  // the list's entry as last read
+    bool edytowane_ = false;  // the fields edited since, also by a user who may not save them
     QString tryb_;
 };
 

@@ -1,5 +1,7 @@
 #include "lists/widgetGrid.h"
 
+#include "lists/sortorder.h"
+
 #include "lists/layouts.h"
 
 #include <QGuiApplication>
@@ -74,13 +76,30 @@ void DataGrid::setModel(QAbstractItemModel* model) {
     if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
     QTableView::setModel(model);
     if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetMarks(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            forgetMarks();
+            showSortIndicator();
+        });
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
     }
     if (ListModel* m = listModel(); m && !designed_.isEmpty()) m->SetColumns(designed_);
 }
 
 ListModel* DataGrid::listModel() const { return qobject_cast<ListModel*>(model()); }
+
+void DataGrid::SetSortSpecial(int column, const QString& order) {
+    sortSpecialCol_ = column;
+    sortSpecial_ = order;
+    showSortIndicator();
+}
+
+// The indicator only shows the order: the list sorts through its query, never the header.
+void DataGrid::showSortIndicator() {
+    const ListModel* m = listModel();
+    const auto sort = m ? SortColumn(m->Order(), sortSpecialCol_, sortSpecial_) : std::nullopt;
+    horizontalHeader()->setSortIndicatorShown(sort.has_value());
+    if (sort) horizontalHeader()->setSortIndicator(sort->first, sort->second ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
 
 void DataGrid::SetColumns(const QList<ColumnDef>& columns) {
     designed_ = columns;

@@ -99,12 +99,16 @@ protected:
 
 public:
     void setModel(QAbstractItemModel* model) override;
+    // The window's special sort column and its fixed order text, for the header's sort indicator,
+    // which otherwise follows the column numbers of the list's order.
+    void SetSortSpecial(int column, const QString& order);
 
 private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);
     void forgetMarks();
+    void showSortIndicator();
 
     QList<ColumnDef> designed_;
     QList<int> marks_;
@@ -113,6 +117,8 @@ private:
     int anchorRow_ = -1;
     int selStartCol_ = -1, selEndCol_ = -1;
     int pressedCol_ = -1;
+    int sortSpecialCol_ = -1;
+    QString sortSpecial_;
     Qt::KeyboardModifiers headerModifiers_;
     ScrollBars scrollBars_ = ScrollBars::Both;
 };

@@ -166,7 +166,7 @@ void KartotekaOtwarcie() {
 
 void NarzedziaOtwarcie() {
     if (QAction* a = frame() ? frame()->item(QStringLiteral("mnuParRejestr")) : nullptr)
-        a->setEnabled(session::state().RejestrId > 0 && !session::PoziomBlokujeSlowniki());
+        a->setEnabled(session::state().RejestrId > 0 && session::MozeEdytowacSlownik());
 }
 
 void Sumuj() {

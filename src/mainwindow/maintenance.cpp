@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/forms.h"
+#include "session/rights.h"
 #include "session/session.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/frame.h"
@@ -54,9 +55,15 @@ void ZmienUzytkownika() {
     if (id.isEmpty()) return;
     hooks().BazaUzytkownikZapisz(f->bazaListIndex(), id);
     hooks().BaseSetUser(session::state().BazaDanych, id);
+    // The filter on the status bar was the last user's list's; a list still open shows its own.
+    if (!f->activeChild()) {
+        core::StatusText(QString());
+        f->setPanelEnabled(4, false);
+    }
 }
 
 void KreatorRejestru() {
+    if (!session::MozeEdytowacSlownik()) return;
     if (hooks().JestDokument()) {
         hooks().PokazKreRejUm();
         return;

@@ -49,6 +49,8 @@ void MenuBazaEnable(bool enabled) {
     for (Selector s : {Selector::Baza, Selector::UmRejestr, Selector::Okres}) frame()->setSelectorEnabled(s, enabled);
     if (!enabled) frame()->setPanelText(1, kBrakBazyStatus);
     else if (frame()->panelText(1) == kBrakBazyStatus) frame()->setPanelText(1, QStringLiteral(" "));
+    // The commands that change data follow the user's rights, whichever came first, the login or the open.
+    if (enabled) MenuSlownikEnable();
 }
 
 void DrukujEnable(bool enabled) {
@@ -94,11 +96,13 @@ void MenuSlownikEnable() {
     if (!frame()) return;
     const bool allowed = !session::PoziomBlokujeSlowniki();
     for (const char* name : {"mnuSloFormyPlat", "mnuSloGrupyZle", "mnuSloRodzUmo", "mnuSloTerPlat", "mnuSloUmowy",
-                             "mnuSloWyrozniki", "mnuSloUrzSkar", "mnuParRejestr"})
+                             "mnuSloWyrozniki", "mnuSloUrzSkar"})
         setEnabled(QString::fromLatin1(name), allowed);
     setToolsEnabled(kToolDefinicje, allowed);
     // The commands that only change data, by the same decisions their functions check.
     setEnabled(QStringLiteral("mnuNarzKreRejestr"), session::MozeEdytowacSlownik());
+    setEnabled(QStringLiteral("mnuParRejestr"), session::MozeEdytowacSlownik());
+    setEnabled(QStringLiteral("mnuBazaNazwa"), session::MozeEdytowac());
     setEnabled(QStringLiteral("mnuParUmowy"), session::MozeEdytowac());
     setEnabled(QStringLiteral("mnuNarzZamMies"), session::MozeEdytowacKazdyRejestr());
 }

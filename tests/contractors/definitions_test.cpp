@@ -406,6 +406,48 @@ TEST_F(Definitions, CopyKeepsTheSymbolCutsALongNameAndIsDeleted) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
+// The copy's choice belongs to the main window: once it is made the keyboard is back in this
+// window, and the list highlights the definition the entry was copied from.
+TEST_F(Definitions, AfterACopyTheKeyboardStaysHereAndTheListShowsItsSource) {
+    mdiMenu main;
+    main.show();
+    sloSWUMO* w = Okno();
+    Kontrolki* c = Controls(w);
+    const qint64 zrodlo = Definicja(QStringLiteral("Umowa zlecenie"));
+    c->lstSWUMO->setValue(Definicja(QStringLiteral("Umowa o dzieło")));
+    w->activateWindow();
+    WybierzWOknie(zrodlo);
+    c->cmbWczytaj->click();
+    EXPECT_EQ(c->txtNazwa->text(), QStringLiteral("Kopia Umowa zlecenie"));
+    Events();
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    EXPECT_EQ(c->lstSWUMO->Value().toLongLong(), zrodlo);
+    // "Anuluj" drops the copy: the source is shown, as the list says.
+    c->cmdAnuluj->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(c->txtNazwa->text(), QStringLiteral("Umowa zlecenie"));
+    EXPECT_EQ(c->lstSWUMO->Value().toLongLong(), zrodlo);
+    EXPECT_EQ(c->fraWlas->title(), QStringLiteral("Właściwości"));
+}
+
+// A user who may only look: no copy (it could never be stored), and "Anuluj" drops what he typed
+// before it closes the window.
+TEST_F(Definitions, AReadOnlyUserHasNoCopyAndAnulujDropsHisEditsFirst) {
+    Uprawnienia(QStringLiteral("E+W"), true);
+    sloSWUMO* w = Okno();
+    Kontrolki* c = Controls(w);
+    EXPECT_FALSE(c->cmbWczytaj->isEnabled());
+    EXPECT_FALSE(c->cmdNowy->isEnabled());
+    const QString nazwa = c->txtNazwa->text();
+    c->txtNazwa->setText(QStringLiteral("Zmieniona"));
+    EXPECT_FALSE(Zmienione(w));
+    c->cmdAnuluj->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(c->txtNazwa->text(), nazwa);
+    c->cmdAnuluj->click();
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(Definitions, DeletesOfUsedDefinitionsAndBadInputAreRefused) {
     // Not allowed by any register, but named by a contract.
     db().Execute(QStringLiteral("UPDATE swrum SET Dokumenty = ''"));

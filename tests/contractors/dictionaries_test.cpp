@@ -16,6 +16,7 @@
 #include "sloSWWKS.h"
 #include "session/session.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -283,6 +285,27 @@ TEST_F(Dictionaries, TheInsertKeyOpensTheRegisteredWindowsModally) {
         EXPECT_TRUE(modalny);
         EXPECT_TRUE(okno.isNull());
     }
+}
+
+// The tax offices' list is wide enough for their names.
+TEST_F(Dictionaries, TheTaxOfficesListShowsTheirNamesWhole) {
+    QPointer<QWidget> okno;
+    QStringList uciete;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = nullptr;
+        if (!core::FormFind(QStringLiteral("sloSWUSK"), w)) return;
+        auto* lista = C<controls::QorList>(w, "lstSWUSK");
+        auto* widok = lista->findChild<QAbstractItemView*>();
+        if (!widok || lista->entries().isEmpty()) {
+            uciete << QStringLiteral("no list");
+        } else {
+            for (const auto& e : lista->entries())
+                if (widok->fontMetrics().horizontalAdvance(e.text) + 8 > widok->viewport()->width()) uciete << e.text;
+        }
+        w->close();
+    });
+    core::SlownikShow(okno, QStringLiteral("sloSWUSK"), main_.get(), QString());
+    EXPECT_TRUE(uciete.isEmpty()) << uciete.join(u',').toStdString();
 }
 
 TEST_F(Dictionaries, SavingAPeriodRefreshesTheMainWindowsMonthSelector) {

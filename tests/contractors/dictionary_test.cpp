@@ -175,7 +175,7 @@ TEST_F(GroupsDictionary, ClosingWithEditsAsksAndARefusedSaveKeepsTheWindow) {
     user_->queueMessage(ui::Answer::Yes);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(Pytania(), (QStringList{QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"),
-                                      QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWA]. Wprowadź dane i spróbuj ponownie.")}));
+                                      QStringLiteral("Wymagane jest wprowadzenie danych do pola [Nazwa grupy]. Wprowadź dane i spróbuj ponownie.")}));
     EXPECT_TRUE(w->isVisible());
     Nazwa(w)->setText(QStringLiteral("Poprawiona"));
     user_->queueMessage(ui::Answer::Yes);

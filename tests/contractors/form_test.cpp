@@ -197,7 +197,7 @@ TEST_F(ContractorForm, CancelAsksAboutUnsavedChanges) {
          {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?")}},
         {"Yes with a required column empty keeps the form", ui::Answer::Yes, true, true, 0,
          {QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"),
-          QStringLiteral("Wymagane jest wprowadzenie danych do pola [INDGZB]. Wprowadź dane i spróbuj ponownie.")}},
+          QStringLiteral("Wymagane jest wprowadzenie danych do pola [Grupa]. Wprowadź dane i spróbuj ponownie.")}},
     };
     int n = 0;
     for (const auto& c : cases) {

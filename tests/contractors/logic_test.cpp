@@ -224,9 +224,9 @@ TEST_F(ContractorLogic, NewContractorSaveAsksAboutADuplicateNipAndChecksTheRecor
         {"apostrophe in the NIP", QStringLiteral("Nowak"), grupa, QStringLiteral("12'3"), ui::Answer::Yes, false,
          ZapisWynik::Stan::Zapisany, QStringLiteral("NIP ma niepoprawną cyfrę kontrolną. Zapisać mimo to?")},
         {"no group", QStringLiteral("Nowak"), dao::Value(), QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
-         QStringLiteral("Wymagane jest wprowadzenie danych do pola [INDGZB]. Wprowadź dane i spróbuj ponownie.")},
+         QStringLiteral("Wymagane jest wprowadzenie danych do pola [Grupa]. Wprowadź dane i spróbuj ponownie.")},
         {"no surname", QString(), grupa, QString(), std::nullopt, false, ZapisWynik::Stan::Odmowa,
-         QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWISKO]. Wprowadź dane i spróbuj ponownie.")},
+         QStringLiteral("Wymagane jest wprowadzenie danych do pola [Nazwisko]. Wprowadź dane i spróbuj ponownie.")},
         {"user who may not edit", QStringLiteral("Nowak"), grupa, nip, std::nullopt, true, ZapisWynik::Stan::Odmowa,
          QStringLiteral("Brak uprawnień do zmiany danych.")},
     };
@@ -357,7 +357,7 @@ TEST_F(ContractorLogic, DictionaryEntriesAreAddedChangedCheckedAndDeletedByKey) 
     EXPECT_FALSE(lists::SlownikZapisz(db(), opis, true, {}, {{QStringLiteral("nazwa"), dao::Value()}}).has_value());
     ASSERT_EQ(user_->messages().size(), 1);
     EXPECT_EQ(user_->messages()[0].text,
-              QStringLiteral("Wymagane jest wprowadzenie danych do pola [NAZWA]. Wprowadź dane i spróbuj ponownie."));
+              QStringLiteral("Wymagane jest wprowadzenie danych do pola [Nazwa grupy]. Wprowadź dane i spróbuj ponownie."));
 
     EXPECT_FALSE(lists::SlownikUsun(db(), opis, {Grupa(QStringLiteral("Zleceniobiorcy"))}));
     EXPECT_TRUE(lists::SlownikUsun(db(), opis, *nowa));

@@ -216,11 +216,24 @@ TEST_F(FormsTest, DlgMinimizeClosesFindAndParameterDialogsAndMinimisesBorderedWi
     auto* kar = new TestForm(QStringLiteral("karUMUMO"), &log_);
     core::FormRegister(kar);
     mdi->area->addSubWindow(kar)->show();
+    // A form owned by the main window is hidden: a window manager minimises it with its owner.
+    auto* owned = new TestForm(QStringLiteral("dokSWBIO"), &log_, mdi, Qt::Window);
+    owned->show();
+    struct : QObject {
+        bool minimised = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::WindowStateChange) minimised |= static_cast<QWidget*>(o)->isMinimized();
+            return false;
+        }
+    } watch;
+    owned->installEventFilter(&watch);
 
     core::FormDlgMinimize();
 
     EXPECT_EQ(sorted(loadedNames()),
-              sorted({"mdiMenu", "dokUMUMO", "dajSWBIO", "frmBezRamki", "dokUMRCH", "karUMUMO"}));
+              sorted({"mdiMenu", "dokUMUMO", "dajSWBIO", "frmBezRamki", "dokUMRCH", "karUMUMO", "dokSWBIO"}));
+    EXPECT_FALSE(owned->isVisible());
+    EXPECT_FALSE(watch.minimised);
     QWidget* w = nullptr;
     for (const char* name : {"dokUMUMO", "dajSWBIO"}) {
         ASSERT_TRUE(core::FormFind(QString::fromLatin1(name), w));

@@ -17,11 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace databases;
 
@@ -137,6 +139,37 @@ TEST_F(BazaWlasTest, ArchiveModeReopensReadOnlyAndTheSettingsAreSavedByOk) {
     EXPECT_FALSE(BiezacaBaza()->readOnly);
     EXPECT_FALSE(session::state().BazaTylkoOdczyt);
     EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'BaseReadOnly'")), QStringLiteral("0"));
+}
+
+// "Kopiuj bazę..." copies with the tab as the user sees it: the folder typed beside it, before OK.
+TEST_F(BazaWlasTest, TheBackupGoesToTheFolderTypedBesideIt) {
+    dlgBazaWlas d;
+    d.resize(640, 480);
+    d.show();
+    d.tabBazaWlas->setCurrentWidget(d.tabBazaWlas->findChild<QWidget*>(QStringLiteral("tabKopia")));
+    QCoreApplication::processEvents();
+    // The folder's button keeps the height of a line.
+    auto* przegladaj = d.panel.txtKopiaFolder->findChild<QPushButton*>();
+    ASSERT_NE(przegladaj, nullptr);
+    EXPECT_EQ(przegladaj->text(), QStringLiteral("Przeglądaj..."));
+    EXPECT_LE(przegladaj->height(), przegladaj->sizeHint().height() + 4);
+    EXPECT_LE(d.panel.txtKopiaFolder->height(), przegladaj->sizeHint().height() + 4);
+
+    // Without a folder the user is told where to give it, and nothing is copied.
+    d.panel.txtKopiaFolder->setText(QString());
+    responder_->queueMessage(ui::Answer::Ok);
+    d.cmdKopiuj->click();
+    EXPECT_TRUE(host_->maintenance.isEmpty());
+    EXPECT_EQ(messageTexts().last(),
+              QStringLiteral("Wpisz folder kopiowania w polu „Kopiuj bazę do folderu” albo wybierz go przyciskiem "
+                             "„Przeglądaj...”."));
+
+    const QString folder = dir_.file(QStringLiteral("kopie"));
+    d.panel.txtKopiaFolder->setText(folder);
+    d.cmdKopiuj->click();
+    EXPECT_EQ(host_->maintenance, QStringList{QStringLiteral("archiw:") + path_});
+    EXPECT_EQ(core::RegStringRead(BazyDanychKlucz() + QStringLiteral("\\firma"), QStringLiteral("Kopia folder"), QString()),
+              folder);
 }
 
 TEST_F(BazaWlasTest, CompactingAsksToCloseTheOtherWindowsFirst) {

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "databases/baseopen.h"
 #include "databases/bazylista.h"
+#include "databases/rights.h"
 #include "databases/state.h"
 #include "platform/controls/qorcombo.h"
 
@@ -251,6 +252,8 @@ TEST_F(OpenTest, ANewFileIsListedRegisteredAndConnected) {
     ASSERT_TRUE(session::state().BazaPolaczona);
     EXPECT_EQ(session::state().BazaDanych->Name(), path);
     EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuKartoteka")));
+    // The company's data may be changed once its user is logged in to it.
+    BaseSetUser(session::state().BazaDanych, QStringLiteral("AD"));
     EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuBazaNazwa")));
 
     // The same file again: checked, but neither added nor offered for registration.

@@ -49,16 +49,16 @@ TEST_F(LoginTest, AnAdministratorIsMadeWhenThereIsNone) {
     };
     const QString old = hashed(QStringLiteral("x"));
     const Case cases[] = {
-        {"a new database keeps its administrator", {}, QStringLiteral("Administrator|Programu|-1|-1|")},
+        {"a new database keeps its administrator", {}, QStringLiteral("Programu|Administrator|-1|-1|")},
         {"no administrator at all",
          {QStringLiteral("DELETE FROM dboso"),
           QStringLiteral("INSERT INTO dboso (Indoso, Nazwisko, Admin, Aktywny) VALUES ('JK', 'Kowal', 0, -1)")},
-         QStringLiteral("Administrator|Programu|-1|-1|")},
+         QStringLiteral("Programu|Administrator|-1|-1|")},
         {"AD without rights is made an active administrator again",
          {QStringLiteral("UPDATE dboso SET Admin = 0, Aktywny = 0, Nazwisko = 'Szef', Haslo = '%1'").arg(old)},
-         QStringLiteral("Szef|Programu|-1|-1|") + old},
+         QStringLiteral("Szef|Administrator|-1|-1|") + old},
         {"an inactive administrator counts",
-         {QStringLiteral("UPDATE dboso SET Aktywny = 0")}, QStringLiteral("Administrator|Programu|-1|0|")},
+         {QStringLiteral("UPDATE dboso SET Aktywny = 0")}, QStringLiteral("Programu|Administrator|-1|0|")},
     };
     for (const Case& c : cases) {
         db_.reset();
@@ -207,7 +207,7 @@ TEST_F(LoginDialogTest, TheListOffersActiveUsersOfThisProgram) {
     EXPECT_EQ(id, QStringLiteral("Z1"));
     EXPECT_EQ(caption, QStringLiteral("Logowanie do: firma"));
     // An administrator with rights in several programs is offered once.
-    EXPECT_EQ(values, (QStringList{QStringLiteral("AD"), QStringLiteral("A3"), QStringLiteral("Z1")}));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("A3"), QStringLiteral("Z1"), QStringLiteral("AD")}));
     EXPECT_EQ(selected, QStringLiteral("Z1"));
     EXPECT_EQ(script_.pending(), 0);
 }
@@ -267,7 +267,7 @@ TEST_F(LoginDialogTest, TheBuiltInAdministratorSetsAPasswordAtTheFirstLogin) {
     EXPECT_EQ(id, QStringLiteral("AD"));
     const QStringList texts = messageTexts();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], QStringLiteral("Użytkownik Administrator Programu nie ma hasła. Przed pierwszym logowaniem "
+    EXPECT_EQ(texts[0], QStringLiteral("Użytkownik Programu Administrator nie ma hasła. Przed pierwszym logowaniem "
                                        "ustal hasło."));
     EXPECT_EQ(texts[1], QStringLiteral("Hasło nie może być puste."));
     EXPECT_EQ(texts[2], QStringLiteral("Hasła wprowadzone w polach: 'Wprowadź' i 'Potwierdź' muszą być identyczne. "

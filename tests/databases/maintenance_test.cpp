@@ -140,13 +140,21 @@ TEST_F(MaintenanceTest, AForcedCompactionAsksCompactsThroughTheWorkFolderAndRepo
 
     ASSERT_EQ(responder_->messages().size(), 2);
     EXPECT_EQ(responder_->messages()[0].text,
-              QStringLiteral("Wykonana zostanie defragmentacja bazy: Firma Ąś. Ostatni raz defragmentacja została "
-                             "wykonana: ?. Wykonać defragmentację teraz?"));
+              QStringLiteral("Wykonana zostanie defragmentacja bazy: Firma Ąś. Defragmentacja tej bazy nie była jeszcze "
+                             "wykonywana. Wykonać defragmentację teraz?"));
     EXPECT_EQ(responder_->messages()[0].defaultButton, 2);
     EXPECT_EQ(responder_->messages()[1].text, QStringLiteral("Defragmentacja bazy: Firma Ąś została wykonana pomyślnie."));
     EXPECT_EQ(marker(path_), QStringLiteral("oryginał"));
     EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś przed defrag.db"))), QStringLiteral("oryginał"));
     EXPECT_EQ(value(QStringLiteral("Defragmentacja data")), MomentTekst(now_));
+    // Asked again, the question names the last run.
+    responder_->queueMessage(ui::Answer::No);
+    BaseDefrag(path_, kHaslo, true);
+    ASSERT_EQ(responder_->messages().size(), 3);
+    EXPECT_EQ(responder_->messages()[2].text,
+              QStringLiteral("Wykonana zostanie defragmentacja bazy: Firma Ąś. Ostatni raz defragmentacja została "
+                             "wykonana: %1. Wykonać defragmentację teraz?")
+                  .arg(MomentTekst(now_)));
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 }
 
@@ -266,10 +274,18 @@ TEST_F(MaintenanceTest, RestoreReplacesTheDatabaseByTheBackupAndKeepsTheCurrentV
     responder_->queueFile(kopia);
     responder_->queueMessage(ui::Answer::Yes);
     BaseFromArchiw(path_);
+    ASSERT_EQ(responder_->files().size(), 1);
+    EXPECT_EQ(responder_->files().front().title, QStringLiteral("Odtwórz z kopii: Firma Ąś"));
+    ASSERT_EQ(responder_->messages().size(), 2);
     EXPECT_TRUE(responder_->messages().front().text.contains(QStringLiteral("zostanie zastąpiona kopią: ") + kopia));
     EXPECT_EQ(marker(path_), QStringLiteral("z kopii"));
     EXPECT_EQ(marker(QDir(work_).filePath(QStringLiteral("Firma Ąś przed odtworzeniem.db"))), QStringLiteral("oryginał"));
     EXPECT_TRUE(session::state().BazaPolaczona);
+    // The user is told it is done.
+    EXPECT_EQ(responder_->messages().back().text,
+              QStringLiteral("Baza: Firma Ąś została odtworzona z kopii: %1 z dnia %2.")
+                  .arg(kopia, QFileInfo(kopia).lastModified().toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_EQ(responder_->messages().back().title, QStringLiteral("Sukces"));
 }
 
 TEST_F(MaintenanceTest, TheCurrentVersionKeptByARestoreIsNeverTheDatabaseNorTheBackup) {
@@ -452,7 +468,8 @@ TEST_F(MaintenanceTest, ThroughASymbolicLinkEveryCommandKeepsTheLinkAndTheFileIt
 
     EXPECT_TRUE(BaseRename(path_, QStringLiteral("Firma Ąś"), QStringLiteral("Nowa nazwa")));
     linked(dir_.file(QStringLiteral("Nowa nazwa.db")));
-    EXPECT_EQ(titles().count(QStringLiteral("Sukces")), 1) << titles().join(u'|').toStdString();
+    // The compaction and the restore report their success.
+    EXPECT_EQ(titles().count(QStringLiteral("Sukces")), 2) << titles().join(u'|').toStdString();
     EXPECT_TRUE(session::state().BazaPolaczona);
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 }

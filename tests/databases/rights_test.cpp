@@ -23,7 +23,7 @@ const QStringList kAdminItems = {
 const QStringList kSlownikItems = {
     QStringLiteral("mnuSloFormyPlat"), QStringLiteral("mnuSloGrupyZle"),   QStringLiteral("mnuSloRodzUmo"),
     QStringLiteral("mnuSloTerPlat"),   QStringLiteral("mnuSloUmowy"),      QStringLiteral("mnuSloWyrozniki"),
-    QStringLiteral("mnuSloUrzSkar"),   QStringLiteral("mnuParRejestr"),
+    QStringLiteral("mnuSloUrzSkar"),
 };
 
 class RightsTest : public DatabasesTest {
@@ -108,6 +108,8 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuSloOkresy"))) << name;
         for (const QString& item : kAdminItems) EXPECT_EQ(frame_->enabled(item), c.admin) << name << " " << item.toStdString();
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzKreRejestr")), c.kreator) << name;
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuParRejestr")), c.kreator) << name;
+        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuBazaNazwa")), c.edit) << name;
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuParUmowy")), c.parametry) << name;
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzZamMies")), c.zamkniecie) << name;
         EXPECT_EQ(host_->rejestrOdswiez, 1) << name << ": the register selector follows the user";

@@ -147,7 +147,7 @@ TEST_F(UzytkownicyTest, ANewUserWithATakenOrEmptySymbolStaysUnsaved) {
     ASSERT_FALSE(reported_.isEmpty());
     EXPECT_TRUE(reported_.first().startsWith(QStringLiteral("Użytkownicy:DodajUzytBazy:3022")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dboso")), QStringLiteral("1"));
-    EXPECT_EQ(count(QStringLiteral("SELECT Nazwisko FROM dboso")), QStringLiteral("Administrator"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Nazwisko FROM dboso")), QStringLiteral("Programu"));
 }
 
 TEST_F(UzytkownicyTest, APasswordIsStoredHashedOnlyWhenTypedAndConfirmed) {

@@ -93,7 +93,7 @@ inline QList<QStringList> ReadSeparated(const QString& text, const QString& deli
 // The texts of the table cells, markup removed and entities read.
 inline QStringList Cells(const QString& html) {
     QStringList out;
-    static const QRegularExpression cell(QStringLiteral("<td>(.*?)</td>"));
+    static const QRegularExpression cell(QStringLiteral("<td(?: colspan=\"\\d+\")?>(.*?)</td>"));
     for (const auto& m : cell.globalMatch(html)) {
         QString t = m.captured(1);
         t.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")).replace(QStringLiteral("<br>"), QStringLiteral("\n"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -46,6 +47,43 @@ TEST(ExportHtml, AFilePerPageWithANavigator) {
     EXPECT_TRUE(first.contains(QStringLiteral("<a href=\"Raport.2024_2.html\">Następna</a>")));
     EXPECT_TRUE(second.contains(QStringLiteral("<a href=\"Raport.2024.html\">Pierwsza</a>")));
     EXPECT_TRUE(second.contains(QStringLiteral("(strona 2 z 2)")));
+}
+
+// A list's sum row leaves columns empty: each sum stands in the column of the amounts above it.
+TEST(ExportHtml, TheSumRowStandsUnderItsColumns) {
+    ExportSource s = exporttest::Source();
+    const int x[] = {0, 1440, 2880, 4320, 5760};
+    PageView page;
+    page.texts = {{x[0], 0, QStringLiteral("Lista"), true}};
+    for (int c = 0; c < 5; ++c) page.texts.append({x[c], 400, QStringLiteral("k%1").arg(c), false});
+    page.texts += {{x[0], 800, QStringLiteral("Razem"), true}, {x[3], 800, QStringLiteral("3"), true},
+                   {x[4], 800, QStringLiteral("1 200,00"), true}};
+    s.pages = {page};
+    QTemporaryDir dir;
+    RapEksportOpcje o;
+    SetFormatDefaults(o, kHtml32, dir.filePath(QStringLiteral("r.html")));
+    o.DiskFileName = o.HTMLFileName;
+    ASSERT_TRUE(Export(o, s).ok);
+    // Each row's texts by the column they start in.
+    QList<QMap<int, QString>> rows;
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
+    static const QRegularExpression cell(QStringLiteral("<td(?: colspan=\"(\\d+)\")?>(.*?)</td>"));
+    for (const auto& r : row.globalMatch(QString::fromUtf8(exporttest::ReadAll(o.DiskFileName)))) {
+        QMap<int, QString> texts;
+        int at = 0;
+        for (const auto& c : cell.globalMatch(r.captured(1))) {
+            const QString text = QString(c.captured(2)).remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+            if (!text.isEmpty()) texts.insert(at, text);
+            at += c.captured(1).isEmpty() ? 1 : c.captured(1).toInt();
+        }
+        EXPECT_EQ(at, 5) << qPrintable(r.captured(1));
+        rows << texts;
+    }
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QMap<int, QString>{{0, QStringLiteral("Lista")}}));
+    EXPECT_EQ(rows[1].keys(), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rows[2], (QMap<int, QString>{{0, QStringLiteral("Razem")}, {3, QStringLiteral("3")},
+                                           {4, QStringLiteral("1 200,00")}}));
 }
 
 TEST(ExportRtf, RtfAndWordReadBackThroughTheRtfReaderWithThePageRange) {

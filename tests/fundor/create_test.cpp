@@ -124,7 +124,7 @@ TEST_F(CreateTest, CatalogueHoldsTheFactsSqliteHasNoPlaceFor) {
 TEST_F(CreateTest, StartsWithTheProgramRowTheAdministratorAndTheParameterDefaults) {
     EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT * FROM dbprg")), QStringList{QStringLiteral("QV|Zelmor|2|4")});
     EXPECT_EQ(Rows(*db_, QStringLiteral("SELECT Indoso, Nazwisko, Imie, Admin, Aktywny, Haslo, Indkom FROM dboso")),
-              QStringList{QStringLiteral("AD|Administrator|Programu|true|true|<null>|<null>")});
+              QStringList{QStringLiteral("AD|Programu|Administrator|true|true|<null>|<null>")});
     const QStringList params = Rows(*db_, QStringLiteral("SELECT Indpar, wartosc FROM dbpar ORDER BY rowid"));
     EXPECT_EQ(params.size(), 4 + 25);
     for (const char* row : {"BaseReadOnly|0", "UmoKwota8A|0", "UmoZaoPodst|0", "SYGOPLATY|", "RapRamKolTla|16777215",

@@ -64,7 +64,7 @@ TEST_F(UpgradeTest, AddsWhatIsMissingKeepsTheRowsAndAnswersOk) {
     EXPECT_EQ(ColumnNames(*db, QStringLiteral("dboso")).last(), QStringLiteral("Indkom"));
     EXPECT_EQ(ColumnNames(*db, QStringLiteral("dboso")).size(), 9);
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT Indoso, Nazwisko, Aktywny, Indkom FROM dboso ORDER BY Indoso")),
-              (QStringList{QStringLiteral("AD|Administrator|true|<null>"), QStringLiteral("JK|Kowalski|true|<null>")}));
+              (QStringList{QStringLiteral("AD|Programu|true|<null>"), QStringLiteral("JK|Kowalski|true|<null>")}));
     EXPECT_EQ(One(*db, QStringLiteral("SELECT ordinal, jet_type FROM sys_columns "
                                       "WHERE table_name = 'dboso' AND column_name = 'Indkom'")),
               QStringLiteral("9|Integer"));

@@ -130,6 +130,7 @@ karTEST::karTEST(const QString& name, const QString& context) : context_(context
     layout->addWidget(pboxSuma_);
 
     connect(cmdWybierz, &QPushButton::clicked, this, [this] { KarRefresh(false); });
+    grid_->SetSortSpecial(kSpecialColumn, kSpecial);
     connect(grid_, &lists::DataGrid::HeadClick, this, [this](int column) {
         lists::KarSortOrder(KarOrder, column, grid_->SelStartCol(), grid_->SelEndCol(), kSpecialColumn, kSpecial);
         KarRefresh(true);

@@ -4,6 +4,9 @@
 
 #include "core/settings.h"
 #include "lists/sortorder.h"
+#include "lists/widgetGrid.h"
+
+#include <QHeaderView>
 
 namespace {
 
@@ -111,24 +114,55 @@ TEST_F(SortOrderSetting, AHeaderClickSortsTheListInSql) {
     Goods(30);
     auto w = OpenWindow();
     lists::DataGrid* grid = w->grid();
+    // The header shows which column sorts the list and which way.
+    QHeaderView* naglowek = grid->horizontalHeader();
+    const auto wskaznik = [naglowek] {
+        return naglowek->isSortIndicatorShown() ? std::pair{naglowek->sortIndicatorSection(), naglowek->sortIndicatorOrder()}
+                                                : std::pair{-1, Qt::AscendingOrder};
+    };
+    EXPECT_EQ(wskaznik(), std::pair(0, Qt::AscendingOrder));
     // A click on "Kwota" sorts by it ascending, a second one descending.
     grid->SetSelColumns(3, 3);
     emit grid->HeadClick(3);
     EXPECT_EQ(w->KarOrder, QStringLiteral("4 ASC"));
     EXPECT_EQ(grid->CellValue(0, 0).toInt(), 1);
+    EXPECT_EQ(wskaznik(), std::pair(3, Qt::AscendingOrder));
     grid->SetSelColumns(3, 3);
     emit grid->HeadClick(3);
     EXPECT_EQ(w->KarOrder, QStringLiteral("4 DESC"));
     EXPECT_EQ(grid->CellValue(0, 0).toInt(), 30);
+    EXPECT_EQ(wskaznik(), std::pair(3, Qt::DescendingOrder));
     // The date column sorts by the window's fixed order (ascending, as the order held "DESC").
     grid->SetSelColumns(2, 2);
     emit grid->HeadClick(2);
     EXPECT_EQ(w->KarOrder, lists::AscendingForm(liststest::karTEST::kSpecial));
     EXPECT_EQ(grid->CellValue(0, 0).toInt(), 1);  // the earliest date
+    EXPECT_EQ(wskaznik(), std::pair(2, Qt::AscendingOrder));
     grid->SetSelColumns(2, 2);
     emit grid->HeadClick(2);
     EXPECT_EQ(w->KarOrder, liststest::karTEST::kSpecial);
     EXPECT_EQ(grid->CellValue(0, 0).toInt(), 30);
+    EXPECT_EQ(wskaznik(), std::pair(2, Qt::DescendingOrder));
+}
+
+TEST(SortColumn, TheFirstKeyNamesTheHeadersColumn) {
+    const struct {
+        QString order;
+        int special;
+        std::optional<std::pair<int, bool>> expected;
+    } cases[] = {
+        {QStringLiteral("1"), -1, std::pair{0, true}},
+        {QStringLiteral(" 3 DESC, 1"), -1, std::pair{2, false}},
+        {QStringLiteral("2 ASC, 5 DESC"), 3, std::pair{1, true}},
+        {kContractSpecial, 3, std::pair{3, false}},
+        {kContractAscending, 3, std::pair{3, true}},
+        {QStringLiteral("4 ASC, ") + kContractSpecial, 3, std::pair{3, true}},
+        {kContractSpecial, -1, std::nullopt},
+        {QString(), -1, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lists::SortColumn(c.order, c.special, c.special < 0 ? QString() : kContractSpecial), c.expected)
+            << c.order.toStdString();
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ TEST_F(MainWindowTest, SaveLayoutWithoutPickerGoesToTheActiveList) {
 }
 
 TEST_F(MainWindowTest, OpeningToolsOffersRegisterParametersOnlyWithACurrentRegister) {
+    zaloguj(QStringLiteral("E+W"));
     mdiMenu& w = mdi();
     QAction* par = w.item(QStringLiteral("mnuParRejestr"));
     for (qint32 rejestr : {0, 3, 0}) {
@@ -219,6 +220,7 @@ TEST_F(MainWindowTest, PublicCommandsRunAsTheirMenuItems) {
 }
 
 TEST_F(MainWindowTest, RegisterWizardNeedsAContractDefinitionAndOffersOne) {
+    zaloguj(QStringLiteral("E+W"));
     mdi();
     recordCommands({"mnuSloUmowy"});
     int wizards = 0;

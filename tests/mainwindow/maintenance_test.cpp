@@ -4,6 +4,7 @@
 #include "fundor/fundor.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/fixture.h"
+#include "mainwindow/frame.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/programs.h"
@@ -154,9 +155,16 @@ TEST_F(Maintenance, ChangeOfUserStoresTheConfirmedUserAndAppliesIt) {
     confirmed = true;
     mainwindow::Run(QStringLiteral("mnuNarzZmienUzyt"));  // confirmed, but no user came back
     answer = QStringLiteral("KS");
+    // The last user's list showed its filter; his windows close with the change.
+    mainwindow::Frame* f = mainwindow::frame();
+    ASSERT_NE(f, nullptr);
+    f->setPanelText(1, QStringLiteral("Filtr: Moje umowy"));
+    f->setPanelEnabled(4, true);
     mainwindow::Run(QStringLiteral("mnuNarzZmienUzyt"));
     EXPECT_EQ(log_, (QStringList{"BaseLogin::zamknij", "BaseLogin::zamknij", "BaseLogin::zamknij", "wpis:0:KS",
                                  "BaseSetUser:KS"}));
+    EXPECT_TRUE(f->panelText(1).trimmed().isEmpty()) << f->panelText(1).toStdString();
+    EXPECT_FALSE(f->panelEnabled(4));
 }
 
 TEST_F(Maintenance, FileCommandsGetTheSelectedDatabase) {

@@ -1,4 +1,5 @@
 // Which commands the database, the user's rights and the active list leave on.
+#include "mainwindow/commands.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/menustate.h"
@@ -37,9 +38,35 @@ TEST_F(MainWindowTest, WithoutADatabaseOnlyTheCommandsThatNeedNoneStay) {
     for (const char* name : {"mnuBazaOtworz", "mnuNarzKreator", "mnuBazaLista", "mnuBazaUstawDruk", "mnuBazaUstawMarg",
                              "mnuParPakiet", "mnuNarzWersja", "mnuEdycja", "mnuOkno", "mnuPomoc", "mnuZakoncz"})
         EXPECT_TRUE(w.item(QString::fromLatin1(name))->isEnabled()) << name;
+    zaloguj(QStringLiteral("E+W"));
     mainwindow::MenuBazaEnable(true);
-    for (const QString& name : kBazaItems) EXPECT_TRUE(w.item(name)->isEnabled()) << qPrintable(name);
+    // Closing months needs rights in every register, which this user has not been given.
+    for (const QString& name : kBazaItems)
+        EXPECT_EQ(w.item(name)->isEnabled(), name != QLatin1String("mnuNarzZamMies")) << qPrintable(name);
     EXPECT_TRUE(w.cmbOkres->isEnabled());
+}
+
+// A user who may only look has no command that only changes data, whether the database opened
+// before or after the login, nor when the menu opens.
+TEST_F(MainWindowTest, AReadOnlyUserHasNoCommandThatOnlyChangesData) {
+    mdiMenu& w = mdi();
+    const QStringList zmieniajace = {"mnuBazaNazwa", "mnuParRejestr", "mnuNarzKreRejestr", "mnuParUmowy"};
+    for (const bool loginNajpierw : {true, false}) {
+        SCOPED_TRACE(loginNajpierw);
+        zaloguj(QStringLiteral("E+W"));
+        mainwindow::MenuBazaEnable(true);
+        if (loginNajpierw) zaloguj(QStringLiteral("E+W"), true);
+        mainwindow::MenuSlownikEnable();
+        if (!loginNajpierw) {
+            zaloguj(QStringLiteral("E+W"), true);
+            mainwindow::MenuBazaEnable(true);
+        }
+        for (const QString& name : zmieniajace) EXPECT_FALSE(w.item(name)->isEnabled()) << qPrintable(name);
+        session::UstawRejestr({.RejestrId = 1});
+        mainwindow::NarzedziaOtwarcie();
+        EXPECT_FALSE(w.item(QStringLiteral("mnuParRejestr"))->isEnabled());
+        EXPECT_TRUE(w.item(QStringLiteral("mnuSloUmowy"))->isEnabled()) << "the definitions can be looked at";
+    }
 }
 
 struct PrintCase {

@@ -90,9 +90,10 @@ const std::pair<const char*, const char*> kParameterDefaults[] = {
 void insertFixedRows(dao::Database& db) {
     db.Execute(QStringLiteral("INSERT INTO dbprg (indprg, Nazwa, VerMajor, VerMinor) VALUES (?, ?, ?, ?)"),
                {kProgramCode, kProgramName, Int(kVerMajor), Int(kVerMinor)});
-    // The built-in administrator, without a password, as the first login would add it.
+    // The built-in administrator, without a password; documents read it "Administrator Programu",
+    // first name first.
     db.Execute(QStringLiteral("INSERT INTO dboso (Indoso, Nazwisko, Imie, Admin, Aktywny) VALUES (?, ?, ?, -1, -1)"),
-               {QStringLiteral("AD"), QStringLiteral("Administrator"), QStringLiteral("Programu")});
+               {QStringLiteral("AD"), QStringLiteral("Programu"), QStringLiteral("Administrator")});
     for (const auto& [key, value] : kParameterDefaults)
         db.Execute(QStringLiteral("INSERT INTO dbpar (Indpar, wartosc) VALUES (?, ?)"),
                    {QString::fromUtf8(key), QString::fromUtf8(value)});

@@ -260,9 +260,6 @@ void requireEmpty(dao::Database& db, const char* table) {
 void addDemoRows(dao::Database& db, const QDate& today) {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const dao::Value admin = text("AD");
-    // The demo's user signs its documents "Administrator Programu": first name, then surname.
-    db.Execute(QStringLiteral("UPDATE dboso SET Imie = ?, Nazwisko = ? WHERE Indoso = ?"),
-               {text("Administrator"), text("Programu"), admin});
 
     std::vector<qint64> offices;
     for (const Office& o : kOffices) {

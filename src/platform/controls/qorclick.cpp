@@ -12,6 +12,8 @@ QorClick::QorClick(QWidget* parent) : QorControl(parent) {
     button_ = new QPushButton(QStringLiteral("..."), this);
     button_->setAutoDefault(false);
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // One line high, as a text box: a grid with room to spare never stretches the button.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     adopt(edit_);
     static_cast<QHBoxLayout*>(layout())->addWidget(button_, 0);
     static_cast<QHBoxLayout*>(layout())->setStretchFactor(edit_, 1);

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace exporter {
 
 namespace {
@@ -16,15 +18,37 @@ QString Escaped(const QString& text) {
     return out;
 }
 
-// The rows of a page: texts of one line (as PageLines groups them) in cells left to right.
+QString Cell(const PositionedText* t, int span) {
+    QString out = span > 1 ? QStringLiteral("<td colspan=\"%1\">").arg(span) : QStringLiteral("<td>");
+    if (t) {
+        const QString text = Escaped(t->text);
+        out += t->bold ? QLatin1String("<b>") + text + QLatin1String("</b>") : text;
+    }
+    return out + QLatin1String("</td>");
+}
+
+// The rows of a page: texts of one line (as PageLines groups them) left to right. The page's
+// columns are the left edges its texts start at, so a text stands in the column of every text
+// with its left edge, whatever a line leaves empty (a sum row under its list), and spans the
+// columns up to the line's next text.
 QString PageTable(const PageView& page) {
+    const QList<QList<PositionedText>> lines = detail::Lines(page);
+    QList<int> edges;
+    for (const QList<PositionedText>& line : lines)
+        for (const PositionedText& t : line) edges << t.x;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const auto column = [&edges](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
     QString out = QStringLiteral("<table class=\"strona\">\n");
-    for (const QList<PositionedText>& line : detail::Lines(page)) {
+    for (const QList<PositionedText>& line : lines) {
         out += QLatin1String("<tr>");
-        for (const PositionedText& t : line) {
-            const QString text = Escaped(t.text);
-            out += QLatin1String("<td>") + (t.bold ? QLatin1String("<b>") + text + QLatin1String("</b>") : text) +
-                   QLatin1String("</td>");
+        int at = 0;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            const int start = std::max(at, column(line[k].x));
+            if (start > at) out += Cell(nullptr, start - at);
+            const int end = std::max(start + 1, k + 1 < line.size() ? column(line[k + 1].x) : int(edges.size()));
+            out += Cell(&line[k], end - start);
+            at = end;
         }
         out += QLatin1String("</tr>\n");
     }

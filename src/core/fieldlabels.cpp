@@ -1,0 +1,72 @@
+#include "core/fieldlabels.h"
+
+#include <QHash>
+
+namespace core {
+namespace {
+
+struct Label {
+    const char* table;
+    const char* column;
+    const char* label;
+};
+
+// Required columns and the texts their forms may leave empty.
+constexpr Label kLabels[] = {
+    {"swbio", "Indgzb", "Grupa"},
+    {"swbio", "Nazwisko", "Nazwisko"},
+    {"swbio", "Imie", "Imię"},
+    {"swbio", "NIP", "NIP"},
+    {"swbio", "PESEL", "PESEL"},
+    {"swbio", "Indusk", "Urząd skarbowy"},
+    {"swbio", "Miejscowosc", "Miejscowość"},
+    {"dboso", "Indoso", "Symbol"},
+    {"dboso", "Nazwisko", "Nazwisko"},
+    {"dboso", "Imie", "Imię"},
+    {"dboko", "miesiac", "Miesiąc"},
+    {"dboko", "rok", "Rok"},
+    {"dboko", "nazwa", "Nazwa okresu (miesiąca)"},
+    {"swgzb", "nazwa", "Nazwa grupy"},
+    {"swusk", "nazwa", "Nazwa urzędu skarbowego"},
+    {"swfpl", "nazwa", "Nazwa formy płatności"},
+    {"swdni", "Inddni", "Dni płatności"},
+    {"swdni", "nazwa", "Nazwa terminu płatności"},
+    {"swgum", "Indgum", "Numer wg PIT"},
+    {"swgum", "nazwa", "Nazwa źródła przychodu - wg PIT-11"},
+    {"swwks", "Indwks", "Symbol"},
+    {"swwks", "nazwa", "Nazwa"},
+    {"swrum", "nazwa", "Nazwa nowego rejestru"},
+    {"umumo", "Indrum", "Rejestr"},
+    {"umumo", "Indumo", "Dokument"},
+    {"umumo", "Numer", "Numer"},
+    {"umumo", "Data", "Data umowy"},
+    {"umumo", "miesiac", "Data umowy"},
+    {"umumo", "rok", "Data umowy"},
+    {"umumo", "Indbio", "Pracownik (zleceniobiorca, wykonawca)"},
+    {"umumo", "WartBrutto", "Kwota umowy"},
+    {"umrch", "Indrum", "Rejestr"},
+    {"umrch", "Inddok", "Umowa"},
+    {"umrch", "numumo", "Umowa"},
+    {"umrch", "numer", "Numer"},
+    {"umrch", "Data", "Data rachunku"},
+    {"umrch", "miesiac", "Data rachunku"},
+    {"umrch", "Rok", "Data rachunku"},
+    {"umrch", "WartBrutto", "Kwota rachunku"},
+    {"umrch", "PIT", "Deklaracja miesięczna PIT"},
+};
+
+QString key(const QString& table, const QString& column) { return (table + QLatin1Char('.') + column).toLower(); }
+
+}  // namespace
+
+QString FieldLabel(const QString& table, const QString& column) {
+    static const QHash<QString, QString> labels = [] {
+        QHash<QString, QString> h;
+        for (const Label& l : kLabels)
+            h.insert(key(QString::fromLatin1(l.table), QString::fromLatin1(l.column)), QString::fromUtf8(l.label));
+        return h;
+    }();
+    return labels.value(key(table, column));
+}
+
+}  // namespace core
