@@ -226,13 +226,17 @@ void ModalScript::poll() {
     if (running_ || steps_.isEmpty()) return;
     auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!top || !top->isVisible() || top->objectName() != steps_.head().dialog) return;
-    Step s = steps_.dequeue();
     running_ = true;
     QPointer<QDialog> target = top;
-    // Run outside the timer's slot, so that a dialog the action opens is served too.
-    QTimer::singleShot(0, this, [this, target, action = std::move(s.action)] {
+    // Run outside the timer's slot, so that a dialog the action opens is served too. The step is
+    // taken only when its dialog is still the one in front: a dialog seen as it was closing (a login
+    // list whose password was just given) leaves the step for the next dialog of that name.
+    QTimer::singleShot(0, this, [this, target] {
         running_ = false;
-        if (target) action(target);
+        if (!target || !target->isVisible() || QApplication::activeModalWidget() != target.data()) return;
+        if (steps_.isEmpty() || steps_.head().dialog != target->objectName()) return;
+        Step s = steps_.dequeue();
+        s.action(target);
     });
 }
 
