@@ -258,7 +258,6 @@ void dlgBazaFirma::cmdLogoUsun_Click() {
 }
 
 void DlgBazaFirmaPokaz() {
-    if (!session::MozeEdytowac()) return;
     core::MousePointerWait();
     dlgBazaFirma okno(qobject_cast<QWidget*>(core::MdiWindow()));
     okno.exec();

@@ -102,7 +102,6 @@ void MenuSlownikEnable() {
     // The commands that only change data, by the same decisions their functions check.
     setEnabled(QStringLiteral("mnuNarzKreRejestr"), session::MozeEdytowacSlownik());
     setEnabled(QStringLiteral("mnuParRejestr"), session::MozeEdytowacSlownik());
-    setEnabled(QStringLiteral("mnuBazaNazwa"), session::MozeEdytowac());
     setEnabled(QStringLiteral("mnuParUmowy"), session::MozeEdytowac());
     setEnabled(QStringLiteral("mnuNarzZamMies"), session::MozeEdytowacKazdyRejestr());
 }

@@ -109,7 +109,7 @@ TEST_F(RightsTest, EachLevelSwitchesTheCommands) {
         for (const QString& item : kAdminItems) EXPECT_EQ(frame_->enabled(item), c.admin) << name << " " << item.toStdString();
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzKreRejestr")), c.kreator) << name;
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuParRejestr")), c.kreator) << name;
-        EXPECT_EQ(frame_->enabled(QStringLiteral("mnuBazaNazwa")), c.edit) << name;
+        EXPECT_TRUE(frame_->enabled(QStringLiteral("mnuBazaNazwa"))) << name << ": the company data can be looked at";
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuParUmowy")), c.parametry) << name;
         EXPECT_EQ(frame_->enabled(QStringLiteral("mnuNarzZamMies")), c.zamkniecie) << name;
         EXPECT_EQ(host_->rejestrOdswiez, 1) << name << ": the register selector follows the user";

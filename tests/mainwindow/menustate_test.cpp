@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, WithoutADatabaseOnlyTheCommandsThatNeedNoneStay) {
 // before or after the login, nor when the menu opens.
 TEST_F(MainWindowTest, AReadOnlyUserHasNoCommandThatOnlyChangesData) {
     mdiMenu& w = mdi();
-    const QStringList zmieniajace = {"mnuBazaNazwa", "mnuParRejestr", "mnuNarzKreRejestr", "mnuParUmowy"};
+    const QStringList zmieniajace = {"mnuParRejestr", "mnuNarzKreRejestr", "mnuParUmowy"};
     for (const bool loginNajpierw : {true, false}) {
         SCOPED_TRACE(loginNajpierw);
         zaloguj(QStringLiteral("E+W"));
@@ -66,6 +66,7 @@ TEST_F(MainWindowTest, AReadOnlyUserHasNoCommandThatOnlyChangesData) {
         mainwindow::NarzedziaOtwarcie();
         EXPECT_FALSE(w.item(QStringLiteral("mnuParRejestr"))->isEnabled());
         EXPECT_TRUE(w.item(QStringLiteral("mnuSloUmowy"))->isEnabled()) << "the definitions can be looked at";
+        EXPECT_TRUE(w.item(QStringLiteral("mnuBazaNazwa"))->isEnabled()) << "the company data can be looked at";
     }
 }
 
