@@ -45,7 +45,9 @@ JpegFrame Frame(const QByteArray& d) {
     return f;
 }
 
-// The JPEG bytes `image` was read from, while its pixels are still theirs; empty otherwise.
+// The JPEG bytes `image` was read from, where they still draw it: same size, no transparency, grey or
+// RGB samples; empty otherwise. The report draws loaded pictures as they were read; a picture whose
+// pixels were changed at the same size would have to drop the bytes (QImage::setText) itself.
 QByteArray JpegOf(const QImage& image) {
     const QString kept = image.text(kJpegKey);
     if (kept.isEmpty() || image.hasAlphaChannel()) return {};
