@@ -20,6 +20,15 @@ using pit11::Czlon;
 using pit11::Obiekt;
 using pit11::Wiersz;
 
+std::optional<int> RokRaportu() {
+    const reports::RapParametr* p = reports::RapParam(1);
+    if (!p || !p->Wartosc || dao::IsNull(*p->Wartosc)) return std::nullopt;
+    bool ok = false;
+    const double rok = p->Wartosc->toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return int(rok);
+}
+
 void ZgloszeniaRaz::Zglos(const QString& tag, const std::exception& e) {
     if (tagi_.contains(tag)) return;
     tagi_.insert(tag);
@@ -208,16 +217,6 @@ void Pojedynczo(report::Report& rap, const Czlon& c, int rok, int indbio) {
     ZgloszeniaRaz z;
     Komorki k(rap, c);
     Wpisz(k, rok, indbio, z);
-}
-
-// The year of the run: report parameter 1's value.
-std::optional<int> RokRaportu() {
-    const reports::RapParametr* p = reports::RapParam(1);
-    if (!p || !p->Wartosc || dao::IsNull(*p->Wartosc)) return std::nullopt;
-    bool ok = false;
-    const double rok = p->Wartosc->toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return int(rok);
 }
 
 // What the two events of one template share for the run: the objects found once and the defects

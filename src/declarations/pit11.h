@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <exception>
+#include <optional>
 
 namespace declarations {
 
@@ -21,6 +22,9 @@ public:
 private:
     QSet<QString> tagi_;
 };
+
+// The year of a PIT-11 run: report parameter 1's value ("Rok"); nothing when it holds no number.
+std::optional<int> RokRaportu();
 
 // Fills the income rows of layout `czlon` for the worker `indbio` from the bills stored with the
 // year `rok` under "PIT-4": every cell of the layout is cleared first, then each income source of

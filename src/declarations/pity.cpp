@@ -3,6 +3,7 @@
 #include "core/fieldops.h"
 #include "declarations/lookups.h"
 #include "declarations/pit11.h"
+#include "declarations/pit11zrodla.h"
 #include "reports/parameters.h"
 #include "session/session.h"
 
@@ -196,6 +197,7 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
     Krok([&] { WpiszPlatnika(rap, QStringLiteral("PIT-8B")); });
     BezPrawegoIDolnegoMarginesu(rap);
     Krok([&] { Pit11Zdarzenia(rap, name, parRap); });
+    Krok([&] { OstrzezZrodlaBezWiersza(rap, name); });
 }
 
 void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {

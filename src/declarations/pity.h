@@ -19,7 +19,8 @@ const QStringList& NazwyPit11();
 // 4 "Data wypełnienia".
 void DeklaracjaMiesieczna(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
 // The yearly information (PIT-11): 1 "Rok", 2 "Pracownik", 3 "Imię", 4 "Nazwisko", 5 "Data
-// wypełnienia"; then the form's own section events (Pit11Zdarzenia).
+// wypełnienia"; then the form's own section events (Pit11Zdarzenia) and the warning of bills whose
+// income source the year's form has no row for.
 void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
 
 // The payer block from the company row: "PIT-4", "PIT-8A" or "PIT-8B" (exactly; any other kind

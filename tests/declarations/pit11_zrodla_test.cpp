@@ -1,0 +1,85 @@
+// PIT-11: bills whose income source the form of their year has no row for are named at print
+// time, worker by worker with the sources, since their revenue is left off the form.
+#include "declarations/pit11zrodla.h"
+#include "pit11druk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pit11druk;
+
+class Pit11ZrodlaTest : public Pit11Druk {
+protected:
+    QString Osoba(int pracownik) {
+        const QString imie =
+            Wartosc(QStringLiteral("SELECT Imie FROM swbio WHERE Indbio = ?"), {zleceniobiorca(pracownik)}).toString();
+        return Nazwisko(pracownik) + u' ' + imie;
+    }
+    // The warnings shown while the form of `rok` was printed.
+    QStringList Ostrzezenia(int rok) {
+        const qsizetype przed = user_->messages().size();
+        Drukuj(QStringLiteral("rapPIT8B12"), rok);
+        QStringList t;
+        for (qsizetype i = przed; i < user_->messages().size(); ++i) {
+            const ui::Message& m = user_->messages()[i];
+            EXPECT_EQ(m.icon, ui::Icon::Warning);
+            t << m.text;
+        }
+        return t;
+    }
+};
+
+// Each form numbers its rows: copyright's cost sub-row is 81 to 2018, 71 from 2019 and 91 from
+// 2022, so a source of another year's numbering has no row. The worker with such a bill is named
+// with its source; the one whose bills all have a row is not.
+TEST_F(Pit11ZrodlaTest, WorkersWithSourcesTheYearsFormHasNoRowForAreNamed) {
+    const struct {
+        int rok, bezWiersza, zWierszem;
+    } przypadki[] = {{2016, 71, 81}, {2021, 91, 71}, {2023, 81, 91}};
+    const QString u0 = Kontrakt(0), u1 = Kontrakt(1);
+    for (const auto& p : przypadki) {
+        Bill(u0, p.rok, 6, {"1000", "200", "80"});
+        Bill(u0, p.rok, p.bezWiersza, {"13300", "6650", "931"});
+        Bill(u1, p.rok, p.zWierszem, {"500", "250", "45"});
+    }
+    for (const auto& p : przypadki) {
+        const QStringList ostrzezenia = Ostrzezenia(p.rok);
+        ASSERT_EQ(ostrzezenia.size(), 1) << p.rok;
+        const QString& t = ostrzezenia[0];
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Formularz PIT-11 za rok %1 nie ma wiersza").arg(p.rok))) << p.rok;
+        EXPECT_TRUE(t.contains(QStringLiteral("\n%1 – źródło %2\n").arg(Osoba(0)).arg(p.bezWiersza)))
+            << p.rok << ": " << t.toStdString();
+        EXPECT_FALSE(t.contains(Nazwisko(1))) << p.rok;
+    }
+    // Every bill in a row of its form: no warning.
+    for (const auto& p : przypadki)
+        db().Execute(QStringLiteral("DELETE FROM umrch WHERE Indgum = ? AND Rok = ?"), {p.bezWiersza, p.rok});
+    for (const auto& p : przypadki) EXPECT_TRUE(Ostrzezenia(p.rok).isEmpty()) << p.rok;
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// A bill without a source counts as one with no row; a worker's sources are listed together.
+TEST_F(Pit11ZrodlaTest, ABillWithoutASourceIsNamedWithTheWorkersOtherSources) {
+    const QString umowa = Kontrakt(2);
+    Bill(umowa, 2023, QVariant(), {"100", "20", "8"});
+    Bill(umowa, 2023, 99, {"100", "20", "8"});
+    const QStringList ostrzezenia = Ostrzezenia(2023);
+    ASSERT_EQ(ostrzezenia.size(), 1);
+    EXPECT_TRUE(ostrzezenia[0].contains(QStringLiteral("\n%1 – źródła (brak), 99\n").arg(Osoba(2))))
+        << ostrzezenia[0].toStdString();
+}
+
+// A long list names twenty workers and counts the rest.
+TEST(Pit11Zrodla, ALongListCountsTheWorkersPastTwenty) {
+    QList<ZrodlaPracownika> pracownicy;
+    for (int i = 1; i <= 23; ++i)
+        pracownicy.append({QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Imię"), {QStringLiteral("81")}});
+    const QString t = KomunikatZrodelBezWiersza(2023, pracownicy);
+    EXPECT_TRUE(t.contains(QStringLiteral("\nNazwisko20 Imię – źródło 81\n")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Nazwisko21")));
+    EXPECT_TRUE(t.contains(QStringLiteral("\nPozostałych pracowników: 3.\n")));
+    EXPECT_TRUE(KomunikatZrodelBezWiersza(2023, {}).isEmpty());
+}
+
+}  // namespace
