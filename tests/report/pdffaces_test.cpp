@@ -106,14 +106,12 @@ TEST_F(PdfFacesTest, EveryKindOfFaceReadsAndLooksAsThePreview) {
         for (const QString& pdf : {form, contract}) {
             EXPECT_EQ(Complaints(pdf), "") << pdf.toStdString();
             const QByteArray data = Read(pdf);
-            // A font named as written: a subset's tag, the family without spaces, its style.
-            const QRegularExpression named(QStringLiteral("/BaseFont /([A-Z]{6}\\+)?") + QString(family).remove(QLatin1Char(' ')));
             if (c.program) {
                 EXPECT_TRUE(data.contains(c.program));
                 EXPECT_TRUE(FontsEmbedded(pdf));
-                EXPECT_TRUE(named.match(QString::fromLatin1(data)).hasMatch());
+                EXPECT_TRUE(testsupport::NamesFont(data, family));
             } else {
-                EXPECT_FALSE(named.match(QString::fromLatin1(data)).hasMatch()) << "no font object";
+                EXPECT_FALSE(testsupport::NamesFont(data, family)) << "no font object";
             }
         }
         if (c.program) {
