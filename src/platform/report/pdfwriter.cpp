@@ -306,6 +306,9 @@ void Writer::begin(int n) {
 }
 
 void Writer::stream(int n, const QByteArray& dict, const QByteArray& data, bool compress) {
+    // Nothing compresses to nothing (qCompress gives no zlib stream for it), which a reader takes
+    // for a cut-off one: an empty stream is written as it is.
+    compress = compress && !data.isEmpty();
     const QByteArray body = compress ? Compressed(data) : data;
     begin(n);
     buffer_ += "<<\n/Length ";
