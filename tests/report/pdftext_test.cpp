@@ -70,6 +70,9 @@ const Case kCases[] = {
      Field(QStringLiteral("Alignment=\"justify\""), QStringLiteral("IBAN")),
      {kIban + QStringLiteral(" Zleceniodawcy")},
      {kIban, QStringLiteral("Zleceniodawcy")}},
+    {"colour emoji before a text", Field(),
+     {QStringLiteral("\U0001F600\U0001F44D\U0001F389 Zleceniodawca")},
+     {QStringLiteral("Zleceniodawca")}},
     {"a right-to-left override", Field(),
      {QStringLiteral("\u202EZelmor 2026")},
      {QStringLiteral("6202 romleZ")}},
@@ -99,6 +102,7 @@ TEST_P(PdfTextTest, LooksAsThePreviewAndReadsAsWritten) {
     if (c.prepare) c.prepare(report_);
     const QString pdf = exportPdf(QStringLiteral("tekst.pdf"));
     ASSERT_EQ(PdfPages(pdf), c.values.size());
+    EXPECT_EQ(PdfComplaints(pdf).join(QLatin1Char('\n')).toStdString(), "");
     if (c.holds) {
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

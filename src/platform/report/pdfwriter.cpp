@@ -149,6 +149,8 @@ struct Writer::Font {
     int object = 0;
     bool outlines = false;  // a font program embedded; otherwise glyphs are drawn as shapes
     bool cff = false;       // the program an OpenType font with CFF outlines, else a TrueType subset
+    bool pictures = false;  // glyphs drawn as the face's own pictures (colour emoji)
+    std::map<std::pair<quint32, int>, QImage> glyphPictures;  // by glyph and pixel size
     int unitsPerEm = 1000;
     std::vector<double> widths;  // by glyph, thousandths of the size
     std::vector<QString> chars;  // by glyph, what it shows; empty until learnt
@@ -179,6 +181,7 @@ Writer::Font& Writer::font(const QRawFont& raw) {
     const Face face = ReadFace(raw);
     f->outlines = face.outlines != Outlines::Shapes;
     f->cff = face.outlines == Outlines::Cff;
+    f->pictures = face.pictures;
     // Only an embedded font is an object of the file.
     if (f->outlines) f->object = object();
     f->unitsPerEm = face.unitsPerEm;
@@ -202,6 +205,15 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
     Font& f = font(raw);
     Content& c = content();
     c.fillColor(color);
+    if (f.pictures) {
+        // Each glyph's picture over the glyph's box, kept so that it is written once.
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QImage& picture = f.glyphPictures[{ids[i], qRound(raw.pixelSize() * 64)}];
+            if (picture.isNull()) picture = raw.alphaMapForGlyph(ids[i], QRawFont::PixelAntialiasing);
+            if (!picture.isNull()) image(picture, raw.boundingRect(ids[i]).translated(positions[i]));
+        }
+        return;
+    }
     if (!f.outlines) {
         // A face without TrueType outlines: its glyphs as shapes.
         QPainterPath path;
