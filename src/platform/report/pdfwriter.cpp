@@ -200,7 +200,7 @@ std::vector<QString>& Writer::glyphChars(const QRawFont& raw) { return font(raw)
 constexpr double kSlant = 0.2126;
 
 void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
-                    bool bold, bool italic) {
+                    bool bold, bool italic, const QString& reads) {
     if (ids.isEmpty() || positions.size() != ids.size()) return;
     Font& f = font(raw);
     Content& c = content();
@@ -223,6 +223,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
     }
     const double size = raw.pixelSize();
     QByteArray& d = c.data;
+    if (!reads.isEmpty()) d += "/Span << /ActualText " + TextString(reads) + " >> BDC\n";
     d += "BT\n/";
     d += f.resource;
     d += ' ';
@@ -268,6 +269,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         if (g < f.used.size()) f.used[g] = true;
     }
     d += bold ? "] TJ\n0 Tr\nET\n" : "] TJ\nET\n";
+    if (!reads.isEmpty()) d += "EMC\n";
 }
 
 void Writer::fillPath(const QPainterPath& path, const QColor& color) {

@@ -95,9 +95,11 @@ public:
     Content& content() { return form_ ? *form_ : page_; }
 
     // Glyphs of `font` with their baselines at `positions`, in `color`; `bold` and `italic` draw a
-    // face that lacks the style as the screen does, thickened and slanted.
+    // face that lacks the style as the screen does, thickened and slanted. `reads`, when given, is
+    // the text the glyphs read as together, for glyphs set so far apart that a reader would take
+    // each for a word of its own.
     void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
-                bool bold = false, bool italic = false);
+                bool bold = false, bool italic = false, const QString& reads = QString());
     // What each glyph of the face shows, by glyph id, for the text to be copied and searched:
     // empty until learnt (see LearnChars).
     std::vector<QString>& glyphChars(const QRawFont& font);
