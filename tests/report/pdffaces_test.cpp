@@ -180,6 +180,18 @@ TEST_F(PdfFacesTest, AHalfTransparentFillShowsWhatIsUnder) {
         p.drawLine(QPointF(1440, 5000), QPointF(4320, 5000));
         p.fillRect(QRectF(1440, 6000, 2880, 2880), Qt::black);
         p.drawImage(QRectF(1440, 6000, 2880, 2880), QImage(4, 4, QImage::Format_RGB32));  // drawn opaque after a clear fill
+        // The painter's own opacity, over a fill, a picture, a stroke and a text.
+        QImage black(4, 4, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        p.setOpacity(0.5);
+        p.fillRect(QRectF(5760, 1440, 2880, 2880), Qt::black);
+        p.drawImage(QRectF(5760, 6000, 2880, 2880), black);
+        p.setPen(QPen(Qt::black, 200));
+        p.drawLine(QPointF(5760, 5000), QPointF(8640, 5000));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(2400);
+        p.setFont(font);
+        p.drawText(QPointF(1440, 12000), QStringLiteral("█"));  // a full block
     });
     EXPECT_EQ(Complaints(pdf), "");
     const QString prefix = dir_.file(QStringLiteral("przezroczyste"));
@@ -190,6 +202,10 @@ TEST_F(PdfFacesTest, AHalfTransparentFillShowsWhatIsUnder) {
     EXPECT_NEAR(qGray(page.pixel(150, 150)), 128, 16);  // black under half white
     EXPECT_NEAR(qGray(page.pixel(150, 250)), 128, 16);  // half black on white, stroked
     EXPECT_EQ(qGray(page.pixel(0, 0)), 255);
+    EXPECT_NEAR(qGray(page.pixel(360, 144)), 128, 16) << "a fill at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(360, 372)), 128, 16) << "a picture at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(360, 250)), 128, 16) << "a stroke at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(110, 560)), 128, 16) << "a text at the painter's opacity";
 }
 
 TEST_F(PdfFacesTest, PicturesAreStoredOnceAndNoFinerThanDrawn) {

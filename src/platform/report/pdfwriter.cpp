@@ -210,7 +210,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         for (qsizetype i = 0; i < ids.size(); ++i) {
             QImage& picture = f.glyphPictures[{ids[i], qRound(raw.pixelSize() * 64)}];
             if (picture.isNull()) picture = raw.alphaMapForGlyph(ids[i], QRawFont::PixelAntialiasing);
-            if (!picture.isNull()) image(picture, raw.boundingRect(ids[i]).translated(positions[i]));
+            if (!picture.isNull()) image(picture, raw.boundingRect(ids[i]).translated(positions[i]), QRect(), color.alpha());
         }
         return;
     }
@@ -388,7 +388,7 @@ void Writer::useForm(int form) {
     page_.restore();
 }
 
-void Writer::image(const QImage& img, const QRectF& target, const QRect& source) {
+void Writer::image(const QImage& img, const QRectF& target, const QRect& source, int alpha) {
     const QRect part = source.isNull() ? img.rect() : source & img.rect();
     if (img.isNull() || part.isEmpty() || target.isEmpty()) return;
     const QSize size = StoredSize(part.size(), target.size());
@@ -410,7 +410,7 @@ void Writer::image(const QImage& img, const QRectF& target, const QRect& source)
     }
     Content& c = content();
     c.save();
-    c.opaque();
+    c.opaque(alpha);
     c.num(target.width()).op("0 0 ").num(-target.height()).num(target.left()).num(target.bottom()).op("cm /");
     c.op(xobjects_[size_t(found->second)].first.constData()).op(" Do\n");
     c.restore();
