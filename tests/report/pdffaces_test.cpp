@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -109,8 +110,9 @@ TEST_F(PdfFacesTest, EveryKindOfFaceReadsAndLooksAsThePreview) {
             if (c.program) {
                 EXPECT_TRUE(data.contains(c.program));
                 EXPECT_TRUE(FontsEmbedded(pdf));
+                EXPECT_TRUE(testsupport::NamesFont(data, family));
             } else {
-                EXPECT_FALSE(data.contains("/BaseFont /" + QString(family).remove(QLatin1Char(' ')).toLatin1())) << "no font object";
+                EXPECT_FALSE(testsupport::NamesFont(data, family)) << "no font object";
             }
         }
         if (c.program) {
@@ -178,6 +180,18 @@ TEST_F(PdfFacesTest, AHalfTransparentFillShowsWhatIsUnder) {
         p.drawLine(QPointF(1440, 5000), QPointF(4320, 5000));
         p.fillRect(QRectF(1440, 6000, 2880, 2880), Qt::black);
         p.drawImage(QRectF(1440, 6000, 2880, 2880), QImage(4, 4, QImage::Format_RGB32));  // drawn opaque after a clear fill
+        // The painter's own opacity, over a fill, a picture, a stroke and a text.
+        QImage black(4, 4, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        p.setOpacity(0.5);
+        p.fillRect(QRectF(5760, 1440, 2880, 2880), Qt::black);
+        p.drawImage(QRectF(5760, 6000, 2880, 2880), black);
+        p.setPen(QPen(Qt::black, 200));
+        p.drawLine(QPointF(5760, 5000), QPointF(8640, 5000));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(2400);
+        p.setFont(font);
+        p.drawText(QPointF(1440, 12000), QStringLiteral("█"));  // a full block
     });
     EXPECT_EQ(Complaints(pdf), "");
     const QString prefix = dir_.file(QStringLiteral("przezroczyste"));
@@ -188,6 +202,10 @@ TEST_F(PdfFacesTest, AHalfTransparentFillShowsWhatIsUnder) {
     EXPECT_NEAR(qGray(page.pixel(150, 150)), 128, 16);  // black under half white
     EXPECT_NEAR(qGray(page.pixel(150, 250)), 128, 16);  // half black on white, stroked
     EXPECT_EQ(qGray(page.pixel(0, 0)), 255);
+    EXPECT_NEAR(qGray(page.pixel(360, 144)), 128, 16) << "a fill at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(360, 372)), 128, 16) << "a picture at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(360, 250)), 128, 16) << "a stroke at the painter's opacity";
+    EXPECT_NEAR(qGray(page.pixel(110, 560)), 128, 16) << "a text at the painter's opacity";
 }
 
 TEST_F(PdfFacesTest, PicturesAreStoredOnceAndNoFinerThanDrawn) {
@@ -226,6 +244,74 @@ TEST_F(PdfFacesTest, PicturesAreStoredOnceAndNoFinerThanDrawn) {
     std::sort(widths.begin(), widths.end());
     // The part as it is, the large one and its mask at about 300 pixels an inch, the JPEG as it is.
     EXPECT_EQ(widths, QList<int>({100, 315, 315, 400}));
+}
+
+// The photo as a reader draws it from the PDF (Ghostscript, which draws a JPEG it cannot decode as
+// a blank box) beside the picture as the program decoded it: the share of squares that differ.
+double DrawnAsDecoded(const QString& pdf, const QImage& decoded, const QRectF& twips, const QString& dir) {
+    const QString page = dir + QStringLiteral("/gs.pgm");
+    testsupport::RunTool(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                                QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pgmraw"), QStringLiteral("-r72"),
+                                                QStringLiteral("-o"), page, pdf});
+    const QRect box = QRectF(twips.topLeft() / 20, twips.size() / 20).toRect();
+    const QImage drawn = QImage(page).copy(box).convertToFormat(QImage::Format_Grayscale8);
+    return Differing(drawn, decoded.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_Grayscale8));
+}
+
+TEST_F(PdfFacesTest, AJpegIsKeptAsReadOnlyWhenEveryReaderDecodesItWhole) {
+    QImage photo(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+    const auto written = [&](bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(photo));
+        return bytes;
+    };
+    // The frame header's marker set to another coding, its data left as it was.
+    const auto coded = [](QByteArray bytes, uchar marker) {
+        for (qsizetype p = 2; p + 4 <= bytes.size(); p += 2 + ((uchar(bytes[p + 2]) << 8) | uchar(bytes[p + 3])))
+            if (uchar(bytes[p + 1]) == 0xC0 || uchar(bytes[p + 1]) == 0xC2) {
+                bytes[p + 1] = char(marker);
+                break;
+            }
+        return bytes;
+    };
+    const QByteArray baseline = written(false);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"baseline", baseline, true},
+        {"progressive", written(true), true},
+        {"cut short", baseline.left(baseline.size() * 2 / 3), false},
+        {"without its end marker", baseline.chopped(2), false},
+        {"arithmetic-coded", coded(baseline, 0xC9), false},
+    };
+    const QRectF target(0, 0, 240 * 20, 160 * 20);  // at its own size, 72 pixels an inch
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir_.file(QStringLiteral("logo.jpg"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        QImage logo;
+        if (!report::LoadPicture(logo, file)) {
+            ADD_FAILURE() << "not read";
+            continue;
+        }
+        const QString pdf = dir_.file(QStringLiteral("logo.pdf"));
+        const QByteArray data = Painted(pdf, [&](QPainter& p) { p.drawImage(target, logo); });
+        EXPECT_EQ(Complaints(pdf), "");
+        EXPECT_EQ(data.contains(c.bytes), c.kept);
+        EXPECT_LT(DrawnAsDecoded(pdf, logo, target, dir_.path()), 0.02);
+    }
 }
 
 }  // namespace

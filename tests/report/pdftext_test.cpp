@@ -36,10 +36,12 @@ QString Field(const QString& attributes = QString(), const QString& width = QStr
 
 const QString kIban = QStringLiteral("PL61109010140000071219812874");
 
-// The objects with "IBAN" standing for a width of the account number in 14 points and a third.
+// The objects with "IBAN" standing for a width of the account number in 14 points and a third, and
+// "KONTO" for three times the width of that word.
 QString WithWidths(QString objects) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(14 * 20);
+    objects.replace(QStringLiteral("KONTO"), QString::number(qRound(QFontMetricsF(f).horizontalAdvance(QStringLiteral("Konto")) * 3)));
     return objects.replace(QStringLiteral("IBAN"), QString::number(qRound(QFontMetricsF(f).horizontalAdvance(kIban) * 4 / 3)));
 }
 // A face with one style only, so Qt draws its bold and italic itself.
@@ -70,6 +72,12 @@ const Case kCases[] = {
      Field(QStringLiteral("Alignment=\"justify\""), QStringLiteral("IBAN")),
      {kIban + QStringLiteral(" Zleceniodawcy")},
      {kIban, QStringLiteral("Zleceniodawcy")}},
+    {"a word a justified line spaces out", Field(QStringLiteral("Alignment=\"justify\""), QStringLiteral("KONTO")),
+     {QStringLiteral("Konto Zleceniodawcy")},
+     {QStringLiteral("Konto"), QStringLiteral("Zleceniodawcy")}},
+    {"colour emoji before a text", Field(),
+     {QStringLiteral("\U0001F600\U0001F44D\U0001F389 Zleceniodawca")},
+     {QStringLiteral("Zleceniodawca")}},
     {"a right-to-left override", Field(),
      {QStringLiteral("\u202EZelmor 2026")},
      {QStringLiteral("6202 romleZ")}},
@@ -99,6 +107,7 @@ TEST_P(PdfTextTest, LooksAsThePreviewAndReadsAsWritten) {
     if (c.prepare) c.prepare(report_);
     const QString pdf = exportPdf(QStringLiteral("tekst.pdf"));
     ASSERT_EQ(PdfPages(pdf), c.values.size());
+    EXPECT_EQ(PdfComplaints(pdf).join(QLatin1Char('\n')).toStdString(), "");
     if (c.holds) {
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -175,4 +175,31 @@ TEST_F(PdfWriterTest, PagesLookAsThePreviewDrawsThem) {
     EXPECT_TRUE(Simplified(PdfText(contract)).contains(QStringLiteral("§ 70. Zleceniobiorca wykona zlecenie starannie, w terminie")));
 }
 
+// A band whose template steps draw nothing (a box or line without a line style and with no fill)
+// still leaves a file every reader takes: no stream that says it is compressed and holds nothing.
+TEST_F(PdfWriterTest, ABandThatDrawsNothingLeavesAFileEveryReaderTakes) {
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        {"a box without a line, on the background", R"(<box Name="boxRamka" Left="0" Top="0" Width="6000" Height="900" LineStyle="0"/>)"},
+        {"a line without a style", R"(<line Name="linKreska" Left="0" Top="1200" Width="9000" Height="0" LineStyle="0"/>)"},
+    };
+    memos({QStringLiteral("Wartość")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile t(dir_.file(QStringLiteral("rapPusty.xml")));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(QByteArray(R"(<report version="1" Title="Pusty"><section Name="Section1" Kind="Details" Height="3000">)") + c.step +
+                R"(<field Name="fldWartosc" Column="Tekst" Left="60" Top="1500" Width="5800" Height="400"/></section></report>)");
+        t.close();
+        report_.Load(dir_.path(), QStringLiteral("rapPusty"));
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT Tekst FROM tekst"), dao::RecordsetType::ForwardOnly);
+        report_.SetDataSource(*rs);
+        const QString pdf = exportPdf(QStringLiteral("pusty.pdf"));
+        EXPECT_EQ(PdfComplaints(pdf).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_TRUE(Simplified(PdfText(pdf)).contains(QStringLiteral("Wartość")));
+    }
+}
+
 }  // namespace

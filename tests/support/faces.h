@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ inline QString InstalledFace(const QStringList& families, FaceKind kind) {
         return false;
     });
     return found == families.end() ? QString() : *found;
+}
+
+// Whether the PDF's bytes hold a font object of `family`, under the name a writer gives it: the
+// family without spaces, after a subset's tag when it has one.
+inline bool NamesFont(const QByteArray& pdf, const QString& family) {
+    const QRegularExpression named(QStringLiteral("/BaseFont /([A-Z]{6}\\+)?") +
+                                   QRegularExpression::escape(QString(family).remove(QLatin1Char(' '))));
+    return named.match(QString::fromLatin1(pdf)).hasMatch();
 }
 
 }  // namespace testsupport

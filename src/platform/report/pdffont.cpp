@@ -150,6 +150,8 @@ bool CidKeyed(const QByteArray& cff) {
 
 Face ReadFace(const QRawFont& raw) {
     Face face;
+    face.pictures = !raw.fontTable("CBDT").isEmpty() || !raw.fontTable("sbix").isEmpty();
+    if (face.pictures) return face;
     const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), maxp = raw.fontTable("maxp"),
                      hmtx = raw.fontTable("hmtx"), os2 = raw.fontTable("OS/2");
     if (head.size() < kHeadSize || hhea.size() < kHheaSize || maxp.size() < kMaxpSize) return face;

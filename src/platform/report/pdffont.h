@@ -29,6 +29,9 @@ bool CidKeyed(const QByteArray& cff);
 
 struct Face {
     Outlines outlines = Outlines::Shapes;
+    // Its glyphs colour pictures (emoji): drawn as pictures, as the screen draws them. Such a face
+    // has no outlines, and asking Qt for one changes the glyphs' widths for every later layout.
+    bool pictures = false;
     int unitsPerEm = 1000;
     int glyphs = 0;
     std::vector<double> widths;  // by glyph, thousandths of the size; empty for shapes

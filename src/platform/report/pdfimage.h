@@ -1,6 +1,6 @@
-// Pictures as the report's PDF writer stores them: a JPEG as the bytes it was read from, other
-// pictures compressed without loss with their transparency beside them, and either no finer than
-// the page can show where it is drawn.
+// Pictures as the report's PDF writer stores them: a JPEG as the bytes it was read from where every
+// reader decodes them whole, other pictures compressed without loss with their transparency beside
+// them, and either no finer than the page can show where it is drawn.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 namespace report {
 
 // Reads a picture from `path`; one read from a JPEG file keeps the file's bytes with it, so that a
-// PDF holds them as they are. False when the file is no picture.
+// PDF may hold them as they are. False when the file is no picture.
 bool LoadPicture(QImage& image, const QString& path);
 
 }  // namespace report

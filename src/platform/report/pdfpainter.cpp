@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report::pdf {
@@ -18,6 +19,7 @@ public:
         clip_ = QPainterPath();
         clipOn_ = false;
         matrix_ = QTransform();
+        opacity_ = 1;
         return true;
     }
     bool end() override { return true; }
@@ -28,6 +30,7 @@ public:
         if (f & DirtyTransform) matrix_ = s.transform();
         if (f & DirtyPen) pen_ = s.pen();
         if (f & DirtyBrush) brush_ = s.brush();
+        if (f & DirtyOpacity) opacity_ = std::clamp(s.opacity(), 0.0, 1.0);
         if (f & DirtyClipEnabled) clipOn_ = s.isClipEnabled();
         if (f & DirtyClipPath) clip(s.clipPath(), s.clipOperation());
         if (f & DirtyClipRegion) {
@@ -41,7 +44,7 @@ public:
         const bool fill = brush_.style() != Qt::NoBrush, stroke = pen_.style() != Qt::NoPen;
         if (!fill && !stroke) return;
         Content& c = group();
-        if (fill) c.fillColor(brush_.color());
+        if (fill) c.fillColor(faded(brush_.color()));
         if (stroke) strokeState(c);
         PathOps(c, matrix_.map(path));
         if (fill && stroke) c.op(path.fillRule() == Qt::WindingFill ? "B\n" : "B*\n");
@@ -71,7 +74,7 @@ public:
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
         Content& c = group();
         writeMatrix(c);
-        w_.image(image, r, sr.toRect());
+        w_.image(image, r, sr.toRect(), alpha());
         c.restore();
     }
 
@@ -83,19 +86,20 @@ public:
         c.rect(r);
         c.op("W n\n");
         for (double y = r.top() - s.y(); y < r.bottom(); y += pm.height())
-            for (double x = r.left() - s.x(); x < r.right(); x += pm.width()) w_.image(image, QRectF(x, y, pm.width(), pm.height()));
+            for (double x = r.left() - s.x(); x < r.right(); x += pm.width())
+                w_.image(image, QRectF(x, y, pm.width(), pm.height()), QRect(), alpha());
         c.restore();
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         // Unclipped and unmoved, as most texts are, it needs no grouping of its own.
         if (!clipOn_ && matrix_.isIdentity()) {
-            DrawTextItem(w_, item, p, pen_.color());
+            DrawTextItem(w_, item, p, faded(pen_.color()));
             return;
         }
         Content& c = group();
         writeMatrix(c);
-        DrawTextItem(w_, item, p, pen_.color());
+        DrawTextItem(w_, item, p, faded(pen_.color()));
         c.restore();
     }
 
@@ -129,9 +133,16 @@ private:
         c.num(matrix_.m11()).num(matrix_.m12()).num(matrix_.m21()).num(matrix_.m22()).num(matrix_.dx()).num(matrix_.dy()).op("cm\n");
     }
 
+    // A colour as drawn at the painter's opacity.
+    QColor faded(QColor color) const {
+        color.setAlphaF(color.alphaF() * opacity_);
+        return color;
+    }
+    int alpha() const { return qRound(255 * opacity_); }
+
     // The pen in device units: the path is written already mapped.
     void strokeState(Content& c) const {
-        c.strokeColor(pen_.color());
+        c.strokeColor(faded(pen_.color()));
         const double scale = std::sqrt(std::abs(matrix_.determinant()));
         const double width = pen_.isCosmetic() ? std::max(1.0, pen_.widthF()) : std::max(1.0, pen_.widthF() * scale);
         const int dash = pen_.style() == Qt::DashLine ? 1 : pen_.style() == Qt::DotLine ? 2 : 0;
@@ -143,6 +154,7 @@ private:
     QTransform matrix_;
     QPen pen_;
     QBrush brush_;
+    double opacity_ = 1;
     QPainterPath clip_;
     bool clipOn_ = false;
 };

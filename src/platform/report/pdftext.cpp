@@ -76,6 +76,27 @@ bool Emboldened(const QFontEngine& fe, const QRawFont& raw) {
     return weight < 700;
 }
 
+// Whether a justified line spread the item's letters apart, as it does a line without a space:
+// room given after a glyph that stands for no white space.
+bool LetterSpaced(const QTextItemInt& ti) {
+    const QGlyphLayout& g = ti.glyphs;
+    if (!ti.chars || !ti.logClusters || ti.num_chars <= 0) return false;
+    std::vector<bool> white(size_t(g.numGlyphs), false);
+    const int base = *std::min_element(ti.logClusters, ti.logClusters + ti.num_chars);
+    for (int c = 0; c < ti.num_chars; ++c)
+        if (const int k = ti.logClusters[c] - base; k >= 0 && k < g.numGlyphs && ti.chars[c].isSpace()) white[size_t(k)] = true;
+    for (int i = 0; i < g.numGlyphs; ++i)
+        if (g.justifications[i].space_18d6 && !white[size_t(i)] && !g.attributes[i].dontPrint) return true;
+    return false;
+}
+
+// The item's characters as they read, without the marks that only steer direction or joining.
+QString ItemText(const QTextItemInt& ti) {
+    QString text(ti.chars, ti.num_chars);
+    text.removeIf([](QChar ch) { return ch.category() == QChar::Other_Format; });
+    return text;
+}
+
 }  // namespace
 
 void DrawTextItem(Writer& writer, const QTextItem& item, QPointF p, const QColor& color) {
@@ -117,7 +138,7 @@ void DrawTextItem(Writer& writer, const QTextItem& item, QPointF p, const QColor
         std::reverse(positions.begin(), positions.end());
     }
     writer.glyphs(run.font, ids, positions, color, Emboldened(*ti.fontEngine, run.font),
-                  ti.fontEngine->synthesized() & QFontEngine::SynthesizedItalic);
+                  ti.fontEngine->synthesized() & QFontEngine::SynthesizedItalic, LetterSpaced(ti) ? ItemText(ti) : QString());
 }
 
 }  // namespace report::pdf

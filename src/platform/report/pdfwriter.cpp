@@ -149,6 +149,8 @@ struct Writer::Font {
     int object = 0;
     bool outlines = false;  // a font program embedded; otherwise glyphs are drawn as shapes
     bool cff = false;       // the program an OpenType font with CFF outlines, else a TrueType subset
+    bool pictures = false;  // glyphs drawn as the face's own pictures (colour emoji)
+    std::map<std::pair<quint32, int>, QImage> glyphPictures;  // by glyph and pixel size
     int unitsPerEm = 1000;
     std::vector<double> widths;  // by glyph, thousandths of the size
     std::vector<QString> chars;  // by glyph, what it shows; empty until learnt
@@ -179,6 +181,7 @@ Writer::Font& Writer::font(const QRawFont& raw) {
     const Face face = ReadFace(raw);
     f->outlines = face.outlines != Outlines::Shapes;
     f->cff = face.outlines == Outlines::Cff;
+    f->pictures = face.pictures;
     // Only an embedded font is an object of the file.
     if (f->outlines) f->object = object();
     f->unitsPerEm = face.unitsPerEm;
@@ -197,11 +200,20 @@ std::vector<QString>& Writer::glyphChars(const QRawFont& raw) { return font(raw)
 constexpr double kSlant = 0.2126;
 
 void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
-                    bool bold, bool italic) {
+                    bool bold, bool italic, const QString& reads) {
     if (ids.isEmpty() || positions.size() != ids.size()) return;
     Font& f = font(raw);
     Content& c = content();
     c.fillColor(color);
+    if (f.pictures) {
+        // Each glyph's picture over the glyph's box, kept so that it is written once.
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QImage& picture = f.glyphPictures[{ids[i], qRound(raw.pixelSize() * 64)}];
+            if (picture.isNull()) picture = raw.alphaMapForGlyph(ids[i], QRawFont::PixelAntialiasing);
+            if (!picture.isNull()) image(picture, raw.boundingRect(ids[i]).translated(positions[i]), QRect(), color.alpha());
+        }
+        return;
+    }
     if (!f.outlines) {
         // A face without TrueType outlines: its glyphs as shapes.
         QPainterPath path;
@@ -211,6 +223,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
     }
     const double size = raw.pixelSize();
     QByteArray& d = c.data;
+    if (!reads.isEmpty()) d += "/Span << /ActualText " + TextString(reads) + " >> BDC\n";
     d += "BT\n/";
     d += f.resource;
     d += ' ';
@@ -256,6 +269,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         if (g < f.used.size()) f.used[g] = true;
     }
     d += bold ? "] TJ\n0 Tr\nET\n" : "] TJ\nET\n";
+    if (!reads.isEmpty()) d += "EMC\n";
 }
 
 void Writer::fillPath(const QPainterPath& path, const QColor& color) {
@@ -306,6 +320,9 @@ void Writer::begin(int n) {
 }
 
 void Writer::stream(int n, const QByteArray& dict, const QByteArray& data, bool compress) {
+    // Nothing compresses to nothing (qCompress gives no zlib stream for it), which a reader takes
+    // for a cut-off one: an empty stream is written as it is.
+    compress = compress && !data.isEmpty();
     const QByteArray body = compress ? Compressed(data) : data;
     begin(n);
     buffer_ += "<<\n/Length ";
@@ -371,7 +388,7 @@ void Writer::useForm(int form) {
     page_.restore();
 }
 
-void Writer::image(const QImage& img, const QRectF& target, const QRect& source) {
+void Writer::image(const QImage& img, const QRectF& target, const QRect& source, int alpha) {
     const QRect part = source.isNull() ? img.rect() : source & img.rect();
     if (img.isNull() || part.isEmpty() || target.isEmpty()) return;
     const QSize size = StoredSize(part.size(), target.size());
@@ -393,7 +410,7 @@ void Writer::image(const QImage& img, const QRectF& target, const QRect& source)
     }
     Content& c = content();
     c.save();
-    c.opaque();
+    c.opaque(alpha);
     c.num(target.width()).op("0 0 ").num(-target.height()).num(target.left()).num(target.bottom()).op("cm /");
     c.op(xobjects_[size_t(found->second)].first.constData()).op(" Do\n");
     c.restore();

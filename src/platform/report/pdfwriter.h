@@ -50,8 +50,9 @@ public:
     // Line width in twips; dash: 0 solid, 1 dashed, 2 dotted (in line widths, as Qt draws them).
     void lineStyle(double width, int dash);
     void rect(const QRectF& r);
-    // Draws what follows opaque, as an image or a form is drawn, whatever colour was set before.
-    void opaque() { alpha(255, 255); }
+    // Draws what follows opaque, as an image or a form is drawn, whatever colour was set before;
+    // or at `alpha` (0 to 255) for both fill and stroke.
+    void opaque(int alpha = 255) { this->alpha(alpha, alpha); }
     // Forgets the state set, after a grouping (q ... Q) the state is as before it.
     void save() { data += "q\n"; saved_.push_back(state_); }
     void restore();
@@ -95,16 +96,18 @@ public:
     Content& content() { return form_ ? *form_ : page_; }
 
     // Glyphs of `font` with their baselines at `positions`, in `color`; `bold` and `italic` draw a
-    // face that lacks the style as the screen does, thickened and slanted.
+    // face that lacks the style as the screen does, thickened and slanted. `reads`, when given, is
+    // the text the glyphs read as together, for glyphs set so far apart that a reader would take
+    // each for a word of its own.
     void glyphs(const QRawFont& font, const QList<quint32>& ids, const QList<QPointF>& positions, const QColor& color,
-                bool bold = false, bool italic = false);
+                bool bold = false, bool italic = false, const QString& reads = QString());
     // What each glyph of the face shows, by glyph id, for the text to be copied and searched:
     // empty until learnt (see LearnChars).
     std::vector<QString>& glyphChars(const QRawFont& font);
 
-    // The `source` part of an image (null: all of it) drawn in `target` (twips): written to the file
-    // once, however often drawn, no finer than the page shows it.
-    void image(const QImage& image, const QRectF& target, const QRect& source = QRect());
+    // The `source` part of an image (null: all of it) drawn in `target` (twips) at `alpha` (255
+    // opaque): written to the file once, however often drawn, no finer than the page shows it.
+    void image(const QImage& image, const QRectF& target, const QRect& source = QRect(), int alpha = 255);
 
     // Writes what is left: fonts, the page tree and the trailer. False when the device failed.
     bool finish();

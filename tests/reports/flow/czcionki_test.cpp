@@ -1,9 +1,11 @@
-// The demo company's contract and bill printed with their texts in each kind of face a user may
-// choose: every PDF reader reads them without complaint, and the texts stay searchable where the
+// The demo company's contract and bill sent and printed with their texts in each kind of face a user
+// may choose: every PDF reader reads them without complaint, and the texts stay searchable where the
 // face can be embedded.
 #include "reports/flow/druk.h"
 #include "reports/rapPrint.h"
 #include "support/faces.h"
+
+#include <QFile>
 
 namespace {
 
@@ -41,16 +43,25 @@ TEST_F(DrukCzcionkiTest, ContractAndBillReadInEveryKindOfFace) {
                                               std::pair{Rachunek(QStringLiteral("1/05/2024")), QStringLiteral("rapDOKRS1")}}) {
             SCOPED_TRACE(szablon.toStdString());
             rapPrint& o = Otworz(zadanie, szablon);
+            // Sent, as the program's own writer makes it, then printed, as the printer's makes it.
+            const QString wyslany = Wyslij(o);
+            ASSERT_FALSE(wyslany.isEmpty());
             const int zadania = int(user_->printJobs().size());
             o.cmdDrukuj_Click();
             ASSERT_EQ(int(user_->printJobs().size()), zadania + 1);
-            const QString pdf = user_->printJobs().last().file;
-            EXPECT_EQ(testsupport::PdfComplaints(pdf).join(QLatin1Char('\n')).toStdString(), "");
-            const QString tekst = testsupport::PdfText(pdf);
-            if (szablon == QLatin1String("rapDOKRS1")) EXPECT_TRUE(tekst.contains(QStringLiteral("1/05/2024"))) << tekst.toStdString();
-            else if (c.kind != FaceKind::Type1) {
-                EXPECT_TRUE(tekst.contains(umowa)) << tekst.toStdString();
-                EXPECT_TRUE(tekst.contains(rachunek)) << tekst.toStdString();
+            // The writer embeds what it can and writes no font object for a face it draws as shapes.
+            QFile plik(wyslany);
+            ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+            EXPECT_EQ(testsupport::NamesFont(plik.readAll(), family), szablon == QLatin1String("rapDOKRC2") && c.kind != FaceKind::Type1);
+            for (const QString& pdf : {wyslany, user_->printJobs().last().file}) {
+                SCOPED_TRACE(pdf.toStdString());
+                EXPECT_EQ(testsupport::PdfComplaints(pdf).join(QLatin1Char('\n')).toStdString(), "");
+                const QString tekst = testsupport::PdfText(pdf);
+                if (szablon == QLatin1String("rapDOKRS1")) EXPECT_TRUE(tekst.contains(QStringLiteral("1/05/2024"))) << tekst.toStdString();
+                else if (c.kind != FaceKind::Type1) {
+                    EXPECT_TRUE(tekst.contains(umowa)) << tekst.toStdString();
+                    EXPECT_TRUE(tekst.contains(rachunek)) << tekst.toStdString();
+                }
             }
         }
     }
