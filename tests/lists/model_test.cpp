@@ -2,6 +2,7 @@
 // counting and finding rows, and the neighbour of a row.
 #include "listtest.h"
 
+#include "lists/find.h"
 #include "lists/rstnext.h"
 
 #include <QEventLoop>
@@ -270,6 +271,7 @@ public:
     std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
                                                   const dao::Params& params) override {
         zapytania << sql;
+        wartosci << params;
         return db_->OpenRecordset(sql, type, params);
     }
     int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
@@ -289,6 +291,7 @@ public:
     int TransactionLevel() const override { return db_->TransactionLevel(); }
 
     QStringList zapytania;
+    QList<dao::Params> wartosci;
 
 private:
     std::shared_ptr<dao::Database> db_;
@@ -307,9 +310,11 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
         {"3 DESC", {}, true},
         {"2 DESC, 3", {nazwa}, true},
         {"towary.data DESC", {}, true},
-        {"1", {}, false},  // the key: the table's own order
-        {"4", {}, false},  // another table's column
+        {"2, 3", {}, true},  // an index gives the name only: the planner sorts the right part
+        {"1", {}, false},    // the key: the table's own order
+        {"4", {}, false},    // another table's column
     };
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
     const QString pierwszeWiersze = QStringLiteral(" IN (SELECT towary.rowid FROM towary WHERE ");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
@@ -327,6 +332,63 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
                               [&](const QString& sql) { return sql.contains(pierwszeWiersze); }),
                   c.pierwsze)
             << zapisujaca->zapytania.join(u'\n').toStdString();
+    }
+}
+
+// Reading on from the first page, to the end or in a search over every row after the pages were
+// let go, goes along one statement: a page read on its own sorts and skips every row before it
+// again, so reading to the end would cost the square of the rows. Each statement's plan is asked
+// how often the rows are sorted.
+TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {
+        {"1", {}},         // the key, in the table's own order
+        {"3 DESC", {}},    // no index: the first page among the table's first rows
+        {"2, 3", {}},      // an index gives the name only
+        {"2 DESC", {opis}},  // a condition on the joined table: every page through the keys before
+        {"4", {}},         // another table's column: the full query
+    };
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+    // The sorts the plans of the statements from the `od`th on make.
+    const auto sortuje = [this](const Zapisujaca& z, int od) {
+        int n = 0;
+        for (qsizetype i = od; i < z.zapytania.size(); ++i) {
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
+        }
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        ASSERT_GT(full.size(), 8 * model_.PageSize());
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+        model_.Requery();
+        // To the end, as the grid scrolls: one statement after the first page.
+        *zapisujaca = Zapisujaca(db_);
+        fetchAll();
+        ASSERT_EQ(model_.rowCount(), full.size());
+        EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(sortuje(*zapisujaca, 0), 1);
+        // A search for a text no row holds, from the first row, most pages let go: the first page
+        // read again alone, then one statement on.
+        ASSERT_LT(model_.CachedRows(), full.size());
+        *zapisujaca = Zapisujaca(db_);
+        EXPECT_EQ(lists::SzukajWiersza(model_, 0, -1, QStringLiteral("nie ma")), -1);
+        EXPECT_LE(zapisujaca->zapytania.size(), 2) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(sortuje(*zapisujaca, 1), 1);
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        EXPECT_EQ(k, full);
     }
 }
 
