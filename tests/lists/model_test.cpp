@@ -187,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 }  // namespace
 
+// The statements run on a database, recorded on their way to it.
+class Zapisujaca final : public dao::Database {
+public:
+    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
+    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
+                                                  const dao::Params& params) override {
+        zapytania << sql;
+        wartosci << params;
+        return db_->OpenRecordset(sql, type, params);
+    }
+    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
+    qint64 LastInsertId() const override { return db_->LastInsertId(); }
+    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
+    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
+    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
+    void Close() override { db_->Close(); }
+    bool IsOpen() const override { return db_->IsOpen(); }
+    QString Name() const override { return db_->Name(); }
+    bool ReadOnly() const override { return db_->ReadOnly(); }
+    bool Exclusive() const override { return db_->Exclusive(); }
+    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
+    void BeginTrans() override { db_->BeginTrans(); }
+    void CommitTrans() override { db_->CommitTrans(); }
+    void Rollback() override { db_->Rollback(); }
+    int TransactionLevel() const override { return db_->TransactionLevel(); }
+
+    QStringList zapytania;
+    QList<dao::Params> wartosci;
+
+private:
+    std::shared_ptr<dao::Database> db_;
+};
+
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where
 // the join drops rows of the leading table (a code without its row) in the middle of a page, or
@@ -215,6 +248,15 @@ protected:
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         return k;
+    }
+    // The list opened with its leading table on the first page, its statements recorded.
+    std::shared_ptr<Zapisujaca> recorded(const QString& order, const QList<lists::Filtr>& filtry) {
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
+        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), filtry));
+        model_.Requery();
+        return zapisujaca;
     }
     int count(const QList<lists::Filtr>& filtry) {
         const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
@@ -264,39 +306,6 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
     }
 }
 
-// The statements run on a database, recorded on their way to it.
-class Zapisujaca final : public dao::Database {
-public:
-    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
-    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
-                                                  const dao::Params& params) override {
-        zapytania << sql;
-        wartosci << params;
-        return db_->OpenRecordset(sql, type, params);
-    }
-    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
-    qint64 LastInsertId() const override { return db_->LastInsertId(); }
-    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
-    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
-    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
-    void Close() override { db_->Close(); }
-    bool IsOpen() const override { return db_->IsOpen(); }
-    QString Name() const override { return db_->Name(); }
-    bool ReadOnly() const override { return db_->ReadOnly(); }
-    bool Exclusive() const override { return db_->Exclusive(); }
-    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
-    void BeginTrans() override { db_->BeginTrans(); }
-    void CommitTrans() override { db_->CommitTrans(); }
-    void Rollback() override { db_->Rollback(); }
-    int TransactionLevel() const override { return db_->TransactionLevel(); }
-
-    QStringList zapytania;
-    QList<dao::Params> wartosci;
-
-private:
-    std::shared_ptr<dao::Database> db_;
-};
-
 // A sort on a column of the leading table that no index holds seeks the first pages among that
 // table's own first rows, sorted alone; an order an index gives, or one on another table, does not.
 TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRows) {
@@ -320,11 +329,7 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
-        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
-        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
-        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
-        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
-        model_.Requery();
+        const auto zapisujaca = recorded(order, c.filtry);
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full.mid(0, k.size()));
@@ -349,7 +354,7 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         {"1", {}},         // the key, in the table's own order
         {"3 DESC", {}},    // no index: the first page among the table's first rows
         {"2, 3", {}},      // an index gives the name only
-        {"2 DESC", {opis}},  // a condition on the joined table: every page through the keys before
+        {"2 DESC", {opis}},  // a condition on the joined table: the first page through the keys
         {"4", {}},         // another table's column: the full query
     };
     db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
@@ -368,11 +373,7 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
         ASSERT_GT(full.size(), 8 * model_.PageSize());
-        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
-        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
-        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
-        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
-        model_.Requery();
+        const auto zapisujaca = recorded(order, c.filtry);
         // To the end, as the grid scrolls: one statement after the first page.
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
