@@ -393,6 +393,23 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     }
 }
 
+// The plan's wordings of a sort for the order, this library's and a later one's, and of other sorts.
+TEST(SortsForOrder, KnowsEveryWordingOfASortForTheOrder) {
+    const struct {
+        const char* line;
+        bool sorts;
+    } cases[] = {
+        {"USE TEMP B-TREE FOR ORDER BY", true},
+        {"USE TEMP B-TREE FOR RIGHT PART OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR LAST TERM OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR LAST 2 TERMS OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR GROUP BY", false},
+        {"USE TEMP B-TREE FOR DISTINCT", false},
+        {"SCAN TABLE towary USING INDEX ix_towary_nazwa", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lists::SortsForOrder(QString::fromLatin1(c.line)), c.sorts) << c.line;
+}
+
 TEST(Wiodaca, TakesTheTablesOwnColumnsAndNoGroups) {
     const QString select = QStringLiteral(
         "SELECT umrch.Indrum, (IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) AS NazwiskoImie, "
