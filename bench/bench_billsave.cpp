@@ -1,7 +1,9 @@
 // Saving a bill on the large company database (200 000 bills), with its numbering, its checks and
 // its text filled (goal: under 20 ms), and the bill list at 1x and 10x opened as its window opens
-// it, for the current register and period, beside the same query's first page read bare (goal:
-// under 50 ms and within 2× at 10x), its sum row, and the register's list scrolled to its end.
+// it, for the current register and period and for every period, beside the same query's first page
+// read bare (goal: under 50 ms and within 2× at 10x), its sum row, and the register's list of every
+// period scrolled to its end and searched by the find dialog, each beside the same query read bare
+// (goal: within 3× of it, and within 10× at 10x).
 // Each list case opens a connection of its own to the shared company, which the saves do not
 // write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
 // the cases run before it.
@@ -18,8 +20,11 @@
 #include "bills/warunki.h"
 #include "core/database.h"
 #include "definitions/numeracja.h"
+#include "lists/find.h"
+#include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/scripted.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -147,15 +152,18 @@ struct ListaRachunkow {
     qint32 rejestr = 0;
     QList<lists::Filtr> filtry;
 
-    explicit ListaRachunkow(int scale) : db(bench::OpenCompany(scale)) {
+    // `everyPeriod`: the register's bills of every period (the period's quick filter left empty).
+    explicit ListaRachunkow(int scale, bool everyPeriod = false) : db(bench::OpenCompany(scale)) {
         rejestr = bench::FirstValue(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
         bills::SzybkiFiltrRachunkow q;
         q.rejestr = rejestr;
         auto rs = db->OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
                                                    "miesiac DESC LIMIT 1"),
                                     dao::RecordsetType::ForwardOnly, {q.rejestr});
-        q.miesiac = rs->Get(0).toInt();
-        q.rok = rs->Get(1).toInt();
+        if (!everyPeriod) {
+            q.miesiac = rs->Get(0).toInt();
+            q.rok = rs->Get(1).toInt();
+        }
         rs->Close();
         // The window's conditions: its quick filters and no saved filter applied.
         filtry = {bills::FiltrRachunkow(q), lists::Filtr()};
@@ -176,9 +184,10 @@ void BM_BillListBareFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
-// Opening the list as the window does: its rows read and the first screen formatted. arg: the scale.
+// Opening the list as the window does: its rows read and the first screen formatted. args: the
+// scale; the period's bills (0) or every period's (1).
 void BM_BillListOpen(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)));
+    ListaRachunkow l(int(state.range(0)), state.range(1) != 0);
     QList<lists::ColumnDef> columns;
     for (int i = 0; i < bills::kKarUMRCHPola; ++i) columns.append({QString::number(i), {}, 1200, true});
     int rows = 0;
@@ -190,20 +199,17 @@ void BM_BillListOpen(benchmark::State& state) {
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x");
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the period"));
 }
-BENCHMARK(BM_BillListOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListOpen)->ArgsProduct({{1, 10}, {0, 1}})->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // The register's bills of every period scrolled through to the end, page by page. arg: the scale.
 void BM_BillListToTheEnd(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)));
-    bills::SzybkiFiltrRachunkow q;
-    q.rejestr = l.rejestr;
-    const QList<lists::Filtr> filtry = {bills::FiltrRachunkow(q), lists::Filtr()};
+    ListaRachunkow l(int(state.range(0)), true);
     int rows = 0;
     for (auto _ : state) {
         lists::ListModel model;
-        bills::KarUMRCHCzytaj(model, l.db, filtry, kOrder);
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kOrder);
         while (model.canFetchMore({})) model.fetchMore({});
         rows = model.rowCount();
         if (rows > 0) benchmark::DoNotOptimize(model.Value(rows - 1, 0));
@@ -212,6 +218,55 @@ void BM_BillListToTheEnd(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
 BENCHMARK(BM_BillListToTheEnd)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Beside it, the same query in the same order read bare through one statement, every field read:
+// reading the list to its end should cost at most 3 times as much. arg: the scale.
+void BM_BillListToTheEndBare(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
+    lists::ListModel same;
+    same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
+    int rows = 0;
+    for (auto _ : state) {
+        auto rs = l.db->OpenRecordset(same.RecordSource(), dao::RecordsetType::ForwardOnly, q.params);
+        for (rows = 0; !rs->IsEOF(); rs->MoveNext(), ++rows)
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+        rs->Close();
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x");
+}
+BENCHMARK(BM_BillListToTheEndBare)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The find dialog looking through every field of the register's bills of every period for a text
+// no bill holds, from the first row: through the list (1) or, beside it, the same query read bare
+// with each field's text compared as the search compares it (0). args: the scale; the way.
+void BM_BillListFind(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString text = QStringLiteral("brak takiego tekstu");
+    const bool list = state.range(1) != 0;
+    const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
+    int rows = 0;
+    for (auto _ : state) {
+        lists::ListModel model;
+        if (list) {
+            bills::KarUMRCHCzytaj(model, l.db, l.filtry, kOrder);
+            if (lists::SzukajWiersza(model, 0, -1, text) >= 0) state.SkipWithError("the text was found");
+            rows = model.rowCount();
+            continue;
+        }
+        model.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
+        const QString sought = text.toUpper();
+        auto rs = l.db->OpenRecordset(model.RecordSource(), dao::RecordsetType::ForwardOnly, q.params);
+        for (rows = 0; !rs->IsEOF(); rs->MoveNext(), ++rows)
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                if (lists::StandardText(dao::GetReadable(*rs, i)).toUpper().contains(sought)) state.SkipWithError("found");
+        rs->Close();
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (list ? "the list" : "bare"));
+}
+BENCHMARK(BM_BillListFind)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The list's sum row, when the user shows it. arg: the scale.
 void BM_BillSumRow(benchmark::State& state) {

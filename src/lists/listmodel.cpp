@@ -42,6 +42,10 @@ const QRegularExpression& numericTerm() {
 
 }  // namespace
 
+bool SortsForOrder(const QString& planLine) {
+    return planLine.startsWith(QLatin1String("USE TEMP B-TREE FOR ")) && planLine.contains(QLatin1String("ORDER BY"));
+}
+
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
     cursorIdle_.setSingleShot(true);
     cursorIdle_.setInterval(kCursorIdleMs);
@@ -70,6 +74,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     releaseCursor();
     pages_.clear();
+    lastKept_ = -1;
     leading_ = std::move(tabela);
     firstRowsPages_ = -1;
 }
@@ -101,7 +106,9 @@ void ListModel::Clear() {
     endResetModel();
 }
 
-void ListModel::releaseCursor() {
+bool ListModel::cursorAt(int index) const { return cursor_ && cursorRow_ == qint64(index) * pageSize_; }
+
+void ListModel::releaseCursor() const {
     cursorIdle_.stop();
     if (cursor_) {
         try {
@@ -115,6 +122,7 @@ void ListModel::releaseCursor() {
 void ListModel::forget() {
     releaseCursor();
     pages_.clear();
+    lastKept_ = -1;
     fields_.clear();
     firstRowsPages_ = -1;
     rows_ = 0;
@@ -227,12 +235,14 @@ bool ListModel::wholeTableSought(int index) const {
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
-    // sorts joins every row first. The planner says which it does.
+    // sorts joins every row first. The planner says which it does, in more than one wording: a sort
+    // of the whole order, or of its right part behind an index that gives the first terms only
+    // (every row when a condition fixes those terms, as the register does).
     auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
     bool sorts = false;
     const int detail = rs->FieldIndex(QStringLiteral("detail"));
     for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
-        sorts = sorts || rs->Get(detail).toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY");
+        sorts = sorts || SortsForOrder(rs->Get(detail).toString());
     rs->Close();
     return sorts;
 }
@@ -292,6 +302,7 @@ int ListModel::readPage(int index) const {
 }
 
 void ListModel::keep(int index, Page&& p) const {
+    lastKept_ = index;
     p.used = ++clock_;
     pages_[index] = std::move(p);
     // The pages used longest ago go first.
@@ -305,7 +316,13 @@ void ListModel::keep(int index, Page&& p) const {
 const ListModel::Page& ListModel::page(int index) const {
     auto it = pages_.find(index);
     if (it == pages_.end()) {
-        readPage(index);
+        // A page read again right after the one before it (a search or a copy going over pages
+        // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
+        // alone is read alone.
+        if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
+            readFromCursor(index);
+        else
+            readPage(index);
         it = pages_.find(index);
     }
     it->second.used = ++clock_;
@@ -477,12 +494,13 @@ void ListModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
-int ListModel::readFromCursor(int index) {
-    // Sorted through the leading table, each page sorts its keys anew: cheaper than one cursor
-    // that joins every row before the first.
-    if (pageByKeys(index)) return readPage(index);
+int ListModel::readFromCursor(int index) const {
+    // Every page after the first comes from one statement that reads on where the last page ended,
+    // also for a list whose first page is read through the keys of its leading table: a page read
+    // alone would sort and skip every row before it again, so a list read to its end would cost
+    // the square of its rows.
     const int start = index * pageSize_;
-    if (!cursor_ || cursorRow_ != start) {
+    if (!cursorAt(index)) {
         releaseCursor();
         dao::Params params = params_;
         params << qint64(start);

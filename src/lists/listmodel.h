@@ -20,6 +20,10 @@
 
 namespace lists {
 
+// Whether a line of a query plan says that the rows are sorted for the ORDER BY, all of it or its
+// right part.
+bool SortsForOrder(const QString& planLine);
+
 // A grid column as the window designs it. Column n shows field n of the query.
 struct ColumnDef {
     QString caption;
@@ -49,8 +53,9 @@ public:
     void SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
                          const QString& order, const QString& keyOrder = QString());
     // The list's leading table (see Wiodaca), given after the record source, which forgets it. A
-    // list sorted on that table's own columns then reads a page by sorting the keys of the list's
-    // rows and reading the page's rows only, instead of reading every row whole to sort it. A list
+    // list sorted on that table's own columns then reads its first page, and a page sought alone,
+    // by sorting the keys of the list's rows and reading the page's rows only, instead of reading
+    // every row whole to sort it; the pages after it read on along one statement. A list
     // gives it only where each of its rows is one row of that table (every join gives at most one
     // row of another table).
     void SetLeadingTable(std::optional<TabelaWiodaca> tabela);
@@ -140,9 +145,12 @@ private:
     bool heldDiffers(int row, int field, const dao::Value& value) const;
     int readPage(int index) const;
     Page fetch(const Zapytanie& q) const;
-    int readFromCursor(int index);
+    // Reads page `index` on from the open statement when it stands at the page's first row, else
+    // from a statement opened there; returns the number of rows it holds.
+    int readFromCursor(int index) const;
+    bool cursorAt(int index) const;
     void keep(int index, Page&& page) const;
-    void releaseCursor();
+    void releaseCursor() const;
     void forget();
     void grow(int rows);
     std::unique_ptr<dao::Recordset> open(const QString& sql, const dao::Params& params,
@@ -162,9 +170,10 @@ private:
     int maxPages_ = 16;
     mutable std::unordered_map<int, Page> pages_;
     mutable quint64 clock_ = 0;
-    std::unique_ptr<dao::Recordset> cursor_;  // reads on from row cursorRow_
-    int cursorRow_ = 0;
-    QTimer cursorIdle_;
+    mutable int lastKept_ = -1;  // the page read last
+    mutable std::unique_ptr<dao::Recordset> cursor_;  // reads on from row cursorRow_
+    mutable qint64 cursorRow_ = 0;
+    mutable QTimer cursorIdle_;
 };
 
 }  // namespace lists

@@ -2,6 +2,7 @@
 // counting and finding rows, and the neighbour of a row.
 #include "listtest.h"
 
+#include "lists/find.h"
 #include "lists/rstnext.h"
 
 #include <QEventLoop>
@@ -186,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 }  // namespace
 
+// The statements run on a database, recorded on their way to it.
+class Zapisujaca final : public dao::Database {
+public:
+    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
+    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
+                                                  const dao::Params& params) override {
+        zapytania << sql;
+        wartosci << params;
+        return db_->OpenRecordset(sql, type, params);
+    }
+    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
+    qint64 LastInsertId() const override { return db_->LastInsertId(); }
+    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
+    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
+    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
+    void Close() override { db_->Close(); }
+    bool IsOpen() const override { return db_->IsOpen(); }
+    QString Name() const override { return db_->Name(); }
+    bool ReadOnly() const override { return db_->ReadOnly(); }
+    bool Exclusive() const override { return db_->Exclusive(); }
+    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
+    void BeginTrans() override { db_->BeginTrans(); }
+    void CommitTrans() override { db_->CommitTrans(); }
+    void Rollback() override { db_->Rollback(); }
+    int TransactionLevel() const override { return db_->TransactionLevel(); }
+
+    QStringList zapytania;
+    QList<dao::Params> wartosci;
+
+private:
+    std::shared_ptr<dao::Database> db_;
+};
+
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where
 // the join drops rows of the leading table (a code without its row) in the middle of a page, or
@@ -214,6 +248,15 @@ protected:
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         return k;
+    }
+    // The list opened with its leading table on the first page, its statements recorded.
+    std::shared_ptr<Zapisujaca> recorded(const QString& order, const QList<lists::Filtr>& filtry) {
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
+        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), filtry));
+        model_.Requery();
+        return zapisujaca;
     }
     int count(const QList<lists::Filtr>& filtry) {
         const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
@@ -263,37 +306,6 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
     }
 }
 
-// The statements run on a database, recorded on their way to it.
-class Zapisujaca final : public dao::Database {
-public:
-    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
-    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
-                                                  const dao::Params& params) override {
-        zapytania << sql;
-        return db_->OpenRecordset(sql, type, params);
-    }
-    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
-    qint64 LastInsertId() const override { return db_->LastInsertId(); }
-    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
-    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
-    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
-    void Close() override { db_->Close(); }
-    bool IsOpen() const override { return db_->IsOpen(); }
-    QString Name() const override { return db_->Name(); }
-    bool ReadOnly() const override { return db_->ReadOnly(); }
-    bool Exclusive() const override { return db_->Exclusive(); }
-    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
-    void BeginTrans() override { db_->BeginTrans(); }
-    void CommitTrans() override { db_->CommitTrans(); }
-    void Rollback() override { db_->Rollback(); }
-    int TransactionLevel() const override { return db_->TransactionLevel(); }
-
-    QStringList zapytania;
-
-private:
-    std::shared_ptr<dao::Database> db_;
-};
-
 // A sort on a column of the leading table that no index holds seeks the first pages among that
 // table's own first rows, sorted alone; an order an index gives, or one on another table, does not.
 TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRows) {
@@ -307,19 +319,17 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
         {"3 DESC", {}, true},
         {"2 DESC, 3", {nazwa}, true},
         {"towary.data DESC", {}, true},
-        {"1", {}, false},  // the key: the table's own order
-        {"4", {}, false},  // another table's column
+        {"2, 3", {}, true},  // an index gives the name only: the planner sorts the right part
+        {"1", {}, false},    // the key: the table's own order
+        {"4", {}, false},    // another table's column
     };
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
     const QString pierwszeWiersze = QStringLiteral(" IN (SELECT towary.rowid FROM towary WHERE ");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
-        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
-        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
-        model_.SetRecordSource(zapisujaca, q.sql, q.params, order, QStringLiteral("1"));
-        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
-        model_.Requery();
+        const auto zapisujaca = recorded(order, c.filtry);
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full.mid(0, k.size()));
@@ -328,6 +338,76 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
                   c.pierwsze)
             << zapisujaca->zapytania.join(u'\n').toStdString();
     }
+}
+
+// Reading on from the first page, to the end or in a search over every row after the pages were
+// let go, goes along one statement: a page read on its own sorts and skips every row before it
+// again, so reading to the end would cost the square of the rows. Each statement's plan is asked
+// how often the rows are sorted.
+TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {
+        {"1", {}},         // the key, in the table's own order
+        {"3 DESC", {}},    // no index: the first page among the table's first rows
+        {"2, 3", {}},      // an index gives the name only
+        {"2 DESC", {opis}},  // a condition on the joined table: the first page through the keys
+        {"4", {}},         // another table's column: the full query
+    };
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+    // The sorts the plans of the statements from the `od`th on make.
+    const auto sortuje = [this](const Zapisujaca& z, int od) {
+        int n = 0;
+        for (qsizetype i = od; i < z.zapytania.size(); ++i) {
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
+        }
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        ASSERT_GT(full.size(), 8 * model_.PageSize());
+        const auto zapisujaca = recorded(order, c.filtry);
+        // To the end, as the grid scrolls: one statement after the first page.
+        *zapisujaca = Zapisujaca(db_);
+        fetchAll();
+        ASSERT_EQ(model_.rowCount(), full.size());
+        EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(sortuje(*zapisujaca, 0), 1);
+        // A search for a text no row holds, from the first row, most pages let go: the first page
+        // read again alone, then one statement on.
+        ASSERT_LT(model_.CachedRows(), full.size());
+        *zapisujaca = Zapisujaca(db_);
+        EXPECT_EQ(lists::SzukajWiersza(model_, 0, -1, QStringLiteral("nie ma")), -1);
+        EXPECT_LE(zapisujaca->zapytania.size(), 2) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(sortuje(*zapisujaca, 1), 1);
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        EXPECT_EQ(k, full);
+    }
+}
+
+// The plan's wordings of a sort for the order, this library's and a later one's, and of other sorts.
+TEST(SortsForOrder, KnowsEveryWordingOfASortForTheOrder) {
+    const struct {
+        const char* line;
+        bool sorts;
+    } cases[] = {
+        {"USE TEMP B-TREE FOR ORDER BY", true},
+        {"USE TEMP B-TREE FOR RIGHT PART OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR LAST TERM OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR LAST 2 TERMS OF ORDER BY", true},
+        {"USE TEMP B-TREE FOR GROUP BY", false},
+        {"USE TEMP B-TREE FOR DISTINCT", false},
+        {"SCAN TABLE towary USING INDEX ix_towary_nazwa", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lists::SortsForOrder(QString::fromLatin1(c.line)), c.sorts) << c.line;
 }
 
 TEST(Wiodaca, TakesTheTablesOwnColumnsAndNoGroups) {
