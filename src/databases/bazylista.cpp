@@ -92,13 +92,8 @@ QList<Kandydat> kandydaci(const QStringList& klucze, BusyPointer& busy) {
     return lista;
 }
 
-// The database a start opens: the one current when the program last ended, else the last one.
-qsizetype wybrana(const QList<Kandydat>& lista) {
-    QString baza;
-    try {
-        baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
-    } catch (...) {
-    }
+// The database a start opens: the one kept when the program last ended, else the last one.
+qsizetype wybrana(const QList<Kandydat>& lista, const QString& baza) {
     for (qsizetype i = 0; i < lista.size(); ++i)
         if (!baza.isEmpty() && lista[i].text == baza) return i;
     return lista.size() - 1;
@@ -140,6 +135,7 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
     wpis.readOnly = readOnly;
     wpis.userId = userId;
     wpis.doSprawdzenia = false;
+    state().BazaDoWyboru = false;
     if (!wpis.replica) {
         host().BaseDefrag(wpis.path, password, false);
         host().BaseArchiw(wpis.path, password, false);
@@ -159,10 +155,19 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
     // next one is tried. One that is only busy stays listed, and unless the user waits for it,
     // the start opens none: the user chooses. The others are checked when the user first chooses them.
     busy.Restore();
+    QString baza;
+    try {
+        baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
+    } catch (...) {
+    }
+    // With nothing kept of an earlier session ("Zapisz przy wyjsciu" off from the first) no
+    // company of several is guessed, say the empty one just created: the user chooses.
+    const bool doWyboru = baza.isEmpty() && lista.size() > 1;
+    state().BazaDoWyboru = doWyboru;
     qsizetype otwarta = -1;
     bool zajeta = false;
-    while (!lista.isEmpty() && otwarta < 0 && !zajeta) {
-        const qsizetype i = wybrana(lista);
+    while (!doWyboru && !lista.isEmpty() && otwarta < 0 && !zajeta) {
+        const qsizetype i = wybrana(lista, baza);
         bool passed = false;
         try {
             passed = BazaSprawdz(lista[i].wpis, true, &zajeta);
