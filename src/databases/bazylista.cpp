@@ -103,8 +103,9 @@ qsizetype wybrana(const QList<Kandydat>& lista, const QString& baza) {
 
 QString BazyDanychKlucz() { return core::kFamilyRoot + QLatin1Char('\\') + core::kKeyBazyDanych; }
 
-bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
+bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy, bool* heldExclusively) {
     if (busy) *busy = false;
+    if (heldExclusively) *heldExclusively = false;
     if (!wpis.doSprawdzenia) return true;
     QString dir, plik;
     core::PathSplit(wpis.path, dir, plik);
@@ -116,7 +117,7 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
                                        : QStringLiteral("Sprawdzanie bazy %1..."))
                              .arg(plik));
         bool zajeta = false;
-        passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta);
+        passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta, heldExclusively);
         core::StatusText(QString());
         if (!zajeta) break;
         // Busy is not broken: the user waits and tries again, or chooses another database.
@@ -141,6 +142,21 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
         host().BaseArchiw(wpis.path, password, false);
     }
     return true;
+}
+
+bool BazaWybranaSprawdz(BazySelektor& cmb, int index) {
+    QList<BazaWpis>& lista = state().BazyLista;
+    if (index < 0 || index >= lista.size()) return false;
+    bool wylacznie = false;
+    if (BazaSprawdz(lista[index], false, nullptr, &wylacznie)) return true;
+    if (wylacznie) {
+        // As the user was just told: out of the list for this session, back through Baza, Otwórz.
+        const QString path = lista[index].path;
+        state().BazyOdrzucone.append(path);
+        lista.removeAt(index);
+        cmb.RemoveEntry(path);
+    }
+    return false;
 }
 
 bool BazyListaOdczyt(BazySelektor& cmb) {

@@ -28,6 +28,16 @@ public:
     bool Exists(const QString& path) const override { return c_->Exists(path); }
     void AddEntry(const QString& path, const QString& text) override { c_->AddEntry(path, text); }
     void Clear() override { c_->Clear(); }
+    void RemoveEntry(const QString& path) override {
+        held([&] {
+            const QVariant current = c_->Value();
+            const QList<controls::Entry> entries = c_->entries();
+            c_->Clear();
+            for (const controls::Entry& e : entries)
+                if (e.value.toString() != path) c_->AddEntry(e.value, e.text);
+            if (current.isValid() && current.toString() != path) c_->setValue(current);
+        });
+    }
     QString Value() const override {
         const QVariant v = c_->Value();
         return v.isValid() ? v.toString() : QString();
