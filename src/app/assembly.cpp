@@ -52,8 +52,8 @@ void InstallHooks() {
     // A database first chosen in the selector keeps the open windows: they follow it as they
     // follow a switch to one checked before.
     h.BazaSprawdz = [](int index) {
-        QList<databases::BazaWpis>& lista = databases::state().BazyLista;
-        return index >= 0 && index < lista.size() && databases::BazaSprawdz(lista[index], false);
+        databases::BazySelektor* cmb = databases::host().Selektor();
+        return cmb && databases::BazaWybranaSprawdz(*cmb, index);
     };
     h.BazyNowe = [] {
         databases::BazySelektor* cmb = databases::host().Selektor();

@@ -109,7 +109,7 @@ QString KwotaSlownie(dao::Currency amount, const QString& unit) {
     // Each table word carries a space on either side; joined, they would stand two spaces apart.
     const QString prefix = negative && grosze > 0 ? QStringLiteral("minus ") : QString();
     const QString joined = (prefix + words).split(u' ', Qt::SkipEmptyParts).join(u' ');
-    return trimSpaces(joined + u' ' + QStringLiteral("%1/100 ").arg(groszeReszta, 2, 10, QLatin1Char('0')) + unit);
+    return trimSpaces(joined + u' ' + QString::number(groszeReszta) + QStringLiteral("/100 ") + unit);
 }
 
 QString KwotaSlownie(const dao::Value& amount, const QString& unit) {

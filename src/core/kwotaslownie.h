@@ -9,10 +9,9 @@
 
 namespace core {
 
-// Words of the amount, then the grosze in two digits over 100 ("00/100", "05/100"), as amounts in
-// words are written, then the unit ("zł", or empty on
-// printouts that print the unit themselves). The amount is first rounded to whole grosze (halves to
-// the even neighbour); under 1 zł the words are "zero".
+// Words of the amount, then the grosze as a number over 100 without a leading zero ("0/100",
+// "5/100"), then the unit ("zł", or empty on printouts that print the unit themselves). The amount
+// is first rounded to whole grosze (halves to the even neighbour); under 1 zł the words are "zero".
 QString KwotaSlownie(dao::Currency amount, const QString& unit);
 // The same for a field or control value: a number, or a text that reads as one. Null, a non-number
 // or an amount outside the currency range gives "***".

@@ -312,13 +312,4 @@ void RegParProgSaveAll() {
     }
 }
 
-void RegParProgSaveNow(const QString& name, const QString& value) {
-    RegParProgSave(name, value);
-    try {
-        RegStringSave(ProgramKeyPath(), name, value);
-    } catch (const std::exception& e) {
-        ErrorShow(QStringLiteral("RegParProgSaveNow"), e);
-    }
-}
-
 }  // namespace core

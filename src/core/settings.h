@@ -50,8 +50,5 @@ QString RegReportKeyRead(const QString& report, const QString& name);
 QString RegParProgRead(const QString& name, const QString& def);
 void RegParProgSave(const QString& name, const QString& value);
 void RegParProgSaveAll();
-// Saves in the cache and at once in the registry, whatever "Zapisz przy wyjsciu" says: for what the
-// next start must find (where the work stopped, who logged in last).
-void RegParProgSaveNow(const QString& name, const QString& value);
 
 }  // namespace core

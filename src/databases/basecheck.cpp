@@ -153,8 +153,9 @@ bool StrukturaStarsza(int major, int minor) {
 }
 
 bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& userId, bool closeForms,
-               bool messages, bool version, bool* busyFile) {
+               bool messages, bool version, bool* busyFile, bool* heldExclusively) {
     password.clear();
+    if (heldExclusively) *heldExclusively = false;
     readOnly = false;
     if (!NazwaBazy(path)) return false;
 
@@ -185,6 +186,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             if (e.number == dao::ErrFileBusy && busyFile) {
                 *busyFile = true;
             } else if (e.number == dao::ErrFileInUse) {
+                if (heldExclusively) *heldExclusively = true;
                 message(QStringLiteral("Baza: %1 została otwarta w trybie wyłączności przez innego użytkownika. "
                                        "W tej sesji baza nie zostanie dołączona do listy podręcznej. Możesz otworzyć "
                                        "bazę później wybierając z menu Baza polecenie Otwórz.")

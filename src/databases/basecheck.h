@@ -34,8 +34,11 @@ bool StrukturaStarsza(int major, int minor);
 // for a database without this program's structure; `version` requires this program's structure in
 // the needed version, offering the update. With `busy` given, a file that another user's long
 // operation kept busy for the whole wait (or until the user gave up) is told there, not reported.
+// `heldExclusively`, when given, tells whether another copy of the program held the file for itself
+// (its compaction, repair, backup or password change); the user has then been told that the file
+// stays out of the list of databases for this session.
 bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& userId, bool closeForms,
-               bool messages, bool version, bool* busy = nullptr);
+               bool messages, bool version, bool* busy = nullptr, bool* heldExclusively = nullptr);
 
 // Runs the database creator on the closed file `path` and waits, with events processed, until it
 // has answered and ended. `name` is shown in the messages. True when it answered "Ok".

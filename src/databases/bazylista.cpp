@@ -92,13 +92,8 @@ QList<Kandydat> kandydaci(const QStringList& klucze, BusyPointer& busy) {
     return lista;
 }
 
-// The database a start opens: the one current when the program last ended, else the last one.
-qsizetype wybrana(const QList<Kandydat>& lista) {
-    QString baza;
-    try {
-        baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
-    } catch (...) {
-    }
+// The database a start opens: the one kept when the program last ended, else the last one.
+qsizetype wybrana(const QList<Kandydat>& lista, const QString& baza) {
     for (qsizetype i = 0; i < lista.size(); ++i)
         if (!baza.isEmpty() && lista[i].text == baza) return i;
     return lista.size() - 1;
@@ -108,8 +103,9 @@ qsizetype wybrana(const QList<Kandydat>& lista) {
 
 QString BazyDanychKlucz() { return core::kFamilyRoot + QLatin1Char('\\') + core::kKeyBazyDanych; }
 
-bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
+bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy, bool* heldExclusively) {
     if (busy) *busy = false;
+    if (heldExclusively) *heldExclusively = false;
     if (!wpis.doSprawdzenia) return true;
     QString dir, plik;
     core::PathSplit(wpis.path, dir, plik);
@@ -121,7 +117,7 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
                                        : QStringLiteral("Sprawdzanie bazy %1..."))
                              .arg(plik));
         bool zajeta = false;
-        passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta);
+        passed = BaseCheck(wpis.path, password, readOnly, userId, closeForms, false, true, &zajeta, heldExclusively);
         core::StatusText(QString());
         if (!zajeta) break;
         // Busy is not broken: the user waits and tries again, or chooses another database.
@@ -140,11 +136,27 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy) {
     wpis.readOnly = readOnly;
     wpis.userId = userId;
     wpis.doSprawdzenia = false;
+    state().BazaDoWyboru = false;
     if (!wpis.replica) {
         host().BaseDefrag(wpis.path, password, false);
         host().BaseArchiw(wpis.path, password, false);
     }
     return true;
+}
+
+bool BazaWybranaSprawdz(BazySelektor& cmb, int index) {
+    QList<BazaWpis>& lista = state().BazyLista;
+    if (index < 0 || index >= lista.size()) return false;
+    bool wylacznie = false;
+    if (BazaSprawdz(lista[index], false, nullptr, &wylacznie)) return true;
+    if (wylacznie) {
+        // As the user was just told: out of the list for this session, back through Baza, Otwórz.
+        const QString path = lista[index].path;
+        state().BazyOdrzucone.append(path);
+        lista.removeAt(index);
+        cmb.RemoveEntry(path);
+    }
+    return false;
 }
 
 bool BazyListaOdczyt(BazySelektor& cmb) {
@@ -159,10 +171,19 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
     // next one is tried. One that is only busy stays listed, and unless the user waits for it,
     // the start opens none: the user chooses. The others are checked when the user first chooses them.
     busy.Restore();
+    QString baza;
+    try {
+        baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
+    } catch (...) {
+    }
+    // With nothing kept of an earlier session ("Zapisz przy wyjsciu" off from the first) no
+    // company of several is guessed, say the empty one just created: the user chooses.
+    const bool doWyboru = baza.isEmpty() && lista.size() > 1;
+    state().BazaDoWyboru = doWyboru;
     qsizetype otwarta = -1;
     bool zajeta = false;
-    while (!lista.isEmpty() && otwarta < 0 && !zajeta) {
-        const qsizetype i = wybrana(lista);
+    while (!doWyboru && !lista.isEmpty() && otwarta < 0 && !zajeta) {
+        const qsizetype i = wybrana(lista, baza);
         bool passed = false;
         try {
             passed = BazaSprawdz(lista[i].wpis, true, &zajeta);

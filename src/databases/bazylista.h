@@ -19,7 +19,7 @@ QString BazyDanychKlucz();
 // and logged in to; when it fails, it is left out for this run and the next such one is tried.
 // That one is the current entry; the others wait for their check until chosen. One that stays
 // busy while the user does not wait for it is listed unchecked, and no entry is current: the
-// user chooses. True when one database passed.
+// user chooses; so too when several are listed and "Baza" is empty. True when one database passed.
 bool BazyListaOdczyt(BazySelektor& cmb);
 
 // Checks and logs in to a listed database that waits for it (nothing to do otherwise), filling in
@@ -27,7 +27,13 @@ bool BazyListaOdczyt(BazySelektor& cmb);
 // busy by another user's long operation is told to the user, who may try again. False when the
 // check fails (it has told the user why); then `busy`, when given, tells whether the file was
 // only busy. `closeForms` goes to the login.
-bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy = nullptr);
+// `heldExclusively`, when given, tells whether another copy of the program held the file for itself.
+bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy = nullptr, bool* heldExclusively = nullptr);
+
+// The check of the selector's entry `index` when the user chooses it (see BazaSprawdz). A database
+// another copy of the program holds for itself is taken out of the selector and the list for this
+// session, as the check's message says; Baza, Otwórz brings it back.
+bool BazaWybranaSprawdz(BazySelektor& cmb, int index);
 
 // Adds to the selector, unchecked, the active registered databases it does not list yet (one the
 // database creator has just registered, say); returns how many were added.

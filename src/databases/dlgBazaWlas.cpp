@@ -194,6 +194,10 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
         if (kopia) host().BaseArchiw(w->path, w->password, true);
         else host().BaseDefrag(w->path, w->password, true);
     }
+    // The tab shows the moment the run just wrote; the other settings stay as the user left them.
+    const UstawieniaBazy zapisane = UstawieniaCzytaj(txtNazwaBazy->text(), true);
+    panel.txtKopiaData->setText(zapisane.kopiaData);
+    panel.txtDefragData->setText(zapisane.defragData);
     if (core::BaseConnect(w->path, w->password, w->readOnly)) {
         ponownieZwiaz();
         return;

@@ -21,6 +21,8 @@ public:
     virtual ~BazySelektor() = default;
     virtual bool Exists(const QString& path) const = 0;
     virtual void AddEntry(const QString& path, const QString& text) = 0;
+    // Takes the entry of `path` out, the others keeping their order, texts and the current one.
+    virtual void RemoveEntry(const QString& path) = 0;
     virtual void Clear() = 0;
     virtual QString Value() const = 0;  // empty when no entry is current
     virtual void SetValue(const QString& path) = 0;

@@ -153,14 +153,15 @@ bool BaseLogin(const std::shared_ptr<dao::Database>& database, QString& id, bool
     try {
         AdministratorZapewnij(*database);
         if (!id.isEmpty() && loginSilently(*database, id)) return true;
-        // Without a default user the list offers the one who logged in last; only offers.
+        // Without a default user the list offers the one who logged in last, as far as the last
+        // sessions kept it ("Zapisz przy wyjsciu"); only offers.
         QString chosen = id.isEmpty() ? core::RegParProgRead(kOstatniUzytkownik, QString()) : id;
         busy.Restore();
         if (!host().LoginDialog(database, chosen)) return false;
         // The dialog is closed with the other windows; its answer was taken first.
         if (closeForms && !core::FormCloseAll()) return false;
         id = chosen;
-        core::RegParProgSaveNow(kOstatniUzytkownik, id);
+        core::RegParProgSave(kOstatniUzytkownik, id);
         return true;
     } catch (const std::exception& e) {
         busy.Restore();

@@ -48,6 +48,12 @@ ui::Answer message(const QString& text, ui::Icon icon, const QString& title, ui:
 
 QString keyOf(const QString& name) { return BazyDanychKlucz() + QLatin1Char('\\') + name; }
 
+// The backup folder of a database: its own, else the archive folder.
+QString folderKopii(const QString& key) {
+    const QString folder = core::RegStringRead(key, QStringLiteral("Kopia folder"), QString());
+    return folder.isEmpty() ? core::state().FolderArchiwum : folder;
+}
+
 QString inFolder(const QString& folder, const QString& file) { return QDir(folder).filePath(file); }
 
 QString fileNameOf(const QString& path) {
@@ -308,8 +314,7 @@ void BaseArchiw(const QString& path, const QString& password, bool force) {
         return;
     const QString tytul = QStringLiteral("Błąd kopiowania bazy");
     core::StatusText(QStringLiteral("Kopiowanie bazy %1...").arg(nazwa));
-    QString folder = core::RegStringRead(h.key, QStringLiteral("Kopia folder"), QString());
-    if (folder.isEmpty()) folder = core::state().FolderArchiwum;
+    const QString folder = folderKopii(h.key);
     if (folder.isEmpty()) {
         message(QStringLiteral("Ustaw folder kopiowania. Menu Baza, polecenie Właściwości, zakładka Kopia bazy."),
                 ui::Icon::Warning, tytul);
@@ -482,7 +487,8 @@ void BaseFromArchiw(const QString& path) {
         core::PathSplit(path, folder, file);
         ui::FileRequest r;
         r.title = QStringLiteral("Odtwórz z kopii: %1").arg(NazwaWyswietlana(path));
-        r.initDir = core::state().FolderArchiwum;
+        // Where the backups of this database go, which is where its copy is looked for.
+        r.initDir = folderKopii(keyOf(NazwaWyswietlana(path)));
         r.fileName = QStringLiteral("Kopia ") + file;
         r.filter = kFiltr;
         r.save = false;
@@ -510,10 +516,18 @@ void BaseFromArchiw(const QString& path) {
         core::ErrorShow(QStringLiteral("BaseFromArchiw"), e);
         return;
     }
+    // The work folder as the compaction settles it, and checked before anything is asked or closed.
+    const QString robocze = FolderRoboczyUstal();
+    if (!QFileInfo(robocze).isDir()) {
+        message(QStringLiteral("Błędny folder roboczy: %1. Ustaw folder roboczy: menu Narzędzia, polecenie Parametry "
+                               "programu, zakładka Foldery.")
+                    .arg(robocze),
+                ui::Icon::Warning, kKomunikat);
+        return;
+    }
     if (!zamknijOkna(QStringLiteral("Przed odtworzeniem bazy wymagane jest zamknięcie wszystkich okien programu. "
                                     "Zamknąć okna i kontynuować?")))
         return;
-    const QString robocze = core::state().FolderRoboczy;
     const QString dzien = QFileInfo(wybrany).lastModified().toString(QStringLiteral("dd.MM.yyyy"));
     if (message(QStringLiteral("Aktualna wersja bazy: %1 zostanie zastąpiona kopią: %2 z dnia %3. Przed zastąpieniem "
                                "aktualna wersja bazy zostanie skopiowana do katalogu roboczego: %4. Zastąpić aktualną "
@@ -526,14 +540,6 @@ void BaseFromArchiw(const QString& path) {
     BusyPointer busy;
     bool odtworzona = false;
     [&] {
-        if (robocze.isEmpty() || !QFileInfo(robocze).isDir()) {
-            busy.Restore();
-            message(QStringLiteral("Błędny folder roboczy: %1. Ustaw folder roboczy: Menu Narzędzia polecenie Parametry "
-                                   "programu, zakładka FOldery.")
-                        .arg(robocze),
-                    ui::Icon::Warning, kKomunikat);
-            return;
-        }
         // The current version is kept under a name of its own: in the database's own folder its
         // file name would be the database itself, and it must never land on the backup either.
         const QString nazwa = NazwaWyswietlana(path) + QStringLiteral(" przed odtworzeniem");

@@ -28,6 +28,7 @@ public:
     bool Exists(const QString& path) const override { return c_->Exists(path); }
     void AddEntry(const QString& path, const QString& text) override { c_->AddEntry(path, text); }
     void Clear() override { c_->Clear(); }
+    void RemoveEntry(const QString& path) override { SelektorUsun(*c_, path); }
     QString Value() const override {
         const QVariant v = c_->Value();
         return v.isValid() ? v.toString() : QString();
@@ -100,6 +101,18 @@ private:
 };
 
 }  // namespace
+
+void SelektorUsun(controls::QorCombo& combo, const QString& path) {
+    const bool before = combo.BlockClick();
+    combo.setBlockClick(true);
+    const QVariant current = combo.Value();
+    const QList<controls::Entry> entries = combo.entries();
+    combo.Clear();
+    for (const controls::Entry& e : entries)
+        if (e.value.toString() != path) combo.AddEntry(e.value, e.text);
+    if (current.isValid() && current.toString() != path) combo.setValue(current);
+    combo.setBlockClick(before);
+}
 
 void Install() {
     SetHost(std::make_shared<WidgetHost>());

@@ -2,7 +2,17 @@
 // selector, the password prompt, the login dialog.
 #pragma once
 
+#include <QString>
+
+namespace controls {
+class QorCombo;
+}
+
 namespace databases {
+
+// Takes the entry of `path` out of the database selector, the others keeping their order, texts
+// and the current one; its change event is not raised.
+void SelektorUsun(controls::QorCombo& combo, const QString& path);
 
 // Installs the windows for the logic of this folder (the main window's procedures of this folder
 // are wired in src/app).

@@ -214,14 +214,11 @@ void StartOkno() {
 
 void ZapiszPrzyZamknieciu() {
     if (!frame()) return;
-    // Where the work stopped is where the next start begins, whatever "Zapisz przy wyjsciu" says:
-    // that switch governs the run's other settings. With no database open there is nothing to keep.
-    if (session::state().BazaPolaczona) {
-        core::RegParProgSaveNow(QStringLiteral("Baza"), frame()->bazaText());
-        core::RegParProgSaveNow(QStringLiteral("Rejestr"), QString::number(session::state().RejestrId));
-        core::RegParProgSaveNow(QStringLiteral("Miesiac"), QString::number(session::state().OkresMiesiac));
-        core::RegParProgSaveNow(QStringLiteral("Rok"), QString::number(session::state().OkresRok));
-    }
+    // Kept for the next start only when "Zapisz przy wyjsciu" asks for it; the write decides.
+    core::RegParProgSave(QStringLiteral("Baza"), frame()->bazaText());
+    core::RegParProgSave(QStringLiteral("Rejestr"), QString::number(session::state().RejestrId));
+    core::RegParProgSave(QStringLiteral("Miesiac"), QString::number(session::state().OkresMiesiac));
+    core::RegParProgSave(QStringLiteral("Rok"), QString::number(session::state().OkresRok));
     core::RegParProgSaveAll();
 }
 

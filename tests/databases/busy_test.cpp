@@ -1,6 +1,6 @@
 // Companies that another user's long operation holds busy, at the start and at a switch; a first
 // choice of a company the start left unchecked; and what the next start finds of the last session.
-#include "databases/fixture.h"
+#include "databases/programfixture.h"
 
 #include "core/database.h"
 #include "core/forms.h"
@@ -57,79 +57,7 @@ const QString kZajeta = QStringLiteral("Baza: %1 jest zajęta przez długą oper
 const QString kCzekanie = QStringLiteral("Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa "
                                          "oczekiwanie na jej otwarcie...");
 
-class BusyTest : public DatabasesTest {
-protected:
-    void SetUp() override {
-        DatabasesTest::SetUp();
-        // The program's own main window and dialogs.
-        delete frame_;
-        frame_ = nullptr;
-        contractors::InstallCommands();
-        demo_ = firma(QStringLiteral("Demo"));
-        druga_ = firma(QStringLiteral("Firma Druga"));
-    }
-    void TearDown() override {
-        mdi_.reset();
-        DatabasesTest::TearDown();
-    }
-
-    QString firma(const QString& nazwa) {
-        const QString path = database(nazwa + QStringLiteral(".db"));
-        exec(path, QStringLiteral("UPDATE dboso SET Haslo = ? WHERE Indoso = 'AD'"),
-             {HasloZapis(HasloKlucz(QStringLiteral("tajne")))});
-        registerDatabase(nazwa, path);
-        return path;
-    }
-    // The login the next dialog gets: its caption and the user it offered are noted.
-    void zaloguj(const QString& id = QStringLiteral("AD")) {
-        script_.then(QStringLiteral("dlgUserLista"), [this, id](QDialog* d) {
-            auto* lista = d->findChild<controls::QorList*>(QStringLiteral("lstUzyt"));
-            logowania_ << d->windowTitle() + QStringLiteral(" (") + lista->Value().toString() + QLatin1Char(')');
-            lista->setValue(id);
-            Click(d, "cmdOk");
-        });
-        script_.then(QStringLiteral("dlgUserHaslo"), [](QDialog* d) {
-            Type(d, "txtHaslo", QStringLiteral("tajne"));
-            Click(d, "cmdOK");
-        });
-    }
-    bool uruchom() {
-        StartupWindows w;
-        w.mainWindow = [] { return new mdiMenu; };
-        const bool ok = Main(w);
-        mdi_.reset(mdiMenu::Instance());
-        return ok && mdi_;
-    }
-    // The end of a session and a new process's start of the next.
-    void zakoncz() {
-        mdi_->item(QStringLiteral("mnuZakoncz"))->trigger();
-        mdi_.reset();
-        core::BaseDisconnect();
-        core::ResetState();
-        databases::ResetState();
-        session::ResetState();
-    }
-    static QString otwarta() {
-        const session::Baza& s = session::state();
-        return s.BazaPolaczona ? NazwaWyswietlana(s.BazaDanych->Name()) : QStringLiteral("(brak)");
-    }
-    QStringList wpisy() const {
-        QStringList out;
-        for (const controls::Entry& e : mdi_->cmbBaza->entries()) out << e.text;
-        return out;
-    }
-    static QPointer<QObject> okno(const QString& nazwa) {
-        for (QObject* w : core::FormsLoaded())
-            if (w->objectName() == nazwa) return w;
-        return nullptr;
-    }
-
-    ModalScript script_;
-    std::unique_ptr<mdiMenu> mdi_;
-    QString demo_, druga_;
-    QStringList logowania_;
-    Straz straz_{script_};
-};
+class BusyTest : public ProgramWindowTest {};
 
 // The remembered company is busy at the start: the user is told which and, not waiting for it,
 // chooses; the start logs in to no other company by itself, and the busy one stays listed and
@@ -231,16 +159,33 @@ TEST_F(BusyTest, TheFirstChoiceOfAnUncheckedCompanyKeepsTheOpenLists) {
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 
-// With the settings as a new user has them, the next start logs in to the company used last (not
-// the one registered last), in its register and month, and offers the user who logged in last.
-TEST_F(BusyTest, TheNextStartBeginsWhereTheWorkStopped) {
-    user(demo_, QStringLiteral("AB"), QStringLiteral("E+W"), false, true, HasloZapis(HasloKlucz(QStringLiteral("tajne"))));
-    exec(demo_, QStringLiteral("UPDATE dboso SET Nazwisko = 'Abacki', Imie = 'Adam' WHERE Indoso = 'AB'"));
+// "Zapisz przy wyjsciu" decides what the next start finds: with "1" the company, register, month
+// and user of the session that ended; with "0" those stored before it, as if it had not run.
+struct NastepnyStart {
+    const char* zapisz;
+    bool zSesji;  // the next start finds the session's choice, not the one stored before it
+};
+
+void PrintTo(const NastepnyStart& c, std::ostream* os) { *os << "Zapisz przy wyjsciu = " << c.zapisz; }
+
+class NextStartTest : public BusyTest, public ::testing::WithParamInterface<NastepnyStart> {};
+
+TEST_P(NextStartTest, TheNextStartFindsTheSessionsChoiceOnlyWhenItIsKept) {
+    const NastepnyStart& c = GetParam();
+    const QString key = core::ProgramKeyPath();
+    core::RegStringSave(key, core::kZapiszPrzyWyjsciu, QString::fromLatin1(c.zapisz));
+    core::RegStringSave(key, QStringLiteral("Baza"), QStringLiteral("Firma Druga"));
+    core::RegStringSave(key, QStringLiteral("Ostatni uzytkownik"), QStringLiteral("AD"));
+    for (const QString& firma : {demo_, druga_})
+        user(firma, QStringLiteral("AB"), QStringLiteral("E+W"), false, true, HasloZapis(HasloKlucz(QStringLiteral("tajne"))));
     exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+
     zaloguj();
     ASSERT_TRUE(uruchom());
-    ASSERT_EQ(otwarta(), QStringLiteral("Firma Druga")) << "nothing remembered yet: the last one registered";
-    zaloguj();
+    ASSERT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+    const QString miesiacPrzed = mdi_->cmbOkres->Value().toString();
+    const int rejestrPrzed = session::state().RejestrId;
+    zaloguj(QStringLiteral("AB"));
     mdi_->cmbBaza->setValue(demo_);
     ASSERT_EQ(otwarta(), QStringLiteral("Demo"));
     QString miesiac;
@@ -252,14 +197,50 @@ TEST_F(BusyTest, TheNextStartBeginsWhereTheWorkStopped) {
     zakoncz();
 
     logowania_.clear();
-    zaloguj();
+    zaloguj(c.zSesji ? QStringLiteral("AB") : QStringLiteral("AD"));
     ASSERT_TRUE(uruchom());
+    EXPECT_EQ(script_.pending(), 0);
+    if (c.zSesji) {
+        EXPECT_EQ(otwarta(), QStringLiteral("Demo"));
+        EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Demo (AB)")});
+        EXPECT_EQ(mdi_->cmbOkres->Value().toString(), miesiac);
+        EXPECT_EQ(session::state().RejestrId, rejestr);
+    } else {
+        EXPECT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+        EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Firma Druga (AD)")});
+        EXPECT_EQ(mdi_->cmbOkres->Value().toString(), miesiacPrzed);
+        EXPECT_EQ(session::state().RejestrId, rejestrPrzed);
+    }
+    EXPECT_EQ(core::RegStringRead(key, core::kZapiszPrzyWyjsciu, QString()), QString::fromLatin1(c.zapisz));
+    EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zapisz, NextStartTest,
+                         ::testing::Values(NastepnyStart{"1", true}, NastepnyStart{"0", false}),
+                         [](const ::testing::TestParamInfo<NastepnyStart>& i) {
+                             return std::string("Zapisz") + i.param.zapisz;
+                         });
+
+// Nothing kept of an earlier session, as on a new installation: of several companies the start
+// opens none (not the empty one created last); the user chooses, and that one is logged in to.
+TEST_F(BusyTest, WithNothingKeptTheUserChoosesAmongSeveralCompanies) {
+    ASSERT_TRUE(uruchom());
+    EXPECT_TRUE(logowania_.isEmpty());
+    EXPECT_EQ(otwarta(), QStringLiteral("(brak)"));
+    EXPECT_EQ(wpisy(), (QStringList{QStringLiteral("Demo"), QStringLiteral("Firma Druga")}));
+    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), -1);
+    EXPECT_TRUE(mdi_->cmbBaza->isEnabled());
+    EXPECT_EQ(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    zaloguj();
+    mdi_->cmbBaza->setValue(demo_);
     EXPECT_EQ(script_.pending(), 0);
     EXPECT_EQ(otwarta(), QStringLiteral("Demo"));
     EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Demo (AD)")});
-    EXPECT_EQ(mdi_->cmbOkres->Value().toString(), miesiac);
-    EXPECT_EQ(session::state().RejestrId, rejestr);
-    EXPECT_EQ(core::RegStringRead(core::ProgramKeyPath(), core::kZapiszPrzyWyjsciu, QString()), QStringLiteral("0"));
+    EXPECT_TRUE(mdi_->item(QStringLiteral("mnuKartoteka"))->isEnabled());
+    EXPECT_NE(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 

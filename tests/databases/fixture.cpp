@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "databases/haslo.h"
 #include "databases/state.h"
+#include "databases/widgetHost.h"
 #include "fundor/fundor.h"
 #include "mainwindow/hooks.h"
 #include "mainwindow/state.h"
@@ -141,6 +142,7 @@ public:
     bool Exists(const QString& path) const override { return c_->Exists(path); }
     void AddEntry(const QString& path, const QString& text) override { c_->AddEntry(path, text); }
     void Clear() override { c_->Clear(); }
+    void RemoveEntry(const QString& path) override { databases::SelektorUsun(*c_, path); }
     QString Value() const override { return c_->Value().isValid() ? c_->Value().toString() : QString(); }
     void SetValue(const QString& path) override {
         c_->setBlockClick(true);

@@ -152,9 +152,9 @@ TEST_F(DatabaseSwitch, ClosingTheMainWindowKeepsDatabaseRegisterAndPeriodWhenAsk
     EXPECT_TRUE(core::RegValueGet(lists::BarsKey(QStringLiteral("Zelmor")), QStringLiteral("Bar 1 Width")).isValid());
 }
 
-// Where the work stopped is kept whatever "Zapisz przy wyjsciu" says, so the next start begins
-// there; the run's other cached settings are not written without it.
-TEST_F(DatabaseSwitch, ClosingWithoutSavingKeepsWhereTheWorkStoppedButNotTheRunsOtherSettings) {
+// Without "Zapisz przy wyjsciu" nothing the run chose is written: the database, register and month
+// stored before stay, and so do the run's other cached settings.
+TEST_F(DatabaseSwitch, ClosingWithoutSavingLeavesTheStoredChoiceButSavesTheBands) {
     const QString key = core::ProgramKeyPath();
     core::RegStringSave(key, QStringLiteral("Baza"), QStringLiteral("Alfa"));
     core::RegParProgSave(QStringLiteral("Order Umowy"), QStringLiteral("Nazwa"));
@@ -162,11 +162,10 @@ TEST_F(DatabaseSwitch, ClosingWithoutSavingKeepsWhereTheWorkStoppedButNotTheRuns
     session::UstawOkres({.OkresMiesiac = 3, .OkresRok = 2024});
     choose(2);
     EXPECT_TRUE(mdi().close());
-    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Baza"), QString()), QStringLiteral("Gamma"));
-    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Rejestr"), QString()), QStringLiteral("5"));
-    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Miesiac"), QString()), QStringLiteral("3"));
-    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Rok"), QString()), QStringLiteral("2024"));
-    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Order Umowy"), QStringLiteral("(brak)")), QStringLiteral("(brak)"));
+    EXPECT_EQ(core::RegStringRead(key, QStringLiteral("Baza"), QString()), QStringLiteral("Alfa"));
+    for (const char* name : {"Rejestr", "Miesiac", "Rok", "Order Umowy"})
+        EXPECT_EQ(core::RegStringRead(key, QString::fromLatin1(name), QStringLiteral("(brak)")), QStringLiteral("(brak)"))
+            << name;
     // The band widths are kept whatever the setting.
     EXPECT_TRUE(core::RegValueGet(lists::BarsKey(QStringLiteral("Zelmor")), QStringLiteral("Bar 2 Width")).isValid());
 }

@@ -56,7 +56,7 @@ TEST_F(DrukFlowTest, PreviewOfABillShowsItsRenderedPages) {
         EXPECT_EQ(o.objReport, nullptr);
         const QString tekst = TekstWydruku(*user_);
         for (const QString& w : {QStringLiteral("1/05/2024"), QStringLiteral("Pracownia Projektowa Lumen"),
-                                 QStringLiteral("Słownie: osiemset 00/100 zł")})
+                                 QStringLiteral("Słownie: osiemset 0/100 zł")})
             EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
         EXPECT_EQ(tekst.contains(kTrescUmowy), p.trescUmowy) << tekst.toStdString();
         o.close();
@@ -99,7 +99,7 @@ TEST_F(DrukFlowTest, MailWritesTheDocumentAsAReadablePdf) {
     const QString nazwisko = Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = (SELECT Indbio FROM umumo "
                                                     "WHERE Numer = '1/05/2024')"))
                                  .toString();
-    for (const QString& w : {QStringLiteral("1/05/2024"), nazwisko, kTrescUmowy, QStringLiteral("Słownie: osiemset 00/100 zł")})
+    for (const QString& w : {QStringLiteral("1/05/2024"), nazwisko, kTrescUmowy, QStringLiteral("Słownie: osiemset 0/100 zł")})
         EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
     const ui::ProcessRequest& poczta = user_->processes().last();
     EXPECT_EQ(poczta.program, QStringLiteral("xdg-email"));
@@ -185,7 +185,7 @@ TEST_F(DrukFlowTest, PrintFromThePreviewRunsTheReportWithTheChosenCopiesAndPages
         const QString plik = user_->printJobs().last().file;
         EXPECT_EQ(testsupport::PdfPageCount(plik), p.strony);
         const QString tekst = testsupport::PdfText(plik);
-        EXPECT_TRUE(tekst.contains(QStringLiteral("Słownie: osiemset 00/100 zł")));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Słownie: osiemset 0/100 zł")));
         EXPECT_EQ(tekst.contains(kTrescUmowy), p.umowa);
         EXPECT_EQ(rapPrint::Instance(), &o);
     }
