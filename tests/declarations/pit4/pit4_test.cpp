@@ -294,35 +294,35 @@ TEST_F(Pit4RunTest, TheExportAsksForTheMonthAsThePreviewDoes) {
     reports::rapPrint& o = Okno();
     o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(QStringLiteral("rapPIT41"));
     const auto przed = user_->messages().size();
-    o.cmdPodglad_Click();
-    ASSERT_EQ(user_->messages().size(), przed + 1);
-    const QString odmowa = user_->messages().back().text;
-    EXPECT_TRUE(odmowa.contains(QStringLiteral("nie wskazuje miesiąca"))) << odmowa.toStdString();
-
     const QString plik = dir_.file(QStringLiteral("pit4.pdf"));
-    bool widziany = false;
-    QTimer::singleShot(0, &o, [&] {
+    // The export dialog is confirmed with a PDF file; shown again after the refused run, it is
+    // cancelled.
+    int pokazany = 0;
+    auto* zegar = new QTimer(&o);
+    QObject::connect(zegar, &QTimer::timeout, &o, [&pokazany, zegar, plik] {
         auto* d = qobject_cast<rapExport*>(QApplication::activeModalWidget());
-        if (!d) return;
-        widziany = true;
+        if (!d || !d->isVisible()) return;
+        if (++pokazany > 1) {
+            zegar->stop();
+            d->reject();
+            return;
+        }
         d->findChild<controls::QorCombo*>(QStringLiteral("cmbFormat"))->setValue(qint16(exporter::kPdf));
         d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->setText(plik);
         d->cmdOK_Click();
-        // A refused export leaves the dialog up: the user cancels it.
-        auto* czekaj = new QTimer(d);
-        czekaj->setInterval(0);
-        QObject::connect(czekaj, &QTimer::timeout, d, [d, czekaj] {
-            if (!d->isVisible()) return;
-            czekaj->stop();
-            d->reject();
-        });
-        czekaj->start();
     });
+    zegar->start(0);
     o.findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
-    EXPECT_TRUE(widziany);
+    delete zegar;
+    EXPECT_EQ(pokazany, 2);
+    ASSERT_EQ(user_->messages().size(), przed + 1);
+    const QString odmowa = user_->messages().back().text;
+    EXPECT_TRUE(odmowa.contains(QStringLiteral("nie wskazuje miesiąca"))) << odmowa.toStdString();
+    EXPECT_FALSE(QFile::exists(plik));
+
+    o.cmdPodglad_Click();
     ASSERT_EQ(user_->messages().size(), przed + 2);
     EXPECT_EQ(user_->messages().back().text, odmowa);
-    EXPECT_FALSE(QFile::exists(plik));
 }
 
 TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {
