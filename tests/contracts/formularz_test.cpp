@@ -306,6 +306,22 @@ TEST_F(FormularzTest, AContractWithAnAmountBeyondTheRangeIsListedButNotCorrected
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
+// A register the wizard left without a representative: the contract's text names none, as the
+// user sees it on the form's text tab.
+TEST_F(FormularzTest, TheTextOfAContractOfARegisterWithoutARepresentativeNamesNone) {
+    db().Execute(QStringLiteral("UPDATE swrum SET UmoRep = NULL"));
+    karUMUMO* lista = Lista();
+    lista->cmdNowy_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    keep(f);
+    Wypelnij(f);
+    C<QTabWidget>(f, "tabDok")->setCurrentIndex(1);
+    const QString tekst = Tekst(f).simplified();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("NIP 521-039-59-58, zwanym dalej Zamawiającym"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("reprezentowanym"))) << tekst.toStdString();
+}
+
 TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {
     Numeracja(false, true);
     dokUMUMO* f = Nowy();

@@ -307,7 +307,8 @@ TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeave
           {"Razem wszystkie deklaracje:", brutto, netto}},
          {QStringLiteral("PIT-4 ") + jan, QStringLiteral("PIT-8A ") + ewa}},
         {"UMROK", "rapUMROK1", false, {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}}, {}, {jan, ewa}},
-        {"UMRCH", "rapUMRCH1", true, {}, {{"2/05/2024", "31.05.2024", ewa, "1 600,00"}}, {}},
+        {"UMRCH", "rapUMRCH1", true, {}, {{"2/05/2024", "31.05.2024", ewa, "1 600,00"}},
+         {QStringLiteral("2/05/2024 ") + ewa, QStringLiteral("3/05/2024 ") + jan}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.szablon);
