@@ -408,8 +408,8 @@ bool dokUMUMO::WpiszUMUMO(const lists::KluczDokumentu& umowa, const QString&) {
 
 void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
     try {
-        // A row that cannot be loaded leaves an empty new contract, as a failed read does.
-        if (!wczytaj(umowa, true)) DokumentCzysc();
+        // A row that cannot be loaded was refused with its reason: no form stays open for it.
+        if (!wczytaj(umowa, true)) close();
     } catch (const std::exception& e) {
         core::ErrorShow(windowTitle() + QStringLiteral(":PoprawUMUMO"), e);
         core::Step([&] { DokumentCzysc(); });

@@ -1,6 +1,7 @@
 #include "contracts/kartoteka.h"
 
 #include "definitions/zapisdok.h"
+#include "platform/dao/kwotalimit.h"
 #include "session/rejestry.h"
 
 namespace contracts {
@@ -8,8 +9,15 @@ namespace contracts {
 namespace {
 
 // The bills of the row's contract: same register, their contract number equal to its number.
-const QString kRachunki = QStringLiteral(
-    "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
+const QString kRachunkiUmowy = QStringLiteral(" FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
+
+// Their total, Null where there are none; Null too where a bill holds an amount another program
+// stored beyond the range: that total would be no amount, and the list shows it empty.
+QString rachunki(const char* brak) {
+    return QStringLiteral("(SELECT CASE WHEN count(umrch.WartBrutto) = 0 THEN %1 WHEN NOT max(%2) THEN sum(umrch.WartBrutto) END")
+               .arg(QLatin1String(brak), dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto"))) +
+           kRachunkiUmowy;
+}
 
 // Contracts whose contractor and definition exist; the payment form may be missing.
 const QString kZrodlo = QStringLiteral(
@@ -62,8 +70,9 @@ QStringList KarUMUMOPola() {
             QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
             QStringLiteral("umumo.Przedmiot"),
             QStringLiteral("umumo.WartBrutto"),
-            QStringLiteral("ROUND(") + kRachunki + QStringLiteral(", 2) AS Zaplacono"),
-            QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(") + kRachunki + QStringLiteral(", 0), 2) AS DoZaplaty"),
+            QStringLiteral("ROUND(") + rachunki("NULL") + QStringLiteral(", 2) AS Zaplacono"),
+            QStringLiteral("CASE WHEN NOT ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
+                QStringLiteral(" THEN ROUND(umumo.WartBrutto - ") + rachunki("0") + QStringLiteral(", 2) END AS DoZaplaty"),
             QStringLiteral("swfpl.Nazwa"),
             QStringLiteral("umumo.Dniplat"),
             QStringLiteral("umumo.Terplat"),

@@ -8,6 +8,7 @@
 #include "session/session.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -137,6 +138,14 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
         if (!uzytk) reprezentant = rep;
     }
     krok("@PDawcaReprezentant", reprezentant);
+    // Without a representative the sentence names none: "reprezentowanym przez , zwanym" would
+    // read as a name left out.
+    QString tekst = szablon;
+    if (reprezentant.trimmed().isEmpty()) {
+        static const QRegularExpression fraza(QStringLiteral("reprezentowan\\S*\\s+przez\\s+@PDawcaReprezentant\\s*,?\\s?"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        tekst.remove(fraza);
+    }
 
     dao::Value indusk;
     if (auto b = wiersz(db, QStringLiteral("SELECT * FROM swbio WHERE Indbio = ?"), {p.indbio})) {
@@ -176,7 +185,7 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
     krok("@UmowaPlatnoscDni", p.dni);
     krok("@UmowaPlatnoscTermin", p.terplat);
     krok("@UmowaUwagi", p.uwagi);
-    return rtf::Fill(szablon, v);
+    return rtf::Fill(tekst, v);
 }
 
 QString TekstStandardowy(dao::Database& db, const PolaUmowy& p) {

@@ -46,14 +46,19 @@ QString AdresLinia(const QString& kod, const QString& miejscowosc, const QString
     return czesci.join(u' ');
 }
 
-// The worker's address line of the bill, made from the record's address columns each time the
-// bill's part is formatted.
+// The worker's name and address lines of the bill, made from the record's columns each time the
+// bill's part is formatted: one line each, as the company's line above them.
 void AdresWykonawcyZdarzenie(report::Report& rap) {
     rap.OnFormat(QStringLiteral("Section4"), [](report::Report& r) {
+        const auto t = [&](const char* n) { return r.Object(QString::fromLatin1(n)).DisplayText().trimmed(); };
         Krok([&] {
-            const auto t = [&](const char* n) { return r.Object(QString::fromLatin1(n)).DisplayText().trimmed(); };
             r.Object(QStringLiteral("txtAdres"))
                 .SetText(AdresLinia(t("kolKod"), t("kolMiejscowosc"), t("kolUlica"), t("kolNrdomu"), t("kolNrLokalu")));
+        });
+        Krok([&] {
+            QString linia = (t("kolNazwisko") + u' ' + t("kolImie")).trimmed();
+            if (const QString nip = t("kolNIP"); !nip.isEmpty()) linia += QStringLiteral(", NIP: ") + nip;
+            r.Object(QStringLiteral("txtWykonawca")).SetText(linia);
         });
     });
 }

@@ -82,10 +82,11 @@ QString FirmaAdres() {
     QString wynik;
     ZPierwszegoWiersza(QStringLiteral("SELECT Nazwa, Kod, Miejscowosc, Ulica, Nrdomu, Nrlokalu FROM dbfir"), {},
                        [&](const dao::Recordset& rs) {
-                           auto t = [&](int i) { return rs.Get(i).toString(); };
-                           QString s = t(0) + u' ' + t(1) + u' ' + t(2) + u' ' + t(3) + u' ' + t(4);
-                           if (!t(5).isEmpty()) s += u'/' + t(5);
-                           wynik = s;
+                           // Written as the tax-office line beside it: the name and the address parts
+                           // apart by commas, the flat after the house number.
+                           wynik = LiniaUrzedu(rs);
+                           const QString lokal = rs.Get(5).toString();
+                           if (!lokal.isEmpty()) wynik += u'/' + lokal;
                        });
     return wynik;
 }

@@ -14,8 +14,8 @@ namespace declarations {
 QString UrzadNazwa(const dao::Value& indbio);
 // "Dowód osobisty" (1) or "Paszport" (2); anything else, or a Null key, the empty text.
 QString DokumentRodzaj(const dao::Value& indbio);
-// The company's name, postcode, town, street and house number with single blanks, then "/" and
-// the flat number when there is one; untrimmed. No company row: the empty text.
+// The company's name and address as a tax-office line ("name, postcode town, street house"), then
+// "/" and the flat number when there is one. No company row: the empty text.
 QString FirmaAdres();
 // Whether the company row exists (the document printouts say so when it does not).
 bool FirmaJest();

@@ -8,12 +8,16 @@
 #include "lists/services.h"
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcolor.h"
+#include "platform/dao/readable.h"
+#include "platform/ui/ui.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPalette>
 #include <QStandardItemModel>
+
+#include <stdexcept>
 
 namespace lists {
 
@@ -42,14 +46,28 @@ QColor sumBackground(const QWidget* w) {
     return kolor ? controls::QorColor::ToQColor(*kolor, window) : window;
 }
 
-// A total under its column: an amount column's total is the exact amount it stands for; a total
-// that is no amount (beyond the range) is an error, never a figure.
-QString sumText(const dao::Value& value, const QString& format) {
+// A total under its column: an amount column's total is the exact amount it stands for. A total
+// that is no amount (a summed value another program stored beyond the range) is never a figure:
+// nothing.
+std::optional<QString> sumText(const dao::Value& value, const QString& format) {
     if (IsAmountFormat(format) && !dao::IsNull(value)) {
-        const std::optional<dao::Currency> amount = dao::ToCurrency(value);
+        std::optional<dao::Currency> amount;
+        try {
+            amount = dao::ToCurrency(value);
+        } catch (const std::overflow_error&) {
+            return std::nullopt;
+        }
         return amount ? FormatAmount(*amount, format) : QString();
     }
     return FormatValue(value, format);
+}
+
+// Told once per list: the sums are made again at every refresh.
+void tellUnreadable(DataGrid* sumGrid, const QString& caption) {
+    const char* told = "sumaNieczytelnaZgloszona";
+    if (sumGrid->property(told).toBool()) return;
+    sumGrid->setProperty(told, true);
+    ui::MsgBox(UnreadableSumText(caption), ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void hideSum(DataGrid* grid, QWidget* sumBox) {
@@ -180,14 +198,21 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
             // Every total first: a total that cannot be shown empties the row rather than leave
             // the totals of another selection standing beside the new ones.
             QStringList texts;
+            QString unreadable;
             try {
-                for (int i = 0; i < rs.FieldCount(); ++i) texts << sumText(rs.Get(i), grid->ColumnFormat(i));
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    bool stored = false;
+                    const std::optional<QString> t = sumText(dao::GetReadable(rs, i, stored), grid->ColumnFormat(i));
+                    if ((stored || !t) && unreadable.isEmpty()) unreadable = grid->ColumnCaption(i);
+                    texts << t.value_or(QString());
+                }
             } catch (...) {
                 for (int i = 1; i <= rs.FieldCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);
                 throw;
             }
             for (int i = 0; i < rs.FieldCount(); ++i)
                 setCell(sumGrid, i + 1, texts[i], IsNumberFormat(grid->ColumnFormat(i)) ? Qt::AlignRight : Qt::AlignLeft);
+            if (!unreadable.isEmpty()) tellUnreadable(sumGrid, unreadable);
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("GridSumExecute"), e);

@@ -25,8 +25,16 @@ void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 // list sideways.
 void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
 // Runs the sum query (one field per list column, Null where there is no total) on the open
-// database and writes the totals, each in its list column's format.
+// database and writes the totals, each in its list column's format. A total it cannot read (it
+// sums an amount another program stored beyond the range) stays empty, told once per list.
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
+
+// The notice of such a total, naming its column.
+inline QString UnreadableSumText(const QString& column) {
+    return QStringLiteral("Suma kolumny „%1” nie jest pokazana: obejmuje kwotę zapisaną poza zakresem, której "
+                          "program nie może odczytać.")
+        .arg(column);
+}
 
 // Keeps the sum grid inside its sum box as the box is resized (the full width from the grid's left
 // edge, the box height less the line along its top).

@@ -20,6 +20,7 @@
 #include "reports/catalogue.h"
 #include "reports/hooks.h"
 #include "reports/mailpdf.h"
+#include "reports/nieczytelne.h"
 #include "reports/objects.h"
 #include "reports/parameters.h"
 #include "reports/modalny.h"
@@ -365,6 +366,13 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             rs->Close();
             ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu."), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Błąd tworzenia raportu"), 1, this);
+            objReport.reset();
+            return false;
+        }
+        if (const auto odmowa = OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params)) {
+            Postep(0);
+            rs->Close();
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
             objReport.reset();
             return false;
         }

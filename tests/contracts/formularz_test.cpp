@@ -281,23 +281,45 @@ TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAn
 }
 
 // An amount another program stored beyond the money range: the list shows the row (without the
-// amount it cannot hold), its correction is refused with the reason, the other rows stay usable.
+// amount it cannot hold), its correction is refused with the reason and leaves no form open, the
+// other rows stay usable.
 TEST_F(FormularzTest, AContractWithAnAmountBeyondTheRangeIsListedButNotCorrected) {
     Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
     Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
     db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e15 WHERE Numer = '2/06/2024'"));
-    auto* lista = keep(new karUMUMO);
-    lista->show();
+    karUMUMO* lista = Lista();
     ASSERT_EQ(Numery(lista), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 
-    dokUMUMO* f = Nowy();
-    f->PoprawUMUMO({rejestr(), QStringLiteral("2/06/2024")});
+    lista->grid()->SetCurrentRow(1);
+    lista->cmdPopraw_Click();
+    Events();
     EXPECT_EQ(Pytania().last(), dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")));
-    EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
-    f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
+    EXPECT_EQ(Formularz(), nullptr);
+
+    lista->grid()->SetCurrentRow(0);
+    lista->cmdPopraw_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    keep(f);
     EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/06/2024"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// A register the wizard left without a representative: the contract's text names none, as the
+// user sees it on the form's text tab.
+TEST_F(FormularzTest, TheTextOfAContractOfARegisterWithoutARepresentativeNamesNone) {
+    db().Execute(QStringLiteral("UPDATE swrum SET UmoRep = NULL"));
+    karUMUMO* lista = Lista();
+    lista->cmdNowy_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    keep(f);
+    Wypelnij(f);
+    C<QTabWidget>(f, "tabDok")->setCurrentIndex(1);
+    const QString tekst = Tekst(f).simplified();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("NIP 521-039-59-58, zwanym dalej Zamawiającym"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("reprezentowanym"))) << tekst.toStdString();
 }
 
 TEST_F(FormularzTest, CtrlEnterSavesAndCtrlShiftEnterDoesNot) {

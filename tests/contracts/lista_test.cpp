@@ -7,12 +7,16 @@
 #include "lists/dlgFiltrUstaw.h"
 #include "lists/formats.h"
 #include "lists/listmodel.h"
+#include "lists/widgetSum.h"
 #include "lists/widgetGrid.h"
 #include "session/session.h"
 #include "umowytest.h"
 
 #include <QLineEdit>
 #include <QSet>
+
+#include <optional>
+#include <string>
 
 namespace umowytest {
 namespace {
@@ -68,6 +72,55 @@ TEST_F(ListaTest, EachContractShowsWhatItsBillsPaidAndWhatIsLeft) {
     session::UstawOkres({});
     w->MonthChange();
     EXPECT_EQ(Numery(w).size(), 3);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+// Amounts another program stored beyond the money range, on a bill and on a contract: what the
+// list cannot take as money shows empty (never the raw number), and so does the sum row's total,
+// told once however often the list is refreshed.
+TEST_F(ListaTest, AmountsBeyondTheRangeShowEmptyAndTheSumRowTellsOnce) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    Umowa(QStringLiteral("3/06/2024"), QDate(2024, 6, 3));
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 300.0);
+    Rachunek(QStringLiteral("R2"), QStringLiteral("1/06/2024"), 200.0);
+    Rachunek(QStringLiteral("R3"), QStringLiteral("3/06/2024"), 100.0);
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE Numer = 'R2'"));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e20 WHERE Numer = '2/06/2024'"));
+    karUMUMO* w = Lista();
+    ASSERT_EQ(Numery(w), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024"), QStringLiteral("3/06/2024")}));
+    lists::ListModel* m = w->DataSource();
+    const struct {
+        int wiersz, kolumna;
+        std::optional<double> kwota;  // none: shown empty
+    } komorki[] = {
+        {0, contracts::kKolZaplacono, std::nullopt},  // a bill beyond the range
+        {0, contracts::kKolDoZaplaty, std::nullopt},
+        {1, 8, std::nullopt},  // the contract's own amount beyond the range
+        {1, contracts::kKolDoZaplaty, std::nullopt},
+        {2, contracts::kKolZaplacono, 100.0},
+        {2, contracts::kKolDoZaplaty, 900.0},
+    };
+    for (const auto& k : komorki) {
+        SCOPED_TRACE(std::to_string(k.wiersz) + " " + std::to_string(k.kolumna));
+        const QString tekst = m->data(m->index(k.wiersz, k.kolumna)).toString();
+        if (k.kwota) {
+            EXPECT_EQ(m->Value(k.wiersz, k.kolumna).toDouble(), *k.kwota);
+        } else {
+            EXPECT_TRUE(dao::IsNull(m->Value(k.wiersz, k.kolumna)));
+            EXPECT_EQ(tekst, QString());
+        }
+    }
+
+    const int przed = int(Pytania().size());
+    w->KarSumuj(true);
+    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
+    EXPECT_EQ(w->SumaTekst(8), QString());
+    ASSERT_EQ(int(Pytania().size()), przed + 1);
+    EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+    for (int i = 0; i < 3; ++i) w->KarRefresh(true);
+    EXPECT_EQ(w->SumaTekst(8), QString());
+    EXPECT_EQ(int(Pytania().size()), przed + 1);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 

@@ -144,6 +144,34 @@ TEST_F(TekstTest, TheRepresentativeFollowsTheRegister) {
     EXPECT_EQ(Wypelnij(QStringLiteral("[@PDawcaReprezentant]")), QStringLiteral("[Jan Tester]"));
 }
 
+// A register without a representative: the sentence names none instead of leaving a gap, however
+// the template writes the phrase; with one, the phrase stays with the name.
+TEST_F(TekstTest, WithoutARepresentativeTheSentenceNamesNone) {
+    const struct {
+        dao::Value rep;
+        const char* szablon;
+        const char* wynik;
+    } przypadki[] = {
+        {dao::Null(), "A, reprezentowanym przez @PDawcaReprezentant, zwanym dalej B", "A, zwanym dalej B"},
+        {QStringLiteral(""), "A, reprezentowanym przez @PDawcaReprezentant, zwanym dalej B", "A, zwanym dalej B"},
+        {QStringLiteral("  "), "A, Reprezentowan\\'b9 przez\n@PDawcaReprezentant, zwan\\'b9 dalej B", "A, zwaną dalej B"},
+        {QStringLiteral("Maria Prezes"), "A, reprezentowanym przez @PDawcaReprezentant, zwanym dalej B",
+         "A, reprezentowanym przez Maria Prezes, zwanym dalej B"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        db().Execute(QStringLiteral("UPDATE swrum SET UmoRep = ?"), {p.rep});
+        EXPECT_EQ(Wypelnij(QString::fromUtf8(p.szablon)), QString::fromUtf8(p.wynik));
+    }
+    // The demo's contracts read so too.
+    db().Execute(QStringLiteral("UPDATE swrum SET UmoRep = NULL"));
+    PolaUmowy pola = Pola(QStringLiteral("7/06/2024"));
+    pola.indumo = zlecenie();
+    const QString tekst = rtf::PlainText(TekstStandardowy(db(), pola)).simplified();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("przez ,"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral(", zwanym dalej Zleceniodawcą"))) << tekst.toStdString();
+}
+
 TEST_F(TekstTest, ValuesAreEscapedAndReadBackAsTyped) {
     PolaUmowy p = Pola(QStringLiteral("1"));
     p.przedmiot = QStringLiteral("a\\b {c} \\par łódź");

@@ -101,7 +101,7 @@ TEST_F(DeclarationsTest, LookupsReadTheDatabaseWithBoundValues) {
         {"document 1", DokumentRodzaj(1), QStringLiteral("Dowód osobisty")},
         {"document, Null key", DokumentRodzaj(dao::Null()), QString()},
         {"document, no worker", DokumentRodzaj(999), QString()},
-        {"company", FirmaAdres(), QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o. 02-797 Warszawa Nowoursynowska 154/8")},
+        {"company", FirmaAdres(), QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o., 02-797 Warszawa, Nowoursynowska 154/8")},
         {"worker's office", UrzadPracownika(1), ursynow},
         {"no worker", UrzadPracownika(999), QString()},
         {"company's office", UrzadFirmy(), ursynow},
@@ -154,7 +154,7 @@ TEST_F(DeclarationsTest, StandardBillSwitchesHideTheirSections) {
         EXPECT_EQ(Normalnie(r->Object(QStringLiteral("txtSlownie")).Text()),
                   Normalnie(QStringLiteral("jeden tysiąc czterysta pięćdziesiąt pięć 48/100 zł")));
         EXPECT_EQ(r->Object(QStringLiteral("kolNazwaFirmy")).Text(),
-                  QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o. 02-797 Warszawa Nowoursynowska 154/8"));
+                  QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o., 02-797 Warszawa, Nowoursynowska 154/8"));
         EXPECT_EQ(r->Object(QStringLiteral("txtUrzad")).Text(),
                   QStringLiteral("Urząd Skarbowy Warszawa-Ursynów, 02-797 Warszawa, Wąwozowa 28"));
     }

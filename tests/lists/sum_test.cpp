@@ -54,16 +54,24 @@ TEST_F(SumRow, AmountTotalsAreExact) {
         EXPECT_EQ(w->SumText(3), c.shown) << c.shown.toStdString();
     }
 
-    // a total no amount can hold is reported and shown as nothing
+    // A total no amount can hold (another program stored a value beyond the range) is shown as
+    // nothing, the other totals stand, and the user is told once per list, not at every refresh.
     db_->Execute(QStringLiteral("DELETE FROM towary"));
     liststest::AddGood(*db_, 1, QStringLiteral("Towar"), QStringLiteral("2024-01-01"), 1e300, dao::Null(), false, QString());
+    liststest::AddGood(*db_, 2, QStringLiteral("Towar"), QStringLiteral("2024-01-01"), 2.5, dao::Null(), false, QString());
     auto w = OpenWindow();
     reported_.clear();
+    const int przed = int(user_->messages().size());
     w->KarSumuj(true);
     EXPECT_EQ(w->SumText(3), QString());
-    EXPECT_EQ(w->SumText(1), QString());
-    ASSERT_EQ(reported_.size(), 1);
-    EXPECT_EQ(reported_.first().tag, QStringLiteral("GridSumExecute"));
+    EXPECT_EQ(w->SumText(1), QStringLiteral("2"));
+    EXPECT_TRUE(reported_.isEmpty());
+    ASSERT_EQ(int(user_->messages().size()), przed + 1);
+    EXPECT_EQ(user_->messages().last().text, lists::UnreadableSumText(w->grid()->ColumnCaption(3)));
+    for (int i = 0; i < 3; ++i) w->KarRefresh(false);
+    EXPECT_EQ(w->SumText(3), QString());
+    EXPECT_EQ(int(user_->messages().size()), przed + 1);
+    EXPECT_TRUE(reported_.isEmpty());
 }
 
 TEST_F(SumRow, AnEmptyListShowsACountOfNoughtAndEmptySums) {

@@ -54,6 +54,38 @@ TEST_F(LayoutTest, EmptyDataPrintsHeaderAndFooterWithZeroSums) {
     EXPECT_TRUE(text.contains(QStringLiteral("Strona 1 z 1")));
 }
 
+// An amount another program stored beyond the money range: its row prints without it, no sum
+// counts it, and a line under the last totals names the row.
+TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLeaveOut) {
+    bills(40);
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE Indrum = 3"));
+    auto& r = load(QStringLiteral("rapGrupy"));
+    auto rs = billQuery();
+    r.SetDataSource(*rs);
+    EXPECT_EQ(r.UnreadableRows(), QStringList{QStringLiteral("R/3 Kowalski Jan 3")});
+    const QString text = PdfText(exportPdf(QStringLiteral("poza.pdf")));
+    dao::Currency first, total;
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 3) continue;
+        const dao::Currency c = dao::Currency::fromText(QString::number(i * 10.25, 'f', 2));
+        if (i <= 20) first += c;
+        total += c;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("R/3 Kowalski Jan 3 R/4 Kowalski Jan 4 41,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("E+"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem miesiąc 1 20 ") + Amount(first))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + Amount(total))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Simplified(report::UnreadableNote({QStringLiteral("R/3 Kowalski Jan 3")}))))
+        << text.toStdString();
+
+    // Without such a value there is no such line.
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 30.75 WHERE Indrum = 3"));
+    auto again = billQuery();
+    r.SetDataSource(*again);
+    EXPECT_TRUE(r.UnreadableRows().isEmpty());
+    EXPECT_FALSE(PdfText(exportPdf(QStringLiteral("w.pdf"))).contains(QStringLiteral("Sumy nie obejmują")));
+}
+
 TEST_F(LayoutTest, HandlerTextsStayWithTheirRecords) {
     bills(60);
     auto& r = load(QStringLiteral("rapKlucze"));

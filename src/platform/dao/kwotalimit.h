@@ -21,4 +21,10 @@ inline QString KwotaPozaZakresem(const QString& pole) {
     return QStringLiteral("Kwota w polu „%1” wykracza poza dopuszczalny zakres od -%2 zł do %2 zł.").arg(pole, granica);
 }
 
+// SQL that is true where the stored amount `expr` has no form as money (another program wrote it
+// beyond the money range); Null for Null.
+inline QString KwotaNieczytelnaSql(const QString& expr) {
+    return QStringLiteral("abs(%1) > %2").arg(expr).arg(Currency::max().units / Currency::kScale);
+}
+
 }  // namespace dao

@@ -9,5 +9,7 @@ namespace dao {
 // (an amount beyond the money range that another program wrote): for readers that show or compare
 // a whole row. Other errors throw.
 Value GetReadable(const Recordset& rs, int index);
+// The same, telling whether the Null stands for a value it could not take.
+Value GetReadable(const Recordset& rs, int index, bool& unreadable);
 
 }  // namespace dao

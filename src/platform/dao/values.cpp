@@ -277,10 +277,17 @@ Value toStoredForm(const Value& v, const FieldInfo& f) {
 namespace dao {
 
 Value GetReadable(const Recordset& rs, int index) {
+    bool unreadable = false;
+    return GetReadable(rs, index, unreadable);
+}
+
+Value GetReadable(const Recordset& rs, int index, bool& unreadable) {
+    unreadable = false;
     try {
         return rs.Get(index);
     } catch (const DaoError& e) {
         if (e.number != ErrTypeConversion) throw;
+        unreadable = true;
         return Null();
     }
 }

@@ -434,6 +434,29 @@ void Composer::place(Section& s) {
     if (s.NewPageAfter) breakPending_ = true;
 }
 
+void Composer::placeNote(const QString& text) {
+    Font font;
+    font.Size = 8;
+    font.Bold = true;
+    const Metrics& m = metrics(font);
+    PageOp op;
+    op.type = PageOp::Text;
+    op.text = text;
+    op.font = m.font;
+    op.color = Qt::black;
+    op.flags = int(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap;
+    const double width = std::max(1, r_.PrintableWidth());
+    const double gap = 120;
+    const double height = m.metrics.boundingRect(QRectF(0, 0, width, 1e9), op.flags, text).height();
+    op.rect = QRectF(0, gap, width, height);
+    Block b;
+    b.height = gap + height;
+    b.ops.push_back(std::move(op));
+    if (breakPending_ || (y_ + b.height > limit() + 0.01 && y_ > bodyTop_ + 0.01)) newPage();
+    put(b, y_, limit());
+    y_ = std::min(y_ + b.height, limit());
+}
+
 std::unique_ptr<Report::LaidOut> Composer::Run() {
     Formatting guard(r_.formatting_, r_.current_);
     out_ = std::make_unique<Report::LaidOut>();
@@ -475,6 +498,7 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
     }
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);
+    if (!r_.unreadable_.isEmpty()) placeNote(UnreadableNote(r_.unreadable_));
     endPage();
     return std::move(out_);
 }

@@ -106,6 +106,8 @@ private:
     void prepareGroups();
     void format(Section& s);
     void place(Section& s);
+    // A line of the runtime's own under the report's last section.
+    void placeNote(const QString& text);
     Block build(Section& s);
     void put(Block& b, double y, double clipBottom);
     void newPage();

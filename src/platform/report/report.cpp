@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/dao/readable.h"
 #include "platform/report/layout.h"
 #include "platform/report/loader.h"
 
@@ -92,6 +93,7 @@ void Report::clear() {
     handlers_.clear();
     columns_.clear();
     rows_.clear();
+    unreadable_.clear();
     current_ = -1;
     pages_.reset();
     Title.clear();
@@ -191,6 +193,15 @@ int FindColumn(const QList<dao::FieldInfo>& infos, const QString& name) {
 
 }  // namespace
 
+dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable) {
+    dao::Value v = dao::GetReadable(rs, i, unreadable);
+    if (!unreadable && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
+        unreadable = true;
+        v = dao::Null();
+    }
+    return v;
+}
+
 void Report::SetDataSource(dao::Recordset& rs) {
     if (!loaded_) throw ReportError(ErrNotLoaded, QStringLiteral("Szablon raportu nie jest załadowany"));
     QList<dao::FieldInfo> infos;
@@ -213,23 +224,48 @@ void Report::SetDataSource(dao::Recordset& rs) {
     };
     std::vector<std::pair<ReportObject*, int>> binding;
     std::vector<std::pair<Section*, int>> groups;
+    std::vector<int> naming;  // the columns the details print in fields
     for (auto& s : sections_) {
         if (!s->groupColumn.isEmpty()) groups.emplace_back(s.get(), need(s->groupColumn, s->Name));
         for (auto& o : s->objects_)
-            if ((o->type == ObjectType::Field || o->type == ObjectType::Summary) && !o->column.isEmpty())
+            if ((o->type == ObjectType::Field || o->type == ObjectType::Summary) && !o->column.isEmpty()) {
                 binding.emplace_back(o.get(), need(o->column, o->Name));
+                if (s->kind == SectionKind::Details && o->type == ObjectType::Field) naming.push_back(binding.back().second);
+            }
     }
     std::vector<std::vector<dao::Value>> rows;
+    std::vector<size_t> unreadable;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<dao::Value> row;
         row.reserve(source.size());
-        for (int i : source) row.push_back(rs.Get(i));
+        bool leftOut = false;
+        for (int i : source) {
+            bool u = false;
+            row.push_back(ReadValue(rs, i, u));
+            leftOut = leftOut || u;
+        }
+        if (leftOut) unreadable.push_back(rows.size());
         rows.push_back(std::move(row));
+    }
+    // A row left out is named by the texts its details print.
+    QStringList leftOutNames;
+    for (size_t r : unreadable) {
+        QStringList texts;
+        for (int i : naming) {
+            const dao::Value& v = rows[r][size_t(i)];
+            if (v.typeId() != QMetaType::QString) continue;
+            const QString t = v.toString().trimmed();
+            // Names and numbers, not the long texts a document prints.
+            if (!t.isEmpty() && t.size() <= 80 && !t.contains(u'\n') && !t.startsWith(QLatin1String("{\\rtf"))) texts << t;
+        }
+        texts.removeDuplicates();
+        leftOutNames << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
     }
     for (auto& [o, i] : binding) o->bound_ = i;
     for (auto& [s, i] : groups) s->groupBound_ = i;
     columns_ = names;
     rows_ = std::move(rows);
+    unreadable_ = leftOutNames;
     current_ = -1;
     pages_.reset();
 }

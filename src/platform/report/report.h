@@ -201,8 +201,15 @@ public:
     // Takes the records of an open recordset: its rows are read once, forward, from the current
     // position. Every field and summary binds to a column (case ignored; "table.column" binds
     // through the column's source table); a column the data lacks throws ErrColumnNotFound.
+    //
+    // A value the report cannot take (an amount beyond the money range that another program
+    // stored, read as a column's value or as a sum of such) is read as Null: it prints empty and
+    // no summary counts it. Such rows are named under the report's last totals (UnreadableNote).
     void SetDataSource(dao::Recordset& rs);
     int RecordCount() const { return int(rows_.size()); }
+    // The rows that held such a value, each named by the texts its detail fields print (or by
+    // its number), in data order.
+    const QStringList& UnreadableRows() const { return unreadable_; }
 
     // The Format event of a section: called each time the section is formatted for a record,
     // before its layout, with the record's values readable through the field objects.
@@ -264,12 +271,24 @@ private:
     // The records: the bound columns of every row, read once.
     QStringList columns_;
     std::vector<std::vector<dao::Value>> rows_;
+    QStringList unreadable_;
     int current_ = -1;          // the record being formatted
     bool formatting_ = false;   // inside the layout (lookups do not invalidate it)
 
     struct LaidOut;
     mutable std::unique_ptr<LaidOut> pages_;
 };
+
+// Column `i` of the current row as a report takes it: Null, with `unreadable` set, for a value it
+// cannot take, whether the column's type refuses it or it is a number (a sum) that no amount holds.
+dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable);
+
+// The line printed under the totals of a report that left values out (see SetDataSource).
+inline QString UnreadableNote(const QStringList& rows) {
+    return QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem, których program nie może odczytać "
+                          "(w wydruku puste): ") +
+           rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
 
 // The folder of the shipped templates: "templates" beside the program.
 QString TemplatesFolder();

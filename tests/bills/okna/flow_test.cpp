@@ -17,6 +17,7 @@
 #include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetSum.h"
 #include "lists/widgetListWindow.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/mdiMenu.h"
@@ -444,6 +445,32 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
         }
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// A bill amount another program stored beyond the money range: the list shows it empty, and the
+// sum row leaves that total empty, told once however often the list is refreshed.
+TEST_F(BillFlowTest, ABillAmountBeyondTheRangeLeavesItsTotalEmptyToldOnce) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 2));
+    Rachunek(QStringLiteral("3/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("200"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '3/03/2019'"));
+    auto* lista = new karUMRCH;
+    lista->show();
+    const int przed = int(Komunikaty().size());
+    lista->KarSumuj(true);
+    const auto suma = [lista](int kolumna) {
+        return lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, kolumna + 1).data().toString();
+    };
+    EXPECT_EQ(suma(2), QString::number(Rachunki()));
+    EXPECT_EQ(suma(8), QString());
+    EXPECT_EQ(suma(10), lists::FormatAmount(*dao::ToCurrency(Wartosc(QStringLiteral("SELECT sum(WartNetto) FROM umrch"))),
+                                            QStringLiteral("#,##0.00")));
+    ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+    EXPECT_EQ(Komunikaty().last(), lists::UnreadableSumText(lista->grid()->ColumnCaption(8)));
+    for (int i = 0; i < 3; ++i) lista->KarRefresh(true);
+    EXPECT_EQ(suma(8), QString());
+    EXPECT_EQ(int(Komunikaty().size()), przed + 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+    lista->close();
 }
 
 // Opening the list drops the bills of registers that are gone without a word.

@@ -7,9 +7,18 @@
 #include "declarations/lookups.h"
 #include "declarations/pity.h"
 #include "reports/parameters.h"
+#include "core/printrequest.h"
+#include "platform/controls/qorclick.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+#include "platform/export/options.h"
+#include "reports/rapExport.h"
 #include "reports/rapPrint.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace declarations;
 using pit4test::Miesiecznie;
@@ -237,6 +246,83 @@ TEST_F(Pit4RunTest, PayerBlockOfACompanyAndOfANaturalPerson) {
     EXPECT_TRUE(osoba.contains(QStringLiteral("526-104-43-71")));
     EXPECT_FALSE(osoba.contains(QStringLiteral("Pracownia Projektowa Lumen")));
     EXPECT_EQ(Okno().objReport->Object(QStringLiteral("txtPlaRodzaj")).Text(), kPlatnikOsoba);
+}
+
+// An amount another program stored beyond the money range is no figure for a tax form: the run
+// stops, naming the bill, and nothing is printed; a period without such a bill prints.
+TEST_F(Pit4RunTest, AFormOverABillWithAnAmountBeyondTheRangeIsRefusedNamingTheBill) {
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer IN ('2/03/2024', '1/11/2005')"));
+    const QList<Par> rok{{QStringLiteral("2024"), 2024},
+                         {QStringLiteral("...(wszyscy)"), dao::Null()},
+                         {QStringLiteral("Jan"), QStringLiteral("Jan")},
+                         {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
+                         {QString(), QDate(2025, 2, 20)}};
+    const struct {
+        const char* kod;
+        const char* szablon;
+        QList<Par> parametry;
+        const char* formularz;
+        const char* rachunek;
+    } przypadki[] = {
+        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "2/03/2024"},
+        {"PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")), "PIT-8A", "1/11/2005"},
+        {"PIT8B", "rapPIT8B1", rok, "PIT-11", "2/03/2024"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        const auto przed = user_->messages().size();
+        EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry).isEmpty());
+        ASSERT_EQ(user_->messages().size(), przed + 1);
+        const QString tekst = user_->messages().back().text;
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany").arg(QLatin1String(p.formularz))))
+            << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QLatin1String(p.rachunek))) << tekst.toStdString();
+        EXPECT_FALSE(QFile::exists(dir_.file(QString::fromLatin1(p.szablon) + QStringLiteral(".pdf"))));
+        EXPECT_EQ(Okno().objReport, nullptr);
+        Okno().close();
+    }
+    EXPECT_FALSE(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"), Miesiecznie(QStringLiteral("12.2023"))).isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+}
+
+// The dialog as the user opens it, its "Miesiąc" empty (a month without bills): the export asks
+// for the month as the preview does, and writes nothing.
+TEST_F(Pit4RunTest, TheExportAsksForTheMonthAsThePreviewDoes) {
+    core::PrintRequest r{QStringLiteral("PIT4"), QString(), QStringLiteral("Deklaracja")};
+    r.BezPokazu = true;
+    core::ReportPrint(nullptr, r);
+    reports::rapPrint& o = Okno();
+    o.findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(QStringLiteral("rapPIT41"));
+    const auto przed = user_->messages().size();
+    const QString plik = dir_.file(QStringLiteral("pit4.pdf"));
+    // The export dialog is confirmed with a PDF file; shown again after the refused run, it is
+    // cancelled.
+    int pokazany = 0;
+    auto* zegar = new QTimer(&o);
+    QObject::connect(zegar, &QTimer::timeout, &o, [&pokazany, zegar, plik] {
+        auto* d = qobject_cast<rapExport*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        if (++pokazany > 1) {
+            zegar->stop();
+            d->reject();
+            return;
+        }
+        d->findChild<controls::QorCombo*>(QStringLiteral("cmbFormat"))->setValue(qint16(exporter::kPdf));
+        d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->setText(plik);
+        d->cmdOK_Click();
+    });
+    zegar->start(0);
+    o.findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+    delete zegar;
+    EXPECT_EQ(pokazany, 2);
+    ASSERT_EQ(user_->messages().size(), przed + 1);
+    const QString odmowa = user_->messages().back().text;
+    EXPECT_TRUE(odmowa.contains(QStringLiteral("nie wskazuje miesiąca"))) << odmowa.toStdString();
+    EXPECT_FALSE(QFile::exists(plik));
+
+    o.cmdPodglad_Click();
+    ASSERT_EQ(user_->messages().size(), przed + 2);
+    EXPECT_EQ(user_->messages().back().text, odmowa);
 }
 
 TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {

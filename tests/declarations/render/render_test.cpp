@@ -162,7 +162,7 @@ TEST_F(RenderTest, LongCompanyAndOfficeNamesGrowDown) {
                 if (s.tekst == w) return s.pole;
             return QRectF();
         };
-        const QRectF koniecFirmy = pole(f.section(u' ', -1));
+        const QRectF koniecFirmy = pole(QStringLiteral("154/8"));  // the company line ends with the address
         const QRectF wykonawca = pole(QStringLiteral("Wykonawca:"));
         const QRectF koniecUrzedu = pole(QStringLiteral("28"));
         const QRectF rachunek = pole(QStringLiteral("Wartość"));

@@ -90,6 +90,23 @@ TEST_F(DrukFlowTest, PrintMakesTheCopiesOnTheChosenPrinterAndCloses) {
     EXPECT_TRUE(user_->messages().isEmpty());
 }
 
+// The standard bill names both parties on one line each, its parts apart by commas.
+TEST_F(DrukFlowTest, TheStandardBillNamesEachPartyOnOneLine) {
+    rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")), QStringLiteral("rapDOKRS1"));
+    o.cmdDrukuj_Click();
+    const QString tekst = TekstWydruku(*user_);
+    const QString wykonawca =
+        Wartosc(QStringLiteral("SELECT swbio.Nazwisko || ' ' || swbio.Imie || ', NIP: ' || swbio.NIP FROM swbio, umumo, umrch "
+                               "WHERE swbio.Indbio = umumo.Indbio And umumo.Numer = umrch.numumo And umumo.Indrum = umrch.Indrum "
+                               "And umrch.numer = '1/05/2024'"))
+            .toString();
+    for (const QString& w : {QStringLiteral("Zleceniodawca: Pracownia Projektowa Lumen Sp. z o.o., 02-797 Warszawa, "
+                                            "Nowoursynowska 154/8"),
+                             QStringLiteral("Wykonawca: ") + wykonawca})
+        EXPECT_TRUE(tekst.contains(w)) << w.toStdString() << "\n" << tekst.toStdString();
+    EXPECT_TRUE(user_->messages().isEmpty());
+}
+
 TEST_F(DrukFlowTest, MailWritesTheDocumentAsAReadablePdf) {
     core::state().BezMAPI.clear();
     rapPrint& o = Otworz(Rachunek(QStringLiteral("1/05/2024")), QStringLiteral("rapDOKRS2"));

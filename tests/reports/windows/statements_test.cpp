@@ -282,6 +282,54 @@ TEST(StatementTemplates, HouseLayout) {
     }
 }
 
+// An amount another program stored beyond the money range (a PIT-8A and a PIT-4 bill of May): the
+// statements and the bill list print their rows without it, their totals leave it out, and a line
+// under the totals names the rows left out.
+TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeaveItOut) {
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer IN ('2/05/2024', '3/05/2024')"));
+    const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
+    const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
+    const QString maj = QStringLiteral("05.2024");
+    // A row summing such a bill has no gross amount at all: only the other register's bill is left.
+    const QString brutto = Kwota(Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch WHERE numer = 'R''1'")));
+    const QString netto = Kwota(Wartosc(QStringLiteral("SELECT sum(WartNetto) FROM umrch WHERE Miesiac = 5 And Rok = 2024")));
+    const struct {
+        const char* kod;
+        const char* szablon;
+        bool listaRachunkow;
+        QList<std::tuple<int, QVariant, QString>> parametry;
+        QList<QStringList> wiersze;  // each on one line of the printout
+        QStringList pominiete;       // the rows the line under the totals names
+    } przypadki[] = {
+        {"UMMSC", "rapUMMSC1", false, {{1, QVariant(), QString()}, {2, maj, maj}},
+         {{"PIT-8A", ewa, "400,00", "200,00", "1 600,00"},
+          {"Razem PIT-8A", "0,00", "400,00", "200,00", "1 600,00"},
+          {"Razem wszystkie deklaracje:", brutto, netto}},
+         {QStringLiteral("PIT-4 ") + jan, QStringLiteral("PIT-8A ") + ewa}},
+        {"UMROK", "rapUMROK1", false, {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}}, {}, {jan, ewa}},
+        {"UMRCH", "rapUMRCH1", true, {}, {{"2/05/2024", "31.05.2024", ewa, "1 600,00"}},
+         {QStringLiteral("2/05/2024 ") + ewa, QStringLiteral("3/05/2024 ") + jan}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        Lista rachunki(rtest::ListaRachunkow(rejestr1));
+        const int przed = int(user_->messages().size());
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon),
+                                   p.listaRachunkow ? &rachunki : nullptr, p.parametry);
+        ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
+        EXPECT_EQ(int(user_->messages().size()), przed);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        const QString t = Tekst(pdf);
+        for (const QStringList& w : p.wiersze) EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u' ').toStdString() << "\n" << t.toStdString();
+        for (const char* zle : {"E+", "2 000,00"})
+            EXPECT_FALSE(t.contains(QLatin1String(zle))) << zle << t.toStdString();
+        const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
+        EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
+        for (const QString& w : p.pominiete) EXPECT_TRUE(uwaga.contains(w)) << w.toStdString() << " " << uwaga.toStdString();
+        if (rapPrint* okno = rapPrint::Instance()) okno->close();
+    }
+}
+
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
     const QString pusty = QStringLiteral("01.2020");
     const int przed = int(user_->messages().size());
