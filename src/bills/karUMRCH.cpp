@@ -16,6 +16,7 @@
 #include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
 #include "lists/sortorder.h"
+#include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetLayout.h"
 #include "lists/widgetSum.h"
