@@ -236,7 +236,9 @@ TEST_F(BusyTest, TheFirstChoiceOfAnUncheckedCompanyKeepsTheOpenLists) {
 TEST_F(BusyTest, TheNextStartBeginsWhereTheWorkStopped) {
     user(demo_, QStringLiteral("AB"), QStringLiteral("E+W"), false, true, HasloZapis(HasloKlucz(QStringLiteral("tajne"))));
     exec(demo_, QStringLiteral("UPDATE dboso SET Nazwisko = 'Abacki', Imie = 'Adam' WHERE Indoso = 'AB'"));
+    // Two periods: the first start takes the newest, the user then chooses the other.
     exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+    exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (2, 2001, 'Luty')"));
     zaloguj();
     ASSERT_TRUE(uruchom());
     ASSERT_EQ(otwarta(), QStringLiteral("Firma Druga")) << "nothing remembered yet: the last one registered";
