@@ -1,19 +1,20 @@
 // The bill list window opened as the user opens it, from the main window's "&Rachunki" command to
 // its first screen filled and painted, offscreen, on the companies at 1x and 10x (goal: under 50 ms
 // at 10x and within 2x of the model's call below), beside the model's call of the same view: the
-// window's query read and its first screen formatted, as bench_billsave times it.
+// window's query read and its first screen formatted, as bench_billsave times it. The contract
+// list, whose tool band has the same contractor box, is opened the same way.
 //
 // The program is assembled and logged in as at start-up; the current register is the one with the
 // most bills and the period its latest one, as the selectors would give them after a first start in
 // that month. Every setting the window reads or writes goes to a registry of this run's own.
 #include "app/assembly.h"
 #include "bench/listview.h"
-#include "bills/karUMRCH.h"
 #include "bills/rachunki.h"
 #include "bills/warunki.h"
 #include "core/database.h"
 #include "core/widgetForms.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/mdiMenu.h"
 #include "platform/ui/scripted.h"
@@ -30,17 +31,20 @@
 
 namespace {
 
-// The register with the most bills and its latest period.
+// The register with the most documents of `tabela` (bills or contracts) and its latest period of them.
 struct Widok {
     qint32 rejestr = 0;
     int miesiac = 0, rok = 0;
 };
 
-Widok widok(dao::Database& db) {
+Widok widok(dao::Database& db, const QString& tabela = QStringLiteral("umrch")) {
     Widok w;
-    w.rejestr = bench::FirstValue(db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
-                                              "miesiac DESC LIMIT 1"),
+    w.rejestr = bench::FirstValue(db, QStringLiteral("SELECT Indrum FROM %1 GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")
+                                          .arg(tabela))
+                    .toInt();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM %1 WHERE Indrum = ? ORDER BY rok DESC, "
+                                              "miesiac DESC LIMIT 1")
+                                   .arg(tabela),
                                dao::RecordsetType::ForwardOnly, {w.rejestr});
     w.miesiac = rs->Get(0).toInt();
     w.rok = rs->Get(1).toInt();
@@ -51,7 +55,7 @@ Widok widok(dao::Database& db) {
 // The program with the company at `scale` open and its main window shown.
 class Program {
 public:
-    explicit Program(int scale) {
+    Program(int scale, const QString& tabela) {
         responder_ = std::make_shared<ui::ScriptedResponder>();
         ui::install(responder_);
         core::FormRegistryInstall();
@@ -59,7 +63,7 @@ public:
         app::Assemble();
         session::Zaloguj({.UzytkownikId = QStringLiteral("AD"), .UzytkownikPoziom = QStringLiteral("E+W")});
         if (!core::BaseConnect(bench::CompanyPath(scale), QString())) throw std::runtime_error("the company does not open");
-        const Widok w = widok(*session::state().BazaDanych);
+        const Widok w = widok(*session::state().BazaDanych, tabela);
         session::UstawRejestr({.RejestrId = w.rejestr, .RejestrNumAuto = true, .RejestrNumEdycja = false});
         session::UstawOkres({qint16(w.miesiac), qint16(w.rok)});
         main_ = std::make_unique<mdiMenu>();
@@ -73,10 +77,11 @@ public:
         core::BaseDisconnect();
         mainwindow::ResetCommands();
     }
-    // The bill list's rows on its grid, 0 when it is not open.
+    // The rows on the grid of the open list window, 0 when none is open.
     int wiersze() const {
         for (QMdiSubWindow* sub : main_->mdiArea->subWindowList())
-            if (auto* k = qobject_cast<karUMRCH*>(sub->widget())) return k->grid()->model()->rowCount();
+            if (lists::ListWindow* lista = lists::AsListWindow(sub->widget()); lista && lista->grid())
+                return lista->grid()->model()->rowCount();
         return 0;
     }
     void zamknij() {
@@ -89,23 +94,31 @@ private:
     std::unique_ptr<mdiMenu> main_;
 };
 
-// The window from the command to its painted first screen. arg: the scale.
-void BM_BillWindowOpen(benchmark::State& state) {
-    Program p(int(state.range(0)));
+// A list window from its command to its painted first screen, on the register and period of
+// `tabela`'s documents.
+void otworz(benchmark::State& state, const QString& komenda, const QString& tabela) {
+    Program p(int(state.range(0)), tabela);
     int rows = 0;
     for (auto _ : state) {
-        mainwindow::Run(QStringLiteral("mnuKarRach"));
+        mainwindow::Run(komenda);
         QCoreApplication::processEvents();
         state.PauseTiming();
         rows = p.wiersze();
         p.zamknij();
         state.ResumeTiming();
     }
-    if (rows == 0) state.SkipWithError("the window showed no bill");
+    if (rows == 0) state.SkipWithError("the window showed no row");
     state.counters["rows"] = rows;
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
+
+// The bill list. arg: the scale.
+void BM_BillWindowOpen(benchmark::State& state) { otworz(state, QStringLiteral("mnuKarRach"), QStringLiteral("umrch")); }
 BENCHMARK(BM_BillWindowOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+
+// The contract list, whose tool band has the same contractor box. arg: the scale.
+void BM_ContractWindowOpen(benchmark::State& state) { otworz(state, QStringLiteral("mnuKarUmo"), QStringLiteral("umumo")); }
+BENCHMARK(BM_ContractWindowOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // The same view through the model alone, on a connection of its own. arg: the scale.
 void BM_BillWindowModel(benchmark::State& state) {
