@@ -474,7 +474,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failOpen(openNumber(sqlite3_extended_errcode(c->db)));
     }
-    sqlite3_busy_timeout(c->db, kWorkBusyMs);
+    busyWait(c->db, kWorkBusyMs);
     return c;
 }
 
@@ -562,7 +562,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         sqlite3_key(c->db, key.constData(), int(key.size()));
     }
     registerFunctions(c->db);
-    sqlite3_busy_timeout(c->db, kWorkBusyMs);
+    busyWait(c->db, kWorkBusyMs);
     try {
         c->exec("PRAGMA foreign_keys = ON");
         c->exec("PRAGMA journal_mode = DELETE");

@@ -256,7 +256,7 @@ int write(sqlite3* db, const Counted& counted) {
     sqlite3_busy_timeout(db, 0);
     const bool begun = exec(db, "BEGIN IMMEDIATE");
     const int refused = sqlite3_errcode(db);
-    sqlite3_busy_timeout(db, kWorkBusyMs);
+    busyWait(db, kWorkBusyMs);
     if (!begun) return refused;
     // "ANALYZE sqlite_master" counts nothing: it makes sqlite_stat1 where the file has none, and
     // after the rows are in, has this connection's planner read them.
