@@ -131,7 +131,7 @@ Wynik runda(const QString& program, const QString& path, const QString& haslo, b
             const double ms = pola[1].toDouble();
             if (ms < 0) ++w.odmowy;
             else if (poczatek >= samOd && poczatek < od) sam.push_back(ms);
-            else if (poczatek <= doKonca) w.najdluzszy = std::max(w.najdluzszy, ms);
+            else if (poczatek >= od && poczatek <= doKonca) w.najdluzszy = std::max(w.najdluzszy, ms);
         }
         std::sort(sam.begin(), sam.end());
         w.sam = sam.empty() ? 0 : sam[sam.size() / 2];
