@@ -3,8 +3,10 @@
 // of the program (a process of this executable) saving a contract through the program's own save
 // every 50 ms. Goal: no save that began during the open takes more than twice the longest of the
 // saves in the 1.5 s alone before it (a save's own time varies with the machine's other work, so
-// the worst is compared with the worst); the median alone is printed too. The figures are printed;
-// the run fails (exit code 1) when the goal is missed.
+// the worst is compared with the worst); the median alone is printed too. The same open of the
+// encrypted file with its statistics kept shows what the open itself holds the others for (its key
+// is derived before the file is read). The figures are printed; the run fails (exit code 1) when
+// the goal is missed in any case.
 //
 //   bench_statistics [rounds, default 3]
 //
@@ -105,6 +107,8 @@ Wynik runda(const QString& program, const QString& path, const QString& haslo, b
         return w;
     }
     if (bezStatystyk) exec(path, haslo, "DELETE FROM sqlite_stat1");
+    // The saves alone begin after that deletion, which holds the file as a long save would.
+    const qint64 samOd = QDateTime::currentMSecsSinceEpoch();
     QThread::msleep(1500);
     const qint64 od = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer t;
@@ -126,8 +130,8 @@ Wynik runda(const QString& program, const QString& path, const QString& haslo, b
             const qint64 poczatek = pola[0].toLongLong();
             const double ms = pola[1].toDouble();
             if (ms < 0) ++w.odmowy;
-            else if (poczatek < od) sam.push_back(ms);
-            else if (poczatek <= doKonca) w.najdluzszy = std::max(w.najdluzszy, ms);
+            else if (poczatek >= samOd && poczatek < od) sam.push_back(ms);
+            else if (poczatek >= od && poczatek <= doKonca) w.najdluzszy = std::max(w.najdluzszy, ms);
         }
         std::sort(sam.begin(), sam.end());
         w.sam = sam.empty() ? 0 : sam[sam.size() / 2];
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
         dao::DBEngine::CopyDatabase(zrodlo, jawna, QString());
         dao::DBEngine::CompactDatabaseAs(zrodlo, szyfrowana, QString(), QStringLiteral("haslo"));
         // The same open of a file that has its statistics shows what the open costs the others
-        // without them (an encrypted file's key is derived inside its first read).
+        // without them.
         const struct {
             const char* nazwa;
             QString path, haslo;
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
                             w.samNajdluzszy > 0 ? w.najdluzszy / w.samNajdluzszy : 0.0,
                             w.sam > 0 ? w.najdluzszy / w.sam : 0.0, w.odmowy ? ", a save was refused" : "");
                 std::fflush(stdout);
-                if (c.bezStatystyk) dobrze = dobrze && w.dobrze;
+                dobrze = dobrze && w.dobrze;
             }
         }
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "lists/listshortcuts.h"
 #include "lists/rstnext.h"
 #include "lists/sortorder.h"
+#include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetLayout.h"
 #include "lists/widgetSum.h"
@@ -189,9 +190,7 @@ void karUMRCH::load() {
     core::Step([&] {
         ui->cmbPracownik->setBlockClick(true);
         ui->cmbPracownik->setDatabase(session::state().BazaDanych);
-        ui->cmbPracownik->setAllowNull(true);
-        ui->cmbPracownik->setSql(QStringLiteral("SELECT indbio, IFNULL(nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio "
-                                                "ORDER BY nazwisko, imie"));
+        lists::PracownicyNaPasku(*ui->cmbPracownik);
         ui->cmbPracownik->Refresh();
         ui->cmbPracownik->setValue(QVariant());
         ui->cmbPracownik->setBlockClick(false);

@@ -12,6 +12,14 @@ const QString kZrodlo = QStringLiteral(
     " FROM ((umrch INNER JOIN umumo ON umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer) "
     "INNER JOIN swbio ON umumo.Indbio = swbio.Indbio) LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl WHERE 1 = 1 ");
 
+// The first value of a query; Null without rows.
+dao::Value pierwsza(dao::Database& db, const QString& sql, const dao::Params& params) {
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
+    const dao::Value v = rs->IsEOF() ? dao::Value() : rs->Get(0);
+    rs->Close();
+    return v;
+}
+
 }  // namespace
 
 QStringList KarUMRCHPola() {
@@ -108,8 +116,22 @@ UsuniecieRachunku UsunRachunek(dao::Database& db, qint32 indrum, const QString& 
 
 int UsunRachunkiBezRejestru(dao::Database& db) {
     if (db.ReadOnly()) return 0;
+    // Such bills are left only by a failed or foreign write. The registers the bills name are
+    // walked through the bills' index, one look each, so a clean file is neither read whole nor
+    // written: a write would make every other user's save wait.
+    QList<qint32> bezRejestru;
+    dao::Value indrum = pierwsza(db, QStringLiteral("SELECT min(Indrum) FROM umrch"), {});
+    while (!dao::IsNull(indrum)) {
+        if (dao::IsNull(pierwsza(db, QStringLiteral("SELECT Indrum FROM swrum WHERE Indrum = ?"), {indrum})))
+            bezRejestru.append(indrum.toInt());
+        indrum = pierwsza(db, QStringLiteral("SELECT min(Indrum) FROM umrch WHERE Indrum > ?"), {indrum});
+    }
+    if (bezRejestru.isEmpty()) return 0;
     dao::TransactionGuard tx(db);
-    const int n = db.Execute(QStringLiteral("DELETE FROM umrch WHERE indrum NOT IN (SELECT indrum FROM swrum)"));
+    int n = 0;
+    for (const qint32 id : std::as_const(bezRejestru))
+        n += db.Execute(QStringLiteral("DELETE FROM umrch WHERE Indrum = ? AND Indrum NOT IN (SELECT indrum FROM swrum)"),
+                        {id});
     tx.Commit();
     return n;
 }

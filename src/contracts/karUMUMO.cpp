@@ -82,10 +82,8 @@ void karUMUMO::zbuduj() {
     gridSuma = ui.gridSuma;
 
     cmbIndumo->setAllowNull(true);
-    cmbPracownik->setSql(QStringLiteral(
-        "SELECT indbio, IFNULL(Nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio ORDER BY nazwisko, imie"));
+    lists::PracownicyNaPasku(*cmbPracownik);
     cmbPracownik->setSlownik(QStringLiteral("SWBIO"));
-    cmbPracownik->setAllowNull(true);
     coolUMUMO->AddBand(ui.pboxIndumo, 1500, 900);
     coolUMUMO->AddBand(ui.pboxNumer, 1500, 900);
     coolUMUMO->AddBand(ui.pboxBiorca, 2400, 1200);

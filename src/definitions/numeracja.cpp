@@ -1,4 +1,5 @@
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 
 #include "core/errorshow.h"
 #include "mainwindow/maintenance.h"
@@ -165,18 +166,10 @@ QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, co
 bool ZamknietyRejestr(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, int miesiac,
                       int rok) {
     if (!id) return true;
-    std::unique_ptr<dao::Recordset> rs;
     try {
         sprawdz(t);
-        // Closed when one document of the month is marked: the first found answers.
-        rs = db.OpenRecordset(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND miesiac = ? AND rok = ? AND wskzam <> 0 LIMIT 1")
-                                  .arg(t.dokumenty, kluczRejestru(t.rejestry)),
-                              dao::RecordsetType::ForwardOnly, {*id, miesiac, rok});
-        const bool zamkniety = !rs->IsEOF();
-        rs->Close();
-        return zamkniety;
+        return MiesiacZamkniety(db, t, *id, miesiac, rok);
     } catch (const std::exception& e) {
-        zamknij(rs);
         core::ErrorShow(QStringLiteral("ZamknietyRejestr:") + t.dokumenty, e);
         return true;
     }

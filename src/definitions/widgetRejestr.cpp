@@ -59,7 +59,10 @@ void UstawOkresRejestr() {
             // Nothing remembered yet (the first start): this month when it is defined, else the newest.
             const QDate today = ui::Today();
             const QString biezacy = QStringLiteral("%1.%2").arg(today.month()).arg(today.year());
-            value = okres->Exists(biezacy) ? QVariant(biezacy) : okres->Value();
+            // The selector offers the newest period first; it offers the empty choice too, so
+            // nothing is current after its refresh.
+            const QList<controls::Entry>& okresy = okres->entries();
+            value = okres->Exists(biezacy) ? QVariant(biezacy) : okresy.isEmpty() ? QVariant() : okresy.first().value;
         }
         // The change handling runs as for a user's choice.
         okres->setBlockClick(false);

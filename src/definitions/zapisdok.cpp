@@ -44,11 +44,14 @@ bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz) {
 }
 
 bool MiesiacZamkniety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, int miesiac, int rok) {
-    auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT 1 FROM %1 WHERE Indrum = ? AND miesiac = ? AND rok = ? AND wskzam <> 0 LIMIT 1")
-            .arg(tabela(t)),
-        dao::RecordsetType::ForwardOnly, {indrum, miesiac, rok});
-    const bool zamkniety = !rs->IsEOF();
+    // Closed when one document of the month is marked. A mark is below or above 0, so two seeks of
+    // the index on (register, year, month, wskzam) answer, however many documents the month holds.
+    const QString oznaczony =
+        QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE Indrum = ? AND rok = ? AND miesiac = ? AND wskzam %2 0)");
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT ") + oznaczony.arg(tabela(t), QStringLiteral("<")) +
+                                   QStringLiteral(" OR ") + oznaczony.arg(tabela(t), QStringLiteral(">")),
+                               dao::RecordsetType::ForwardOnly, {indrum, rok, miesiac, indrum, rok, miesiac});
+    const bool zamkniety = rs->Get(0).toInt() != 0;
     rs->Close();
     return zamkniety;
 }

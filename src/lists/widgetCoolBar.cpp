@@ -1,5 +1,7 @@
 #include "lists/widgetCoolBar.h"
 
+#include "platform/controls/qorcombo.h"
+
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -126,6 +128,13 @@ void CoolBar::mouseMoveEvent(QMouseEvent* event) {
 void CoolBar::mouseReleaseEvent(QMouseEvent* event) {
     dragBand_ = 0;
     QWidget::mouseReleaseEvent(event);
+}
+
+void PracownicyNaPasku(controls::QorCombo& combo) {
+    combo.setAllowNull(true);
+    combo.setSql(QStringLiteral("SELECT indbio, IFNULL(Nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio "
+                                "ORDER BY nazwisko, imie"));
+    combo.setFillOnOpen(true);
 }
 
 }  // namespace lists

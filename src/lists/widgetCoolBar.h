@@ -8,7 +8,16 @@
 #include <QList>
 #include <QWidget>
 
+namespace controls {
+class QorCombo;
+}
+
 namespace lists {
+
+// The contractor choice of a list window's tool band: every contractor by name, the empty choice
+// first. Read when the user first reaches for it, so a window opens alike on ten contractors or on
+// tens of thousands; the band, not the longest name, gives its width.
+void PracownicyNaPasku(controls::QorCombo& combo);
 
 class CoolBar : public QWidget, public CoolBands {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "lists/filter.h"
 #include "platform/rtf/rtf.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -368,6 +369,24 @@ TEST_F(BillTermsTest, DeleteAndCleanUpOfBillsOfMissingRegisters) {
     ws->Close();
     EXPECT_EQ(Rachunki(), 2);
     EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 1);
+    EXPECT_EQ(Rachunki(), 1);
+}
+
+// The clean-up looks before it writes: a clean file is not written, so the list opens while another
+// user holds a long write, and takes no lock that the other users' saves would wait for.
+TEST_F(BillTermsTest, TheCleanUpOfACleanFileWaitsForNoWrite) {
+    Umowa({});
+    Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));
+    auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"));
+    auto inny = ws->OpenDatabase(db().Name(), dao::OpenOptions{});
+    ws->BeginTrans();
+    inny->Execute(QStringLiteral("UPDATE swgzb SET Nazwa = Nazwa"));
+    QElapsedTimer czas;
+    czas.start();
+    EXPECT_EQ(bills::UsunRachunkiBezRejestru(db()), 0);
+    EXPECT_LT(czas.elapsed(), 1000);
+    ws->Rollback();
+    ws->Close();
     EXPECT_EQ(Rachunki(), 1);
 }
 

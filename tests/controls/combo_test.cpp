@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <functional>
 
 using controls::QorCombo;
 
@@ -198,4 +203,47 @@ TEST_F(ComboSql, FailingSqlOrMissingDatabaseThrowsDaoError) {
     QorCombo unbound;
     unbound.setSql(QStringLiteral("SELECT indusk, nazwa FROM swusk"));
     EXPECT_THROW(unbound.Refresh(), dao::DaoError);
+}
+
+// A box filled when first used reads its source only then: at the first use it offers what the
+// source holds at that moment, and every way the user or the program reaches it counts as a use.
+TEST_F(ComboSql, FilledOnOpenReadsItsSourceAtTheFirstUse) {
+    const QStringList wszystkie = {"(brak)", "Amber", "Drugi Urząd Skarbowy Gdańsk", "Pierwszy Urząd Skarbowy Warszawa",
+                                   "Urząd Skarbowy Kraków"};
+    const struct {
+        const char* use;
+        std::function<void()> run;
+    } cases[] = {
+        {"focus", [&] {
+             QFocusEvent in(QEvent::FocusIn);
+             QCoreApplication::sendEvent(combo.comboBox(), &in);
+         }},
+        {"key", [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+             QCoreApplication::sendEvent(combo.comboBox(), &down);
+         }},
+        {"popup", [&] {
+             combo.comboBox()->showPopup();
+             combo.comboBox()->hidePopup();
+         }},
+        {"value set", [&] { combo.setValue(3); }},
+        {"count", [&] { EXPECT_EQ(combo.ListCount(), 4); }},
+        {"exists", [&] { EXPECT_TRUE(combo.Exists(4)); }},
+    };
+    combo.setFillOnOpen(true);
+    for (const auto& c : cases) {
+        db->Execute(QStringLiteral("DELETE FROM swusk WHERE indusk = 4"));
+        combo.setValue(QVariant());
+        combo.Refresh();
+        EXPECT_EQ(shown(), QStringList{"(brak)"}) << c.use;
+        EXPECT_FALSE(combo.Value().isValid()) << c.use;
+        db->Execute(QStringLiteral("INSERT INTO swusk VALUES (4, 'Amber')"));
+        c.run();
+        EXPECT_EQ(shown(), wszystkie) << c.use;
+    }
+    // A chosen value is kept by a Refresh, which then reads at once.
+    combo.setValue(3);
+    combo.Refresh();
+    EXPECT_EQ(combo.Value().toLongLong(), 3);
+    EXPECT_EQ(shown(), wszystkie);
 }

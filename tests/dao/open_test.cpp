@@ -1,6 +1,8 @@
 // Opening files: every bad input gives its Jet number and leaves the file exactly as it was.
 #include "dao_fixture.h"
 
+#include "platform/dao/dao_internal.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
@@ -149,6 +151,35 @@ TEST_F(DaoTest, PlainFileOpensWhateverPasswordIsGiven) {
     EXPECT_EQ(rs->Get(0).toInt(), 2);
     db->Close();
     EXPECT_EQ(bytes(path), before);
+}
+
+// An encrypted file's key is derived before the file is read: while it is, another user can take the
+// file whole at once. The key derived so is the one the file was written with, so no second
+// derivation follows under the lock.
+TEST_F(DaoTest, AnEncryptedFilesKeyIsDerivedBeforeTheFileIsRead) {
+    const QString path = makeCompany(QStringLiteral("tajna.db"), QStringLiteral("hasło"));
+    QList<int> others;
+    dao::detail::keyDerivedHook() = [&](const QString& derivedFor) {
+        EXPECT_EQ(derivedFor, path);
+        sqlite3* other = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &other);
+        sqlite3_key(other, "hasło", int(qstrlen("hasło")));
+        others << sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
+    auto db = open(path, {false, false, QStringLiteral("hasło")});
+    dao::detail::keyDerivedHook() = nullptr;
+    EXPECT_EQ(others, QList<int>{SQLITE_OK});
+    db->Close();
+
+    const QByteArray key = dao::detail::derivedKey(QStringLiteral("hasło"), bytes(path).left(1024));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    sqlite3_key(raw, key.constData(), int(key.size()));
+    EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM swgzb", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_TRUE(dao::detail::derivedKey(QStringLiteral("hasło"), bytes(makeCompany())).isEmpty())
+        << "a file without encryption has no salt";
 }
 
 // Writes through every path on a database opened read-only: 3027, and the file stays as it was.

@@ -7,6 +7,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
+
 namespace daotest {
 namespace {
 
@@ -167,6 +169,32 @@ TEST_F(StatisticsTest, AnotherUsersWriteGoesThroughWhileTheyAreCounted) {
     EXPECT_EQ(writes.count(SQLITE_OK), writes.size());
     db->Close();
     EXPECT_GE(analysed(path), 9000);
+}
+
+// While another user holds a write, an open and a close neither wait for it nor count again: the
+// count is kept and written, as it was made, by the first try that finds the file free.
+TEST_F(StatisticsTest, AWriteHeldByAnotherUserIsNotWaitedForAndTheCountIsKept) {
+    const QString path = withRows(3000);
+    ASSERT_EQ(raw(path, "DELETE FROM sqlite_stat1"), SQLITE_OK);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int pieces = 0;
+    dao::detail::statisticsPieceHook() = [&] { ++pieces; };
+    QElapsedTimer held;
+    held.start();
+    auto db = open(path);
+    const int counted = pieces;
+    db->Close();
+    EXPECT_LT(held.elapsed(), 1000) << "the write lock was waited for";
+    EXPECT_GT(counted, 0);
+    EXPECT_EQ(pieces, counted) << "counted again";
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    open(path)->Close();
+    EXPECT_EQ(pieces, counted) << "counted again";
+    EXPECT_EQ(analysed(path), 3000) << "the kept count, made before the other user's row";
 }
 
 }  // namespace

@@ -151,6 +151,32 @@ TEST_F(DaoTest, WriteTransactionWaitsForAnotherUsersSave) {
     EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi", "Inny", "Ja"}));
 }
 
+// A save waiting for another user's goes through as soon as that one ends: the wait tries again
+// every few milliseconds, where SQLite's own backs off to 100 ms between tries (here it would
+// next try some 90 ms after the other save's commit).
+TEST_F(DaoTest, AWaitingWriteGoesThroughSoonAfterTheOtherEnds) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    auto inny = open(path);
+    constexpr int kTrzyma = 335;
+    std::promise<void> trzyma;
+    std::thread drugi([&] {
+        inny->BeginTrans();
+        add(*inny, "Inny");
+        trzyma.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTrzyma));
+        inny->CommitTrans();
+    });
+    trzyma.get_future().wait();
+    const auto od = std::chrono::steady_clock::now();
+    ja->BeginTrans();
+    const auto czekal = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - od);
+    ja->Rollback();
+    drugi.join();
+    EXPECT_GE(czekal.count(), kTrzyma - 20);
+    EXPECT_LT(czekal.count(), kTrzyma + 50);
+}
+
 // Another user in the middle of a commit holds the file whole for a moment: an open waits for it
 // as a save does, instead of calling the file taken by another copy of the program. A write that
 // waits its whole time in vain is told so in the user's words and leaves nothing behind.

@@ -178,7 +178,9 @@ TEST_P(NextStartTest, TheNextStartFindsTheSessionsChoiceOnlyWhenItIsKept) {
     core::RegStringSave(key, QStringLiteral("Ostatni uzytkownik"), QStringLiteral("AD"));
     for (const QString& firma : {demo_, druga_})
         user(firma, QStringLiteral("AB"), QStringLiteral("E+W"), false, true, HasloZapis(HasloKlucz(QStringLiteral("tajne"))));
+    // Two periods: the first start takes the newest, the user then chooses the other.
     exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+    exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (2, 2001, 'Luty')"));
 
     zaloguj();
     ASSERT_TRUE(uruchom());

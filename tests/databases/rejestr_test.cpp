@@ -69,6 +69,19 @@ TEST_F(RejestrTest, AFirstStartTakesTheFirstRegisterAndThisMonth) {
     EXPECT_EQ(session::state().OkresRok, ui::Today().year());
 }
 
+// This month is not among the periods (a first start in a month not yet defined): the newest one.
+TEST_F(RejestrTest, AFirstStartOutsideEveryPeriodTakesTheNewest) {
+    exec(path_, QStringLiteral("DELETE FROM dboko WHERE miesiac = ? AND rok = ?"),
+         {ui::Today().month(), ui::Today().year()});
+    exec(path_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+    const QString najnowszy = one(path_, QStringLiteral("SELECT miesiac || '.' || rok FROM dboko ORDER BY rok DESC, "
+                                                        "miesiac DESC LIMIT 1"));
+    openDatabase();
+    const session::State& s = session::state();
+    EXPECT_EQ(QStringLiteral("%1.%2").arg(s.OkresMiesiac).arg(s.OkresRok), najnowszy);
+    EXPECT_GT(s.OkresMiesiac, 0);
+}
+
 TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
     const struct {
         const char* why;

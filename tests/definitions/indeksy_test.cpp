@@ -1,4 +1,5 @@
-// The indexes the next number reads through: made with a new database and added to an older one.
+// The indexes the next number and the closed-month test read through: made with a new database and
+// added to an older one.
 #include "fundor/fundor.h"
 #include "platform/dao/dao.h"
 #include "support/support.h"
@@ -24,8 +25,10 @@ TEST(NumberIndexes, NewAndUpgradedDatabasesIndexNumbersByValue) {
         const char* tabela;
         QStringList nazwy;
     } oczekiwane[] = {
-        {"umumo", {QStringLiteral("ix_umumo_Indrum_rok_val_Numer"), QStringLiteral("ix_umumo_Indrum_rok_miesiac_val_Numer")}},
-        {"umrch", {QStringLiteral("ix_umrch_Indrum_Rok_val_numer"), QStringLiteral("ix_umrch_Indrum_Rok_miesiac_val_numer")}},
+        {"umumo", {QStringLiteral("ix_umumo_Indrum_rok_val_Numer"), QStringLiteral("ix_umumo_Indrum_rok_miesiac_val_Numer"),
+                   QStringLiteral("ix_umumo_Indrum_rok_miesiac_wskzam")}},
+        {"umrch", {QStringLiteral("ix_umrch_Indrum_Rok_val_numer"), QStringLiteral("ix_umrch_Indrum_Rok_miesiac_val_numer"),
+                   QStringLiteral("ix_umrch_Indrum_Rok_miesiac_wskzam")}},
     };
     {
         auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("indeksy"));

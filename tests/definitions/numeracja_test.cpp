@@ -1,5 +1,6 @@
 // Numbering of contracts and bills in their registers, against a fresh company database.
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 #include "definitions/lookups.h"
 
 #include "fundor/fundor.h"
@@ -213,6 +214,22 @@ TEST_F(NumeracjaTest, BillsAreNumberedApartFromContracts) {
     rachunek(id, QStringLiteral("2/2005"), QStringLiteral("1/2005"), QDate(2005, 1, 4));
     EXPECT_EQ(NumerNastepny(*db_, kUmowy, id, QDate(2005, 2, 1)), QStringLiteral("2/2005"));
     EXPECT_EQ(NumerNastepny(*db_, kRachunki, id, QDate(2005, 2, 1)), QStringLiteral("3/2005"));
+}
+
+// A mark is any value but 0 (another program may store Yes as 1), in both document tables, read
+// before a save's questions and again inside its write.
+TEST_F(NumeracjaTest, AnyMarkButZeroClosesTheMonth) {
+    const qint32 id = rejestr(QStringLiteral("Numer"));
+    umowa(id, {QStringLiteral("1"), QDate(2005, 3, 2)});
+    rachunek(id, QStringLiteral("1"), QStringLiteral("1"), QDate(2005, 3, 3));
+    const std::pair<int, bool> znaki[] = {{-1, true}, {1, true}, {0, false}};
+    for (const auto& [znak, zamkniety] : znaki)
+        for (const TabeleNumeracji* t : {&kUmowy, &kRachunki}) {
+            db_->Execute(QStringLiteral("UPDATE %1 SET wskzam = ?").arg(t->dokumenty), {znak});
+            EXPECT_EQ(ZamknietyRejestr(*db_, *t, id, 3, 2005), zamkniety) << znak << t->dokumenty.toStdString();
+            EXPECT_EQ(MiesiacZamkniety(*db_, *t, id, 3, 2005), zamkniety) << znak << t->dokumenty.toStdString();
+            EXPECT_FALSE(MiesiacZamkniety(*db_, *t, id, 4, 2005)) << znak << t->dokumenty.toStdString();
+        }
 }
 
 TEST_F(NumeracjaTest, ClosedMonthIsPerRegister) {

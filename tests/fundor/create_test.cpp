@@ -178,6 +178,7 @@ TEST_F(CreateTest, ListIndexesExist) {
     const std::pair<const char*, const char*> cases[] = {
         {"umumo", "Indrum,rok,miesiac"}, {"umumo", "rok,miesiac"}, {"umumo", "Indbio"}, {"umumo", "Indumo"},
         {"umumo", "Indfpl"}, {"umumo", "Data"}, {"umrch", "Indrum,numumo"}, {"umrch", "Indrum,Rok,miesiac"},
+        {"umrch", "Indrum,Rok,miesiac,wskzam"}, {"umumo", "Indrum,rok,miesiac,wskzam"},
         {"umrch", "Rok,miesiac"}, {"umrch", "Indfpl"}, {"umrch", "Data"}, {"swbio", "Indgzb"}, {"swbio", "Indusk"},
         {"swbio", "Nazwisko,Imie"}, {"swbio", "NIP"}, {"swbio", "Miejscowosc"}, {"swrum", "nazwa"},
     };

@@ -351,6 +351,7 @@ std::vector<Table> buildTables() {
          },
          {
           {"Indrum", "rok", "miesiac"},
+          {"Indrum", "rok", "miesiac", "wskzam"},
           {"Indrum", "rok", "val(Numer)"},
           {"Indrum", "rok", "miesiac", "val(Numer)"},
           {"rok", "miesiac"},
@@ -430,6 +431,7 @@ std::vector<Table> buildTables() {
          {
           {"Indrum", "numumo"},
           {"Indrum", "Rok", "miesiac"},
+          {"Indrum", "Rok", "miesiac", "wskzam"},
           {"Indrum", "Rok", "val(numer)"},
           {"Indrum", "Rok", "miesiac", "val(numer)"},
           {"Rok", "miesiac"},

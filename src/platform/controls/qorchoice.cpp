@@ -10,6 +10,7 @@ namespace controls {
 QList<Entry> QorChoice::loadEntries() const { return LoadEntries(sql_, db_); }
 
 int QorChoice::findText(const QString& text) const {
+    fillPending();
     for (int i = 0; i < entries_.size(); ++i)
         if (entries_[i].text == text) return i;
     return -1;

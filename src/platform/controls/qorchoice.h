@@ -36,10 +36,10 @@ public:
     QString Slownik() const { return slownik_; }
     void setSlownik(const QString& name) { slownik_ = name; }
 
-    bool Exists(const QVariant& value) const { return FindValue(entries_, value) >= 0; }
-    bool HasItems() const { return !entries_.isEmpty(); }
-    int ListCount() const { return int(entries_.size()); }
-    const QList<Entry>& entries() const { return entries_; }
+    bool Exists(const QVariant& value) const { return FindValue(readEntries(), value) >= 0; }
+    bool HasItems() const { return !readEntries().isEmpty(); }
+    int ListCount() const { return int(readEntries().size()); }
+    const QList<Entry>& entries() const { return readEntries(); }
 
     // The current entry's value and text; Null and "" when none is current.
     QVariant Value() const { return current_ >= 0 ? entries_[current_].value : QVariant(); }
@@ -49,7 +49,7 @@ public:
     // Makes that entry current (none when out of range) and raises the control's value event.
     virtual void setListIndex(int index) = 0;
     // Makes the entry with that value current (none when no entry has it), as setListIndex.
-    void setValue(const QVariant& value) { setListIndex(FindValue(entries_, value)); }
+    void setValue(const QVariant& value) { setListIndex(value.isValid() ? FindValue(readEntries(), value) : -1); }
 
 signals:
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -58,6 +58,13 @@ protected:
     explicit QorChoice(QWidget* parent = nullptr) : QorControl(parent) {}
 
     bool hasRowSource() const { return !sql_.trimmed().isEmpty(); }
+    // The entries, read first when their reading was put off (QorCombo::setFillOnOpen). While it is
+    // put off nothing is current, so Value, Text and ListIndex need no reading.
+    virtual void fillPending() const {}
+    const QList<Entry>& readEntries() const {
+        fillPending();
+        return entries_;
+    }
     // Reads the entries from the row source. Throws dao::DaoError when the SQL fails.
     QList<Entry> loadEntries() const;
     // Index of the first entry with that text, or -1.

@@ -1,8 +1,11 @@
 #include "platform/controls/qorcombo.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include <functional>
 
 namespace controls {
 
@@ -12,6 +15,12 @@ namespace {
 class TabComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -27,7 +36,9 @@ protected:
 }  // namespace
 
 QorCombo::QorCombo(QWidget* parent) : QorChoice(parent) {
-    combo_ = new TabComboBox(this);
+    auto* box = new TabComboBox(this);
+    box->beforePopup = [this] { fillPending(); };
+    combo_ = box;
     combo_->setEditable(false);
     delegate_ = new TabColumnsDelegate(combo_);
     combo_->setItemDelegate(delegate_);
@@ -39,6 +50,7 @@ QorCombo::QorCombo(QWidget* parent) : QorChoice(parent) {
 
 void QorCombo::setAllowNull(bool allow) {
     if (allow == allowNull_) return;
+    fillPending();
     const QVariant keep = Value();
     allowNull_ = allow;
     rebuild(keep);
@@ -74,11 +86,51 @@ void QorCombo::select(int entryIndex) {
     combo_->setCurrentIndex(rowOf(entryIndex));
 }
 
+void QorCombo::setFillOnOpen(bool on) {
+    fillOnOpen_ = on;
+    combo_->setSizeAdjustPolicy(on ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                   : QComboBox::AdjustToContentsOnFirstShow);
+    if (!on) fillPending();
+}
+
+void QorCombo::fillPending() const {
+    if (!pending_) return;
+    pending_ = false;
+    auto* self = const_cast<QorCombo*>(this);
+    try {
+        self->entries_ = loadEntries();
+    } catch (...) {
+        // Read when the user reaches for it: a failing source offers nothing, as a failed Refresh.
+        self->entries_.clear();
+    }
+    self->rebuild(QVariant());
+}
+
+bool QorCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == combo_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress: fillPending(); break;
+        default: break;
+        }
+    }
+    return QorChoice::eventFilter(watched, event);
+}
+
 void QorCombo::Refresh() {
     if (!hasRowSource()) {
         emit RefreshRequest();
         return;
     }
+    if (fillOnOpen_ && allowNull_ && current_ < 0) {
+        pending_ = true;
+        entries_.clear();
+        rebuild(QVariant());
+        return;
+    }
+    pending_ = false;
     const QVariant keep = Value();
     entries_ = loadEntries();
     rebuild(keep);
@@ -87,6 +139,7 @@ void QorCombo::Refresh() {
 }
 
 void QorCombo::AddEntry(const QVariant& value, const QString& text) {
+    fillPending();
     entries_.append({value, text});
     const QSignalBlocker blocker(combo_);
     combo_->addItem(text);
@@ -97,11 +150,13 @@ void QorCombo::AddEntry(const QVariant& value, const QString& text) {
 }
 
 void QorCombo::Clear() {
+    pending_ = false;
     entries_.clear();
     rebuild(QVariant());
 }
 
 void QorCombo::setListIndex(int index) {
+    if (index >= 0) fillPending();
     index = checkedIndex(index);
     if (index != current_) markChanged();
     select(index);

@@ -36,11 +36,22 @@ public:
     void setListIndex(int index) override;
     void setText(const QString& text) { setListIndex(findText(text)); }
 
+    // Entries read only when the box is first used (focused, opened, a key or the wheel, a value
+    // or position set, the entries asked for), not at each Refresh while nothing is current and the
+    // empty choice is allowed: a box over every contractor then costs nothing until it is used. Its
+    // size no longer follows its longest entry (that would read them all); its layout gives it.
+    bool FillOnOpen() const { return fillOnOpen_; }
+    void setFillOnOpen(bool on);
+
     QComboBox* comboBox() const { return combo_; }
 
 signals:
     void Change();
     void RefreshRequest();
+
+protected:
+    void fillPending() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild(const QVariant& keep);
@@ -52,6 +63,8 @@ private:
     TabColumnsDelegate* delegate_;
     QString nullString_;
     bool allowNull_ = true;
+    bool fillOnOpen_ = false;
+    mutable bool pending_ = false;  // the row source is still to be read
 };
 
 }  // namespace controls

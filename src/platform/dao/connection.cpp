@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <openssl/evp.h>
+
 namespace dao::detail {
 
 namespace {
@@ -372,8 +374,19 @@ int Connection::deferredForeignKeyNumber() {
 
 // --- opening ---------------------------------------------------------------------------------
 
+QByteArray derivedKey(const QString& password, const QByteArray& head) {
+    constexpr int kSalt = 16, kKey = 32, kRounds = 64000;
+    if (head.size() < kSalt || isPlainSqliteHeader(head)) return {};
+    const QByteArray pass = password.toUtf8();
+    unsigned char key[kKey];
+    if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), int(pass.size()), reinterpret_cast<const unsigned char*>(head.constData()),
+                               kSalt, kRounds, kKey, key) != 1)
+        return {};
+    return "x'" + QByteArray(reinterpret_cast<const char*>(key), kKey).toHex() + "'";
+}
+
 std::shared_ptr<Connection> Connection::openFile(const QString& path, const OpenOptions& options, bool useKey,
-                                                 int busyMs) {
+                                                 int busyMs, const QByteArray& derivedKey) {
     auto c = std::shared_ptr<Connection>(new Connection);
     c->path = path;
     c->readOnlyRequested = options.readOnly;
@@ -393,7 +406,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     }
     sqlite3_extended_result_codes(c->db, 1);
     if (useKey) {
-        const QByteArray key = options.password.toUtf8();
+        const QByteArray key = derivedKey.isEmpty() ? options.password.toUtf8() : derivedKey;
         sqlite3_key(c->db, key.constData(), int(key.size()));
     }
     registerFunctions(c->db);
@@ -461,7 +474,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failOpen(openNumber(sqlite3_extended_errcode(c->db)));
     }
-    sqlite3_busy_timeout(c->db, kWorkBusyMs);
+    busyWait(c->db, kWorkBusyMs);
     return c;
 }
 
@@ -496,11 +509,22 @@ std::shared_ptr<Connection> Connection::openChecked(const QString& path, const O
     if (options.password.isEmpty()) {
         c = openFile(path, options, false, busyMs);
     } else {
+        // Derived before the file is locked: the library would derive it inside the first read,
+        // under the shared lock that holds every other user's commit meanwhile.
+        const QByteArray key = derivedKey(options.password, head);
+        if (keyDerivedHook()) keyDerivedHook()(path);
+        const auto refused = [](const DaoError& e) { return e.number == ErrNotADatabase || e.number == ErrWrongPassword; };
         try {
-            c = openFile(path, options, true, busyMs);
+            try {
+                c = openFile(path, options, true, busyMs, key);
+            } catch (const DaoError& e) {
+                // A file keyed with other settings: the library derives its key from the password.
+                if (key.isEmpty() || !refused(e)) throw;
+                c = openFile(path, options, true, busyMs);
+            }
         } catch (const DaoError& e) {
             // A file without encryption opens whatever password is given, as Jet ignored it.
-            if ((e.number != ErrNotADatabase && e.number != ErrWrongPassword) || !isPlainSqliteHeader(head)) throw;
+            if (!refused(e) || !isPlainSqliteHeader(head)) throw;
             c = openFile(path, options, false, busyMs);
         }
     }
@@ -538,7 +562,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         sqlite3_key(c->db, key.constData(), int(key.size()));
     }
     registerFunctions(c->db);
-    sqlite3_busy_timeout(c->db, kWorkBusyMs);
+    busyWait(c->db, kWorkBusyMs);
     try {
         c->exec("PRAGMA foreign_keys = ON");
         c->exec("PRAGMA journal_mode = DELETE");

@@ -32,6 +32,10 @@ inline std::function<void(const QString& copy)>& workCopyHook() {
 // longer for a write transaction, which queues behind the other users' saves rather than failing.
 inline constexpr int kWorkBusyMs = 3000;
 inline constexpr int kWriteBusyMs = 20000;
+// Makes `db` wait up to kWorkBusyMs or kWriteBusyMs for another user's lock, trying again every
+// few milliseconds: SQLite's own timeout backs off to 100 ms between tries, so a save that met a
+// few short reads in a row (the statistics counted in pieces) would sleep long past their end.
+void busyWait(sqlite3* db, int ms);
 
 // What a write statement does, for telling the two foreign-key errors apart.
 enum class WriteKind { Insert, Update, Delete, Other };
@@ -74,6 +78,16 @@ bool hasTopLevelKeyword(const QString& sql, const QStringList& keywords);
 bool startsWithSelect(const QString& sql, int* afterSelect);
 
 class Connection;
+// The raw key (x'…') the encryption library derives from `password` for a file whose first bytes
+// are `head` (its salt): PBKDF2-HMAC-SHA1 of 64 000 rounds, the library's own settings. Empty for a
+// file without encryption or too short to hold a salt.
+QByteArray derivedKey(const QString& password, const QByteArray& head);
+// Called with the file's path when an encrypted open has derived its key, before the file is read
+// (and so before its shared lock is taken). Tests use it to see that nothing holds the file then.
+inline std::function<void(const QString&)>& keyDerivedHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 // Called between two pieces of the statistics' count, with no lock of the counting connection
 // held. Tests use it to write as another user meanwhile.
 inline std::function<void()>& statisticsPieceHook() {
@@ -144,8 +158,10 @@ private:
     int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
     int deferredForeignKeyNumber();
     static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);
+    // `derivedKey`: the key as derivedKey gives it, or empty for the library to derive it from
+    // the password inside the first read.
     static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
-                                                bool useKey, int busyMs);
+                                                bool useKey, int busyMs, const QByteArray& derivedKey = {});
 
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
     bool catalogueChecked_ = false;

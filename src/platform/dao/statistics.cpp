@@ -12,7 +12,8 @@
 // two texts equal only under the Polish collation count twice; that moves an average by little.
 //
 // It never fails the open or the close: a file that another user is writing is left for the next
-// time, and one that cannot be written (opened to read, a read-only folder) is not counted at all.
+// time, which writes the count kept from this one, and one that cannot be written (opened to read,
+// a read-only folder) is not counted at all.
 #include "platform/dao/dao_internal.h"
 
 #include <QElapsedTimer>
@@ -56,6 +57,19 @@ QStringList texts(sqlite3* db, const QString& sql, int column = 0) {
         while (sqlite3_step(s) == SQLITE_ROW) out << columnText(s, column);
     sqlite3_finalize(s);
     return out;
+}
+
+using Counted = QHash<QString, QList<std::pair<QString, QString>>>;  // table: its sqlite_stat1 rows
+
+// Counts that could not be written while another user held the file's write lock, by file: written
+// at the next open or close that finds the lock free, not counted again.
+QHash<QString, Counted>& kept() {
+    static QHash<QString, Counted> counts;
+    return counts;
+}
+QMutex& keptLock() {
+    static QMutex m;
+    return m;
 }
 
 // Files this process found it cannot write: not counted again at every open and close.
@@ -237,8 +251,13 @@ QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Writes the counted rows in one short transaction; the error code of a failure, SQLITE_OK else.
-int write(sqlite3* db, const QHash<QString, QList<std::pair<QString, QString>>>& counted) {
-    if (!exec(db, "BEGIN IMMEDIATE")) return sqlite3_errcode(db);
+int write(sqlite3* db, const Counted& counted) {
+    // Another user's write is not waited for: the count is kept for the next try.
+    sqlite3_busy_timeout(db, 0);
+    const bool begun = exec(db, "BEGIN IMMEDIATE");
+    const int refused = sqlite3_errcode(db);
+    busyWait(db, kWorkBusyMs);
+    if (!begun) return refused;
     // "ANALYZE sqlite_master" counts nothing: it makes sqlite_stat1 where the file has none, and
     // after the rows are in, has this connection's planner read them.
     bool ok = exec(db, "ANALYZE sqlite_master");
@@ -276,13 +295,25 @@ int write(sqlite3* db, const QHash<QString, QList<std::pair<QString, QString>>>&
 void keepStatistics(Connection& c) noexcept {
     if (!c.db || !sqlite3_get_autocommit(c.db) || !canWrite(c)) return;
     try {
-        QHash<QString, QList<std::pair<QString, QString>>> counted;
-        for (const QString& t : staleTables(c.db))
-            if (auto stat = count(c.db, t); !stat.isEmpty()) counted.insert(t, stat);
+        Counted before;
+        {
+            const QMutexLocker lock(&keptLock());
+            before = kept().take(c.path);
+        }
+        Counted counted;
+        for (const QString& t : staleTables(c.db)) {
+            if (const auto k = before.constFind(t); k != before.constEnd()) counted.insert(t, *k);
+            else if (auto stat = count(c.db, t); !stat.isEmpty()) counted.insert(t, stat);
+        }
         if (counted.isEmpty()) return;
         const int rc = write(c.db, counted);
-        // A file or folder that refuses the journal refuses it next time too.
         const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            const QMutexLocker lock(&keptLock());
+            kept().insert(c.path, counted);
+            return;
+        }
+        // A file or folder that refuses the journal refuses it next time too.
         if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM) {
             const QMutexLocker lock(&unwritableLock());
             unwritable().insert(c.path);

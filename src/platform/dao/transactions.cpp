@@ -1,11 +1,32 @@
 // Transactions (nested as savepoints) and changing the database password.
 #include "platform/dao/dao_internal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <optional>
 
 namespace dao::detail {
+
+namespace {
+
+constexpr int kBusyStepMs = 2;
+
+int waitInSteps(void* limit, int tries) {
+    // One wait at a time per thread: a connection is used by one thread at a time.
+    thread_local QElapsedTimer since;
+    if (tries == 0) since.start();
+    if (since.elapsed() >= *static_cast<const int*>(limit)) return 0;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
+}
+
+}  // namespace
+
+void busyWait(sqlite3* db, int ms) {
+    static const int work = kWorkBusyMs, write = kWriteBusyMs;
+    sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(ms == kWriteBusyMs ? &write : &work));
+}
 
 void Connection::beginTrans() {
     ensureOpen();
@@ -16,11 +37,11 @@ void Connection::beginTrans() {
         if (fileReadOnly()) {
             exec("BEGIN");
         } else {
-            sqlite3_busy_timeout(db, kWriteBusyMs);
+            busyWait(db, kWriteBusyMs);
             try {
                 exec("BEGIN IMMEDIATE");
             } catch (...) {
-                sqlite3_busy_timeout(db, kWorkBusyMs);
+                busyWait(db, kWorkBusyMs);
                 throw;
             }
         }
@@ -43,7 +64,7 @@ void Connection::commitTrans() {
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         transactionLevel = 0;
-        sqlite3_busy_timeout(db, kWorkBusyMs);
+        busyWait(db, kWorkBusyMs);
         return;
     }
     const int ext = sqlite3_extended_errcode(db);
@@ -53,7 +74,7 @@ void Connection::commitTrans() {
     // A failed commit keeps nothing: undo the whole transaction.
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionLevel = 0;
-    sqlite3_busy_timeout(db, kWorkBusyMs);
+    busyWait(db, kWorkBusyMs);
     throw DaoError(number, msg);
 }
 
@@ -68,7 +89,7 @@ void Connection::rollback() {
         return;
     }
     transactionLevel = 0;
-    sqlite3_busy_timeout(db, kWorkBusyMs);
+    busyWait(db, kWorkBusyMs);
     if (!sqlite3_get_autocommit(db)) {
         const int rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("ROLLBACK"));

@@ -9,6 +9,7 @@
 #include "bills/karUMRCH.h"
 #include "bills/widgetCommands.h"
 #include "contracts/dokUMUMO.h"
+#include "contracts/karUMUMO.h"
 #include "core/forms.h"
 #include "core/printrequest.h"
 #include "core/widgetForms.h"
@@ -555,3 +556,29 @@ TEST_F(BillFlowTest, InsertOpensTheDictionaryOfItsCombo) {
 }  // namespace
 
 #include "flow_test.moc"
+
+namespace {
+
+using ListContractorBoxTest = billtest::BillFlowTest;
+
+// The contractor box of the contract and bill lists' tool band is read when the user first reaches
+// for it, not at each opening: then it offers every contractor, by name.
+TEST_F(ListContractorBoxTest, IsReadWhenFirstOpened) {
+    const int zleceniobiorcy = db().OpenRecordset(QStringLiteral("SELECT count(*) FROM swbio"),
+                                                  dao::RecordsetType::Snapshot)->Get(0).toInt();
+    ASSERT_GT(zleceniobiorcy, 0);
+    QWidget* okna[] = {new karUMRCH, new karUMUMO};
+    for (QWidget* okno : okna) {
+        okno->show();
+        auto* combo = okno->findChild<controls::QorCombo*>(QStringLiteral("cmbPracownik"));
+        ASSERT_TRUE(combo) << okno->objectName().toStdString();
+        EXPECT_EQ(combo->comboBox()->count(), 1) << okno->objectName().toStdString();
+        combo->comboBox()->showPopup();
+        combo->comboBox()->hidePopup();
+        EXPECT_EQ(combo->comboBox()->count(), zleceniobiorcy + 1) << okno->objectName().toStdString();
+        EXPECT_EQ(combo->comboBox()->itemText(1), combo->entries().first().text);
+        delete okno;
+    }
+}
+
+}  // namespace
