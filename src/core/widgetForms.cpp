@@ -11,6 +11,7 @@
 #include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorparam.h"
+#include "platform/ui/ui.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -224,6 +225,16 @@ void FormActivate(QWidget* form) {
     }
     form->raise();
     form->activateWindow();
+}
+
+bool FormPytanieZapisu(QWidget* form, const std::function<bool()>& zapisz) {
+    if (!form) return true;
+    if (form->isHidden()) form->show();
+    FormActivate(form);
+    const ui::Answer a = ui::MsgBox(QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"), ui::Buttons::YesNoCancel,
+                                    ui::Icon::Question, QString(), 1, form);
+    if (a == ui::Answer::Yes) return zapisz && zapisz();
+    return a == ui::Answer::No;
 }
 
 void FormDataChangedSet(QWidget* form, bool changed) {

@@ -39,6 +39,12 @@ void FormShowMdi(QWidget* form, const QString& name);
 QWidget* FormActive();
 void FormActivate(QWidget* form);
 
+// Asks about a record form's unsaved edits when the program closes it (ProgramClose): "Dane
+// zostały zmienione. Zapisać zmiany?" with Tak, Nie and Anuluj, over the form (one stepped aside
+// is shown again first). Tak runs `zapisz`, the form's own save with its checks; Nie drops the
+// edits; Anuluj keeps them. True when the form may go.
+bool FormPytanieZapisu(QWidget* form, const std::function<bool()>& zapisz);
+
 // Changed flags of a window's data controls (text, combo and check boxes, rich text, pictures,
 // and the number, date, combo, list and click controls).
 void FormDataChangedSet(QWidget* form, bool changed);
