@@ -1,7 +1,7 @@
 // The main window stays on the screen while forms owned by it are put out of the way: a window
 // manager minimises an owned window together with its owner. Run headless, and once more under a
 // real window manager on a virtual screen.
-#include "billflow.h"
+#include "oknoglowne.h"
 
 #include "bills/karUMRCH.h"
 #include "contracts/dokUMUMO.h"
@@ -26,8 +26,6 @@ namespace {
 
 using namespace billtest;
 
-const char* const kPodMenedzerem = "ZELMOR_TEST_WINDOW_MANAGER";
-
 // The windows of the program that were ever minimised, by name.
 class Zminimalizowane : public QObject {
 public:
@@ -39,40 +37,6 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->isMinimized()) okna << w->objectName();
         return false;
     }
-};
-
-class OknoGlowneTest : public BillFlowTest {
-protected:
-    void SetUp() override {
-        BillFlowTest::SetUp();
-        session::UstawOkres({.OkresMiesiac = 3, .OkresRok = 2019});
-        main_ = std::make_unique<mdiMenu>();
-        main_->resize(1366, 768);
-        main_->show();
-        czekaj([this] { return main_->windowHandle() && main_->windowHandle()->isExposed(); });
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
-        main_.reset();
-        BillFlowTest::TearDown();
-    }
-    // Under a window manager its answers come a while later: events run until the condition holds
-    // or a second has passed; headless, pending events run once.
-    static void czekaj(const std::function<bool()>& warunek = [] { return false; }) {
-        QCoreApplication::processEvents();
-        if (!qEnvironmentVariableIsSet(kPodMenedzerem)) return;
-        for (QDeadlineTimer koniec(1000); !koniec.hasExpired() && !warunek();) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    }
-    void glowneNaEkranie() {
-        czekaj();
-        EXPECT_TRUE(main_->isVisible());
-        EXPECT_FALSE(main_->isMinimized());
-        EXPECT_TRUE(main_->windowHandle() && main_->windowHandle()->isExposed());
-    }
-    std::unique_ptr<mdiMenu> main_;
 };
 
 // "Rachunek do umowy" on the contract list, saved with the bill list not open, printed or not: the
@@ -181,7 +145,7 @@ private:
     QString ekran_;
 };
 
-// The tests above once more, as the program runs on a desktop.
+// The tests of the main window's fixture once more, as the program runs on a desktop.
 TEST(OknoGlownePodMenedzeremTest, TheMainWindowStaysShownUnderAWindowManager) {
     if (qEnvironmentVariableIsSet(kPodMenedzerem)) GTEST_SKIP() << "already under the window manager";
     EkranZMenedzerem ekran;
@@ -193,7 +157,7 @@ TEST(OknoGlownePodMenedzeremTest, TheMainWindowStaysShownUnderAWindowManager) {
     env.insert(QString::fromLatin1(kPodMenedzerem), QStringLiteral("1"));
     testy.setProcessEnvironment(env);
     testy.setProcessChannelMode(QProcess::MergedChannels);
-    testy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OknoGlowneTest.*")});
+    testy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OknoGlowneTest.*:ZamykanieFormTest.*:*/ZamykanieTest.*")});
     ASSERT_TRUE(testy.waitForFinished(120000));
     const QString wynik = QString::fromLocal8Bit(testy.readAll());
     EXPECT_EQ(testy.exitCode(), 0) << wynik.toStdString();
