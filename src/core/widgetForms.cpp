@@ -33,6 +33,14 @@
 namespace core {
 namespace {
 
+// Marks a window put out of the way until it is shown again.
+const char* const kOdsuniete = "odsuniete";
+
+void odsun(QWidget* w) {
+    w->hide();
+    w->setProperty(kOdsuniete, true);
+}
+
 // Watches every widget of the application: a program window shown is loaded; a loaded window
 // whose close was accepted is no longer loaded. A window the program only hides (a picker after
 // its hand-over, a record form after its save) stays loaded and keeps hearing the broadcasts.
@@ -43,6 +51,7 @@ protected:
         const QEvent::Type type = event->type();
         auto* w = static_cast<QWidget*>(watched);
         if (type == QEvent::Show) {
+            if (w->isWindow() && w->property(kOdsuniete).isValid()) w->setProperty(kOdsuniete, QVariant());
             if (!FormLoaded(w) && isProgramWindow(w)) FormRegister(w);
         } else if (type == QEvent::Close && FormLoaded(w) && !delivering_.contains(w)) {
             // Whether the window accepts its close is known only after its own handling, so the
@@ -167,7 +176,7 @@ void FormDlgMinimize() {
         if (FormName(w).startsWith(QLatin1String("dlgPar"))) {
             FormClose(w);
         } else if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
-            if (w->parentWidget()) w->hide();
+            if (w->parentWidget()) odsun(w);
             // The state alone: a loaded window that is not shown stays unshown.
             else w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         }
@@ -176,8 +185,15 @@ void FormDlgMinimize() {
 
 void FormMinimize(QWidget* form) {
     if (!form) return;
-    if (form->isWindow() && form->parentWidget()) form->hide();
+    if (form->isWindow() && form->parentWidget()) odsun(form);
     else form->showMinimized();
+}
+
+QList<QWidget*> FormsOdsuniete() {
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : loadedWidgets())
+        if (w && w->isHidden() && w->property(kOdsuniete).toBool()) out.append(w);
+    return out;
 }
 
 void FormShowMdi(QWidget* form, const QString& name) {

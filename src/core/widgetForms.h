@@ -30,6 +30,9 @@ void FormDlgMinimize();
 // minimise an owned window together with its owner, and the main window would go with it. It stays
 // loaded, and its command shows it again. A form without an owner is minimised.
 void FormMinimize(QWidget* form);
+// The loaded windows put out of the way and not shown since, in load order: the "Okno" menu
+// lists them, so that a form stepped aside is not taken for closed.
+QList<QWidget*> FormsOdsuniete();
 // Brings the list window `name` forward in the main window; `form` (its shared instance) is put
 // into the main window maximised when no window of that name is loaded yet.
 void FormShowMdi(QWidget* form, const QString& name);

@@ -9,7 +9,9 @@
 #include "lists/widgetListWindow.h"
 #include "mainwindow/mdiMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,43 @@ TEST_F(OknoGlowneTest, TheBillListOverAnOpenContractFormKeepsTheMainWindowShown)
     mainwindow::Run(QStringLiteral("mnuKarUmo"));
     umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
     EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// A form a list window stepped aside from is not taken for closed: "Okno" lists it by its caption,
+// and its entry shows it again; shown, it is no longer listed there.
+TEST_F(OknoGlowneTest, AFormSteppedAsideIsListedInOknoAndItsEntryShowsIt) {
+    const auto okno = [this] {
+        auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuOkno"));
+        emit menu->aboutToShow();
+        QStringList pozycje;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->objectName().isEmpty()) pozycje << a->text();
+        return pozycje;
+    };
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    auto* umowy = qobject_cast<QWidget*>(main_->activeChild());
+    ASSERT_NE(umowy, nullptr);
+    umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
+    QWidget* f = nullptr;
+    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), f));
+    czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
+    EXPECT_EQ(okno(), QStringList{QStringLiteral("&1 Kartoteka umów")});
+
+    ASSERT_TRUE(mainwindow::RunTool(QStringLiteral("Rachunki do umów")));
+    czekaj();
+    ASSERT_FALSE(f->isVisible());
+    const QStringList pozycje = okno();
+    ASSERT_EQ(pozycje.size(), 3);
+    EXPECT_EQ(pozycje.last(), QStringLiteral("&3 Umowa [Nowa]"));
+
+    auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuOkno"));
+    menu->actions().last()->trigger();
+    czekaj([&] { return f->isActiveWindow(); });
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(core::FormLoaded(f));
+    EXPECT_EQ(okno().size(), 2);
+    glowneNaEkranie();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
