@@ -237,6 +237,16 @@ QObject* mdiMenu::activeChild() const {
     return sub ? sub->widget() : nullptr;
 }
 
+void mdiMenu::activate() {
+    if (auto* child = qobject_cast<QWidget*>(activeChild())) {
+        core::FormActivate(child);
+        child->setFocus();
+        return;
+    }
+    activateWindow();
+    setFocus();
+}
+
 void mdiMenu::arrange(mainwindow::Arrangement how) { mainwindow::Rozmiesc(mdiArea, how); }
 
 // The open child windows listed at the end of the "Okno" menu.

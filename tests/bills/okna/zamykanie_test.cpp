@@ -204,4 +204,19 @@ TEST_F(ZamykanieFormTest, ASaveThatRefusesKeepsTheProgramAndTheForm) {
     EXPECT_EQ(Komunikaty().join(u'|'), kPytanie + QStringLiteral("|Wprowadź zleceniobiorcę i spróbuj ponownie."));
 }
 
+// After the change of user the keyboard is the main window's again: its shortcuts work without a
+// click first.
+TEST_F(ZamykanieFormTest, AfterAChangeOfUserTheMainWindowHasTheKeyboard) {
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    czekaj([this] { return main_->isActiveWindow(); });
+    ASSERT_TRUE(main_->isActiveWindow());
+    zalogujAdministratora();
+    mainwindow::Run(QStringLiteral("mnuNarzZmienUzyt"));
+    czekaj([this] { return main_->isActiveWindow(); });
+    EXPECT_EQ(QApplication::activeWindow(), main_.get());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), main_.get());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
 }  // namespace
