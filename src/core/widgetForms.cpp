@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +219,15 @@ void FormShowMdi(QWidget* form, const QString& name) {
         loaded->setUpdatesEnabled(true);
     }
     FormDlgMinimize();
+}
+
+void FormTytulCaly(QWidget* form) {
+    if (!form) return;
+    QFont pogrubiona = form->font();
+    pogrubiona.setBold(true);
+    constexpr int kPrzyciskiTytulu = 120;
+    form->setMinimumWidth(std::max(form->minimumSizeHint().width(),
+                                   QFontMetrics(pogrubiona).horizontalAdvance(form->windowTitle()) + kPrzyciskiTytulu));
 }
 
 QWidget* FormActive() {

@@ -37,6 +37,10 @@ QList<QWidget*> FormsOdsuniete();
 // into the main window maximised when no window of that name is loaded yet.
 void FormShowMdi(QWidget* form, const QString& name);
 
+// Keeps a window at least wide enough to show its caption whole, in the bold face title bars use,
+// beside the title bar's icon and buttons; a caption that names a user or a company is not cut.
+void FormTytulCaly(QWidget* form);
+
 // The active window: the active list window when the main window is active, else the active
 // top-level window; nullptr when the program has none active.
 QWidget* FormActive();

@@ -16,6 +16,7 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qornumber.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,11 +105,16 @@ protected:
     void zalogujAdministratora() {
         databases::ZapiszHaslo(db(), QStringLiteral("AD"), databases::HasloKlucz(QStringLiteral("tajne")));
         auto* t = new QTimer(main_.get());
-        QObject::connect(t, &QTimer::timeout, t, [] {
+        QObject::connect(t, &QTimer::timeout, t, [this] {
             QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d || !d->isVisible() || d->property("odpowiedziany").toBool()) return;
             d->setProperty("odpowiedziany", true);
             if (d->objectName() == QLatin1String("dlgUserLista")) {
+                // The caption in the bold face of title bars, beside the title bar's buttons.
+                QFont pogrubiona = d->font();
+                pogrubiona.setBold(true);
+                if (d->width() < QFontMetrics(pogrubiona).horizontalAdvance(d->windowTitle()) + 100)
+                    tytulyUciete_ << d->windowTitle();
                 d->findChild<controls::QorList*>(QStringLiteral("lstUzyt"))->setValue(QStringLiteral("AD"));
                 QTimer::singleShot(0, d->findChild<QPushButton*>(QStringLiteral("cmdOk")), &QPushButton::click);
             } else if (d->objectName() == QLatin1String("dlgUserHaslo")) {
@@ -120,6 +126,7 @@ protected:
     }
 
     QString pierwsza_, druga_;
+    QStringList tytulyUciete_;  // login captions wider than their dialog
 };
 
 class ZamykanieTest : public ZamykanieFormTest, public ::testing::WithParamInterface<Przypadek> {};
@@ -204,9 +211,12 @@ TEST_F(ZamykanieFormTest, ASaveThatRefusesKeepsTheProgramAndTheForm) {
     EXPECT_EQ(Komunikaty().join(u'|'), kPytanie + QStringLiteral("|Wprowadź zleceniobiorcę i spróbuj ponownie."));
 }
 
-// After the change of user the keyboard is the main window's again: its shortcuts work without a
-// click first.
-TEST_F(ZamykanieFormTest, AfterAChangeOfUserTheMainWindowHasTheKeyboard) {
+// A change of user in a company with a long name: the login list shows its caption whole, and
+// afterwards the keyboard is the main window's again, its shortcuts working without a click first.
+TEST_F(ZamykanieFormTest, AChangeOfUserShowsTheLoginCaptionWholeAndGivesTheKeyboardBack) {
+    const QString dluga = dir_.file(QStringLiteral("Firma Druga Spółka Cywilna.db"));
+    fundor::AddDemoData(dluga, QString(), QDate(2019, 3, 1));
+    ASSERT_TRUE(core::BaseConnect(dluga, QString()));
     mainwindow::Run(QStringLiteral("mnuKarUmo"));
     czekaj([this] { return main_->isActiveWindow(); });
     ASSERT_TRUE(main_->isActiveWindow());
@@ -216,6 +226,7 @@ TEST_F(ZamykanieFormTest, AfterAChangeOfUserTheMainWindowHasTheKeyboard) {
     EXPECT_EQ(QApplication::activeWindow(), main_.get());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), main_.get());
+    EXPECT_TRUE(tytulyUciete_.isEmpty()) << tytulyUciete_.join(u'|').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
