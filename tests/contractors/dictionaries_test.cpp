@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -210,8 +211,13 @@ TEST_F(Dictionaries, EachIsAddedCorrectedAndDeletedWithTheBoundCombosFollowing) 
         EXPECT_EQ(w->windowTitle(), p.tytul);
         EXPECT_FALSE(w->isModal());
         auto* lista = C<controls::QorList>(w, p.lista);
-        // Every entry of the dictionary is listed, as its combo lists it.
+        // Every entry of the dictionary is listed, as its combo lists it, and shown whole.
         EXPECT_EQ(lista->ListCount(), Ile(p.kombo));
+        const QListWidget* wiersze = lista->listWidget();
+        for (int i = 0; i < wiersze->count(); ++i) {
+            const QString tekst = wiersze->item(i)->text();
+            EXPECT_LE(wiersze->fontMetrics().horizontalAdvance(tekst), wiersze->viewport()->width() - 8) << tekst.toStdString();
+        }
 
         // Added.
         B(w, "cmdNowy")->click();
