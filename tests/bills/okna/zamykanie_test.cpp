@@ -166,6 +166,10 @@ TEST_P(ZamykanieTest, ATypedFormIsAskedAboutAndAnAnswerOfAnulujStopsTheClose) {
     EXPECT_EQ(pytania.size(), c.wpisany ? 1 : 0) << Komunikaty().join(u'|').toStdString();
     const bool zostal = c.wpisany && !c.doszlo;
     EXPECT_EQ(!f.isNull() && core::FormLoaded(f) && f->isVisible(), zostal);
+    if (!c.doszlo) {
+        // Stopped by the form before anything else closed: the list it came from is still open.
+        EXPECT_FALSE(main_->mdiArea->subWindowList().isEmpty());
+    }
     if (c.jak == Zamkniecie::Firma && c.doszlo) {
         // What was saved went to the company the form was written in.
         ASSERT_TRUE(core::BaseConnect(pierwsza_, QString()));
