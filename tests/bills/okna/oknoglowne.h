@@ -4,11 +4,13 @@
 
 #include "billflow.h"
 
+#include "core/forms.h"
 #include "mainwindow/mdiMenu.h"
 
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
@@ -40,6 +42,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
         }
+    }
+    // Umowy, then the contract list's "Nowy": the contract form, shown; nullptr when it did not come.
+    QWidget* nowaUmowa() {
+        mainwindow::Run(QStringLiteral("mnuKarUmo"));
+        auto* umowy = qobject_cast<QWidget*>(main_->activeChild());
+        if (!umowy) return nullptr;
+        umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
+        QWidget* f = nullptr;
+        if (!core::FormFind(QStringLiteral("dokUMUMO"), f)) return nullptr;
+        czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
+        return f;
     }
     void glowneNaEkranie() {
         czekaj();

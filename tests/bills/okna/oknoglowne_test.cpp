@@ -75,14 +75,11 @@ TEST_F(OknoGlowneTest, SavingABillForAContractKeepsTheMainWindowShown) {
 // "Rachunki" on the toolbar while a contract form is open: the form steps aside without being
 // minimised, and the contract list's "Nowy" brings it back.
 TEST_F(OknoGlowneTest, TheBillListOverAnOpenContractFormKeepsTheMainWindowShown) {
-    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    QWidget* f = nowaUmowa();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
     auto* umowy = qobject_cast<QWidget*>(main_->activeChild());
     ASSERT_NE(umowy, nullptr);
-    umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
-    QWidget* f = nullptr;
-    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), f));
-    ASSERT_TRUE(f->isVisible());
-    czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
     Zminimalizowane minimalizowane;
     ASSERT_TRUE(mainwindow::RunTool(QStringLiteral("Rachunki do umów")));
     glowneNaEkranie();
@@ -107,13 +104,8 @@ TEST_F(OknoGlowneTest, AFormSteppedAsideIsListedInOknoAndItsEntryShowsIt) {
             if (!a->isSeparator() && a->objectName().isEmpty()) pozycje << a->text();
         return pozycje;
     };
-    mainwindow::Run(QStringLiteral("mnuKarUmo"));
-    auto* umowy = qobject_cast<QWidget*>(main_->activeChild());
-    ASSERT_NE(umowy, nullptr);
-    umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
-    QWidget* f = nullptr;
-    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), f));
-    czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
+    QWidget* f = nowaUmowa();
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(okno(), QStringList{QStringLiteral("&1 Kartoteka umów")});
 
     ASSERT_TRUE(mainwindow::RunTool(QStringLiteral("Rachunki do umów")));

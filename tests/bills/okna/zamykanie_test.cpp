@@ -76,13 +76,8 @@ protected:
 
     // Umowy, Nowy; typed: a contractor from the picker, an amount and a subject.
     QWidget* umowa(bool wpisz) {
-        mainwindow::Run(QStringLiteral("mnuKarUmo"));
-        auto* lista = qobject_cast<QWidget*>(main_->activeChild());
-        if (!lista) return nullptr;
-        lista->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
-        QWidget* f = nullptr;
-        if (!core::FormFind(QStringLiteral("dokUMUMO"), f)) return nullptr;
-        if (wpisz) {
+        QWidget* f = nowaUmowa();
+        if (f && wpisz) {
             qobject_cast<dokUMUMO*>(f)->WpiszSWBIO(indbio());
             f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(700));
             f->findChild<QPlainTextEdit*>(QStringLiteral("txtPrzedmiot"))->setPlainText(QStringLiteral("Elewacja"));
