@@ -1,5 +1,6 @@
 // A contract or bill typed and not saved, met by a close that is not the form's own "Zamknij": the
-// program ends, the company or the user changes. Headless, and once more under a window manager.
+// program ends, the company or the user changes, every window is closed. Headless, and once more
+// under a window manager.
 #include "oknoglowne.h"
 
 #include "contracts/dokUMUMO.h"
@@ -29,7 +30,7 @@ using namespace billtest;
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
 
 enum class Form { Umowa, Rachunek };
-enum class Zamkniecie { Koniec, Firma, Uzytkownik };
+enum class Zamkniecie { Koniec, Firma, Uzytkownik, WszystkieOkna };
 
 struct Przypadek {
     const char* nazwa;
@@ -133,6 +134,7 @@ TEST_P(ZamykanieTest, ATypedFormIsAskedAboutAndAnAnswerOfAnulujStopsTheClose) {
     czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
     const int przed = zapisane();
     const auto otwarta = baza();
+    if (c.jak == Zamkniecie::WszystkieOkna) user_->queueMessage(ui::Answer::Yes);  // close the windows and go on
     if (c.wpisany) user_->queueMessage(c.odpowiedz);
 
     switch (c.jak) {
@@ -151,6 +153,9 @@ TEST_P(ZamykanieTest, ATypedFormIsAskedAboutAndAnAnswerOfAnulujStopsTheClose) {
     case Zamkniecie::Uzytkownik:
         zalogujAdministratora();
         mainwindow::Run(QStringLiteral("mnuNarzZmienUzyt"));
+        break;
+    case Zamkniecie::WszystkieOkna:
+        mainwindow::Run(QStringLiteral("mnuNarzArchiw"));
         break;
     }
     czekaj();
@@ -191,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         Przypadek{"bill_at_a_company_switch_Nie", Form::Rachunek, Zamkniecie::Firma, true, Answer::No, true, 0},
         Przypadek{"contract_at_a_user_change_Anuluj", Form::Umowa, Zamkniecie::Uzytkownik, true, Answer::Cancel, false,
                   0},
-        Przypadek{"bill_at_a_user_change_Tak", Form::Rachunek, Zamkniecie::Uzytkownik, true, Answer::Yes, true, 1}),
+        Przypadek{"bill_at_a_user_change_Tak", Form::Rachunek, Zamkniecie::Uzytkownik, true, Answer::Yes, true, 1},
+        Przypadek{"contract_before_a_backup_Anuluj", Form::Umowa, Zamkniecie::WszystkieOkna, true, Answer::Cancel, false,
+                  0}),
     [](const ::testing::TestParamInfo<Przypadek>& i) { return std::string(i.param.nazwa); });
 
 // "Tak" whose save refuses (no contractor chosen): the save's own message, and the program goes on
