@@ -356,9 +356,13 @@ void dokUMRCH::RachunekUmowy(const QString& par_numumo, qint32 par_indbio) {
     }
     ui->cmbIndbio->setValue(par_indbio);
     ui->cmbIndumo->setValue(par_numumo);
+    // The bill the program prepared is saved as written, but it is not the user's edit to be asked about.
+    core::FormDataChangedSet(this, false);
+    zUmowy_ = true;
 }
 
 void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
+    zUmowy_ = false;
     try {
         const auto db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
@@ -407,6 +411,7 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
 }
 
 void dokUMRCH::DokumentCzysc() {
+    zUmowy_ = false;
     core::Step([&] {
         setWindowTitle(kNowy);
         ui->txtNumer->setReadOnly(false);
@@ -472,7 +477,7 @@ bool dokUMRCH::ZapiszDokument() {
     if (wpisana != (data ? controls::QorDate::Format(*data) : QString())) ui->txtData->setText(wpisana);
     DaneRachunku d = Dane();
     const WynikZapisu w =
-        ZapiszRachunek(session::state().BazaDanych, d, core::FormDataChanged(this), numerPoprzedni_, windowTitle());
+        ZapiszRachunek(session::state().BazaDanych, d, zUmowy_ || core::FormDataChanged(this), numerPoprzedni_, windowTitle());
     if (d.numer != ui->txtNumer->text()) ui->txtNumer->setText(d.numer);
     if (w.stan == WynikZapisu::Stan::Niezmieniony) return true;
     if (w.stan != WynikZapisu::Stan::Zapisany) {
@@ -485,6 +490,8 @@ bool dokUMRCH::ZapiszDokument() {
     QWidget* lista = nullptr;
     core::Step([&] {
         if (!core::FormFind(QStringLiteral("karUMRCH"), lista)) {
+            // Saved as the program closes its windows: no list is opened among those closing.
+            if (core::ProgramClose::active()) return;
             KarUMRCHPokaz();
             core::FormFind(QStringLiteral("karUMRCH"), lista);
         }
@@ -555,6 +562,13 @@ bool dokUMRCH::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void dokUMRCH::closeEvent(QCloseEvent* event) {
+    // "Zamknij", Esc and the close box drop unsaved edits without a question; a close by the
+    // program (its end, a switch of company or user) asks about them first.
+    if (core::ProgramClose::active() && ui->cmdZapisz->isEnabled() && !session::UprTylkoOdczyt() &&
+        core::FormDataChanged(this) && !core::FormPytanieZapisu(this, [this] { return ZapiszDokument(); })) {
+        event->ignore();
+        return;
+    }
     core::Step([&] {
         QWidget* lista = nullptr;
         if (core::FormFind(QStringLiteral("karUMRCH"), lista))

@@ -80,6 +80,7 @@ private:
     QString numerPoprzedni_;
     std::optional<definitions::WersjaDokumentu> wersjaPoprzednia_;  // the stored bill as loaded
     int echo_ = 0;              // while the model's changes are shown
+    bool zUmowy_ = false;       // filled for a contract by the program, not yet saved
     QPointer<QWidget> slownik_;  // the dictionary opened by Insert
 };
 

@@ -302,7 +302,13 @@ void dokUMUMO::RejestrChange() {
     numerPoprzedni_.clear();
     rejestrPoprzedni_ = 0;
     wersjaPoprzednia_.reset();
+    // The new register's defaults are not the user's edits.
+    const bool byl = dokZmieniony_ || core::FormDataChanged(this);
     DokumentNowy();
+    if (!byl) {
+        core::FormDataChangedSet(this, false);
+        dokZmieniony_ = false;
+    }
 }
 
 // --- the contractor and copies ------------------------------------------------------------
@@ -629,7 +635,12 @@ bool dokUMUMO::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void dokUMUMO::closeEvent(QCloseEvent* event) {
-    // Unsaved edits are discarded without a question.
+    // "Zamknij", Esc and the close box drop unsaved edits without a question; a close by the
+    // program (its end, a switch of company or user) asks about them first.
+    if (core::ProgramClose::active() && zmieniony() && !core::FormPytanieZapisu(this, [this] { return ZapiszDokument(); })) {
+        event->ignore();
+        return;
+    }
     core::Step([&] {
         QObject* lista = nullptr;
         if (core::FormFind(QStringLiteral("karUMUMO"), lista) && KarParent)
@@ -639,3 +650,7 @@ void dokUMUMO::closeEvent(QCloseEvent* event) {
 }
 
 void dokUMUMO::reject() { close(); }
+
+bool dokUMUMO::zmieniony() {
+    return cmdZapisz->isEnabled() && session::MozeEdytowac() && (dokZmieniony_ || core::FormDataChanged(this));
+}

@@ -88,6 +88,8 @@ private:
     bool wczytaj(const lists::KluczDokumentu& umowa, bool korekta);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     void biorcaPokaz();
+    // Holds edits the user may still save.
+    bool zmieniony();
 
     controls::QorCombo* cmbInddok = nullptr;
     QLineEdit* txtNumer = nullptr;

@@ -136,10 +136,21 @@ bool FormClose(QObject* form) {
     return closed;
 }
 
+namespace {
+int programCloses = 0;
+}  // namespace
+
+ProgramClose::ProgramClose() { ++programCloses; }
+ProgramClose::~ProgramClose() { --programCloses; }
+bool ProgramClose::active() { return programCloses > 0; }
+
 bool FormCloseAll(QObject* keep) {
     try {
+        const ProgramClose byProgram;
         const QString keepName = keep ? FormName(keep) : QString();
-        for (const QPointer<QObject>& w : snapshot()) {
+        QList<QPointer<QObject>> order = snapshot();
+        std::stable_partition(order.begin(), order.end(), [](const QPointer<QObject>& w) { return w && frameOf(w) == w; });
+        for (const QPointer<QObject>& w : order) {
             if (!w || !FormLoaded(w) || isMdi(w)) continue;
             if (keep && FormName(w) == keepName) continue;
             if (!FormClose(w)) return false;

@@ -87,8 +87,23 @@ bool FormFind(const QString& name, QObject*& form);
 bool FormClose(QObject* form);
 // Closes every loaded window but the main window, and, when `keep` is given, those named as
 // `keep`. Stops at the first window that refuses and returns False, so the caller can give up
-// what needed the windows closed; True when every one closed.
+// what needed the windows closed; True when every one closed. The floating windows go first, in
+// load order, then the list windows in the main window: the floating ones are where unsaved edits
+// are asked about, and a refusal there leaves the lists as they were. The walk is a close by the
+// program (ProgramClose).
 bool FormCloseAll(QObject* keep = nullptr);
+
+// While one lives, windows are closed by the program itself (it ends, the company or the user
+// changes, every window is closed), not by their own cancel: a record form whose own "Zamknij"
+// drops unsaved edits asks about them when such a close reaches it. Scopes nest.
+class ProgramClose {
+public:
+    ProgramClose();
+    ~ProgramClose();
+    ProgramClose(const ProgramClose&) = delete;
+    ProgramClose& operator=(const ProgramClose&) = delete;
+    static bool active();
+};
 // Shows or hides every loaded window but the main window whose name contains `part`.
 void FormVisibleByName(const QString& part, bool visible);
 

@@ -11,6 +11,7 @@
 #include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorparam.h"
+#include "platform/ui/ui.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,14 @@
 namespace core {
 namespace {
 
+// Marks a window put out of the way until it is shown again.
+const char* const kOdsuniete = "odsuniete";
+
+void odsun(QWidget* w) {
+    w->hide();
+    w->setProperty(kOdsuniete, true);
+}
+
 // Watches every widget of the application: a program window shown is loaded; a loaded window
 // whose close was accepted is no longer loaded. A window the program only hides (a picker after
 // its hand-over, a record form after its save) stays loaded and keeps hearing the broadcasts.
@@ -42,6 +52,7 @@ protected:
         const QEvent::Type type = event->type();
         auto* w = static_cast<QWidget*>(watched);
         if (type == QEvent::Show) {
+            if (w->isWindow() && w->property(kOdsuniete).isValid()) w->setProperty(kOdsuniete, QVariant());
             if (!FormLoaded(w) && isProgramWindow(w)) FormRegister(w);
         } else if (type == QEvent::Close && FormLoaded(w) && !delivering_.contains(w)) {
             // Whether the window accepts its close is known only after its own handling, so the
@@ -166,7 +177,7 @@ void FormDlgMinimize() {
         if (FormName(w).startsWith(QLatin1String("dlgPar"))) {
             FormClose(w);
         } else if (!(w->windowFlags() & Qt::FramelessWindowHint)) {
-            if (w->parentWidget()) w->hide();
+            if (w->parentWidget()) odsun(w);
             // The state alone: a loaded window that is not shown stays unshown.
             else w->setWindowState((w->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         }
@@ -175,8 +186,15 @@ void FormDlgMinimize() {
 
 void FormMinimize(QWidget* form) {
     if (!form) return;
-    if (form->isWindow() && form->parentWidget()) form->hide();
+    if (form->isWindow() && form->parentWidget()) odsun(form);
     else form->showMinimized();
+}
+
+QList<QWidget*> FormsOdsuniete() {
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : loadedWidgets())
+        if (w && w->isHidden() && w->property(kOdsuniete).toBool()) out.append(w);
+    return out;
 }
 
 void FormShowMdi(QWidget* form, const QString& name) {
@@ -203,6 +221,15 @@ void FormShowMdi(QWidget* form, const QString& name) {
     FormDlgMinimize();
 }
 
+void FormTytulCaly(QWidget* form) {
+    if (!form) return;
+    QFont pogrubiona = form->font();
+    pogrubiona.setBold(true);
+    constexpr int kPrzyciskiTytulu = 120;
+    form->setMinimumWidth(std::max(form->minimumSizeHint().width(),
+                                   QFontMetrics(pogrubiona).horizontalAdvance(form->windowTitle()) + kPrzyciskiTytulu));
+}
+
 QWidget* FormActive() {
     QWidget* active = QApplication::activeWindow();
     if (!active) return nullptr;
@@ -224,6 +251,16 @@ void FormActivate(QWidget* form) {
     }
     form->raise();
     form->activateWindow();
+}
+
+bool FormPytanieZapisu(QWidget* form, const std::function<bool()>& zapisz) {
+    if (!form) return true;
+    if (form->isHidden()) form->show();
+    FormActivate(form);
+    const ui::Answer a = ui::MsgBox(QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"), ui::Buttons::YesNoCancel,
+                                    ui::Icon::Question, QString(), 1, form);
+    if (a == ui::Answer::Yes) return zapisz && zapisz();
+    return a == ui::Answer::No;
 }
 
 void FormDataChangedSet(QWidget* form, bool changed) {

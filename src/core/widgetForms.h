@@ -30,14 +30,27 @@ void FormDlgMinimize();
 // minimise an owned window together with its owner, and the main window would go with it. It stays
 // loaded, and its command shows it again. A form without an owner is minimised.
 void FormMinimize(QWidget* form);
+// The loaded windows put out of the way and not shown since, in load order: the "Okno" menu
+// lists them, so that a form stepped aside is not taken for closed.
+QList<QWidget*> FormsOdsuniete();
 // Brings the list window `name` forward in the main window; `form` (its shared instance) is put
 // into the main window maximised when no window of that name is loaded yet.
 void FormShowMdi(QWidget* form, const QString& name);
+
+// Keeps a window at least wide enough to show its caption whole, in the bold face title bars use,
+// beside the title bar's icon and buttons; a caption that names a user or a company is not cut.
+void FormTytulCaly(QWidget* form);
 
 // The active window: the active list window when the main window is active, else the active
 // top-level window; nullptr when the program has none active.
 QWidget* FormActive();
 void FormActivate(QWidget* form);
+
+// Asks about a record form's unsaved edits when the program closes it (ProgramClose): "Dane
+// zostały zmienione. Zapisać zmiany?" with Tak, Nie and Anuluj, over the form (one stepped aside
+// is shown again first). Tak runs `zapisz`, the form's own save with its checks; Nie drops the
+// edits; Anuluj keeps them. True when the form may go.
+bool FormPytanieZapisu(QWidget* form, const std::function<bool()>& zapisz);
 
 // Changed flags of a window's data controls (text, combo and check boxes, rich text, pictures,
 // and the number, date, combo, list and click controls).

@@ -1,13 +1,12 @@
 #include "databases/dlgBazaHaslo.h"
 #include "ui_dlgBazaHaslo.h"
 
+#include "core/widgetForms.h"
 #include "databases/haslo.h"
 #include "platform/ui/ui.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 
-#include <algorithm>
 
 dlgBazaHaslo::dlgBazaHaslo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::dlgBazaHaslo>()) {
     ui->setupUi(this);
@@ -24,13 +23,8 @@ dlgBazaHaslo::~dlgBazaHaslo() {
 void dlgBazaHaslo::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::WindowTitleChange) return;
-    // The caption may name a user ("Hasło: " and the name): the dialog is wide enough to show it
-    // whole, in the bold face title bars use, beside the title bar's icon and buttons.
-    QFont pogrubiona = font();
-    pogrubiona.setBold(true);
-    constexpr int kPrzyciskiTytulu = 120;
-    setMinimumWidth(std::max(minimumSizeHint().width(),
-                             QFontMetrics(pogrubiona).horizontalAdvance(windowTitle()) + kPrzyciskiTytulu));
+    // The caption may name a user ("Hasło: " and the name).
+    core::FormTytulCaly(this);
 }
 
 QLineEdit* dlgBazaHaslo::txtOpis() const { return ui->txtOpis; }

@@ -2,6 +2,7 @@
 #include "ui_dlgUserLista.h"
 
 #include "core/errorshow.h"
+#include "core/widgetForms.h"
 #include "databases/basecheck.h"
 #include "databases/dlgUserHaslo.h"
 #include "databases/login.h"
@@ -33,6 +34,7 @@ controls::QorList* dlgUserLista::lstUzyt() const { return ui->lstUzyt; }
 void dlgUserLista::BazaListy(std::shared_ptr<dao::Database> database) {
     db_ = std::move(database);
     setWindowTitle(QStringLiteral("Logowanie do: ") + NazwaWyswietlana(db_ ? db_->Name() : QString()));
+    core::FormTytulCaly(this);  // the company's name is not cut
 }
 
 void dlgUserLista::setVisible(bool visible) {

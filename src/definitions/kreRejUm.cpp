@@ -46,10 +46,10 @@ const QString kTytulSklad = QStringLiteral("Określ budowę numeru dokumentu.") 
 const QString kTytulVAT = QStringLiteral("Podaj dane pracodawcy.") + kDalejPlansza;
 const QString kTytulVATWstecz = QStringLiteral("Wprowadź dane pracodawcy.") + kDalejPlansza;
 const QString kTytulSprawdz =
-    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Utwórz aby utworzyć nowy rejestr umów.");
+    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Utwórz, aby utworzyć nowy rejestr umów.");
 const QString kTytulSprawdzUsun =
-    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Usuń aby usunąć rejestr umów.");
-const QString kTytulKoniec = QStringLiteral("Kliknij Zamknij aby zakończyć pracę kreatora.");
+    QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Usuń, aby usunąć rejestr umów.");
+const QString kTytulKoniec = QStringLiteral("Kliknij Zamknij, aby zakończyć pracę kreatora.");
 const QString kDalej = QStringLiteral("Dalej >");
 
 const QString kBrakNazwy = QStringLiteral("Wprowadź nazwę rejestru i spróbuj ponownie.");

@@ -71,6 +71,8 @@ public:
     virtual QString caption() const = 0;
     // Closes the window, which ends the program (its own closing rules apply).
     virtual void closeWindow() = 0;
+    // Gives the window the keyboard back, at its active child window when it has one.
+    virtual void activate() {}
 };
 
 // The main window while it exists (nullptr before and after).

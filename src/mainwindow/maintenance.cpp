@@ -10,6 +10,8 @@
 #include "mainwindow/selectors.h"
 #include "platform/ui/ui.h"
 
+#include <QScopeGuard>
+
 namespace mainwindow {
 
 void Konserwuj(Konserwacja k) {
@@ -46,6 +48,8 @@ void Konserwuj(Konserwacja k) {
 void ZmienUzytkownika() {
     Frame* f = frame();
     if (!f) return;
+    // The login list took the keyboard; it comes back to the main window whatever the answer.
+    const auto klawiatura = qScopeGuard([f] { f->activate(); });
     QString id;
     try {
         if (!hooks().BaseLogin(session::state().BazaDanych, id, true)) return;

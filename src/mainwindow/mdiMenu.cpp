@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -236,6 +237,16 @@ QObject* mdiMenu::activeChild() const {
     return sub ? sub->widget() : nullptr;
 }
 
+void mdiMenu::activate() {
+    if (auto* child = qobject_cast<QWidget*>(activeChild())) {
+        core::FormActivate(child);
+        child->setFocus();
+        return;
+    }
+    activateWindow();
+    setFocus();
+}
+
 void mdiMenu::arrange(mainwindow::Arrangement how) { mainwindow::Rozmiesc(mdiArea, how); }
 
 // The open child windows listed at the end of the "Okno" menu.
@@ -246,7 +257,8 @@ void mdiMenu::okna() {
     }
     oknaAkcje_.clear();
     const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
-    if (windows.isEmpty()) return;
+    const QList<QWidget*> odsuniete = core::FormsOdsuniete();
+    if (windows.isEmpty() && odsuniete.isEmpty()) return;
     oknaAkcje_.append(ui->mnuOkno->addSeparator());
     int n = 0;
     for (QMdiSubWindow* w : windows) {
@@ -254,6 +266,16 @@ void mdiMenu::okna() {
         a->setCheckable(true);
         a->setChecked(w == mdiArea->currentSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { mdiArea->setActiveSubWindow(w); });
+        oknaAkcje_.append(a);
+    }
+    // The forms a list window put out of the way are still open: their entry shows them again.
+    for (QWidget* w : odsuniete) {
+        QAction* a = ui->mnuOkno->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
+        connect(a, &QAction::triggered, this, [w = QPointer<QWidget>(w)] {
+            if (!w) return;
+            w->show();
+            core::FormActivate(w);
+        });
         oknaAkcje_.append(a);
     }
 }

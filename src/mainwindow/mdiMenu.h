@@ -82,6 +82,7 @@ public:
     void arrange(mainwindow::Arrangement how) override;
     QString caption() const override { return windowTitle(); }
     void closeWindow() override { close(); }
+    void activate() override;
 
     // core::MdiFrame
     void SetStatusPanelText(const QString& text) override { setPanelText(1, text); }

@@ -48,6 +48,17 @@ QList<QPointer<QObject>> loaded() {
 
 bool stillLoaded(const QPointer<QObject>& w) { return w && core::FormLoaded(w); }
 
+bool dokument(const QString& name) { return name == QLatin1String("dokUMUMO") || name == QLatin1String("dokUMRCH"); }
+
+// The contract and bill forms belong to the company they were written in: they close while it is
+// still open, so that their unsaved edits can be saved there. False when one stays.
+bool zamknijDokumenty() {
+    const core::ProgramClose byProgram;
+    for (const QPointer<QObject>& w : loaded())
+        if (stillLoaded(w) && dokument(w->objectName()) && !core::FormClose(w)) return false;
+    return true;
+}
+
 // A window's failure in its member is its own to report; the others are told all the same.
 void tell(QObject* w, const char* member) {
     try {
@@ -95,6 +106,10 @@ void BazaZmien(bool force) {
         f->setBazaValue(open, false);
         return;
     }
+    if (!zamknijDokumenty()) {
+        f->setBazaValue(open, false);
+        return;
+    }
 
     core::WaitCursor busy;
     core::BaseDisconnect();
@@ -130,7 +145,7 @@ void BroadcastBaseChange() {
     for (const QPointer<QObject>& w : loaded()) {
         if (!stillLoaded(w)) continue;
         const QString name = w->objectName();
-        if (name == QLatin1String("dokUMUMO") || name == QLatin1String("dokUMRCH")) {
+        if (dokument(name)) {
             core::FormClose(w);
         } else if (name == kParRejUmo) {
             w->setProperty("NumRejestr", session::state().RejestrId);

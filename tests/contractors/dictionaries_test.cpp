@@ -19,10 +19,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -210,8 +212,13 @@ TEST_F(Dictionaries, EachIsAddedCorrectedAndDeletedWithTheBoundCombosFollowing) 
         EXPECT_EQ(w->windowTitle(), p.tytul);
         EXPECT_FALSE(w->isModal());
         auto* lista = C<controls::QorList>(w, p.lista);
-        // Every entry of the dictionary is listed, as its combo lists it.
+        // Every entry of the dictionary is listed, as its combo lists it, and shown whole.
         EXPECT_EQ(lista->ListCount(), Ile(p.kombo));
+        const QListWidget* wiersze = lista->listWidget();
+        for (int i = 0; i < wiersze->count(); ++i) {
+            const QString tekst = wiersze->item(i)->text();
+            EXPECT_LE(wiersze->fontMetrics().horizontalAdvance(tekst), wiersze->viewport()->width() - 8) << tekst.toStdString();
+        }
 
         // Added.
         B(w, "cmdNowy")->click();
@@ -428,6 +435,54 @@ TEST_F(Dictionaries, EditsOfNumberBoxesEnableSaveAndTheClosingQuestion) {
         EXPECT_TRUE(w->close());
         EXPECT_EQ(Pytania().value(Pytania().size() - 1), QStringLiteral("Dane zostały zmienione. Zapisać zmiany?"));
         Events();
+    }
+}
+
+// A dictionary opened and left at once with Esc, as it opened or on another entry: nothing was
+// changed, so nothing is asked.
+TEST_F(Dictionaries, EscRightAfterOpeningAsksNothing) {
+    const std::pair<const char*, const char*> slowniki[] = {
+        {"mnuSloGrupyZle", "sloSWGZB"}, {"mnuSloRodzUmo", "sloSWGUM"},  {"mnuSloUrzSkar", "sloSWUSK"},
+        {"mnuSloFormyPlat", "sloSWFPL"}, {"mnuSloTerPlat", "sloSWDNI"}, {"mnuSloWyrozniki", "sloSWWKS"},
+        {"mnuSloOkresy", "sloDBOKO"},    {"mnuSloUmowy", "sloSWUMO"}};
+    for (const auto& [menu, forma] : slowniki) {
+        for (const int jak : {0, 1, 2}) {
+            const bool inny = jak == 1;
+            SCOPED_TRACE(std::string(forma) + (jak == 1 ? " on another entry" : jak == 2 ? " after a drop-down list" : ""));
+            mainwindow::Run(QString::fromLatin1(menu));
+            QWidget* znaleziony = nullptr;
+            ASSERT_TRUE(core::FormFind(QString::fromLatin1(forma), znaleziony));
+            QPointer<QWidget> w = znaleziony;
+            Events();
+            const qsizetype przed = Pytania().size();
+            if (inny) {
+                auto* lista = w->findChild<controls::QorList*>();
+                ASSERT_NE(lista, nullptr);
+                QKeyEvent dol(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(lista->listWidget(), &dol);
+                Events();
+            }
+            if (jak == 2) {
+                for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                    if (!c->isVisible() || !c->isEnabled()) continue;
+                    c->setFocus();
+                    c->showPopup();
+                    Events();
+                    QWidget* popup = QApplication::activePopupWidget();
+                    QKeyEvent zamknij(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(popup ? popup : c, &zamknij);
+                    Events();
+                    EXPECT_EQ(Pytania().mid(przed), QStringList()) << c->objectName().toStdString() << c->parentWidget()->objectName().toStdString();
+                }
+            }
+            QWidget* cel = QApplication::focusWidget() && QApplication::focusWidget()->window() == w ? QApplication::focusWidget() : w.data();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(cel, &esc);
+            Events();
+            EXPECT_EQ(Pytania().mid(przed), QStringList());
+            if (w) w->close();
+            Events();
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcombo.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -250,6 +252,33 @@ TEST_F(ContractorList, MovingTheCursorAsksBeforeDroppingUnsavedEdits) {
         Events();
     }
     EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+// The contractor form opened from the list, new or for a correction, and left at once with Esc:
+// nothing was changed, so nothing is asked and the form goes.
+TEST_F(ContractorList, EscRightAfterTheFormOpensAsksNothing) {
+    for (const bool nowy : {true, false}) {
+        SCOPED_TRACE(nowy ? "Nowy" : "Popraw");
+        karSWBIO* w = Lista();
+        NaWiersz(w, QStringLiteral("Kowalska Anna"));
+        if (nowy) w->cmdNowy_Click();
+        else w->cmdPopraw_Click();
+        dokSWBIO* f = w->Formularz();
+        ASSERT_NE(f, nullptr);
+        Events();
+        ASSERT_TRUE(f->isVisible());
+        const qsizetype asked = user_->messages().size();
+        QWidget* cel = QApplication::focusWidget() && QApplication::focusWidget()->window() == f ? QApplication::focusWidget()
+                                                                                                   : static_cast<QWidget*>(f);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cel, &esc);
+        Events();
+        EXPECT_EQ(user_->messages().size(), asked) << user_->messages().last().text.toStdString();
+        EXPECT_FALSE(f->isVisible());
+        w->BaseChange();
+        delete w;
+        Events();
+    }
 }
 
 TEST_F(ContractorList, StandardLayoutSortsByNumberAndTellsOnce) {

@@ -1,7 +1,7 @@
 // The main window stays on the screen while forms owned by it are put out of the way: a window
 // manager minimises an owned window together with its owner. Run headless, and once more under a
 // real window manager on a virtual screen.
-#include "billflow.h"
+#include "oknoglowne.h"
 
 #include "bills/karUMRCH.h"
 #include "contracts/dokUMUMO.h"
@@ -9,7 +9,9 @@
 #include "lists/widgetListWindow.h"
 #include "mainwindow/mdiMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -26,8 +28,6 @@ namespace {
 
 using namespace billtest;
 
-const char* const kPodMenedzerem = "ZELMOR_TEST_WINDOW_MANAGER";
-
 // The windows of the program that were ever minimised, by name.
 class Zminimalizowane : public QObject {
 public:
@@ -39,40 +39,6 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->isMinimized()) okna << w->objectName();
         return false;
     }
-};
-
-class OknoGlowneTest : public BillFlowTest {
-protected:
-    void SetUp() override {
-        BillFlowTest::SetUp();
-        session::UstawOkres({.OkresMiesiac = 3, .OkresRok = 2019});
-        main_ = std::make_unique<mdiMenu>();
-        main_->resize(1366, 768);
-        main_->show();
-        czekaj([this] { return main_->windowHandle() && main_->windowHandle()->isExposed(); });
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
-        main_.reset();
-        BillFlowTest::TearDown();
-    }
-    // Under a window manager its answers come a while later: events run until the condition holds
-    // or a second has passed; headless, pending events run once.
-    static void czekaj(const std::function<bool()>& warunek = [] { return false; }) {
-        QCoreApplication::processEvents();
-        if (!qEnvironmentVariableIsSet(kPodMenedzerem)) return;
-        for (QDeadlineTimer koniec(1000); !koniec.hasExpired() && !warunek();) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    }
-    void glowneNaEkranie() {
-        czekaj();
-        EXPECT_TRUE(main_->isVisible());
-        EXPECT_FALSE(main_->isMinimized());
-        EXPECT_TRUE(main_->windowHandle() && main_->windowHandle()->isExposed());
-    }
-    std::unique_ptr<mdiMenu> main_;
 };
 
 // "Rachunek do umowy" on the contract list, saved with the bill list not open, printed or not: the
@@ -109,14 +75,11 @@ TEST_F(OknoGlowneTest, SavingABillForAContractKeepsTheMainWindowShown) {
 // "Rachunki" on the toolbar while a contract form is open: the form steps aside without being
 // minimised, and the contract list's "Nowy" brings it back.
 TEST_F(OknoGlowneTest, TheBillListOverAnOpenContractFormKeepsTheMainWindowShown) {
-    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    QWidget* f = nowaUmowa();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
     auto* umowy = qobject_cast<QWidget*>(main_->activeChild());
     ASSERT_NE(umowy, nullptr);
-    umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
-    QWidget* f = nullptr;
-    ASSERT_TRUE(core::FormFind(QStringLiteral("dokUMUMO"), f));
-    ASSERT_TRUE(f->isVisible());
-    czekaj([&] { return f->windowHandle() && f->windowHandle()->isExposed(); });
     Zminimalizowane minimalizowane;
     ASSERT_TRUE(mainwindow::RunTool(QStringLiteral("Rachunki do umów")));
     glowneNaEkranie();
@@ -127,6 +90,38 @@ TEST_F(OknoGlowneTest, TheBillListOverAnOpenContractFormKeepsTheMainWindowShown)
     mainwindow::Run(QStringLiteral("mnuKarUmo"));
     umowy->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
     EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// A form a list window stepped aside from is not taken for closed: "Okno" lists it by its caption,
+// and its entry shows it again; shown, it is no longer listed there.
+TEST_F(OknoGlowneTest, AFormSteppedAsideIsListedInOknoAndItsEntryShowsIt) {
+    const auto okno = [this] {
+        auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuOkno"));
+        emit menu->aboutToShow();
+        QStringList pozycje;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->objectName().isEmpty()) pozycje << a->text();
+        return pozycje;
+    };
+    QWidget* f = nowaUmowa();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(okno(), QStringList{QStringLiteral("&1 Kartoteka umów")});
+
+    ASSERT_TRUE(mainwindow::RunTool(QStringLiteral("Rachunki do umów")));
+    czekaj();
+    ASSERT_FALSE(f->isVisible());
+    const QStringList pozycje = okno();
+    ASSERT_EQ(pozycje.size(), 3);
+    EXPECT_EQ(pozycje.last(), QStringLiteral("&3 Umowa [Nowa]"));
+
+    auto* menu = main_->findChild<QMenu*>(QStringLiteral("mnuOkno"));
+    menu->actions().last()->trigger();
+    czekaj([&] { return f->isActiveWindow(); });
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(core::FormLoaded(f));
+    EXPECT_EQ(okno().size(), 2);
+    glowneNaEkranie();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
@@ -181,7 +176,7 @@ private:
     QString ekran_;
 };
 
-// The tests above once more, as the program runs on a desktop.
+// The tests of the main window's fixture once more, as the program runs on a desktop.
 TEST(OknoGlownePodMenedzeremTest, TheMainWindowStaysShownUnderAWindowManager) {
     if (qEnvironmentVariableIsSet(kPodMenedzerem)) GTEST_SKIP() << "already under the window manager";
     EkranZMenedzerem ekran;
@@ -193,7 +188,7 @@ TEST(OknoGlownePodMenedzeremTest, TheMainWindowStaysShownUnderAWindowManager) {
     env.insert(QString::fromLatin1(kPodMenedzerem), QStringLiteral("1"));
     testy.setProcessEnvironment(env);
     testy.setProcessChannelMode(QProcess::MergedChannels);
-    testy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OknoGlowneTest.*")});
+    testy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OknoGlowneTest.*:ZamykanieFormTest.*:*/ZamykanieTest.*")});
     ASSERT_TRUE(testy.waitForFinished(120000));
     const QString wynik = QString::fromLocal8Bit(testy.readAll());
     EXPECT_EQ(testy.exitCode(), 0) << wynik.toStdString();

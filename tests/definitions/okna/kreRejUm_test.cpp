@@ -76,6 +76,8 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
         w->cmdDalej->click();
         strony << w->Strona();
         EXPECT_EQ(w->cmdDalej->text(), QStringLiteral("Utwórz"));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("labTytul"))->text(),
+                  QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Utwórz, aby utworzyć nowy rejestr umów."));
         EXPECT_EQ(w->txtParam->toPlainText(),
                   QStringLiteral("Nazwa rejestru: O'Brien dzieła\nDokumenty: %1\nCiągłość numeracji: Roczna\n"
                                  "Numeruj automatycznie: Tak\nEdycja numeru: Nie\nPostać numeru: Numer/Miesiąc/Rok [2]\n"
@@ -85,6 +87,8 @@ TEST_F(KreRejUmTest, CreatesARegisterThatTheSelectorOffersAndAContractIsSavedInt
         EXPECT_TRUE(w->cmdDalej->isHidden());
         EXPECT_TRUE(w->cmdWstecz->isHidden());
         EXPECT_EQ(w->cmdAnuluj->text(), QStringLiteral("Zamknij"));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("labTytul"))->text(),
+                  QStringLiteral("Kliknij Zamknij, aby zakończyć pracę kreatora."));
         EXPECT_TRUE(w->txtKoniec->toPlainText().startsWith(
             QStringLiteral("Rejestr o nazwie: O'Brien dzieła został poprawnie utworzony.")));
         // It points to commands the main window has, under the menu that holds them.
@@ -263,6 +267,8 @@ TEST_F(KreRejUmTest, DeletesARegisterWithItsDocumentsInOneTransaction) {
         w.cmdDalej_Click();
         EXPECT_EQ(w.Strona(), QStringLiteral("SprawdzUsun"));
         EXPECT_EQ(w.cmdDalej->text(), QStringLiteral("Usuń"));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("labTytul"))->text(),
+                  QStringLiteral("Sprawdź ustawione parametry kreatora. Kliknij Usuń, aby usunąć rejestr umów."));
         EXPECT_EQ(w.txtParam->toPlainText(),
                   QStringLiteral("Rejestr: Do usunięcia\nLiczba dokumentów: 2\nOperacja: Usunięcie rejestru."));
     };

@@ -15,17 +15,24 @@
 #include "preview/printout.h"
 #include "preview/rapView.h"
 #include "reports/flow/druk.h"
+#include "platform/controls/qorclick.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/export/options.h"
+#include "reports/rapExport.h"
 #include "reports/rapPrint.h"
 #include "session/session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -147,6 +154,45 @@ TEST_F(ListyFlowTest, EveryListTemplatePrintsTheRowsOfItsList) {
         o->close();
     }
     EXPECT_TRUE(user_->messages().isEmpty()) << user_->messages().last().text.toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// "Drukuj..." over a list, exported to HTML: the page is titled after that list.
+TEST_F(ListyFlowTest, AListExportedToHtmlIsTitledAfterTheList) {
+    const struct {
+        const char* lista;
+        const char* szablon;
+        QString tytul;
+    } przypadki[] = {
+        {"mnuKarUmo", "rapUMUMO2", QStringLiteral("Kartoteka umów")},
+        {"mnuKarRach", "rapUMRCH1", QStringLiteral("Rachunki do umów")},
+        {"mnuKarRach", "rapUMRCH2", QStringLiteral("Rachunki do umów")},
+        {"mnuKarRach", "rapUMRCH3", QStringLiteral("Rachunki do umów")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        QPointer<rapPrint> o = rapPrint::Instance();
+        ASSERT_FALSE(o.isNull());
+        o->toolRapButton(3)->click();  // the list's own templates
+        o->findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(QString::fromLatin1(p.szablon));
+        const QString plik = dir_.file(QString::fromLatin1(p.szablon) + QStringLiteral(".html"));
+        QTimer::singleShot(0, o, [plik] {
+            auto* d = qobject_cast<rapExport*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->findChild<controls::QorCombo*>(QStringLiteral("cmbFormat"))->setValue(qint16(exporter::kHtml32));
+            d->findChild<controls::QorClick*>(QStringLiteral("txtPlik"))->setText(plik);
+            d->cmdOK_Click();
+            if (d->isVisible()) d->reject();
+        });
+        o->findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+        QFile html(plik);
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString strona = QString::fromUtf8(html.readAll());
+        EXPECT_TRUE(strona.contains(QStringLiteral("<title>") + p.tytul + QStringLiteral("</title>"))) << strona.left(300).toStdString();
+        if (o) o->close();
+    }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
