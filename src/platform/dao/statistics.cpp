@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -113,8 +112,13 @@ QStringList writtenTerms(const QString& sql) {
             if (ch == u')' && --depth == 0) break;
         }
     }
-    static const QRegularExpression order(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
-    for (QString& t : terms) t.remove(order);
+    for (QString& t : terms) {
+        qsizetype last = t.size();
+        while (last > 0 && !t[last - 1].isSpace()) --last;
+        const QStringView word = QStringView(t).mid(last);
+        if (last > 0 && (word.compare(u"ASC", Qt::CaseInsensitive) == 0 || word.compare(u"DESC", Qt::CaseInsensitive) == 0))
+            t = t.left(last).trimmed();
+    }
     return terms;
 }
 
