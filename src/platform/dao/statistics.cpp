@@ -123,8 +123,7 @@ QStringList writtenTerms(const QString& sql) {
 }
 
 // The terms of an index's key as a SELECT of its table reads them: a column by its name, an
-// expression by its text. Empty for an index that is not counted: a partial one (its rows are not
-// the table's), or one whose terms cannot be read so.
+// expression by its text. Empty when they cannot be read so; such an index is not counted.
 QStringList keyTerms(sqlite3* db, const QString& table, const QString& index) {
     QStringList terms;
     bool expression = false;
@@ -162,7 +161,8 @@ QStringList keyTerms(sqlite3* db, const QString& table, const QString& index) {
     return terms;
 }
 
-// The indexes of `table` that are counted, with their key's terms.
+// The indexes of `table` that are counted, with their key's terms; a partial index is not (its rows
+// are not the table's).
 QList<std::pair<QString, QStringList>> countedIndexes(sqlite3* db, const QString& table) {
     QStringList names;
     sqlite3_stmt* s = nullptr;
@@ -247,7 +247,7 @@ private:
 
 struct Index {
     QString name;
-    QList<int> columns;  // positions in the columns read
+    QList<int> columns;  // positions in the columns and expressions read
     std::vector<Hashes> distinct;  // per leading part: the hashes of its distinct values
 };
 
