@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao::detail {
@@ -51,15 +52,6 @@ qint64 single(sqlite3* db, const QString& sql, bool* ok = nullptr) {
     if (ok) *ok = s != nullptr;
     sqlite3_finalize(s);
     return v;
-}
-
-QStringList texts(sqlite3* db, const QString& sql, int column = 0) {
-    QStringList out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW) out << columnText(s, column);
-    sqlite3_finalize(s);
-    return out;
 }
 
 using Counted = QHash<QString, QList<std::pair<QString, QString>>>;  // table: its sqlite_stat1 rows
@@ -162,15 +154,17 @@ QStringList keyTerms(sqlite3* db, const QString& table, const QString& index) {
 }
 
 // The indexes of `table` that are counted, with their key's terms; a partial index is not (its rows
-// are not the table's).
-QList<std::pair<QString, QStringList>> countedIndexes(sqlite3* db, const QString& table) {
+// are not the table's). Only `among` when given.
+QList<std::pair<QString, QStringList>> countedIndexes(sqlite3* db, const QString& table,
+                                                      const std::optional<QStringList>& among = std::nullopt) {
     QStringList names;
     sqlite3_stmt* s = nullptr;
     // seq, name, unique, origin, partial
     if (sqlite3_prepare_v2(db, ("PRAGMA index_list(" + quoteIdentifier(table) + ")").toUtf8().constData(), -1, &s,
                            nullptr) == SQLITE_OK)
         while (sqlite3_step(s) == SQLITE_ROW)
-            if (sqlite3_column_int(s, 4) == 0) names << columnText(s, 1);
+            if (sqlite3_column_int(s, 4) == 0 && (!among || among->contains(columnText(s, 1), Qt::CaseInsensitive)))
+                names << columnText(s, 1);
     sqlite3_finalize(s);
     QList<std::pair<QString, QStringList>> out;
     for (const QString& name : std::as_const(names))
@@ -182,11 +176,19 @@ QList<std::pair<QString, QStringList>> countedIndexes(sqlite3* db, const QString
 // indexes has none (added since, or not counted by an earlier version), is counted once it holds
 // enough rows; one that has them, when it has grown tenfold since.
 QStringList staleTables(sqlite3* db) {
-    const QStringList tables = texts(db, QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = "
-                                                        "'index' AND substr(tbl_name, 1, 7) <> 'sqlite_'"));
+    QStringList tables;
+    QHash<QString, QStringList> indexes;  // by table, lower case
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND "
+                               "substr(tbl_name, 1, 7) <> 'sqlite_'", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString table = columnText(s, 0);
+            if (!indexes.contains(table.toLower())) tables << table;
+            indexes[table.toLower()] << columnText(s, 1);
+        }
+    sqlite3_finalize(s);
     QHash<QString, qint64> known;  // rows of the table when it was last counted
     QSet<QString> analysed;        // table and index, as "table\nindex", lower case
-    sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT tbl, idx, stat FROM sqlite_stat1", -1, &s, nullptr) == SQLITE_OK)
         while (sqlite3_step(s) == SQLITE_ROW) {
             const QString table = columnText(s, 0).toLower();
@@ -195,19 +197,18 @@ QStringList staleTables(sqlite3* db) {
         }
     sqlite3_finalize(s);
     QStringList stale;
-    for (const QString& t : tables) {
+    for (const QString& t : std::as_const(tables)) {
         // The highest rowid bounds the rows from above at no cost; a table it does not rule out is
         // counted in pieces (a count(*) would hold a large table in one read).
         bool rowid = false;
         const qint64 highest = single(db, QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(t), &rowid);
         if (!rowid || highest < kStatisticsRows) continue;
         auto was = known.constFind(t.toLower());
-        if (was != known.constEnd())
-            for (const auto& index : countedIndexes(db, t))
-                if (!analysed.contains(t.toLower() + u'\n' + index.first.toLower())) {
-                    was = known.constEnd();
-                    break;
-                }
+        QStringList without;  // its indexes without statistics
+        for (const QString& index : indexes.value(t.toLower()))
+            if (!analysed.contains(t.toLower() + u'\n' + index.toLower())) without << index;
+        if (was != known.constEnd() && !without.isEmpty() && !countedIndexes(db, t, without).isEmpty())
+            was = known.constEnd();
         const qint64 enough = was == known.constEnd() ? kStatisticsRows : std::max(kStatisticsRows, *was * kStatisticsGrowth);
         if (highest >= enough) stale << t;
     }
