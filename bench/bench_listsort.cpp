@@ -17,6 +17,8 @@
 #include "lists/filter.h"
 #include "lists/listmodel.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -29,10 +31,11 @@
 namespace {
 
 // The company at the scale of a firm (1) or ten times that (10), as bench::CompanyPath keeps it.
-// The files carry the planner's statistics as the program keeps them (it analyses a grown file
-// when it closes it); without them (`statystyki` false) it is a copy in the run's folder whose
-// statistics were dropped, as a file that grew under another program, or under a version of this
-// one that kept none, would be.
+// The files carry the planner's statistics as the program keeps them (its open counts what a file
+// lacks); without them (`statystyki` false) it is a copy in the run's folder whose statistics were
+// dropped before it was opened, as a file that grew under another program, or under a version of
+// this one that kept none, would be. The copy is opened to read, so the open does not count them
+// again, and dropped before the open, as a connection keeps the figures it has read.
 std::shared_ptr<dao::Database> Baza(int skala, bool statystyki = true) {
     static std::map<std::pair<int, bool>, std::shared_ptr<dao::Database>> bazy;
     std::shared_ptr<dao::Database>& db = bazy[{skala, statystyki}];
@@ -42,11 +45,15 @@ std::shared_ptr<dao::Database> Baza(int skala, bool statystyki = true) {
             const QString kopia = bench::RunPath(QStringLiteral("zelmor-bench-%1x-bez-statystyk.db").arg(skala));
             QFile::remove(kopia);
             if (!QFile::copy(path, kopia)) throw std::runtime_error("cannot copy the benchmark database");
+            sqlite3* raw = nullptr;
+            const bool dropped = sqlite3_open(QFile::encodeName(kopia).constData(), &raw) == SQLITE_OK &&
+                                 sqlite3_exec(raw, "DROP TABLE IF EXISTS sqlite_stat1", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_close(raw);
+            if (!dropped) throw std::runtime_error("cannot drop the copy's statistics");
             path = kopia;
         }
         db = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-sort-%1-%2").arg(skala).arg(statystyki))
-                 ->OpenDatabase(path, dao::OpenOptions{});
-        if (!statystyki) db->Execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+                 ->OpenDatabase(path, dao::OpenOptions{false, !statystyki, QString()});
     }
     return db;
 }

@@ -5,6 +5,7 @@
 #include "bench/generator.h"
 
 #include "fundor/fundor.h"
+#include "fundor/schema.h"
 #include "platform/dao/dao.h"
 
 #include <QCoreApplication>
@@ -719,8 +720,8 @@ struct Size {
     int contractors, contracts, bills;
 };
 
-// The cached database holds every table at its size and the structure the program needs; anything
-// else (an interrupted run, an older structure) is made again.
+// The cached database holds every table at its size and the structure the program needs, every
+// index included; anything else (an interrupted run, an older structure) is made again.
 bool complete(const QString& path, const Size& size) {
     if (!QFileInfo::exists(path)) return false;
     auto ws = dao::DBEngine::CreateWorkspace(QStringLiteral("bench-check"));
@@ -735,6 +736,14 @@ bool complete(const QString& path, const Size& size) {
         ok = rs->Get(0).toLongLong() == size.contractors && rs->Get(1).toLongLong() == size.contracts &&
              rs->Get(2).toLongLong() == size.bills && rs->Get(3).toLongLong() == 1;
         rs->Close();
+        // Every index the structure declares, also one added within the same version.
+        QStringList indexes;
+        rs = db->OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"),
+                               dao::RecordsetType::ForwardOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) indexes << rs->Get(0).toString().toLower();
+        rs->Close();
+        for (const fundor::Table& t : fundor::Tables())
+            for (const QStringList& index : t.indexes) ok = ok && indexes.contains(fundor::IndexName(t, index).toLower());
     } catch (const std::exception&) {
     }
     ws->Close();

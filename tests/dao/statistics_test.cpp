@@ -116,6 +116,38 @@ TEST_F(StatisticsTest, AnOpenMakesThemWhereTheFileHasNone) {
     db->Close();
 }
 
+// A file whose statistics miss one of a table's indexes (added since, or an expression an earlier
+// version did not count) has that table counted again at the next open; a partial index, which is
+// not counted, does not have it counted at every open.
+TEST_F(StatisticsTest, AnIndexWithoutThemHasItsTableCountedAgain) {
+    const struct {
+        const char* label;
+        const char* change;  // run on the counted file
+        int pieces;          // pieces counted at the next open
+    } cases[] = {
+        {"an index added since", "CREATE INDEX t_b ON t (b)", 1},
+        {"an expression", "CREATE INDEX t_e ON t (a % 7)", 1},
+        {"a partial index", "CREATE INDEX t_p ON t (b) WHERE a > 10", 0},
+        {"nothing changed", "SELECT 1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = withRows(1500);
+        ASSERT_EQ(analysed(path), 1500);
+        ASSERT_EQ(raw(path, c.change), SQLITE_OK);
+        int pieces = 0;
+        dao::detail::statisticsPieceHook() = [&] { ++pieces; };
+        open(path)->Close();
+        dao::detail::statisticsPieceHook() = nullptr;
+        EXPECT_EQ(pieces > 0, c.pieces > 0);
+        QStringList rows;
+        ASSERT_EQ(raw(path, "SELECT idx FROM sqlite_stat1 WHERE tbl = 't' ORDER BY idx", &rows), SQLITE_OK);
+        EXPECT_EQ(rows.size(), c.pieces ? 2 : 1) << rows.join(u',').toStdString();
+        dao::DBEngine::CloseAllWorkspaces();
+        QFile::remove(path);
+    }
+}
+
 TEST_F(StatisticsTest, ACompactionMakesThemForEveryTable) {
     const QString path = withRows(200);
     ASSERT_EQ(analysed(path), -1);
@@ -124,7 +156,7 @@ TEST_F(StatisticsTest, ACompactionMakesThemForEveryTable) {
 }
 
 // The figures are the ones ANALYZE itself writes: rows, and rows per distinct leading part of each
-// index, Nulls counted as one value.
+// index, Nulls counted as one value, an index's expressions as well as its columns.
 TEST_F(StatisticsTest, TheCountGivesWhatAnalyzeGives) {
     const QString path = file(QStringLiteral("f.db"));
     {
@@ -132,6 +164,10 @@ TEST_F(StatisticsTest, TheCountGivesWhatAnalyzeGives) {
         db->Execute(QStringLiteral("CREATE TABLE f (a INTEGER, b TEXT, c INTEGER, d REAL)"));
         db->Execute(QStringLiteral("CREATE INDEX f_abd ON f (a, b, d)"));
         db->Execute(QStringLiteral("CREATE UNIQUE INDEX f_c ON f (c)"));
+        // Expressions, as the numbers' values are indexed: written with commas, quotes, a
+        // collation and an order of their own.
+        db->Execute(QStringLiteral("CREATE INDEX \"f (x)\" ON f (a, abs(c % 13) DESC, b COLLATE NOCASE)"));
+        db->Execute(QStringLiteral("CREATE INDEX f_e ON f (coalesce(b, 'a,(b'), substr(b, 2, 1) ASC, c / 100)"));
         dao::TransactionGuard tx(*db);
         for (int i = 0; i < 5000; ++i)
             db->Execute(QStringLiteral("INSERT INTO f (a, b, c, d) VALUES (?, ?, ?, ?)"),
@@ -146,7 +182,7 @@ TEST_F(StatisticsTest, TheCountGivesWhatAnalyzeGives) {
                         "ORDER BY idx",
                   &analysed),
               SQLITE_OK);
-    EXPECT_EQ(counted.size(), 2);
+    EXPECT_EQ(counted.size(), 4);
     EXPECT_EQ(counted, analysed);
 }
 

@@ -1,15 +1,18 @@
 // The query planner's statistics (sqlite_stat1), kept up to date as the library advises for an
 // application's file with long-lived connections: looked at when a connection opens and when it
-// closes, and a table counted again when it has none or has grown tenfold since. The library linked
-// here predates PRAGMA optimize and ANALYZE's row limit, so the same rule is applied here. Small
-// tables are left alone: their statistics would change no plan.
+// closes, and a table counted again when it has none, when one of its indexes has none (added
+// since), or when it has grown tenfold since. The library linked here predates PRAGMA optimize and
+// ANALYZE's row limit, so the same rule is applied here. Small tables are left alone: their
+// statistics would change no plan.
 //
 // ANALYZE would hold the file's write lock for its whole scan, and with it every other user's save
 // (seconds on a large company). So the rows are read here in short pieces, each a read of its own,
 // between which the other users' saves go through; only the small result is written, in one short
 // transaction. The figures are those ANALYZE writes: per index, its rows and the average number of
-// rows per distinct value of each leading part of its columns. Values are told apart as stored, so
-// two texts equal only under the Polish collation count twice; that moves an average by little.
+// rows per distinct value of each leading part of its key. An expression in a key (the value of a
+// number) is read as its CREATE INDEX writes it, so it counts the values the index stores. Values
+// are told apart as stored, so two texts equal only under the Polish collation count twice; that
+// moves an average by little.
 //
 // It never fails the open or the close: a file that another user is writing is left for the next
 // time, which writes the count kept from this one, and one that cannot be written (opened to read,
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao::detail {
@@ -48,15 +52,6 @@ qint64 single(sqlite3* db, const QString& sql, bool* ok = nullptr) {
     if (ok) *ok = s != nullptr;
     sqlite3_finalize(s);
     return v;
-}
-
-QStringList texts(sqlite3* db, const QString& sql, int column = 0) {
-    QStringList out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW) out << columnText(s, column);
-    sqlite3_finalize(s);
-    return out;
 }
 
 using Counted = QHash<QString, QList<std::pair<QString, QString>>>;  // table: its sqlite_stat1 rows
@@ -90,25 +85,132 @@ bool canWrite(const Connection& c) {
     return !unwritable().contains(c.path);
 }
 
-// The tables whose statistics are missing or stale.
-QStringList staleTables(sqlite3* db) {
-    const QStringList tables = texts(db, QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = "
-                                                        "'index' AND substr(tbl_name, 1, 7) <> 'sqlite_'"));
-    QHash<QString, qint64> known;  // rows of the table when it was last counted
+// The terms of an index's key written in its CREATE INDEX statement, each without its ASC or DESC;
+// empty when the statement has no such list.
+QStringList writtenTerms(const QString& sql) {
+    QStringList terms;
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (ch == u'\'' || ch == u'"' || ch == u'`' || ch == u'[') {
+            const QChar close = ch == u'[' ? u']' : ch;
+            i = sql.indexOf(close, i + 1);
+            if (i < 0) return {};
+        } else if (ch == u'(') {
+            if (depth++ == 0) start = i + 1;
+        } else if (ch == u',' || ch == u')') {
+            if (depth == 1) terms << sql.mid(start, i - start).trimmed(), start = i + 1;
+            if (ch == u')' && --depth == 0) break;
+        }
+    }
+    for (QString& t : terms) {
+        qsizetype last = t.size();
+        while (last > 0 && !t[last - 1].isSpace()) --last;
+        const QStringView word = QStringView(t).mid(last);
+        if (last > 0 && (word.compare(u"ASC", Qt::CaseInsensitive) == 0 || word.compare(u"DESC", Qt::CaseInsensitive) == 0))
+            t = t.left(last).trimmed();
+    }
+    return terms;
+}
+
+// The terms of an index's key as a SELECT of its table reads them: a column by its name, an
+// expression by its text. Empty when they cannot be read so; such an index is not counted.
+QStringList keyTerms(sqlite3* db, const QString& table, const QString& index) {
+    QStringList terms;
+    bool expression = false;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT tbl, stat FROM sqlite_stat1", -1, &s, nullptr) == SQLITE_OK)
+    // seqno, cid, name, desc, coll, key: cid -2 marks an expression
+    if (sqlite3_prepare_v2(db, ("PRAGMA index_xinfo(" + quoteIdentifier(index) + ")").toUtf8().constData(), -1, &s,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (sqlite3_column_int(s, 5) == 0) continue;
+            const int cid = sqlite3_column_int(s, 1);
+            expression = expression || cid < 0;
+            terms << (cid >= 0 ? quoteIdentifier(columnText(s, 2)) : QString());
+        }
+    sqlite3_finalize(s);
+    if (!expression) return terms;
+    QString sql;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", -1, &s, nullptr) ==
+        SQLITE_OK) {
+        const QByteArray name = index.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) sql = columnText(s, 0);
+    }
+    sqlite3_finalize(s);
+    const QStringList written = writtenTerms(sql);
+    if (written.size() != terms.size()) return {};
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        if (!terms[i].isEmpty()) continue;
+        terms[i] = u'(' + written[i] + u')';
+        // An expression this connection cannot compute is not counted.
+        const QByteArray probe = ("SELECT " + terms[i] + " FROM " + quoteIdentifier(table)).toUtf8();
+        if (sqlite3_prepare_v2(db, probe.constData(), -1, &s, nullptr) != SQLITE_OK) terms.clear();
+        sqlite3_finalize(s);
+        if (terms.isEmpty()) break;
+    }
+    return terms;
+}
+
+// The indexes of `table` that are counted, with their key's terms; a partial index is not (its rows
+// are not the table's). Only `among` when given.
+QList<std::pair<QString, QStringList>> countedIndexes(sqlite3* db, const QString& table,
+                                                      const std::optional<QStringList>& among = std::nullopt) {
+    QStringList names;
+    sqlite3_stmt* s = nullptr;
+    // seq, name, unique, origin, partial
+    if (sqlite3_prepare_v2(db, ("PRAGMA index_list(" + quoteIdentifier(table) + ")").toUtf8().constData(), -1, &s,
+                           nullptr) == SQLITE_OK)
         while (sqlite3_step(s) == SQLITE_ROW)
-            known.insert(columnText(s, 0).toLower(), columnText(s, 1).section(u' ', 0, 0).toLongLong());
+            if (sqlite3_column_int(s, 4) == 0 && (!among || among->contains(columnText(s, 1), Qt::CaseInsensitive)))
+                names << columnText(s, 1);
+    sqlite3_finalize(s);
+    QList<std::pair<QString, QStringList>> out;
+    for (const QString& name : std::as_const(names))
+        if (QStringList terms = keyTerms(db, table, name); !terms.isEmpty()) out.append({name, terms});
+    return out;
+}
+
+// The tables whose statistics are missing or stale: a table without them, or one of whose counted
+// indexes has none (added since, or not counted by an earlier version), is counted once it holds
+// enough rows; one that has them, when it has grown tenfold since.
+QStringList staleTables(sqlite3* db) {
+    QStringList tables;
+    QHash<QString, QStringList> indexes;  // by table, lower case
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND "
+                               "substr(tbl_name, 1, 7) <> 'sqlite_'", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString table = columnText(s, 0);
+            if (!indexes.contains(table.toLower())) tables << table;
+            indexes[table.toLower()] << columnText(s, 1);
+        }
+    sqlite3_finalize(s);
+    QHash<QString, qint64> known;  // rows of the table when it was last counted
+    QSet<QString> analysed;        // table and index, as "table\nindex", lower case
+    if (sqlite3_prepare_v2(db, "SELECT tbl, idx, stat FROM sqlite_stat1", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString table = columnText(s, 0).toLower();
+            known.insert(table, columnText(s, 2).section(u' ', 0, 0).toLongLong());
+            analysed.insert(table + u'\n' + columnText(s, 1).toLower());
+        }
     sqlite3_finalize(s);
     QStringList stale;
-    for (const QString& t : tables) {
-        const auto was = known.constFind(t.toLower());
+    for (const QString& t : std::as_const(tables)) {
         // The highest rowid bounds the rows from above at no cost; a table it does not rule out is
         // counted in pieces (a count(*) would hold a large table in one read).
         bool rowid = false;
         const qint64 highest = single(db, QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(t), &rowid);
+        if (!rowid || highest < kStatisticsRows) continue;
+        auto was = known.constFind(t.toLower());
+        QStringList without;  // its indexes without statistics
+        for (const QString& index : indexes.value(t.toLower()))
+            if (!analysed.contains(t.toLower() + u'\n' + index.toLower())) without << index;
+        if (was != known.constEnd() && !without.isEmpty() && !countedIndexes(db, t, without).isEmpty())
+            was = known.constEnd();
         const qint64 enough = was == known.constEnd() ? kStatisticsRows : std::max(kStatisticsRows, *was * kStatisticsGrowth);
-        if (rowid && highest >= enough) stale << t;
+        if (highest >= enough) stale << t;
     }
     return stale;
 }
@@ -146,7 +248,7 @@ private:
 
 struct Index {
     QString name;
-    QList<int> columns;  // positions in the columns read
+    QList<int> columns;  // positions in the columns and expressions read
     std::vector<Hashes> distinct;  // per leading part: the hashes of its distinct values
 };
 
@@ -172,38 +274,22 @@ quint64 chain(quint64 h, sqlite3_stmt* s, int i) {
 // cannot be read so.
 QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
     const QString t = quoteIdentifier(table);
-    QStringList read;  // the columns to read, each once
+    QStringList read;  // the columns and expressions to read, each once
     QList<Index> indexes;
-    sqlite3_stmt* s = nullptr;
-    // seq, name, unique, origin, partial
-    if (sqlite3_prepare_v2(db, ("PRAGMA index_list(" + t + ")").toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW)
-            if (sqlite3_column_int(s, 4) == 0) indexes.append({columnText(s, 1), {}, {}});
-    sqlite3_finalize(s);
-    for (Index& x : indexes) {
-        // seqno, cid, name: an expression has no name, and is left to ANALYZE at a compaction.
-        sqlite3_stmt* c = nullptr;
-        if (sqlite3_prepare_v2(db, ("PRAGMA index_info(" + quoteIdentifier(x.name) + ")").toUtf8().constData(), -1, &c,
-                               nullptr) == SQLITE_OK)
-            while (sqlite3_step(c) == SQLITE_ROW) {
-                if (sqlite3_column_type(c, 2) == SQLITE_NULL) {
-                    x.columns.clear();
-                    break;
-                }
-                const QString name = columnText(c, 2);
-                if (!read.contains(name)) read << name;
-                x.columns << int(read.indexOf(name));
-            }
-        sqlite3_finalize(c);
+    for (const auto& [name, terms] : countedIndexes(db, table)) {
+        Index x{name, {}, {}};
+        for (const QString& term : terms) {
+            if (!read.contains(term)) read << term;
+            x.columns << int(read.indexOf(term));
+        }
         x.distinct.resize(x.columns.size());
+        indexes.append(std::move(x));
     }
-    indexes.removeIf([](const Index& x) { return x.columns.isEmpty(); });
     if (indexes.isEmpty()) return {};
 
-    QStringList quoted;
-    for (const QString& r : std::as_const(read)) quoted << quoteIdentifier(r);
     const QByteArray sql =
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(quoted.join(u','), t).toUtf8();
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(read.join(u','), t).toUtf8();
+    sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
         return {};
