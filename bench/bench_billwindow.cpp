@@ -8,6 +8,7 @@
 // most bills and the period its latest one, as the selectors would give them after a first start in
 // that month. Every setting the window reads or writes goes to a registry of this run's own.
 #include "app/assembly.h"
+#include "bench/benchmain.h"
 #include "bench/listview.h"
 #include "bills/rachunki.h"
 #include "bills/warunki.h"
@@ -152,24 +153,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("data"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("cache"))));
     qputenv("ZELMOR_REGISTRY", QFile::encodeName(sandbox.filePath(QStringLiteral("config/registry.db"))));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform says at every window shown that it cannot pass size hints on.
     static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (!text.contains(QLatin1String("propagateSizeHints"))) qtHandler(type, context, text);
     });
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelmor"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    try {
-        bench::CompanyPath(1);
-        bench::CompanyPath(10);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot make the benchmark databases: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::ScaledCompaniesMain<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 // args: the scale (1 or 10), the month (0) or every month (1). Each case opens a connection of its
 // own (bench::OpenCompany) and warms it up (bench::kWarmUp) before it is measured, so its figure
 // does not depend on the cases run before it.
+#include "bench/benchmain.h"
 #include "bench/listview.h"
 #include "contracts/kartoteka.h"
 
@@ -88,13 +89,4 @@ BENCHMARK(BM_ContractSumRow)->ArgsProduct({{1, 10}, {0, 1}})->MinWarmUpTime(benc
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::CompanyPath(1);
-    bench::CompanyPath(10);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::ScaledCompaniesMain(argc, argv); }

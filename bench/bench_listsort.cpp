@@ -10,6 +10,7 @@
 // sum row (bare: a plain SUM over the list's join of the same rows), and the contract window with
 // its sum row on the month (goal: within 2x bare) and on every month. No view should grow much
 // more than the data from 1x to 10x.
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "bills/rachunki.h"
 #include "contracts/kartoteka.h"
@@ -260,14 +261,4 @@ BENCHMARK(BM_ContractWindow)->ArgsProduct({{1, 10}, {1, 0}, {0, 1}, {1, 0}})->Un
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // Both companies are made (or found) before the first benchmark, so no timing pays for them.
-    bench::CompanyPath(1);
-    bench::CompanyPath(10);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::ScaledCompaniesMain(argc, argv); }
