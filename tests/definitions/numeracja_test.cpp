@@ -239,7 +239,8 @@ TEST_F(NumeracjaTest, AnyMarkButZeroClosesTheMonth) {
 // it costs as little in a month of thousands of documents as in an empty one: every table its
 // statements read is sought in that index down to the mark, none walks the month's documents.
 TEST_F(NumeracjaTest, ClosedMonthIsSoughtDownToTheMarkInItsIndex) {
-    const QRegularExpression szukaWskazu(QStringLiteral("^SEARCH .*USING (COVERING )?INDEX ix_\\w+_wskzam \\(.*wskzam[<>]\\?\\)$"));
+    const QRegularExpression szukaWskazu(
+        QStringLiteral("^SEARCH .*USING (COVERING )?INDEX ix_\\w+_wskzam \\(.*wskzam[<>]\\?\\)$"));
     for (const TabeleNumeracji* t : {&kUmowy, &kRachunki}) {
         SCOPED_TRACE(t->dokumenty.toStdString());
         testsupport::Zapisujaca zapisujaca(db_);
