@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 namespace {
 
 using namespace dao;
@@ -153,12 +155,40 @@ TEST_F(DaoTest, PlainFileOpensWhateverPasswordIsGiven) {
     EXPECT_EQ(bytes(path), before);
 }
 
+// The rounds in which the library derives the key of the connections keyed after it from their
+// password, for the life of the object; the library's own afterwards.
+class LibraryRounds {
+public:
+    explicit LibraryRounds(int to) : previous_(rounds(nullptr)) { rounds(&to); }
+    ~LibraryRounds() { rounds(&previous_); }
+    LibraryRounds(const LibraryRounds&) = delete;
+    LibraryRounds& operator=(const LibraryRounds&) = delete;
+
+private:
+    // Sets them when `to` is given; the rounds before.
+    static int rounds(const int* to) {
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        const QByteArray sql = "PRAGMA cipher_default_kdf_iter" + (to ? " = " + QByteArray::number(*to) : QByteArray());
+        sqlite3_stmt* s = nullptr;
+        int rounds = 0;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            rounds = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toInt();
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return rounds;
+    }
+    int previous_;
+};
+
 // An encrypted file's key is derived before the file is read: while it is, another user can take the
-// file whole at once. The key derived so is the one the file was written with, so no second
-// derivation follows under the lock.
+// file whole at once. The key derived so is the one the file is opened with, so no second
+// derivation follows under the lock: the open goes through even when the library would derive
+// another key from the password (other rounds, set once the key was derived).
 TEST_F(DaoTest, AnEncryptedFilesKeyIsDerivedBeforeTheFileIsRead) {
     const QString path = makeCompany(QStringLiteral("tajna.db"), QStringLiteral("hasło"));
     QList<int> others;
+    std::optional<LibraryRounds> otherRounds;
     dao::detail::keyDerivedHook() = [&](const QString& derivedFor) {
         EXPECT_EQ(derivedFor, path);
         sqlite3* other = nullptr;
@@ -166,11 +196,13 @@ TEST_F(DaoTest, AnEncryptedFilesKeyIsDerivedBeforeTheFileIsRead) {
         sqlite3_key(other, "hasło", int(qstrlen("hasło")));
         others << sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(other);
+        otherRounds.emplace(1000);
     };
-    auto db = open(path, {false, false, QStringLiteral("hasło")});
+    const int opened = errorOf([&] { open(path, {false, false, QStringLiteral("hasło")})->Close(); });
     dao::detail::keyDerivedHook() = nullptr;
+    otherRounds.reset();
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(others, QList<int>{SQLITE_OK});
-    db->Close();
 
     const QByteArray key = dao::detail::derivedKey(QStringLiteral("hasło"), bytes(path).left(1024));
     sqlite3* raw = nullptr;

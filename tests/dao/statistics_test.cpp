@@ -65,6 +65,7 @@ protected:
     }
     void TearDown() override {
         dao::detail::statisticsPieceHook() = nullptr;
+        dao::detail::statisticsTallyHook() = nullptr;
         DaoTest::TearDown();
     }
 };
@@ -186,23 +187,29 @@ TEST_F(StatisticsTest, TheCountGivesWhatAnalyzeGives) {
     EXPECT_EQ(counted, analysed);
 }
 
-// The rows are counted in pieces with nothing locked between them: another user's save goes
-// through meanwhile without waiting at all.
+// The rows are counted in pieces with nothing locked between them, and what a piece read is added
+// to the count once its read has ended (that takes the longer the more values were seen): another
+// user's save goes through meanwhile without waiting at all.
 TEST_F(StatisticsTest, AnotherUsersWriteGoesThroughWhileTheyAreCounted) {
     const QString path = withRows(9000);
     ASSERT_EQ(raw(path, "DELETE FROM sqlite_stat1"), SQLITE_OK);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 0);
-    QList<int> writes;
-    dao::detail::statisticsPieceHook() = [&] {
-        writes << sqlite3_exec(other, "INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr);
+    QList<int> betweenPieces, whileAdded;
+    const auto write = [&](QList<int>& results) {
+        results << sqlite3_exec(other, "INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr);
     };
+    dao::detail::statisticsPieceHook() = [&] { write(betweenPieces); };
+    dao::detail::statisticsTallyHook() = [&] { write(whileAdded); };
     auto db = open(path);
     dao::detail::statisticsPieceHook() = nullptr;
+    dao::detail::statisticsTallyHook() = nullptr;
     sqlite3_close(other);
-    EXPECT_GE(writes.size(), 2);
-    EXPECT_EQ(writes.count(SQLITE_OK), writes.size());
+    EXPECT_GE(betweenPieces.size(), 2);
+    EXPECT_EQ(betweenPieces.count(SQLITE_OK), betweenPieces.size());
+    EXPECT_GE(whileAdded.size(), 2);
+    EXPECT_EQ(whileAdded.count(SQLITE_OK), whileAdded.size());
     db->Close();
     EXPECT_GE(analysed(path), 9000);
 }

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -151,30 +154,88 @@ TEST_F(DaoTest, WriteTransactionWaitsForAnotherUsersSave) {
     EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi", "Inny", "Ja"}));
 }
 
+// The sleeps the connections opened while it lives ask of the file layer, in microseconds: they
+// open through a copy of the default layer that only records them. The other user's thread waits
+// on sleepsAsked() for the waiting one's tries, so no wall clock decides what is tested.
+class RecordedSleeps {
+public:
+    RecordedSleeps() : original_(sqlite3_vfs_find(nullptr)), copy_(*original_) {
+        copy_.zName = "zelmor-recorded-sleeps";
+        copy_.xSleep = &RecordedSleeps::sleep;
+        current() = this;
+        sqlite3_vfs_register(&copy_, 1);
+    }
+    ~RecordedSleeps() {
+        sqlite3_vfs_register(original_, 1);
+        sqlite3_vfs_unregister(&copy_);
+        current() = nullptr;
+    }
+    RecordedSleeps(const RecordedSleeps&) = delete;
+    RecordedSleeps& operator=(const RecordedSleeps&) = delete;
+
+    // Once `atLeast` were asked for, or the wait for them was given up.
+    std::vector<int> sleepsAsked(size_t atLeast) {
+        std::unique_lock lock(mutex_);
+        asked_.wait(lock, [&] { return given_up_ || sleeps_.size() >= atLeast; });
+        return sleeps_;
+    }
+    void giveUp() {
+        {
+            const std::lock_guard lock(mutex_);
+            given_up_ = true;
+        }
+        asked_.notify_all();
+    }
+
+private:
+    static RecordedSleeps*& current() {
+        static RecordedSleeps* recording = nullptr;
+        return recording;
+    }
+    static int sleep(sqlite3_vfs*, int microseconds) {
+        RecordedSleeps* self = current();
+        {
+            const std::lock_guard lock(self->mutex_);
+            self->sleeps_.push_back(microseconds);
+        }
+        self->asked_.notify_all();
+        return self->original_->xSleep(self->original_, microseconds);
+    }
+
+    sqlite3_vfs* original_;
+    sqlite3_vfs copy_;
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::vector<int> sleeps_;
+    bool given_up_ = false;
+};
+
 // A save waiting for another user's goes through as soon as that one ends: the wait tries again
-// every few milliseconds, where SQLite's own backs off to 100 ms between tries (here it would
-// next try some 90 ms after the other save's commit).
+// every few milliseconds, where SQLite's own backs off to 100 ms between tries (its fifth sleep
+// is 15 ms already). The other user ends once the waiting save has slept five times.
 TEST_F(DaoTest, AWaitingWriteGoesThroughSoonAfterTheOtherEnds) {
     const QString path = makeCompany();
+    RecordedSleeps sleeps;
     auto ja = open(path);
     auto inny = open(path);
-    constexpr int kTrzyma = 335;
-    std::promise<void> trzyma;
+    constexpr size_t kTries = 5;
+    inny->BeginTrans();
+    add(*inny, "Inny");
+    std::vector<int> asked;
     std::thread drugi([&] {
-        inny->BeginTrans();
-        add(*inny, "Inny");
-        trzyma.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kTrzyma));
-        inny->CommitTrans();
+        asked = sleeps.sleepsAsked(kTries);
+        EXPECT_EQ(errorOf([&] { inny->CommitTrans(); }), 0);
     });
-    trzyma.get_future().wait();
-    const auto od = std::chrono::steady_clock::now();
-    ja->BeginTrans();
-    const auto czekal = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - od);
-    ja->Rollback();
+    EXPECT_EQ(errorOf([&] { ja->BeginTrans(); }), 0);
+    sleeps.giveUp();  // a save that did not wait
     drugi.join();
-    EXPECT_GE(czekal.count(), kTrzyma - 20);
-    EXPECT_LT(czekal.count(), kTrzyma + 50);
+    add(*ja, "Ja");
+    ja->CommitTrans();
+    EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi", "Inny", "Ja"}));
+    ASSERT_GE(asked.size(), kTries);
+    for (const int microseconds : asked) EXPECT_LE(microseconds, 2000);
+    ja->Close();
+    inny->Close();
 }
 
 // Another user in the middle of a commit holds the file whole for a moment: an open waits for it

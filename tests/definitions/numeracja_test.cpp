@@ -8,6 +8,9 @@
 #include "platform/ui/scripted.h"
 #include "session/session.h"
 #include "support/support.h"
+#include "support/zapisujaca.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,32 @@ TEST_F(NumeracjaTest, AnyMarkButZeroClosesTheMonth) {
             EXPECT_EQ(MiesiacZamkniety(*db_, *t, id, 3, 2005), zamkniety) << znak << t->dokumenty.toStdString();
             EXPECT_FALSE(MiesiacZamkniety(*db_, *t, id, 4, 2005)) << znak << t->dokumenty.toStdString();
         }
+}
+
+// The closed-month test asks the index on (register, year, month, mark) for a marked document, so
+// it costs as little in a month of thousands of documents as in an empty one: every table its
+// statements read is sought in that index down to the mark, none walks the month's documents.
+TEST_F(NumeracjaTest, ClosedMonthIsSoughtDownToTheMarkInItsIndex) {
+    const QRegularExpression szukaWskazu(
+        QStringLiteral("^SEARCH .*USING (COVERING )?INDEX ix_\\w+_wskzam \\(.*wskzam[<>]\\?\\)$"));
+    for (const TabeleNumeracji* t : {&kUmowy, &kRachunki}) {
+        SCOPED_TRACE(t->dokumenty.toStdString());
+        testsupport::Zapisujaca zapisujaca(db_);
+        MiesiacZamkniety(zapisujaca, *t, 1, 3, 2005);
+        ASSERT_FALSE(zapisujaca.zapytania.isEmpty());
+        int szukania = 0;
+        for (qsizetype i = 0; i < zapisujaca.zapytania.size(); ++i) {
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, zapisujaca.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext()) {
+                const QString krok = plan->Get(QStringLiteral("detail")).toString();
+                if (!krok.startsWith(QStringLiteral("SEARCH")) && !krok.startsWith(QStringLiteral("SCAN"))) continue;
+                ++szukania;
+                EXPECT_TRUE(szukaWskazu.match(krok).hasMatch()) << krok.toStdString();
+            }
+        }
+        EXPECT_GT(szukania, 0);
+    }
 }
 
 TEST_F(NumeracjaTest, ClosedMonthIsPerRegister) {

@@ -1,6 +1,7 @@
 // The paged list model: pages read on demand, a bounded number kept, one order across pages,
 // counting and finding rows, and the neighbour of a row.
 #include "listtest.h"
+#include "support/zapisujaca.h"
 
 #include "lists/find.h"
 #include "lists/rstnext.h"
@@ -187,38 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 }  // namespace
 
-// The statements run on a database, recorded on their way to it.
-class Zapisujaca final : public dao::Database {
-public:
-    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
-    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
-                                                  const dao::Params& params) override {
-        zapytania << sql;
-        wartosci << params;
-        return db_->OpenRecordset(sql, type, params);
-    }
-    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
-    qint64 LastInsertId() const override { return db_->LastInsertId(); }
-    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
-    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
-    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
-    void Close() override { db_->Close(); }
-    bool IsOpen() const override { return db_->IsOpen(); }
-    QString Name() const override { return db_->Name(); }
-    bool ReadOnly() const override { return db_->ReadOnly(); }
-    bool Exclusive() const override { return db_->Exclusive(); }
-    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
-    void BeginTrans() override { db_->BeginTrans(); }
-    void CommitTrans() override { db_->CommitTrans(); }
-    void Rollback() override { db_->Rollback(); }
-    int TransactionLevel() const override { return db_->TransactionLevel(); }
-
-    QStringList zapytania;
-    QList<dao::Params> wartosci;
-
-private:
-    std::shared_ptr<dao::Database> db_;
-};
+using testsupport::Zapisujaca;
 
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where

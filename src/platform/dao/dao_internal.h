@@ -94,6 +94,12 @@ inline std::function<void()>& statisticsPieceHook() {
     static std::function<void()> hook;
     return hook;
 }
+// Called as the values a piece of the statistics' count read are added to the count, which takes
+// the longer the more distinct values it has seen: with no lock of the counting connection held.
+inline std::function<void()>& statisticsTallyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 // Makes the query planner's statistics of the tables that have none or have grown tenfold, without
 // holding the write lock while counting; never fails.
 void keepStatistics(Connection& c) noexcept;

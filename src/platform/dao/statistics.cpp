@@ -270,6 +270,18 @@ quint64 chain(quint64 h, sqlite3_stmt* s, int i) {
     }
 }
 
+// Adds a piece's hashes, in the order count() reads them, to the distinct values of its indexes; only
+// once the piece's read has ended. A set that fills up copies every value it holds, and the sets of
+// the nearly unique keys (several per table: many keys end in a document's number) fill up at the
+// same row: under the read lock that held other users' saves for tens of milliseconds.
+void tally(QList<Index>& indexes, const std::vector<quint64>& hashes) {
+    if (hashes.empty()) return;
+    if (statisticsTallyHook()) statisticsTallyHook()();
+    for (size_t k = 0; k < hashes.size();)
+        for (Index& x : indexes)
+            for (Hashes& d : x.distinct) d.insert(hashes[k++]);
+}
+
 // The sqlite_stat1 rows of `table` (index name, stat text), counted in pieces; empty when the table
 // cannot be read so.
 QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
@@ -295,19 +307,21 @@ QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
         return {};
     }
     qint64 rows = 0, last = std::numeric_limits<qint64>::min();
+    std::vector<quint64> hashes;  // the piece's, row after row, index after index, part after part
     QElapsedTimer piece;
     for (bool more = true; more;) {
         sqlite3_bind_int64(s, 1, last);
         piece.start();
         int rc, inPiece = 0;
         more = false;
+        hashes.clear();
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++rows;
             ++inPiece;
             last = sqlite3_column_int64(s, 0);
-            for (Index& x : indexes) {
+            for (const Index& x : std::as_const(indexes)) {
                 quint64 h = 0xcbf29ce484222325ull;
-                for (int j = 0; j < x.columns.size(); ++j) x.distinct[j].insert(h = chain(h, s, x.columns[j] + 1));
+                for (int j = 0; j < x.columns.size(); ++j) hashes.push_back(h = chain(h, s, x.columns[j] + 1));
             }
             if (inPiece % kStep == 0 && (inPiece >= kPieceRows || piece.nsecsElapsed() > kPieceNs)) {
                 more = true;
@@ -320,6 +334,7 @@ QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
             sqlite3_finalize(s);
             return {};
         }
+        tally(indexes, hashes);
         if (more && statisticsPieceHook()) statisticsPieceHook()();
     }
     sqlite3_finalize(s);
