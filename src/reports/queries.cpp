@@ -195,8 +195,9 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                 "umrch.PodKoszWart, umrch.PodPodstawa, umrch.PodWartosc, umrch.UbZdPraWart, umrch.PodZdroWart, "
                 "umrch.PodZaliczka, umrch.UbEmFirWart, umrch.UbReFirWart, umrch.UbWyFirWart, umrch.UbFPFirWart, "
                 "umrch.UbFGFirWart, umrch.UbSpoFirWart, umumo.UmoTresc, swfpl.Nazwa, umrch.Dniplat, umrch.Terplat "
-                "FROM umrch, umumo, swbio, swfpl WHERE umrch.Indrum = umumo.Indrum And umrch.numumo = umumo.numer "
-                "And umumo.Indbio = swbio.Indbio And umrch.Indfpl = swfpl.Indfpl And umrch.indrum = ? And umrch.numer = ?");
+                "FROM umrch, umumo, swbio LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl "
+                "WHERE umrch.Indrum = umumo.Indrum And umrch.numumo = umumo.numer "
+                "And umumo.Indbio = swbio.Indbio And umrch.indrum = ? And umrch.numer = ?");
         w.params = {r, numer};
         w.opis.clear();
         return;
@@ -258,8 +259,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "umumo.Dniplat, umumo.Terplat, umumo.Dataod, umumo.Datado, umumo.Obowiazki, umumo.Uwagi, "
                     "umumo.Miesiac, umumo.Rok, umumo.Indoso, umumo.wskzam "
                     "FROM umumo INNER JOIN swumo ON swumo.indumo = umumo.indumo "
-                    "INNER JOIN swfpl ON swfpl.indfpl = umumo.indfpl "
                     "INNER JOIN swbio ON swbio.indbio = umumo.indbio "
+                    "LEFT JOIN swfpl ON swfpl.indfpl = umumo.indfpl "
                     "WHERE 1 = 1 ") +
             b.iW(w.params) + QLatin1Char(' ');
         if (b.O.isEmpty() || b.O == u"ORDER BY 3 ASC")
@@ -283,9 +284,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "umrch.UbZdPraWart, umrch.PodZdroWart, umrch.PodZaliczka, umrch.UbSpoFirWart, umrch.UbEmPraWart, "
                     "umrch.UbRePraWart, umrch.UbChPraWart, umrch.UbEmFirWart, umrch.UbReFirWart, umrch.UbWyFirWart, "
                     "umrch.UbFPFirWart, umrch.UbFGFirWart, umrch.Uwagi, umrch.Miesiac, umrch.Rok, umrch.Indoso, "
-                    "umrch.wskzam FROM umrch, umumo, swbio, swfpl "
-                    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio "
-                    "And umrch.Indfpl = swfpl.Indfpl ") +
+                    "umrch.wskzam FROM umrch, umumo, swbio LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl "
+                    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio ") +
             b.iW(w.params);
         if (b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral(" ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)");

@@ -1,6 +1,8 @@
 // The list and statement printouts through the print dialog's own run, exported to PDF from the
 // demo company: the contract and bill lists, the statements of contracts and bills, the monthly
 // and yearly statements and the accounting note, read back with pdftotext.
+#include "bills/rachunki.h"
+#include "contracts/kartoteka.h"
 #include "core/printrequest.h"
 #include "reports/catalogue.h"
 #include "reports/fixture.h"
@@ -65,10 +67,12 @@ protected:
 
     // Opens the dialog on the code, gives it the list (when one), sets parameters (position,
     // value, text) and runs the template to a PDF; the PDF's path, or empty when nothing came out.
+    // `dokument` gives ParRap1, ParRap2… of a document's printout.
     QString Drukuj(const QString& kod, const QString& szablon, QObject* lista = nullptr,
-                   const QList<std::tuple<int, QVariant, QString>>& parametry = {}) {
+                   const QList<std::tuple<int, QVariant, QString>>& parametry = {}, const QVariantList& dokument = {}) {
         core::PrintRequest r{QString(), kod, QStringLiteral("Raport")};
         r.BezPokazu = true;
+        for (int i = 0; i < dokument.size() && i < int(r.ParRap.size()); ++i) r.ParRap[size_t(i)] = dokument[i];
         core::ReportPrint(nullptr, r);
         rapPrint* o = rapPrint::Instance();
         if (!o) return QString();
@@ -160,6 +164,80 @@ TEST_F(StatementsTest, EveryListAndStatementShowsItsColumnsAndARow) {
         EXPECT_EQ(poziomo, papier == u"A4<->") << papier.toStdString();
         if (rapPrint* okno = rapPrint::Instance()) okno->close();
     }
+}
+
+// A bill and its contract saved without a payment form, marker, income source or the contractor's
+// tax office print as any other: the empty reference prints empty, and the lists of documents
+// print every row of the register with the totals of the list window's sum row.
+TEST_F(StatementsTest, DocumentsWithoutOptionalReferencesArePrintedAndCounted) {
+    const QString bez = QStringLiteral("2/05/2024");
+    const QString tresc = QStringLiteral("Zleceniobiorca wykona projekt wnętrz biura.");
+    db().Execute(QStringLiteral("UPDATE umumo SET Indfpl = NULL, UmoTresc = ? WHERE Indrum = ? And Numer = ?"),
+                 {tresc, rejestr1, bez});
+    db().Execute(QStringLiteral("UPDATE umrch SET Indfpl = NULL, Indwks = NULL, Indgum = NULL WHERE Indrum = ? And numer = ?"),
+                 {rejestr1, bez});
+    db().Execute(QStringLiteral("UPDATE swbio SET Indusk = NULL WHERE Indbio = (SELECT Indbio FROM umumo WHERE Numer = ?)"),
+                 {bez});
+    const QString forma = Wartosc(QStringLiteral("SELECT Nazwa FROM swfpl WHERE Indfpl = (SELECT Indfpl FROM umrch "
+                                                 "WHERE numer = '1/05/2024')"))
+                              .toString();
+    ASSERT_FALSE(forma.isEmpty());
+    const auto kwota = [](const QVariant& v) { return dao::ToCurrency(v).value_or(dao::Currency()).format(2, u",", u" ", u"-"); };
+    // The list window's sum row over the register: its amount columns asked for.
+    const auto sumy = [&](const lists::Zapytanie& z, std::initializer_list<int> kolumny) {
+        auto rs = db().OpenRecordset(z.sql, dao::RecordsetType::ForwardOnly, z.params);
+        QStringList w{QStringLiteral("Razem:")};
+        for (const int k : kolumny) w << kwota(rs->Get(k));
+        rs->Close();
+        return w;
+    };
+    lists::Filtr rachunki, umowy;
+    rachunki.Gdzie(QStringLiteral("umrch.Indrum = ?"), {rejestr1});
+    umowy.Gdzie(QStringLiteral("umumo.Indrum = ?"), {rejestr1});
+    const QStringList sumaRachunkow = sumy(bills::KarUMRCHSuma({rachunki}), {8, 10});
+    const QStringList sumaUmow = sumy(contracts::KarUMUMOSuma({umowy}), {8});
+    ASSERT_EQ(sumaRachunkow, (QStringList{"Razem:", "4 000,00", "3 200,00"}));
+
+    const QVariantList rachunek{rejestr1, bez, QVariant::fromValue(dao::Currency::fromInteger(1600))};
+    const QVariantList zwykly{rejestr1, QStringLiteral("1/05/2024"), QVariant::fromValue(dao::Currency::fromInteger(800))};
+    const QList<std::tuple<int, QVariant, QString>> rejestr{{1, rejestr1, QStringLiteral("Rejestr")}};
+    struct Przypadek {
+        const char* kod;
+        const char* szablon;
+        QVariantList dokument;
+        QList<QStringList> wiersze;  // lines of the printout, each its words in this order
+        const char* wRejestrze;      // the register's documents, each on a line with its amounts
+    };
+    const QList<Przypadek> przypadki = {
+        {"DOKRS", "rapDOKRS1", rachunek, {{bez}, {"Forma płatności: Termin:"}}, nullptr},
+        {"DOKRS", "rapDOKRS2", rachunek, {{bez}, {tresc}, {"Forma płatności: Termin:"}}, nullptr},
+        {"DOKRS", "rapDOKRS1", zwykly, {{"Forma płatności:", forma, "Termin:"}}, nullptr},
+        {"RPRCH", "rapRPRCH1", {}, {sumaRachunkow}, "SELECT numer, WartBrutto, WartNetto FROM umrch WHERE Indrum = ?"},
+        {"UMDOK", "rapUMUMO1", {}, {sumaUmow}, "SELECT Numer, WartBrutto FROM umumo WHERE Indrum = ?"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), nullptr,
+                                   p.dokument.isEmpty() ? rejestr : QList<std::tuple<int, QVariant, QString>>{}, p.dokument);
+        ASSERT_FALSE(pdf.isEmpty()) << (user_->messages().isEmpty() ? QString() : user_->messages().last().text).toStdString();
+        const QString t = Tekst(pdf);
+        for (const QStringList& w : p.wiersze)
+            EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u'|').toStdString() << "\n" << t.toStdString();
+        if (p.wRejestrze) {
+            auto rs = db().OpenRecordset(QString::fromLatin1(p.wRejestrze), dao::RecordsetType::ForwardOnly, {rejestr1});
+            int ile = 0;
+            for (; !rs->IsEOF(); rs->MoveNext(), ++ile) {
+                QStringList w{rs->Get(0).toString()};
+                for (int k = 1; k < rs->FieldCount(); ++k) w << kwota(rs->Get(k));
+                EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u'|').toStdString() << "\n" << t.toStdString();
+            }
+            rs->Close();
+            EXPECT_GE(ile, 3);
+        }
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+    }
+    EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
 // The yearly statement's income is the PIT-11's: revenue less costs. The tax base would be less
