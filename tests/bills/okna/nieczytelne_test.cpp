@@ -86,6 +86,17 @@ TEST_F(BillFlowTest, AContractWhoseDefinitionHasAnUnreadableRateIsRefusedAndTheB
         db().Execute(QStringLiteral("UPDATE swumo SET %1 = ? WHERE symbol = 'UZ'").arg(QLatin1String(p.kolumna)), {byla});
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+
+    // A stored bill of such a contract is not opened for correction either.
+    db().Execute(QStringLiteral("UPDATE swumo SET PodKoszProc = 1e20 WHERE symbol = 'UZ'"));
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->grid()->SetCurrentRow(0);
+    lista->cmdPopraw_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Komunikaty().last(), bills::KomunikatStawkaNieczytelna(definicja, QStringLiteral("Koszty")));
+    EXPECT_EQ(dokUMRCH::Znajdz(), nullptr);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
 // A rate the definition's box takes, but whose costs leave the money range: the calculation breaks
