@@ -104,7 +104,15 @@ void BillCalculation::followSession() {
 void BillCalculation::setBlokadaLiczenia(bool on) { blokadaLiczenia_ = on; }
 
 void BillCalculation::loadContractTerms(const ContractTerms& terms) {
-    Operation op(*this);
+    incomplete_ = true;  // stays so when the load throws
+    {
+        Operation op(*this);
+        takeContractTerms(terms);
+    }
+    incomplete_ = false;
+}
+
+void BillCalculation::takeContractTerms(const ContractTerms& terms) {
     if (terms.contractFound) set(B::txtWartUmowy, terms.WartBrutto);
     set(B::txtZaplacono, terms.Zaplacono);
     if (terms.definition) {
@@ -132,9 +140,17 @@ void BillCalculation::loadContractTerms(const ContractTerms& terms) {
 }
 
 void BillCalculation::loadStored(const ContractTerms& terms, const StoredBill& s) {
-    Operation op(*this);
+    incomplete_ = true;
+    {
+        Operation op(*this);
+        loadStoredBill(terms, s);
+    }
+    incomplete_ = false;
+}
+
+void BillCalculation::loadStoredBill(const ContractTerms& terms, const StoredBill& s) {
     blokadaLiczenia_ = true;
-    loadContractTerms(terms);
+    takeContractTerms(terms);
 
     set(B::txtWartBrutto, s.WartBrutto);
     set(B::txtKwotaRach, s.WartBrutto);
@@ -189,14 +205,17 @@ void BillCalculation::loadStored(const ContractTerms& terms, const StoredBill& s
 }
 
 void BillCalculation::reset() {
-    Operation op(*this);
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<Box>(i);
-        if (IsRate(box)) setR(box, std::nullopt);
-        else set(box, std::nullopt);
+    {
+        Operation op(*this);
+        for (int i = 0; i < kBoxCount; ++i) {
+            const auto box = static_cast<Box>(i);
+            if (IsRate(box)) setR(box, std::nullopt);
+            else set(box, std::nullopt);
+        }
+        state_.pit.clear();
+        for (int i = 0; i < kFlagCount; ++i) setTick(static_cast<Flag>(i), false);
     }
-    state_.pit.clear();
-    for (int i = 0; i < kFlagCount; ++i) setTick(static_cast<Flag>(i), false);
+    incomplete_ = false;
 }
 
 // ---- the chain ------------------------------------------------------------------------------

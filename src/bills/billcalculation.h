@@ -37,6 +37,9 @@ public:
     const ContractParams& params() const { return params_; }
     const FlagiDefinicji& flagiDefinicji() const { return flagiDefinicji_; }
     bool blokadaLiczenia() const { return blokadaLiczenia_; }
+    // The last load of a contract's terms or of a stored bill failed: the boxes are not the
+    // chosen contract's, whatever is typed afterwards, until a load or a reset goes through.
+    bool incomplete() const { return incomplete_; }
 
     // An amount box, a rate box or a tick changed by the user (or by the form): runs its step.
     // A box that ends up showing another value than the one given (a deduction capped, a health
@@ -86,6 +89,8 @@ private:
     void setTick(Flag flag, bool ticked);
     void runStep(Box box);
     void clickStep(Flag flag);
+    void takeContractTerms(const ContractTerms& terms);
+    void loadStoredBill(const ContractTerms& terms, const StoredBill& bill);
 
     void amountStep();
     void socialBaseStep();
@@ -116,6 +121,7 @@ private:
     QMetaObject::Connection sessionLink_;  // to the session's parameter notices, once followed
     FlagiDefinicji flagiDefinicji_;
     bool blokadaLiczenia_ = false;
+    bool incomplete_ = false;
 
     // for telling observers what an operation changed
     int depth_ = 0;

@@ -286,6 +286,13 @@ void dokUMRCH::UmowaWczytaj() {
     core::WaitCursor busy;
     try {
         const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), numumo, ui->txtNumer->text());
+        if (u.odrzucona) {
+            // Refused with its reason: the bill keeps no contract it has not taken the terms of.
+            ui->cmbIndumo->setBlockClick(true);
+            ui->cmbIndumo->setListIndex(-1);
+            ui->cmbIndumo->setBlockClick(false);
+            return;
+        }
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
             ui->txtDatawyk->setValue(u.datado);
@@ -388,6 +395,12 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
 
         // The contract's terms under the stopped calculation, then the stored values over them.
         const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer);
+        if (u.odrzucona) {
+            // Refused with its reason: no form stays open for a bill it cannot correct.
+            DokumentCzysc();
+            close();
+            return;
+        }
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
         }
@@ -460,6 +473,7 @@ DaneRachunku dokUMRCH::Dane() const {
     d.datawyk = ui->txtDatawyk->Value();
     d.terplat = ui->txtTerplat->isEnabled() ? ui->txtTerplat->Value() : std::nullopt;
     d.kalkulacja = calc_.state();
+    d.kalkulacjaNiepelna = calc_.incomplete();
     d.zaplacono = ui->cbZaplacono->isChecked();
     d.indwks = ui->cmbIndwks->Value().isValid() ? ui->cmbIndwks->Value().toString() : QString();
     d.indgum = liczba(ui->cmbIndgum->Value());

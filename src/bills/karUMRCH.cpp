@@ -3,6 +3,7 @@
 #include "ui_karUMRCH.h"
 
 #include "bills/dokUMRCH.h"
+#include "bills/rachunek.h"
 #include "bills/rachunki.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
@@ -293,6 +294,13 @@ void karUMRCH::cmdPopraw_Click() {
                                     dao::RecordsetType::Snapshot, {session::state().RejestrId, numer});
         if (rs->IsEOF()) {
             rs->Close();
+            return;
+        }
+        // An amount another program stored in a form the program cannot take: the list shows the
+        // row, but no form is opened for its correction.
+        if (const std::optional<QString> nieczytelna = KwotaNieczytelna(*rs)) {
+            rs->Close();
+            ui::MsgBox(*nieczytelna, ui::Buttons::Ok, ui::Icon::Warning);
             return;
         }
         const StoredBill r = schema::umrch::Read(*rs);

@@ -9,6 +9,7 @@
 #include "definitions/zapisdok.h"
 #include "core/forms.h"
 #include "platform/dao/kwotalimit.h"
+#include "platform/dao/readable.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
 #include "schema/umrch.h"
@@ -42,6 +43,32 @@ WynikZapisu informacja(const QString& tekst, const QString& fokus) {
 const QString kWybrany = QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? And numer = ?");
 
 }  // namespace
+
+QString KomunikatKwotaNieczytelna(const QString& pole, bool liczba) {
+    if (liczba) return dao::KwotaPozaZakresem(pole);
+    return QStringLiteral("Wartość zapisana w polu „%1” nie jest kwotą. Program nie może jej odczytać.").arg(pole);
+}
+
+std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs) {
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        if (rs.Field(i).type != dao::DataType::Currency) continue;
+        bool pozaZakresem = false;
+        const dao::Value v = dao::GetReadable(rs, i, pozaZakresem);
+        bool kwota = true;
+        try {
+            dao::ToCurrency(v);
+        } catch (const std::exception&) {
+            kwota = false;
+        }
+        if (!pozaZakresem && kwota) continue;
+        // Named as the form labels the box the column is loaded into.
+        const QString kolumna = rs.Field(i).name;
+        std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
+        if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
+        return KomunikatKwotaNieczytelna(box ? BoxLabel(*box) : kolumna, pozaZakresem);
+    }
+    return std::nullopt;
+}
 
 QString KomunikatNumerIstnieje(const QString& numer) {
     return QStringLiteral("Dokument nr ") + numer + QStringLiteral(" już istnieje. Zapis zabroniony.");
@@ -194,6 +221,8 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
                            const QString& numerPoprzedni, const QString& tag) {
     if (!zmieniony) return WynikZapisu{WynikZapisu::Stan::Niezmieniony, {}, {}, d.numer};
     if (!session::SprawdzUprawnienia()) return odmowa();
+    // Its tax and insurance boxes are not the contract's: such a bill would still be declared.
+    if (d.kalkulacjaNiepelna) return ostrzezenie(kKalkulacjaNiepelna, QStringLiteral("cmbIndumo"));
     if (d.numer.isEmpty())
         return informacja(QStringLiteral("Wprowadź numer dokumentu i spróbuj ponownie."), QStringLiteral("txtNumer"));
     if (!d.data)

@@ -30,6 +30,7 @@ struct DaneRachunku {
     std::optional<QDate> datawyk;       // txtDatawyk
     std::optional<QDate> terplat;       // txtTerplat
     BillState kalkulacja;
+    bool kalkulacjaNiepelna = false;    // the contract's terms did not go through the calculation
     bool zaplacono = false;             // cbZaplacono
     QString indwks;                     // cmbIndwks, empty for "(brak)"
     std::optional<qint32> indgum;       // cmbIndgum
@@ -84,6 +85,18 @@ struct WynikZapisu {
 // on any refusal or failure.
 WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
                            const QString& numerPoprzedni, const QString& tag);
+
+// The refusal of a bill whose calculation did not go through.
+inline const QString kKalkulacjaNiepelna = QStringLiteral(
+    "Kalkulacja rachunku nie została zakończona, więc rachunku nie można zapisać. Wybierz umowę ponownie.");
+
+// The refusal to correct a stored bill whose amount in the field `pole` the program cannot read:
+// a number beyond the money range, or a value that is no number (`liczba` false), written by
+// another program.
+QString KomunikatKwotaNieczytelna(const QString& pole, bool liczba);
+// That refusal for the first amount of the bill row at `rs` the program cannot read; nothing when
+// it can read them all.
+std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs);
 
 // Messages of the save that name a number.
 QString KomunikatNumerIstnieje(const QString& numer);

@@ -1,9 +1,12 @@
 #include "bills/warunki.h"
 
+#include "core/fieldlabels.h"
 #include "core/fieldops.h"
 #include "lists/formats.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -11,10 +14,19 @@ namespace bills {
 
 namespace {
 
-Rate stawka(const dao::Recordset& rs, const char* kolumna) {
+// A rate as stored; nothing for Null. A value that is no number, or one beyond what a rate box
+// takes (another program wrote it), leaves `nieczytelna` naming the column.
+Rate stawka(const dao::Recordset& rs, const char* kolumna, QString& nieczytelna) {
     const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
     if (dao::IsNull(v)) return std::nullopt;
-    return v.toDouble();
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::LongLong: case QMetaType::Int:
+        if (std::isfinite(v.toDouble()) && std::fabs(v.toDouble()) <= dao::kKwotaNajwieksza.toDouble()) return v.toDouble();
+        break;
+    default: break;
+    }
+    if (nieczytelna.isEmpty()) nieczytelna = QString::fromLatin1(kolumna);
+    return std::nullopt;
 }
 
 bool tak(const dao::Recordset& rs, const char* kolumna) {
@@ -74,28 +86,50 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swumo WHERE indumo = ?"),
                                    dao::RecordsetType::ForwardOnly, {*indumo});
         if (!rs->IsEOF()) {
+            QString nieczytelna;
+            const auto proc = [&](const char* kolumna) { return stawka(*rs, kolumna, nieczytelna); };
             DefinitionTerms d;
             d.UbSpoPraLicz = tak(*rs, "UbSpoPraLicz");
-            d.UbEmPraProc = stawka(*rs, "UbEmPraProc");
-            d.UbRePraProc = stawka(*rs, "UbRePraProc");
-            d.UbChPraProc = stawka(*rs, "UbChPraProc");
+            d.UbEmPraProc = proc("UbEmPraProc");
+            d.UbRePraProc = proc("UbRePraProc");
+            d.UbChPraProc = proc("UbChPraProc");
             d.UbSpoFirLicz = tak(*rs, "UbSpoFirLicz");
-            d.UbEmFirProc = stawka(*rs, "UbEmFirProc");
-            d.UbReFirProc = stawka(*rs, "UbReFirProc");
-            d.UbWyFirProc = stawka(*rs, "UbWyFirProc");
-            d.UbFPFirProc = stawka(*rs, "UbFPFirProc");
-            d.UbFGFirProc = stawka(*rs, "UbFGFirProc");
-            d.PodKoszProc = stawka(*rs, "PodKoszProc");
-            d.PodStawProc = stawka(*rs, "PodStawProc");
+            d.UbEmFirProc = proc("UbEmFirProc");
+            d.UbReFirProc = proc("UbReFirProc");
+            d.UbWyFirProc = proc("UbWyFirProc");
+            d.UbFPFirProc = proc("UbFPFirProc");
+            d.UbFGFirProc = proc("UbFGFirProc");
+            d.PodKoszProc = proc("PodKoszProc");
+            d.PodStawProc = proc("PodStawProc");
             d.UbZdPraLicz = tak(*rs, "UbZdPraLicz");
-            d.UbZdPraProc = stawka(*rs, "UbZdPraProc");
-            d.PodZdroProc = stawka(*rs, "PodZdroProc");
+            d.UbZdPraProc = proc("UbZdPraProc");
+            d.PodZdroProc = proc("PodZdroProc");
+            if (!nieczytelna.isEmpty()) {
+                // A bill computed without that rate would be wrong, and one without its tax would
+                // still enter the month's declaration: the contract's terms are not taken at all.
+                QStringList nazwa;
+                for (const char* kolumna : {"symbol", "nazwa"})
+                    if (const QString t = core::RstToText(*rs, QString::fromLatin1(kolumna)).trimmed(); !t.isEmpty()) nazwa << t;
+                rs->Close();
+                ui::MsgBox(KomunikatStawkaNieczytelna(nazwa.join(QStringLiteral(" - ")),
+                                                      core::FieldLabel(QStringLiteral("swumo"), nieczytelna)),
+                           ui::Buttons::Ok, ui::Icon::Warning);
+                UmowaRachunku odrzucona;
+                odrzucona.odrzucona = true;
+                return odrzucona;
+            }
             u.terms.definition = d;
             u.indgum = liczba(rs->Get(QStringLiteral("Indgum")));
         }
         rs->Close();
     }
     return u;
+}
+
+QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole) {
+    return QStringLiteral("Nie można wczytać warunków umowy: definicja umowy „%1” ma w polu „%2” wartość, której "
+                          "program nie może odczytać. Popraw definicję umowy.")
+        .arg(definicja, pole);
 }
 
 double DniZTekstu(const QString& dni) {

@@ -22,15 +22,23 @@ struct UmowaRachunku {
     QString dni;                          // days of payment as text, empty when Null
     std::optional<qint32> indbio;         // the contract's contractor
     std::optional<qint32> indgum;         // the definition's income source (definition found)
+    // The definition holds a rate the program cannot read: the user was told, and nothing else
+    // here was filled.
+    bool odrzucona = false;
 };
 
 // Reads the contract, the sum of its bills other than `numerRachunku` (a bill without amount
-// counting 0) and its definition. Throws what the reads throw.
+// counting 0) and its definition. A definition with a rate that is no number, or one beyond what
+// a rate box takes, is refused with a message naming it and the rate. Throws what the reads throw.
 UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku);
 
 // The number of days a days text begins with (digits, optionally with a decimal point); 0 when it
 // does not begin with a number.
 double DniZTekstu(const QString& dni);
+
+// The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
+// program cannot read.
+QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole);
 
 // The due date: the bill date plus the days; nullopt without a bill date or beyond the dates.
 std::optional<QDate> TerminPlatnosci(const std::optional<QDate>& data, const QString& dni);

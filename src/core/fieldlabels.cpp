@@ -11,7 +11,7 @@ struct Label {
     const char* label;
 };
 
-// Required columns and the texts their forms may leave empty.
+// Required columns and the texts their forms may leave empty, then columns named by other messages.
 constexpr Label kLabels[] = {
     {"swbio", "Indgzb", "Grupa"},
     {"swbio", "Nazwisko", "Nazwisko"},
@@ -53,6 +53,19 @@ constexpr Label kLabels[] = {
     {"umrch", "Rok", "Data rachunku"},
     {"umrch", "WartBrutto", "Kwota rachunku"},
     {"umrch", "PIT", "Deklaracja miesięczna PIT"},
+    // The rates of a contract definition, which a bill takes from it.
+    {"swumo", "PodKoszProc", "Koszty"},
+    {"swumo", "PodStawProc", "Stawka"},
+    {"swumo", "UbZdPraProc", "Ubezpieczenie zdrowotne - stopa procentowa"},
+    {"swumo", "PodZdroProc", "Ubezpieczenie zdrowotne - odliczone od podatku"},
+    {"swumo", "UbEmPraProc", "Ubezpieczenie emerytalne (zleceniobiorca)"},
+    {"swumo", "UbRePraProc", "Ubezpieczenie rentowe (zleceniobiorca)"},
+    {"swumo", "UbChPraProc", "Ubezpieczenie chorobowe (zleceniobiorca)"},
+    {"swumo", "UbEmFirProc", "Ubezpieczenie emerytalne (zleceniodawca)"},
+    {"swumo", "UbReFirProc", "Ubezpieczenie rentowe (zleceniodawca)"},
+    {"swumo", "UbWyFirProc", "Ubezpieczenie wypadkowe"},
+    {"swumo", "UbFPFirProc", "F.P."},
+    {"swumo", "UbFGFirProc", "F.G.Ś.P."},
 };
 
 QString key(const QString& table, const QString& column) { return (table + QLatin1Char('.') + column).toLower(); }

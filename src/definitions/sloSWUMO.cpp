@@ -2,6 +2,7 @@
 
 #include "ui_sloSWUMO.h"
 
+#include "core/fieldlabels.h"
 #include "core/widgetForms.h"
 #include "definitions/frmRichBox.h"
 #include "lists/frmInCmb.h"
@@ -88,6 +89,10 @@ lists::SlownikOpis sloSWUMO::Opis() {
         if (*etykieta) p.Etykieta(QString::fromUtf8(etykieta));
         return p;
     };
+    // A rate is named as the bill's refusal of an unreadable one names it.
+    const auto stawka = [&pole](const char* kolumna, const char* kontrolka) {
+        return pole(kolumna, kontrolka).Etykieta(core::FieldLabel(QStringLiteral("swumo"), QString::fromLatin1(kolumna)));
+    };
     o.pola = {pole("symbol", "txtSymbol", "Symbol"),
               pole("Aktywny", "cbAktywny"),
               pole("Indgum", "cmbIndgum", "Źródło przychodu"),
@@ -101,21 +106,21 @@ lists::SlownikOpis sloSWUMO::Opis() {
               pole("RachDrukWyp", "cbRachDrukWyp"),
               pole("RachDrukStr", "cbRachDrukStr"),
               pole("RachTresc", "txtRachTresc", "Szablon rachunku"),
-              pole("PodKoszProc", "txtPodKoszProc", "Koszty"),
-              pole("PodStawProc", "txtPodStawProc", "Stawka"),
+              stawka("PodKoszProc", "txtPodKoszProc"),
+              stawka("PodStawProc", "txtPodStawProc"),
               pole("UbZdPraLicz", "cbUbZdPraLicz"),
-              pole("UbZdPraProc", "txtUbZdPraProc", "Ubezpieczenie zdrowotne - stopa procentowa"),
-              pole("PodZdroProc", "txtPodZdroProc", "Ubezpieczenie zdrowotne - odliczone od podatku"),
+              stawka("UbZdPraProc", "txtUbZdPraProc"),
+              stawka("PodZdroProc", "txtPodZdroProc"),
               pole("UbSpoPraLicz", "cbUbSpoPraLicz"),
-              pole("UbEmPraProc", "txtUbEmPraProc", "Ubezpieczenie emerytalne (zleceniobiorca)"),
-              pole("UbRePraProc", "txtUbRePraProc", "Ubezpieczenie rentowe (zleceniobiorca)"),
-              pole("UbChPraProc", "txtUbChPraProc", "Ubezpieczenie chorobowe (zleceniobiorca)"),
+              stawka("UbEmPraProc", "txtUbEmPraProc"),
+              stawka("UbRePraProc", "txtUbRePraProc"),
+              stawka("UbChPraProc", "txtUbChPraProc"),
               pole("UbSpoFirLicz", "cbUbSpoFirLicz"),
-              pole("UbEmFirProc", "txtUbEmFirProc", "Ubezpieczenie emerytalne (zleceniodawca)"),
-              pole("UbReFirProc", "txtUbReFirProc", "Ubezpieczenie rentowe (zleceniodawca)"),
-              pole("UbWyFirProc", "txtUbWyFirProc", "Ubezpieczenie wypadkowe"),
-              pole("UbFPFirProc", "txtUbFPFirProc", "F.P."),
-              pole("UbFGFirProc", "txtUbFGFirProc", "F.G.Ś.P."),
+              stawka("UbEmFirProc", "txtUbEmFirProc"),
+              stawka("UbReFirProc", "txtUbReFirProc"),
+              stawka("UbWyFirProc", "txtUbWyFirProc"),
+              stawka("UbFPFirProc", "txtUbFPFirProc"),
+              stawka("UbFGFirProc", "txtUbFGFirProc"),
               pole("Indoso", "txtIndoso")};
     // Contracts name their definition by a relation or, in older databases, by number only.
     o.uzycie = {QStringLiteral("SELECT Indumo FROM umumo WHERE Indumo = ?1")};
