@@ -393,6 +393,49 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     }
 }
 
+// A list read to its end and then back up from there, most pages let go on the way: each page
+// sought again is read by its own rows, one statement that looks rows up by their keys and scans
+// no table from the start, so reading back up costs about as much as reading down; the rows come
+// in the order of the full query, Nulls, ties, descending and other tables' columns included.
+TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {
+        {"1", {}},                 // the key, in the table's own order
+        {"3 DESC", {}},            // amounts with Nulls and negative ones
+        {"2, 3", {}},              // names with ties, an index gives the name only
+        {"towary.data DESC", {}},  // the table's own expression
+        {"2 DESC", {opis}},        // a condition on the joined table
+        {"4, 3", {}},              // another table's column
+    };
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        fetchAll();
+        ASSERT_EQ(model_.rowCount(), full.size());
+        *zapisujaca = Zapisujaca(db_);
+        QList<int> up;
+        for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(model_.Value(row, 0).toInt());
+        EXPECT_EQ(up, full);
+        const int pages = (int(full.size()) + model_.PageSize() - 1) / model_.PageSize();
+        EXPECT_EQ(zapisujaca->zapytania.size(), pages - model_.MaxPages()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
+            EXPECT_FALSE(zapisujaca->zapytania[i].contains(QStringLiteral("OFFSET"))) << zapisujaca->zapytania[i].toStdString();
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext())
+                EXPECT_FALSE(plan->Get(QStringLiteral("detail")).toString().startsWith(QLatin1String("SCAN")))
+                    << plan->Get(QStringLiteral("detail")).toString().toStdString();
+        }
+    }
+}
+
 // The plan's wordings of a sort for the order, this library's and a later one's, and of other sorts.
 TEST(SortsForOrder, KnowsEveryWordingOfASortForTheOrder) {
     const struct {
