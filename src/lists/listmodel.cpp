@@ -244,17 +244,18 @@ bool ListModel::firstRowsFirst(int index) const {
     return index < firstRowsPages_;
 }
 
-bool ListModel::wholeTableSought(int index) const {
-    const qint64 sought = firstRowsSought(index);
+qint64 ListModel::tableRowsUpTo(qint64 most) const {
     dao::Params params = leading_->warunki->params;
-    params << sought;
+    params << most;
     auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
                        leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
                    params);
-    const bool whole = !rs->IsEOF() && rs->Get(0).toLongLong() < sought;
+    const qint64 rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
     rs->Close();
-    return whole;
+    return rows;
 }
+
+bool ListModel::wholeTableSought(int index) const { return tableRowsUpTo(firstRowsSought(index)) < firstRowsSought(index); }
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
@@ -311,6 +312,11 @@ int ListModel::readPage(int index) const {
                                               known->second.size() <= size_t(kMostKeysBound) && !sortTerms().isEmpty())
         p = fetch(rowsOfKeys(known->second));
     if (!p && firstRowsFirst(index)) {
+        // A list no longer than the pages the model holds is sorted whole at little cost: its
+        // first page is read from the statement that reads on, so that reading it to its end
+        // sorts its rows once.
+        const qint64 held = qint64(maxPages_) * pageSize_;
+        if (index == 0 && tableRowsUpTo(held + 1) <= held) return readFromCursor(0);
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
         // have lost rows to the joins and is read again from every row; from there on the joins

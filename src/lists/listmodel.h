@@ -144,6 +144,8 @@ private:
     qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the page.
     bool wholeTableSought(int index) const;
+    // The table's rows under the list's conditions, counted up to `most`.
+    qint64 tableRowsUpTo(qint64 most) const;
     // The query of the rows with the given keys of the leading table, in the list's order.
     Zapytanie rowsOfKeys(const std::vector<qint64>& keys) const;
     // Whether the list's statements read the leading table's rowid of each row after its fields
