@@ -270,6 +270,24 @@ protected:
         }
         return n;
     }
+    // The orders of a list of many pages, each way its pages can be read, with an index on the name.
+    struct Order {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    };
+    QList<Order> longOrders() {
+        db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+        lists::Filtr opis;
+        opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+        return {
+            {"1", {}},                 // the key, in the table's own order
+            {"3 DESC", {}},            // no index: the first page among the table's first rows
+            {"2, 3", {}},              // an index gives the name only; ties on the name
+            {"towary.data DESC", {}},  // the table's own expression
+            {"2 DESC", {opis}},        // a condition on the joined table: the first page through the keys
+            {"4, 3", {}},              // another table's column: the full query
+        };
+    }
     // A condition of the table's own that leaves fewer rows than the pages held (111 of 150).
     static lists::Filtr fewRows() {
         lists::Filtr f;
@@ -365,20 +383,7 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
 // how often the rows are sorted.
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
-    lists::Filtr opis;
-    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
-    const struct {
-        const char* order;
-        QList<lists::Filtr> filtry;
-    } cases[] = {
-        {"1", {}},         // the key, in the table's own order
-        {"3 DESC", {}},    // no index: the first page among the table's first rows
-        {"2, 3", {}},      // an index gives the name only
-        {"2 DESC", {opis}},  // a condition on the joined table: the first page through the keys
-        {"4", {}},         // another table's column: the full query
-    };
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
-    for (const auto& c : cases) {
+    for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
@@ -424,21 +429,7 @@ TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
 // no table from the start, so reading back up costs about as much as reading down; the rows come
 // in the order of the full query, Nulls, ties, descending and other tables' columns included.
 TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
-    lists::Filtr opis;
-    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
-    const struct {
-        const char* order;
-        QList<lists::Filtr> filtry;
-    } cases[] = {
-        {"1", {}},                 // the key, in the table's own order
-        {"3 DESC", {}},            // amounts with Nulls and negative ones
-        {"2, 3", {}},              // names with ties, an index gives the name only
-        {"towary.data DESC", {}},  // the table's own expression
-        {"2 DESC", {opis}},        // a condition on the joined table
-        {"4, 3", {}},              // another table's column
-    };
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
-    for (const auto& c : cases) {
+    for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
