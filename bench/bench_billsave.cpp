@@ -1,9 +1,10 @@
 // Saving a bill on the large company database (200 000 bills), with its numbering, its checks and
 // its text filled (goal: under 20 ms), and the bill list at 1x and 10x opened as its window opens
 // it, for the current register and period and for every period, beside the same query's first page
-// read bare (goal: under 50 ms and within 2× at 10x), its sum row, and the register's list of every
-// period scrolled to its end and searched by the find dialog, each beside the same query read bare
-// (goal: within 3× of it, and within 10× at 10x).
+// read bare (goal: under 50 ms and within 2× at 10x), its sum row, the register's list of its
+// fullest period and of every period scrolled to its end, the latter read back up from there and searched
+// by the find dialog, each beside the same query read bare (goal: within 3× of it, and within 10×
+// at 10x).
 // Each list case opens a connection of its own to the shared company, which the saves do not
 // write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
 // the cases run before it.
@@ -152,13 +153,16 @@ struct ListaRachunkow {
     qint32 rejestr = 0;
     QList<lists::Filtr> filtry;
 
-    // `everyPeriod`: the register's bills of every period (the period's quick filter left empty).
-    explicit ListaRachunkow(int scale, bool everyPeriod = false) : db(bench::OpenCompany(scale)) {
+    // `everyPeriod`: the register's bills of every period (the period's quick filter left empty);
+    // `fullestPeriod`: those of its period with the most bills instead of its latest.
+    explicit ListaRachunkow(int scale, bool everyPeriod = false, bool fullestPeriod = false) : db(bench::OpenCompany(scale)) {
         rejestr = bench::FirstValue(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
         bills::SzybkiFiltrRachunkow q;
         q.rejestr = rejestr;
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
-                                                   "miesiac DESC LIMIT 1"),
+        auto rs = db->OpenRecordset(fullestPeriod ? QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? GROUP BY rok, "
+                                                                   "miesiac ORDER BY count(*) DESC LIMIT 1")
+                                                  : QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
+                                                                   "miesiac DESC LIMIT 1"),
                                     dao::RecordsetType::ForwardOnly, {q.rejestr});
         if (!everyPeriod) {
             q.miesiac = rs->Get(0).toInt();
@@ -203,9 +207,10 @@ void BM_BillListOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListOpen)->ArgsProduct({{1, 10}, {0, 1}})->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
-// The register's bills of every period scrolled through to the end, page by page. arg: the scale.
+// The register's bills scrolled through to the end, page by page. args: the scale; the bills of its
+// fullest period (0) or of every period (1).
 void BM_BillListToTheEnd(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)), true);
+    ListaRachunkow l(int(state.range(0)), state.range(1) != 0, true);
     int rows = 0;
     for (auto _ : state) {
         lists::ListModel model;
@@ -215,14 +220,35 @@ void BM_BillListToTheEnd(benchmark::State& state) {
         if (rows > 0) benchmark::DoNotOptimize(model.Value(rows - 1, 0));
     }
     state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period"));
+}
+BENCHMARK(BM_BillListToTheEnd)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The register's bills of every period read to the end, then read back up from there row by row,
+// so that every page but the last ones the list holds is sought alone (only the way up is timed):
+// at most 3 times the bare read below. arg: the scale.
+void BM_BillListBackUp(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kOrder);
+        while (model.canFetchMore({})) model.fetchMore({});
+        rows = model.rowCount();
+        state.ResumeTiming();
+        for (int row = rows - 1; row >= 0; --row) benchmark::DoNotOptimize(model.Value(row, 0));
+    }
+    state.counters["rows"] = rows;
     state.SetLabel(std::to_string(state.range(0)) + "x");
 }
-BENCHMARK(BM_BillListToTheEnd)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListBackUp)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Beside it, the same query in the same order read bare through one statement, every field read:
-// reading the list to its end should cost at most 3 times as much. arg: the scale.
+// Beside them, the same query in the same order read bare through one statement, every field read:
+// reading the list to its end, or back up from there, should cost at most 3 times as much. args:
+// the scale; the bills of the fullest period (0) or of every period (1).
 void BM_BillListToTheEndBare(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)), true);
+    ListaRachunkow l(int(state.range(0)), state.range(1) != 0, true);
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
     lists::ListModel same;
     same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
@@ -234,9 +260,9 @@ void BM_BillListToTheEndBare(benchmark::State& state) {
         rs->Close();
     }
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x");
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period"));
 }
-BENCHMARK(BM_BillListToTheEndBare)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListToTheEndBare)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The find dialog looking through every field of the register's bills of every period for a text
 // no bill holds, from the first row: through the list (1) or, beside it, the same query read bare

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace lists {
 
@@ -75,6 +76,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
+    keys_.clear();
     leading_ = std::move(tabela);
     firstRowsPages_ = -1;
 }
@@ -122,6 +124,7 @@ void ListModel::releaseCursor() const {
 void ListModel::forget() {
     releaseCursor();
     pages_.clear();
+    keys_.clear();
     lastKept_ = -1;
     fields_.clear();
     firstRowsPages_ = -1;
@@ -195,9 +198,29 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index, bool fromFirstRows) co
     // select them, so the planner has no condition that could lead it to walk an index of the
     // table a second time instead of reading the page's rows by their keys.
     const QString klucz = leading_->tabela + QStringLiteral(".rowid");
-    klucze->sql = leading_->select + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (") + klucze->sql +
+    klucze->sql = keyed(leading_->select) + QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (") + klucze->sql +
                   QStringLiteral(") ORDER BY ") + sortTerms().join(QStringLiteral(", "));
     return klucze;
+}
+
+Zapytanie ListModel::rowsOfKeys(const std::vector<qint64>& keys) const {
+    // Like the page through the keys, the list's SELECT without its filters: the keys were read
+    // under them.
+    Zapytanie q{keyed(leading_->select) + QStringLiteral(" AND ") + leading_->tabela + QStringLiteral(".rowid IN ("), {}};
+    for (const qint64 key : keys) {
+        q.sql += q.params.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        q.params << key;
+    }
+    q.sql += QStringLiteral(") ORDER BY ") + sortTerms().join(QStringLiteral(", "));
+    return q;
+}
+
+bool ListModel::readsKeys() const { return leading_ && PoczatekFrom(sql_) >= 0; }
+
+QString ListModel::keyed(const QString& select) const {
+    if (!readsKeys()) return select;
+    const qsizetype from = PoczatekFrom(select);
+    return select.left(from) + QStringLiteral(", ") + leading_->tabela + QStringLiteral(".rowid") + select.mid(from);
 }
 
 bool ListModel::firstRowsFirst(int index) const {
@@ -221,17 +244,18 @@ bool ListModel::firstRowsFirst(int index) const {
     return index < firstRowsPages_;
 }
 
-bool ListModel::wholeTableSought(int index) const {
-    const qint64 sought = firstRowsSought(index);
+qint64 ListModel::tableRowsUpTo(qint64 most) const {
     dao::Params params = leading_->warunki->params;
-    params << sought;
+    params << most;
     auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
                        leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
                    params);
-    const bool whole = !rs->IsEOF() && rs->Get(0).toLongLong() < sought;
+    const qint64 rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
     rs->Close();
-    return whole;
+    return rows;
 }
+
+bool ListModel::wholeTableSought(int index) const { return tableRowsUpTo(firstRowsSought(index)) < firstRowsSought(index); }
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
@@ -253,22 +277,29 @@ std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::P
     return db_->OpenRecordset(sql, type, params);
 }
 
-ListModel::Page ListModel::fetch(const Zapytanie& q) const {
-    auto rs = open(q.sql, q.params);
+ListModel::Page ListModel::readRows(dao::Recordset& rs, int limit) const {
+    const bool withKeys = readsKeys();
+    const int n = rs.FieldCount() - (withKeys ? 1 : 0);
     if (fields_.isEmpty()) {
         QStringList names;
-        for (int i = 0; i < rs->FieldCount(); ++i) names << rs->Field(i).name;
+        for (int i = 0; i < n; ++i) names << rs.Field(i).name;
         fields_ = names;
     }
     Page p;
-    p.rows.reserve(size_t(pageSize_));
-    const int n = rs->FieldCount();
-    for (; !rs->IsEOF(); rs->MoveNext()) {
+    p.rows.reserve(size_t(std::min(limit, pageSize_)));
+    for (; int(p.rows.size()) < limit && !rs.IsEOF(); rs.MoveNext()) {
         QList<dao::Value> row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << dao::GetReadable(*rs, i);
+        for (int i = 0; i < n; ++i) row << dao::GetReadable(rs, i);
         p.rows.push_back(std::move(row));
+        if (withKeys) p.keys.push_back(rs.Get(n).toLongLong());
     }
+    return p;
+}
+
+ListModel::Page ListModel::fetch(const Zapytanie& q) const {
+    auto rs = open(q.sql, q.params);
+    Page p = readRows(*rs, std::numeric_limits<int>::max());
     rs->Close();
     return p;
 }
@@ -276,7 +307,16 @@ ListModel::Page ListModel::fetch(const Zapytanie& q) const {
 int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
-    if (firstRowsFirst(index)) {
+    // A page read before is read again by its own rows' keys, wherever it lies.
+    if (const auto known = keys_.find(index); known != keys_.end() && !known->second.empty() &&
+                                              known->second.size() <= size_t(kMostKeysBound) && !sortTerms().isEmpty())
+        p = fetch(rowsOfKeys(known->second));
+    if (!p && firstRowsFirst(index)) {
+        // A list no longer than the pages the model holds is sorted whole at little cost: its
+        // first page is read from the statement that reads on, so that reading it to its end
+        // sorts its rows once.
+        const qint64 held = qint64(maxPages_) * pageSize_;
+        if (index == 0 && tableRowsUpTo(held + 1) <= held) return readFromCursor(0);
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
         // have lost rows to the joins and is read again from every row; from there on the joins
@@ -291,7 +331,7 @@ int ListModel::readPage(int index) const {
     if (!p) {
         std::optional<Zapytanie> q = pageByKeys(index);
         if (!q) {
-            q = Zapytanie{RecordSource() + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
+            q = Zapytanie{keyed(RecordSource()) + QStringLiteral(" LIMIT ? OFFSET ?"), params_};
             q->params << pageSize_ << qint64(index) * pageSize_;
         }
         p = fetch(*q);
@@ -303,6 +343,7 @@ int ListModel::readPage(int index) const {
 
 void ListModel::keep(int index, Page&& p) const {
     lastKept_ = index;
+    if (readsKeys()) keys_[index] = std::move(p.keys);
     p.used = ++clock_;
     pages_[index] = std::move(p);
     // The pages used longest ago go first.
@@ -504,18 +545,10 @@ int ListModel::readFromCursor(int index) const {
         releaseCursor();
         dao::Params params = params_;
         params << qint64(start);
-        cursor_ = open(RecordSource() + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
+        cursor_ = open(keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
         cursorRow_ = start;
     }
-    Page p;
-    p.rows.reserve(size_t(pageSize_));
-    const int n = cursor_->FieldCount();
-    for (; int(p.rows.size()) < pageSize_ && !cursor_->IsEOF(); cursor_->MoveNext()) {
-        QList<dao::Value> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row << dao::GetReadable(*cursor_, i);
-        p.rows.push_back(std::move(row));
-    }
+    Page p = readRows(*cursor_, pageSize_);
     const int count = int(p.rows.size());
     cursorRow_ += count;
     if (count < pageSize_)

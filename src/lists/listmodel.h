@@ -55,9 +55,10 @@ public:
     // The list's leading table (see Wiodaca), given after the record source, which forgets it. A
     // list sorted on that table's own columns then reads its first page, and a page sought alone,
     // by sorting the keys of the list's rows and reading the page's rows only, instead of reading
-    // every row whole to sort it; the pages after it read on along one statement. A list
-    // gives it only where each of its rows is one row of that table (every join gives at most one
-    // row of another table).
+    // every row whole to sort it; the pages after it read on along one statement. The table's
+    // keys of every page read are kept, so a page read before and sought alone again (scrolling
+    // back up, a jump) reads just its own rows, whatever the order. A list gives it only where each
+    // of its rows is one row of that table (every join gives at most one row of another table).
     void SetLeadingTable(std::optional<TabelaWiodaca> tabela);
     // Forgets every row and reads the first page. Throws dao::DaoError when the query fails (the
     // model is then empty).
@@ -118,8 +119,12 @@ public:
 private:
     struct Page {
         std::vector<QList<dao::Value>> rows;
+        std::vector<qint64> keys;  // the leading table's rowid of each row, when the list has one
         quint64 used = 0;
     };
+    // The most keys of a page that are bound to one statement (the engine's least limit on the
+    // parameters of a statement); a longer page is sought as though its keys were not known.
+    static constexpr int kMostKeysBound = 999;
     // The sort terms of the full query: the order, then the key fields it does not hold yet.
     QStringList sortTerms() const;
     // The query of page `index` through the leading table's keys, with its values; nothing when
@@ -139,6 +144,17 @@ private:
     qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the page.
     bool wholeTableSought(int index) const;
+    // The table's rows under the list's conditions, counted up to `most`.
+    qint64 tableRowsUpTo(qint64 most) const;
+    // The query of the rows with the given keys of the leading table, in the list's order.
+    Zapytanie rowsOfKeys(const std::vector<qint64>& keys) const;
+    // Whether the list's statements read the leading table's rowid of each row after its fields
+    // (see keyed), so that the pages' keys are known.
+    bool readsKeys() const;
+    // The SELECT with the leading table's rowid after its fields when readsKeys, else as it is.
+    QString keyed(const QString& select) const;
+    // Reads up to `limit` rows from the statement into a page, with their keys when readsKeys.
+    Page readRows(dao::Recordset& rs, int limit) const;
     // Reads page `index` (rows from index * pageSize); returns the number of rows it holds.
     const Page& page(int index) const;
     // Whether the row's page is held with another value in the field (or without the row).
@@ -169,6 +185,8 @@ private:
     int pageSize_ = 200;
     int maxPages_ = 16;
     mutable std::unordered_map<int, Page> pages_;
+    // The keys of every page read since the last requery, also of the pages let go.
+    mutable std::unordered_map<int, std::vector<qint64>> keys_;
     mutable quint64 clock_ = 0;
     mutable int lastKept_ = -1;  // the page read last
     mutable std::unique_ptr<dao::Recordset> cursor_;  // reads on from row cursorRow_

@@ -228,6 +228,42 @@ protected:
         model_.Requery();
         return zapisujaca;
     }
+    // The sorts for the order that the plans of the statements from the `od`th on make (the
+    // model's own questions to the planner aside).
+    int sorts(const Zapisujaca& z, int od) {
+        int n = 0;
+        for (qsizetype i = od; i < z.zapytania.size(); ++i) {
+            if (z.zapytania[i].startsWith(QLatin1String("EXPLAIN "))) continue;
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
+        }
+        return n;
+    }
+    // The orders of a list of many pages, each way its pages can be read, with an index on the name.
+    struct Order {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    };
+    QList<Order> longOrders() {
+        db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+        lists::Filtr opis;
+        opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+        return {
+            {"1", {}},                 // the key, in the table's own order
+            {"3 DESC", {}},            // no index: the first page among the table's first rows
+            {"2, 3", {}},              // an index gives the name only; ties on the name
+            {"towary.data DESC", {}},  // the table's own expression
+            {"2 DESC", {opis}},        // a condition on the joined table: the first page through the keys
+            {"4, 3", {}},              // another table's column: the full query
+        };
+    }
+    // A condition of the table's own that leaves fewer rows than the pages held (111 of 150).
+    static lists::Filtr fewRows() {
+        lists::Filtr f;
+        f.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {QStringLiteral("Towar 3*")});
+        return f;
+    }
     int count(const QList<lists::Filtr>& filtry) {
         const lists::Zapytanie q = lists::Polacz(kSelect, {}, filtry);
         auto rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(")"),
@@ -277,10 +313,11 @@ TEST_F(LeadingTableTest, GivesTheRowsOfTheFullJoinInItsOrderToTheEnd) {
 }
 
 // A sort on a column of the leading table that no index holds seeks the first pages among that
-// table's own first rows, sorted alone; an order an index gives, or one on another table, does not.
+// table's own first rows, sorted alone; an order an index gives, one on another table, or a list
+// the pages held can hold whole, does not.
 TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRows) {
     lists::Filtr nazwa;
-    nazwa.Gdzie(QStringLiteral("towary.nazwa LIKE ?"), {QStringLiteral("Towar 3*")});
+    nazwa.Gdzie(QStringLiteral("towary.nazwa NOT LIKE ?"), {QStringLiteral("Towar 3*")});
     const struct {
         const char* order;
         QList<lists::Filtr> filtry;
@@ -288,6 +325,7 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
     } cases[] = {
         {"3 DESC", {}, true},
         {"2 DESC, 3", {nazwa}, true},
+        {"2 DESC, 3", {fewRows()}, false},
         {"towary.data DESC", {}, true},
         {"2, 3", {}, true},  // an index gives the name only: the planner sorts the right part
         {"1", {}, false},    // the key: the table's own order
@@ -315,30 +353,7 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
 // how often the rows are sorted.
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
-    lists::Filtr opis;
-    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
-    const struct {
-        const char* order;
-        QList<lists::Filtr> filtry;
-    } cases[] = {
-        {"1", {}},         // the key, in the table's own order
-        {"3 DESC", {}},    // no index: the first page among the table's first rows
-        {"2, 3", {}},      // an index gives the name only
-        {"2 DESC", {opis}},  // a condition on the joined table: the first page through the keys
-        {"4", {}},         // another table's column: the full query
-    };
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
-    // The sorts the plans of the statements from the `od`th on make.
-    const auto sortuje = [this](const Zapisujaca& z, int od) {
-        int n = 0;
-        for (qsizetype i = od; i < z.zapytania.size(); ++i) {
-            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
-                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
-            for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
-        }
-        return n;
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
@@ -349,17 +364,62 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         fetchAll();
         ASSERT_EQ(model_.rowCount(), full.size());
         EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
-        EXPECT_LE(sortuje(*zapisujaca, 0), 1);
+        EXPECT_LE(sorts(*zapisujaca, 0), 1);
         // A search for a text no row holds, from the first row, most pages let go: the first page
         // read again alone, then one statement on.
         ASSERT_LT(model_.CachedRows(), full.size());
         *zapisujaca = Zapisujaca(db_);
         EXPECT_EQ(lists::SzukajWiersza(model_, 0, -1, QStringLiteral("nie ma")), -1);
         EXPECT_LE(zapisujaca->zapytania.size(), 2) << zapisujaca->zapytania.join(u'\n').toStdString();
-        EXPECT_LE(sortuje(*zapisujaca, 1), 1);
+        EXPECT_LE(sorts(*zapisujaca, 1), 1);
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full);
+    }
+}
+
+// A list whose rows the pages held can hold, sorted where no index helps, is sorted once from its
+// opening to its end: its first page is read from the statement that reads on.
+TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
+    for (const char* order : {"3 DESC", "2 DESC, 3"}) {
+        SCOPED_TRACE(order);
+        const QList<int> full = keys(QString::fromLatin1(order), {fewRows()}, false);
+        ASSERT_GT(full.size(), model_.PageSize());
+        const auto zapisujaca = recorded(QString::fromLatin1(order), {fewRows()});
+        fetchAll();
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        EXPECT_EQ(k, full);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+    }
+}
+
+// A list read to its end and then back up from there, most pages let go on the way: each page
+// sought again is read by its own rows, one statement that looks rows up by their keys and scans
+// no table from the start, so reading back up costs about as much as reading down; the rows come
+// in the order of the full query, Nulls, ties, descending and other tables' columns included.
+TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        fetchAll();
+        ASSERT_EQ(model_.rowCount(), full.size());
+        *zapisujaca = Zapisujaca(db_);
+        QList<int> up;
+        for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(model_.Value(row, 0).toInt());
+        EXPECT_EQ(up, full);
+        const int pages = (int(full.size()) + model_.PageSize() - 1) / model_.PageSize();
+        EXPECT_EQ(zapisujaca->zapytania.size(), pages - model_.MaxPages()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
+            EXPECT_FALSE(zapisujaca->zapytania[i].contains(QStringLiteral("OFFSET"))) << zapisujaca->zapytania[i].toStdString();
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext())
+                EXPECT_FALSE(plan->Get(QStringLiteral("detail")).toString().startsWith(QLatin1String("SCAN")))
+                    << plan->Get(QStringLiteral("detail")).toString().toStdString();
+        }
     }
 }
 
