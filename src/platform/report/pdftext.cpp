@@ -64,6 +64,11 @@ void LearnChars(std::vector<QString>& chars, const ShapedRun& run) {
     }
 }
 
+bool Faceless(const QRawFont& raw) {
+    const QFontEngine* fe = QRawFontPrivate::get(raw)->fontEngine;
+    return fe && fe->type() == QFontEngine::Box;
+}
+
 namespace {
 
 // Whether the screen draws the face emboldened for want of a bold: Qt's FreeType engine does so
@@ -137,8 +142,11 @@ void DrawTextItem(Writer& writer, const QTextItem& item, QPointF p, const QColor
         std::reverse(ids.begin(), ids.end());
         std::reverse(positions.begin(), positions.end());
     }
+    // A letter the face lacks is its glyph 0, which stands for no character: the item reads as its text.
+    const bool lacking = ids.contains(0u);
     writer.glyphs(run.font, ids, positions, color, Emboldened(*ti.fontEngine, run.font),
-                  ti.fontEngine->synthesized() & QFontEngine::SynthesizedItalic, LetterSpaced(ti) ? ItemText(ti) : QString());
+                  ti.fontEngine->synthesized() & QFontEngine::SynthesizedItalic,
+                  lacking || LetterSpaced(ti) ? ItemText(ti) : QString());
 }
 
 }  // namespace report::pdf

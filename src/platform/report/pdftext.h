@@ -36,6 +36,10 @@ struct ShapedRun {
 // cluster's characters leave (a ligature, a contextual form, a mark composed with its base).
 void LearnChars(std::vector<QString>& chars, const ShapedRun& run);
 
+// Whether `raw` stands for no face at all: Qt's stand-in for letters that no installed face covers,
+// which draws each as a box. It has no family, and asking it for one crashes Qt 6.4.
+bool Faceless(const QRawFont& raw);
+
 // The text item QPainter gave the engine, at `p` in device units, in `color`, drawn by `writer`.
 void DrawTextItem(Writer& writer, const QTextItem& item, QPointF p, const QColor& color);
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <charconv>
@@ -150,6 +151,7 @@ struct Writer::Font {
     bool outlines = false;  // a font program embedded; otherwise glyphs are drawn as shapes
     bool cff = false;       // the program an OpenType font with CFF outlines, else a TrueType subset
     bool pictures = false;  // glyphs drawn as the face's own pictures (colour emoji)
+    bool boxes = false;     // no face at all: each glyph drawn as the screen's box
     std::map<std::pair<quint32, int>, QImage> glyphPictures;  // by glyph and pixel size
     int unitsPerEm = 1000;
     std::vector<double> widths;  // by glyph, thousandths of the size
@@ -158,6 +160,8 @@ struct Writer::Font {
     bool slanted = false;  // drawn slanted for want of an italic
 
     bool sameFace(const QRawFont& r) const {
+        // Letters no face covers come in a stand-in without a family: all of them alike.
+        if (Faceless(r) || Faceless(raw)) return Faceless(r) && Faceless(raw);
         return r.familyName() == raw.familyName() && r.styleName() == raw.styleName() && r.weight() == raw.weight() &&
                r.style() == raw.style();
     }
@@ -182,6 +186,7 @@ Writer::Font& Writer::font(const QRawFont& raw) {
     f->outlines = face.outlines != Outlines::Shapes;
     f->cff = face.outlines == Outlines::Cff;
     f->pictures = face.pictures;
+    f->boxes = Faceless(raw);
     // Only an embedded font is an object of the file.
     if (f->outlines) f->object = object();
     f->unitsPerEm = face.unitsPerEm;
@@ -214,6 +219,19 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         }
         return;
     }
+    if (f.boxes) {
+        // The screen's box for each: its outline a pixel wide at the size a box is usually seen,
+        // some fifteen pixels (Qt's own box shape is a hairline of a twip here).
+        QPainterPath frames;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QRectF box = raw.pathForGlyph(ids[i]).boundingRect().translated(positions[i]);
+            const double t = box.height() / 15;
+            frames.addRect(box);
+            frames.addRect(box.adjusted(t, t, -t, -t));
+        }
+        fillPath(frames, color);
+        return;
+    }
     if (!f.outlines) {
         // A face without TrueType outlines: its glyphs as shapes.
         QPainterPath path;
@@ -221,6 +239,14 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         fillPath(path, color);
         return;
     }
+    // Glyph 0 is the face's stand-in for a letter it lacks, which the screen draws as the face's box.
+    // Readers differ over code 0 of a font, some drawing nothing for it: the box is drawn as its
+    // shape, and the glyph is written unseen, so that the letters read and the box shows once.
+    QPainterPath missing;
+    const QTransform slant(1, 0, italic ? -kSlant : 0, 1, 0, 0);
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        if (ids[i] == 0) missing.addPath(slant.map(raw.pathForGlyph(0)).translated(positions[i]));
+    if (!missing.isEmpty()) fillPath(missing, color);
     const double size = raw.pixelSize();
     QByteArray& d = c.data;
     if (!reads.isEmpty()) d += "/Span << /ActualText " + TextString(reads) + " >> BDC\n";
@@ -237,12 +263,22 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
     }
     if (italic) f.slanted = true;
     double penX = 0, penY = 0;
-    bool open = false;
+    bool open = false, unseen = false;
+    const auto mode = [&](bool hide) {
+        if (hide != unseen) d += hide ? "3 Tr\n" : bold ? "2 Tr\n" : "0 Tr\n";
+        unseen = hide;
+    };
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const quint32 g = ids[i];
         const double x = positions[i].x(), y = positions[i].y();
+        if (open && (g == 0) != unseen && std::abs(y - penY) <= 0.001) {
+            d += "] TJ\n";
+            mode(g == 0);
+            d += '[';
+        }
         if (!open || std::abs(y - penY) > 0.001) {
             if (open) d += "] TJ\n";
+            mode(g == 0);
             if (italic) {
                 d += "1 0 ";
                 Number(d, kSlant, 4);
@@ -268,7 +304,7 @@ void Writer::glyphs(const QRawFont& raw, const QList<quint32>& ids, const QList<
         penX += f.width(g) * size / 1000;
         if (g < f.used.size()) f.used[g] = true;
     }
-    d += bold ? "] TJ\n0 Tr\nET\n" : "] TJ\nET\n";
+    d += bold || unseen ? "] TJ\n0 Tr\nET\n" : "] TJ\nET\n";
     if (!reads.isEmpty()) d += "EMC\n";
 }
 
