@@ -223,25 +223,18 @@ INSTANTIATE_TEST_SUITE_P(Zapisz, NextStartTest,
                              return std::string("Zapisz") + i.param.zapisz;
                          });
 
-// Nothing kept of an earlier session, as on a new installation: of several companies the start
-// opens none (not the empty one created last); the user chooses, and that one is logged in to.
-TEST_F(BusyTest, WithNothingKeptTheUserChoosesAmongSeveralCompanies) {
-    ASSERT_TRUE(uruchom());
-    EXPECT_TRUE(logowania_.isEmpty());
-    EXPECT_EQ(otwarta(), QStringLiteral("(brak)"));
-    EXPECT_EQ(wpisy(), (QStringList{QStringLiteral("Demo"), QStringLiteral("Firma Druga")}));
-    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), -1);
-    EXPECT_TRUE(mdi_->cmbBaza->isEnabled());
-    EXPECT_EQ(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
-    EXPECT_TRUE(messageTexts().isEmpty());
-
+// Nothing kept of an earlier session, as on a new installation ("Zapisz przy wyjsciu" off from the
+// first): of several companies the start opens the one registered last, and the user logs in to it.
+TEST_F(BusyTest, WithNothingKeptTheStartOpensTheCompanyRegisteredLast) {
     zaloguj();
-    mdi_->cmbBaza->setValue(demo_);
+    ASSERT_TRUE(uruchom());
     EXPECT_EQ(script_.pending(), 0);
-    EXPECT_EQ(otwarta(), QStringLiteral("Demo"));
-    EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Demo (AD)")});
+    EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Firma Druga (AD)")});
+    EXPECT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+    EXPECT_EQ(wpisy(), (QStringList{QStringLiteral("Demo"), QStringLiteral("Firma Druga")}));
+    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), 1);
     EXPECT_TRUE(mdi_->item(QStringLiteral("mnuKartoteka"))->isEnabled());
-    EXPECT_NE(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
+    EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
