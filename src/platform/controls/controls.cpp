@@ -68,8 +68,8 @@ void hook(QWidget* w) {
         QObject::connect(e, &QLineEdit::textChanged, w, mark);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) {
-            // The typed text is the value: taking up the entry the box already shows (F4 or Enter
-            // on the list opened at it) changes the position, not the value.
+            // The typed text is the value: taking up the entry the box already shows (Enter on the
+            // list opened at it) changes the position, not the value.
             QObject::connect(c, &QComboBox::editTextChanged, w, mark);
             c->view()->installEventFilter(new OpenAtText(c));
         } else {
