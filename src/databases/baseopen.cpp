@@ -1,7 +1,6 @@
 #include "databases/baseopen.h"
 
 #include "core/database.h"
-#include "core/forms.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -13,8 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <utility>
 
 namespace databases {
 
@@ -94,8 +91,6 @@ bool BaseOpen(BazySelektor& cmb) {
                 if (i >= 0 && i < lista.size()) core::BaseConnect(path, lista[i].password, lista[i].readOnly);
             }
             mainwindow::MenuBazaEnable(true);
-            // The start's hint to choose a database has been followed.
-            if (std::exchange(state().BazaDoWyboru, false)) core::StatusText(QString());
         }
     } catch (...) {
         // The check and the connection report their own failures.

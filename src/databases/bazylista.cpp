@@ -136,7 +136,6 @@ bool BazaSprawdz(BazaWpis& wpis, bool closeForms, bool* busy, bool* heldExclusiv
     wpis.readOnly = readOnly;
     wpis.userId = userId;
     wpis.doSprawdzenia = false;
-    state().BazaDoWyboru = false;
     if (!wpis.replica) {
         host().BaseDefrag(wpis.path, password, false);
         host().BaseArchiw(wpis.path, password, false);
@@ -176,13 +175,9 @@ bool BazyListaOdczyt(BazySelektor& cmb) {
         baza = core::RegParProgRead(QStringLiteral("Baza"), QString());
     } catch (...) {
     }
-    // With nothing kept of an earlier session ("Zapisz przy wyjsciu" off from the first) no
-    // company of several is guessed, say the empty one just created: the user chooses.
-    const bool doWyboru = baza.isEmpty() && lista.size() > 1;
-    state().BazaDoWyboru = doWyboru;
     qsizetype otwarta = -1;
     bool zajeta = false;
-    while (!doWyboru && !lista.isEmpty() && otwarta < 0 && !zajeta) {
+    while (!lista.isEmpty() && otwarta < 0 && !zajeta) {
         const qsizetype i = wybrana(lista, baza);
         bool passed = false;
         try {

@@ -19,7 +19,7 @@ QString BazyDanychKlucz();
 // and logged in to; when it fails, it is left out for this run and the next such one is tried.
 // That one is the current entry; the others wait for their check until chosen. One that stays
 // busy while the user does not wait for it is listed unchecked, and no entry is current: the
-// user chooses; so too when several are listed and "Baza" is empty. True when one database passed.
+// user chooses. True when one database passed.
 bool BazyListaOdczyt(BazySelektor& cmb);
 
 // Checks and logs in to a listed database that waits for it (nothing to do otherwise), filling in

@@ -29,8 +29,6 @@ struct State {
     bool BazyWczytane = false;  // the start's reading of the list is done
     // Files whose check failed at start-up: the start told the user they stay out of this session.
     QStringList BazyOdrzucone;
-    // The start listed several databases and, with none kept from an earlier session, opened none.
-    bool BazaDoWyboru = false;
 
     // The login key of the password typed at the last login through the dialog (never the text).
     QByteArray LogowanieHaslo;

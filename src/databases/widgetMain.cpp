@@ -92,8 +92,6 @@ bool Main(const StartupWindows& windows) {
     } else if (listed || !state().BazyLista.isEmpty()) {
         // Listed but not opened after all, or only busy: as after a failed switch, the user chooses.
         core::Step([] { mainwindow::BazaZatrzymaj(); });
-        if (state().BazaDoWyboru)
-            core::Step([] { core::StatusText(QStringLiteral("Wybierz bazę danych z listy baz.")); });
     } else {
         core::Step([] { mainwindow::MenuBazaEnable(false); });
         core::Step([] { mainwindow::DrukujEnable(false); });

@@ -14,6 +14,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -223,6 +224,36 @@ TEST_F(ContractorForm, CancelAsksAboutUnsavedChanges) {
         Events();
     }
     EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+// A suggestion list opens at the entry its box shows; closed again, by Esc or by F4 that takes up
+// that entry, it changes nothing, so the form closes without a question.
+TEST_F(ContractorForm, AListOpenedAndClosedLeavesTheFormUnchanged) {
+    karSWBIO* lista = Lista();
+    for (const int zamknij : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(zamknij);
+        dokSWBIO* f = keep(dokSWBIO::Zaladuj(nullptr));
+        f->KarParent = lista;
+        f->setTag(QStringLiteral("Popraw"));
+        f->UstawKlucz(QString::number(Id("Kowalska")));
+        f->show();
+        C<QTabWidget>(f, "tabSWBIO")->setCurrentWidget(C<QWidget>(f, "tabAdres"));
+        auto* wojewodztwo = C<QComboBox>(f, "txtWojew");
+        wojewodztwo->setFocus();
+        Key(wojewodztwo, Qt::Key_F4);
+        QAbstractItemView* widok = wojewodztwo->view();
+        ASSERT_TRUE(widok->isVisible());
+        EXPECT_EQ(widok->currentIndex().data().toString(), QStringLiteral("mazowieckie"));
+        // The list's keys reach it as the application delivers them: their shortcut check first.
+        QKeyEvent klawisz(QEvent::ShortcutOverride, zamknij, Qt::NoModifier);
+        QApplication::sendEvent(widok, &klawisz);
+        ASSERT_FALSE(widok->isVisible());
+        EXPECT_EQ(wojewodztwo->currentText(), QStringLiteral("mazowieckie"));
+        EXPECT_FALSE(f->Zmieniony());
+        C<QPushButton>(f, "cmdAnuluj")->click();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(Pytania().isEmpty());
+    }
 }
 
 TEST_F(ContractorForm, ClosingWithUnsavedChangesAsksAndCanBeCancelled) {

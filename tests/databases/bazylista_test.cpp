@@ -105,8 +105,8 @@ TEST_F(ListTest, AReplicaCopyStandsInForAMissingFile) {
 
 // The remembered database (else the last one) is the current one and the only one logged in to
 // and maintained; the other is listed and waits for its check until chosen. When the check of the
-// current one fails, it is left out and the other one is tried. With nothing remembered, none of
-// the two is current, checked or maintained: the user chooses.
+// current one fails, it is left out and the other one is tried. Nothing remembered, or a name no
+// entry has: the one registered last.
 TEST_F(ListTest, OneLoginToTheRememberedDatabaseTheOtherWaits) {
     const QString a = database(QStringLiteral("a.db"));
     const QString b = database(QStringLiteral("b.db"));
@@ -120,7 +120,7 @@ TEST_F(ListTest, OneLoginToTheRememberedDatabaseTheOtherWaits) {
     } cases[] = {
         {"Alfa", false, a, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
         {"Nieznana", false, b, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
-        {"", false, QString(), {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
+        {"", false, b, {QStringLiteral("Alfa=") + a, QStringLiteral("Beta=") + b}},
         {"Alfa", true, b, {QStringLiteral("Beta=") + b}},
     };
     for (const auto& c : cases) {
@@ -135,15 +135,11 @@ TEST_F(ListTest, OneLoginToTheRememberedDatabaseTheOtherWaits) {
         core::RegParProgSave(QStringLiteral("Baza"), QString::fromLatin1(c.remembered));
         if (c.firstLoginCancelled) host_->logins.enqueue({false, QString()});
         loginAs(QStringLiteral("AD"));
-        const bool otwarta = !c.current.isEmpty();
-        EXPECT_EQ(odczyt(), otwarta);
+        EXPECT_TRUE(odczyt());
         EXPECT_EQ(frame_->bazaValue().toString(), c.current);
         EXPECT_EQ(entries(), c.listed);
-        EXPECT_EQ(host_->loginsShown.size(), !otwarta ? 0 : c.firstLoginCancelled ? 2 : 1);
-        const QStringList utrzymanie =
-            otwarta ? QStringList{QStringLiteral("defrag:") + c.current, QStringLiteral("archiw:") + c.current}
-                    : QStringList();
-        EXPECT_EQ(host_->maintenance, utrzymanie);
+        EXPECT_EQ(host_->loginsShown.size(), c.firstLoginCancelled ? 2 : 1);
+        EXPECT_EQ(host_->maintenance, (QStringList{QStringLiteral("defrag:") + c.current, QStringLiteral("archiw:") + c.current}));
         for (const BazaWpis& w : std::as_const(state().BazyLista)) {
             EXPECT_EQ(w.doSprawdzenia, w.path != c.current) << w.path.toStdString();
             EXPECT_EQ(w.userId, w.path == c.current ? QStringLiteral("AD") : QString());

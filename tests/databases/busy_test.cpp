@@ -18,12 +18,9 @@
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFile>
 #include <QPointer>
 
 using namespace databases;
@@ -31,29 +28,6 @@ using namespace databases;
 namespace dbtest {
 namespace {
 
-// Another user's long operation: a connection of its own that holds the whole file.
-class DlugaOperacja {
-public:
-    explicit DlugaOperacja(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            trzyma_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~DlugaOperacja() { koniec(); }
-    bool trzyma() const { return trzyma_; }
-    void koniec() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool trzyma_ = false;
-};
-
-const QString kZajeta = QStringLiteral("Baza: %1 jest zajęta przez długą operację innego użytkownika lub programu. "
-                                       "Spróbuj otworzyć ją ponownie za chwilę albo wybierz inną bazę.");
 const QString kCzekanie = QStringLiteral("Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa "
                                          "oczekiwanie na jej otwarcie...");
 
@@ -223,25 +197,18 @@ INSTANTIATE_TEST_SUITE_P(Zapisz, NextStartTest,
                              return std::string("Zapisz") + i.param.zapisz;
                          });
 
-// Nothing kept of an earlier session, as on a new installation: of several companies the start
-// opens none (not the empty one created last); the user chooses, and that one is logged in to.
-TEST_F(BusyTest, WithNothingKeptTheUserChoosesAmongSeveralCompanies) {
-    ASSERT_TRUE(uruchom());
-    EXPECT_TRUE(logowania_.isEmpty());
-    EXPECT_EQ(otwarta(), QStringLiteral("(brak)"));
-    EXPECT_EQ(wpisy(), (QStringList{QStringLiteral("Demo"), QStringLiteral("Firma Druga")}));
-    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), -1);
-    EXPECT_TRUE(mdi_->cmbBaza->isEnabled());
-    EXPECT_EQ(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
-    EXPECT_TRUE(messageTexts().isEmpty());
-
+// Nothing kept of an earlier session, as on a new installation ("Zapisz przy wyjsciu" off from the
+// first): of several companies the start opens the one registered last, and the user logs in to it.
+TEST_F(BusyTest, WithNothingKeptTheStartOpensTheCompanyRegisteredLast) {
     zaloguj();
-    mdi_->cmbBaza->setValue(demo_);
+    ASSERT_TRUE(uruchom());
     EXPECT_EQ(script_.pending(), 0);
-    EXPECT_EQ(otwarta(), QStringLiteral("Demo"));
-    EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Demo (AD)")});
+    EXPECT_EQ(logowania_, QStringList{QStringLiteral("Logowanie do: Firma Druga (AD)")});
+    EXPECT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+    EXPECT_EQ(wpisy(), (QStringList{QStringLiteral("Demo"), QStringLiteral("Firma Druga")}));
+    EXPECT_EQ(mdi_->cmbBaza->ListIndex(), 1);
     EXPECT_TRUE(mdi_->item(QStringLiteral("mnuKartoteka"))->isEnabled());
-    EXPECT_NE(mdi_->panelText(1), QStringLiteral("Wybierz bazę danych z listy baz."));
+    EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }

@@ -110,14 +110,21 @@ TEST_F(HeldTest, ACompanyHeldAtASwitchLeavesTheListAsTheMessageSays) {
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 
-// With no company open (the start left the choice to the user), a held one chosen leaves the list
-// too, and the other can be chosen.
+// With no company open (the start found the remembered one busy and the user did not wait), a
+// held one chosen leaves the list too, and the other can be chosen.
 TEST_F(HeldTest, AHeldCompanyChosenWithNoneOpenLeavesTheListAndAnotherOpens) {
-    ASSERT_TRUE(uruchom());
+    core::RegStringSave(core::ProgramKeyPath(), QStringLiteral("Baza"), QStringLiteral("Firma Druga"));
+    {
+        DlugaOperacja inny(druga_);
+        ASSERT_TRUE(inny.trzyma());
+        responder_->queueMessage(ui::Answer::Cancel);
+        ASSERT_TRUE(uruchom());
+    }
     ASSERT_EQ(otwarta(), QStringLiteral("(brak)"));
     auto naDemo = trzymaj(demo_);
     mdi_->cmbBaza->setValue(demo_);
-    EXPECT_EQ(messageTexts(), QStringList{kWylacznie.arg(QStringLiteral("Demo.db"))});
+    EXPECT_EQ(messageTexts(), (QStringList{kZajeta.arg(QStringLiteral("Firma Druga.db")),
+                                           kWylacznie.arg(QStringLiteral("Demo.db"))}));
     EXPECT_EQ(wpisy(), QStringList{QStringLiteral("Firma Druga")});
     EXPECT_EQ(mdi_->cmbBaza->ListIndex(), -1);
     EXPECT_TRUE(mdi_->cmbBaza->isEnabled());

@@ -36,6 +36,29 @@ bool isPartOfControl(const QWidget* w, const QWidget* form) {
     return false;
 }
 
+// An editable box's list opens at the entry the box shows, not at its first one: a text set by
+// the program leaves the box without a current entry.
+class OpenAtText : public QObject {
+public:
+    explicit OpenAtText(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == combo_->view()) {
+            const int row = combo_->findText(combo_->currentText());
+            if (row >= 0 && row != combo_->view()->currentIndex().row()) {
+                const QModelIndex entry = combo_->model()->index(row, combo_->modelColumn(), combo_->rootModelIndex());
+                combo_->view()->setCurrentIndex(entry);
+                combo_->view()->scrollTo(entry);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* combo_;
+};
+
 void hook(QWidget* w) {
     if (w->property(kTrackedProperty).toBool()) return;
     w->setProperty(kTrackedProperty, true);
@@ -44,8 +67,14 @@ void hook(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(e, &QLineEdit::textChanged, w, mark);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        QObject::connect(c, &QComboBox::currentIndexChanged, w, mark);
-        QObject::connect(c, &QComboBox::editTextChanged, w, mark);
+        if (c->isEditable()) {
+            // The typed text is the value: taking up the entry the box already shows (Enter on the
+            // list opened at it) changes the position, not the value.
+            QObject::connect(c, &QComboBox::editTextChanged, w, mark);
+            c->view()->installEventFilter(new OpenAtText(c));
+        } else {
+            QObject::connect(c, &QComboBox::currentIndexChanged, w, mark);
+        }
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
         QObject::connect(b, &QCheckBox::stateChanged, w, mark);
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
