@@ -285,6 +285,46 @@ TEST_F(Pit4RunTest, AFormOverABillWithAnAmountBeyondTheRangeIsRefusedNamingTheBi
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
 }
 
+// Values that a sum hides, judged bill by bill: two amounts beyond the range that cancel, a text and
+// an infinity in an amount column. A form is refused over its own period's bills only, and names
+// exactly those.
+TEST_F(Pit4RunTest, AFormIsRefusedOverItsOwnBillsEvenWhereTheirSumLooksOrdinary) {
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20, PodZaliczka = 1e20 WHERE numer = '1/03/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = -1e20, PodZaliczka = -1e20 WHERE numer = '2/03/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET PodZaliczka = 'abc' WHERE numer = '1/05/2006'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = 9e999 WHERE numer = '1/11/2005'"));
+    const QList<Par> rok{{QStringLiteral("2024"), 2024},
+                         {QStringLiteral("...(wszyscy)"), dao::Null()},
+                         {QStringLiteral("Jan"), QStringLiteral("Jan")},
+                         {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
+                         {QString(), QDate(2025, 2, 20)}};
+    const struct {
+        const char* kod;
+        const char* szablon;
+        QList<Par> parametry;
+        const char* formularz;
+        const char* rachunki;
+    } przypadki[] = {
+        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "1/03/2024, 2/03/2024"},
+        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("5.2006")), "PIT-4", "1/05/2006"},
+        {"PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")), "PIT-8A", "1/11/2005"},
+        {"PIT8B", "rapPIT8B1", rok, "PIT-11", "1/03/2024, 2/03/2024"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.szablon) + " " + p.parametry.first().tekst.toStdString());
+        const auto przed = user_->messages().size();
+        EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry).isEmpty());
+        ASSERT_EQ(user_->messages().size(), przed + 1);
+        const QString tekst = user_->messages().back().text;
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany").arg(QLatin1String(p.formularz))))
+            << tekst.toStdString();
+        EXPECT_TRUE(tekst.endsWith(QStringLiteral("\nRachunki: %1.").arg(QLatin1String(p.rachunki)))) << tekst.toStdString();
+        Okno().close();
+    }
+    EXPECT_FALSE(Drukuj(QStringLiteral("PIT4"), QStringLiteral("rapPIT41"), Miesiecznie(QStringLiteral("12.2023"))).isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+}
+
 // The dialog as the user opens it, its "Miesiąc" empty (a month without bills): the export asks
 // for the month as the preview does, and writes nothing.
 TEST_F(Pit4RunTest, TheExportAsksForTheMonthAsThePreviewDoes) {
