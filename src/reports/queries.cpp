@@ -255,7 +255,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         // The paid sum of each contract is read through the bills' index of register and contract
         // number: one row per contract, as grouping the joined bills gives, without sorting them.
         const QString zaplacono = QStringLiteral(
-            "(SELECT SumaKwot(umrch.WartBrutto) FROM umrch WHERE umrch.indrum = umumo.indrum And umrch.numumo = umumo.numer)");
+            "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.indrum = umumo.indrum And umrch.numumo = umumo.numer)");
         w.sql = QStringLiteral(
             "SELECT umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, ") +
                 kNazwiskoImie + QStringLiteral(" AS Nazbio, umumo.Przedmiot, umumo.WartBrutto, ") + zaplacono +

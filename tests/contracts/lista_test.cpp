@@ -40,6 +40,16 @@ protected:
             if (w->DataSource()->Value(r, contracts::kKolNumer).toString() == numer) return r;
         return -1;
     }
+    // The sum row of three contracts whose total of amounts cannot be read: that total stays
+    // empty and the user is told once, naming its column.
+    void SumaNieczytelna(karUMUMO* w) {
+        const int przed = int(Pytania().size());
+        w->KarSumuj(true);
+        EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
+        EXPECT_EQ(w->SumaTekst(8), QString());
+        ASSERT_EQ(int(Pytania().size()), przed + 1);
+        EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+    }
 };
 
 TEST_F(ListaTest, EachContractShowsWhatItsBillsPaidAndWhatIsLeft) {
@@ -112,15 +122,11 @@ TEST_F(ListaTest, AmountsBeyondTheRangeShowEmptyAndTheSumRowTellsOnce) {
         }
     }
 
-    const int przed = int(Pytania().size());
-    w->KarSumuj(true);
-    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
-    EXPECT_EQ(w->SumaTekst(8), QString());
-    ASSERT_EQ(int(Pytania().size()), przed + 1);
-    EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+    SumaNieczytelna(w);
+    const int po = int(Pytania().size());
     for (int i = 0; i < 3; ++i) w->KarRefresh(true);
     EXPECT_EQ(w->SumaTekst(8), QString());
-    EXPECT_EQ(int(Pytania().size()), przed + 1);
+    EXPECT_EQ(int(Pytania().size()), po);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
@@ -145,12 +151,7 @@ TEST_F(ListaTest, ValuesASumHidesLeaveTheTotalAndThePaidAmountEmpty) {
         EXPECT_TRUE(dao::IsNull(m->Value(0, contracts::kKolZaplacono)));
         EXPECT_TRUE(dao::IsNull(m->Value(0, contracts::kKolDoZaplaty)));
         EXPECT_TRUE(dao::IsNull(m->Value(1, 8)));  // the contract's own amount, shown empty
-        const int przed = int(Pytania().size());
-        w->KarSumuj(true);
-        EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
-        EXPECT_EQ(w->SumaTekst(8), QString());
-        ASSERT_EQ(int(Pytania().size()), przed + 1);
-        EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+        SumaNieczytelna(w);
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
         w->close();
     }

@@ -331,8 +331,9 @@ TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeave
 }
 
 // Values whose sum looks ordinary: beside Ewa's PIT-8A bill of May two amounts beyond the range
-// that cancel and a text, and a text among Jan's PIT-4 costs. The statements judge each row by its
-// bills: those rows print their amounts empty and are named, the totals are those of the rest.
+// that cancel and a text, a text among Jan's PIT-4 costs and in the employer's contributions of the
+// other register's bill. The statements judge each row by its bills: those rows print their
+// amounts empty and are named, the totals are those of the rest.
 TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
     db().Execute(QStringLiteral("CREATE TEMP TABLE obce AS SELECT * FROM umrch WHERE numer = '2/05/2024'"));
     db().Execute(QStringLiteral("UPDATE obce SET WartNetto = NULL, PodKoszWart = NULL, PodZaliczka = NULL, UbSpoFirWart = NULL"));
@@ -342,6 +343,7 @@ TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
         db().Execute(QStringLiteral("INSERT INTO umrch SELECT * FROM obce"));
     }
     db().Execute(QStringLiteral("UPDATE umrch SET PodKoszWart = 'abc' WHERE numer = '3/05/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoFirWart = 'abc' WHERE numer = 'R''1'"));
     const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
     const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
     const QString maj = QStringLiteral("05.2024");
@@ -361,6 +363,7 @@ TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
          {{jan, "1 300,00"}},
          {jan, ewa},
          "1 100,00"},
+        {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, maj, maj}}, {}, {QStringLiteral("Rejestr B")}, nullptr},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.szablon);
