@@ -274,7 +274,11 @@ bool kwotaNieczytelna(sqlite3_value* v) {
         const sqlite3_int64 i = sqlite3_value_int64(v);
         return i > INT64_MAX / Currency::kScale || i < INT64_MIN / Currency::kScale;
     }
-    case SQLITE_FLOAT: return !Currency::tryFromDouble(sqlite3_value_double(v));
+    case SQLITE_FLOAT: {
+        // Far inside the range every double reads; only near its end does the reader decide.
+        const double d = sqlite3_value_double(v);
+        return !(std::fabs(d) < 9e14) && !Currency::tryFromDouble(d);
+    }
     default: return true;
     }
 }
