@@ -155,11 +155,12 @@ lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
     if (!majac) {
         // No condition on the bills' sums: each listed contract once, over the list's own join,
         // which leaves out a contract whose contractor or definition is missing as the list does.
-        pola[8] = QStringLiteral("ROUND(sum(umumo.WartBrutto), 2)");
+        // SumaKwot: a total over an amount that is no amount is none, and the sum row says so.
+        pola[8] = QStringLiteral("SumaKwot(umumo.WartBrutto)");
         return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
     }
     const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);
-    pola[8] = QStringLiteral("ROUND(sum(lista.WartBrutto), 2)");
+    pola[8] = QStringLiteral("SumaKwot(lista.WartBrutto)");
     return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + lista.sql +
                 QStringLiteral(") AS lista"),
             lista.params};

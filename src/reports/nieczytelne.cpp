@@ -12,14 +12,13 @@ namespace {
 struct Formularz {
     const char* prefiks;  // of the catalogue's template names
     const char* nazwa;
-    const char* pit;  // the bills it takes
 };
 
 // PIT-11 is still PIT-8B inside the program.
 constexpr Formularz kFormularze[] = {
-    {"rapPIT8B", "PIT-11", "PIT-4"},
-    {"rapPIT8A", "PIT-8A", "PIT-8A"},
-    {"rapPIT4", "PIT-4", "PIT-4"},
+    {"rapPIT8B", "PIT-11"},
+    {"rapPIT8A", "PIT-8A"},
+    {"rapPIT4", "PIT-4"},
 };
 
 const char* const kKwoty[] = {"WartBrutto", "UbSpoPraWart", "PodKoszWart", "PodPodstawa",
@@ -37,24 +36,30 @@ bool Nieczytelne(dao::Database& db, const QString& sql, const dao::Params& param
 
 }  // namespace
 
+QString RachunkiNieczytelneSql(const QString& zrodlo) {
+    QStringList warunki;
+    for (const char* k : kKwoty) warunki << dao::KwotaNieczytelnaSql(QStringLiteral("umrch.") + QLatin1String(k));
+    return QStringLiteral("SELECT umrch.Numer") + zrodlo + QStringLiteral(" And (") + warunki.join(QStringLiteral(" OR ")) +
+           QStringLiteral(") ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer LIMIT 10");
+}
+
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params) {
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne) {
     const Formularz* f = nullptr;
     for (const Formularz& k : kFormularze)
         if (szablon.startsWith(QLatin1String(k.prefiks), Qt::CaseInsensitive)) {
             f = &k;
             break;
         }
-    if (!f || !Nieczytelne(db, sql, params)) return std::nullopt;
-    QStringList warunki;
-    for (const char* k : kKwoty) warunki << dao::KwotaNieczytelnaSql(QStringLiteral("umrch.") + QLatin1String(k));
+    if (!f) return std::nullopt;
+    // Judged bill by bill: a sum hides what it summed (two such amounts cancel, a text adds 0).
     QStringList rachunki;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT numer FROM umrch WHERE PIT = ? AND (") +
-                                   warunki.join(QStringLiteral(" OR ")) +
-                                   QStringLiteral(") ORDER BY Rok, Miesiac, numer LIMIT 10"),
-                               dao::RecordsetType::ForwardOnly, {QString::fromLatin1(f->pit)});
-    for (; !rs->IsEOF(); rs->MoveNext()) rachunki << rs->Get(0).toString();
-    rs->Close();
+    if (!nieczytelne.first.isEmpty()) {
+        auto rs = db.OpenRecordset(nieczytelne.first, dao::RecordsetType::ForwardOnly, nieczytelne.second);
+        for (; !rs->IsEOF(); rs->MoveNext()) rachunki << rs->Get(0).toString();
+        rs->Close();
+    }
+    if (rachunki.isEmpty() && !Nieczytelne(db, sql, params)) return std::nullopt;
     QString tekst = QStringLiteral("Formularz %1 nie zostanie wydrukowany: jego dane obejmują kwotę zapisaną poza "
                                    "zakresem, której program nie może odczytać, więc sumy formularza byłyby błędne.")
                         .arg(QLatin1String(f->nazwa));

@@ -7,14 +7,20 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace reports {
 
-// The refusal of template `szablon` (as the catalogue names it) when it is a tax form and a value
-// of its data (`sql` with `params`, every column, not only those the form prints) is one the
-// report cannot take; nothing otherwise. It names the bills of the form's kind that hold such an
-// amount.
+// The refusal of template `szablon` (as the catalogue names it) when it is a tax form and a bill
+// it takes holds an amount that is no amount (`nieczytelne`, the query RachunkiNieczytelneSql
+// makes of the form's own bills, with its values), or a value of its data (`sql` with `params`,
+// every column, not only those the form prints) is one the report cannot take; nothing otherwise.
+// It names those bills, up to ten.
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params);
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne);
+
+// The numbers of the bills of `zrodlo` (" FROM ... WHERE ...", the bills a form sums) that hold an
+// amount that is no amount, in the order of their period and number, up to ten.
+QString RachunkiNieczytelneSql(const QString& zrodlo);
 
 }  // namespace reports

@@ -1,6 +1,8 @@
 #include "reports/queries.h"
 
 #include "core/fieldops.h"
+#include "platform/dao/kwotalimit.h"
+#include "reports/nieczytelne.h"
 #include "reports/parameters.h"
 #include "session/session.h"
 #include "platform/ui/ui.h"
@@ -42,15 +44,20 @@ Zrodlo zrodloSzablonu(const QString& n, const QString& kod) {
 // it takes the columns' Polish one for a sort on it, as the list windows do.
 const QString kNazwiskoImie = QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI");
 
+// SumaKwot: a total over a bill whose amount is no amount is none either, so the printout leaves
+// the row's figure empty and names it instead of printing what the other bills add up to.
 const QString kSumy = QStringLiteral(
-    "sum(umrch.WartBrutto) AS WartBrutto, sum(umrch.UbSpoPraWart) AS UbSpoPraWart, "
-    "sum(umrch.PodKoszWart) AS PodKoszWart, sum(umrch.PodPodstawa) AS PodPodstawa, "
-    "sum(umrch.PodZaliczka) AS PodZaliczka, sum(umrch.UbZdPraWart) AS UbZdPraWart, "
-    "sum(umrch.PodZdroWart) AS PodZdroWart, sum(umrch.WartNetto) AS WartNetto");
+    "SumaKwot(umrch.WartBrutto) AS WartBrutto, SumaKwot(umrch.UbSpoPraWart) AS UbSpoPraWart, "
+    "SumaKwot(umrch.PodKoszWart) AS PodKoszWart, SumaKwot(umrch.PodPodstawa) AS PodPodstawa, "
+    "SumaKwot(umrch.PodZaliczka) AS PodZaliczka, SumaKwot(umrch.UbZdPraWart) AS UbZdPraWart, "
+    "SumaKwot(umrch.PodZdroWart) AS PodZdroWart, SumaKwot(umrch.WartNetto) AS WartNetto");
 
 // The yearly statement's income as the PIT-11 states it: revenue less costs. The tax base is not
-// it: that is less by the social contributions too and rounded to whole złoty bill by bill.
-const QString kDochod = QStringLiteral("ROUND(total(umrch.WartBrutto) - total(umrch.PodKoszWart), 2) AS Dochod");
+// it: that is less by the social contributions too and rounded to whole złoty bill by bill. Over a
+// bill whose amount is no amount it is an infinity, as SumaKwot gives.
+const QString kDochod = QStringLiteral("CASE WHEN max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
+                        QStringLiteral(") OR max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.PodKoszWart")) +
+                        QStringLiteral(") THEN 9e999 ELSE ROUND(total(umrch.WartBrutto) - total(umrch.PodKoszWart), 2) END AS Dochod");
 
 // The statements group by the contractor's key alone: his name, NIP and address go with it, and
 // grouping the joined bills by Polish-collated texts as well would only cost time.
@@ -323,7 +330,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         int m = 0, y = 0;
         b.miesiac(2, m, y);
         b.filtrParametrow();
-        const QString sumy = kSumy + QStringLiteral(", sum(umrch.UbSpoFirWart) AS UbSpoFirWart ");
+        const QString sumy = kSumy + QStringLiteral(", SumaKwot(umrch.UbSpoFirWart) AS UbSpoFirWart ");
         const QString czesci[4] = {
             QStringLiteral("SELECT 'wg rejestrów' AS Rodzaj, count(*) AS Ilosc, swrum.Nazwa AS Nazwa, ") + sumy +
                 QStringLiteral("FROM umrch, swrum WHERE umrch.Indrum = swrum.Indrum warwhere GROUP BY 1, swrum.Nazwa "),
@@ -357,10 +364,12 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         int m = 0, y = 0;
         b.miesiac(1, m, y);
         b.filtrParametrow();
-        w.sql = QStringLiteral("SELECT ") + kSumy + QStringLiteral(" FROM umrch WHERE umrch.PIT = ") +
+        const QString zrodloFormularza = QStringLiteral(" FROM umrch WHERE umrch.PIT = ") +
                 (zrodlo == Zrodlo::E1Pit4 ? QStringLiteral("'PIT-4' ") : QStringLiteral("'PIT-8A' ")) + b.iW(w.params) +
                 QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         w.params << m << y;
+        w.sql = QStringLiteral("SELECT ") + kSumy + zrodloFormularza;
+        w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
         return;
     }
     case Zrodlo::E2: {
@@ -372,10 +381,12 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
             // The one identifier box 12 of the forms from 2019 asks for: the PESEL of a person, the NIP
             // of one who has no PESEL.
             "CASE WHEN TRIM(IFNULL(swbio.PESEL, '')) <> '' THEN swbio.PESEL ELSE swbio.NIP END AS Identyfikator");
-        w.sql = QStringLiteral("SELECT ") + pola + QStringLiteral(", ") + kSumy +
-                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
-                QStringLiteral("And umrch.PIT = 'PIT-4' ") + b.iW(w.params) + QStringLiteral(" GROUP BY umumo.Indbio") +
+        const QString zrodloFormularza = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
+                QStringLiteral("And umrch.PIT = 'PIT-4' ") + b.iW(w.params);
+        w.sql = QStringLiteral("SELECT ") + pola + QStringLiteral(", ") + kSumy + zrodloFormularza +
+                QStringLiteral(" GROUP BY umumo.Indbio") +
                 QStringLiteral(" ORDER BY umumo.Indbio, swbio.PESEL, swbio.Nazwisko, swbio.Imie ");
+        w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
         return;
     }
     }

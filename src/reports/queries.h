@@ -18,6 +18,8 @@ struct ZapytanieRaportu {
     QStringList naglowek;     // RapNaglowek: position 0 unused, the company's heading lines at 1 to 3
     QString opis;             // the filter description
     bool przerwane = false;   // refused with a message to the user: nothing is to be run
+    // A tax form's bills whose amount is no amount, with its values (see RachunkiNieczytelneSql).
+    std::pair<QString, dao::Params> nieczytelne;
 };
 
 // The company's three heading lines (dbfir.Naglowek1..3 of its first row) at positions 1 to 3;

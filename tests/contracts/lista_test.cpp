@@ -40,6 +40,16 @@ protected:
             if (w->DataSource()->Value(r, contracts::kKolNumer).toString() == numer) return r;
         return -1;
     }
+    // The sum row of three contracts whose total of amounts cannot be read: that total stays
+    // empty and the user is told once, naming its column.
+    void SumaNieczytelna(karUMUMO* w) {
+        const int przed = int(Pytania().size());
+        w->KarSumuj(true);
+        EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
+        EXPECT_EQ(w->SumaTekst(8), QString());
+        ASSERT_EQ(int(Pytania().size()), przed + 1);
+        EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+    }
 };
 
 TEST_F(ListaTest, EachContractShowsWhatItsBillsPaidAndWhatIsLeft) {
@@ -112,16 +122,39 @@ TEST_F(ListaTest, AmountsBeyondTheRangeShowEmptyAndTheSumRowTellsOnce) {
         }
     }
 
-    const int przed = int(Pytania().size());
-    w->KarSumuj(true);
-    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("3"));
-    EXPECT_EQ(w->SumaTekst(8), QString());
-    ASSERT_EQ(int(Pytania().size()), przed + 1);
-    EXPECT_EQ(Pytania().last(), lists::UnreadableSumText(QStringLiteral("Wartość brutto")));
+    SumaNieczytelna(w);
+    const int po = int(Pytania().size());
     for (int i = 0; i < 3; ++i) w->KarRefresh(true);
     EXPECT_EQ(w->SumaTekst(8), QString());
-    EXPECT_EQ(int(Pytania().size()), przed + 1);
+    EXPECT_EQ(int(Pytania().size()), po);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+// Values whose sum looks ordinary, each set on its own list: two contract amounts beyond the range
+// that cancel, an infinite one, a text. The sum row's total is judged by the contracts it sums, and
+// a bill's text leaves its contract's paid and due amounts empty.
+TEST_F(ListaTest, ValuesASumHidesLeaveTheTotalAndThePaidAmountEmpty) {
+    for (const char* n : {"1/06/2024", "2/06/2024", "3/06/2024"}) Umowa(QString::fromLatin1(n), QDate(2024, 6, 1));
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 300.0);
+    Rachunek(QStringLiteral("R2"), QStringLiteral("1/06/2024"), 200.0);
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc' WHERE Numer = 'R2'"));
+    const QStringList przypadki[] = {{"1e20", "-1e20"}, {"9e999"}, {"'abc'"}};
+    for (const QStringList& kwoty : przypadki) {
+        SCOPED_TRACE(kwoty.join(u' ').toStdString());
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1000"));
+        for (int i = 0; i < kwoty.size(); ++i)
+            db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1 WHERE Numer = ?").arg(kwoty[i]),
+                         {QStringLiteral("%1/06/2024").arg(i + 2)});
+        karUMUMO* w = Lista();
+        lists::ListModel* m = w->DataSource();
+        ASSERT_EQ(Numery(w).value(0), QStringLiteral("1/06/2024"));
+        EXPECT_TRUE(dao::IsNull(m->Value(0, contracts::kKolZaplacono)));
+        EXPECT_TRUE(dao::IsNull(m->Value(0, contracts::kKolDoZaplaty)));
+        EXPECT_TRUE(dao::IsNull(m->Value(1, 8)));  // the contract's own amount, shown empty
+        SumaNieczytelna(w);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+        w->close();
+    }
 }
 
 TEST_F(ListaTest, AContractWithoutAPaymentFormIsListedAndQuickFiltersAreBound) {

@@ -2,6 +2,8 @@
 // True/False in SQL text.
 #include "dao_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace dao;
@@ -121,7 +123,7 @@ TEST_F(SqlTest, AmountSumIsTheSumOfRoundedAmounts) {
     const struct { const char* x; int n; } cases[] = {
         {"1.005", 1},  {"2.675", 3},    {"0.285", 1},   {"1.115", 2},    {"-0.125", 1},   {"-1.005", 4},
         {"0.125", 1},  {"12.345", 1},   {"1000000000.005", 1},          {"123456789.99", 7},
-        {"-0.001", 1}, {"7", 5},        {"'12.345'", 1}, {"'abc'", 1},   {"NULL", 1},     {"1e14 + 0.5", 1},
+        {"-0.001", 1}, {"7", 5},        {"NULL", 1},     {"1e14 + 0.5", 1},
         {"0.1", 0},    {"99.99", -1},
     };
     for (const auto& c : cases) {
@@ -144,6 +146,49 @@ TEST_F(SqlTest, AmountSumIsTheSumOfRoundedAmounts) {
     db->Execute(QStringLiteral("DELETE FROM kwoty"));
     db->Execute(QStringLiteral("INSERT INTO kwoty VALUES (0.1, 10000)"));
     EXPECT_EQ(eval(QStringLiteral("(SELECT SumaKwot(x, n) FROM kwoty)")).toDouble(), 1000.0);
+}
+
+// A stored value is no amount when a read of an amount column refuses it: beyond the money range by
+// as little as the reader tells, infinite, or a text or bytes. Null is an empty amount.
+TEST_F(SqlTest, AnUnreadableAmountIsJudgedAsTheReaderJudgesIt) {
+    const struct { Value x; int nieczytelna; } cases[] = {
+        {0.0, 0}, {12.35, 0}, {-1e20, 1}, {1e20, 1}, {HUGE_VAL, 1}, {-HUGE_VAL, 1},
+        {QStringLiteral("abc"), 1}, {QByteArray("\x01", 1), 1}, {Value(), -1},
+        // The doubles next to the end of the range: 922337203685477.125 and .375 read (as 477,00),
+        // .625, the nearest double to the largest amount's 477,58, does not.
+        {922337203685477.0, 0}, {922337203685477.125, 0}, {922337203685477.375, 0}, {922337203685477.625, 1},
+        {-922337203685477.375, 0}, {-922337203685477.625, 1},
+        {qint64(922337203685477), 0}, {qint64(922337203685478), 1}, {qint64(-922337203685477), 0},
+        {qint64(-922337203685478), 1}, {qint64(INT64_MIN), 1},
+    };
+    for (const auto& c : cases) {
+        const Value v = eval(QStringLiteral("KwotaNieczytelna(?)"), {c.x});
+        EXPECT_EQ(IsNull(v) ? -1 : v.toInt(), c.nieczytelna) << c.x.toString().toStdString();
+    }
+    // Every double around the end, either side: the SQL says what the reader says.
+    for (double d = 922337203685476.0; d <= 922337203685479.0; d = std::nextafter(d, HUGE_VAL))
+        for (const double x : {d, -d})
+            EXPECT_EQ(eval(QStringLiteral("KwotaNieczytelna(?)"), {x}).toInt(), Currency::tryFromDouble(x) ? 0 : 1)
+                << QString::number(x, 'f', 3).toStdString();
+}
+
+// A sum over a value that is no amount is no amount either, whatever the other terms: two such
+// values that cancel, or a text that would count as 0, never leave an ordinary-looking total.
+TEST_F(SqlTest, AnAmountSumOverAnUnreadableValueIsNoAmount) {
+    db->Execute(QStringLiteral("CREATE TEMP TABLE kwoty (x)"));
+    for (const char* x : {"12.35", "-1", "0", "0.01", "7", "12.35", "NULL"})
+        db->Execute(QStringLiteral("INSERT INTO kwoty VALUES (%1)").arg(QLatin1String(x)));
+    const auto razem = [&] { return eval(QStringLiteral("(SELECT SumaKwot(x) FROM kwoty)")); };
+    EXPECT_EQ(ToCurrency(razem()), Currency::fromText(u"30.71"));
+    const QStringList obce[] = {{"1e20", "-1e20"}, {"'abc'"}, {"9e999"}, {"-9e999", "9e999"}};
+    for (const QStringList& o : obce) {
+        SCOPED_TRACE(o.join(u' ').toStdString());
+        for (const QString& x : o) db->Execute(QStringLiteral("INSERT INTO kwoty VALUES (%1)").arg(x));
+        const Value v = razem();
+        EXPECT_TRUE(v.typeId() == QMetaType::Double && std::isinf(v.toDouble())) << v.toString().toStdString();
+        EXPECT_THROW(ToCurrency(v), std::overflow_error);
+        db->Execute(QStringLiteral("DELETE FROM kwoty WHERE KwotaNieczytelna(x)"));
+    }
 }
 
 TEST_F(SqlTest, TrueAndFalseInSqlText) {

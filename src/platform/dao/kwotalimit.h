@@ -22,9 +22,8 @@ inline QString KwotaPozaZakresem(const QString& pole) {
 }
 
 // SQL that is true where the stored amount `expr` has no form as money (another program wrote it
-// beyond the money range); Null for Null.
-inline QString KwotaNieczytelnaSql(const QString& expr) {
-    return QStringLiteral("abs(%1) > %2").arg(expr).arg(Currency::max().units / Currency::kScale);
-}
+// beyond the money range, an infinity, or a text); Null for Null. It judges a stored value, never a
+// sum: a total is trusted only when no row it sums is such a value (SumaKwot).
+inline QString KwotaNieczytelnaSql(const QString& expr) { return QStringLiteral("KwotaNieczytelna(%1)").arg(expr); }
 
 }  // namespace dao

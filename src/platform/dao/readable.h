@@ -6,8 +6,8 @@
 namespace dao {
 
 // Field `index` of the current row, or Null where the stored value has no form of the column's type
-// (an amount beyond the money range that another program wrote): for readers that show or compare
-// a whole row. Other errors throw.
+// (an amount beyond the money range, or a text in an amount column, that another program wrote):
+// for readers that show or compare a whole row. Other errors throw.
 Value GetReadable(const Recordset& rs, int index);
 // The same, telling whether the Null stands for a value it could not take.
 Value GetReadable(const Recordset& rs, int index, bool& unreadable);

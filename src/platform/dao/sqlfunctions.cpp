@@ -264,14 +264,42 @@ void formatFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     sqlite3_result_value(ctx, argv[0]);
 }
+// Whether a stored amount has no form as money, exactly as a read of an amount column takes it:
+// a number beyond the money range (an infinity too) or a text or bytes another program wrote there.
+// Null is an empty amount, not an unreadable one.
+bool kwotaNieczytelna(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        return i > INT64_MAX / Currency::kScale || i < INT64_MIN / Currency::kScale;
+    }
+    case SQLITE_FLOAT: {
+        // Far inside the range every double reads; only near its end does the reader decide.
+        const double d = sqlite3_value_double(v);
+        return !(std::fabs(d) < 9e14) && !Currency::tryFromDouble(d);
+    }
+    default: return true;
+    }
+}
+
+// KwotaNieczytelna(x): 1 where x is no amount (above), 0 for an amount, Null for Null.
+void kwotaNieczytelnaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) sqlite3_result_null(ctx);
+    else sqlite3_result_int(ctx, kwotaNieczytelna(argv[0]) ? 1 : 0);
+}
+
 // SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
 // printed text for every row and sum() adds doubles; over a large list that is most of the cost of
 // a sum row. A term with n = 0 (a contract without bills in the selection) is no term: Null when
-// nothing was added, as sum() of no rows.
+// nothing was added, as sum() of no rows. A term that is no amount (KwotaNieczytelna) makes the
+// whole sum an infinity, which no reader takes for an amount: left out, such a term would leave a
+// wrong figure, and added, one such term can cancel another and hide both.
 struct SumaKwot {
     qint64 grosze = 0;
     double poza = 0;  // what does not fit whole grosze, added as ROUND leaves it
     bool jest = false;
+    bool nieczytelna = false;
 };
 
 // ROUND(x, 2) in grosze: a value within a hair of a whole grosz (anything the layer wrote) is that
@@ -306,6 +334,9 @@ void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
+    s->jest = true;
+    if (kwotaNieczytelna(argv[0])) s->nieczytelna = true;
+    if (s->nieczytelna) return;
     const double x = sqlite3_value_double(argv[0]);
     qint64 grosze = 0, iloczyn = 0, razem = 0;
     if (groszeZ(x, grosze) && !__builtin_mul_overflow(grosze, ile, &iloczyn) &&
@@ -316,7 +347,6 @@ void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         s->poza += std::strtod(t, nullptr) * double(ile);
         sqlite3_free(t);
     }
-    s->jest = true;
 }
 
 void sumaKwotFinal(sqlite3_context* ctx) {
@@ -325,7 +355,7 @@ void sumaKwotFinal(sqlite3_context* ctx) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_double(ctx, double(s->grosze) / 100.0 + s->poza);
+    sqlite3_result_double(ctx, s->nieczytelna ? HUGE_VAL : double(s->grosze) / 100.0 + s->poza);
 }
 
 }  // namespace
@@ -355,6 +385,7 @@ void registerFunctions(sqlite3* db) {
     // date() with no argument is the local date; date('now', ...) stays SQLite's own.
     sqlite3_create_function(db, "date", 0, SQLITE_UTF8, nullptr, dateFunction, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "sumakwot", 1, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
     sqlite3_create_function(db, "sumakwot", 2, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
 }

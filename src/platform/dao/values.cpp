@@ -284,7 +284,14 @@ Value GetReadable(const Recordset& rs, int index) {
 Value GetReadable(const Recordset& rs, int index, bool& unreadable) {
     unreadable = false;
     try {
-        return rs.Get(index);
+        Value v = rs.Get(index);
+        // An amount column hands over a text or bytes another program wrote there as stored.
+        if ((v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) &&
+            rs.Field(index).type == DataType::Currency) {
+            unreadable = true;
+            return Null();
+        }
+        return v;
     } catch (const DaoError& e) {
         if (e.number != ErrTypeConversion) throw;
         unreadable = true;

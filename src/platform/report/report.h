@@ -280,7 +280,8 @@ private:
 };
 
 // Column `i` of the current row as a report takes it: Null, with `unreadable` set, for a value it
-// cannot take, whether the column's type refuses it or it is a number (a sum) that no amount holds.
+// cannot take, whether the column's type refuses it, it is a text in an amount column, or it is a
+// number (a sum) that no amount holds.
 dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable);
 
 // The line printed under the totals of a report that left values out (see SetDataSource).

@@ -474,6 +474,31 @@ TEST_F(BillFlowTest, ABillAmountBeyondTheRangeLeavesItsTotalEmptyToldOnce) {
     lista->close();
 }
 
+// Values whose sum looks ordinary, each set on its own list: two amounts beyond the range that
+// cancel, a text. The total is judged by the bills it sums: empty, told once.
+TEST_F(BillFlowTest, ValuesASumHidesLeaveTheirTotalEmpty) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 2));
+    Rachunek(QStringLiteral("3/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("200"), QDate(2019, 3, 3));
+    Rachunek(QStringLiteral("4/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("300"), QDate(2019, 3, 4));
+    const QStringList przypadki[] = {{"1e20", "-1e20"}, {"'abc'"}};
+    for (const QStringList& kwoty : przypadki) {
+        SCOPED_TRACE(kwoty.join(u' ').toStdString());
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 100"));
+        for (int i = 0; i < kwoty.size(); ++i)
+            db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE numer = ?").arg(kwoty[i]),
+                         {QStringLiteral("%1/03/2019").arg(i + 3)});
+        auto* lista = new karUMRCH;
+        lista->show();
+        const int przed = int(Komunikaty().size());
+        lista->KarSumuj(true);
+        EXPECT_EQ(lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, 9).data().toString(), QString());
+        ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+        EXPECT_EQ(Komunikaty().last(), lists::UnreadableSumText(lista->grid()->ColumnCaption(8)));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+        lista->close();
+    }
+}
+
 // Opening the list drops the bills of registers that are gone without a word.
 TEST_F(BillFlowTest, TheBillListCleansUpBillsOfMissingRegistersSilently) {
     Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));

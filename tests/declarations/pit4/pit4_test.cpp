@@ -248,10 +248,14 @@ TEST_F(Pit4RunTest, PayerBlockOfACompanyAndOfANaturalPerson) {
     EXPECT_EQ(Okno().objReport->Object(QStringLiteral("txtPlaRodzaj")).Text(), kPlatnikOsoba);
 }
 
-// An amount another program stored beyond the money range is no figure for a tax form: the run
-// stops, naming the bill, and nothing is printed; a period without such a bill prints.
+// An amount another program stored beyond the money range is no figure for a tax form, however
+// its sum looks: two that cancel, a text, an infinity. The run stops, naming exactly the bills of
+// the form's own period and kind, and nothing is printed; a period without such a bill prints.
 TEST_F(Pit4RunTest, AFormOverABillWithAnAmountBeyondTheRangeIsRefusedNamingTheBill) {
-    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer IN ('2/03/2024', '1/11/2005')"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20, PodZaliczka = 1e20 WHERE numer = '1/03/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = -1e20, PodZaliczka = -1e20 WHERE numer = '2/03/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET PodZaliczka = 'abc' WHERE numer = '1/05/2006'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = 9e999 WHERE numer = '1/11/2005'"));
     const QList<Par> rok{{QStringLiteral("2024"), 2024},
                          {QStringLiteral("...(wszyscy)"), dao::Null()},
                          {QStringLiteral("Jan"), QStringLiteral("Jan")},
@@ -262,21 +266,22 @@ TEST_F(Pit4RunTest, AFormOverABillWithAnAmountBeyondTheRangeIsRefusedNamingTheBi
         const char* szablon;
         QList<Par> parametry;
         const char* formularz;
-        const char* rachunek;
+        const char* rachunki;
     } przypadki[] = {
-        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "2/03/2024"},
+        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "1/03/2024, 2/03/2024"},
+        {"PIT4", "rapPIT41", Miesiecznie(QStringLiteral("5.2006")), "PIT-4", "1/05/2006"},
         {"PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")), "PIT-8A", "1/11/2005"},
-        {"PIT8B", "rapPIT8B1", rok, "PIT-11", "2/03/2024"},
+        {"PIT8B", "rapPIT8B1", rok, "PIT-11", "1/03/2024, 2/03/2024"},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.szablon);
+        SCOPED_TRACE(std::string(p.szablon) + " " + p.parametry.first().tekst.toStdString());
         const auto przed = user_->messages().size();
         EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry).isEmpty());
         ASSERT_EQ(user_->messages().size(), przed + 1);
         const QString tekst = user_->messages().back().text;
         EXPECT_TRUE(tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany").arg(QLatin1String(p.formularz))))
             << tekst.toStdString();
-        EXPECT_TRUE(tekst.contains(QLatin1String(p.rachunek))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.endsWith(QStringLiteral("\nRachunki: %1.").arg(QLatin1String(p.rachunki)))) << tekst.toStdString();
         EXPECT_FALSE(QFile::exists(dir_.file(QString::fromLatin1(p.szablon) + QStringLiteral(".pdf"))));
         EXPECT_EQ(Okno().objReport, nullptr);
         Okno().close();

@@ -408,6 +408,58 @@ TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeave
     }
 }
 
+// Values whose sum looks ordinary: beside Ewa's PIT-8A bill of May two amounts beyond the range
+// that cancel and a text, a text among Jan's PIT-4 costs and in the employer's contributions of the
+// other register's bill. The statements judge each row by its bills: those rows print their
+// amounts empty and are named, the totals are those of the rest.
+TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
+    db().Execute(QStringLiteral("CREATE TEMP TABLE obce AS SELECT * FROM umrch WHERE numer = '2/05/2024'"));
+    db().Execute(QStringLiteral("UPDATE obce SET WartNetto = NULL, PodKoszWart = NULL, PodZaliczka = NULL, UbSpoFirWart = NULL"));
+    const std::pair<const char*, const char*> obce[] = {{"4/05/2024", "1e20"}, {"5/05/2024", "-1e20"}, {"6/05/2024", "'abc'"}};
+    for (const auto& [numer, kwota] : obce) {
+        db().Execute(QStringLiteral("UPDATE obce SET numer = ?, WartBrutto = %1").arg(QLatin1String(kwota)), {QLatin1String(numer)});
+        db().Execute(QStringLiteral("INSERT INTO umrch SELECT * FROM obce"));
+    }
+    db().Execute(QStringLiteral("UPDATE umrch SET PodKoszWart = 'abc' WHERE numer = '3/05/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET UbSpoFirWart = 'abc' WHERE numer = 'R''1'"));
+    const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
+    const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
+    const QString maj = QStringLiteral("05.2024");
+    const struct {
+        const char* kod;
+        const char* szablon;
+        QList<std::tuple<int, QVariant, QString>> parametry;
+        QList<QStringList> wiersze;  // each on one line of the printout
+        QStringList pominiete;       // the rows the line under the totals names
+        const char* zle;             // what a sum over those values would print, when it is sure
+    } przypadki[] = {
+        {"UMMSC", "rapUMMSC1", {{1, QVariant(), QString()}, {2, maj, maj}},
+         {{"PIT-8A", ewa, "400,00", "200,00", "1 600,00"}, {"Razem wszystkie deklaracje:", "2 800,00"}},
+         {QStringLiteral("PIT-4 ") + jan, QStringLiteral("PIT-8A ") + ewa},
+         nullptr},
+        {"UMROK", "rapUMROK1", {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}},
+         {{jan, "1 300,00"}},
+         {jan, ewa},
+         "1 100,00"},
+        {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, maj, maj}}, {}, {QStringLiteral("Rejestr B")}, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), nullptr, p.parametry);
+        ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        const QString t = Tekst(pdf);
+        for (const QStringList& w : p.wiersze) EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u' ').toStdString() << "\n" << t.toStdString();
+        if (p.zle) {
+            EXPECT_FALSE(t.contains(QLatin1String(p.zle))) << t.toStdString();
+        }
+        const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
+        EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
+        for (const QString& w : p.pominiete) EXPECT_TRUE(uwaga.contains(w)) << w.toStdString() << " " << uwaga.toStdString();
+        if (rapPrint* okno = rapPrint::Instance()) okno->close();
+    }
+}
+
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
     const QString pusty = QStringLiteral("01.2020");
     const int przed = int(user_->messages().size());
