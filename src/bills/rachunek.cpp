@@ -378,7 +378,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
             return std::nullopt;
         }();
     } catch (const std::exception& e) {
-        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        definitions::PokazBladZapisu(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
     if (odmowaZapisu) {

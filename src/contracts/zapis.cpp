@@ -298,7 +298,7 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
             return std::nullopt;
         }();
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        definitions::PokazBladZapisu(tag, e);
         return WynikZapisu{};
     }
     if (odmowa) {

@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "core/state.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
 
@@ -16,15 +17,17 @@ constexpr int kValueSize = 255;
 }  // namespace
 
 void BaseWaitInstall() {
-    dao::DBEngine::SetOpenWait([](const QString& path, int waitedMs) {
-        const QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) return true;
-        return ui::current().waiting(
-            QStringLiteral("Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na jej "
-                           "otwarcie...")
-                .arg(QFileInfo(path).completeBaseName()),
-            waitedMs);
-    });
+    const auto told = [](const QString& text) {
+        return [text](const QString& path, int waitedMs) {
+            const QCoreApplication* app = QCoreApplication::instance();
+            if (!app || QThread::currentThread() != app->thread()) return true;
+            return ui::current().waiting(text.arg(QFileInfo(path).completeBaseName()), waitedMs);
+        };
+    };
+    dao::DBEngine::SetOpenWait(told(QStringLiteral(
+        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na jej otwarcie...")));
+    dao::DBEngine::SetWriteWait(told(QStringLiteral(
+        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...")));
 }
 
 bool BaseConnect(const QString& path, const QString& password, bool readOnly, bool exclusive) {

@@ -9,8 +9,8 @@ namespace core {
 
 bool BaseConnect(const QString& path, const QString& password, bool readOnly = false, bool exclusive = false);
 void BaseDisconnect();
-// An open that waits for another user's long operation says so through the ui seam, which lets
-// the user give up (the window thread's opens only).
+// An open or a save that waits for another user's long operation says so through the ui seam,
+// which lets the user give up (the window thread's only).
 void BaseWaitInstall();
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value);
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change

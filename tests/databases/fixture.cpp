@@ -14,6 +14,7 @@
 #include "mainwindow/hooks.h"
 #include "mainwindow/state.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/busy.h"
 #include "definitions/widgetRejestr.h"
 #include "session/session.h"
 
@@ -288,8 +289,9 @@ void DatabasesTest::SetUp() {
 }
 
 void DatabasesTest::TearDown() {
-    // A start installed the open's wait through the scripted user, who gives up at once.
+    // A start installed the waits of opens and saves through the scripted user, who gives up at once.
     dao::DBEngine::SetOpenWait(nullptr);
+    dao::DBEngine::SetWriteWait(nullptr);
     core::BaseDisconnect();
     dao::DBEngine::CloseAllWorkspaces();
     delete frame_;

@@ -93,9 +93,7 @@ int numberFor(int rc, const QString& msg) {
 
 QString failureText(int rc, const QString& msg) {
     if ((rc & 0xff) != SQLITE_BUSY) return msg;
-    return QStringLiteral("Plik bazy danych jest zajęty przez długą operację innego użytkownika. Nic nie zostało "
-                          "zapisane: spróbuj ponownie za chwilę. (%1)")
-        .arg(msg);
+    return WriteBusyText() + QStringLiteral(" (%1)").arg(msg);
 }
 
 namespace {
@@ -578,6 +576,15 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+QString WriteBusyText() {
+    return QStringLiteral("Plik bazy danych jest zajęty przez długą operację innego użytkownika. Nic nie zostało "
+                          "zapisane: spróbuj ponownie za chwilę.");
+}
+
+}  // namespace dao
 
 namespace dao::DBEngine {
 

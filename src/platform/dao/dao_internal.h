@@ -2,6 +2,7 @@
 // recordsets share with it. sqlite3 types stay here, out of dao.h.
 #pragma once
 
+#include "platform/dao/busy.h"
 #include "platform/dao/dao.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -161,6 +162,10 @@ public:
     void newPassword(const QString& oldPassword, const QString& newPassword);
 
 private:
+    // Takes the write lock, queueing behind the other users' saves for as long as kWriteBusyMs or
+    // until whoever is told of the wait gives it up; the transaction then waits as long at its
+    // commit for the other users' reads.
+    void beginWrite();
     int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
     int deferredForeignKeyNumber();
     static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);

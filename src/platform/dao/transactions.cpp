@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -11,6 +12,15 @@ namespace dao::detail {
 namespace {
 
 constexpr int kBusyStepMs = 2;
+// A write whose wait someone is told of waits in rounds this long and tells them between rounds,
+// when no statement of the connection is under way: what they do meanwhile (a window repainted,
+// a timer's read) finds the connection idle.
+constexpr int kWriteRoundMs = 100;
+
+DBEngine::OpenWait& writeWait() {
+    static DBEngine::OpenWait wait;
+    return wait;
+}
 
 int waitInSteps(void* limit, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
@@ -24,8 +34,34 @@ int waitInSteps(void* limit, int tries) {
 }  // namespace
 
 void busyWait(sqlite3* db, int ms) {
-    static const int work = kWorkBusyMs, write = kWriteBusyMs;
-    sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(ms == kWriteBusyMs ? &write : &work));
+    static const int work = kWorkBusyMs, write = kWriteBusyMs, round = kWriteRoundMs;
+    const int* limit = ms == kWriteBusyMs ? &write : ms == kWriteRoundMs ? &round : &work;
+    sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(limit));
+}
+
+void Connection::beginWrite() {
+    const DBEngine::OpenWait& tell = writeWait();
+    QElapsedTimer since;
+    since.start();
+    bool told = false;
+    bool begun = false;
+    busyWait(db, tell ? kWriteRoundMs : kWriteBusyMs);
+    const auto over = qScopeGuard([&] {
+        if (db) busyWait(db, begun ? kWriteBusyMs : kWorkBusyMs);  // the told may have closed it
+        if (told) tell(path, -1);
+    });
+    for (;;) {
+        try {
+            exec("BEGIN IMMEDIATE");
+            begun = true;
+            return;
+        } catch (const DaoError& e) {
+            const int waited = int(since.elapsed());
+            if (!tell || e.number != ErrTableLocked || waited >= kWriteBusyMs) throw;
+            told = true;
+            if (!tell(path, waited)) throw;
+        }
+    }
 }
 
 void Connection::beginTrans() {
@@ -34,17 +70,8 @@ void Connection::beginTrans() {
         // IMMEDIATE takes the write lock up front, so a later write cannot deadlock with another
         // user's; a read-only file can only have a read transaction. A write waits its turn behind
         // the other users' saves (and its commit for their reads) for as long as kWriteBusyMs.
-        if (fileReadOnly()) {
-            exec("BEGIN");
-        } else {
-            busyWait(db, kWriteBusyMs);
-            try {
-                exec("BEGIN IMMEDIATE");
-            } catch (...) {
-                busyWait(db, kWorkBusyMs);
-                throw;
-            }
-        }
+        if (fileReadOnly()) exec("BEGIN");
+        else beginWrite();
         parentSideTables.clear();
     } else {
         exec(QStringLiteral("SAVEPOINT zelmor_%1").arg(transactionLevel + 1).toUtf8().constData());
@@ -156,3 +183,12 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
 }
 
 }  // namespace dao::detail
+
+namespace dao::DBEngine {
+
+OpenWait SetWriteWait(OpenWait wait) {
+    std::swap(detail::writeWait(), wait);
+    return wait;
+}
+
+}  // namespace dao::DBEngine

@@ -16,6 +16,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qornumber.h"
+#include "platform/dao/busy.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -216,6 +217,59 @@ TEST_F(ZamykanieFormTest, ASaveThatRefusesKeepsTheProgramAndTheForm) {
     EXPECT_EQ(f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->Amount(), dao::Currency::fromInteger(700));
     EXPECT_EQ(Komunikaty().join(u'|'), kPytanie + QStringLiteral("|Wprowadź zleceniobiorcę i spróbuj ponownie."));
 }
+
+class ZajetyTest : public ZamykanieFormTest, public ::testing::WithParamInterface<Form> {
+protected:
+    void SetUp() override {
+        ZamykanieFormTest::SetUp();
+        core::BaseWaitInstall();  // as the program's start does
+        inny_ = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(pierwsza_, {});
+    }
+    void TearDown() override {
+        inny_->Close();
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        ZamykanieFormTest::TearDown();
+    }
+    std::shared_ptr<dao::Database> inny_;
+};
+
+// "Tak" at the end while another user's long write holds the file: the save waits as it says, and
+// the user's "Przerwij" stops the wait, not the program. The file is told busy as a warning, not
+// as an error report; the form keeps what was typed and is saved at the next end.
+TEST_P(ZajetyTest, ASaveWhoseWaitIsGivenUpKeepsTheProgramAndTheForm) {
+    QPointer<QWidget> f = GetParam() == Form::Umowa ? umowa(true) : rachunek(true);
+    ASSERT_FALSE(f.isNull());
+    const int przed = zapisane();
+    inny_->BeginTrans();
+    user_->setOnWait([](const QString&, int) { return false; });  // "Przerwij"
+    user_->queueMessage(ui::Answer::Yes);
+    user_->queueMessage(ui::Answer::Ok);
+    mainwindow::Run(QStringLiteral("mnuZakoncz"));
+    inny_->Rollback();
+    czekaj();
+
+    EXPECT_EQ(user_->waits(), QStringList{QStringLiteral("Baza firma jest zajęta przez długą operację innego "
+                                                         "użytkownika. Trwa oczekiwanie na zapis danych...")});
+    EXPECT_EQ(Komunikaty().join(u'|'), kPytanie + QStringLiteral("|") + dao::WriteBusyText());
+    EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_TRUE(main_->isVisible());
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(core::FormLoaded(f) && f->isVisible());
+    EXPECT_EQ(zapisane(), przed);
+
+    user_->queueMessage(ui::Answer::Yes);
+    mainwindow::Run(QStringLiteral("mnuZakoncz"));
+    czekaj();
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(zapisane() - przed, 1) << Komunikaty().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formularze, ZajetyTest, ::testing::Values(Form::Umowa, Form::Rachunek),
+                         [](const ::testing::TestParamInfo<Form>& i) {
+                             return std::string(i.param == Form::Umowa ? "contract" : "bill");
+                         });
 
 // A change of user in a company with a long name: the login list shows its caption whole, and
 // afterwards the keyboard is the main window's again, its shortcuts working without a click first.
