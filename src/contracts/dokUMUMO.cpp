@@ -352,12 +352,20 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     // An amount that another program stored beyond the money range: the list shows the row, but
     // the form cannot take it.
     std::optional<dao::Currency> wartBrutto;
+    QString odmowa;
     try {
-        wartBrutto = dao::ToCurrency(rs->Get(QStringLiteral("WartBrutto")));
+        const dao::Value v = rs->Get(QStringLiteral("WartBrutto"));
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+            odmowa = dao::KwotaNieJestKwota(QStringLiteral("Wartość brutto"));
+        else
+            wartBrutto = dao::ToCurrency(v);
     } catch (const dao::DaoError& e) {
         if (e.number != dao::ErrTypeConversion) throw;
+        odmowa = dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto"));
+    }
+    if (!odmowa.isEmpty()) {
         rs->Close();
-        ui::MsgBox(dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")), ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(odmowa, ui::Buttons::Ok, ui::Icon::Warning);
         return false;
     }
     const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };

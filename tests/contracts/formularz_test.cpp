@@ -280,22 +280,35 @@ TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAn
     EXPECT_EQ(f->Biorca(), 0);
 }
 
-// An amount another program stored beyond the money range: the list shows the row (without the
-// amount it cannot hold), its correction is refused with the reason and leaves no form open, the
-// other rows stay usable.
+// An amount another program stored beyond the money range, or a text stored for it: the list shows
+// the row (without the amount it cannot hold), its correction is refused with the reason and leaves
+// no form open, the other rows stay usable.
 TEST_F(FormularzTest, AContractWithAnAmountBeyondTheRangeIsListedButNotCorrected) {
+    const struct {
+        const char* wartosc;
+        QString odmowa;
+    } przypadki[] = {
+        {"1e15", dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto"))},
+        {"9e999", dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto"))},
+        {"'abc'", dao::KwotaNieJestKwota(QStringLiteral("Wartość brutto"))},
+    };
     Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
     Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
     db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e15 WHERE Numer = '2/06/2024'"));
     karUMUMO* lista = Lista();
-    ASSERT_EQ(Numery(lista), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1 WHERE Numer = '2/06/2024'").arg(QLatin1String(p.wartosc)));
+        ASSERT_EQ(Numery(lista), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 
-    lista->grid()->SetCurrentRow(1);
-    lista->cmdPopraw_Click();
-    Events();
-    EXPECT_EQ(Pytania().last(), dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")));
-    EXPECT_EQ(Formularz(), nullptr);
+        lista->grid()->SetCurrentRow(1);
+        lista->cmdPopraw_Click();
+        Events();
+        EXPECT_EQ(Pytania().last(), p.odmowa);
+        EXPECT_EQ(Formularz(), nullptr);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    }
 
     lista->grid()->SetCurrentRow(0);
     lista->cmdPopraw_Click();

@@ -21,6 +21,11 @@ inline QString KwotaPozaZakresem(const QString& pole) {
     return QStringLiteral("Kwota w polu „%1” wykracza poza dopuszczalny zakres od -%2 zł do %2 zł.").arg(pole, granica);
 }
 
+// The refusal of a text another program stored where an amount belongs, naming the field.
+inline QString KwotaNieJestKwota(const QString& pole) {
+    return QStringLiteral("Wartość zapisana w polu „%1” nie jest kwotą. Program nie może jej odczytać.").arg(pole);
+}
+
 // SQL that is true where the stored amount `expr` has no form as money (another program wrote it
 // beyond the money range, an infinity, or a text); Null for Null. It judges a stored value, never a
 // sum: a total is trusted only when no row it sums is such a value (SumaKwot).
