@@ -31,7 +31,8 @@ struct DefinitionTerms {
 struct ContractTerms {
     bool contractFound = false;
     Amount WartBrutto;                      // umumo.WartBrutto, the contract amount
-    dao::Currency Zaplacono;                // the contract's other bills; 0 when there are none
+    Amount Zaplacono;                       // the contract's other bills; 0 when there are none, empty
+                                            // when one holds an amount the program cannot read
     std::optional<DefinitionTerms> definition;
 };
 

@@ -74,13 +74,30 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
         rs->Close();
     }
     {
-        auto rs = db.OpenRecordset(
-            QStringLiteral("SELECT sum(ROUND(IFNULL(WartBrutto, 0), 2)) AS Zaplacono FROM umrch WHERE umrch.indrum = ? "
-                           "And umrch.numumo = ? And umrch.numer <> ?"),
-            dao::RecordsetType::ForwardOnly, {indrum, numumo, numerRachunku});
+        // Judged bill by bill: one amount the program cannot read leaves the paid amount empty (two
+        // could cancel in a sum, and a text would add as 0), and the bills are named.
+        const QString rachunki = QStringLiteral(" FROM umrch WHERE umrch.indrum = ? And umrch.numumo = ? And umrch.numer <> ?");
+        const dao::Params params{indrum, numumo, numerRachunku};
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT SumaKwot(IFNULL(WartBrutto, 0)) AS Zaplacono, max(") +
+                                       dao::KwotaNieczytelnaSql(QStringLiteral("WartBrutto")) +
+                                       QStringLiteral(") AS Nieczytelna") + rachunki,
+                                   dao::RecordsetType::ForwardOnly, params);
         const dao::Value s = rs->IsEOF() ? dao::Null() : rs->Get(QStringLiteral("Zaplacono"));
-        u.terms.Zaplacono = dao::IsNull(s) ? dao::Currency{} : dao::Currency::fromDouble(s.toDouble());
+        const bool nieczytelna = !rs->IsEOF() && rs->Get(QStringLiteral("Nieczytelna")).toLongLong() == 1;
         rs->Close();
+        if (!nieczytelna) {
+            u.terms.Zaplacono = dao::IsNull(s) ? dao::Currency{} : dao::Currency::fromDouble(s.toDouble());
+        } else {
+            u.terms.Zaplacono.reset();
+            QStringList numery;
+            auto n = db.OpenRecordset(QStringLiteral("SELECT numer") + rachunki + QStringLiteral(" And ") +
+                                          dao::KwotaNieczytelnaSql(QStringLiteral("WartBrutto")) +
+                                          QStringLiteral(" ORDER BY Rok, Miesiac, numer LIMIT 10"),
+                                      dao::RecordsetType::ForwardOnly, params);
+            for (; !n->IsEOF(); n->MoveNext()) numery << n->Get(0).toString();
+            n->Close();
+            ui::MsgBox(KomunikatZaplaconoNieczytelne(numery), ui::Buttons::Ok, ui::Icon::Warning);
+        }
     }
     if (indumo) {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swumo WHERE indumo = ?"),
@@ -124,6 +141,12 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
         rs->Close();
     }
     return u;
+}
+
+QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki) {
+    return QStringLiteral("Kwota zapłacona do umowy nie zostanie pokazana: rachunki do umowy obejmują kwotę zapisaną "
+                          "poza zakresem, której program nie może odczytać.\nRachunki: ") +
+           rachunki.join(QStringLiteral(", ")) + u'.';
 }
 
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole) {

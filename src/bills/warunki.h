@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,9 @@ double DniZTekstu(const QString& dni);
 
 // The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
 // program cannot read.
+// The paid amount of a contract left empty, naming its bills that hold an amount the program
+// cannot read.
+QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki);
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole);
 
 // The due date: the bill date plus the days; nullopt without a bill date or beyond the dates.

@@ -99,6 +99,33 @@ TEST_F(BillFlowTest, AContractWhoseDefinitionHasAnUnreadableRateIsRefusedAndTheB
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
+// The contract's other bills summed for "Zapłacono": one amount the program cannot read leaves it
+// and what follows from it empty, naming the bill, whatever the sum of them would be.
+TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmountEmpty) {
+    for (const char* wartosc : {"'abc'", "9e999", "1e20"}) {
+        SCOPED_TRACE(wartosc);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1").arg(QLatin1String(wartosc)));
+        QPointer<dokUMRCH> f = new dokUMRCH;
+        f->show();
+        f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+        ASSERT_FALSE(Komunikaty().isEmpty());
+        EXPECT_EQ(Komunikaty().last(), bills::KomunikatZaplaconoNieczytelne({QStringLiteral("1/03/2019")}));
+        EXPECT_EQ(f->model().value(Box::txtZaplacono), std::nullopt);
+        EXPECT_EQ(f->model().value(Box::txtPozostalo), std::nullopt);
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1000"));
+    const int przed = int(Komunikaty().size());
+    QPointer<dokUMRCH> f = new dokUMRCH;
+    f->show();
+    f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+    EXPECT_EQ(int(Komunikaty().size()), przed);
+    EXPECT_EQ(f->model().value(Box::txtZaplacono), dao::Currency::fromInteger(1000));
+    delete f.data();
+}
+
 // A rate the definition's box takes, but whose costs leave the money range: the calculation breaks
 // off, and the bill amount typed afterwards gives a bill without tax that must not be saved.
 TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
