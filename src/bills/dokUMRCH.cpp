@@ -16,6 +16,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
 #include "platform/controls/qornumber.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -216,15 +217,21 @@ void dokUMRCH::load() {
     }
 }
 
+// A contract grouped with its bills has something left to bill. A bill amount the program cannot
+// read leaves what is left unknown, and the contract is offered: the form then names that bill.
+static QString zostaloDoRozliczenia() {
+    return QStringLiteral("HAVING max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
+           QStringLiteral(") = 1 OR ROUND(umumo.WartBrutto - SumaKwot(IFNULL(umrch.WartBrutto, 0)), 2) > 0");
+}
+
 // The contractors with something left to bill in the current register, for a new bill.
 void dokUMRCH::zleceniobiorcy() {
     ui->cmbIndbio->setSql(QStringLiteral("SELECT swbio.indbio, ") + polacz({"swbio.Nazwisko", "' '", "swbio.imie"}) +
                           QStringLiteral(" FROM swbio WHERE swbio.indbio IN (SELECT umumo.indbio FROM umumo LEFT JOIN "
                                          "umrch ON umumo.indrum = umrch.indrum And umumo.numer = umrch.numumo WHERE "
-                                         "umumo.Indrum = %1 GROUP BY umumo.indbio, umumo.Numer, umumo.WartBrutto "
-                                         "HAVING ROUND(umumo.WartBrutto - sum(IFNULL(umrch.WartBrutto, 0)), 2) > 0) "
-                                         "ORDER BY swbio.Nazwisko, swbio.Imie")
-                              .arg(rejestr()));
+                                         "umumo.Indrum = %1 GROUP BY umumo.indbio, umumo.Numer, umumo.WartBrutto ")
+                                  .arg(rejestr()) +
+                          zostaloDoRozliczenia() + QStringLiteral(") ORDER BY swbio.Nazwisko, swbio.Imie"));
     ui->cmbIndbio->setBlockClick(true);
     ui->cmbIndbio->Refresh();
     ui->cmbIndbio->setBlockClick(false);
@@ -262,10 +269,10 @@ QString dokUMRCH::zrodloUmow(qint32 indbio) const {
     return QStringLiteral("SELECT umumo.Numer, ") + opis +
            QStringLiteral(" FROM swumo INNER JOIN (umumo LEFT JOIN umrch ON umumo.indrum = umrch.indrum And umumo.numer = "
                           "umrch.numumo) ON swumo.Indumo = umumo.indumo WHERE umumo.indrum = %1 And umumo.indbio = %2 "
-                          "GROUP BY umumo.numer, swumo.nazwa, umumo.data, umumo.WartBrutto HAVING "
-                          "ROUND(umumo.WartBrutto - sum(IFNULL(umrch.WartBrutto, 0)), 2) > 0")
+                          "GROUP BY umumo.numer, swumo.nazwa, umumo.data, umumo.WartBrutto ")
                .arg(rejestr())
-               .arg(indbio);
+               .arg(indbio) +
+           zostaloDoRozliczenia();
 }
 
 void dokUMRCH::kontrahentZmiana() {

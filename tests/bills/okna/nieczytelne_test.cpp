@@ -116,6 +116,22 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 
+    // What is left to bill is unknown then: the contractor and the contract are still offered.
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20"));
+    {
+        QPointer<dokUMRCH> g = new dokUMRCH;
+        g->show();
+        const auto oferuje = [&](const char* nazwa, const QVariant& wartosc) {
+            for (const controls::Entry& e : g->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
+                if (e.value.toString() == wartosc.toString()) return true;
+            return false;
+        };
+        EXPECT_TRUE(oferuje("cmbIndbio", indbio()));
+        g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
+        EXPECT_TRUE(oferuje("cmbIndumo", QStringLiteral("1/03/2019")));
+        delete g.data();
+    }
+
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1000"));
     const int przed = int(Komunikaty().size());
     QPointer<dokUMRCH> f = new dokUMRCH;
