@@ -44,37 +44,14 @@ const QString kWybrany = QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? An
 
 }  // namespace
 
-QString KomunikatKwotaNieczytelna(const QString& pole, bool liczba) {
-    if (liczba) return dao::KwotaPozaZakresem(pole);
-    return dao::KwotaNieJestKwota(pole);
-}
-
 std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
         if (rs.Field(i).type != dao::DataType::Currency) continue;
-        bool nieczytelna = false;
-        const dao::Value v = dao::GetReadable(rs, i, nieczytelna);
-        bool kwota = true;
-        try {
-            dao::ToCurrency(v);
-        } catch (const std::exception&) {
-            kwota = false;
-        }
-        if (!nieczytelna && kwota) continue;
-        // A number beyond the range is told apart from a text, which the reader also gives up on.
-        bool liczba = kwota;
-        try {
-            const dao::Value surowa = rs.Get(i);
-            liczba = surowa.typeId() != QMetaType::QString && surowa.typeId() != QMetaType::QByteArray;
-        } catch (const dao::DaoError& e) {
-            if (e.number != dao::ErrTypeConversion) throw;
-            liczba = true;
-        }
         // Named as the form labels the box the column is loaded into.
         const QString kolumna = rs.Field(i).name;
         std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
         if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
-        return KomunikatKwotaNieczytelna(box ? BoxLabel(*box) : kolumna, liczba);
+        if (std::optional<QString> odmowa = dao::KwotaOdmowa(rs, i, box ? BoxLabel(*box) : kolumna)) return odmowa;
     }
     return std::nullopt;
 }

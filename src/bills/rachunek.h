@@ -90,12 +90,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
 inline const QString kKalkulacjaNiepelna = QStringLiteral(
     "Kalkulacja rachunku nie została zakończona, więc rachunku nie można zapisać. Wybierz umowę ponownie.");
 
-// The refusal to correct a stored bill whose amount in the field `pole` the program cannot read:
-// a number beyond the money range, or a value that is no number (`liczba` false), written by
-// another program.
-QString KomunikatKwotaNieczytelna(const QString& pole, bool liczba);
-// That refusal for the first amount of the bill row at `rs` the program cannot read; nothing when
-// it can read them all.
+// The refusal to correct the stored bill at `rs` for its first amount the program cannot read (a
+// number beyond the money range or a text, written by another program), naming its box; nothing
+// when it can read them all.
 std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs);
 
 // Messages of the save that name a number.

@@ -23,7 +23,7 @@
 #include "platform/controls/qordate.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorrichtext.h"
-#include "platform/dao/kwotalimit.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -349,25 +349,15 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM umumo WHERE Indrum = ? AND numer = ?"),
                                 dao::RecordsetType::Snapshot, {umowa.indrum, umowa.numer});
     if (rs->IsEOF()) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-    // An amount that another program stored beyond the money range: the list shows the row, but
-    // the form cannot take it.
-    std::optional<dao::Currency> wartBrutto;
-    QString odmowa;
-    try {
-        const dao::Value v = rs->Get(QStringLiteral("WartBrutto"));
-        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-            odmowa = dao::KwotaNieJestKwota(QStringLiteral("Wartość brutto"));
-        else
-            wartBrutto = dao::ToCurrency(v);
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::ErrTypeConversion) throw;
-        odmowa = dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto"));
-    }
-    if (!odmowa.isEmpty()) {
+    // An amount that another program stored beyond the money range, or a text in its place: the
+    // list shows the row, but the form cannot take it.
+    const int kolumna = rs->FieldIndex(QStringLiteral("WartBrutto"));
+    if (const std::optional<QString> odmowa = dao::KwotaOdmowa(*rs, kolumna, QStringLiteral("Wartość brutto"))) {
         rs->Close();
-        ui::MsgBox(odmowa, ui::Buttons::Ok, ui::Icon::Warning);
+        ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
         return false;
     }
+    const std::optional<dao::Currency> wartBrutto = dao::ToCurrency(rs->Get(kolumna));
     const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
     DokumentCzysc();
     if (korekta) {

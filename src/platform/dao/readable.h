@@ -3,6 +3,10 @@
 
 #include "platform/dao/dao.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace dao {
 
 // Field `index` of the current row, or Null where the stored value has no form of the column's type
@@ -11,5 +15,10 @@ namespace dao {
 Value GetReadable(const Recordset& rs, int index);
 // The same, telling whether the Null stands for a value it could not take.
 Value GetReadable(const Recordset& rs, int index, bool& unreadable);
+
+// The refusal of the amount at field `index` that the program cannot read, naming the field
+// `pole`: a number beyond the money range (an infinity too) or a text another program stored
+// there; nothing when it reads. Other errors throw.
+std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString& pole);
 
 }  // namespace dao

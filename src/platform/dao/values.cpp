@@ -1,6 +1,7 @@
 // Values between SQLite's storage forms and dao::Value: reading by the catalogue's type, binding
 // parameters and converting what a recordset writes into the column's stored form.
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/kwotalimit.h"
 #include "platform/dao/readable.h"
 
 #include <QLocale>
@@ -296,6 +297,17 @@ Value GetReadable(const Recordset& rs, int index, bool& unreadable) {
         if (e.number != ErrTypeConversion) throw;
         unreadable = true;
         return Null();
+    }
+}
+
+std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString& pole) {
+    try {
+        const Value v = rs.Get(index);
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) return KwotaNieJestKwota(pole);
+        return std::nullopt;
+    } catch (const DaoError& e) {
+        if (e.number != ErrTypeConversion) throw;
+        return KwotaPozaZakresem(pole);
     }
 }
 
