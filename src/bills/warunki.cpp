@@ -4,6 +4,7 @@
 #include "core/fieldops.h"
 #include "lists/formats.h"
 #include "platform/dao/kwotalimit.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 
 #include <QStringList>
@@ -54,15 +55,13 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
             u.terms.contractFound = true;
             u.przedmiot = rs->Get(QStringLiteral("Przedmiot")).toString() + QStringLiteral(" [") + krotko("Dataod") +
                           QLatin1Char('-') + krotko("Datado") + QLatin1Char(']');
-            // An amount that another program stored beyond the money range is told, and taken as
-            // none, as the bill's other terms are still the contract's.
-            try {
-                const dao::Value wart = rs->Get(QStringLiteral("WartBrutto"));
-                if (!dao::IsNull(wart)) u.terms.WartBrutto = wart.value<dao::Currency>();
-            } catch (const dao::DaoError& e) {
-                if (e.number != dao::ErrTypeConversion) throw;
-                ui::MsgBox(dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")), ui::Buttons::Ok, ui::Icon::Warning);
-            }
+            // An amount that another program stored beyond the money range, or a text in its place,
+            // is told, and taken as none, as the bill's other terms are still the contract's.
+            const int wart = rs->FieldIndex(QStringLiteral("WartBrutto"));
+            if (const std::optional<QString> odmowa = dao::KwotaOdmowa(*rs, wart, QStringLiteral("Wartość brutto")))
+                ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
+            else
+                u.terms.WartBrutto = dao::ToCurrency(rs->Get(wart));
             const dao::Value datado = rs->Get(QStringLiteral("Datado"));
             if (!dao::IsNull(datado)) u.datado = datado.toDate();
             u.indfpl = liczba(rs->Get(QStringLiteral("Indfpl")));

@@ -55,14 +55,26 @@ TEST_F(BillTermsTest, ContractProposesWhatIsLeftOfIt) {
     EXPECT_FALSE(u.terms.contractFound);
     EXPECT_FALSE(u.terms.definition);
 
-    // A value another program stored beyond the money range is told and taken as none.
-    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1e15 WHERE Numer = ?"), {k.numer});
-    user_->queueMessage(ui::Answer::Ok);
-    u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QString());
-    EXPECT_TRUE(u.terms.contractFound);
-    EXPECT_FALSE(u.terms.WartBrutto);
-    ASSERT_FALSE(user_->messages().isEmpty());
-    EXPECT_EQ(user_->messages().last().text, dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto")));
+    // A value another program stored beyond the money range, or a text in its place, is told and
+    // taken as none.
+    const struct {
+        const char* wartosc;
+        QString komunikat;
+    } przypadki[] = {
+        {"1e15", dao::KwotaPozaZakresem(QStringLiteral("Wartość brutto"))},
+        {"'abc'", dao::KwotaNieJestKwota(QStringLiteral("Wartość brutto"))},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1 WHERE Numer = ?").arg(QLatin1String(p.wartosc)), {k.numer});
+        user_->queueMessage(ui::Answer::Ok);
+        const int przed = int(user_->messages().size());
+        u = bills::UmowaWczytaj(db(), rejestr(), k.numer, QString());
+        EXPECT_TRUE(u.terms.contractFound);
+        EXPECT_FALSE(u.terms.WartBrutto);
+        ASSERT_EQ(int(user_->messages().size()), przed + 1);
+        EXPECT_EQ(user_->messages().last().text, p.komunikat);
+    }
 }
 
 TEST_F(BillTermsTest, ContractTermsFeedTheWorkedExample) {
