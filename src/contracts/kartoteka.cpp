@@ -11,12 +11,45 @@ namespace {
 // The bills of the row's contract: same register, their contract number equal to its number.
 const QString kRachunkiUmowy = QStringLiteral(" FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
 
-// Their total, Null where there are none; Null too where a bill holds an amount another program
-// stored beyond the range: that total would be no amount, and the list shows it empty.
-QString rachunki(const char* brak) {
-    return QStringLiteral("(SELECT CASE WHEN count(umrch.WartBrutto) = 0 THEN %1 WHEN NOT max(%2) THEN sum(umrch.WartBrutto) END")
-               .arg(QLatin1String(brak), dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto"))) +
-           kRachunkiUmowy;
+// `wartosc` of the total of its bills (Null where there are none), or `nieczytelna` where a bill
+// holds an amount the program cannot read (beyond the range, or a text): judged bill by bill, as
+// two such amounts can cancel and a text sums as 0. `nieczytelna` is never rounded: ROUND reads
+// an infinity as 0.
+QString rachunki(const QString& wartosc, const char* nieczytelna) {
+    return QStringLiteral("(SELECT CASE WHEN max(%1) THEN %2 ELSE ")
+               .arg(dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")), QLatin1String(nieczytelna)) +
+           wartosc.arg(QStringLiteral("sum(umrch.WartBrutto)")) + QStringLiteral(" END") + kRachunkiUmowy;
+}
+
+// The list's fields; `nieczytelna` stands for a paid or unpaid sum that cannot be known (a bill's
+// amount, or for the unpaid one the contract's own, the program cannot read).
+QStringList pola(const char* nieczytelna) {
+    const QString n = QLatin1String(nieczytelna);
+    return {QStringLiteral("umumo.Indrum"),
+            QStringLiteral("umumo.Indumo"),
+            QStringLiteral("swumo.Symbol"),
+            QStringLiteral("umumo.Numer"),
+            QStringLiteral("umumo.Data"),
+            QStringLiteral("umumo.Indbio"),
+            QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
+            QStringLiteral("umumo.Przedmiot"),
+            QStringLiteral("umumo.WartBrutto"),
+            rachunki(QStringLiteral("ROUND(%1, 2)"), nieczytelna) + QStringLiteral(" AS Zaplacono"),
+            QStringLiteral("CASE WHEN ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
+                QStringLiteral(" THEN ") + n + QStringLiteral(" ELSE ") +
+                rachunki(QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(%1, 0), 2)"), nieczytelna) +
+                QStringLiteral(" END AS DoZaplaty"),
+            QStringLiteral("swfpl.Nazwa"),
+            QStringLiteral("umumo.Dniplat"),
+            QStringLiteral("umumo.Terplat"),
+            QStringLiteral("umumo.Dataod"),
+            QStringLiteral("umumo.Datado"),
+            QStringLiteral("umumo.Obowiazki"),
+            QStringLiteral("umumo.Uwagi"),
+            QStringLiteral("umumo.Miesiac"),
+            QStringLiteral("umumo.Rok"),
+            QStringLiteral("umumo.Indoso"),
+            QStringLiteral("umumo.wskzam")};
 }
 
 // Contracts whose contractor and definition exist; the payment form may be missing.
@@ -60,31 +93,11 @@ QList<lists::ColumnDef> KolumnyUMUMO() {
             kol("Zamknięty", 900, true, "Yes/No")};
 }
 
-QStringList KarUMUMOPola() {
-    return {QStringLiteral("umumo.Indrum"),
-            QStringLiteral("umumo.Indumo"),
-            QStringLiteral("swumo.Symbol"),
-            QStringLiteral("umumo.Numer"),
-            QStringLiteral("umumo.Data"),
-            QStringLiteral("umumo.Indbio"),
-            QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
-            QStringLiteral("umumo.Przedmiot"),
-            QStringLiteral("umumo.WartBrutto"),
-            QStringLiteral("ROUND(") + rachunki("NULL") + QStringLiteral(", 2) AS Zaplacono"),
-            QStringLiteral("CASE WHEN NOT ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
-                QStringLiteral(" THEN ROUND(umumo.WartBrutto - ") + rachunki("0") + QStringLiteral(", 2) END AS DoZaplaty"),
-            QStringLiteral("swfpl.Nazwa"),
-            QStringLiteral("umumo.Dniplat"),
-            QStringLiteral("umumo.Terplat"),
-            QStringLiteral("umumo.Dataod"),
-            QStringLiteral("umumo.Datado"),
-            QStringLiteral("umumo.Obowiazki"),
-            QStringLiteral("umumo.Uwagi"),
-            QStringLiteral("umumo.Miesiac"),
-            QStringLiteral("umumo.Rok"),
-            QStringLiteral("umumo.Indoso"),
-            QStringLiteral("umumo.wskzam")};
-}
+// The list shows such a sum empty; a printout takes an infinity, which it leaves empty and names
+// under its totals.
+QStringList KarUMUMOPola() { return pola("NULL"); }
+
+QStringList KarUMUMOPolaWydruku() { return pola("9e999"); }
 
 QString KarUMUMOZrodlo() { return kZrodlo; }
 

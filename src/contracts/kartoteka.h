@@ -36,10 +36,14 @@ QList<lists::ColumnDef> KolumnyUMUMO();
 
 // The list's SELECT up to "WHERE 1=1" (no conditions, no ORDER BY). Contracts whose contractor
 // or definition is missing are left out; one without a payment form is listed. "Zaplacono" is the
-// sum of its bills (Null without bills), "DoZaplaty" the amount less that sum.
+// sum of its bills (Null without bills), "DoZaplaty" the amount less that sum; each is Null where a
+// bill's amount (for "DoZaplaty" the contract's too) is one the program cannot read.
 QString KarUMUMOSql();
 // The same in parts: its fields in column order, and " FROM ... WHERE 1=1".
 QStringList KarUMUMOPola();
+// The fields as the contract printouts take them: such a sum is an infinity instead of Null, which
+// a printout leaves empty and names under its totals.
+QStringList KarUMUMOPolaWydruku();
 QString KarUMUMOZrodlo();
 // What a HAVING part needs: the list grouped by its key (every contract one group).
 QString KarUMUMOGroupBy();

@@ -68,6 +68,10 @@ ZapytanieListy ZapytanieUmow(const QList<lists::Filtr>& filtry, const QString& o
     z.filtry = filtry;
     if (contracts::MaWarunekSum(filtry)) z.groupBy = contracts::KarUMUMOGroupBy();
     z.order = order;
+    // Ordered by the list's own sums, so that a row whose sum is left empty stands where the list
+    // shows it; the printed fields are the printouts' own.
+    z.order = z.OrderWyrazenia();
+    z.pola = contracts::KarUMUMOPolaWydruku();
     z.FiltrOpis = filtrOpis;
     return z;
 }

@@ -1,5 +1,6 @@
 #include "reports/queries.h"
 
+#include "contracts/kartoteka.h"
 #include "core/fieldops.h"
 #include "platform/dao/kwotalimit.h"
 #include "reports/nieczytelne.h"
@@ -253,23 +254,10 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     }
     case Zrodlo::C2: {
         b.filtrParametrow();
-        // The paid sum of each contract is read through the bills' index of register and contract
-        // number: one row per contract, as grouping the joined bills gives, without sorting them.
-        const QString zaplacono = QStringLiteral(
-            "(SELECT sum(umrch.WartBrutto) FROM umrch WHERE umrch.indrum = umumo.indrum And umrch.numumo = umumo.numer)");
-        w.sql = QStringLiteral(
-            "SELECT umumo.Indrum, umumo.Indumo, swumo.Symbol, umumo.Numer, umumo.Data, umumo.Indbio, ") +
-                kNazwiskoImie + QStringLiteral(" AS Nazbio, umumo.Przedmiot, umumo.WartBrutto, ") + zaplacono +
-                QStringLiteral(" AS Zaplacono, umumo.WartBrutto - IFNULL(") + zaplacono +
-                QStringLiteral(
-                    ", 0) AS DoZaplaty, swfpl.Nazwa, "
-                    "umumo.Dniplat, umumo.Terplat, umumo.Dataod, umumo.Datado, umumo.Obowiazki, umumo.Uwagi, "
-                    "umumo.Miesiac, umumo.Rok, umumo.Indoso, umumo.wskzam "
-                    "FROM umumo INNER JOIN swumo ON swumo.indumo = umumo.indumo "
-                    "INNER JOIN swbio ON swbio.indbio = umumo.indbio "
-                    "LEFT JOIN swfpl ON swfpl.indfpl = umumo.indfpl "
-                    "WHERE 1 = 1 ") +
-            b.iW(w.params) + QLatin1Char(' ');
+        // The contract list's fields and joins, its paid and unpaid sums judged bill by bill: a sum
+        // the program cannot read prints empty and is named, as printed from the list.
+        w.sql = QStringLiteral("SELECT ") + contracts::KarUMUMOPolaWydruku().join(QStringLiteral(", ")) +
+                contracts::KarUMUMOZrodlo() + b.iW(w.params) + QLatin1Char(' ');
         if (b.O.isEmpty() || b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral("ORDER BY umumo.rok, umumo.miesiac, Val(umumo.numer)");
         else if (b.O == u"ORDER BY 3 DESC")

@@ -4,6 +4,7 @@
 #include "bills/rachunki.h"
 #include "contracts/kartoteka.h"
 #include "core/printrequest.h"
+#include "platform/export/options.h"
 #include "reports/catalogue.h"
 #include "reports/fixture.h"
 #include "reports/listquery.h"
@@ -237,6 +238,79 @@ TEST_F(StatementsTest, DocumentsWithoutOptionalReferencesArePrintedAndCounted) {
         if (rapPrint* o = rapPrint::Instance()) o->close();
     }
     EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// Bills whose sum looks ordinary: one of the 1 000,00 contract stored as a text, two of the other
+// contract that cancel. Printed from the reports menu and from the contract list, those contracts
+// print their unpaid amount empty and are named under the totals, in the list's order; both
+// entries total as the list's sum row, and the data export writes those cells empty.
+TEST_F(StatementsTest, AContractOverABillItCannotReadPrintsItsUnpaidAmountEmptyAndNamed) {
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc' WHERE numer = '1/05/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '2/05/2024'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = -1e20 WHERE numer = '1/12/2023'"));
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, miesiac, Rok) "
+                                "VALUES (?, '4/06/2024', '2024-06-10', 'RACH', '10/06/2024', 200, 'PIT-4', 6, 2024)"),
+                 {rejestr1});
+    lists::Filtr rejestr;
+    rejestr.Gdzie(QStringLiteral("umumo.Indrum = ?"), {rejestr1});
+    const lists::Zapytanie suma = contracts::KarUMUMOSuma({rejestr});
+    auto rs = db().OpenRecordset(suma.sql, dao::RecordsetType::ForwardOnly, suma.params);
+    const QString brutto = Kwota(rs->Get(8));
+    rs->Close();
+    ASSERT_EQ(brutto, QStringLiteral("3 500,00"));
+    // By the paid sum, which the list shows empty for the two: they come first.
+    Lista umowy(reports::ZapytanieUmow({rejestr}, QStringLiteral("10, 4"), QString()));
+    const struct {
+        const char* kod;
+        QObject* lista;
+        QList<std::tuple<int, QVariant, QString>> parametry;
+    } wejscia[] = {
+        {"UMDOK", nullptr, {{1, rejestr1, QStringLiteral("Rejestr")}}},
+        {"UMUMO", &umowy, {}},
+    };
+    // Each row's last figure is its unpaid amount, or its gross amount when that is left empty.
+    const struct {
+        const char* numer;
+        const char* koniec;
+        bool pusty;
+    } wiersze[] = {{"1/05/2024", " 1 000,00", true}, {"2/05/2024", " 2 000,00", true}, {"10/06/2024", " 500,00 300,00", false}};
+    for (const auto& w : wejscia) {
+        SCOPED_TRACE(w.kod);
+        const QString pdf = Drukuj(QString::fromLatin1(w.kod), QStringLiteral("rapUMUMO2"), w.lista, w.parametry);
+        ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
+        const QString t = Tekst(pdf);
+        const QStringList szczegoly = t.left(t.indexOf(QStringLiteral("Razem:"))).split(u'\n');
+        qsizetype poprzedni = -1;
+        for (const auto& r : wiersze) {
+            const QString numer = QLatin1String(r.numer);
+            const QStringList l = szczegoly.filter(
+                QRegularExpression(QStringLiteral("^\\S+ ") + QRegularExpression::escape(numer) + QLatin1Char(' ')));
+            ASSERT_EQ(l.size(), 1) << r.numer << "\n" << t.toStdString();
+            EXPECT_TRUE(l[0].endsWith(QLatin1String(r.koniec))) << l[0].toStdString();
+            EXPECT_GT(szczegoly.indexOf(l[0]), poprzedni) << r.numer << "\n" << t.toStdString();
+            poprzedni = szczegoly.indexOf(l[0]);
+        }
+        EXPECT_TRUE(WierszKolejno(t, {"Razem:", brutto, "300,00"})) << t.toStdString();
+        const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
+        EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
+        for (const auto& r : wiersze) EXPECT_EQ(uwaga.contains(QLatin1String(r.numer)), r.pusty) << uwaga.toStdString();
+
+        const QString csv = dir_.file(QStringLiteral("umowy.csv"));
+        QFile::remove(csv);
+        exporter::SetFormatDefaults(exporter::Opcje(), exporter::kCsv, csv);
+        exporter::Opcje().DiskFileName = csv;
+        ASSERT_TRUE(rapPrint::Instance()->RepPrint(QStringLiteral("Export"), QStringLiteral("rapUMUMO2")));
+        QFile plik(csv);
+        ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+        const QStringList dane = QString::fromUtf8(plik.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+        for (const auto& r : wiersze) {
+            const QStringList l = dane.filter(QLatin1Char('"') + QLatin1String(r.numer) + QLatin1Char('"'));
+            ASSERT_EQ(l.size(), 1) << r.numer << "\n" << dane.join(u'\n').toStdString();
+            EXPECT_EQ(l[0].endsWith(u','), r.pusty) << l[0].toStdString();
+        }
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+    }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
