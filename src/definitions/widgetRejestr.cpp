@@ -90,11 +90,13 @@ void RejestrComboFill() {
         rejestr->setSql(core::WykluczeniaSql(source, QStringLiteral("Indrum"), {}));
         rejestr->Refresh();
     }
-    // The remembered register may be another company's, or one this user may not use: then, as
-    // at the first start, the first register offered.
+    // Nothing remembered yet (the first start): the first register offered stays chosen.
     const QString remembered = core::RegParProgRead(QStringLiteral("Rejestr"), QString());
+    if (remembered.isEmpty()) return;
+    // The remembered one may be another company's, or one this user may not use: then the first
+    // offered, as at the first start.
     const QVariant id = qlonglong(core::LeadingNumber(remembered));
-    if (!remembered.isEmpty() && rejestr->Exists(id)) rejestr->setValue(id);
+    if (rejestr->Exists(id)) rejestr->setValue(id);
     else rejestr->setListIndex(rejestr->ListCount() > 0 ? 0 : -1);
 }
 
