@@ -55,8 +55,9 @@ void UstawOkresRejestr() {
         const QString miesiac = core::RegParProgRead(QStringLiteral("Miesiac"), QString());
         const QString rok = core::RegParProgRead(QStringLiteral("Rok"), QString());
         QVariant value = miesiac + QLatin1Char('.') + rok;
-        if (miesiac.isEmpty() && rok.isEmpty()) {
-            // Nothing remembered yet (the first start): this month when it is defined, else the newest.
+        if (!okres->Exists(value)) {
+            // Nothing remembered yet (the first start), or a period this company has not: this
+            // month when it is defined, else the newest.
             const QDate today = ui::Today();
             const QString biezacy = QStringLiteral("%1.%2").arg(today.month()).arg(today.year());
             // The selector offers the newest period first; it offers the empty choice too, so
@@ -92,7 +93,11 @@ void RejestrComboFill() {
     // Nothing remembered yet (the first start): the first register offered stays chosen.
     const QString remembered = core::RegParProgRead(QStringLiteral("Rejestr"), QString());
     if (remembered.isEmpty()) return;
-    rejestr->setValue(qlonglong(core::LeadingNumber(remembered)));
+    // The remembered one may be another company's, or one this user may not use: then the first
+    // offered, as at the first start.
+    const QVariant id = qlonglong(core::LeadingNumber(remembered));
+    if (rejestr->Exists(id)) rejestr->setValue(id);
+    else rejestr->setListIndex(rejestr->ListCount() > 0 ? 0 : -1);
 }
 
 void OdczytUmRejestr() {

@@ -216,9 +216,14 @@ void ZapiszPrzyZamknieciu() {
     if (!frame()) return;
     // Kept for the next start only when "Zapisz przy wyjsciu" asks for it; the write decides.
     core::RegParProgSave(QStringLiteral("Baza"), frame()->bazaText());
-    core::RegParProgSave(QStringLiteral("Rejestr"), QString::number(session::state().RejestrId));
-    core::RegParProgSave(QStringLiteral("Miesiac"), QString::number(session::state().OkresMiesiac));
-    core::RegParProgSave(QStringLiteral("Rok"), QString::number(session::state().OkresRok));
+    // No register or no period (a company without them, or none open) does not replace the ones
+    // kept before: the next start would open empty in every company.
+    const session::State& s = session::state();
+    if (s.RejestrId > 0) core::RegParProgSave(QStringLiteral("Rejestr"), QString::number(s.RejestrId));
+    if (s.OkresMiesiac > 0 && s.OkresRok > 0) {
+        core::RegParProgSave(QStringLiteral("Miesiac"), QString::number(s.OkresMiesiac));
+        core::RegParProgSave(QStringLiteral("Rok"), QString::number(s.OkresRok));
+    }
     core::RegParProgSaveAll();
 }
 

@@ -12,6 +12,7 @@
 #include "databases/haslo.h"
 #include "databases/state.h"
 #include "databases/widgetMain.h"
+#include "fundor/fundor.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/mdiMenu.h"
 #include "platform/controls/qorcombo.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QPointer>
+
+#include <utility>
 
 using namespace databases;
 
@@ -210,6 +213,66 @@ TEST_F(BusyTest, WithNothingKeptTheStartOpensTheCompanyRegisteredLast) {
     EXPECT_TRUE(mdi_->item(QStringLiteral("mnuKartoteka"))->isEnabled());
     EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
+}
+
+// The register and period kept from one company are not the next company's: it opens with its own
+// first register and the period a first start takes. A company without either (a new one) keeps
+// nothing of its emptiness, so the companies opened after it still find theirs.
+TEST_F(BusyTest, EachCompanyOpensWithARegisterAndPeriodOfItsOwn) {
+    const QString key = core::ProgramKeyPath();
+    core::RegStringSave(key, core::kZapiszPrzyWyjsciu, QStringLiteral("1"));
+    core::RegStringSave(key, QStringLiteral("Baza"), QStringLiteral("Demo"));
+    const QString nowa = firma(QStringLiteral("Nowa"));
+    for (const QString& f : {demo_, druga_}) fundor::AddDemoData(f, QString(), ui::Today());
+    // Demo alone has a second register and an old period.
+    exec(demo_, QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon) VALUES ('Zlecenia', 'Numer/Rok[4]')"));
+    exec(demo_, QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (1, 2001, 'Styczeń')"));
+    const QString zlecenia = one(demo_, QStringLiteral("SELECT Indrum FROM swrum WHERE nazwa = 'Zlecenia'"));
+    const QString biezacy = QStringLiteral("%1.%2").arg(ui::Today().month()).arg(ui::Today().year());
+    const QStringList wlasne{QStringLiteral("Umowy cywilnoprawne"), biezacy};
+    const QStringList wybraneWDemo{QStringLiteral("Zlecenia"), QStringLiteral("1.2001")};
+    const auto wybrane = [] {
+        const session::State& s = session::state();
+        return QStringList{s.RejestrNazwa, QStringLiteral("%1.%2").arg(s.OkresMiesiac).arg(s.OkresRok)};
+    };
+    const auto przelacz = [this](const QString& path) {
+        zaloguj();
+        mdi_->cmbBaza->setValue(path);
+        EXPECT_EQ(script_.pending(), 0);
+    };
+
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    ASSERT_EQ(otwarta(), QStringLiteral("Demo"));
+    mdi_->cmbUmRejestr->setValue(zlecenia.toLongLong());
+    mdi_->cmbOkres->setValue(QStringLiteral("1.2001"));
+    ASSERT_EQ(wybrane(), wybraneWDemo);
+    zakoncz();
+
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    EXPECT_EQ(wybrane(), wybraneWDemo);
+    przelacz(druga_);
+    ASSERT_EQ(otwarta(), QStringLiteral("Firma Druga"));
+    EXPECT_EQ(wybrane(), wlasne);
+    EXPECT_EQ(session::state().RejestrId, one(druga_, QStringLiteral("SELECT Indrum FROM swrum")).toInt());
+    przelacz(nowa);
+    ASSERT_EQ(otwarta(), QStringLiteral("Nowa"));
+    EXPECT_EQ(wybrane(), (QStringList{QString(), QStringLiteral("0.0")}));
+    zakoncz();
+    for (const auto& [nazwa, wartosc] : {std::pair{"Rejestr", zlecenia}, std::pair{"Miesiac", QStringLiteral("1")},
+                                         std::pair{"Rok", QStringLiteral("2001")}})
+        EXPECT_EQ(core::RegStringRead(key, QString::fromLatin1(nazwa), QString()), wartosc) << nazwa;
+
+    zaloguj();
+    ASSERT_TRUE(uruchom());
+    ASSERT_EQ(otwarta(), QStringLiteral("Nowa"));
+    przelacz(druga_);
+    EXPECT_EQ(wybrane(), wlasne);
+    przelacz(demo_);
+    EXPECT_EQ(wybrane(), wybraneWDemo);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
     EXPECT_TRUE(straz_.nieoczekiwane.isEmpty()) << straz_.nieoczekiwane.join(u',').toStdString();
 }
 

@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 namespace dbtest {
 namespace {
 
@@ -82,15 +84,34 @@ TEST_F(RejestrTest, AFirstStartOutsideEveryPeriodTakesTheNewest) {
     EXPECT_GT(s.OkresMiesiac, 0);
 }
 
-TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
+// A remembered period this company does not define (another company's, or none stored by an
+// older run): the one a first start takes.
+TEST_F(RejestrTest, ARememberedPeriodNotDefinedHereGivesWayToTheFirstStartsChoice) {
+    for (const auto& [miesiac, rok] : {std::pair{"1", "1999"}, std::pair{"0", "0"}}) {
+        core::BaseDisconnect();
+        remember(QStringLiteral("Miesiac"), QString::fromLatin1(miesiac));
+        remember(QStringLiteral("Rok"), QString::fromLatin1(rok));
+        openDatabase();
+        EXPECT_EQ(session::state().OkresMiesiac, ui::Today().month()) << miesiac << "." << rok;
+        EXPECT_EQ(session::state().OkresRok, ui::Today().year()) << miesiac << "." << rok;
+    }
+}
+
+// A remembered register the user may not choose (another company's, excluded, deleted) gives way to
+// the first one offered, as at a first start; a remembered one without a numbering template is
+// chosen but counts as no register.
+TEST_F(RejestrTest, ARememberedRegisterThatCannotBeChosenGivesWayToTheFirstOffered) {
     const struct {
         const char* why;
         QString remembered;
         QString exclusions;  // "WYK" + user + "swrum"
+        QString chosen;
+        bool current;
     } cases[] = {
-        {"excluded for the user", QStringLiteral("archiwum"), QStringLiteral("%1,")},
-        {"without a numbering template", QStringLiteral("bez"), QString()},
-        {"deleted", QStringLiteral("999"), QString()},
+        {"excluded for the user", QStringLiteral("archiwum"), QStringLiteral("%1,"), QStringLiteral("Bez szablonu"), false},
+        {"without a numbering template", QStringLiteral("bez"), QString(), QStringLiteral("Bez szablonu"), false},
+        {"deleted", QStringLiteral("999"), QString(), QStringLiteral("Archiwum"), true},
+        {"none, stored by an older run", QStringLiteral("0"), QString(), QStringLiteral("Archiwum"), true},
     };
     for (const auto& c : cases) {
         core::BaseDisconnect();
@@ -105,8 +126,9 @@ TEST_F(RejestrTest, NoCurrentRegisterWhenTheRememberedOneCannotBeUsed) {
         remember(QStringLiteral("Rejestr"), id);
         session::UstawRejestr({.RejestrId = 77});
         openDatabase(QStringLiteral("JK"));
-        EXPECT_EQ(session::state().RejestrId, 0) << c.why;
-        EXPECT_TRUE(session::state().RejestrNazwa.isEmpty()) << c.why;
+        EXPECT_EQ(frame_->cmbUmRejestr->Text(), c.chosen) << c.why;
+        EXPECT_EQ(session::state().RejestrId, c.current ? idOf(c.chosen) : 0) << c.why;
+        EXPECT_EQ(session::state().RejestrNazwa, c.current ? c.chosen : QString()) << c.why;
         EXPECT_EQ(offered().contains(QStringLiteral("Archiwum")), c.exclusions.isEmpty()) << c.why;
     }
 }
