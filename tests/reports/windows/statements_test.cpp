@@ -340,7 +340,8 @@ TEST_F(StatementsTest, AccountingNoteCountsTheMonthsBillsInEachGrouping) {
 }
 
 // The house layout of the thirteen: exactly their numbered sections, the style step's objects and
-// the subtitle, and rows whose objects never run over one another (a long name is cut at its column).
+// the subtitle, and rows whose objects never run over one another (a long name is cut at its
+// column, but for the accounting note's group names, which wrap).
 TEST(StatementTemplates, HouseLayout) {
     const QStringList szablony{"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1",
                                "rapRPRCH2", "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"};
@@ -365,7 +366,8 @@ TEST(StatementTemplates, HouseLayout) {
             for (size_t i = 0; i < obiekty.size(); ++i) {
                 const report::ReportObject& a = *obiekty[i];
                 if (a.type != report::ObjectType::Field && a.type != report::ObjectType::Summary) continue;
-                EXPECT_FALSE(a.CanGrow) << a.Name.toStdString();
+                // The note's group names: a name of its dictionaries can be longer than the column.
+                EXPECT_EQ(a.CanGrow, n == u"rapUMNOT1" && a.Name == u"txtNazwa") << a.Name.toStdString();
                 for (size_t j = i + 1; j < obiekty.size(); ++j) {
                     const report::ReportObject& b = *obiekty[j];
                     const bool poziomo = a.Left < b.Right() && b.Left < a.Right();
@@ -549,6 +551,29 @@ TEST_F(StatementsTest, ABillTheProgramCannotReadIsLeftOutOfEveryTotal) {
             << uwaga.toStdString();
         if (rapPrint* okno = rapPrint::Instance()) okno->close();
     }
+}
+
+// A group's name longer than its column (an income source as the form words it) wraps in the
+// note's row, never cut short.
+TEST_F(StatementsTest, AccountingNotePrintsALongGroupNameWhole) {
+    db().Execute(QStringLiteral("UPDATE swgum SET nazwa = 'Działalność wykonywana osobiście' WHERE Indgum = "
+                                "(SELECT Indgum FROM umrch WHERE numer = '1/05/2024')"));
+    ASSERT_EQ(Wartosc(QStringLiteral("SELECT count(*) FROM umrch, swgum WHERE umrch.Indgum = swgum.Indgum And Miesiac = 5 "
+                                     "And Rok = 2024 And nazwa = 'Działalność wykonywana osobiście'"))
+                  .toInt(),
+              2);
+    const QString maj = QStringLiteral("05.2024");
+    const QString pdf =
+        Drukuj(QStringLiteral("UMNOT"), QStringLiteral("rapUMNOT1"), nullptr, {{1, QVariant(), QString()}, {2, maj, maj}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = Tekst(pdf);
+    EXPECT_TRUE(WierszKolejno(t, {"Działalność wykonywana", "2", "1 300,00"})) << t.toStdString();
+    const QStringList wiersze = t.split(u'\n');
+    const qsizetype i = wiersze.indexOf(QRegularExpression(QStringLiteral("^Działalność wykonywana.*")));
+    ASSERT_GE(i, 0) << t.toStdString();
+    EXPECT_TRUE(wiersze[i].contains(QStringLiteral("osobiście")) ||
+                (i + 1 < wiersze.size() && wiersze[i + 1] == QStringLiteral("osobiście")))
+        << t.toStdString();
 }
 
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
