@@ -34,13 +34,42 @@ bool Nieczytelne(dao::Database& db, const QString& sql, const dao::Params& param
     return jest;
 }
 
+// " And (...)": a bill one of whose `kwoty` is no amount.
+QString nieczytelnaKwota(const QStringList& kwoty) {
+    QStringList warunki;
+    for (const QString& k : kwoty) warunki << dao::KwotaNieczytelnaSql(k);
+    return QStringLiteral(" And (") + warunki.join(QStringLiteral(" OR ")) +
+           QStringLiteral(") ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer");
+}
+
 }  // namespace
 
+QStringList KwotyZestawienia() {
+    QStringList kwoty;
+    for (const char* k : kKwoty) kwoty << QStringLiteral("umrch.") + QLatin1String(k);
+    return kwoty;
+}
+
 QString RachunkiNieczytelneSql(const QString& zrodlo) {
-    QStringList warunki;
-    for (const char* k : kKwoty) warunki << dao::KwotaNieczytelnaSql(QStringLiteral("umrch.") + QLatin1String(k));
-    return QStringLiteral("SELECT umrch.Numer") + zrodlo + QStringLiteral(" And (") + warunki.join(QStringLiteral(" OR ")) +
-           QStringLiteral(") ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer LIMIT 10");
+    return QStringLiteral("SELECT umrch.Numer") + zrodlo + nieczytelnaKwota(KwotyZestawienia()) + QStringLiteral(" LIMIT 10");
+}
+
+QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty) {
+    return QStringLiteral("SELECT umrch.Numer, swbio.Nazwisko, swbio.Imie") + zrodlo + nieczytelnaKwota(kwoty);
+}
+
+QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::Params>& pominiete) {
+    QStringList rachunki;
+    if (pominiete.first.isEmpty()) return rachunki;
+    auto rs = db.OpenRecordset(pominiete.first, dao::RecordsetType::ForwardOnly, pominiete.second);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        QStringList slowa;
+        for (int i = 0; i < 3; ++i)
+            if (const QString t = rs->Get(i).toString().trimmed(); !t.isEmpty()) slowa << t;
+        rachunki << slowa.join(u' ');
+    }
+    rs->Close();
+    return rachunki;
 }
 
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,

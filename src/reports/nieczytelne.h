@@ -1,5 +1,6 @@
-// A tax form whose data hold an amount the program cannot take (one another program stored beyond
-// the money range) is refused: an empty box or a sum without it would be a wrong figure on it.
+// Amounts the program cannot take (one another program stored beyond the money range). A tax form
+// whose data hold one is refused: an empty box or a sum without it would be a wrong figure on it.
+// A statement leaves the bills holding one out of all its sums and names them under its totals.
 #pragma once
 
 #include "platform/dao/dao.h"
@@ -22,5 +23,17 @@ std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablo
 // The numbers of the bills of `zrodlo` (" FROM ... WHERE ...", the bills a form sums) that hold an
 // amount that is no amount, in the order of their period and number, up to ten.
 QString RachunkiNieczytelneSql(const QString& zrodlo);
+
+// The amounts a statement sums, each as umrch's column.
+QStringList KwotyZestawienia();
+
+// The bills of `zrodlo` (" FROM ... WHERE ..." joining the bill's contractor swbio, outer joined
+// where a bill may lack one) holding an amount of `kwoty` that is no amount: those a statement
+// leaves out of its sums (SumaKwotCzytelnych). Each row: the number and the contractor.
+QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty);
+
+// The bills of that statement with its values, each as "number contractor", in the order of their
+// period and number.
+QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::Params>& pominiete);
 
 }  // namespace reports

@@ -45,20 +45,34 @@ Zrodlo zrodloSzablonu(const QString& n, const QString& kod) {
 // it takes the columns' Polish one for a sort on it, as the list windows do.
 const QString kNazwiskoImie = QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI");
 
-// SumaKwot: a total over a bill whose amount is no amount is none either, so the printout leaves
-// the row's figure empty and names it instead of printing what the other bills add up to.
+// The tax forms' sums. SumaKwot: a total over a bill whose amount is no amount is none either, and
+// the form over it is refused.
 const QString kSumy = QStringLiteral(
     "SumaKwot(umrch.WartBrutto) AS WartBrutto, SumaKwot(umrch.UbSpoPraWart) AS UbSpoPraWart, "
     "SumaKwot(umrch.PodKoszWart) AS PodKoszWart, SumaKwot(umrch.PodPodstawa) AS PodPodstawa, "
     "SumaKwot(umrch.PodZaliczka) AS PodZaliczka, SumaKwot(umrch.UbZdPraWart) AS UbZdPraWart, "
     "SumaKwot(umrch.PodZdroWart) AS PodZdroWart, SumaKwot(umrch.WartNetto) AS WartNetto");
 
+// The statements' sums: a bill holding an amount of `kwoty` that the program cannot read is left
+// out of every one of them whole, so all totals of a printout cover the same bills; the printout
+// names it under them. A group of such bills alone has no sums: they print empty.
+QString sumaCzytelnych(const QString& wyrazenie, const QStringList& kwoty, const QString& nazwa) {
+    return QStringLiteral("SumaKwotCzytelnych(") + wyrazenie + QStringLiteral(", ") + kwoty.join(QStringLiteral(", ")) +
+           QStringLiteral(") AS ") + nazwa;
+}
+
+QString sumyCzytelnych(const QStringList& kwoty) {
+    QStringList sumy;
+    for (const QString& k : kwoty) sumy << sumaCzytelnych(k, kwoty, k.section(u'.', -1));
+    return sumy.join(QStringLiteral(", "));
+}
+
 // The yearly statement's income as the PIT-11 states it: revenue less costs. The tax base is not
-// it: that is less by the social contributions too and rounded to whole złoty bill by bill. Over a
-// bill whose amount is no amount it is an infinity, as SumaKwot gives.
-const QString kDochod = QStringLiteral("CASE WHEN max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
-                        QStringLiteral(") OR max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.PodKoszWart")) +
-                        QStringLiteral(") THEN 9e999 ELSE ROUND(total(umrch.WartBrutto) - total(umrch.PodKoszWart), 2) END AS Dochod");
+// it: that is less by the social contributions too and rounded to whole złoty bill by bill.
+QString dochod(const QStringList& kwoty) {
+    return sumaCzytelnych(QStringLiteral("IFNULL(umrch.WartBrutto, 0) - IFNULL(umrch.PodKoszWart, 0)"), kwoty,
+                          QStringLiteral("Dochod"));
+}
 
 // The statements group by the contractor's key alone: his name, NIP and address go with it, and
 // grouping the joined bills by Polish-collated texts as well would only cost time.
@@ -295,22 +309,28 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         int m = 0, y = 0;
         b.miesiac(2, m, y);
         b.filtrParametrow();
-        w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
-                kSumy + QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params) +
-                QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? "
-                               "GROUP BY umrch.PIT, umumo.Indbio "
-                               "ORDER BY umrch.PIT, umumo.Indbio, swbio.Nazwisko, swbio.Imie ");
+        const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
+                b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         w.params << m << y;
+        const QStringList kwoty = KwotyZestawienia();
+        w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
+                sumyCzytelnych(kwoty) + zrodloZestawienia +
+                QStringLiteral("GROUP BY umrch.PIT, umumo.Indbio "
+                               "ORDER BY umrch.PIT, umumo.Indbio, swbio.Nazwisko, swbio.Imie ");
+        w.pominiete = {RachunkiPominieteSql(zrodloZestawienia, kwoty), w.params};
         w.opis = b.D;
         return;
     }
     case Zrodlo::D3: {
         b.filtrParametrow();
+        const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params);
+        const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
-                QStringLiteral(" AS NazwiskoImie, ") + kSumy + QStringLiteral(", ") + kDochod +
-                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params) +
+                QStringLiteral(" AS NazwiskoImie, ") + sumyCzytelnych(kwoty) + QStringLiteral(", ") + dochod(kwoty) +
+                zrodloZestawienia +
                 QStringLiteral(" GROUP BY umrch.PIT, umumo.Indbio "
                                "ORDER BY umrch.PIT, swbio.Nazwisko, swbio.Imie ");
+        w.pominiete = {RachunkiPominieteSql(zrodloZestawienia, kwoty), w.params};
         w.opis = b.D;
         return;
     }
@@ -318,22 +338,26 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         int m = 0, y = 0;
         b.miesiac(2, m, y);
         b.filtrParametrow();
-        const QString sumy = kSumy + QStringLiteral(", SumaKwot(umrch.UbSpoFirWart) AS UbSpoFirWart ");
+        // Every sum counts the same bills, the number of bills too.
+        const QStringList kwoty = KwotyZestawienia() << QStringLiteral("umrch.UbSpoFirWart");
+        const QString ilosc = sumaCzytelnych(QStringLiteral("1"), kwoty, QStringLiteral("Ilosc"));
+        const QString sumy = sumyCzytelnych(kwoty) + QLatin1Char(' ');
         const QString czesci[4] = {
-            QStringLiteral("SELECT 'wg rejestrów' AS Rodzaj, count(*) AS Ilosc, swrum.Nazwa AS Nazwa, ") + sumy +
+            QStringLiteral("SELECT 'wg rejestrów' AS Rodzaj, ") + ilosc + QStringLiteral(", swrum.Nazwa AS Nazwa, ") + sumy +
                 QStringLiteral("FROM umrch, swrum WHERE umrch.Indrum = swrum.Indrum warwhere GROUP BY 1, swrum.Nazwa "),
-            QStringLiteral("UNION SELECT 'wg pracowników' AS Rodzaj, count(*) AS Ilosc, ") + kNazwiskoImie +
+            QStringLiteral("UNION SELECT 'wg pracowników' AS Rodzaj, ") + ilosc + QStringLiteral(", ") + kNazwiskoImie +
                 QStringLiteral(" AS Nazwa, ") + sumy +
                 QStringLiteral("FROM umrch, umumo, swbio WHERE umrch.Indrum = umumo.Indrum And umrch.numumo = umumo.numer "
                                "And umumo.Indbio = swbio.Indbio warwhere GROUP BY 1, swbio.Nazwisko, swbio.Imie "),
             // The marker of this program only: a bill whose marker belongs to another program (or to
             // none) counts under " - ".
-            QStringLiteral("UNION SELECT 'wg wyróżników' AS Rodzaj, count(*) AS Ilosc, "
-                           "IFNULL(swwks.Indwks, '') || ' - ' || IFNULL(swwks.Nazwa, '') AS Nazwa, ") +
+            QStringLiteral("UNION SELECT 'wg wyróżników' AS Rodzaj, ") + ilosc +
+                QStringLiteral(", IFNULL(swwks.Indwks, '') || ' - ' || IFNULL(swwks.Nazwa, '') AS Nazwa, ") +
                 sumy +
                 QStringLiteral("FROM umrch LEFT JOIN swwks ON umrch.Indwks = swwks.Indwks And swwks.Indprg = 'QV' "
                                "WHERE 1 = 1 warwhere GROUP BY 1, swwks.Indwks, swwks.Nazwa "),
-            QStringLiteral("UNION SELECT 'wg rodzajów umów' AS Rodzaj, count(*) AS Ilosc, swgum.Nazwa AS Nazwa, ") + sumy +
+            QStringLiteral("UNION SELECT 'wg rodzajów umów' AS Rodzaj, ") + ilosc + QStringLiteral(", swgum.Nazwa AS Nazwa, ") +
+                sumy +
                 QStringLiteral("FROM umrch LEFT JOIN swgum ON umrch.Indgum = swgum.Indgum WHERE 1 = 1 warwhere "
                                "GROUP BY 1, swgum.Nazwa ")};
         const QString warunki = QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ") +
@@ -344,6 +368,13 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
             if (!b.W.isEmpty()) w.params += b.Wp;
         }
         w.sql += QStringLiteral("ORDER BY 1, 2 ");
+        dao::Params rachunki{m, y};
+        if (!b.W.isEmpty()) rachunki += b.Wp;
+        w.pominiete = {RachunkiPominieteSql(QStringLiteral(" FROM umrch LEFT JOIN umumo ON umrch.Indrum = umumo.Indrum And "
+                                                           "umrch.Numumo = umumo.Numer LEFT JOIN swbio ON "
+                                                           "umumo.Indbio = swbio.Indbio WHERE 1 = 1") + warunki,
+                                            kwoty),
+                       rachunki};
         w.opis = b.D;
         return;
     }

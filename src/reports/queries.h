@@ -20,6 +20,8 @@ struct ZapytanieRaportu {
     bool przerwane = false;   // refused with a message to the user: nothing is to be run
     // A tax form's bills whose amount is no amount, with its values (see RachunkiNieczytelneSql).
     std::pair<QString, dao::Params> nieczytelne;
+    // The bills a statement leaves out of its sums, with its values (see RachunkiPominieteSql).
+    std::pair<QString, dao::Params> pominiete;
 };
 
 // The company's three heading lines (dbfir.Naglowek1..3 of its first row) at positions 1 to 3;

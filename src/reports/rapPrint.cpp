@@ -392,6 +392,9 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         objReport->Load(report::TemplatesFolder(), obiekt);
         Postep(55);
         objReport->SetDataSource(*rs);
+        // A statement's sums leave out whole bills: those are what it names, not its rows.
+        if (const QStringList pominiete = RachunkiPominiete(*db, zapytanie.pominiete); !pominiete.isEmpty())
+            objReport->SetUnreadableRows(pominiete);
         Postep(60);
         {
             // The company's style, heading, logo and margins, before the program's own fields.

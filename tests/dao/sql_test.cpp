@@ -191,6 +191,34 @@ TEST_F(SqlTest, AnAmountSumOverAnUnreadableValueIsNoAmount) {
     }
 }
 
+// SumaKwotCzytelnych(x, k...) sums x over the rows whose amounts k are all readable, leaving the
+// others out whole; a group of nothing but such rows has no sum (an infinity), one of no rows Null.
+TEST_F(SqlTest, AnAmountSumOfReadableRowsLeavesOutWholeRows) {
+    db->Execute(QStringLiteral("CREATE TEMP TABLE rachunki (g, x, k)"));
+    const char* wiersze[] = {"(1, 10.5, 2)", "(1, 1e20, 3)",  "(1, 4, 'abc')", "(1, NULL, 1)",
+                             "(2, 5, 1e20)", "(2, 1, -1e20)", "(3, NULL, 0)"};
+    for (const char* w : wiersze) db->Execute(QStringLiteral("INSERT INTO rachunki VALUES %1").arg(QLatin1String(w)));
+    const struct {
+        int g;
+        const char* suma;
+        const char* oczekiwana;  // "inf", "null" or the amount
+    } cases[] = {
+        {1, "SumaKwotCzytelnych(x, x, k)", "10.5"}, {1, "SumaKwotCzytelnych(k, x, k)", "3"},
+        {1, "SumaKwotCzytelnych(1, x, k)", "2"},    {1, "SumaKwotCzytelnych(x, k)", "inf"},
+        {2, "SumaKwotCzytelnych(x, x, k)", "inf"},  {2, "SumaKwotCzytelnych(1, x, k)", "inf"},
+        {2, "SumaKwotCzytelnych(x, x)", "6"},       {3, "SumaKwotCzytelnych(x, x, k)", "null"},
+        {4, "SumaKwotCzytelnych(x, x, k)", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.g) + " " + c.suma);
+        const Value v = eval(QStringLiteral("(SELECT %1 FROM rachunki WHERE g = %2)").arg(QLatin1String(c.suma)).arg(c.g));
+        const QString o = QString::fromLatin1(c.oczekiwana);
+        if (o == u"inf") EXPECT_TRUE(v.typeId() == QMetaType::Double && std::isinf(v.toDouble())) << v.toString().toStdString();
+        else if (o == u"null") EXPECT_TRUE(IsNull(v)) << v.toString().toStdString();
+        else EXPECT_EQ(ToCurrency(v), Currency::fromText(o)) << v.toString().toStdString();
+    }
+}
+
 TEST_F(SqlTest, TrueAndFalseInSqlText) {
     // Forms may have written 1 for True; the layer writes -1.
     for (int v : {1, -1, 0})

@@ -300,6 +300,7 @@ struct SumaKwot {
     double poza = 0;  // what does not fit whole grosze, added as ROUND leaves it
     bool jest = false;
     bool nieczytelna = false;
+    bool czytelny = false, pominiety = false;  // SumaKwotCzytelnych: rows added and left out
 };
 
 // ROUND(x, 2) in grosze: a value within a hair of a whole grosz (anything the layer wrote) is that
@@ -321,6 +322,23 @@ bool groszeZ(double x, qint64& grosze) {
     return ok;
 }
 
+// One term of SumaKwot: `x` times `ile`.
+void dodajKwote(SumaKwot& s, sqlite3_value* x0, qint64 ile) {
+    s.jest = true;
+    if (kwotaNieczytelna(x0)) s.nieczytelna = true;
+    if (s.nieczytelna) return;
+    const double x = sqlite3_value_double(x0);
+    qint64 grosze = 0, iloczyn = 0, razem = 0;
+    if (groszeZ(x, grosze) && !__builtin_mul_overflow(grosze, ile, &iloczyn) &&
+        !__builtin_add_overflow(s.grosze, iloczyn, &razem)) {
+        s.grosze = razem;
+    } else {
+        char* t = sqlite3_mprintf("%.2f", x);
+        s.poza += std::strtod(t, nullptr) * double(ile);
+        sqlite3_free(t);
+    }
+}
+
 void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
     qint64 ile = 1;
@@ -334,23 +352,33 @@ void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    s->jest = true;
-    if (kwotaNieczytelna(argv[0])) s->nieczytelna = true;
-    if (s->nieczytelna) return;
-    const double x = sqlite3_value_double(argv[0]);
-    qint64 grosze = 0, iloczyn = 0, razem = 0;
-    if (groszeZ(x, grosze) && !__builtin_mul_overflow(grosze, ile, &iloczyn) &&
-        !__builtin_add_overflow(s->grosze, iloczyn, &razem)) {
-        s->grosze = razem;
-    } else {
-        char* t = sqlite3_mprintf("%.2f", x);
-        s->poza += std::strtod(t, nullptr) * double(ile);
-        sqlite3_free(t);
+    dodajKwote(*s, argv[0], ile);
+}
+
+// SumaKwotCzytelnych(x, k1, ..., kn): SumaKwot(x) over the rows none of whose amounts k1..kn is no
+// amount. Such a row is left out whole, so every sum of one group covers the same rows; a group
+// whose every row was left out has no sum at all: an infinity, which no reader takes for an amount.
+void sumaKwotCzytelnychStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, sizeof(SumaKwot)));
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
     }
+    for (int i = 1; i < argc; ++i)
+        if (kwotaNieczytelna(argv[i])) {
+            s->pominiety = true;
+            return;
+        }
+    s->czytelny = true;
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) dodajKwote(*s, argv[0], 1);
 }
 
 void sumaKwotFinal(sqlite3_context* ctx) {
     auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->pominiety && !s->czytelny) {
+        sqlite3_result_double(ctx, HUGE_VAL);
+        return;
+    }
     if (!s || !s->jest) {
         sqlite3_result_null(ctx);
         return;
@@ -388,6 +416,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "sumakwot", 1, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
     sqlite3_create_function(db, "sumakwot", 2, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
+    sqlite3_create_function(db, "sumakwotczytelnych", -1, det, nullptr, nullptr, sumaKwotCzytelnychStep, sumaKwotFinal);
 }
 
 }  // namespace dao::detail

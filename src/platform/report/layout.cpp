@@ -132,9 +132,13 @@ void Composer::format(Section& s) {
 dao::Value Composer::summaryValue(const ReportObject& o, int from, int to) {
     qint64 count = 0;
     dao::Currency sum;
+    bool leftOut = false;
     for (int i = from; i < to; ++i) {
         const dao::Value& v = o.bound_ >= 0 ? r_.rows_[size_t(i)][size_t(o.bound_)] : dao::Value(1);
-        if (dao::IsNull(v)) continue;
+        if (dao::IsNull(v)) {
+            leftOut = leftOut || std::binary_search(r_.leftOut_.begin(), r_.leftOut_.end(), std::pair(size_t(i), o.bound_));
+            continue;
+        }
         ++count;
         if (o.function == SummaryFunction::Sum) {
             if (v.typeId() == qMetaTypeId<dao::Currency>()) sum += v.value<dao::Currency>();
@@ -142,6 +146,8 @@ dao::Value Composer::summaryValue(const ReportObject& o, int from, int to) {
         }
     }
     if (o.function == SummaryFunction::Count) return dao::Value(count);
+    // A sum of nothing but values left out is none: empty, as they print, never 0,00.
+    if (count == 0 && leftOut) return dao::Null();
     return QVariant::fromValue(sum);
 }
 

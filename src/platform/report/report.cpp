@@ -94,6 +94,7 @@ void Report::clear() {
     columns_.clear();
     rows_.clear();
     unreadable_.clear();
+    leftOut_.clear();
     current_ = -1;
     pages_.reset();
     Title.clear();
@@ -235,6 +236,7 @@ void Report::SetDataSource(dao::Recordset& rs) {
     }
     std::vector<std::vector<dao::Value>> rows;
     std::vector<size_t> unreadable;
+    std::vector<std::pair<size_t, int>> cells;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<dao::Value> row;
         row.reserve(source.size());
@@ -242,6 +244,7 @@ void Report::SetDataSource(dao::Recordset& rs) {
         for (int i : source) {
             bool u = false;
             row.push_back(ReadValue(rs, i, u));
+            if (u) cells.emplace_back(rows.size(), int(row.size()) - 1);
             leftOut = leftOut || u;
         }
         if (leftOut) unreadable.push_back(rows.size());
@@ -266,7 +269,13 @@ void Report::SetDataSource(dao::Recordset& rs) {
     columns_ = names;
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
+    leftOut_ = std::move(cells);
     current_ = -1;
+    pages_.reset();
+}
+
+void Report::SetUnreadableRows(const QStringList& names) {
+    unreadable_ = names;
     pages_.reset();
 }
 

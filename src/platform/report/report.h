@@ -204,12 +204,16 @@ public:
     //
     // A value the report cannot take (an amount beyond the money range that another program
     // stored, read as a column's value or as a sum of such) is read as Null: it prints empty and
-    // no summary counts it. Such rows are named under the report's last totals (UnreadableNote).
+    // no summary counts it; a summary with nothing else to add prints empty too. Such rows are
+    // named under the report's last totals (UnreadableNote).
     void SetDataSource(dao::Recordset& rs);
     int RecordCount() const { return int(rows_.size()); }
     // The rows that held such a value, each named by the texts its detail fields print (or by
     // its number), in data order.
     const QStringList& UnreadableRows() const { return unreadable_; }
+    // Names what the data left out in their place, for data that know better what they left out
+    // than the rows they give (a sum leaving out some of the records it adds).
+    void SetUnreadableRows(const QStringList& names);
 
     // The Format event of a section: called each time the section is formatted for a record,
     // before its layout, with the record's values readable through the field objects.
@@ -272,6 +276,7 @@ private:
     QStringList columns_;
     std::vector<std::vector<dao::Value>> rows_;
     QStringList unreadable_;
+    std::vector<std::pair<size_t, int>> leftOut_;  // (row, column) of each value read as Null, sorted
     int current_ = -1;          // the record being formatted
     bool formatting_ = false;   // inside the layout (lookups do not invalidate it)
 

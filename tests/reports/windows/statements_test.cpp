@@ -50,6 +50,31 @@ bool WierszKolejno(const QString& tekst, const QStringList& slowa) {
     return false;
 }
 
+// Whether a line of the text holds `poczatek` and no amount after it: a row whose figures print empty.
+bool WierszBezKwot(const QString& tekst, const QString& poczatek) {
+    static const QRegularExpression kwota(QStringLiteral("\\d,\\d\\d"));
+    for (const QString& wiersz : tekst.split(u'\n'))
+        if (wiersz.startsWith(poczatek) && !kwota.match(wiersz).hasMatch()) return true;
+    return false;
+}
+
+// The accounting note's totals, one per grouping: "count gross amount", joined by " | ".
+std::string SumyNoty(const QString& tekst) {
+    static const QRegularExpression razem(QStringLiteral("^\\s*Razem\\s+(\\d+)\\s+([\\d ]+,\\d\\d)"),
+                                          QRegularExpression::MultilineOption);
+    QStringList sumy;
+    for (auto it = razem.globalMatch(tekst); it.hasNext();) {
+        const auto m = it.next();
+        sumy << m.captured(1) + u' ' + m.captured(2);
+    }
+    return sumy.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The same total in each of the note's four groupings.
+std::string WKazdejGrupie(int ile, const QString& brutto) {
+    return QStringList(4, QString::number(ile) + u' ' + brutto).join(QStringLiteral(" | ")).toStdString();
+}
+
 class StatementsTest : public rtest::ReportsTest {
 protected:
     void SetUp() override {
@@ -383,21 +408,14 @@ TEST_F(StatementsTest, AccountingNoteCountsTheMonthsBillsInEachGrouping) {
         for (const QString grupa : {"wg rejestrów", "wg pracowników", "wg wyróżników", "wg rodzajów umów"})
             EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie ") + grupa)) << grupa.toStdString();
         // Each of the four groupings closes with the month's count and gross amount.
-        const QRegularExpression razem(QStringLiteral("^\\s*Razem\\s+(\\d+)\\s+([\\d ]+,\\d\\d)"),
-                                       QRegularExpression::MultilineOption);
-        QList<QPair<int, QString>> sumy;
-        for (auto it = razem.globalMatch(t); it.hasNext();) {
-            const auto m = it.next();
-            sumy.append({m.captured(1).toInt(), m.captured(2)});
-        }
-        const QList<QPair<int, QString>> oczekiwane(4, qMakePair(ile, brutto));
-        EXPECT_EQ(sumy, oczekiwane) << t.toStdString();
+        EXPECT_EQ(SumyNoty(t), WKazdejGrupie(ile, brutto)) << t.toStdString();
         if (rapPrint* o = rapPrint::Instance()) o->close();
     }
 }
 
 // The house layout of the thirteen: exactly their numbered sections, the style step's objects and
-// the subtitle, and rows whose objects never run over one another (a long name is cut at its column).
+// the subtitle, and rows whose objects never run over one another (a long name is cut at its
+// column, but for the accounting note's group names, which wrap).
 TEST(StatementTemplates, HouseLayout) {
     const QStringList szablony{"rapUMUMO1", "rapUMUMO2", "rapUMUMO3", "rapUMRCH1", "rapUMRCH2", "rapUMRCH3", "rapRPRCH1",
                                "rapRPRCH2", "rapRPRCH3", "rapUMBIO1", "rapUMMSC1", "rapUMROK1", "rapUMNOT1"};
@@ -422,7 +440,8 @@ TEST(StatementTemplates, HouseLayout) {
             for (size_t i = 0; i < obiekty.size(); ++i) {
                 const report::ReportObject& a = *obiekty[i];
                 if (a.type != report::ObjectType::Field && a.type != report::ObjectType::Summary) continue;
-                EXPECT_FALSE(a.CanGrow) << a.Name.toStdString();
+                // The note's group names: a name of its dictionaries can be longer than the column.
+                EXPECT_EQ(a.CanGrow, n == u"rapUMNOT1" && a.Name == u"txtNazwa") << a.Name.toStdString();
                 for (size_t j = i + 1; j < obiekty.size(); ++j) {
                     const report::ReportObject& b = *obiekty[j];
                     const bool poziomo = a.Left < b.Right() && b.Left < a.Right();
@@ -435,32 +454,38 @@ TEST(StatementTemplates, HouseLayout) {
 }
 
 // An amount another program stored beyond the money range (a PIT-8A and a PIT-4 bill of May): the
-// statements and the bill list print their rows without it, their totals leave it out, and a line
-// under the totals names the rows left out.
+// bill list prints its row without it and its totals leave it out; the statements leave the whole
+// bill out of every sum, so Ewa's PIT-8A, that bill alone, prints no figure and no total. A line
+// under the totals names the rows, or the statements' bills, left out.
 TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeaveItOut) {
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer IN ('2/05/2024', '3/05/2024')"));
     const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
     const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
     const QString maj = QStringLiteral("05.2024");
-    // A row summing such a bill has no gross amount at all: only the other register's bill is left.
-    const QString brutto = Kwota(Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch WHERE numer = 'R''1'")));
-    const QString netto = Kwota(Wartosc(QStringLiteral("SELECT sum(WartNetto) FROM umrch WHERE Miesiac = 5 And Rok = 2024")));
+    // The statements sum the other bills of May whole: 1/05/2024 and the other register's R'1.
+    const QString reszta = QStringLiteral(" FROM umrch WHERE Miesiac = 5 And Rok = 2024 And numer NOT IN ('2/05/2024', '3/05/2024')");
+    const auto suma = [&](const char* kolumna) {
+        return Kwota(Wartosc(QStringLiteral("SELECT sum(%1)").arg(QLatin1String(kolumna)) + reszta));
+    };
+    const QStringList pominiete{QStringLiteral("2/05/2024 ") + ewa, QStringLiteral("3/05/2024 ") + jan};
     const struct {
         const char* kod;
         const char* szablon;
         bool listaRachunkow;
         QList<std::tuple<int, QVariant, QString>> parametry;
         QList<QStringList> wiersze;  // each on one line of the printout
-        QStringList pominiete;       // the rows the line under the totals names
+        QStringList bezKwot;         // lines that print no figure
+        const char* zle;             // what must not be printed
     } przypadki[] = {
         {"UMMSC", "rapUMMSC1", false, {{1, QVariant(), QString()}, {2, maj, maj}},
-         {{"PIT-8A", ewa, "400,00", "200,00", "1 600,00"},
-          {"Razem PIT-8A", "0,00", "400,00", "200,00", "1 600,00"},
-          {"Razem wszystkie deklaracje:", brutto, netto}},
-         {QStringLiteral("PIT-4 ") + jan, QStringLiteral("PIT-8A ") + ewa}},
-        {"UMROK", "rapUMROK1", false, {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}}, {}, {jan, ewa}},
-        {"UMRCH", "rapUMRCH1", true, {}, {{"2/05/2024", "31.05.2024", ewa, "1 600,00"}},
-         {QStringLiteral("2/05/2024 ") + ewa, QStringLiteral("3/05/2024 ") + jan}},
+         {{"Razem wszystkie deklaracje:", suma("WartBrutto"), suma("PodKoszWart"), suma("PodZaliczka"), suma("WartNetto")}},
+         {QStringLiteral("PIT-8A ") + ewa, QStringLiteral("Razem PIT-8A")},
+         "1 600,00"},
+        {"UMROK", "rapUMROK1", false, {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}},
+         {{"Razem wszystkie deklaracje:", suma("WartBrutto"), suma("PodKoszWart")}},
+         {ewa, QStringLiteral("Razem PIT-8A")},
+         "1 600,00"},
+        {"UMRCH", "rapUMRCH1", true, {}, {{"2/05/2024", "31.05.2024", ewa, "1 600,00"}}, {}, "2 000,00"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.szablon);
@@ -473,19 +498,20 @@ TEST_F(StatementsTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsSayTheyLeave
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         const QString t = Tekst(pdf);
         for (const QStringList& w : p.wiersze) EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u' ').toStdString() << "\n" << t.toStdString();
-        for (const char* zle : {"E+", "2 000,00"})
+        for (const QString& w : p.bezKwot) EXPECT_TRUE(WierszBezKwot(t, w)) << w.toStdString() << "\n" << t.toStdString();
+        for (const char* zle : {"E+", p.zle})
             EXPECT_FALSE(t.contains(QLatin1String(zle))) << zle << t.toStdString();
         const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
         EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
-        for (const QString& w : p.pominiete) EXPECT_TRUE(uwaga.contains(w)) << w.toStdString() << " " << uwaga.toStdString();
+        for (const QString& w : pominiete) EXPECT_TRUE(uwaga.contains(w)) << w.toStdString() << " " << uwaga.toStdString();
         if (rapPrint* okno = rapPrint::Instance()) okno->close();
     }
 }
 
 // Values whose sum looks ordinary: beside Ewa's PIT-8A bill of May two amounts beyond the range
 // that cancel and a text, a text among Jan's PIT-4 costs and in the employer's contributions of the
-// other register's bill. The statements judge each row by its bills: those rows print their
-// amounts empty and are named, the totals are those of the rest.
+// other register's bill (which only the accounting note sums). The statements judge each bill: one
+// holding such a value is left out of every sum and named, the others count whole.
 TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
     db().Execute(QStringLiteral("CREATE TEMP TABLE obce AS SELECT * FROM umrch WHERE numer = '2/05/2024'"));
     db().Execute(QStringLiteral("UPDATE obce SET WartNetto = NULL, PodKoszWart = NULL, PodZaliczka = NULL, UbSpoFirWart = NULL"));
@@ -498,24 +524,30 @@ TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
     db().Execute(QStringLiteral("UPDATE umrch SET UbSpoFirWart = 'abc' WHERE numer = 'R''1'"));
     const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
     const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
+    const QString obcy = Nazwisko(QStringLiteral("O'Brien/1"));
     const QString maj = QStringLiteral("05.2024");
+    const QStringList pominiete{QStringLiteral("3/05/2024 ") + jan, QStringLiteral("4/05/2024 ") + ewa,
+                                QStringLiteral("5/05/2024 ") + ewa, QStringLiteral("6/05/2024 ") + ewa};
     const struct {
         const char* kod;
         const char* szablon;
         QList<std::tuple<int, QVariant, QString>> parametry;
         QList<QStringList> wiersze;  // each on one line of the printout
-        QStringList pominiete;       // the rows the line under the totals names
+        QStringList pominiete;       // the bills the line under the totals names
         const char* zle;             // what a sum over those values would print, when it is sure
     } przypadki[] = {
         {"UMMSC", "rapUMMSC1", {{1, QVariant(), QString()}, {2, maj, maj}},
-         {{"PIT-8A", ewa, "400,00", "200,00", "1 600,00"}, {"Razem wszystkie deklaracje:", "2 800,00"}},
-         {QStringLiteral("PIT-4 ") + jan, QStringLiteral("PIT-8A ") + ewa},
+         {{"PIT-8A", ewa, "2 000,00", "400,00", "200,00", "1 600,00"}, {"Razem wszystkie deklaracje:", "4 500,00"}},
+         pominiete,
          nullptr},
         {"UMROK", "rapUMROK1", {{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}},
-         {{jan, "1 300,00"}},
-         {jan, ewa},
+         {{jan, "1 000,00", "200,00", "800,00"}, {"Razem wszystkie deklaracje:", "4 500,00"}},
+         pominiete,
          "1 100,00"},
-        {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, maj, maj}}, {}, {QStringLiteral("Rejestr B")}, nullptr},
+        {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, maj, maj}},
+         {},
+         pominiete + QStringList{QStringLiteral("R'1 ") + obcy},
+         nullptr},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.szablon);
@@ -527,11 +559,95 @@ TEST_F(StatementsTest, ARowOverAValueItsSumHidesIsLeftOutAndNamed) {
         if (p.zle) {
             EXPECT_FALSE(t.contains(QLatin1String(p.zle))) << t.toStdString();
         }
+        // Only 1/05/2024 and 2/05/2024 are whole in the note, in each of its four groupings.
+        if (p.kod == QByteArray("UMNOT")) {
+            EXPECT_EQ(SumyNoty(t), WKazdejGrupie(2, QStringLiteral("3 000,00"))) << t.toStdString();
+        }
         const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
         EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
         for (const QString& w : p.pominiete) EXPECT_TRUE(uwaga.contains(w)) << w.toStdString() << " " << uwaga.toStdString();
         if (rapPrint* okno = rapPrint::Instance()) okno->close();
     }
+}
+
+// One bill of May that the program cannot read among the four (3/05/2024 at 1e20): every total of
+// the monthly and yearly statements and of each grouping of the accounting note covers the other
+// three whole, and the bill is named by its number and contractor. Ewa's PIT-8A bill, alone in her
+// groups, unreadable: her rows and the totals over it alone print no figure, never 0,00.
+TEST_F(StatementsTest, ABillTheProgramCannotReadIsLeftOutOfEveryTotal) {
+    const QString jan = Nazwisko(QStringLiteral("1/05/2024"));
+    const QString ewa = Nazwisko(QStringLiteral("2/05/2024"));
+    const QString maj = QStringLiteral("05.2024");
+    const QList<std::tuple<int, QVariant, QString>> miesiac{{1, QVariant(), QString()}, {2, maj, maj}};
+    const QList<std::tuple<int, QVariant, QString>> rok{{1, QVariant(), QString()}, {2, 2024, QStringLiteral("2024")}};
+    const std::string bez3 = WKazdejGrupie(3, QStringLiteral("4 500,00"));
+    const std::string bez2 = WKazdejGrupie(3, QStringLiteral("2 800,00"));
+    const struct {
+        const char* numer;  // the bill stored at 1e20
+        QString wlasciciel;
+        const char* kod;
+        const char* szablon;
+        QList<std::tuple<int, QVariant, QString>> parametry;
+        QList<QStringList> wiersze;          // each on one line of the printout
+        QStringList bezKwot;                 // lines that print no figure
+        std::string sumyNoty;                // the note's four totals
+    } przypadki[] = {
+        {"3/05/2024", jan, "UMMSC", "rapUMMSC1", miesiac,
+         {{"Razem PIT-4", "2 500,00"}, {"Razem PIT-8A", "2 000,00"}, {"Razem wszystkie deklaracje:", "4 500,00"}}, {}, {}},
+        {"3/05/2024", jan, "UMROK", "rapUMROK1", rok,
+         {{"Razem PIT-4", "2 500,00"}, {"Razem wszystkie deklaracje:", "4 500,00"}}, {}, {}},
+        {"3/05/2024", jan, "UMNOT", "rapUMNOT1", miesiac, {}, {}, bez3},
+        {"2/05/2024", ewa, "UMMSC", "rapUMMSC1", miesiac, {{"Razem wszystkie deklaracje:", "2 800,00"}},
+         {QStringLiteral("PIT-8A ") + ewa, QStringLiteral("Razem PIT-8A")}, {}},
+        {"2/05/2024", ewa, "UMROK", "rapUMROK1", rok, {{"Razem wszystkie deklaracje:", "2 800,00"}},
+         {ewa, QStringLiteral("Razem PIT-8A")}, {}},
+        {"2/05/2024", ewa, "UMNOT", "rapUMNOT1", miesiac, {}, {ewa}, bez2},
+    };
+    const QVariant brutto2 = Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch WHERE numer = '2/05/2024'"));
+    const QVariant brutto3 = Wartosc(QStringLiteral("SELECT WartBrutto FROM umrch WHERE numer = '3/05/2024'"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.szablon) + " " + p.numer);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = CASE numer WHEN ? THEN 1e20 WHEN '2/05/2024' THEN ? "
+                                    "ELSE ? END WHERE numer IN ('2/05/2024', '3/05/2024')"),
+                     {QLatin1String(p.numer), brutto2, brutto3});
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), nullptr, p.parametry);
+        ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
+        const QString t = Tekst(pdf);
+        for (const QStringList& w : p.wiersze) EXPECT_TRUE(WierszKolejno(t, w)) << w.join(u' ').toStdString() << "\n" << t.toStdString();
+        for (const QString& w : p.bezKwot) EXPECT_TRUE(WierszBezKwot(t, w)) << w.toStdString() << "\n" << t.toStdString();
+        if (!p.sumyNoty.empty()) {
+            EXPECT_EQ(SumyNoty(t), p.sumyNoty) << t.toStdString();
+        }
+        const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
+        EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
+        // That bill alone.
+        EXPECT_TRUE(uwaga.contains(QStringLiteral("puste): ") + QLatin1String(p.numer) + u' ' + p.wlasciciel + u'.'))
+            << uwaga.toStdString();
+        if (rapPrint* okno = rapPrint::Instance()) okno->close();
+    }
+}
+
+// A group's name longer than its column (an income source as the form words it) wraps in the
+// note's row, never cut short.
+TEST_F(StatementsTest, AccountingNotePrintsALongGroupNameWhole) {
+    db().Execute(QStringLiteral("UPDATE swgum SET nazwa = 'Działalność wykonywana osobiście' WHERE Indgum = "
+                                "(SELECT Indgum FROM umrch WHERE numer = '1/05/2024')"));
+    ASSERT_EQ(Wartosc(QStringLiteral("SELECT count(*) FROM umrch, swgum WHERE umrch.Indgum = swgum.Indgum And Miesiac = 5 "
+                                     "And Rok = 2024 And nazwa = 'Działalność wykonywana osobiście'"))
+                  .toInt(),
+              2);
+    const QString maj = QStringLiteral("05.2024");
+    const QString pdf =
+        Drukuj(QStringLiteral("UMNOT"), QStringLiteral("rapUMNOT1"), nullptr, {{1, QVariant(), QString()}, {2, maj, maj}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = Tekst(pdf);
+    EXPECT_TRUE(WierszKolejno(t, {"Działalność wykonywana", "2", "1 300,00"})) << t.toStdString();
+    const QStringList wiersze = t.split(u'\n');
+    const qsizetype i = wiersze.indexOf(QRegularExpression(QStringLiteral("^Działalność wykonywana.*")));
+    ASSERT_GE(i, 0) << t.toStdString();
+    EXPECT_TRUE(wiersze[i].contains(QStringLiteral("osobiście")) ||
+                (i + 1 < wiersze.size() && wiersze[i + 1] == QStringLiteral("osobiście")))
+        << t.toStdString();
 }
 
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
