@@ -561,6 +561,10 @@ bool dokUMUMO::ZapiszDokument() {
         case Fokus::Data: txtData->setFocus(); break;
         case Fokus::WartBrutto: txtWartBrutto->setFocus(); break;
         case Fokus::Biorca: cmdWpiszBiorce->setFocus(); break;
+        case Fokus::Datado:
+            tabDok->setCurrentIndex(0);  // the period is on the first tab
+            txtDatado->setFocus();
+            break;
         case Fokus::UmoTresc:
             if (tabDok->currentIndex() == 1) txtUmoTresc->setFocus();
             break;

@@ -19,6 +19,12 @@ namespace contracts {
 
 namespace col = schema::umumo;
 
+QString OkresOdwrocony(const QDate& dataod, const QDate& datado) {
+    return QStringLiteral("Data zakończenia umowy (") + DataKrotka(datado) +
+           QStringLiteral(") jest wcześniejsza od daty rozpoczęcia (") + DataKrotka(dataod) +
+           QStringLiteral("). Popraw okres obowiązywania umowy i spróbuj ponownie.");
+}
+
 QString NumerIstnieje(const QString& numer) {
     return QStringLiteral("Dokument nr ") + numer +
            QStringLiteral(" istnieje już w rejestrze. Zmień numer dokumentu i spróbuj ponownie.");
@@ -132,6 +138,13 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
     if (p.indbio <= 0) {
         informacja(kBiorcaBrak);
         w.fokus = Fokus::Biorca;
+        return w;
+    }
+    // A period that ends the day it starts is a one-day contract; one that ends before is a typing
+    // fault.
+    if (p.dataod && p.datado && *p.datado < *p.dataod) {
+        informacja(OkresOdwrocony(*p.dataod, *p.datado));
+        w.fokus = Fokus::Datado;
         return w;
     }
     int rok = 0, miesiac = 0;

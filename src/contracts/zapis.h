@@ -23,6 +23,8 @@ inline const QString kDefinicjaBrak = QStringLiteral(
 inline const QString kSzablonBrak = QStringLiteral(
     "Dokument nie ma określonego szablonu dokumentu. Zdefiniuj szablon w słowniku umów i spróbuj ponownie. "
     "Chcesz zapisać dokument?");
+// A period of the contract that ends before it starts.
+QString OkresOdwrocony(const QDate& dataod, const QDate& datado);
 // A number another stored contract of the register already carries.
 QString NumerIstnieje(const QString& numer);
 // A correction that would take a contract with bills to another number.
@@ -33,7 +35,7 @@ QString BiorcaZRachunkami(const QString& numer, const QStringList& rachunki);
 QString KwotaPonizejRachunkow(const QString& numer, const dao::Currency& suma);
 
 // Where the form puts the focus after a refusal.
-enum class Fokus { Brak, Data, WartBrutto, Biorca, UmoTresc };
+enum class Fokus { Brak, Data, WartBrutto, Biorca, Datado, UmoTresc };
 
 struct WynikZapisu {
     bool zapisany = false;
@@ -43,8 +45,8 @@ struct WynikZapisu {
 };
 
 // ZapiszDokument for the current register (session): the checks of number, date, amount,
-// contractor, calculation period, register, number mark and closed month, definition and
-// template, and for a correction the stored version (still the one loaded, open, its bills kept
+// contractor, the period's order, calculation period, register, number mark and closed month,
+// definition and template, and for a correction the stored version (still the one loaded, open, its bills kept
 // to their contract and contractor, the amount question, the changed question), or for a new
 // contract the earlier-date question: all asked before anything is written. Then one transaction
 // that opens no window: the month, the stored version and the number checked again, the

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 #include <stdexcept>
@@ -88,19 +89,41 @@ void copyWidth(int column, DataGrid* grid, DataGrid* sumGrid) {
 
 namespace {
 
+const char* const kBoxTwips = "sumaWysokosc";  // the box's designed height in twips
+
+// The sum box `twips` high, or higher when the sum grid needs more: fonts and scroll bars are not
+// measured in twips, and a box too low cuts the row's text (the tails of the commas) off. The row
+// holds its font's line with the cell's margins; below it the high box keeps the grid's scroll bar.
+void fitBox(QWidget* sumBox, DataGrid* sumGrid, int twips) {
+    QHeaderView* rows = sumGrid->verticalHeader();
+    const int row = std::max(rows->defaultSectionSize(), sumGrid->fontMetrics().height() + 4);
+    rows->setDefaultSectionSize(row);
+    for (int r = 0; sumGrid->model() && r < sumGrid->model()->rowCount(); ++r) sumGrid->setRowHeight(r, row);
+    int need = row + 2 * sumGrid->frameWidth() + TwipsToPixels(30);
+    if (twips == kSumBoxHigh) need += sumGrid->horizontalScrollBar()->sizeHint().height();
+    sumBox->setProperty(kBoxTwips, twips);
+    sumBox->setFixedHeight(std::max(TwipsToPixels(twips), need));
+}
+
 class SumBoxLayout : public QObject {
 public:
-    SumBoxLayout(QWidget* box, QWidget* sumGrid) : QObject(box), box_(box), sumGrid_(sumGrid) { box->installEventFilter(this); }
+    SumBoxLayout(QWidget* box, DataGrid* sumGrid) : QObject(box), box_(box), sumGrid_(sumGrid) {
+        box->installEventFilter(this);
+        sumGrid->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == box_ && event->type() == QEvent::Resize)
             sumGrid_->setGeometry(sumGrid_->x(), 0, box_->width() - sumGrid_->x(),
                                   std::max(1, box_->height() - TwipsToPixels(30)));
+        // The lists' font changed while the row shows.
+        if (watched == sumGrid_ && event->type() == QEvent::FontChange && !box_->isHidden())
+            fitBox(box_, sumGrid_, box_->property(kBoxTwips).toInt());
         return false;
     }
 
 private:
     QWidget* box_;
-    QWidget* sumGrid_;
+    DataGrid* sumGrid_;
 };
 
 }  // namespace
@@ -167,11 +190,11 @@ void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
         for (int c = 0; c < grid->ColumnCount(); ++c)
             if (grid->ColumnVisible(c)) total += grid->ColumnWidth(c);
         if (total >= PixelsToTwips(sumGrid->width()) - 270) {
-            sumBox->setFixedHeight(TwipsToPixels(kSumBoxHigh));
+            fitBox(sumBox, sumGrid, kSumBoxHigh);
         } else {
             grid->SetLeftCol(0);
             sumGrid->SetLeftCol(1);
-            sumBox->setFixedHeight(TwipsToPixels(kSumBoxLow));
+            fitBox(sumBox, sumGrid, kSumBoxLow);
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("GridSumHight"), e);

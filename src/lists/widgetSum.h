@@ -19,7 +19,8 @@ class DataGrid;
 void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid, int left);
 // Follows a change of one list column's width (only while the sum row is shown).
 void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
-// The sum box's height: room for a scroll bar when the columns are wider than the sum grid.
+// The sum box's height: room for a scroll bar when the columns are wider than the sum grid; the
+// heights below at least, more when the sum grid's font and scroll bar need it.
 void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 // Keeps the sum grid in step when an arrow key (Qt::Key_Left, Qt::Key_Right) is about to move the
 // list sideways.
@@ -43,7 +44,7 @@ void SumBoxFollow(QWidget* sumBox, DataGrid* sumGrid);
 // The main window's "Sumuj" check and button follow the active window's sum row.
 void SumujSync();
 
-// Heights of the sum box in twips.
+// The least heights of the sum box in twips.
 inline constexpr int kSumBoxLow = 260;
 inline constexpr int kSumBoxHigh = 490;
 

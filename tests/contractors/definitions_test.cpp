@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -229,6 +230,28 @@ TEST_F(Definitions, InsertOnTheIncomeSourceOpensItsDictionaryAndTheWizardsInsert
         }
         EXPECT_EQ(otwarte, tytul);
         EXPECT_TRUE(modalny);
+    }
+}
+
+// Every label shows its whole line, the descenders of "wg" included, in the program's font and in
+// the larger fonts of users' desktops: as high as its font's line and clear of the boxes around it.
+TEST_F(Definitions, EveryLabelShowsItsWholeLine) {
+    for (int punkty : {9, 10, 11, 12}) {
+        SCOPED_TRACE(punkty);
+        sloSWUMO* w = Okno();
+        QFont czcionka = w->font();
+        czcionka.setPointSize(punkty);
+        w->setFont(czcionka);
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
+            for (QWidget* obok : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (obok != l && !obok->isHidden() && !qobject_cast<QLabel*>(obok)) {
+                    EXPECT_FALSE(l->geometry().intersects(obok->geometry()))
+                        << l->objectName().toStdString() << " " << obok->objectName().toStdString();
+                }
+            }
+        }
+        w->close();
     }
 }
 

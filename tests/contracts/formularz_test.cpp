@@ -212,6 +212,48 @@ TEST_F(FormularzTest, ThePeriodTheDaysAndTheDueDateFollowEachOther) {
     EXPECT_EQ(doo->Value(), od->Value());
 }
 
+// A period that ends before it starts is refused at the save, with the focus on its end (the text
+// tab showing); one that ends the day it starts is saved. A contract stored so dated is listed and
+// opens for correction as stored.
+TEST_F(FormularzTest, APeriodEndingBeforeItStartsIsRefusedButAStoredOneStillOpens) {
+    Numeracja(false, true);
+    Umowa(QStringLiteral("S/1"), QDate(2024, 6, 2));
+    db().Execute(QStringLiteral("UPDATE umumo SET Dataod = '2026-12-16', Datado = '2026-11-30'"));
+    karUMUMO* lista = Lista();
+    ASSERT_EQ(Numery(lista), QStringList{QStringLiteral("S/1")});
+    lista->cmdPopraw_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Umowa [Poprawa]"));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataod")->Value(), std::optional<QDate>(QDate(2026, 12, 16)));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDatado")->Value(), std::optional<QDate>(QDate(2026, 11, 30)));
+    EXPECT_EQ(C<controls::QorNumber>(f, "txtDni")->Value(), std::optional<double>(-15));
+    f->close();
+    Events();
+
+    f = Nowy();
+    f->show();
+    Wypelnij(f);
+    C<QLineEdit>(f, "txtNumer")->setText(QStringLiteral("N/1"));
+    auto* od = C<controls::QorDate>(f, "txtDataod");
+    auto* doo = C<controls::QorDate>(f, "txtDatado");
+    od->setValue(QDate(2026, 12, 16));
+    doo->setValue(QDate(2026, 11, 30));
+    C<QTabWidget>(f, "tabDok")->setCurrentIndex(1);
+    ASSERT_FALSE(f->ZapiszDokument());
+    EXPECT_EQ(Pytania().last(), QStringLiteral("Data zakończenia umowy (30.11.2026) jest wcześniejsza od daty "
+                                               "rozpoczęcia (16.12.2026). Popraw okres obowiązywania umowy i "
+                                               "spróbuj ponownie."));
+    EXPECT_EQ(C<QTabWidget>(f, "tabDok")->currentIndex(), 0);
+    EXPECT_EQ(f->focusWidget(), doo->lineEdit());
+    EXPECT_EQ(IleUmow(), 1);
+
+    doo->setValue(QDate(2026, 12, 16));
+    EXPECT_TRUE(f->ZapiszDokument());
+    EXPECT_EQ(IleUmow(), 2);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Datado FROM umumo WHERE Numer = 'N/1'")).toDate(), QDate(2026, 12, 16));
+}
+
 TEST_F(FormularzTest, AnIndividualTextIsKeptAndEditedOnlyInTheEditor) {
     dokUMUMO* f = Nowy();
     Wypelnij(f);

@@ -92,6 +92,14 @@ TEST_F(ZapisTest, EveryRefusalNamesItsReasonAndWritesNothing) {
         {"ujemna kwota poza zakresem", [](PolaUmowy& p) { p.wartBrutto = -dao::Currency::fromText(u"99999999999999,99"); },
          dao::KwotaPozaZakresem(QStringLiteral("Kwota umowy")), Fokus::WartBrutto},
         {"biorca", [](PolaUmowy& p) { p.indbio = 0; }, kBiorcaBrak, Fokus::Biorca},
+        {"okres odwrocony",
+         [](PolaUmowy& p) {
+             p.dataod = QDate(2024, 6, 30);
+             p.datado = QDate(2024, 6, 29);
+         },
+         QStringLiteral("Data zakończenia umowy (29.06.2024) jest wcześniejsza od daty rozpoczęcia (30.06.2024). "
+                        "Popraw okres obowiązywania umowy i spróbuj ponownie."),
+         Fokus::Datado},
         {"okres", [](PolaUmowy& p) { p.data = QDate(2031, 1, 5); },
          QStringLiteral("Data dokumentu nie należy do zdefiniowanych okresów obliczeniowych bazy. Zmień datę lub "
                         "zdefiniuj okres obliczeniowy dla podanej daty. Definicja okresów obliczeniowych - patrz: menu "

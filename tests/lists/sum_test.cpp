@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -114,11 +115,52 @@ TEST_F(SumRow, TheBoxGrowsWhenTheColumnsNoLongerFit) {
     Goods(5);
     auto w = OpenWindow();
     w->KarSumuj(true);
-    EXPECT_EQ(w->sumBox()->height(), lists::TwipsToPixels(lists::kSumBoxLow));
+    const int niska = w->sumBox()->height();
+    EXPECT_GE(niska, lists::TwipsToPixels(lists::kSumBoxLow));
     EXPECT_EQ(w->grid()->LeftCol(), 0);
     EXPECT_EQ(w->sumGrid()->LeftCol(), 1);
     w->grid()->SetColumnWidth(4, 20000);
-    EXPECT_EQ(w->sumBox()->height(), lists::TwipsToPixels(lists::kSumBoxHigh));
+    EXPECT_GE(w->sumBox()->height(), lists::TwipsToPixels(lists::kSumBoxHigh));
+    EXPECT_GE(w->sumBox()->height(), niska + w->sumGrid()->horizontalScrollBar()->sizeHint().height());
+}
+
+// The whole sum row shows: its line of text (the cell's full height, the tails of the commas
+// included) lies in the sum grid's view, above the scroll bar when the box has one, and the grid
+// lies in its box; with the list's own font and a larger one.
+TEST_F(SumRow, TheWholeRowShowsAboveTheScrollBar) {
+    Goods(5);
+    const struct {
+        const char* opis;
+        int punkty;  // the lists' font size, 0 for the program's own
+        bool szeroka;  // columns wider than the window: the box has its scroll bar
+    } przypadki[] = {{"fit", 0, false}, {"wide", 0, true}, {"fit, large font", 14, false}, {"wide, large font", 14, true}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        auto w = OpenWindow();
+        w->resize(1366, 600);
+        lists::DataGrid* suma = w->sumGrid();
+        if (c.szeroka) w->grid()->SetColumnWidth(4, 30000);
+        w->KarSumuj(true);
+        if (c.punkty) {  // the lists' font set while the row shows
+            QFont f = suma->font();
+            f.setPointSize(c.punkty);
+            suma->setFont(f);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(w->sumShown());
+        const QRect komorka = suma->visualRect(suma->model()->index(0, 4));
+        const QRect widok = suma->viewport()->rect();
+        const int linia = suma->fontMetrics().height();
+        EXPECT_GE(komorka.height(), linia);
+        EXPECT_GE(widok.bottom(), komorka.bottom());
+        EXPECT_LE(suma->geometry().bottom(), w->sumBox()->rect().bottom());
+        EXPECT_EQ(suma->horizontalScrollBar()->isVisible(), c.szeroka);
+        if (c.szeroka) {
+            const QRect pasek(suma->horizontalScrollBar()->mapTo(suma, QPoint(0, 0)), suma->horizontalScrollBar()->size());
+            EXPECT_GT(pasek.top(), suma->viewport()->geometry().bottom());
+            EXPECT_LE(pasek.bottom(), suma->rect().bottom());
+        }
+    }
 }
 
 TEST_F(SumRow, BothGridsScrollSidewaysTogether) {
