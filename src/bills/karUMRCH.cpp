@@ -372,7 +372,7 @@ void karUMRCH::cmdUsun_Click() {
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
         core::Step([] { definitions::KarUMUMORefresh(); });
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
     }
 }
 

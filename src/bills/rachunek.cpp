@@ -251,7 +251,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
             return odmowa(QStringLiteral("cmbIndumo"));
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        core::ErrorShowSave(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
 
@@ -313,7 +313,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
                 return odmowa(QStringLiteral("txtData"));
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
+        core::ErrorShowSave(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
 
@@ -364,7 +364,7 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
             return std::nullopt;
         }();
     } catch (const std::exception& e) {
-        definitions::PokazBladZapisu(tag + QStringLiteral(":ZapiszDokument"), e);
+        core::ErrorShowSave(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
     if (odmowaZapisu) {

@@ -171,7 +171,7 @@ void karSWBIO::cmdUsun_Click() {
         }
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
     }
 }
 

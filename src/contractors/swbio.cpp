@@ -191,7 +191,7 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
         }
         wynik.stan = ZapisWynik::Stan::Zapisany;
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
         wynik.stan = ZapisWynik::Stan::Blad;
         wynik.indbio = 0;
     }

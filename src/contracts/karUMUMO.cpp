@@ -297,7 +297,7 @@ void karUMUMO::cmdUsun_Click() {
             return;
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
         return;
     }
     QString ostatni;
@@ -339,7 +339,7 @@ void karUMUMO::cmdUsun_Click() {
         }
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
     }
 }
 

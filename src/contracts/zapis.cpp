@@ -238,7 +238,7 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
             }
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(tag, e);
+        core::ErrorShowSave(tag, e);
         return WynikZapisu{};
     }
 
@@ -311,7 +311,7 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
             return std::nullopt;
         }();
     } catch (const std::exception& e) {
-        definitions::PokazBladZapisu(tag, e);
+        core::ErrorShowSave(tag, e);
         return WynikZapisu{};
     }
     if (odmowa) {

@@ -89,7 +89,7 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
         return true;
     } catch (const std::exception& e) {
         dao::CloseQuietly(rs);
-        ErrorShow(QStringLiteral("BaseParSave"), e);
+        ErrorShowSave(QStringLiteral("BaseParSave"), e);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/version.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/dao.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/ui.h"
@@ -162,6 +163,18 @@ void ErrorShow(const QString& tag, const ErrorInfo& error) {
 }
 
 void ErrorShow(const QString& tag, const std::exception& e) { ErrorShow(tag, ErrorFrom(e)); }
+
+bool FileBusy(const std::exception& e) {
+    const auto* d = dynamic_cast<const dao::DaoError*>(&e);
+    return d && (d->number == dao::ErrTableLocked || d->number == dao::ErrFileBusy);
+}
+
+void ErrorShowSave(const QString& tag, const std::exception& e) {
+    if (!FileBusy(e)) return ErrorShow(tag, e);
+    qWarning().noquote() << "Busy" << ErrorFrom(e).number << tag << QString::fromUtf8(e.what());
+    restoreCursor();
+    ui::MsgBox(dao::WriteBusyText(), ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
+}
 
 QString ErrorSection(const QString& source) {
     if (source.startsWith(QLatin1String("DAO"), Qt::CaseSensitive)) return QStringLiteral("DAO");

@@ -277,9 +277,15 @@ bool OkresSprawdz(const QDate& date, int& year, int& month) {
             QStringLiteral("SELECT * FROM dboko WHERE Rok = ? And Miesiac = ?"), dao::RecordsetType::Snapshot,
             {year, month});
         found = !s.BazaRecordset->IsEOF();
+    } catch (const std::exception& e) {
+        // A lookup that fails must never accept the date; a file another user keeps busy is told
+        // as such, not as a date outside the periods.
+        dao::CloseQuietly(s.BazaRecordset);
+        if (FileBusy(e)) {
+            ErrorShowSave(QStringLiteral("OkresSprawdz"), e);
+            return false;
+        }
     } catch (...) {
-        // A lookup that fails must never accept the date.
-        found = false;
     }
     dao::CloseQuietly(s.BazaRecordset);
     if (!found)

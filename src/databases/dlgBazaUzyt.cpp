@@ -244,7 +244,7 @@ void dlgBazaUzyt::Haslo() {
     try {
         ZapiszHaslo(*db_, id, tekst.isEmpty() ? QByteArray() : HasloKlucz(tekst));
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszHaslo"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":ZapiszHaslo"), e);
     }
 }
 
@@ -256,7 +256,7 @@ void dlgBazaUzyt::WpiszUzytProg() {
         ProgramDodaj(*db_, id);
         lstUzytProg->Refresh();
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":WpiszUzytProg"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":WpiszUzytProg"), e);
     }
     lstUzytProg->setValue(id);
 }
@@ -269,7 +269,7 @@ void dlgBazaUzyt::UsunUzytProg() {
         ProgramUsun(*db_, id);
         lstUzytProg->Refresh();
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":UsunUzytProg"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":UsunUzytProg"), e);
     }
     OdczytUzytProg();
 }
@@ -300,7 +300,7 @@ void dlgBazaUzyt::ZapiszUpraw() {
     try {
         PoziomZapisz(*db_, id, cmbUpraw->Value().toString());
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":ZapiszUpraw"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":ZapiszUpraw"), e);
     }
 }
 

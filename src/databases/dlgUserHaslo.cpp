@@ -98,7 +98,7 @@ bool dlgUserHaslo::ustalHaslo(QByteArray& klucz) {
             user_.haslo = ZapiszHaslo(*db_, user_.id, nowy);
         } catch (const std::exception& e) {
             Wyczysc(nowy);
-            core::ErrorShow(windowTitle() + QStringLiteral(":ZapiszHaslo"), e);
+            core::ErrorShowSave(windowTitle() + QStringLiteral(":ZapiszHaslo"), e);
             return false;
         }
         Wyczysc(klucz);
@@ -131,7 +131,7 @@ void dlgUserHaslo::cmdZmien_Click() {
         try {
             zapis = ZapiszHaslo(*db_, ui->txtIndoso->text(), nowy);
         } catch (const std::exception& e) {
-            core::ErrorShow(windowTitle() + QStringLiteral(":ZapiszHaslo"), e);
+            core::ErrorShowSave(windowTitle() + QStringLiteral(":ZapiszHaslo"), e);
             // The login in progress still takes the new password.
             zapis = nowy.isEmpty() ? QString() : HasloZapis(nowy);
         }

@@ -59,7 +59,7 @@ bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDos
         transakcja.Commit();
         return true;
     } catch (const std::exception& e) {
-        core::ErrorShow(kDostepTytul + QStringLiteral(":DostepZapisz"), e);
+        core::ErrorShowSave(kDostepTytul + QStringLiteral(":DostepZapisz"), e);
         return false;
     }
 }

@@ -152,7 +152,7 @@ bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura
         transakcja.Commit();
         return true;
     } catch (const std::exception& e) {
-        core::ErrorShow(kFirmaTytul + QStringLiteral(":Zapisz"), e);
+        core::ErrorShowSave(kFirmaTytul + QStringLiteral(":Zapisz"), e);
         return false;
     }
 }

@@ -111,7 +111,7 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
         rs->Close();
         return Zapis::Zapisany;
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":DodajUzytBazy"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":DodajUzytBazy"), e);
         return Zapis::Blad;
     }
 }
@@ -135,7 +135,7 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
         transakcja.Commit();
         return true;
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":UsunUzytBazy"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":UsunUzytBazy"), e);
         return false;
     }
 }

@@ -252,7 +252,7 @@ bool dlgParRejUmo::Zapisz() {
             if (db->TransactionLevel() > 0) db->Rollback();
         } catch (...) {
         }
-        core::ErrorShow(kTytul + QStringLiteral(":Zapisz"), e);
+        core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
         return false;
     }
     RejestryOdswiez();

@@ -98,7 +98,7 @@ void dlgZamMies::wykonaj(bool zamknij) {
         core::WaitCursor busy;
         zmieniony = MiesiacZamknij(*db, miesiac, rok, zamknij);
     } catch (const std::exception& e) {
-        core::ErrorShow(kTytul + (zamknij ? QStringLiteral(":Zamknij") : QStringLiteral(":Otworz")), e);
+        core::ErrorShowSave(kTytul + (zamknij ? QStringLiteral(":Zamknij") : QStringLiteral(":Otworz")), e);
         return;
     }
     if (!zmieniony) {

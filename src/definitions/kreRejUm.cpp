@@ -308,7 +308,7 @@ bool kreRejUm::Utworz() {
         }
         if (!id) return false;
     } catch (const std::exception& e) {
-        core::ErrorShow(kTytulOkna + QStringLiteral(":Utwórz"), e);
+        core::ErrorShowSave(kTytulOkna + QStringLiteral(":Utwórz"), e);
         return false;
     }
     RejestryOdswiez();
@@ -330,7 +330,7 @@ bool kreRejUm::UsunSpRejestr(const QVariant& id) {
         core::WaitCursor busy;
         usuniety = RejestrUsun(*db, id.toInt());
     } catch (const std::exception& e) {
-        core::ErrorShow(kTytulOkna + QStringLiteral(":UsunSpRejestr"), e);
+        core::ErrorShowSave(kTytulOkna + QStringLiteral(":UsunSpRejestr"), e);
         return false;
     }
     if (!usuniety) {

@@ -65,7 +65,7 @@ bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokragla
             if (db.TransactionLevel() > 0) db.Rollback();
         } catch (...) {
         }
-        core::ErrorShow(QStringLiteral("Parametry umów:Zapisz"), e);
+        core::ErrorShowSave(QStringLiteral("Parametry umów:Zapisz"), e);
         return false;
     }
     session::ParametryUmow p;

@@ -1,10 +1,6 @@
 #include "definitions/zapisdok.h"
 
-#include "core/errorshow.h"
-#include "platform/dao/busy.h"
 #include "platform/dao/readable.h"
-
-#include <QDebug>
 
 namespace definitions {
 
@@ -70,13 +66,6 @@ bool NumerZajety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, con
 
 void Pokaz(const Odmowa& o) {
     ui::MsgBox(o.tekst, ui::Buttons::Ok, o.ikona);
-}
-
-void PokazBladZapisu(const QString& tag, const std::exception& e) {
-    const auto* d = dynamic_cast<const dao::DaoError*>(&e);
-    if (!d || d->number != dao::ErrTableLocked) return core::ErrorShow(tag, e);
-    qWarning().noquote() << "Busy" << d->number << tag << d->description;
-    Pokaz(Odmowa{dao::WriteBusyText()});
 }
 
 QString DokumentZmieniony(const QString& numer) {

@@ -10,8 +10,6 @@
 
 #include <QString>
 
-#include <exception>
-
 namespace definitions {
 
 // One stored document as a save relies on it.
@@ -47,11 +45,6 @@ struct Odmowa {
     QString fokus{};  // the control to mend, when the form has one to name
 };
 void Pokaz(const Odmowa& o);
-// The failure of a save's write: one that waited in vain for another user's long operation, or
-// whose wait the user gave up, is no fault of the program and is told as a warning (nothing was
-// saved, try again), not as an error report that offers to end the program. Any other failure is
-// reported (ErrorShow with `tag`).
-void PokazBladZapisu(const QString& tag, const std::exception& e);
 
 // The refusals and the notice of a save that found the file changed by another user.
 QString DokumentZmieniony(const QString& numer);

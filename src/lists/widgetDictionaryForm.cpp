@@ -393,7 +393,7 @@ bool DictionaryForm::Zapisz() {
         Odczyt();
         return true;
     } catch (const std::exception& e) {
-        core::ErrorShow(tag("Zapisz"), e);
+        core::ErrorShowSave(tag("Zapisz"), e);
         return false;
     }
 }
@@ -424,7 +424,7 @@ void DictionaryForm::Usun() {
         bezZmian();
         Odczyt();
     } catch (const std::exception& e) {
-        core::ErrorShow(tag("Usun"), e);
+        core::ErrorShowSave(tag("Usun"), e);
     }
 }
 

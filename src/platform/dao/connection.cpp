@@ -293,6 +293,17 @@ void Connection::bindAll(sqlite3_stmt* stmt, const Params& params, int first) {
 }
 
 int Connection::runWrite(const QString& sql, const Params& params, WriteKind kind, const QString& table) {
+    if (kind != WriteKind::Other && writesAlone()) {
+        beginTrans();
+        try {
+            const int changes = runWrite(sql, params, kind, table);
+            commitTrans();
+            return changes;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     sqlite3_stmt* stmt = prepare(sql);
     try {
         bindAll(stmt, params);

@@ -158,6 +158,9 @@ public:
     void beginTrans();
     void commitTrans();
     void rollback();
+    // Whether a write outside a transaction should be one of its own: when someone is told of a
+    // write's wait, so that it queues for the file and is told as a save is.
+    bool writesAlone() const;
 
     void newPassword(const QString& oldPassword, const QString& newPassword);
 

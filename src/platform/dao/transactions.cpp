@@ -79,6 +79,11 @@ void Connection::beginTrans() {
     ++transactionLevel;
 }
 
+bool Connection::writesAlone() const {
+    // Alone, a statement would wait for another user's save silently, for a shorter time.
+    return transactionLevel == 0 && writeWait() && !fileReadOnly();
+}
+
 void Connection::commitTrans() {
     ensureOpen();
     if (transactionLevel == 0)
