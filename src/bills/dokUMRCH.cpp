@@ -401,13 +401,7 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->cmbIndumo->setBlockClick(false);
 
         // The contract's terms under the stopped calculation, then the stored values over them.
-        const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer);
-        if (u.odrzucona) {
-            // Refused with its reason: no form stays open for a bill it cannot correct.
-            DokumentCzysc();
-            close();
-            return;
-        }
+        const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer, true);
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
         }

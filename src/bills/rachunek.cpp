@@ -44,14 +44,17 @@ const QString kWybrany = QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? An
 
 }  // namespace
 
-std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs) {
+std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
-        if (rs.Field(i).type != dao::DataType::Currency) continue;
         // Named as the form labels the box the column is loaded into.
         const QString kolumna = rs.Field(i).name;
         std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
         if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
-        if (std::optional<QString> odmowa = dao::KwotaOdmowa(rs, i, box ? BoxLabel(*box) : kolumna)) return odmowa;
+        const QString pole = box ? BoxLabel(*box) : kolumna;
+        std::optional<QString> odmowa;
+        if (rs.Field(i).type == dao::DataType::Currency) odmowa = dao::KwotaOdmowa(rs, i, pole);
+        else if (box && IsRate(*box)) odmowa = dao::StawkaOdmowa(rs, i, pole);
+        if (odmowa) return odmowa;
     }
     return std::nullopt;
 }
