@@ -258,8 +258,13 @@ void dokUMRCH::NumerUstaw() {
 }
 
 QString dokUMRCH::zrodloUmow(qint32 indbio) const {
+    // An amount the program cannot read (another program stored it) is shown empty, as the lists
+    // show it, never as it was stored.
     const QString opis = polacz({"swumo.nazwa", "' Nr '", "umumo.numer", "' z '", "Format(umumo.data, 'dd.mm.yyyy')",
-                                 "' - '", "Format(umumo.WartBrutto, '#,##0.00')", "' zł'"});
+                                 "' - '",
+                                 "Format(CASE WHEN KwotaNieczytelna(umumo.WartBrutto) = 1 THEN NULL ELSE umumo.WartBrutto "
+                                 "END, '#,##0.00')",
+                                 "' zł'"});
     if (poprawa())
         return QStringLiteral("SELECT umumo.Numer, ") + opis +
                QStringLiteral(" FROM umumo, swumo WHERE umumo.indrum = %1 And umumo.indbio = %2 And umumo.indumo = "

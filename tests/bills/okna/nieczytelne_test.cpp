@@ -228,4 +228,60 @@ TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
     EXPECT_EQ(Rachunki(), 2);
 }
 
+// The contract pickers show a contract amount the program cannot read as none, as the lists do:
+// the new bill's (an amount beyond the range still leaves something to bill) and the correction's.
+TEST_F(BillFlowTest, TheContractPickerShowsAnAmountItCannotReadEmpty) {
+    const QString nazwa = Wartosc(QStringLiteral("SELECT nazwa FROM swumo WHERE symbol = 'UZ'")).toString();
+    const struct {
+        const char* kwota;
+        bool poprawa;
+        QString pokazana;
+    } przypadki[] = {
+        {"3000", false, QStringLiteral("3\u00A0000,00")},
+        {"1e20", false, QString()},
+        {"'abc'", true, QString()},
+        {"9e999", true, QString()},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kwota);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1").arg(QLatin1String(p.kwota)));
+        QPointer<dokUMRCH> f;
+        if (p.poprawa) {
+            f = PoprawPierwszy();
+        } else {
+            f = new dokUMRCH;
+            f->show();
+            f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
+        }
+        ASSERT_FALSE(f.isNull());
+        QStringList pozycje;
+        for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"))->entries())
+            pozycje << e.text;
+        EXPECT_EQ(pozycje, QStringList{nazwa + QStringLiteral(" Nr 1/03/2019 z 01.03.2019 - ") + p.pokazana +
+                                       QStringLiteral(" zł")});
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// Every total the sum row leaves empty is named in its one notice.
+TEST_F(BillFlowTest, TheSumRowNamesEveryTotalItLeavesEmpty) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '1/03/2019'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = 'abc' WHERE numer = '2/03/2019'"));
+    auto* lista = new karUMRCH;
+    lista->show();
+    const int przed = int(Komunikaty().size());
+    lista->KarSumuj(true);
+    for (int kolumna : {8, 10}) EXPECT_EQ(Suma(lista, kolumna), QString()) << kolumna;
+    EXPECT_EQ(Suma(lista, 2), QStringLiteral("2"));
+    ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+    EXPECT_EQ(Komunikaty().last(), QStringLiteral("Sumy kolumn „Wartość brutto” i „Do wypłaty” nie są pokazane: obejmują "
+                                                  "kwoty zapisane poza zakresem, których program nie może odczytać."));
+    EXPECT_EQ(lists::UnreadableSumText(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+              QStringLiteral("Sumy kolumn „A”, „B” i „C” nie są pokazane: obejmują kwoty zapisane poza zakresem, których "
+                             "program nie może odczytać."));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
