@@ -243,16 +243,20 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
 
     // The bill must be written against a contract of its own contractor in this register.
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio FROM umumo WHERE Indrum = ? And Numer = ?"),
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio, WartBrutto FROM umumo WHERE Indrum = ? And Numer = ?"),
                                     dao::RecordsetType::ForwardOnly, {indrum, d.numumo});
         const bool jest = !rs->IsEOF();
         const qint64 indbio = jest ? rs->Get(QStringLiteral("Indbio")).toLongLong() : 0;
+        // The bill's text leaves out a contract amount it cannot read: told here, as the form
+        // tells it, since the text is filled inside the write.
+        const std::optional<QString> kwotaUmowy = jest ? dao::KwotaOdmowa(*rs, 1, kPoleKwotyUmowy) : std::nullopt;
         rs->Close();
         if (!jest) return informacja(QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo"));
         if (indbio != *d.indbio) {
             ui::MsgBox(KomunikatInnyZleceniobiorca(d.numumo), ui::Buttons::Ok, ui::Icon::Warning);
             return odmowa(QStringLiteral("cmbIndumo"));
         }
+        if (kwotaUmowy) ui::MsgBox(*kwotaUmowy, ui::Buttons::Ok, ui::Icon::Warning);
     } catch (const std::exception& e) {
         core::ErrorShow(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};

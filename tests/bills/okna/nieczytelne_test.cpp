@@ -284,4 +284,45 @@ TEST_F(BillFlowTest, TheSumRowNamesEveryTotalItLeavesEmpty) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
+// The bill's text takes a contract amount the program cannot read as none, in figures and in
+// words, and the save says so as the form says it; a readable amount prints as it is.
+TEST_F(BillFlowTest, TheBillTextLeavesOutAContractAmountItCannotRead) {
+    db().Execute(QStringLiteral("UPDATE swumo SET RachTresc = '{\\rtf1 @UmowaKwota|@UmowaSlownieKwota}' WHERE symbol = 'UZ'"));
+    const QString odmowa =
+        QStringLiteral("Wartość zapisana w polu „Wartość brutto” nie jest kwotą. Program nie może jej odczytać.");
+    const struct {
+        const char* kwota;
+        QString tekst;
+        QString komunikat;
+    } przypadki[] = {
+        {"3000", QStringLiteral("3000|") + core::KwotaSlownie(dao::Currency::fromInteger(3000), QStringLiteral("zł")),
+         QString()},
+        {"'abc'", QStringLiteral("|"), odmowa},
+        {"1e20", QStringLiteral("|"), dao::KwotaPozaZakresem(bills::kPoleKwotyUmowy)},
+    };
+    auto* lista = new karUMRCH;
+    lista->show();
+    int zlote = 900;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kwota);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1").arg(QLatin1String(p.kwota)));
+        lista->grid()->SetCurrentRow(0);
+        lista->cmdPopraw_Click();
+        dokUMRCH* f = dokUMRCH::Znajdz();
+        ASSERT_NE(f, nullptr);
+        f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))
+            ->setAmount(dao::Currency::fromInteger(++zlote));  // a change, so that the save writes
+        const int przed = int(Komunikaty().size());
+        EXPECT_TRUE(f->ZapiszDokument());
+        QStringList ostrzezenia;
+        for (const ui::Message& m : user_->messages().mid(przed))
+            if (m.icon == ui::Icon::Warning) ostrzezenia << m.text;
+        EXPECT_EQ(ostrzezenia, p.komunikat.isEmpty() ? QStringList() : QStringList{p.komunikat})
+            << Komunikaty().mid(przed).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rtf::PlainText(Wartosc(QStringLiteral("SELECT RachTresc FROM umrch")).toString()).trimmed(), p.tekst);
+        delete f;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
