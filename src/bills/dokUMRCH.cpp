@@ -258,8 +258,13 @@ void dokUMRCH::NumerUstaw() {
 }
 
 QString dokUMRCH::zrodloUmow(qint32 indbio) const {
+    // An amount the program cannot read (another program stored it) is shown empty, as the lists
+    // show it, never as it was stored.
     const QString opis = polacz({"swumo.nazwa", "' Nr '", "umumo.numer", "' z '", "Format(umumo.data, 'dd.mm.yyyy')",
-                                 "' - '", "Format(umumo.WartBrutto, '#,##0.00')", "' zł'"});
+                                 "' - '",
+                                 "Format(CASE WHEN KwotaNieczytelna(umumo.WartBrutto) = 1 THEN NULL ELSE umumo.WartBrutto "
+                                 "END, '#,##0.00')",
+                                 "' zł'"});
     if (poprawa())
         return QStringLiteral("SELECT umumo.Numer, ") + opis +
                QStringLiteral(" FROM umumo, swumo WHERE umumo.indrum = %1 And umumo.indbio = %2 And umumo.indumo = "
@@ -401,13 +406,7 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->cmbIndumo->setBlockClick(false);
 
         // The contract's terms under the stopped calculation, then the stored values over them.
-        const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer);
-        if (u.odrzucona) {
-            // Refused with its reason: no form stays open for a bill it cannot correct.
-            DokumentCzysc();
-            close();
-            return;
-        }
+        const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer, true);
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
         }

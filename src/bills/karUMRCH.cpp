@@ -296,9 +296,9 @@ void karUMRCH::cmdPopraw_Click() {
             rs->Close();
             return;
         }
-        // An amount another program stored in a form the program cannot take: the list shows the
-        // row, but no form is opened for its correction.
-        if (const std::optional<QString> nieczytelna = KwotaNieczytelna(*rs)) {
+        // An amount or a rate another program stored in a form the program cannot take: the list
+        // shows the row, but no form is opened for its correction.
+        if (const std::optional<QString> nieczytelna = WartoscNieczytelna(*rs)) {
             rs->Close();
             ui::MsgBox(*nieczytelna, ui::Buttons::Ok, ui::Icon::Warning);
             return;

@@ -3,6 +3,7 @@
 #include "bills/rachunek.h"
 #include "core/kwotaslownie.h"
 #include "lists/formats.h"
+#include "platform/dao/readable.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
@@ -197,12 +198,14 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
     t.wstaw("UmowaOkresDo", pole(*u, "Datado"));
     t.wstaw("UmowaPrzedmiot", pole(*u, "Przedmiot"));
     t.wstaw("UmowaZobowiazania", pole(*u, "Obowiazki"));
-    const dao::Value kwota = u->Get(QStringLiteral("WartBrutto"));
-    const dao::Currency kwotaUmowy =
-        dao::IsNull(kwota) ? dao::Currency{} : dao::Currency::fromDouble(kwota.toDouble());
+    // An amount the program cannot read (a text, or beyond the range) is none, as the form takes it,
+    // and no words claim an amount for it.
+    bool nieczytelna = false;
+    const dao::Value kwota = dao::GetReadable(*u, u->FieldIndex(QStringLiteral("WartBrutto")), nieczytelna);
+    const dao::Currency kwotaUmowy = dao::IsNull(kwota) ? dao::Currency{} : *dao::ToCurrency(kwota);
     t.wstaw("UmowaKwota", dao::IsNull(kwota) ? QString()
                                              : kwotaUmowy.format(dao::Currency::kShortest, u",", u"", u"-"));
-    t.wstaw("UmowaSlownieKwota", core::KwotaSlownie(kwotaUmowy, QStringLiteral("zł")));
+    t.wstaw("UmowaSlownieKwota", nieczytelna ? QString() : core::KwotaSlownie(kwotaUmowy, QStringLiteral("zł")));
     u->Close();
     QString urzad;
     if (indusk >= 1)

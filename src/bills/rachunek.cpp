@@ -44,14 +44,17 @@ const QString kWybrany = QStringLiteral("SELECT * FROM umrch WHERE Indrum = ? An
 
 }  // namespace
 
-std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs) {
+std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
-        if (rs.Field(i).type != dao::DataType::Currency) continue;
         // Named as the form labels the box the column is loaded into.
         const QString kolumna = rs.Field(i).name;
         std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
         if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
-        if (std::optional<QString> odmowa = dao::KwotaOdmowa(rs, i, box ? BoxLabel(*box) : kolumna)) return odmowa;
+        const QString pole = box ? BoxLabel(*box) : kolumna;
+        std::optional<QString> odmowa;
+        if (rs.Field(i).type == dao::DataType::Currency) odmowa = dao::KwotaOdmowa(rs, i, pole);
+        else if (box && IsRate(*box)) odmowa = dao::StawkaOdmowa(rs, i, pole);
+        if (odmowa) return odmowa;
     }
     return std::nullopt;
 }
@@ -240,16 +243,20 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
 
     // The bill must be written against a contract of its own contractor in this register.
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio FROM umumo WHERE Indrum = ? And Numer = ?"),
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Indbio, WartBrutto FROM umumo WHERE Indrum = ? And Numer = ?"),
                                     dao::RecordsetType::ForwardOnly, {indrum, d.numumo});
         const bool jest = !rs->IsEOF();
         const qint64 indbio = jest ? rs->Get(QStringLiteral("Indbio")).toLongLong() : 0;
+        // The bill's text leaves out a contract amount it cannot read: told here, as the form
+        // tells it, since the text is filled inside the write.
+        const std::optional<QString> kwotaUmowy = jest ? dao::KwotaOdmowa(*rs, 1, kPoleKwotyUmowy) : std::nullopt;
         rs->Close();
         if (!jest) return informacja(QStringLiteral("Wybierz umowę i spróbuj ponownie."), QStringLiteral("cmbIndumo"));
         if (indbio != *d.indbio) {
             ui::MsgBox(KomunikatInnyZleceniobiorca(d.numumo), ui::Buttons::Ok, ui::Icon::Warning);
             return odmowa(QStringLiteral("cmbIndumo"));
         }
+        if (kwotaUmowy) ui::MsgBox(*kwotaUmowy, ui::Buttons::Ok, ui::Icon::Warning);
     } catch (const std::exception& e) {
         core::ErrorShowSave(tag + QStringLiteral(":ZapiszDokument"), e);
         return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};

@@ -90,10 +90,10 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
 inline const QString kKalkulacjaNiepelna = QStringLiteral(
     "Kalkulacja rachunku nie została zakończona, więc rachunku nie można zapisać. Wybierz umowę ponownie.");
 
-// The refusal to correct the stored bill at `rs` for its first amount the program cannot read (a
-// number beyond the money range or a text, written by another program), naming its box; nothing
-// when it can read them all.
-std::optional<QString> KwotaNieczytelna(const dao::Recordset& rs);
+// The refusal to correct the stored bill at `rs` for its first amount or rate the program cannot
+// read (a text, or a number beyond what its box takes, written by another program), naming its
+// box; nothing when it can read them all.
+std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs);
 
 // Messages of the save that name a number.
 QString KomunikatNumerIstnieje(const QString& numer);

@@ -16,18 +16,16 @@ namespace bills {
 namespace {
 
 // A rate as stored; nothing for Null. A value that is no number, or one beyond what a rate box
-// takes (another program wrote it), leaves `nieczytelna` naming the column.
+// takes (another program wrote it), is nothing too and leaves `nieczytelna` naming the column.
 Rate stawka(const dao::Recordset& rs, const char* kolumna, QString& nieczytelna) {
-    const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
-    if (dao::IsNull(v)) return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::LongLong: case QMetaType::Int:
-        if (std::isfinite(v.toDouble()) && std::fabs(v.toDouble()) <= dao::kKwotaNajwieksza.toDouble()) return v.toDouble();
-        break;
-    default: break;
+    const int i = rs.FieldIndex(QString::fromLatin1(kolumna));
+    if (dao::StawkaOdmowa(rs, i, QString())) {
+        if (nieczytelna.isEmpty()) nieczytelna = QString::fromLatin1(kolumna);
+        return std::nullopt;
     }
-    if (nieczytelna.isEmpty()) nieczytelna = QString::fromLatin1(kolumna);
-    return std::nullopt;
+    const dao::Value v = rs.Get(i);
+    if (dao::IsNull(v)) return std::nullopt;
+    return v.toDouble();
 }
 
 bool tak(const dao::Recordset& rs, const char* kolumna) {
@@ -42,7 +40,8 @@ std::optional<qint32> liczba(const dao::Value& v) {
 
 }  // namespace
 
-UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku) {
+UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku,
+                           bool poprawa) {
     UmowaRachunku u;
     std::optional<qint64> indumo;
     {
@@ -58,7 +57,7 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
             // An amount that another program stored beyond the money range, or a text in its place,
             // is told, and taken as none, as the bill's other terms are still the contract's.
             const int wart = rs->FieldIndex(QStringLiteral("WartBrutto"));
-            if (const std::optional<QString> odmowa = dao::KwotaOdmowa(*rs, wart, QStringLiteral("Wartość brutto")))
+            if (const std::optional<QString> odmowa = dao::KwotaOdmowa(*rs, wart, kPoleKwotyUmowy))
                 ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
             else
                 u.terms.WartBrutto = dao::ToCurrency(rs->Get(wart));
@@ -120,7 +119,9 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
             d.UbZdPraLicz = tak(*rs, "UbZdPraLicz");
             d.UbZdPraProc = proc("UbZdPraProc");
             d.PodZdroProc = proc("PodZdroProc");
-            if (!nieczytelna.isEmpty()) {
+            // A stored bill keeps its own rates, so a correction takes the definition's switches
+            // alone and says nothing of a rate it does not use.
+            if (!nieczytelna.isEmpty() && !poprawa) {
                 // A bill computed without that rate would be wrong, and one without its tax would
                 // still enter the month's declaration: the contract's terms are not taken at all.
                 QStringList nazwa;

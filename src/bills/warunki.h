@@ -28,20 +28,26 @@ struct UmowaRachunku {
     bool odrzucona = false;
 };
 
+// The contract's amount as the bill form names it when it cannot read it.
+inline const QString kPoleKwotyUmowy = QStringLiteral("Wartość brutto");
+
 // Reads the contract, the sum of its bills other than `numerRachunku` (a bill without amount
-// counting 0) and its definition. A definition with a rate that is no number, or one beyond what
-// a rate box takes, is refused with a message naming it and the rate. Throws what the reads throw.
-UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku);
+// counting 0) and its definition. For a new bill a definition with a rate that is no number, or one
+// beyond what a rate box takes, is refused with a message naming it and the rate; for the
+// correction of a stored bill (`poprawa`), whose own rates replace the definition's, such a rate is
+// taken as empty and nothing is said. Throws what the reads throw.
+UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numumo, const QString& numerRachunku,
+                           bool poprawa = false);
 
 // The number of days a days text begins with (digits, optionally with a decimal point); 0 when it
 // does not begin with a number.
 double DniZTekstu(const QString& dni);
 
-// The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
-// program cannot read.
 // The paid amount of a contract left empty, naming its bills that hold an amount the program
 // cannot read.
 QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki);
+// The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
+// program cannot read.
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole);
 
 // The due date: the bill date plus the days; nullopt without a bill date or beyond the dates.

@@ -64,11 +64,11 @@ std::optional<QString> sumText(const dao::Value& value, const QString& format) {
 }
 
 // Told once per list: the sums are made again at every refresh.
-void tellUnreadable(DataGrid* sumGrid, const QString& caption) {
+void tellUnreadable(DataGrid* sumGrid, const QStringList& captions) {
     const char* told = "sumaNieczytelnaZgloszona";
     if (sumGrid->property(told).toBool()) return;
     sumGrid->setProperty(told, true);
-    ui::MsgBox(UnreadableSumText(caption), ui::Buttons::Ok, ui::Icon::Warning);
+    ui::MsgBox(UnreadableSumText(captions), ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void hideSum(DataGrid* grid, QWidget* sumBox) {
@@ -127,6 +127,19 @@ private:
 };
 
 }  // namespace
+
+QString UnreadableSumText(const QStringList& columns) {
+    QStringList nazwy;
+    for (const QString& c : columns) nazwy << QStringLiteral("„%1”").arg(c);
+    if (nazwy.size() == 1)
+        return QStringLiteral("Suma kolumny %1 nie jest pokazana: obejmuje kwotę zapisaną poza zakresem, której program "
+                              "nie może odczytać.")
+            .arg(nazwy.first());
+    const QString ostatnia = nazwy.takeLast();
+    return QStringLiteral("Sumy kolumn %1 i %2 nie są pokazane: obejmują kwoty zapisane poza zakresem, których program "
+                          "nie może odczytać.")
+        .arg(nazwy.join(QStringLiteral(", ")), ostatnia);
+}
 
 void SumBoxFollow(QWidget* sumBox, DataGrid* sumGrid) { new SumBoxLayout(sumBox, sumGrid); }
 
@@ -221,12 +234,12 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
             // Every total first: a total that cannot be shown empties the row rather than leave
             // the totals of another selection standing beside the new ones.
             QStringList texts;
-            QString unreadable;
+            QStringList unreadable;
             try {
                 for (int i = 0; i < rs.FieldCount(); ++i) {
                     bool stored = false;
                     const std::optional<QString> t = sumText(dao::GetReadable(rs, i, stored), grid->ColumnFormat(i));
-                    if ((stored || !t) && unreadable.isEmpty()) unreadable = grid->ColumnCaption(i);
+                    if (stored || !t) unreadable << grid->ColumnCaption(i);
                     texts << t.value_or(QString());
                 }
             } catch (...) {

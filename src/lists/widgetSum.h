@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -30,12 +31,9 @@ void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
 // sums an amount another program stored beyond the range) stays empty, told once per list.
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
 
-// The notice of such a total, naming its column.
-inline QString UnreadableSumText(const QString& column) {
-    return QStringLiteral("Suma kolumny „%1” nie jest pokazana: obejmuje kwotę zapisaną poza zakresem, której "
-                          "program nie może odczytać.")
-        .arg(column);
-}
+// The notice of such totals, naming every column left empty.
+QString UnreadableSumText(const QStringList& columns);
+inline QString UnreadableSumText(const QString& column) { return UnreadableSumText(QStringList{column}); }
 
 // Keeps the sum grid inside its sum box as the box is resized (the full width from the grid's left
 // edge, the box height less the line along its top).

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace dao {
 
 // The largest amount, of either sign, that an amount box takes and a save writes. A REAL column
@@ -24,6 +26,25 @@ inline QString KwotaPozaZakresem(const QString& pole) {
 // The refusal of a text another program stored where an amount belongs, naming the field.
 inline QString KwotaNieJestKwota(const QString& pole) {
     return QStringLiteral("Wartość zapisana w polu „%1” nie jest kwotą. Program nie może jej odczytać.").arg(pole);
+}
+
+// Whether a rate (percent) is one a rate box takes: a rate box is typed as an amount is, so it
+// takes the same limit. A rate within it is computed as it comes, however large; a calculation it
+// drives beyond the money range breaks off on its own.
+inline bool StawkaDopuszczalna(double stawka) {
+    return std::isfinite(stawka) && std::fabs(stawka) <= kKwotaNajwieksza.toDouble();
+}
+
+// The refusal of a stored rate beyond what a rate box takes (an infinity too), naming the field.
+inline QString StawkaPozaZakresem(const QString& pole) {
+    const QString granica = kKwotaNajwieksza.toText(Currency::TextForm::Polish);
+    return QStringLiteral("Stawka w polu „%1” wykracza poza dopuszczalny zakres od -%2\u00A0% do %2\u00A0%.")
+        .arg(pole, granica);
+}
+
+// The refusal of a text another program stored where a rate belongs, naming the field.
+inline QString StawkaNieJestLiczba(const QString& pole) {
+    return QStringLiteral("Wartość zapisana w polu „%1” nie jest liczbą. Program nie może jej odczytać.").arg(pole);
 }
 
 // SQL that is true where the stored amount `expr` has no form as money (another program wrote it

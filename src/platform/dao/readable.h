@@ -21,4 +21,9 @@ Value GetReadable(const Recordset& rs, int index, bool& unreadable);
 // there; nothing when it reads. Other errors throw.
 std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString& pole);
 
+// The same for the rate (percent) at field `index`: a text or bytes another program stored there, or
+// a number a rate box does not take (an infinity too, StawkaDopuszczalna); nothing for Null or a
+// rate that reads. Other errors throw.
+std::optional<QString> StawkaOdmowa(const Recordset& rs, int index, const QString& pole);
+
 }  // namespace dao

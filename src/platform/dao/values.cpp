@@ -311,4 +311,15 @@ std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString
     }
 }
 
+std::optional<QString> StawkaOdmowa(const Recordset& rs, int index, const QString& pole) {
+    const Value v = rs.Get(index);
+    if (IsNull(v)) return std::nullopt;
+    // A Double column hands over a text or bytes another program wrote there as stored.
+    bool liczba = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+    const double stawka = liczba ? v.toDouble(&liczba) : 0.0;
+    if (!liczba) return StawkaNieJestLiczba(pole);
+    if (!StawkaDopuszczalna(stawka)) return StawkaPozaZakresem(pole);
+    return std::nullopt;
+}
+
 }  // namespace dao

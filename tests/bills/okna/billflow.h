@@ -10,6 +10,7 @@
 #include "bills/dokUMRCH.h"
 #include "core/printrequest.h"
 #include "core/widgetForms.h"
+#include "lists/widgetGrid.h"
 #include "mainwindow/commands.h"
 #include "platform/controls/qornumber.h"
 #include "session/session.h"
@@ -57,6 +58,10 @@ protected:
         return f->findChild<controls::QorNumber*>(bills::BoxName(box))->Text();
     }
     qint32 indbio() { return qint32(zleceniobiorca()); }
+    // The text of the sum row under list column `kolumna`.
+    static QString Suma(QWidget* lista, int kolumna) {
+        return lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, kolumna + 1).data().toString();
+    }
 };
 
 }  // namespace billtest

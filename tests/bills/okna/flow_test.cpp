@@ -114,10 +114,7 @@ TEST_F(BillFlowTest, BillForAContractSavedCorrectedUnchangedAndDeleted) {
     auto* lista = new karUMRCH;
     lista->show();
     lista->KarSumuj(true);
-    const auto suma = [lista](int kolumna) {
-        auto* g = lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
-        return g->model()->index(0, kolumna + 1).data().toString();
-    };
+    const auto suma = [lista](int kolumna) { return Suma(lista, kolumna); };
     EXPECT_EQ(suma(2), QStringLiteral("1"));
     C<QCheckBox>(f, "cbDrukuj")->setChecked(true);
     ASSERT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
@@ -410,9 +407,7 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
     lista->show();
     lista->DataSource()->SetPageSize(3);
     lista->KarSumuj(true);
-    const auto suma = [lista](int kolumna) {
-        return lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, kolumna + 1).data().toString();
-    };
+    const auto suma = [lista](int kolumna) { return Suma(lista, kolumna); };
     const struct {
         const char* opis;
         qint64 indbio;
@@ -458,9 +453,7 @@ TEST_F(BillFlowTest, ABillAmountBeyondTheRangeLeavesItsTotalEmptyToldOnce) {
     lista->show();
     const int przed = int(Komunikaty().size());
     lista->KarSumuj(true);
-    const auto suma = [lista](int kolumna) {
-        return lista->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"))->model()->index(0, kolumna + 1).data().toString();
-    };
+    const auto suma = [lista](int kolumna) { return Suma(lista, kolumna); };
     EXPECT_EQ(suma(2), QString::number(Rachunki()));
     EXPECT_EQ(suma(8), QString());
     EXPECT_EQ(suma(10), lists::FormatAmount(*dao::ToCurrency(Wartosc(QStringLiteral("SELECT sum(WartNetto) FROM umrch"))),

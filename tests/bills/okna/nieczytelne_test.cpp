@@ -1,13 +1,18 @@
-// Values another program stored in a form the program cannot take: a bill's amount, refused when
-// the bill is corrected, and a contract definition's rate, refused when its contract is chosen; a
-// bill whose calculation broke off is never saved.
+// Values another program stored in a form the program cannot take: a bill's amount or rate,
+// refused when the bill is corrected, and a contract definition's rate, refused when its contract
+// is chosen for a new bill; a bill whose calculation broke off is never saved. A contract amount
+// the program cannot read is shown and printed as none; totals it cannot read are all named.
 #include "billflow.h"
+#include "bills/billsample.h"
 
 #include "bills/karUMRCH.h"
 #include "bills/warunki.h"
+#include "core/kwotaslownie.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetSum.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/dao/kwotalimit.h"
+#include "platform/rtf/rtf.h"
 
 #include <QPlainTextEdit>
 
@@ -16,7 +21,18 @@ namespace {
 using namespace billtest;
 using bills::Box;
 
-TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountIsRefusedNamingIt) {
+// The bill list's "Popraw" on its first bill: the form it opened, or none.
+dokUMRCH* PoprawPierwszy() {
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->grid()->SetCurrentRow(0);
+    lista->cmdPopraw_Click();
+    return dokUMRCH::Znajdz();
+}
+
+// A rate is judged as a rate: a text is no number, and a number is refused only beyond what a rate
+// box takes (an infinity too); the field is named as the form labels it.
+TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountOrRateIsRefusedNamingIt) {
     auto* lista = new karUMRCH;
     lista->show();
     lista->grid()->SetCurrentRow(0);
@@ -31,6 +47,15 @@ TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountIsRefusedNamingIt
          dao::KwotaPozaZakresem(QStringLiteral("Należna zaliczka podatku dochodowego (po zaokrągleniu)"))},
         {"WartNetto", "'abc'",
          QStringLiteral("Wartość zapisana w polu „Do wypłaty” nie jest kwotą. Program nie może jej odczytać.")},
+        {"PodKoszProc", "'abc'",
+         QStringLiteral("Wartość zapisana w polu „Koszty uzyskania przychodu %” nie jest liczbą. Program nie może jej "
+                        "odczytać.")},
+        {"PodStawProc", "1e20",
+         QStringLiteral("Stawka w polu „Obliczona zaliczka podatku dochodowego %” wykracza poza dopuszczalny zakres od "
+                        "-9\u00A0999\u00A0999\u00A0999,99\u00A0% do 9\u00A0999\u00A0999\u00A0999,99\u00A0%.")},
+        {"UbEmFirProc", "-9e999", dao::StawkaPozaZakresem(QStringLiteral("Ubezpieczenie emerytalne % - pracodawca"))},
+        {"UbChPraProc", "1e10", dao::StawkaPozaZakresem(QStringLiteral("Ubezpieczenie chorobowe % - pracownik"))},
+        {"UbZdPraProc", "x'00'", dao::StawkaNieJestLiczba(QStringLiteral("Ubezpieczenie zdrowotne %"))},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wartosc);
@@ -87,15 +112,52 @@ TEST_F(BillFlowTest, AContractWhoseDefinitionHasAnUnreadableRateIsRefusedAndTheB
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 
-    // A stored bill of such a contract is not opened for correction either.
+    // A stored bill of such a contract keeps its own rates: it opens for correction with them,
+    // and computes with them, the definition giving only its switches.
     db().Execute(QStringLiteral("UPDATE swumo SET PodKoszProc = 1e20 WHERE symbol = 'UZ'"));
-    auto* lista = new karUMRCH;
-    lista->show();
-    lista->grid()->SetCurrentRow(0);
-    lista->cmdPopraw_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Komunikaty().last(), bills::KomunikatStawkaNieczytelna(definicja, QStringLiteral("Koszty")));
-    EXPECT_EQ(dokUMRCH::Znajdz(), nullptr);
+    db().Execute(QStringLiteral("UPDATE umrch SET PodKoszProc = 20"));
+    const int przed = int(Komunikaty().size());
+    dokUMRCH* f = PoprawPierwszy();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(int(Komunikaty().size()), przed);
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("1/03/2019"));
+    EXPECT_EQ(f->model().rate(Box::txtPodKoszProc), 20.0);
+    f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(1000));
+    ASSERT_TRUE(f->model().value(Box::txtPodPrzychod));
+    EXPECT_EQ(f->model().value(Box::txtPodKoszWart), f->model().value(Box::txtPodPrzychod)->percent(20, 2));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// A rate the program reads is computed as it comes, however large: the bill opens for correction
+// with it, and an amount typed then gives what the closed formula gives.
+TEST_F(BillFlowTest, ABillWithALargeRateOpensAndComputesAsItComes) {
+    DefinitionTerms stawki = ExampleDefinition();
+    stawki.PodKoszProc = 5000;
+    stawki.UbEmFirProc = 5000;
+    db().Execute(QStringLiteral("UPDATE umrch SET UbEmPraProc = ?, UbRePraProc = ?, UbChPraProc = ?, UbZdPraProc = ?, "
+                                "PodZdroProc = ?, PodKoszProc = ?, PodStawProc = ?, UbEmFirProc = ?, UbReFirProc = ?, "
+                                "UbWyFirProc = ?, UbFPFirProc = ?, UbFGFirProc = ?"),
+                 {*stawki.UbEmPraProc, *stawki.UbRePraProc, *stawki.UbChPraProc, *stawki.UbZdPraProc, *stawki.PodZdroProc,
+                  *stawki.PodKoszProc, *stawki.PodStawProc, *stawki.UbEmFirProc, *stawki.UbReFirProc,
+                  *stawki.UbWyFirProc, *stawki.UbFPFirProc, *stawki.UbFGFirProc});
+    // The switches come from the contract's definition.
+    const auto przelacznik = [this](const char* kolumna) {
+        return Wartosc(QStringLiteral("SELECT %1 FROM swumo WHERE symbol = 'UZ'").arg(QLatin1String(kolumna))).toBool();
+    };
+    stawki.UbSpoPraLicz = przelacznik("UbSpoPraLicz");
+    stawki.UbZdPraLicz = przelacznik("UbZdPraLicz");
+    stawki.UbSpoFirLicz = przelacznik("UbSpoFirLicz");
+    const int przed = int(Komunikaty().size());
+    dokUMRCH* f = PoprawPierwszy();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(int(Komunikaty().size()), przed);
+    EXPECT_EQ(f->model().rate(Box::txtPodKoszProc), 5000.0);
+    f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(1500));
+    BillInputs in = ExampleInputs();
+    in.WartBrutto = dao::Currency::fromInteger(1500);
+    in.Zaplacono = dao::Currency{};  // the bill corrected is the contract's only one
+    in.definition = stawki;
+    EXPECT_EQ(f->model().state(), ComputeBill(in));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
@@ -164,6 +226,103 @@ TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
     f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
     EXPECT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Rachunki(), 2);
+}
+
+// The contract pickers show a contract amount the program cannot read as none, as the lists do:
+// the new bill's (an amount beyond the range still leaves something to bill) and the correction's.
+TEST_F(BillFlowTest, TheContractPickerShowsAnAmountItCannotReadEmpty) {
+    const QString nazwa = Wartosc(QStringLiteral("SELECT nazwa FROM swumo WHERE symbol = 'UZ'")).toString();
+    const struct {
+        const char* kwota;
+        bool poprawa;
+        QString pokazana;
+    } przypadki[] = {
+        {"3000", false, QStringLiteral("3\u00A0000,00")},
+        {"1e20", false, QString()},
+        {"'abc'", true, QString()},
+        {"9e999", true, QString()},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kwota);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1").arg(QLatin1String(p.kwota)));
+        QPointer<dokUMRCH> f;
+        if (p.poprawa) {
+            f = PoprawPierwszy();
+        } else {
+            f = new dokUMRCH;
+            f->show();
+            f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
+        }
+        ASSERT_FALSE(f.isNull());
+        QStringList pozycje;
+        for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"))->entries())
+            pozycje << e.text;
+        EXPECT_EQ(pozycje, QStringList{nazwa + QStringLiteral(" Nr 1/03/2019 z 01.03.2019 - ") + p.pokazana +
+                                       QStringLiteral(" zł")});
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// Every total the sum row leaves empty is named in its one notice.
+TEST_F(BillFlowTest, TheSumRowNamesEveryTotalItLeavesEmpty) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '1/03/2019'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = 'abc' WHERE numer = '2/03/2019'"));
+    auto* lista = new karUMRCH;
+    lista->show();
+    const int przed = int(Komunikaty().size());
+    lista->KarSumuj(true);
+    for (int kolumna : {8, 10}) EXPECT_EQ(Suma(lista, kolumna), QString()) << kolumna;
+    EXPECT_EQ(Suma(lista, 2), QStringLiteral("2"));
+    ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+    EXPECT_EQ(Komunikaty().last(), QStringLiteral("Sumy kolumn „Wartość brutto” i „Do wypłaty” nie są pokazane: obejmują "
+                                                  "kwoty zapisane poza zakresem, których program nie może odczytać."));
+    EXPECT_EQ(lists::UnreadableSumText(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+              QStringLiteral("Sumy kolumn „A”, „B” i „C” nie są pokazane: obejmują kwoty zapisane poza zakresem, których "
+                             "program nie może odczytać."));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// The bill's text takes a contract amount the program cannot read as none, in figures and in
+// words, and the save says so as the form says it; a readable amount prints as it is.
+TEST_F(BillFlowTest, TheBillTextLeavesOutAContractAmountItCannotRead) {
+    db().Execute(QStringLiteral("UPDATE swumo SET RachTresc = '{\\rtf1 @UmowaKwota|@UmowaSlownieKwota}' WHERE symbol = 'UZ'"));
+    const QString odmowa =
+        QStringLiteral("Wartość zapisana w polu „Wartość brutto” nie jest kwotą. Program nie może jej odczytać.");
+    const struct {
+        const char* kwota;
+        QString tekst;
+        QString komunikat;
+    } przypadki[] = {
+        {"3000", QStringLiteral("3000|") + core::KwotaSlownie(dao::Currency::fromInteger(3000), QStringLiteral("zł")),
+         QString()},
+        {"'abc'", QStringLiteral("|"), odmowa},
+        {"1e20", QStringLiteral("|"), dao::KwotaPozaZakresem(bills::kPoleKwotyUmowy)},
+    };
+    auto* lista = new karUMRCH;
+    lista->show();
+    int zlote = 900;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kwota);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1").arg(QLatin1String(p.kwota)));
+        lista->grid()->SetCurrentRow(0);
+        lista->cmdPopraw_Click();
+        dokUMRCH* f = dokUMRCH::Znajdz();
+        ASSERT_NE(f, nullptr);
+        f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))
+            ->setAmount(dao::Currency::fromInteger(++zlote));  // a change, so that the save writes
+        const int przed = int(Komunikaty().size());
+        EXPECT_TRUE(f->ZapiszDokument());
+        QStringList ostrzezenia;
+        for (const ui::Message& m : user_->messages().mid(przed))
+            if (m.icon == ui::Icon::Warning) ostrzezenia << m.text;
+        EXPECT_EQ(ostrzezenia, p.komunikat.isEmpty() ? QStringList() : QStringList{p.komunikat})
+            << Komunikaty().mid(przed).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rtf::PlainText(Wartosc(QStringLiteral("SELECT RachTresc FROM umrch")).toString()).trimmed(), p.tekst);
+        delete f;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
