@@ -16,6 +16,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -27,26 +28,7 @@
 
 namespace dbtest {
 
-// Another user's long operation: a connection of its own that holds the whole file.
-class DlugaOperacja {
-public:
-    explicit DlugaOperacja(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            trzyma_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~DlugaOperacja() { koniec(); }
-    bool trzyma() const { return trzyma_; }
-    void koniec() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool trzyma_ = false;
-};
+using testsupport::DlugaOperacja;
 
 // What the user is told of a company another user's long operation holds busy.
 const QString kZajeta = QStringLiteral("Baza: %1 jest zajęta przez długą operację innego użytkownika lub programu. "

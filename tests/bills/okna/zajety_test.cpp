@@ -15,11 +15,12 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/dao/busy.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/dlugaoperacja.h"
 
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -65,18 +66,10 @@ protected:
     }
 
     bool zajmij(Trzyma jak) {
-        if (sqlite3_open_v2(QFile::encodeName(baza()->Name()).constData(), &inny_, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            return false;
-        return sqlite3_exec(inny_, jak == Trzyma::Zapis ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE", nullptr, nullptr,
-                            nullptr) == SQLITE_OK;
+        inny_.emplace(baza()->Name(), jak == Trzyma::Zapis ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
+        return inny_->trzyma();
     }
-    void zwolnij() {
-        if (!inny_) return;
-        sqlite3_exec(inny_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(inny_);
-        inny_ = nullptr;
-    }
+    void zwolnij() { inny_.reset(); }
 
 public:
     // A list of the main window's menu, its current row on the document of `numer`.
@@ -123,11 +116,11 @@ public:
         return d;
     }
     void tak() { user_->queueMessage(ui::Answer::Yes); }
-    bool wolny() const { return !inny_; }
+    bool wolny() const { return !inny_.has_value(); }
     static void kliknij(QWidget* w, const char* przycisk) { w->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click(); }
 
 private:
-    sqlite3* inny_ = nullptr;
+    std::optional<testsupport::DlugaOperacja> inny_;
 };
 
 TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow) {
