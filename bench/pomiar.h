@@ -79,7 +79,7 @@ private:
 
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
         static const sqlite3_io_methods methods = {
-            1,
+            3,
             [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
             [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
                 const qint64 from = Ns(CLOCK_MONOTONIC), cpu = Ns(CLOCK_THREAD_CPUTIME_ID);
@@ -102,7 +102,17 @@ private:
             [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
             [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
             [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // version 1: no shared memory, no mapping
+            [](sqlite3_file* f, int page, int size, int extend, void volatile** p) {
+                return real(f)->pMethods->xShmMap(real(f), page, size, extend, p);
+            },
+            [](sqlite3_file* f, int offset, int n, int flags) {
+                return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+            },
+            [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+            [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
+            // The file mapped as the program maps it; a page read through the mapping is not timed.
+            [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); },
+            [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); },
         };
         File* file = reinterpret_cast<File*>(f);
         *file = File{{nullptr}, reinterpret_cast<sqlite3_file*>(file + 1), SQLITE_LOCK_NONE, false, 0, 0, 0, 0};
