@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace daotest {
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(StatisticsTest, AnIndexWithoutThemHasItsTableCountedAgain) {
         ASSERT_EQ(analysed(path), 1500);
         ASSERT_EQ(raw(path, c.change), SQLITE_OK);
         int pieces = 0;
-        dao::detail::statisticsPieceHook() = [&] { ++pieces; };
+        dao::detail::statisticsPieceHook() = [&](sqlite3*) { ++pieces; };
         open(path)->Close();
         dao::detail::statisticsPieceHook() = nullptr;
         EXPECT_EQ(pieces > 0, c.pieces > 0);
@@ -200,7 +202,7 @@ TEST_F(StatisticsTest, AnotherUsersWriteGoesThroughWhileTheyAreCounted) {
     const auto write = [&](QList<int>& results) {
         results << sqlite3_exec(other, "INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr);
     };
-    dao::detail::statisticsPieceHook() = [&] { write(betweenPieces); };
+    dao::detail::statisticsPieceHook() = [&](sqlite3*) { write(betweenPieces); };
     dao::detail::statisticsTallyHook() = [&] { write(whileAdded); };
     auto db = open(path);
     dao::detail::statisticsPieceHook() = nullptr;
@@ -214,6 +216,47 @@ TEST_F(StatisticsTest, AnotherUsersWriteGoesThroughWhileTheyAreCounted) {
     EXPECT_GE(analysed(path), 9000);
 }
 
+// Another user's save makes the counting connection drop what it holds of the file at its next
+// piece, under that piece's lock: so while counting it holds few pages and has the file unmapped,
+// whatever the table's size. An encrypted file is never mapped, a plain one keeps its pages there.
+TEST_F(StatisticsTest, TheCountHoldsFewPagesOfTheFileAndMapsNone) {
+    for (const QString& password : {QString(), QStringLiteral("haslo")}) {
+        SCOPED_TRACE(password.isEmpty() ? "plain" : "encrypted");
+        const QString path = file(password.isEmpty() ? QStringLiteral("plain.db") : QStringLiteral("encrypted.db"));
+        {
+            auto db = dao::DBEngine::CreateDatabase(path, password);
+            db->Execute(QStringLiteral("CREATE TABLE t (a INTEGER, b TEXT)"));
+            db->Execute(QStringLiteral("CREATE INDEX t_a ON t (a)"));
+            db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                                       "INSERT INTO t (a, b) SELECT i % 50, printf('%0300d', i) FROM n"));  // about 3 MB
+            db->Close();
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        const QByteArray key = password.toUtf8();
+        if (!key.isEmpty()) sqlite3_key(raw, key.constData(), int(key.size()));
+        ASSERT_EQ(sqlite3_exec(raw, "DELETE FROM sqlite_stat1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        int pieces = 0, largestCache = 0;
+        sqlite3_int64 largestMap = 0;
+        dao::detail::statisticsPieceHook() = [&](sqlite3* counting) {
+            ++pieces;
+            int cache = 0, highest = 0;
+            sqlite3_db_status(counting, SQLITE_DBSTATUS_CACHE_USED, &cache, &highest, 0);
+            sqlite3_int64 map = -1;  // -1 asks for the size in use
+            sqlite3_file_control(counting, "main", SQLITE_FCNTL_MMAP_SIZE, &map);
+            largestCache = std::max(largestCache, cache);
+            largestMap = std::max(largestMap, map);
+        };
+        auto db = open(path, dao::OpenOptions{false, false, password});
+        dao::detail::statisticsPieceHook() = nullptr;
+        db->Close();
+        EXPECT_GE(pieces, 2);
+        EXPECT_LT(largestCache, 1 << 20);
+        EXPECT_EQ(largestMap, 0);
+    }
+}
+
 // While another user holds a write, an open and a close neither wait for it nor count again: the
 // count is kept and written, as it was made, by the first try that finds the file free.
 TEST_F(StatisticsTest, AWriteHeldByAnotherUserIsNotWaitedForAndTheCountIsKept) {
@@ -224,7 +267,7 @@ TEST_F(StatisticsTest, AWriteHeldByAnotherUserIsNotWaitedForAndTheCountIsKept) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO t (a, b) VALUES (1, 'y')", nullptr, nullptr, nullptr),
               SQLITE_OK);
     int pieces = 0;
-    dao::detail::statisticsPieceHook() = [&] { ++pieces; };
+    dao::detail::statisticsPieceHook() = [&](sqlite3*) { ++pieces; };
     QElapsedTimer held;
     held.start();
     auto db = open(path);

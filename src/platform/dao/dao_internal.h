@@ -89,10 +89,10 @@ inline std::function<void(const QString&)>& keyDerivedHook() {
     static std::function<void(const QString&)> hook;
     return hook;
 }
-// Called between two pieces of the statistics' count, with no lock of the counting connection
+// Called between two pieces of the statistics' count with the counting connection, no lock of it
 // held. Tests use it to write as another user meanwhile.
-inline std::function<void()>& statisticsPieceHook() {
-    static std::function<void()> hook;
+inline std::function<void(sqlite3*)>& statisticsPieceHook() {
+    static std::function<void(sqlite3*)> hook;
     return hook;
 }
 // Called as the values a piece of the statistics' count read are added to the count, which takes

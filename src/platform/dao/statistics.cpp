@@ -335,7 +335,7 @@ QList<std::pair<QString, QString>> count(sqlite3* db, const QString& table) {
             return {};
         }
         tally(indexes, hashes);
-        if (more && statisticsPieceHook()) statisticsPieceHook()();
+        if (more && statisticsPieceHook()) statisticsPieceHook()(db);
     }
     sqlite3_finalize(s);
     QList<std::pair<QString, QString>> stat;
@@ -391,6 +391,31 @@ int write(sqlite3* db, const Counted& counted) {
     return failed;
 }
 
+// The count reads each page once. Another user's save makes this connection's next read drop the
+// pages it holds and its mapping of the file, under that read's lock: with a whole table cached and
+// mapped, that held the others for milliseconds in the first piece after each of their saves (tens
+// on a busy machine), against a tenth with few pages and no mapping. So it counts with a small cache
+// and reads the file unmapped; the connection's own settings are put back afterwards.
+class CountingCache {
+public:
+    explicit CountingCache(sqlite3* db)
+        : db_(db), cache_(single(db, QStringLiteral("PRAGMA cache_size"))),
+          map_(single(db, QStringLiteral("PRAGMA mmap_size"))) {
+        exec(db_, "PRAGMA cache_size = -256");
+        exec(db_, "PRAGMA mmap_size = 0");
+    }
+    ~CountingCache() {
+        exec(db_, QStringLiteral("PRAGMA cache_size = %1").arg(cache_).toUtf8().constData());
+        exec(db_, QStringLiteral("PRAGMA mmap_size = %1").arg(map_).toUtf8().constData());
+    }
+    CountingCache(const CountingCache&) = delete;
+    CountingCache& operator=(const CountingCache&) = delete;
+
+private:
+    sqlite3* db_;
+    qint64 cache_, map_;
+};
+
 }  // namespace
 
 void keepStatistics(Connection& c) noexcept {
@@ -403,8 +428,12 @@ void keepStatistics(Connection& c) noexcept {
         }
         Counted counted;
         for (const QString& t : staleTables(c.db)) {
-            if (const auto k = before.constFind(t); k != before.constEnd()) counted.insert(t, *k);
-            else if (auto stat = count(c.db, t); !stat.isEmpty()) counted.insert(t, stat);
+            if (const auto k = before.constFind(t); k != before.constEnd()) {
+                counted.insert(t, *k);
+            } else {
+                const CountingCache small(c.db);
+                if (auto stat = count(c.db, t); !stat.isEmpty()) counted.insert(t, stat);
+            }
         }
         if (counted.isEmpty()) return;
         const int rc = write(c.db, counted);
