@@ -31,7 +31,9 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -177,16 +179,17 @@ struct ListaRachunkow {
 
 const QString kOrder = QStringLiteral("1");  // the window's order until the user sorts
 
-// The list's query in its order, its first page read bare. arg: the scale.
+// The list's query in its order, its first page read bare. args: the scale; the period's bills (0)
+// or every period's (1).
 void BM_BillListBareFirstPage(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)));
+    ListaRachunkow l(int(state.range(0)), state.range(1) != 0);
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
     lists::ListModel same;
     same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
     for (auto _ : state) bench::ReadFirstRowsBare(*l.db, same, q.params);
-    state.SetLabel(std::to_string(state.range(0)) + "x");
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the period"));
 }
-BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListBareFirstPage)->ArgsProduct({{1, 10}, {0, 1}})->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // Opening the list as the window does: its rows read and the first screen formatted. args: the
 // scale; the period's bills (0) or every period's (1).
@@ -244,14 +247,96 @@ void BM_BillListBackUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListBackUp)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The orders of the paging cases below: the window's own (along the register's index) and the
+// contractor's name, which no index gives.
+const QString kPagingOrders[] = {kOrder, QStringLiteral("7")};
+
+// The user pages down at a reader's pace through the register's bills of every period: the list is
+// read on to a place in it, the statement that reads on is let go as it is when the user pauses
+// (the event loop runs past the model's idle time, untimed), and the next page is read (timed), a
+// page further each time. args: the scale; the order (see kPagingOrders); the place in percent.
+void BM_BillListPageAfterPause(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    lists::ListModel model;
+    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
+    const int total = model.RecordCount();
+    model.Requery();
+    const int place = int(qint64(total) * state.range(2) / 100);
+    while (model.rowCount() < place && model.canFetchMore({})) model.fetchMore({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QEventLoop pause;
+        QTimer::singleShot(lists::ListModel::kCursorIdleMs + 100, &pause, &QEventLoop::quit);
+        pause.exec();
+        state.ResumeTiming();
+        model.fetchMore({});
+        benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
+    }
+    state.counters["rows"] = model.rowCount();
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
+                   ", at " + std::to_string(state.range(2)) + "%");
+}
+BENCHMARK(BM_BillListPageAfterPause)
+    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// A page read on from the open statement at the same places, beside the case above. args: as above.
+void BM_BillListPageReadOn(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    lists::ListModel model;
+    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
+    const int total = model.RecordCount();
+    model.Requery();
+    const int place = int(qint64(total) * state.range(2) / 100);
+    while (model.rowCount() < place && model.canFetchMore({})) model.fetchMore({});
+    for (auto _ : state) {
+        model.fetchMore({});
+        benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
+    }
+    state.counters["rows"] = model.rowCount();
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
+                   ", at " + std::to_string(state.range(2)) + "%");
+}
+BENCHMARK(BM_BillListPageReadOn)
+    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// The window returns to the register's last bill by its number (as after a save) and the user reads
+// the list up from there to its first row; only the way up is timed: at most 3 times the bare read
+// below. args: the scale; the order (see kPagingOrders).
+void BM_BillListUpFromFound(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
+        QString last;
+        model.ForEachRecord([&](const dao::Recordset& rs) {
+            last = rs.Get(2).toString();
+            return true;
+        });
+        const int found = model.FindFirst(QStringLiteral("Numer"), last);
+        state.ResumeTiming();
+        for (int row = found; row >= 0; --row) benchmark::DoNotOptimize(model.Value(row, 0));
+        rows = found + 1;
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order"));
+}
+BENCHMARK(BM_BillListUpFromFound)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // Beside them, the same query in the same order read bare through one statement, every field read:
 // reading the list to its end, or back up from there, should cost at most 3 times as much. args:
-// the scale; the bills of the fullest period (0) or of every period (1).
+// the scale; the bills of the fullest period (0) or of every period (1); the order (see
+// kPagingOrders).
 void BM_BillListToTheEndBare(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), state.range(1) != 0, true);
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
     lists::ListModel same;
-    same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
+    same.SetRecordSource(l.db, q.sql, q.params, kPagingOrders[state.range(2)], bills::kKarUMRCHKlucz);
     int rows = 0;
     for (auto _ : state) {
         auto rs = l.db->OpenRecordset(same.RecordSource(), dao::RecordsetType::ForwardOnly, q.params);
@@ -260,9 +345,14 @@ void BM_BillListToTheEndBare(benchmark::State& state) {
         rs->Close();
     }
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period"));
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period") +
+                   (state.range(2) ? ", by the contractor's name" : ""));
 }
-BENCHMARK(BM_BillListToTheEndBare)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListToTheEndBare)
+    ->ArgsProduct({{1, 10}, {0, 1}, {0}})
+    ->Args({1, 1, 1})
+    ->Args({10, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The find dialog looking through every field of the register's bills of every period for a text
 // no bill holds, from the first row: through the list (1) or, beside it, the same query read bare
