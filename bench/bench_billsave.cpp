@@ -281,6 +281,25 @@ BENCHMARK(BM_BillListPageAfterPause)
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
+// What the pause itself costs where the statement that reads on had sorted the list: letting it go
+// reads the keys of the rows it has not given yet. args: the scale; the order; the place in percent.
+void BM_BillListLetGo(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
+        const int total = model.RecordCount();
+        model.Requery();
+        while (model.rowCount() < int(qint64(total) * state.range(2) / 100) && model.canFetchMore({})) model.fetchMore({});
+        state.ResumeTiming();
+        model.LetGoOfStatement();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
+                   ", at " + std::to_string(state.range(2)) + "%");
+}
+BENCHMARK(BM_BillListLetGo)->ArgsProduct({{1, 10}, {1}, {5, 50}})->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // A page read on from the open statement at the same places, beside the case above. args: as above.
 void BM_BillListPageReadOn(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);

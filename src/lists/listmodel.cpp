@@ -78,6 +78,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     lastKept_ = -1;
     keys_.clear();
     knownRows_ = -1;
+    tableRows_ = kUncounted;
     sorted_.reset();
     leading_ = std::move(tabela);
     firstRowsPages_ = -1;
@@ -132,6 +133,7 @@ void ListModel::forget() {
     pages_.clear();
     keys_.clear();
     knownRows_ = -1;
+    tableRows_ = kUncounted;
     sorted_.reset();
     lastKept_ = -1;
     fields_.clear();
@@ -228,21 +230,26 @@ bool ListModel::firstRowsFirst(int index) const {
     if (!leading_ || !leading_->warunki) return false;
     if (firstRowsPages_ < 0) {
         firstRowsPages_ = 0;
-        const std::optional<Zapytanie> klucze = keysOfPage(0);
-        if (!klucze || !sorted()) return false;
-        // The conditions must name the table's own columns even where they name no table: within
-        // the key query a column of another table would refer to the outer row instead.
-        try {
-            open(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
-                     leading_->warunki->sql,
-                 leading_->warunki->params)
-                ->Close();
-        } catch (const dao::DaoError&) {
-            return false;
-        }
+        if (tableRows() < 0 || !sorted()) return false;
         firstRowsPages_ = kFirstRowsPages;
     }
     return index < firstRowsPages_;
+}
+
+qint64 ListModel::tableRows() const {
+    if (tableRows_ == kUncounted) {
+        tableRows_ = -1;
+        // The conditions must name the table's own columns even where they name no table: within
+        // the key query a column of another table would refer to the outer row instead. Counting
+        // the table's rows under them fails otherwise.
+        if (leading_ && leading_->warunki && keysOfPage(0)) {
+            try {
+                tableRows_ = tableRowsUpTo(qint64(maxPages_) * pageSize_ + 1);
+            } catch (const dao::DaoError&) {
+            }
+        }
+    }
+    return tableRows_;
 }
 
 qint64 ListModel::tableRowsUpTo(qint64 most) const {
@@ -310,15 +317,11 @@ int ListModel::readPage(int index) const {
     std::optional<Page> p;
     // A page read before is read again by its own rows' keys, wherever it lies.
     if (keysKnown(index)) p = fetchKeys(keys_.at(index));
+    // A list no longer than the pages the model holds is sorted whole at little cost: its first
+    // page is read from the statement that reads on, so that reading it to its end sorts its rows
+    // once at most, with no question to the planner first.
+    if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
     if (!p && firstRowsFirst(index)) {
-        // A list no longer than the pages the model holds is sorted whole at little cost: the keys
-        // of all its rows are read in its order at once, and every page by its keys, so that
-        // reading it to its end sorts once, and sorts the keys alone.
-        const qint64 held = qint64(maxPages_) * pageSize_;
-        if (index == 0 && tableRowsUpTo(held + 1) <= held) {
-            keepKeys(0, allKeys(), true);
-            p = keysKnown(0) ? fetchKeys(keys_.at(0)) : Page();
-        }
     }
     if (!p && firstRowsFirst(index)) {
         // A whole page found among the table's first rows is the list's page, and so is a short
@@ -517,6 +520,7 @@ void ListModel::SetPageSize(int rows) {
 
 void ListModel::SetMaxPages(int pages) {
     maxPages_ = std::max(1, pages);
+    tableRows_ = kUncounted;  // counted against the pages held
     while (int(pages_.size()) > maxPages_) pages_.erase(pages_.begin());
 }
 

@@ -159,6 +159,9 @@ private:
     qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the page.
     bool wholeTableSought(int index) const;
+    // The table's rows under the list's conditions, counted once up to one more than the pages held
+    // hold; -1 where the list has no such conditions or they name another table's columns.
+    qint64 tableRows() const;
     // The table's rows under the list's conditions, counted up to `most`.
     qint64 tableRowsUpTo(qint64 most) const;
     // The query of the rows with the given keys of the leading table: in the list's order when
@@ -215,6 +218,8 @@ private:
     std::optional<TabelaWiodaca> leading_;
     // The pages sought among the leading table's first rows; -1 until the key query's plan is known.
     mutable int firstRowsPages_ = -1;
+    static constexpr qint64 kUncounted = -2;
+    mutable qint64 tableRows_ = kUncounted;
     dao::Params params_;
     QList<ColumnDef> columns_;
     mutable QStringList fields_;

@@ -232,15 +232,12 @@ protected:
     // model's own questions to the planner aside).
     int sorts(const Zapisujaca& z, int od) {
         int n = 0;
-        for (qsizetype i = od; i < z.zapytania.size(); ++i) n += sortsIn(z, i);
-        return n;
-    }
-    int sortsIn(const Zapisujaca& z, qsizetype i) {
-        if (z.zapytania[i].startsWith(QLatin1String("EXPLAIN "))) return 0;
-        int n = 0;
-        auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
-                                       dao::RecordsetType::ForwardOnly, z.wartosci[i]);
-        for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
+        for (qsizetype i = od; i < z.zapytania.size(); ++i) {
+            if (z.zapytania[i].startsWith(QLatin1String("EXPLAIN "))) continue;
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext()) n += lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString());
+        }
         return n;
     }
     // Every statement recorded reads its rows by their keys or seeks them along an index: none skips
@@ -412,13 +409,6 @@ TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full);
         EXPECT_EQ(sorts(*zapisujaca, 0), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
-        // The one sort holds the rows' keys alone, not every field of every row.
-        for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
-            if (sortsIn(*zapisujaca, i) > 0) {
-                EXPECT_TRUE(zapisujaca->zapytania[i].startsWith(QLatin1String("SELECT towary.rowid FROM ")))
-                    << zapisujaca->zapytania[i].toStdString();
-            }
-        }
     }
 }
 
