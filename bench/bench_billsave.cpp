@@ -251,33 +251,45 @@ BENCHMARK(BM_BillListBackUp)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 // contractor's name, which no index gives.
 const QString kPagingOrders[] = {kOrder, QStringLiteral("7")};
 
+// The list in paging order `order`, read on from its opening to `percent` of its rows.
+void readOnTo(lists::ListModel& model, const ListaRachunkow& l, int64_t order, int64_t percent) {
+    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[order]);
+    const int total = model.RecordCount();
+    model.Requery();
+    while (model.rowCount() < int(qint64(total) * percent / 100) && model.canFetchMore({})) model.fetchMore({});
+}
+
+// The label of a paging case: its scale, order and place.
+std::string pagingLabel(const benchmark::State& state) {
+    return std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") + ", at " +
+           std::to_string(state.range(2)) + "%";
+}
+
 // The user pages down at a reader's pace through the register's bills of every period: the list is
 // read on to a place in it, the statement that reads on is let go as it is when the user pauses
 // (the event loop runs past the model's idle time, untimed), and the next page is read (timed), a
-// page further each time. args: the scale; the order (see kPagingOrders); the place in percent.
-void BM_BillListPageAfterPause(benchmark::State& state) {
+// page further each time; or, beside it, the next page is read on at once. args: the scale; the
+// order (see kPagingOrders); the place in percent; a pause before each page (1) or none (0).
+void BM_BillListNextPage(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     lists::ListModel model;
-    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
-    const int total = model.RecordCount();
-    model.Requery();
-    const int place = int(qint64(total) * state.range(2) / 100);
-    while (model.rowCount() < place && model.canFetchMore({})) model.fetchMore({});
+    readOnTo(model, l, state.range(1), state.range(2));
     for (auto _ : state) {
-        state.PauseTiming();
-        QEventLoop pause;
-        QTimer::singleShot(lists::ListModel::kCursorIdleMs + 100, &pause, &QEventLoop::quit);
-        pause.exec();
-        state.ResumeTiming();
+        if (state.range(3)) {
+            state.PauseTiming();
+            QEventLoop pause;
+            QTimer::singleShot(lists::ListModel::kCursorIdleMs + 100, &pause, &QEventLoop::quit);
+            pause.exec();
+            state.ResumeTiming();
+        }
         model.fetchMore({});
         benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
     }
     state.counters["rows"] = model.rowCount();
-    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
-                   ", at " + std::to_string(state.range(2)) + "%");
+    state.SetLabel(pagingLabel(state) + (state.range(3) ? ", after a pause" : ", read on"));
 }
-BENCHMARK(BM_BillListPageAfterPause)
-    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}})
+BENCHMARK(BM_BillListNextPage)
+    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}, {0, 1}})
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
@@ -288,39 +300,13 @@ void BM_BillListLetGo(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         lists::ListModel model;
-        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
-        const int total = model.RecordCount();
-        model.Requery();
-        while (model.rowCount() < int(qint64(total) * state.range(2) / 100) && model.canFetchMore({})) model.fetchMore({});
+        readOnTo(model, l, state.range(1), state.range(2));
         state.ResumeTiming();
         model.LetGoOfStatement();
     }
-    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
-                   ", at " + std::to_string(state.range(2)) + "%");
+    state.SetLabel(pagingLabel(state));
 }
 BENCHMARK(BM_BillListLetGo)->ArgsProduct({{1, 10}, {1}, {5, 50}})->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// A page read on from the open statement at the same places, beside the case above. args: as above.
-void BM_BillListPageReadOn(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)), true);
-    lists::ListModel model;
-    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
-    const int total = model.RecordCount();
-    model.Requery();
-    const int place = int(qint64(total) * state.range(2) / 100);
-    while (model.rowCount() < place && model.canFetchMore({})) model.fetchMore({});
-    for (auto _ : state) {
-        model.fetchMore({});
-        benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
-    }
-    state.counters["rows"] = model.rowCount();
-    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") +
-                   ", at " + std::to_string(state.range(2)) + "%");
-}
-BENCHMARK(BM_BillListPageReadOn)
-    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}})
-    ->Iterations(6)
-    ->Unit(benchmark::kMillisecond);
 
 // The window returns to the register's last bill by its number (as after a save) and the user reads
 // the list up from there to its first row; only the way up is timed: at most 3 times the bare read

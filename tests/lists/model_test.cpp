@@ -397,7 +397,8 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
 }
 
 // A list whose rows the pages held can hold, sorted where no index helps, is sorted once from its
-// opening to its end: its first page is read from the statement that reads on.
+// opening to its end: its first page is read from the statement that reads on, once the table's
+// rows under its conditions were counted.
 TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
     for (const char* order : {"3 DESC", "2 DESC, 3"}) {
         SCOPED_TRACE(order);
@@ -409,6 +410,9 @@ TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full);
         EXPECT_EQ(sorts(*zapisujaca, 0), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        // Its size alone decides that: the model opens it asking the planner nothing.
+        EXPECT_FALSE(zapisujaca->zapytania.join(u'\n').contains(QLatin1String("EXPLAIN ")))
+            << zapisujaca->zapytania.join(u'\n').toStdString();
     }
 }
 
