@@ -31,7 +31,9 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -177,16 +179,17 @@ struct ListaRachunkow {
 
 const QString kOrder = QStringLiteral("1");  // the window's order until the user sorts
 
-// The list's query in its order, its first page read bare. arg: the scale.
+// The list's query in its order, its first page read bare. args: the scale; the period's bills (0)
+// or every period's (1).
 void BM_BillListBareFirstPage(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)));
+    ListaRachunkow l(int(state.range(0)), state.range(1) != 0);
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
     lists::ListModel same;
     same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
     for (auto _ : state) bench::ReadFirstRowsBare(*l.db, same, q.params);
-    state.SetLabel(std::to_string(state.range(0)) + "x");
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the period"));
 }
-BENCHMARK(BM_BillListBareFirstPage)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListBareFirstPage)->ArgsProduct({{1, 10}, {0, 1}})->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // Opening the list as the window does: its rows read and the first screen formatted. args: the
 // scale; the period's bills (0) or every period's (1).
@@ -244,14 +247,101 @@ void BM_BillListBackUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListBackUp)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The orders of the paging cases below: the window's own (along the register's index) and the
+// contractor's name, which no index gives.
+const QString kPagingOrders[] = {kOrder, QStringLiteral("7")};
+
+// The list in paging order `order`, read on from its opening to `percent` of its rows.
+void readOnTo(lists::ListModel& model, const ListaRachunkow& l, int64_t order, int64_t percent) {
+    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[order]);
+    const int total = model.RecordCount();
+    model.Requery();
+    while (model.rowCount() < int(qint64(total) * percent / 100) && model.canFetchMore({})) model.fetchMore({});
+}
+
+// The label of a paging case: its scale, order and place.
+std::string pagingLabel(const benchmark::State& state) {
+    return std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") + ", at " +
+           std::to_string(state.range(2)) + "%";
+}
+
+// The user pages down at a reader's pace through the register's bills of every period: the list is
+// read on to a place in it, the statement that reads on is let go as it is when the user pauses
+// (the event loop runs past the model's idle time, untimed), and the next page is read (timed), a
+// page further each time; or, beside it, the next page is read on at once. args: the scale; the
+// order (see kPagingOrders); the place in percent; a pause before each page (1) or none (0).
+void BM_BillListNextPage(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    lists::ListModel model;
+    readOnTo(model, l, state.range(1), state.range(2));
+    for (auto _ : state) {
+        if (state.range(3)) {
+            state.PauseTiming();
+            QEventLoop pause;
+            QTimer::singleShot(lists::ListModel::kCursorIdleMs + 100, &pause, &QEventLoop::quit);
+            pause.exec();
+            state.ResumeTiming();
+        }
+        model.fetchMore({});
+        benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
+    }
+    state.counters["rows"] = model.rowCount();
+    state.SetLabel(pagingLabel(state) + (state.range(3) ? ", after a pause" : ", read on"));
+}
+BENCHMARK(BM_BillListNextPage)
+    ->ArgsProduct({{1, 10}, {0, 1}, {50, 75, 95}, {0, 1}})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// What the pause itself costs where the statement that reads on had sorted the list: letting it go
+// reads the keys of the rows it has not given yet. args: the scale; the order; the place in percent.
+void BM_BillListLetGo(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists::ListModel model;
+        readOnTo(model, l, state.range(1), state.range(2));
+        state.ResumeTiming();
+        model.LetGoOfStatement();
+    }
+    state.SetLabel(pagingLabel(state));
+}
+BENCHMARK(BM_BillListLetGo)->ArgsProduct({{1, 10}, {1}, {5, 50}})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The window returns to the register's last bill by its number (as after a save) and the user reads
+// the list up from there to its first row; only the way up is timed: at most 3 times the bare read
+// below. args: the scale; the order (see kPagingOrders).
+void BM_BillListUpFromFound(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[state.range(1)]);
+        QString last;
+        model.ForEachRecord([&](const dao::Recordset& rs) {
+            last = rs.Get(2).toString();
+            return true;
+        });
+        const int found = model.FindFirst(QStringLiteral("Numer"), last);
+        state.ResumeTiming();
+        for (int row = found; row >= 0; --row) benchmark::DoNotOptimize(model.Value(row, 0));
+        rows = found + 1;
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order"));
+}
+BENCHMARK(BM_BillListUpFromFound)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // Beside them, the same query in the same order read bare through one statement, every field read:
 // reading the list to its end, or back up from there, should cost at most 3 times as much. args:
-// the scale; the bills of the fullest period (0) or of every period (1).
+// the scale; the bills of the fullest period (0) or of every period (1); the order (see
+// kPagingOrders).
 void BM_BillListToTheEndBare(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), state.range(1) != 0, true);
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, l.filtry);
     lists::ListModel same;
-    same.SetRecordSource(l.db, q.sql, q.params, kOrder, bills::kKarUMRCHKlucz);
+    same.SetRecordSource(l.db, q.sql, q.params, kPagingOrders[state.range(2)], bills::kKarUMRCHKlucz);
     int rows = 0;
     for (auto _ : state) {
         auto rs = l.db->OpenRecordset(same.RecordSource(), dao::RecordsetType::ForwardOnly, q.params);
@@ -260,9 +350,14 @@ void BM_BillListToTheEndBare(benchmark::State& state) {
         rs->Close();
     }
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period"));
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period") +
+                   (state.range(2) ? ", by the contractor's name" : ""));
 }
-BENCHMARK(BM_BillListToTheEndBare)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListToTheEndBare)
+    ->ArgsProduct({{1, 10}, {0, 1}, {0}})
+    ->Args({1, 1, 1})
+    ->Args({10, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The find dialog looking through every field of the register's bills of every period for a text
 // no bill holds, from the first row: through the list (1) or, beside it, the same query read bare

@@ -50,7 +50,7 @@ bool SortsForOrder(const QString& planLine) {
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
     cursorIdle_.setSingleShot(true);
     cursorIdle_.setInterval(kCursorIdleMs);
-    connect(&cursorIdle_, &QTimer::timeout, this, [this] { releaseCursor(); });
+    connect(&cursorIdle_, &QTimer::timeout, this, [this] { LetGoOfStatement(); });
 }
 
 void ListModel::SetColumns(const QList<ColumnDef>& columns) {
@@ -77,6 +77,9 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     pages_.clear();
     lastKept_ = -1;
     keys_.clear();
+    knownRows_ = -1;
+    tableRows_ = kUncounted;
+    sorted_.reset();
     leading_ = std::move(tabela);
     firstRowsPages_ = -1;
 }
@@ -108,7 +111,9 @@ void ListModel::Clear() {
     endResetModel();
 }
 
-bool ListModel::cursorAt(int index) const { return cursor_ && cursorRow_ == qint64(index) * pageSize_; }
+bool ListModel::cursorAt(int index) const {
+    return cursor_ && cursorRow_ == qint64(index) * pageSize_ && cursorRow_ < cursorEnd_;
+}
 
 void ListModel::releaseCursor() const {
     cursorIdle_.stop();
@@ -119,12 +124,17 @@ void ListModel::releaseCursor() const {
         }
         cursor_.reset();
     }
+    stages_.clear();
+    cursorEnd_ = std::numeric_limits<qint64>::max();
 }
 
 void ListModel::forget() {
     releaseCursor();
     pages_.clear();
     keys_.clear();
+    knownRows_ = -1;
+    tableRows_ = kUncounted;
+    sorted_.reset();
     lastKept_ = -1;
     fields_.clear();
     firstRowsPages_ = -1;
@@ -152,11 +162,10 @@ QString ListModel::RecordSource() const {
     return keys.isEmpty() ? sql_ : sql_ + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
-std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
+std::optional<QStringList> ListModel::termsOnTable() const {
     if (!leading_) return std::nullopt;
     const QStringList keys = sortTerms();
     if (keys.isEmpty()) return std::nullopt;
-    // Each term of the order as the leading table's own column or expression.
     QStringList naTabeli;
     for (const QString& czesc : keys.join(QLatin1Char(',')).split(QLatin1Char(','))) {
         if (const auto m = numericTerm().match(czesc); m.hasMatch()) {
@@ -170,12 +179,18 @@ std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) co
             naTabeli << czesc.trimmed();
         }
     }
+    return naTabeli;
+}
+
+std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
+    const std::optional<QStringList> naTabeli = termsOnTable();
+    if (!naTabeli) return std::nullopt;
     // The keys of the page come from the list's own query, joins and every condition included, so
     // a row the joins drop takes no place in any page and a page is short only at the list's end.
     const qsizetype from = PoczatekFrom(sql_);
     if (from < 0) return std::nullopt;
     const QString klucz = leading_->tabela + QStringLiteral(".rowid");
-    const QString porzadek = QStringLiteral(" ORDER BY ") + naTabeli.join(QStringLiteral(", "));
+    const QString porzadek = QStringLiteral(" ORDER BY ") + naTabeli->join(QStringLiteral(", "));
     Zapytanie q{QStringLiteral("SELECT ") + klucz + sql_.mid(from), params_};
     if (fromFirstRows) {
         // Only the rows among the table's own first ones in the order, up to a page beyond the
@@ -203,18 +218,6 @@ std::optional<Zapytanie> ListModel::pageByKeys(int index, bool fromFirstRows) co
     return klucze;
 }
 
-Zapytanie ListModel::rowsOfKeys(const std::vector<qint64>& keys) const {
-    // Like the page through the keys, the list's SELECT without its filters: the keys were read
-    // under them.
-    Zapytanie q{keyed(leading_->select) + QStringLiteral(" AND ") + leading_->tabela + QStringLiteral(".rowid IN ("), {}};
-    for (const qint64 key : keys) {
-        q.sql += q.params.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        q.params << key;
-    }
-    q.sql += QStringLiteral(") ORDER BY ") + sortTerms().join(QStringLiteral(", "));
-    return q;
-}
-
 bool ListModel::readsKeys() const { return leading_ && PoczatekFrom(sql_) >= 0; }
 
 QString ListModel::keyed(const QString& select) const {
@@ -227,21 +230,26 @@ bool ListModel::firstRowsFirst(int index) const {
     if (!leading_ || !leading_->warunki) return false;
     if (firstRowsPages_ < 0) {
         firstRowsPages_ = 0;
-        const std::optional<Zapytanie> klucze = keysOfPage(0);
-        if (!klucze || !sortsEveryRow(*klucze)) return false;
-        // The conditions must name the table's own columns even where they name no table: within
-        // the key query a column of another table would refer to the outer row instead.
-        try {
-            open(QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
-                     leading_->warunki->sql,
-                 leading_->warunki->params)
-                ->Close();
-        } catch (const dao::DaoError&) {
-            return false;
-        }
+        if (tableRows() < 0 || !sorted()) return false;
         firstRowsPages_ = kFirstRowsPages;
     }
     return index < firstRowsPages_;
+}
+
+qint64 ListModel::tableRows() const {
+    if (tableRows_ == kUncounted) {
+        tableRows_ = -1;
+        // The conditions must name the table's own columns even where they name no table: within
+        // the key query a column of another table would refer to the outer row instead. Counting
+        // the table's rows under them fails otherwise.
+        if (leading_ && leading_->warunki && keysOfPage(0)) {
+            try {
+                tableRows_ = tableRowsUpTo(qint64(maxPages_) * pageSize_ + 1);
+            } catch (const dao::DaoError&) {
+            }
+        }
+    }
+    return tableRows_;
 }
 
 qint64 ListModel::tableRowsUpTo(qint64 most) const {
@@ -308,15 +316,14 @@ int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
     // A page read before is read again by its own rows' keys, wherever it lies.
-    if (const auto known = keys_.find(index); known != keys_.end() && !known->second.empty() &&
-                                              known->second.size() <= size_t(kMostKeysBound) && !sortTerms().isEmpty())
-        p = fetch(rowsOfKeys(known->second));
+    if (keysKnown(index)) p = fetchKeys(keys_.at(index));
+    // A list no longer than the pages the model holds is sorted whole at little cost: its first
+    // page is read from the statement that reads on, so that reading it to its end sorts its rows
+    // once at most, with no question to the planner first.
+    if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
     if (!p && firstRowsFirst(index)) {
-        // A list no longer than the pages the model holds is sorted whole at little cost: its
-        // first page is read from the statement that reads on, so that reading it to its end
-        // sorts its rows once.
-        const qint64 held = qint64(maxPages_) * pageSize_;
-        if (index == 0 && tableRowsUpTo(held + 1) <= held) return readFromCursor(0);
+    }
+    if (!p && firstRowsFirst(index)) {
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
         // have lost rows to the joins and is read again from every row; from there on the joins
@@ -328,6 +335,9 @@ int ListModel::readPage(int index) const {
             firstRowsPages_ = index;
         }
     }
+    // An order an index gives opens on the statement that reads on: its first page costs what the
+    // query's own first rows cost, and reading on needs no other statement.
+    if (!p && index == 0 && leading_ && !sorted() && keysOfPage(0)) return readFromCursor(0);
     if (!p) {
         std::optional<Zapytanie> q = pageByKeys(index);
         if (!q) {
@@ -361,7 +371,7 @@ const ListModel::Page& ListModel::page(int index) const {
         // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
         // alone is read alone.
         if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
-            readFromCursor(index);
+            readFromCursor(index, true);
         else
             readPage(index);
         it = pages_.find(index);
@@ -412,9 +422,16 @@ void ListModel::grow(int rows) {
 
 int ListModel::RecordCount() {
     if (complete_) return rows_;
-    auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
-    const int total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
-    rs->Close();
+    int total = 0;
+    if (readsKeys()) {
+        const std::vector<qint64> keys = allKeys();
+        total = int(keys.size());
+        keepKeys(0, keys, true);
+    } else {
+        auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
+        total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
+        rs->Close();
+    }
     if (total < rows_) {
         beginRemoveRows(QModelIndex(), total, rows_ - 1);
         rows_ = total;
@@ -435,9 +452,13 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
-    auto rs = open(RecordSource(), params_);
+    auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
-    if (f < 0) throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola '%1'.").arg(field));
+    if (f < 0 || (readsKeys() && f == rs->FieldCount() - 1))
+        throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola '%1'.").arg(field));
+    // The keys of the rows passed on the way, so that the pages up to the row are read by them.
+    const int key = readsKeys() ? rs->FieldCount() - 1 : -1;
+    std::vector<qint64> keys;
     // The row number comes from a fresh read, while the grid shows the rows held since they were
     // read. Each row read here is compared with the one held at its place: when the table changed
     // meanwhile, the number would point at a neighbour, so the list is read again first.
@@ -445,6 +466,7 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     bool found = false;
     int row = 0;
     for (; !rs->IsEOF(); rs->MoveNext(), ++row) {
+        if (key >= 0) keys.push_back(rs->Get(key).toLongLong());
         const dao::Value v = rs->Get(f);
         if (!stale) {
             if (row >= rows_ && !complete_) {
@@ -460,9 +482,18 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
             break;
         }
     }
+    // The keys of the rest of the row's page too, so that its page is read by them as well.
+    if (found && key >= 0)
+        for (rs->MoveNext(); !rs->IsEOF() && keys.size() % size_t(pageSize_) != 0; rs->MoveNext())
+            keys.push_back(rs->Get(key).toLongLong());
+    const bool toEnd = rs->IsEOF();
     rs->Close();
     if (!found && complete_ && row != rows_) stale = true;
     if (stale) Requery();
+    if (key >= 0) {
+        if (!toEnd) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
+        keepKeys(0, keys, toEnd);
+    }
     if (found) {
         grow(row + 1);
         return row;
@@ -489,6 +520,7 @@ void ListModel::SetPageSize(int rows) {
 
 void ListModel::SetMaxPages(int pages) {
     maxPages_ = std::max(1, pages);
+    tableRows_ = kUncounted;  // counted against the pages held
     while (int(pages_.size()) > maxPages_) pages_.erase(pages_.begin());
 }
 
@@ -535,23 +567,39 @@ void ListModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
-int ListModel::readFromCursor(int index) const {
+int ListModel::readFromCursor(int index, bool alongOne) const {
     // Every page after the first comes from one statement that reads on where the last page ended,
     // also for a list whose first page is read through the keys of its leading table: a page read
     // alone would sort and skip every row before it again, so a list read to its end would cost
-    // the square of its rows.
-    const int start = index * pageSize_;
+    // the square of its rows. Where that statement was let go, the keys known tell the rows: a
+    // page is read by its own keys, a run of pages read on along one statement by theirs when the
+    // order is sorted; else the statement seeks on from the last row read.
+    const qint64 start = qint64(index) * pageSize_;
     if (!cursorAt(index)) {
         releaseCursor();
-        dao::Params params = params_;
-        params << qint64(start);
-        cursor_ = open(keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
+        if (knownRows_ >= 0 && start >= knownRows_) {
+            keep(index, Page());
+            return 0;
+        }
+        if (keysKnown(index) && (!alongOne || sorted())) {
+            if (!alongOne) return readPage(index);
+            std::vector<qint64> run;
+            for (int i = index; keysKnown(i) && run.size() + keys_.at(i).size() <= size_t(kMostKeysBound); ++i)
+                run.insert(run.end(), keys_.at(i).begin(), keys_.at(i).end());
+            const Zapytanie q = rowsOfKeys(run, true);
+            cursor_ = open(q.sql, q.params);
+            cursorEnd_ = start + qint64(run.size());
+        } else if (!openSeek(index)) {
+            dao::Params params = params_;
+            params << start;
+            cursor_ = open(keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
+        }
         cursorRow_ = start;
     }
-    Page p = readRows(*cursor_, pageSize_);
+    Page p = readOn(pageSize_);
     const int count = int(p.rows.size());
     cursorRow_ += count;
-    if (count < pageSize_)
+    if (count < pageSize_ || cursorRow_ >= cursorEnd_)
         releaseCursor();
     else
         cursorIdle_.start();

@@ -2,7 +2,10 @@
 // filtering are the query's own (its WHERE and ORDER BY), so a list of any size opens with one short
 // query, and only a bounded number of pages is kept in memory; a page that was dropped is read again
 // when it is needed. Scrolling on reads the following pages from one open statement, which is let go
-// a moment after the scrolling stops, so an open list does not keep the file locked.
+// a moment after the scrolling stops, so an open list does not keep the file locked. Where the list
+// has a leading table, the model keeps the table's rowid of every row whose place it learnt (read,
+// counted, passed by a search), so a page is read again by its own rows wherever it lies; a list
+// read on again after its statement was let go seeks on from its last row.
 #pragma once
 
 #include "lists/filter.h"
@@ -14,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -85,10 +89,13 @@ public:
     // Whether every row of the query is known (rowCount() is then the number of records).
     bool Complete() const { return complete_; }
     // The number of records; counts them when not all are known yet, and the model then has them
-    // all as rows (their values are read when they are shown). Throws dao::DaoError.
+    // all as rows (their values are read when they are shown; with a leading table the count reads
+    // every row's key in the order, so that each page is then read by its own rows). Throws
+    // dao::DaoError.
     int RecordCount();
     // The first row whose field equals `value` (compared as the controls compare values), -1 when
-    // none; rows up to it become known. The row is the one with that value among the rows the grid
+    // none; rows up to it become known, with their keys where the list has a leading table, up to
+    // the end of the row's page. The row is the one with that value among the rows the grid
     // shows: when the query's rows changed since they were read, they are read again first (the
     // model is reset). Throws dao::DaoError.
     int FindFirst(const QString& field, const dao::Value& value);
@@ -108,6 +115,11 @@ public:
     void SetMaxPages(int pages);
     int MaxPages() const { return maxPages_; }
     int CachedRows() const;
+    // Lets go of the statement that reads on, as the model does kCursorIdleMs after the last page
+    // it read. Where that statement sorted the whole list, the keys of the rows it has not given
+    // yet are read from it first (the sort is done; they cost no more than a step each), so that
+    // reading on later needs no sort again.
+    void LetGoOfStatement();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -125,6 +137,9 @@ private:
     // The most keys of a page that are bound to one statement (the engine's least limit on the
     // parameters of a statement); a longer page is sought as though its keys were not known.
     static constexpr int kMostKeysBound = 999;
+    // The pages at the list's start that a statement reading on from them skips rather than seeks
+    // past: skipping them costs less than a seek's statement for each term of the order.
+    static constexpr int kSkippedPages = 2;
     // The sort terms of the full query: the order, then the key fields it does not hold yet.
     QStringList sortTerms() const;
     // The query of page `index` through the leading table's keys, with its values; nothing when
@@ -144,10 +159,32 @@ private:
     qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the page.
     bool wholeTableSought(int index) const;
+    // The table's rows under the list's conditions, counted once up to one more than the pages held
+    // hold; -1 where the list has no such conditions or they name another table's columns.
+    qint64 tableRows() const;
     // The table's rows under the list's conditions, counted up to `most`.
     qint64 tableRowsUpTo(qint64 most) const;
-    // The query of the rows with the given keys of the leading table, in the list's order.
-    Zapytanie rowsOfKeys(const std::vector<qint64>& keys) const;
+    // The query of the rows with the given keys of the leading table: in the list's order when
+    // `ordered`, else in any order (fetchKeys puts them in the keys' order).
+    Zapytanie rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const;
+    // The rows of the given keys, in the keys' order.
+    Page fetchKeys(const std::vector<qint64>& keys) const;
+    // Each sort term as the leading table's own column or expression (with its direction); nothing
+    // when a term needs another table or a field of the list only.
+    std::optional<QStringList> termsOnTable() const;
+    // The keys of every row of the list in its order, in one statement; and keeping a run of keys
+    // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
+    std::vector<qint64> allKeys() const;
+    void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
+    bool keysKnown(int index) const;
+    // Whether the list's order is sorted (not walked along an index), as the planner says of its
+    // key query, or of its full query where it has none.
+    bool sorted() const;
+    // Opens the statement that reads on at page `index` as a seek from the last row of the page
+    // before (whose key is known): a statement per term of the order, each the terms before it
+    // equal to that row's and its own beyond it, so that each walks the order's index from there.
+    // False where the order is sorted or not the leading table's own, or that row is gone.
+    bool openSeek(int index) const;
     // Whether the list's statements read the leading table's rowid of each row after its fields
     // (see keyed), so that the pages' keys are known.
     bool readsKeys() const;
@@ -163,7 +200,11 @@ private:
     Page fetch(const Zapytanie& q) const;
     // Reads page `index` on from the open statement when it stands at the page's first row, else
     // from a statement opened there; returns the number of rows it holds.
-    int readFromCursor(int index) const;
+    // `alongOne`: a page read right after the one before it (a search, a copy); its known pages
+    // are then read on in runs of as many keys as a statement binds, else a page by its keys alone.
+    int readFromCursor(int index, bool alongOne = false) const;
+    // Reads up to `limit` rows on from the open statement, going on to the seek's next statements.
+    Page readOn(int limit) const;
     bool cursorAt(int index) const;
     void keep(int index, Page&& page) const;
     void releaseCursor() const;
@@ -177,6 +218,8 @@ private:
     std::optional<TabelaWiodaca> leading_;
     // The pages sought among the leading table's first rows; -1 until the key query's plan is known.
     mutable int firstRowsPages_ = -1;
+    static constexpr qint64 kUncounted = -2;
+    mutable qint64 tableRows_ = kUncounted;
     dao::Params params_;
     QList<ColumnDef> columns_;
     mutable QStringList fields_;
@@ -191,6 +234,10 @@ private:
     mutable int lastKept_ = -1;  // the page read last
     mutable std::unique_ptr<dao::Recordset> cursor_;  // reads on from row cursorRow_
     mutable qint64 cursorRow_ = 0;
+    mutable qint64 cursorEnd_ = std::numeric_limits<qint64>::max();           // the row after its last, when it reads rows by their keys
+    mutable std::vector<Zapytanie> stages_;  // the seek's statements after the open one
+    mutable std::optional<bool> sorted_;
+    mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     mutable QTimer cursorIdle_;
 };
 

@@ -240,6 +240,24 @@ protected:
         }
         return n;
     }
+    // Every statement recorded reads its rows by their keys or seeks them along an index: none skips
+    // rows with OFFSET, none scans a table from its start (a page found by sorting every row would).
+    void expectEachRowSought(const Zapisujaca& z) {
+        for (qsizetype i = 0; i < z.zapytania.size(); ++i) {
+            if (z.zapytania[i].startsWith(QLatin1String("EXPLAIN "))) continue;  // the model asking the planner
+            EXPECT_FALSE(z.zapytania[i].contains(QStringLiteral("OFFSET"))) << z.zapytania[i].toStdString();
+            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + z.zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, z.wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext())
+                EXPECT_FALSE(plan->Get(QStringLiteral("detail")).toString().startsWith(QLatin1String("SCAN")))
+                    << plan->Get(QStringLiteral("detail")).toString().toStdString() << "\n" << z.zapytania[i].toStdString();
+        }
+    }
+    QList<int> rows() {
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
+        return k;
+    }
     // The orders of a list of many pages, each way its pages can be read, with an index on the name.
     struct Order {
         const char* order;
@@ -379,7 +397,8 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
 }
 
 // A list whose rows the pages held can hold, sorted where no index helps, is sorted once from its
-// opening to its end: its first page is read from the statement that reads on.
+// opening to its end: its first page is read from the statement that reads on, once the table's
+// rows under its conditions were counted.
 TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
     for (const char* order : {"3 DESC", "2 DESC, 3"}) {
         SCOPED_TRACE(order);
@@ -391,6 +410,9 @@ TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full);
         EXPECT_EQ(sorts(*zapisujaca, 0), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        // Its size alone decides that: the model opens it asking the planner nothing.
+        EXPECT_FALSE(zapisujaca->zapytania.join(u'\n').contains(QLatin1String("EXPLAIN ")))
+            << zapisujaca->zapytania.join(u'\n').toStdString();
     }
 }
 
@@ -412,13 +434,70 @@ TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
         EXPECT_EQ(up, full);
         const int pages = (int(full.size()) + model_.PageSize() - 1) / model_.PageSize();
         EXPECT_EQ(zapisujaca->zapytania.size(), pages - model_.MaxPages()) << zapisujaca->zapytania.join(u'\n').toStdString();
-        for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
-            EXPECT_FALSE(zapisujaca->zapytania[i].contains(QStringLiteral("OFFSET"))) << zapisujaca->zapytania[i].toStdString();
-            auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
-                                           dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
-            for (; !plan->IsEOF(); plan->MoveNext())
-                EXPECT_FALSE(plan->Get(QStringLiteral("detail")).toString().startsWith(QLatin1String("SCAN")))
-                    << plan->Get(QStringLiteral("detail")).toString().toStdString();
+        expectEachRowSought(*zapisujaca);
+    }
+}
+
+// An order an index gives opens on the statement that reads on: the first page costs what the
+// query's own first rows cost, and the list is read to its end with no other statement.
+TEST_F(LeadingTableTest, AnIndexedOrderOpensOnTheStatementThatReadsOn) {
+    for (const char* order : {"1", "1 DESC"}) {
+        SCOPED_TRACE(order);
+        const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+        const auto zapisujaca = recorded(QString::fromLatin1(order), {});
+        EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+        *zapisujaca = Zapisujaca(db_);
+        fetchAll();
+        EXPECT_TRUE(zapisujaca->zapytania.isEmpty()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_EQ(rows(), full);
+    }
+}
+
+// The user pauses past the middle of the list, its statement is let go, and reading on goes on from
+// the last row read: in an order an index gives, a seek along it from that row; in a sorted one,
+// by the keys the sorted statement still held when it was let go. Neither skips the rows before
+// with OFFSET nor sorts every row again.
+TEST_F(LeadingTableTest, ReadingOnAfterTheStatementWasLetGoSeeksFromTheLastRow) {
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        while (model_.rowCount() < full.size() * 3 / 5) model_.fetchMore(QModelIndex());
+        model_.LetGoOfStatement();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+        *zapisujaca = Zapisujaca(db_);
+        while (model_.canFetchMore(QModelIndex())) {
+            model_.fetchMore(QModelIndex());
+            if (model_.rowCount() < full.size() * 4 / 5) model_.LetGoOfStatement();  // a pause at every page
+        }
+        expectEachRowSought(*zapisujaca);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_EQ(rows(), full);
+    }
+}
+
+// The window returns to a row by its key (after a save) or counts the rows (select all, a copy),
+// and the user reads the list up from its last row and down again: each page is read by its own
+// rows, which the search or the count passed on their way.
+TEST_F(LeadingTableTest, ReadingUpFromARowFoundOrAfterCountingReadsEachPageByItsOwnRows) {
+    const QList<Order> orders = longOrders();
+    for (const bool find : {true, false}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (find ? ", found" : ", counted"));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            const auto zapisujaca = recorded(order, c.filtry);
+            if (find)
+                EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), full.last()), full.size() - 1);
+            else
+                EXPECT_EQ(model_.RecordCount(), full.size());
+            *zapisujaca = Zapisujaca(db_);
+            QList<int> up;
+            for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(model_.Value(row, 0).toInt());
+            EXPECT_EQ(up, full);
+            EXPECT_EQ(rows(), full);
+            expectEachRowSought(*zapisujaca);
         }
     }
 }

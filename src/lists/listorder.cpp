@@ -1,0 +1,170 @@
+// The list model's knowledge of where rows lie: the leading table's keys of the rows in the list's
+// order, the statements that read rows by those keys, and the seek that reads on from a row.
+#include "lists/listmodel.h"
+
+#include <QRegularExpression>
+
+#include <unordered_map>
+
+namespace lists {
+
+namespace {
+
+// A term of an order with its direction at its end.
+const QRegularExpression& directedTerm() {
+    static const QRegularExpression re(QStringLiteral("^(.*\\S)\\s+(ASC|DESC)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+}  // namespace
+
+Zapytanie ListModel::rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const {
+    // Like the page through the keys, the list's SELECT without its filters: the keys were read
+    // under them.
+    Zapytanie q{keyed(leading_->select) + QStringLiteral(" AND ") + leading_->tabela + QStringLiteral(".rowid IN ("), {}};
+    for (const qint64 key : keys) {
+        q.sql += q.params.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        q.params << key;
+    }
+    q.sql += QStringLiteral(")");
+    if (ordered) q.sql += QStringLiteral(" ORDER BY ") + sortTerms().join(QStringLiteral(", "));
+    return q;
+}
+
+ListModel::Page ListModel::fetchKeys(const std::vector<qint64>& keys) const {
+    // The keys give the order: the rows need no sort.
+    Page read = fetch(rowsOfKeys(keys, false));
+    std::unordered_map<qint64, size_t> at;
+    for (size_t i = 0; i < read.keys.size(); ++i) at.emplace(read.keys[i], i);
+    Page p;
+    p.rows.reserve(read.rows.size());
+    for (const qint64 key : keys) {
+        const auto it = at.find(key);
+        if (it == at.end()) continue;  // gone since its key was read
+        p.rows.push_back(std::move(read.rows[it->second]));
+        p.keys.push_back(key);
+    }
+    return p;
+}
+
+std::vector<qint64> ListModel::allKeys() const {
+    // Through the table's own terms the sort holds the keys alone; else the full query gives them.
+    Zapytanie q{keyed(RecordSource()), params_};
+    if (const std::optional<QStringList> terms = termsOnTable())
+        q.sql = QStringLiteral("SELECT ") + leading_->tabela + QStringLiteral(".rowid") + sql_.mid(PoczatekFrom(sql_)) +
+                QStringLiteral(" ORDER BY ") + terms->join(QStringLiteral(", "));
+    auto rs = open(q.sql, q.params);
+    const int key = rs->FieldCount() - 1;
+    std::vector<qint64> keys;
+    for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(key).toLongLong());
+    rs->Close();
+    return keys;
+}
+
+void ListModel::keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const {
+    const int firstPage = int(first / pageSize_);
+    for (size_t at = 0; at < keys.size(); at += size_t(pageSize_)) {
+        const auto begin = keys.begin() + qsizetype(at);
+        keys_[firstPage + int(at / size_t(pageSize_))] =
+            std::vector<qint64>(begin, begin + qsizetype(std::min(size_t(pageSize_), keys.size() - at)));
+    }
+    if (toEnd) knownRows_ = first + qint64(keys.size());
+}
+
+bool ListModel::keysKnown(int index) const {
+    const auto known = keys_.find(index);
+    return known != keys_.end() && !known->second.empty() && known->second.size() <= size_t(kMostKeysBound) &&
+           !sortTerms().isEmpty();
+}
+
+bool ListModel::sorted() const {
+    if (!sorted_) {
+        const std::optional<Zapytanie> klucze = keysOfPage(0);
+        sorted_ = sortsEveryRow(klucze ? *klucze : Zapytanie{keyed(RecordSource()), params_});
+    }
+    return *sorted_;
+}
+
+void ListModel::LetGoOfStatement() {
+    if (cursor_ && readsKeys() && stages_.empty() && cursorEnd_ == std::numeric_limits<qint64>::max() &&
+        cursorRow_ % pageSize_ == 0 && sorted()) {
+        try {
+            std::vector<qint64> rest;
+            const int key = cursor_->FieldCount() - 1;
+            for (; !cursor_->IsEOF(); cursor_->MoveNext()) rest.push_back(cursor_->Get(key).toLongLong());
+            keepKeys(cursorRow_, rest, true);
+        } catch (const dao::DaoError&) {
+            // The pages after it are then read as though their keys were not known.
+        }
+    }
+    releaseCursor();
+}
+
+bool ListModel::openSeek(int index) const {
+    if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||
+        sorted())
+        return false;
+    const std::optional<QStringList> terms = termsOnTable();
+    if (!terms) return false;
+    const qint64 last = keys_.at(index - 1).back();
+    QStringList expressions, nullTests;
+    QList<bool> descending;
+    for (const QString& term : *terms) {
+        const auto m = directedTerm().match(term);
+        expressions << QLatin1Char('(') + (m.hasMatch() ? m.captured(1) : term.trimmed()) + QLatin1Char(')');
+        descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        nullTests << expressions.last() + QStringLiteral(" IS NULL");
+    }
+    const QString fromRow = QStringLiteral(" FROM ") + leading_->tabela + QStringLiteral(" WHERE rowid = ?");
+    auto rs = open(QStringLiteral("SELECT ") + nullTests.join(QStringLiteral(", ")) + fromRow, {last});
+    if (rs->IsEOF()) {
+        rs->Close();
+        return false;  // the row is gone: its place is not known
+    }
+    QList<bool> isNull;
+    for (int i = 0; i < expressions.size(); ++i) isNull << (rs->Get(i).toLongLong() != 0);
+    rs->Close();
+    // The row's values are read by the statements themselves, so they compare exactly as stored.
+    const auto value = [&](int i) { return QStringLiteral("(SELECT ") + expressions[i] + fromRow + QLatin1Char(')'); };
+    const QString order = QStringLiteral(" ORDER BY ") + sortTerms().join(QStringLiteral(", "));
+    std::vector<Zapytanie> stages;
+    for (qsizetype j = expressions.size() - 1; j >= 0; --j) {
+        Zapytanie same{keyed(sql_), params_};
+        for (qsizetype i = 0; i < j; ++i) {
+            same.sql += QStringLiteral(" AND ") + expressions[i] + (isNull[i] ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + value(int(i)));
+            if (!isNull[i]) same.params << last;
+        }
+        // What comes after the row's value of this term: Null is the least value.
+        QStringList beyond;
+        if (!descending[j])
+            beyond << (isNull[j] ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ") + value(int(j)));
+        else if (!isNull[j])
+            beyond << QStringLiteral(" < ") + value(int(j)) << QStringLiteral(" IS NULL");
+        for (const QString& condition : beyond) {
+            Zapytanie stage = same;
+            stage.sql += QStringLiteral(" AND ") + expressions[j] + condition + order;
+            if (condition.contains(QLatin1String("SELECT"))) stage.params << last;
+            stages.push_back(std::move(stage));
+        }
+    }
+    if (stages.empty()) return false;
+    cursor_ = open(stages.front().sql, stages.front().params);
+    stages_.assign(std::make_move_iterator(stages.begin() + 1), std::make_move_iterator(stages.end()));
+    return true;
+}
+
+ListModel::Page ListModel::readOn(int limit) const {
+    Page p = readRows(*cursor_, limit);
+    while (int(p.rows.size()) < limit && !stages_.empty()) {
+        cursor_->Close();
+        const Zapytanie next = std::move(stages_.front());
+        stages_.erase(stages_.begin());
+        cursor_ = open(next.sql, next.params);
+        Page more = readRows(*cursor_, limit - int(p.rows.size()));
+        std::move(more.rows.begin(), more.rows.end(), std::back_inserter(p.rows));
+        p.keys.insert(p.keys.end(), more.keys.begin(), more.keys.end());
+    }
+    return p;
+}
+
+}  // namespace lists
