@@ -50,10 +50,12 @@ std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs) {
         const QString kolumna = rs.Field(i).name;
         std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
         if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
-        const QString pole = box ? BoxLabel(*box) : kolumna;
+        const bool dni = kolumna.compare(QLatin1String("Dniplat"), Qt::CaseInsensitive) == 0;
+        const QString pole = box ? BoxLabel(*box) : dni ? QStringLiteral("Dni") : kolumna;
         std::optional<QString> odmowa;
         if (rs.Field(i).type == dao::DataType::Currency) odmowa = dao::KwotaOdmowa(rs, i, pole);
         else if (box && IsRate(*box)) odmowa = dao::StawkaOdmowa(rs, i, pole);
+        else if (dni) odmowa = dao::LiczbaOdmowa(rs, i, pole);
         if (odmowa) return odmowa;
     }
     return std::nullopt;

@@ -26,4 +26,7 @@ std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString
 // rate that reads. Other errors throw.
 std::optional<QString> StawkaOdmowa(const Recordset& rs, int index, const QString& pole);
 
+// The same for another number (a count of days): only a text or bytes stored there is refused.
+std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QString& pole);
+
 }  // namespace dao

@@ -311,15 +311,31 @@ std::optional<QString> KwotaOdmowa(const Recordset& rs, int index, const QString
     }
 }
 
+namespace {
+
+// The number a Double column holds; none for a text or bytes another program wrote there, which the
+// column hands over as stored.
+std::optional<double> Liczba(const Value& v) {
+    bool liczba = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+    const double x = liczba ? v.toDouble(&liczba) : 0.0;
+    return liczba ? std::optional<double>(x) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> StawkaOdmowa(const Recordset& rs, int index, const QString& pole) {
     const Value v = rs.Get(index);
     if (IsNull(v)) return std::nullopt;
-    // A Double column hands over a text or bytes another program wrote there as stored.
-    bool liczba = v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
-    const double stawka = liczba ? v.toDouble(&liczba) : 0.0;
-    if (!liczba) return StawkaNieJestLiczba(pole);
-    if (!StawkaDopuszczalna(stawka)) return StawkaPozaZakresem(pole);
+    const std::optional<double> stawka = Liczba(v);
+    if (!stawka) return StawkaNieJestLiczba(pole);
+    if (!StawkaDopuszczalna(*stawka)) return StawkaPozaZakresem(pole);
     return std::nullopt;
+}
+
+std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QString& pole) {
+    const Value v = rs.Get(index);
+    if (IsNull(v) || Liczba(v)) return std::nullopt;
+    return StawkaNieJestLiczba(pole);
 }
 
 }  // namespace dao

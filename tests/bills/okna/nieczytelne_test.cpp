@@ -56,6 +56,7 @@ TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountOrRateIsRefusedNa
         {"UbEmFirProc", "-9e999", dao::StawkaPozaZakresem(QStringLiteral("Ubezpieczenie emerytalne % - pracodawca"))},
         {"UbChPraProc", "1e10", dao::StawkaPozaZakresem(QStringLiteral("Ubezpieczenie chorobowe % - pracownik"))},
         {"UbZdPraProc", "x'00'", dao::StawkaNieJestLiczba(QStringLiteral("Ubezpieczenie zdrowotne %"))},
+        {"Dniplat", "'abc'", dao::StawkaNieJestLiczba(QStringLiteral("Dni"))},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wartosc);
