@@ -322,8 +322,6 @@ int ListModel::readPage(int index) const {
     // once at most, with no question to the planner first.
     if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
     if (!p && firstRowsFirst(index)) {
-    }
-    if (!p && firstRowsFirst(index)) {
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
         // have lost rows to the joins and is read again from every row; from there on the joins
