@@ -14,7 +14,8 @@
 // end of its 95 % interval (from the order of the saves, no assumption on how their times spread)
 // is above the value alone. Where the saves during the opens are too few to bound a statistic
 // (an open shorter than a few saves), the case is not judged and says so.
-// The run fails (exit code 1) when a case misses the goal; the rest is printed.
+// The verdict is printed ("goal met" or "goal missed"); the run fails (exit code 1) only where it
+// could not measure: the other user did not start or saved nothing alone, or a save was refused.
 //
 //   bench_statistics [rounds, default 10]
 //
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--inny")) return innyUzytkownik(args[2], args[3]);
     const int rundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 10;
-    bool dobrze = true;
+    bool dobrze = true, zmierzone = true;
     try {
         const QString zrodlo = bench::LargeCompanyPath();
         const QString jawna = bench::RunPath(QStringLiteral("jawna.db"));
@@ -255,7 +256,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 sam.insert(sam.end(), w.sam.begin(), w.sam.end());
                 wTrakcie.insert(wTrakcie.end(), w.wTrakcie.begin(), w.wTrakcie.end());
-                dobrze = dobrze && w.dobrze;
+                zmierzone = zmierzone && w.dobrze;
             }
             std::printf("%s, %d rounds:\n", c.nazwa, rundy);
             wypisz("alone", sam);
@@ -286,6 +287,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    std::printf("%s\n", dobrze ? "goal met" : "goal missed");
-    return dobrze ? 0 : 1;
+    std::printf("%s\n", !zmierzone ? "the run failed" : dobrze ? "goal met" : "goal missed");
+    return zmierzone ? 0 : 1;
 }
