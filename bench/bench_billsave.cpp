@@ -4,7 +4,10 @@
 // read bare (goal: under 50 ms and within 2× at 10x), its sum row, the register's list of its
 // fullest period and of every period scrolled to its end, the latter read back up from there and searched
 // by the find dialog, each beside the same query read bare (goal: within 3× of it, and within 10×
-// at 10x).
+// at 10x). In the key, contractor and date orders: the page down and up after a find of the middle
+// bill, beside a page read on bare (goal: within 3× of it, or 15 ms); the event loop's longest turn
+// while the list is idle after reading on, beside the same rows read bare (goal: under 50 ms at
+// 10x); Ctrl+End in a list just opened, and the row it reaches (goal: the last).
 // Each list case opens a connection of its own to the shared company, which the saves do not
 // write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
 // the cases run before it.
