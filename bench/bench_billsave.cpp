@@ -4,7 +4,10 @@
 // read bare (goal: under 50 ms and within 2× at 10x), its sum row, the register's list of its
 // fullest period and of every period scrolled to its end, the latter read back up from there and searched
 // by the find dialog, each beside the same query read bare (goal: within 3× of it, and within 10×
-// at 10x).
+// at 10x). In the key, contractor and date orders: the page down and up after a find of the middle
+// bill, beside a page read on bare (goal: within 3× of it, or 15 ms); the event loop's longest turn
+// while the list is idle after reading on, beside the same rows read bare (goal: under 50 ms at
+// 10x); Ctrl+End in a list just opened, and the row it reaches (goal: the last).
 // Each list case opens a connection of its own to the shared company, which the saves do not
 // write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
 // the cases run before it.
@@ -14,6 +17,8 @@
 //
 // The save writes, so it runs on a copy of the shared database of bench::LargeCompanyPath, made once
 // per process in the folder of bench::RunPath.
+#include "bench/benchmain.h"
+#include "bench/listarachunkow.h"
 #include "bench/listview.h"
 #include "bills/billcalculation.h"
 #include "bills/rachunek.h"
@@ -24,15 +29,17 @@
 #include "lists/find.h"
 #include "lists/formats.h"
 #include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/readable.h"
 #include "platform/ui/scripted.h"
 #include "session/rights.h"
 #include "session/session.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -147,37 +154,9 @@ void BM_ClosedMonthCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedMonthCheck)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// The bill list of the register with the most bills and its latest period (the window's default
-// view, the session's register and period) on a connection of the case's own to the shared company
-// at `scale`, which the saves above do not write.
-struct ListaRachunkow {
-    std::shared_ptr<dao::Database> db;
-    qint32 rejestr = 0;
-    QList<lists::Filtr> filtry;
-
-    // `everyPeriod`: the register's bills of every period (the period's quick filter left empty);
-    // `fullestPeriod`: those of its period with the most bills instead of its latest.
-    explicit ListaRachunkow(int scale, bool everyPeriod = false, bool fullestPeriod = false) : db(bench::OpenCompany(scale)) {
-        rejestr = bench::FirstValue(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
-        bills::SzybkiFiltrRachunkow q;
-        q.rejestr = rejestr;
-        auto rs = db->OpenRecordset(fullestPeriod ? QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? GROUP BY rok, "
-                                                                   "miesiac ORDER BY count(*) DESC LIMIT 1")
-                                                  : QStringLiteral("SELECT miesiac, rok FROM umrch WHERE Indrum = ? ORDER BY rok DESC, "
-                                                                   "miesiac DESC LIMIT 1"),
-                                    dao::RecordsetType::ForwardOnly, {q.rejestr});
-        if (!everyPeriod) {
-            q.miesiac = rs->Get(0).toInt();
-            q.rok = rs->Get(1).toInt();
-        }
-        rs->Close();
-        // The window's conditions: its quick filters and no saved filter applied.
-        filtry = {bills::FiltrRachunkow(q), lists::Filtr()};
-    }
-    ~ListaRachunkow() { db->Close(); }
-};
-
-const QString kOrder = QStringLiteral("1");  // the window's order until the user sorts
+using bench::kOrder;
+using bench::kPagingOrders;
+using bench::ListaRachunkow;
 
 // The list's query in its order, its first page read bare. args: the scale; the period's bills (0)
 // or every period's (1).
@@ -247,34 +226,34 @@ void BM_BillListBackUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListBackUp)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The orders of the paging cases below: the window's own (along the register's index) and the
-// contractor's name, which no index gives.
-const QString kPagingOrders[] = {kOrder, QStringLiteral("7")};
-
-// The list in paging order `order`, read on from its opening to `percent` of its rows.
-void readOnTo(lists::ListModel& model, const ListaRachunkow& l, int64_t order, int64_t percent) {
-    bills::KarUMRCHCzytaj(model, l.db, l.filtry, kPagingOrders[order]);
-    const int total = model.RecordCount();
-    model.Requery();
-    while (model.rowCount() < int(qint64(total) * percent / 100) && model.canFetchMore({})) model.fetchMore({});
-}
-
 // The label of a paging case: its scale, order and place.
 std::string pagingLabel(const benchmark::State& state) {
-    return std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order") + ", at " +
-           std::to_string(state.range(2)) + "%";
+    return bench::ScaleOrderLabel(state) + ", at " + std::to_string(state.range(2)) + "%";
 }
 
 // The user pages down at a reader's pace through the register's bills of every period: the list is
 // read on to a place in it, the statement that reads on is let go as it is when the user pauses
 // (the event loop runs past the model's idle time, untimed), and the next page is read (timed), a
-// page further each time; or, beside it, the next page is read on at once. args: the scale; the
-// order (see kPagingOrders); the place in percent; a pause before each page (1) or none (0).
+// page further each time; or, beside it, the next page is read on at once. Only whole pages are
+// timed: where less than a page is left below, the list is read on to its place again, untimed.
+// args: the scale; the order (see kPagingOrders); the place in percent; a pause before each page
+// (1) or none (0).
 void BM_BillListNextPage(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
-    lists::ListModel model;
-    readOnTo(model, l, state.range(1), state.range(2));
+    auto model = std::make_unique<lists::ListModel>();
+    bench::Miejsce m = bench::ReadOnTo(*model, l, state.range(1), state.range(2));
     for (auto _ : state) {
+        const int page = model->PageSize();
+        if (m.nastepny + page > m.wiersze) {
+            state.PauseTiming();
+            model = std::make_unique<lists::ListModel>();
+            m = bench::ReadOnTo(*model, l, state.range(1), state.range(2));
+            state.ResumeTiming();
+            if (m.nastepny + page > m.wiersze) {
+                state.SkipWithError("no whole page below the place");
+                break;
+            }
+        }
         if (state.range(3)) {
             state.PauseTiming();
             QEventLoop pause;
@@ -282,10 +261,10 @@ void BM_BillListNextPage(benchmark::State& state) {
             pause.exec();
             state.ResumeTiming();
         }
-        model.fetchMore({});
-        benchmark::DoNotOptimize(model.Value(model.rowCount() - 1, 0));
+        for (int row = m.nastepny; row < m.nastepny + page; ++row) bench::ReadRow(*model, row);
+        m.nastepny += page;
     }
-    state.counters["rows"] = model.rowCount();
+    state.counters["rows"] = m.wiersze;
     state.SetLabel(pagingLabel(state) + (state.range(3) ? ", after a pause" : ", read on"));
 }
 BENCHMARK(BM_BillListNextPage)
@@ -300,7 +279,7 @@ void BM_BillListLetGo(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         lists::ListModel model;
-        readOnTo(model, l, state.range(1), state.range(2));
+        bench::ReadOnTo(model, l, state.range(1), state.range(2));
         state.ResumeTiming();
         model.LetGoOfStatement();
     }
@@ -309,8 +288,8 @@ void BM_BillListLetGo(benchmark::State& state) {
 BENCHMARK(BM_BillListLetGo)->ArgsProduct({{1, 10}, {1}, {5, 50}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The window returns to the register's last bill by its number (as after a save) and the user reads
-// the list up from there to its first row; only the way up is timed: at most 3 times the bare read
-// below. args: the scale; the order (see kPagingOrders).
+// the list up from there to its first row, every field of each row, as the bare read below reads
+// them; only the way up is timed: at most 3 times the bare read. args: the scale; the order (see kPagingOrders).
 void BM_BillListUpFromFound(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     int rows = 0;
@@ -325,11 +304,11 @@ void BM_BillListUpFromFound(benchmark::State& state) {
         });
         const int found = model.FindFirst(QStringLiteral("Numer"), last);
         state.ResumeTiming();
-        for (int row = found; row >= 0; --row) benchmark::DoNotOptimize(model.Value(row, 0));
+        for (int row = found; row >= 0; --row) bench::ReadRow(model, row);
         rows = found + 1;
     }
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x, " + (state.range(1) ? "by the contractor's name" : "the key order"));
+    state.SetLabel(bench::ScaleOrderLabel(state));
 }
 BENCHMARK(BM_BillListUpFromFound)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -351,13 +330,162 @@ void BM_BillListToTheEndBare(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
     state.SetLabel(std::to_string(state.range(0)) + "x" + (state.range(1) ? ", every period" : ", the fullest period") +
-                   (state.range(2) ? ", by the contractor's name" : ""));
+                   (state.range(2) ? std::string(", ") + bench::kPagingOrderNames[state.range(2)] : std::string()));
 }
 BENCHMARK(BM_BillListToTheEndBare)
     ->ArgsProduct({{1, 10}, {0, 1}, {0}})
-    ->Args({1, 1, 1})
-    ->Args({10, 1, 1})
+    ->ArgsProduct({{1, 10}, {1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// The rows of the list's query in `order`, and the number of its bill in the middle row, read bare.
+struct Srodek {
+    int wiersze = 0;
+    QString numer;
+};
+Srodek srodek(const ListaRachunkow& l, const lists::Zapytanie& q) {
+    Srodek s;
+    s.wiersze = bench::FirstValue(*l.db, QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(")"), q.params).toInt();
+    dao::Params params = q.params;
+    params << s.wiersze / 2;
+    auto rs = l.db->OpenRecordset(q.sql + QStringLiteral(" LIMIT 1 OFFSET ?"), dao::RecordsetType::ForwardOnly, params);
+    if (!rs->IsEOF()) s.numer = rs->Get(2).toString();
+    rs->Close();
+    return s;
+}
+
+// The window returns to the bill in the middle row of the register's bills of every period by its
+// number (as after a save, a correction or a delete), its page shown (untimed), and the user goes
+// on to the next page down, or up (timed), every field of each row read, as the grid shows it:
+// at most 3 times a page read on, as the bare cursor below reads it. args: the scale; the order
+// (see kPagingOrders); down (0) or up (1).
+void BM_BillListPageAfterFind(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const Srodek s = srodek(l, l.zapytanie(order));
+    const bool up = state.range(2) != 0;
+    std::unique_ptr<lists::ListModel> model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model = std::make_unique<lists::ListModel>();
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        const int found = model->FindFirst(QStringLiteral("Numer"), s.numer);
+        if (found < 0) {
+            state.SkipWithError("the middle bill was not found");
+            break;
+        }
+        const int page = model->PageSize(), first = found / page * page;
+        for (int row = first; row < std::min(first + page, s.wiersze); ++row) bench::ReadRow(*model, row);
+        state.ResumeTiming();
+        if (up) {
+            for (int row = first - 1; row >= std::max(0, first - page); --row) bench::ReadRow(*model, row);
+        } else {
+            for (int row = first + page; row < std::min(first + 2 * page, s.wiersze); ++row) bench::ReadRow(*model, row);
+        }
+    }
+    state.counters["rows"] = s.wiersze;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (up ? ", up" : ", down"));
+}
+BENCHMARK(BM_BillListPageAfterFind)->ArgsProduct({{1, 10}, {0, 1, 2}, {0, 1}})->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Beside it, a page read on bare: one statement over the same query in the same order, stepped
+// (untimed) past the middle row's page, then read on a page at a time, every field read. args: the
+// scale; the order.
+void BM_BillListPageBare(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const lists::Zapytanie q = l.zapytanie(kPagingOrders[state.range(1)]);
+    const Srodek s = srodek(l, q);
+    const int page = lists::ListModel().PageSize();
+    auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+    for (int row = 0; row < (s.wiersze / 2 / page + 1) * page && !rs->IsEOF(); ++row) rs->MoveNext();
+    for (auto _ : state) {
+        for (int row = 0; row < page && !rs->IsEOF(); ++row, rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+        if (rs->IsEOF()) {
+            state.SkipWithError("the list ended");
+            break;
+        }
+    }
+    rs->Close();
+    state.counters["rows"] = s.wiersze;
+    state.SetLabel(bench::ScaleOrderLabel(state));
+}
+BENCHMARK(BM_BillListPageBare)->ArgsProduct({{1, 10}, {0, 1, 2}})->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The list left idle after it was read on to half its rows: the longest turn of the event loop
+// over the model's idle time and half a second more, in which the model lets go of its statement
+// (the time is that turn; the counter "longest" the longest of all rounds). Beside it, bare: the
+// same rows read through one statement, closed by a timer at the same idle time, under the same
+// probe. args: the scale; the order (see kPagingOrders); the list (1) or bare (0).
+void BM_BillListIdleTurn(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const bool list = state.range(2) != 0;
+    const lists::Zapytanie q = l.zapytanie(kPagingOrders[state.range(1)]);
+    const Srodek s = srodek(l, q);
+    const int page = lists::ListModel().PageSize();
+    const int period = lists::ListModel::kCursorIdleMs + 500;
+    double longest = 0;
+    for (auto _ : state) {
+        std::unique_ptr<lists::ListModel> model;
+        std::unique_ptr<dao::Recordset> rs;
+        if (list) {
+            model = std::make_unique<lists::ListModel>();
+            bench::ReadOnTo(*model, l, state.range(1), 50);
+        } else {
+            // The rows the model reads on to half the list: through the page that holds its half.
+            rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+            for (int row = 0; row < (s.wiersze / 2 / page + 1) * page && !rs->IsEOF(); ++row, rs->MoveNext())
+                for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+            QTimer::singleShot(lists::ListModel::kCursorIdleMs, [&rs] { rs->Close(); });
+        }
+        const double turn = bench::LongestTurnMs(period);
+        state.SetIterationTime(turn / 1e3);
+        longest = std::max(longest, turn);
+    }
+    state.counters["longest"] = longest;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (list ? ", the list" : ", bare"));
+}
+BENCHMARK(BM_BillListIdleTurn)
+    ->ArgsProduct({{1, 10}, {0, 1, 2}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+End pressed in the grid of a list just opened (the first row current, the grid shown): the
+// time until the event loop has nothing left to do, and the row it reached (counters "reached" of
+// "rows"). Beside it, the whole query read bare to its end (BM_BillListToTheEndBare, every period).
+// args: the scale; the order (see kPagingOrders).
+void BM_BillListCtrlEnd(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const Srodek s = srodek(l, l.zapytanie(order));
+    std::unique_ptr<lists::ListModel> model;
+    std::unique_ptr<lists::DataGrid> grid;
+    int reached = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.reset();
+        model = std::make_unique<lists::ListModel>();
+        grid = std::make_unique<lists::DataGrid>();
+        grid->resize(1000, 600);
+        grid->setModel(model.get());
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        grid->show();
+        grid->setCurrentIndex(model->index(0, 0));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(grid.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(grid.get(), &release);
+        QCoreApplication::processEvents();
+        reached = grid->currentIndex().row() + 1;
+    }
+    grid.reset();
+    state.counters["reached"] = reached;
+    state.counters["rows"] = s.wiersze;
+    state.SetLabel(bench::ScaleOrderLabel(state));
+}
+BENCHMARK(BM_BillListCtrlEnd)->ArgsProduct({{1, 10}, {0, 1, 2}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The find dialog looking through every field of the register's bills of every period for a text
 // no bill holds, from the first row: through the list (1) or, beside it, the same query read bare
@@ -405,13 +533,12 @@ BENCHMARK(BM_BillSumRow)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(b
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    firma();
-    bench::CompanyPath(1);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gFirma.reset();
-    return 0;
+    // The save fills the bill's text through Qt's GUI text classes, and the list cases show a grid.
+    return bench::MainAfter<QApplication>(
+        argc, argv,
+        [] {
+            firma();
+            bench::CompanyPath(1);
+        },
+        [] { gFirma.reset(); });
 }

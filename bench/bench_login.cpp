@@ -1,11 +1,10 @@
 // The login's password check: the stored hash recomputed at the program's work factor (2^17
 // rounds of PBKDF2-HMAC-SHA256), against the same rounds called straight in the crypto library
 // (goal: within 1.2x of it).
+#include "bench/benchmain.h"
 #include "databases/haslo.h"
 
 #include <openssl/evp.h>
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +34,5 @@ BENCHMARK(BM_HasloZgodne)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::MainAfter(argc, argv, [] {});
 }

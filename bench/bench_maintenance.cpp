@@ -5,6 +5,7 @@
 // its work copy, without a journal and flushed once at the end (goal: the compaction within 1.3x of
 // it, the backup within 1.5x). The argument is the scale. For the ratios run with
 // --benchmark_repetitions=5 and compare the fastest runs (or the medians on a busy machine).
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "core/state.h"
 #include "databases/maintenance.h"
@@ -117,12 +118,4 @@ BENCHMARK(BM_BaseArchiw)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setting();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::MainAfter(argc, argv, [] { setting(); }); }

@@ -21,7 +21,7 @@
 #include "session/rights.h"
 #include "session/session.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -180,7 +180,9 @@ int glowny(const QString& program, int ile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A GUI application, as the program is: the saves fill their texts through Qt's GUI text classes.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("--kopia"))
         return kopia(args[2], args[3].toInt(), args[4].toInt());

@@ -7,6 +7,7 @@
 // with monthly continuity, for a date in the busiest year, beside the same reads run bare on SQLite
 // (the register's numbering, the highest number of the period by value, the look whether the next
 // number is free).
+#include "bench/benchmain.h"
 #include "bench/generator.h"
 #include "definitions/numeracja.h"
 #include "fundor/fundor.h"
@@ -142,12 +143,4 @@ BENCHMARK(BM_NumerBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    baza();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::MainAfter(argc, argv, [] { baza(); }); }

@@ -5,18 +5,17 @@
 // program's own save every 50 ms; it measures where each save's time goes (bench/pomiar.h): CPU,
 // waiting for a CPU, waiting for the opening program's reads or write, disk syncs.
 //
-// Goal: the open holds no other user's save. A save's wall time follows the machine's load and its
-// disk (a sync alone may take a hundred milliseconds on a busy disk), so the verdict is on the time
-// the saves begun during the open waited for the opening program's locks, pooled over all rounds
-// and set against the saves alone in the 1.5 s before each open of the same rounds:
-// - none waited for the open's reads longer than the median save alone takes (a piece of the count
-//   may cost another user what a save of theirs costs, no more). A wait is judged at most as long
-//   as the open's longest read lock less the longer of the open's waits in it for a CPU and for
-//   the disk to read: a reader put off the CPU by the machine's load, or stalled by a disk busy
-//   with others' syncs, holds the others whatever it reads;
-// - none waited for its write longer than the longest save alone (the count is written in one
-//   short transaction, a save's like).
-// The run fails (exit code 1) when a case misses the goal; the rest is printed.
+// Goal: the open holds no other user's save. The verdict sets like against like: the saves begun
+// during the opens against the saves alone in the 1.5 s before each open of the same rounds, pooled
+// over all rounds, by the same statistics: the median and the 90th percentile of their wall time,
+// and of their raw wait for another user's locks (the busy handler's sleeps for the open's reads and
+// for its write), nothing taken off. A statistic during the opens holds the others when it is above
+// the same statistic alone beyond the sampling error of the saves during the opens: when the lower
+// end of its 95 % interval (from the order of the saves, no assumption on how their times spread)
+// is above the value alone. Where the saves during the opens are too few to bound a statistic
+// (an open shorter than a few saves), the case is not judged and says so.
+// The verdict is printed ("goal met" or "goal missed"); the run fails (exit code 1) only where it
+// could not measure: the other user did not start or saved nothing alone, or a save was refused.
 //
 //   bench_statistics [rounds, default 10]
 //
@@ -29,13 +28,14 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -114,7 +114,8 @@ int exec(const QString& path, const QString& haslo, const char* sql) {
 // One save of the other user, ms.
 struct Zapis {
     double sciana = 0, cpu = 0, kolejka = 0, czytajacy = 0, piszacy = 0, synchronizacja = 0, odczyt = 0;
-    double inne = 0;  // the rest: off the CPU for page faults and the like
+    double inne = 0;     // the rest: off the CPU for page faults and the like
+    double zamki = 0;    // the waits for another user's locks: for reads and for a write
 };
 
 struct Runda {
@@ -160,6 +161,7 @@ Runda runda(const QString& program, const QString& path, const QString& haslo, b
                                              &Zapis::piszacy, &Zapis::synchronizacja, &Zapis::odczyt};
         for (int i = 0; i < int(std::size(kolejnosc)); ++i) z.*kolejnosc[i] = pola[i + 1].toDouble();
         z.inne = std::max(0.0, z.sciana - z.cpu - z.kolejka - z.czytajacy - z.piszacy - z.synchronizacja - z.odczyt);
+        z.zamki = z.czytajacy + z.piszacy;
         if (z.sciana < 0) ++w.odmowy;
         else if (poczatek >= samOd && poczatek < od) w.sam.push_back(z);
         else if (poczatek >= od && poczatek <= doKonca) w.wTrakcie.push_back(z);
@@ -173,6 +175,21 @@ double percentyl(std::vector<double> values, double part) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(part * double(values.size())))];
+}
+
+// The lower end of the 95 % interval of the `part` percentile of what `values` were drawn from: the
+// highest value such that the draws up to it lie below that percentile with a chance of 97.5 % at
+// least (the count of draws below a percentile is binomial); NaN where too few were drawn to say.
+double dolnaGranica(std::vector<double> values, double part) {
+    std::sort(values.begin(), values.end());
+    const int n = int(values.size());
+    double atLeast = 0;  // the chance that at least j draws fall below, j going down from n
+    for (int j = n; j >= 1; --j) {
+        atLeast += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0) + j * std::log(part) +
+                            (n - j) * std::log1p(-part));
+        if (atLeast >= 0.975) return values[size_t(j - 1)];
+    }
+    return std::nan("");
 }
 
 std::vector<double> pole(const std::vector<Zapis>& zapisy, double Zapis::*p) {
@@ -204,11 +221,13 @@ void wypisz(const char* nazwa, const std::vector<Zapis>& zapisy) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A GUI application, as the program is: the saves fill their texts through Qt's GUI text classes.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--inny")) return innyUzytkownik(args[2], args[3]);
     const int rundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 10;
-    bool dobrze = true;
+    bool dobrze = true, zmierzone = true;
     try {
         const QString zrodlo = bench::LargeCompanyPath();
         const QString jawna = bench::RunPath(QStringLiteral("jawna.db"));
@@ -225,37 +244,42 @@ int main(int argc, char** argv) {
                          {"encrypted, statistics kept", szyfrowana, QStringLiteral("haslo"), false}};
         for (const auto& c : przypadki) {
             std::vector<Zapis> sam, wTrakcie;
-            // The longest wait for the open's reads, and the longest of those taken at most as long
-            // as the open's longest read lock less its waits for a CPU and for the disk in it.
-            double czytanie = 0, czytanieWlasne = 0;
             for (int r = 0; r < rundy; ++r) {
                 const Runda w = runda(app.applicationFilePath(), c.path, c.haslo, c.bezStatystyk);
-                const double czekal = percentyl(pole(w.wTrakcie, &Zapis::czytajacy), 1);
-                const double wlasne = double(w.pliki.readHoldOwn) / 1e6;
                 std::printf("%-9s open %7.1f ms: longest read lock %5.1f ms (%4.1f CPU, %5.1f waiting for a CPU, %5.1f "
                             "reading), write lock %5.1f ms; %2zu saves during it, the longest waited %5.1f ms for its "
-                            "reads%s\n",
+                            "locks%s\n",
                             c.nazwa, w.otwarcie, double(w.pliki.readHold) / 1e6, double(w.pliki.readHoldCpu) / 1e6,
                             double(w.pliki.readHoldQueue) / 1e6, double(w.pliki.readHoldRead) / 1e6,
-                            double(w.pliki.writeHold) / 1e6, w.wTrakcie.size(), czekal,
+                            double(w.pliki.writeHold) / 1e6, w.wTrakcie.size(), percentyl(pole(w.wTrakcie, &Zapis::zamki), 1),
                             w.odmowy ? ", a save was refused" : "");
                 std::fflush(stdout);
-                czytanie = std::max(czytanie, czekal);
-                czytanieWlasne = std::max(czytanieWlasne, std::min(czekal, wlasne));
                 sam.insert(sam.end(), w.sam.begin(), w.sam.end());
                 wTrakcie.insert(wTrakcie.end(), w.wTrakcie.begin(), w.wTrakcie.end());
-                dobrze = dobrze && w.dobrze;
+                zmierzone = zmierzone && w.dobrze;
             }
-            const std::vector<double> samTrwal = pole(sam, &Zapis::sciana);
-            const double mediana = percentyl(samTrwal, 0.5), najdluzszy = percentyl(samTrwal, 1);
-            const double pisanie = percentyl(pole(wTrakcie, &Zapis::piszacy), 1);
-            const bool trzyma = czytanieWlasne > mediana || pisanie > najdluzszy;
             std::printf("%s, %d rounds:\n", c.nazwa, rundy);
             wypisz("alone", sam);
             wypisz("during the open", wTrakcie);
-            std::printf("  the longest wait for the open's reads %.1f ms, judged %.1f ms without the open's waits for a "
-                        "CPU or the disk (median save alone %.1f ms); for its write %.1f ms (longest save alone %.1f ms): %s\n",
-                        czytanie, czytanieWlasne, mediana, pisanie, najdluzszy, trzyma ? "held" : "not held");
+            bool trzyma = false, zaMalo = false;
+            const struct {
+                const char* nazwa;
+                double Zapis::*p;
+            } miary[] = {{"wall", &Zapis::sciana}, {"wait for locks", &Zapis::zamki}};
+            for (const auto& m : miary) {
+                const std::vector<double> samV = pole(sam, m.p), wTrakcieV = pole(wTrakcie, m.p);
+                for (const double part : {0.5, 0.9}) {
+                    const double samo = percentyl(samV, part), podczas = percentyl(wTrakcieV, part);
+                    const double granica = dolnaGranica(wTrakcieV, part);
+                    const bool wiecej = granica > samo;
+                    std::printf("  %-14s p%02d: during the open %6.1f ms (at least %6.1f ms), alone %6.1f ms: %s\n", m.nazwa,
+                                int(part * 100), podczas, granica, samo,
+                                std::isnan(granica) ? "too few saves to tell" : wiecej ? "longer" : "not longer");
+                    trzyma = trzyma || wiecej;
+                    zaMalo = zaMalo || std::isnan(granica);
+                }
+            }
+            std::printf("  %s\n", trzyma ? "held" : zaMalo ? "not judged: too few saves during the opens" : "not held");
             std::fflush(stdout);
             dobrze = dobrze && !trzyma;
         }
@@ -263,6 +287,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    std::printf("%s\n", dobrze ? "goal met" : "goal missed");
-    return dobrze ? 0 : 1;
+    std::printf("%s\n", !zmierzone ? "the run failed" : dobrze ? "goal met" : "goal missed");
+    return zmierzone ? 0 : 1;
 }

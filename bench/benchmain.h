@@ -4,7 +4,7 @@
 
 #include "bench/generator.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +13,13 @@
 
 namespace bench {
 
-// `App` is the application class: QGuiApplication for benchmarks that lay out text or write PDF,
-// QApplication for those that open windows. `prepare` makes (or finds) the databases.
-template <class App = QCoreApplication, class Prepare>
-inline int MainAfter(int argc, char** argv, Prepare prepare) {
+// `App` is the application class: QGuiApplication at least, as the program runs, since much of the
+// logic lays out text through Qt's GUI text classes (a bill's text, a printout), which under a bare
+// QCoreApplication break the event loop run after them; QApplication for benchmarks that open
+// windows. `prepare` makes (or finds) the databases; `finish` runs after the last benchmark, while
+// the application still exists.
+template <class App = QGuiApplication, class Prepare, class Finish = void (*)()>
+inline int MainAfter(int argc, char** argv, Prepare prepare, Finish finish = [] {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -29,16 +32,17 @@ inline int MainAfter(int argc, char** argv, Prepare prepare) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    finish();
     return 0;
 }
 
-template <class App = QCoreApplication>
+template <class App = QGuiApplication>
 inline int LargeCompanyMain(int argc, char** argv) {
     return MainAfter<App>(argc, argv, [] { LargeCompanyPath(); });
 }
 
 // The benchmarks that compare the company at 1x and at 10x.
-template <class App = QCoreApplication>
+template <class App = QGuiApplication>
 inline int ScaledCompaniesMain(int argc, char** argv) {
     return MainAfter<App>(argc, argv, [] {
         CompanyPath(1);

@@ -6,6 +6,10 @@
 #include "lists/listmodel.h"
 #include "platform/dao/dao.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,6 +56,29 @@ inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, 
     }
     rs->Close();
     benchmark::DoNotOptimize(read.data());
+}
+
+// The longest turn of the event loop over the next `ms` milliseconds, in ms: the longest span
+// between two firings of a timer set to fire every millisecond (what the window's thread is held
+// for at once, the timer's own lateness included).
+inline double LongestTurnMs(int ms) {
+    QEventLoop loop;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    clock.start();
+    probe.start();
+    loop.exec();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return double(longest) / 1e6;
 }
 
 }  // namespace bench

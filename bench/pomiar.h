@@ -38,9 +38,8 @@ struct Totals {
     qint64 readersWait = 0, writerWait = 0, sync = 0, read = 0;
     // The longest span the file was locked without being written (a read), with the CPU time the
     // thread spent in it, its time waiting for a CPU and reading the file meanwhile; the longest
-    // such span less the longer of those two waits (at least what a read held others up for by
-    // itself, not by the machine's load or its disk); the longest span locked for a write.
-    qint64 readHold = 0, readHoldCpu = 0, readHoldQueue = 0, readHoldRead = 0, readHoldOwn = 0, writeHold = 0;
+    // span locked for a write.
+    qint64 readHold = 0, readHoldCpu = 0, readHoldQueue = 0, readHoldRead = 0, writeHold = 0;
 };
 
 class MeasuredFiles {
@@ -147,7 +146,6 @@ private:
             if (file->written) {
                 t.writeHold = std::max(t.writeHold, held);
             } else {
-                t.readHoldOwn = std::max(t.readHoldOwn, held - std::max(queue, read));
                 if (held > t.readHold) {
                     t.readHold = held;
                     t.readHoldCpu = cpu;
