@@ -45,6 +45,28 @@ struct Formatting {
 
 }  // namespace
 
+bool IsFigure(const QString& text) {
+    bool digit = false, space = false, letter = false;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r') return false;
+        digit = digit || c.isDigit();
+        space = space || c.isSpace();
+        letter = letter || c.isLetter();
+    }
+    return digit && (!letter || !space);
+}
+
+QFont FittedFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double width) {
+    const double need = metrics.horizontalAdvance(text);
+    if (need <= width || width <= 0) return font;
+    QFont f = font;
+    int px = std::max(1, int(font.pixelSize() * width / need));
+    f.setPixelSize(px);
+    // Shaping is not quite linear in the size: step down until the line fits.
+    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) > width) f.setPixelSize(--px);
+    return f;
+}
+
 void UsePixelFonts(QTextDocument& doc) {
     auto pixels = [](QFont f) {
         if (f.pointSizeF() > 0) f.setPixelSize(std::max(1, qRound(f.pointSizeF() * 96.0 / 72.0)));
@@ -209,8 +231,12 @@ Composer::Block Composer::build(Section& s) {
             op.color = ToQColor(o.TextColor);
             op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
             const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
-            bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty()));
-            if (!rich && o.CanGrow && !text.isEmpty() && flowObject) {
+            // A figure cut at its box's edge, or wrapped and cut below it, reads as another figure:
+            // it stays on one line, whole, in a smaller size where its box is too narrow.
+            const bool figure = !rich && IsFigure(text);
+            if (figure) op.font = FittedFont(m.font, m.metrics, text, o.Width);
+            bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty() && !figure));
+            if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
                 if (need.height() > o.Height) {
                     grown.emplace_back(o.Bottom(), need.height() - o.Height);

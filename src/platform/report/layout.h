@@ -62,6 +62,14 @@ struct Report::LaidOut {
 // The font a text object is laid out in: its pixel size in twips.
 QFont TwipsFont(const Font& f);
 
+// Whether a text is a figure (an amount, a count, a date, a document's number): a line with a
+// digit and no letter, or one word with a digit. Cut short it would read as another figure.
+bool IsFigure(const QString& text);
+
+// `font` (pixel size in twips, measured by `metrics`), made smaller where `text` is wider than
+// `width` twips, so the line fits it whole.
+QFont FittedFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double width);
+
 // A document whose fonts are in pixels, so it lays out alike on every device.
 void UsePixelFonts(QTextDocument& doc);
 
