@@ -32,6 +32,9 @@ namespace {
 
 constexpr double kPx = rtf::kTwipsPerPixel;  // twips per document pixel
 
+// What amounts, counts and dates are made of.
+const QString kFigureChars = QStringLiteral("0123456789 ,.-+/:%\u00A0\u202F");
+
 // Restores the record being formatted and the formatting flag however the layout ends.
 struct Formatting {
     bool& flag;
@@ -187,12 +190,22 @@ QString Composer::summaryText(const Section& s, const ReportObject& o) {
     return it->second;
 }
 
+// Whether a figure made of kFigureChars alone fits `width` however its characters are shaped: most
+// do by far, and need no measuring.
+bool Composer::FitsAtOnce(const Metrics& m, const QString& text, double width) {
+    for (const QChar c : text)
+        if (!kFigureChars.contains(c)) return false;
+    return text.size() * m.widestFigureChar <= width;
+}
+
 const Composer::Metrics& Composer::metrics(const Font& f) {
     const FontKey key{f.Name, f.Size, f.Bold, f.Italic, f.Underline};
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont font = TwipsFont(f);
         it = fonts_.emplace(key, Metrics{font, QFontMetricsF(font)}).first;
+        for (const QChar c : kFigureChars)
+            it->second.widestFigureChar = std::max(it->second.widestFigureChar, it->second.metrics.horizontalAdvance(c));
     }
     return it->second;
 }
@@ -234,7 +247,7 @@ Composer::Block Composer::build(Section& s) {
             // A figure cut at its box's edge, or wrapped and cut below it, reads as another figure:
             // it stays on one line, whole, in a smaller size where its box is too narrow.
             const bool figure = !rich && IsFigure(text);
-            if (figure) op.font = FittedFont(m.font, m.metrics, text, o.Width);
+            if (figure && !FitsAtOnce(m, text, o.Width)) op.font = FittedFont(m.font, m.metrics, text, o.Width);
             bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty() && !figure));
             if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);

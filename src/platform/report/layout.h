@@ -126,8 +126,10 @@ private:
     struct Metrics {
         QFont font;
         QFontMetricsF metrics;
+        double widestFigureChar = 0;  // of the digits and the signs between them
     };
     const Metrics& metrics(const Font& f);
+    static bool FitsAtOnce(const Metrics& m, const QString& text, double width);
     dao::Value summaryValue(const ReportObject& o, int from, int to);
 
     Report& r_;
