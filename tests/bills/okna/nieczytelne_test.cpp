@@ -172,7 +172,7 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
         f->show();
         f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
         ASSERT_FALSE(Komunikaty().isEmpty());
-        EXPECT_EQ(Komunikaty().last(), bills::KomunikatZaplaconoNieczytelne({QStringLiteral("1/03/2019")}));
+        EXPECT_EQ(Komunikaty().last(), bills::KomunikatZaplaconoNieczytelne({QStringLiteral("1/03/2019")}, 1));
         EXPECT_EQ(f->model().value(Box::txtZaplacono), std::nullopt);
         EXPECT_EQ(f->model().value(Box::txtPozostalo), std::nullopt);
         delete f.data();
@@ -227,6 +227,30 @@ TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
     f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
     EXPECT_TRUE(f->ZapiszDokument()) << Komunikaty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Rachunki(), 2);
+}
+
+// Of many such bills the warning names the first ten and says how many more there are.
+TEST_F(BillFlowTest, ThePaidAmountsWarningNamesTenBillsAndCountsTheRest) {
+    const struct {
+        int ile;
+        const char* reszta;
+    } przypadki[] = {{10, "."}, {12, " i 2 inne rachunki."}, {15, " i 5 innych rachunków."}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.ile);
+        for (int i = 2; i <= p.ile; ++i)
+            if (!Wartosc(QStringLiteral("SELECT count(*) FROM umrch WHERE numer = ?"), {QStringLiteral("%1/03/2019").arg(i)}).toInt())
+                Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 3));
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc'"));
+        QPointer<dokUMRCH> f = new dokUMRCH;
+        f->show();
+        f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+        ASSERT_FALSE(Komunikaty().isEmpty());
+        const QString rachunki = Komunikaty().last().section(QStringLiteral("\nRachunki: "), 1);
+        EXPECT_EQ(rachunki.count(QStringLiteral(", ")), 9) << rachunki.toStdString();
+        EXPECT_TRUE(rachunki.endsWith(QStringLiteral("/03/2019") + QString::fromUtf8(p.reszta))) << rachunki.toStdString();
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
 // The contract pickers show a contract amount the program cannot read as none, as the lists do:
