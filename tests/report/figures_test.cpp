@@ -3,6 +3,7 @@
 // the program fills, as the tax forms' boxes), prints each of them whole.
 #include "reporttest.h"
 
+#include "platform/report/figure.h"
 #include "platform/report/layout.h"
 
 #include <QDir>
@@ -24,6 +25,19 @@ const QString kLiczba = QStringLiteral("-912 345 678 901 234");
 const QString kTekst = QStringLiteral("-987 654 321 098 765,43");
 
 QString Spaced(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
+
+// Figures keep whole; words keep their wrapping, so a name or an address is never drawn smaller.
+TEST(Figures, AFigureIsALineOfDigitsAndSignsOrOneWordWithADigit) {
+    const struct {
+        const char* tekst;
+        bool liczba;
+    } przypadki[] = {
+        {"10\u00A0000\u00A0001\u00A0800,00", true}, {"-5", true}, {"1 234 567", true}, {"31.12.2024", true},
+        {"3/05/2024", true}, {"R/1/2024", true}, {"12,5 %", true}, {"", false}, {"Razem", false},
+        {"Kowalski Jan 3", false}, {"ul. Długa 12", false}, {"Strona 1 z 2", false}, {"12\n34", false},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(report::IsFigure(QString::fromUtf8(p.tekst)), p.liczba) << p.tekst;
+}
 
 TEST_F(FiguresTest, EveryTemplatePrintsTheWidestFiguresWhole) {
     const QStringList templates = QDir(QStringLiteral(ZELMOR_TEMPLATES)).entryList({QStringLiteral("rap*.xml")}, QDir::Files, QDir::Name);

@@ -4,6 +4,7 @@
 // the layout ends whatever the template or the data.
 #include "platform/report/layout.h"
 
+#include "platform/report/figure.h"
 #include "platform/rtf/rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -32,9 +33,6 @@ namespace {
 
 constexpr double kPx = rtf::kTwipsPerPixel;  // twips per document pixel
 
-// What amounts, counts and dates are made of.
-const QString kFigureChars = QStringLiteral("0123456789 ,.-+/:%\u00A0\u202F");
-
 // Restores the record being formatted and the formatting flag however the layout ends.
 struct Formatting {
     bool& flag;
@@ -47,28 +45,6 @@ struct Formatting {
 };
 
 }  // namespace
-
-bool IsFigure(const QString& text) {
-    bool digit = false, space = false, letter = false;
-    for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r') return false;
-        digit = digit || c.isDigit();
-        space = space || c.isSpace();
-        letter = letter || c.isLetter();
-    }
-    return digit && (!letter || !space);
-}
-
-QFont FittedFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double width) {
-    const double need = metrics.horizontalAdvance(text);
-    if (need <= width || width <= 0) return font;
-    QFont f = font;
-    int px = std::max(1, int(font.pixelSize() * width / need));
-    f.setPixelSize(px);
-    // Shaping is not quite linear in the size: step down until the line fits.
-    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) > width) f.setPixelSize(--px);
-    return f;
-}
 
 void UsePixelFonts(QTextDocument& doc) {
     auto pixels = [](QFont f) {
@@ -190,22 +166,13 @@ QString Composer::summaryText(const Section& s, const ReportObject& o) {
     return it->second;
 }
 
-// Whether a figure made of kFigureChars alone fits `width` however its characters are shaped: most
-// do by far, and need no measuring.
-bool Composer::FitsAtOnce(const Metrics& m, const QString& text, double width) {
-    for (const QChar c : text)
-        if (!kFigureChars.contains(c)) return false;
-    return text.size() * m.widestFigureChar <= width;
-}
-
 const Composer::Metrics& Composer::metrics(const Font& f) {
     const FontKey key{f.Name, f.Size, f.Bold, f.Italic, f.Underline};
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont font = TwipsFont(f);
-        it = fonts_.emplace(key, Metrics{font, QFontMetricsF(font)}).first;
-        for (const QChar c : kFigureChars)
-            it->second.widestFigureChar = std::max(it->second.widestFigureChar, it->second.metrics.horizontalAdvance(c));
+        const QFontMetricsF fm(font);
+        it = fonts_.emplace(key, Metrics{font, fm, WidestFigureChar(fm)}).first;
     }
     return it->second;
 }
@@ -247,7 +214,7 @@ Composer::Block Composer::build(Section& s) {
             // A figure cut at its box's edge, or wrapped and cut below it, reads as another figure:
             // it stays on one line, whole, in a smaller size where its box is too narrow.
             const bool figure = !rich && IsFigure(text);
-            if (figure && !FitsAtOnce(m, text, o.Width)) op.font = FittedFont(m.font, m.metrics, text, o.Width);
+            if (figure) op.font = FittedFont(m.font, m.metrics, m.widestFigureChar, text, o.Width);
             bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty() && !figure));
             if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);

@@ -62,14 +62,6 @@ struct Report::LaidOut {
 // The font a text object is laid out in: its pixel size in twips.
 QFont TwipsFont(const Font& f);
 
-// Whether a text is a figure (an amount, a count, a date, a document's number): a line with a
-// digit and no letter, or one word with a digit. Cut short it would read as another figure.
-bool IsFigure(const QString& text);
-
-// `font` (pixel size in twips, measured by `metrics`), made smaller where `text` is wider than
-// `width` twips, so the line fits it whole.
-QFont FittedFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double width);
-
 // A document whose fonts are in pixels, so it lays out alike on every device.
 void UsePixelFonts(QTextDocument& doc);
 
@@ -126,10 +118,9 @@ private:
     struct Metrics {
         QFont font;
         QFontMetricsF metrics;
-        double widestFigureChar = 0;  // of the digits and the signs between them
+        double widestFigureChar = 0;  // WidestFigureChar
     };
     const Metrics& metrics(const Font& f);
-    static bool FitsAtOnce(const Metrics& m, const QString& text, double width);
     dao::Value summaryValue(const ReportObject& o, int from, int to);
 
     Report& r_;
