@@ -217,10 +217,12 @@ void dokUMRCH::load() {
     }
 }
 
-// A contract grouped with its bills has something left to bill. A bill amount the program cannot
-// read leaves what is left unknown, and the contract is offered: the form then names that bill.
+// A contract grouped with its bills has something left to bill. An amount the program cannot read,
+// the contract's own (a text, bytes, beyond the range, an infinity) or a bill's, leaves what is left
+// unknown, and the contract is offered: the form then says what it cannot read.
 static QString zostaloDoRozliczenia() {
-    return QStringLiteral("HAVING max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
+    return QStringLiteral("HAVING ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
+           QStringLiteral(" = 1 OR max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
            QStringLiteral(") = 1 OR ROUND(umumo.WartBrutto - SumaKwot(IFNULL(umrch.WartBrutto, 0)), 2) > 0");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/fieldlabels.h"
 #include "core/fieldops.h"
+#include "core/wyliczenie.h"
 #include "lists/formats.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/dao/readable.h"
@@ -88,13 +89,15 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
         } else {
             u.terms.Zaplacono.reset();
             QStringList numery;
+            qint64 wszystkich = 0;
             auto n = db.OpenRecordset(QStringLiteral("SELECT numer") + rachunki + QStringLiteral(" And ") +
                                           dao::KwotaNieczytelnaSql(QStringLiteral("WartBrutto")) +
-                                          QStringLiteral(" ORDER BY Rok, Miesiac, numer LIMIT 10"),
+                                          QStringLiteral(" ORDER BY Rok, Miesiac, numer"),
                                       dao::RecordsetType::ForwardOnly, params);
-            for (; !n->IsEOF(); n->MoveNext()) numery << n->Get(0).toString();
+            for (; !n->IsEOF(); n->MoveNext())
+                if (++wszystkich <= core::kWymienionychNajwiecej) numery << n->Get(0).toString();
             n->Close();
-            ui::MsgBox(KomunikatZaplaconoNieczytelne(numery), ui::Buttons::Ok, ui::Icon::Warning);
+            ui::MsgBox(KomunikatZaplaconoNieczytelne(numery, wszystkich), ui::Buttons::Ok, ui::Icon::Warning);
         }
     }
     if (indumo) {
@@ -143,10 +146,10 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
     return u;
 }
 
-QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki) {
+QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki, qint64 wszystkich) {
     return QStringLiteral("Kwota zapłacona do umowy nie zostanie pokazana: rachunki do umowy obejmują kwotę zapisaną "
                           "poza zakresem, której program nie może odczytać.\nRachunki: ") +
-           rachunki.join(QStringLiteral(", ")) + u'.';
+           core::Wymienione(rachunki, wszystkich, core::kInneRachunki) + u'.';
 }
 
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole) {

@@ -44,8 +44,8 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
 double DniZTekstu(const QString& dni);
 
 // The paid amount of a contract left empty, naming its bills that hold an amount the program
-// cannot read.
-QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki);
+// cannot read: the first of them (`rachunki`) and how many more of `wszystkich` there are.
+QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki, qint64 wszystkich);
 // The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
 // program cannot read.
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole);

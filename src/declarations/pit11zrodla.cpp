@@ -1,5 +1,6 @@
 #include "declarations/pit11zrodla.h"
 
+#include "core/wyliczenie.h"
 #include "declarations/pit11.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
@@ -94,9 +95,9 @@ QString KomunikatZrodelBezWiersza(int rok, const QList<ZrodlaPracownika>& pracow
                      (zrodla.size() == 1 ? QStringLiteral(" – źródło ") : QStringLiteral(" – źródła ")) +
                      zrodla.join(QStringLiteral(", "));
     }
-    if (pracownicy.size() > kNajwiecej)
-        linie << QStringLiteral("Pozostałych pracowników: %1.").arg(pracownicy.size() - kNajwiecej);
-    return kZrodlaBezWiersza.arg(rok).arg(linie.join(u'\n'));
+    // After "rachunków tych pracowników:" the rest are counted in the genitive.
+    constexpr core::Odmiana kInniPracownicy{"innego pracownika", "innych pracowników", "innych pracowników"};
+    return kZrodlaBezWiersza.arg(rok).arg(core::Wymienione(linie, pracownicy.size(), kInniPracownicy, QStringLiteral("\n")));
 }
 
 void OstrzezZrodlaBezWiersza(report::Report& rap, const QString& name) {

@@ -1,5 +1,6 @@
 #include "reports/nieczytelne.h"
 
+#include "core/wyliczenie.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/report/report.h"
 
@@ -51,7 +52,7 @@ QStringList KwotyZestawienia() {
 }
 
 QString RachunkiNieczytelneSql(const QString& zrodlo) {
-    return QStringLiteral("SELECT umrch.Numer") + zrodlo + nieczytelnaKwota(KwotyZestawienia()) + QStringLiteral(" LIMIT 10");
+    return QStringLiteral("SELECT umrch.Numer") + zrodlo + nieczytelnaKwota(KwotyZestawienia());
 }
 
 QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty) {
@@ -83,16 +84,19 @@ std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablo
     if (!f) return std::nullopt;
     // Judged bill by bill: a sum hides what it summed (two such amounts cancel, a text adds 0).
     QStringList rachunki;
+    qint64 wszystkich = 0;
     if (!nieczytelne.first.isEmpty()) {
         auto rs = db.OpenRecordset(nieczytelne.first, dao::RecordsetType::ForwardOnly, nieczytelne.second);
-        for (; !rs->IsEOF(); rs->MoveNext()) rachunki << rs->Get(0).toString();
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (++wszystkich <= core::kWymienionychNajwiecej) rachunki << rs->Get(0).toString();
         rs->Close();
     }
     if (rachunki.isEmpty() && !Nieczytelne(db, sql, params)) return std::nullopt;
     QString tekst = QStringLiteral("Formularz %1 nie zostanie wydrukowany: jego dane obejmują kwotę zapisaną poza "
                                    "zakresem, której program nie może odczytać, więc sumy formularza byłyby błędne.")
                         .arg(QLatin1String(f->nazwa));
-    if (!rachunki.isEmpty()) tekst += QStringLiteral("\nRachunki: ") + rachunki.join(QStringLiteral(", ")) + u'.';
+    if (!rachunki.isEmpty())
+        tekst += QStringLiteral("\nRachunki: ") + core::Wymienione(rachunki, wszystkich, core::kInneRachunki) + u'.';
     return tekst;
 }
 

@@ -16,12 +16,12 @@ namespace reports {
 // it takes holds an amount that is no amount (`nieczytelne`, the query RachunkiNieczytelneSql
 // makes of the form's own bills, with its values), or a value of its data (`sql` with `params`,
 // every column, not only those the form prints) is one the report cannot take; nothing otherwise.
-// It names those bills, up to ten.
+// It names the first of those bills and says how many more there are.
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
                                         const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne);
 
 // The numbers of the bills of `zrodlo` (" FROM ... WHERE ...", the bills a form sums) that hold an
-// amount that is no amount, in the order of their period and number, up to ten.
+// amount that is no amount, in the order of their period and number.
 QString RachunkiNieczytelneSql(const QString& zrodlo);
 
 // The amounts a statement sums, each as umrch's column.

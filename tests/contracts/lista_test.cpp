@@ -131,14 +131,14 @@ TEST_F(ListaTest, AmountsBeyondTheRangeShowEmptyAndTheSumRowTellsOnce) {
 }
 
 // Values whose sum looks ordinary, each set on its own list: two contract amounts beyond the range
-// that cancel, an infinite one, a text. The sum row's total is judged by the contracts it sums, and
+// that cancel, an infinite one of either sign, a text, bytes. The sum row's total is judged by the contracts it sums, and
 // a bill's text leaves its contract's paid and due amounts empty.
 TEST_F(ListaTest, ValuesASumHidesLeaveTheTotalAndThePaidAmountEmpty) {
     for (const char* n : {"1/06/2024", "2/06/2024", "3/06/2024"}) Umowa(QString::fromLatin1(n), QDate(2024, 6, 1));
     Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 300.0);
     Rachunek(QStringLiteral("R2"), QStringLiteral("1/06/2024"), 200.0);
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc' WHERE Numer = 'R2'"));
-    const QStringList przypadki[] = {{"1e20", "-1e20"}, {"9e999"}, {"'abc'"}};
+    const QStringList przypadki[] = {{"1e20", "-1e20"}, {"9e999"}, {"-9e999"}, {"'abc'"}, {"x'00'"}};
     for (const QStringList& kwoty : przypadki) {
         SCOPED_TRACE(kwoty.join(u' ').toStdString());
         db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 1000"));

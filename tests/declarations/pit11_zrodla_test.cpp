@@ -70,15 +70,27 @@ TEST_F(Pit11ZrodlaTest, ABillWithoutASourceIsNamedWithTheWorkersOtherSources) {
         << ostrzezenia[0].toStdString();
 }
 
-// A long list names twenty workers and counts the rest.
+// A long list names twenty workers and counts the rest, after "rachunków tych pracowników:".
 TEST(Pit11Zrodla, ALongListCountsTheWorkersPastTwenty) {
-    QList<ZrodlaPracownika> pracownicy;
-    for (int i = 1; i <= 23; ++i)
-        pracownicy.append({QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Imię"), {QStringLiteral("81")}});
-    const QString t = KomunikatZrodelBezWiersza(2023, pracownicy);
-    EXPECT_TRUE(t.contains(QStringLiteral("\nNazwisko20 Imię – źródło 81\n")));
-    EXPECT_FALSE(t.contains(QStringLiteral("Nazwisko21")));
-    EXPECT_TRUE(t.contains(QStringLiteral("\nPozostałych pracowników: 3.\n")));
+    const struct {
+        int ile;
+        const char* reszta;
+    } przypadki[] = {
+        {20, ""},
+        {21, "\ni 1 innego pracownika"},
+        {23, "\ni 3 innych pracowników"},
+        {25, "\ni 5 innych pracowników"},
+    };
+    for (const auto& p : przypadki) {
+        QList<ZrodlaPracownika> pracownicy;
+        for (int i = 1; i <= p.ile; ++i)
+            pracownicy.append({QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Imię"), {QStringLiteral("81")}});
+        const QString t = KomunikatZrodelBezWiersza(2023, pracownicy);
+        EXPECT_TRUE(t.contains(QStringLiteral("\nNazwisko20 Imię – źródło 81") + QString::fromUtf8(p.reszta) +
+                               QStringLiteral("\n\nPrzychód")))
+            << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Nazwisko21")));
+    }
     EXPECT_TRUE(KomunikatZrodelBezWiersza(2023, {}).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 // the layout ends whatever the template or the data.
 #include "platform/report/layout.h"
 
+#include "platform/report/figure.h"
 #include "platform/rtf/rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -170,7 +171,8 @@ const Composer::Metrics& Composer::metrics(const Font& f) {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont font = TwipsFont(f);
-        it = fonts_.emplace(key, Metrics{font, QFontMetricsF(font)}).first;
+        const QFontMetricsF fm(font);
+        it = fonts_.emplace(key, Metrics{font, fm, WidestFigureChar(fm)}).first;
     }
     return it->second;
 }
@@ -209,8 +211,12 @@ Composer::Block Composer::build(Section& s) {
             op.color = ToQColor(o.TextColor);
             op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
             const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
-            bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty()));
-            if (!rich && o.CanGrow && !text.isEmpty() && flowObject) {
+            // A figure cut at its box's edge, or wrapped and cut below it, reads as another figure:
+            // it stays on one line, whole, in a smaller size where its box is too narrow.
+            const bool figure = !rich && IsFigure(text);
+            if (figure) op.font = FittedFont(m.font, m.metrics, m.widestFigureChar, text, o.Width);
+            bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty() && !figure));
+            if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
                 if (need.height() > o.Height) {
                     grown.emplace_back(o.Bottom(), need.height() - o.Height);

@@ -118,6 +118,7 @@ private:
     struct Metrics {
         QFont font;
         QFontMetricsF metrics;
+        double widestFigureChar = 0;  // WidestFigureChar
     };
     const Metrics& metrics(const Font& f);
     dao::Value summaryValue(const ReportObject& o, int from, int to);

@@ -172,7 +172,7 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
         f->show();
         f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
         ASSERT_FALSE(Komunikaty().isEmpty());
-        EXPECT_EQ(Komunikaty().last(), bills::KomunikatZaplaconoNieczytelne({QStringLiteral("1/03/2019")}));
+        EXPECT_EQ(Komunikaty().last(), bills::KomunikatZaplaconoNieczytelne({QStringLiteral("1/03/2019")}, 1));
         EXPECT_EQ(f->model().value(Box::txtZaplacono), std::nullopt);
         EXPECT_EQ(f->model().value(Box::txtPozostalo), std::nullopt);
         delete f.data();
@@ -229,22 +229,61 @@ TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
     EXPECT_EQ(Rachunki(), 2);
 }
 
-// The contract pickers show a contract amount the program cannot read as none, as the lists do:
-// the new bill's (an amount beyond the range still leaves something to bill) and the correction's.
-TEST_F(BillFlowTest, TheContractPickerShowsAnAmountItCannotReadEmpty) {
+// Of many such bills the warning names the first ten and says how many more there are.
+TEST_F(BillFlowTest, ThePaidAmountsWarningNamesTenBillsAndCountsTheRest) {
+    const struct {
+        int ile;
+        const char* reszta;
+    } przypadki[] = {{10, "."}, {12, " i 2 inne rachunki."}, {15, " i 5 innych rachunków."}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.ile);
+        for (int i = 2; i <= p.ile; ++i)
+            if (!Wartosc(QStringLiteral("SELECT count(*) FROM umrch WHERE numer = ?"), {QStringLiteral("%1/03/2019").arg(i)}).toInt())
+                Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 3));
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc'"));
+        QPointer<dokUMRCH> f = new dokUMRCH;
+        f->show();
+        f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+        ASSERT_FALSE(Komunikaty().isEmpty());
+        const QString rachunki = Komunikaty().last().section(QStringLiteral("\nRachunki: "), 1);
+        EXPECT_EQ(rachunki.count(QStringLiteral(", ")), 9) << rachunki.toStdString();
+        EXPECT_TRUE(rachunki.endsWith(QStringLiteral("/03/2019") + QString::fromUtf8(p.reszta))) << rachunki.toStdString();
+        delete f.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// The contract pickers treat every contract amount the program cannot read alike, whatever it is
+// (a text, bytes, beyond the range, an infinity of either sign): shown empty, as the lists show it.
+// The new bill's offers it with its contractor (what is left to bill is unknown), and the form, once
+// it is chosen, says what it cannot read; a readable amount with nothing left is not offered.
+TEST_F(BillFlowTest, TheContractPickerOffersEveryAmountItCannotReadAlikeAndShowsItEmpty) {
     const QString nazwa = Wartosc(QStringLiteral("SELECT nazwa FROM swumo WHERE symbol = 'UZ'")).toString();
+    const QString tekst = dao::KwotaNieJestKwota(bills::kPoleKwotyUmowy);
+    const QString zakres = dao::KwotaPozaZakresem(bills::kPoleKwotyUmowy);
     const struct {
         const char* kwota;
         bool poprawa;
+        bool oferowana;
         QString pokazana;
+        QString ostrzezenie;  // once the new bill's contract is chosen
     } przypadki[] = {
-        {"3000", false, QStringLiteral("3\u00A0000,00")},
-        {"1e20", false, QString()},
-        {"'abc'", true, QString()},
-        {"9e999", true, QString()},
+        {"3000", false, true, QStringLiteral("3\u00A0000,00"), QString()},
+        {"0", false, false, QString(), QString()},
+        {"1e20", false, true, QString(), zakres},
+        {"-1e20", false, true, QString(), zakres},
+        {"1e300", false, true, QString(), zakres},
+        {"9e999", false, true, QString(), zakres},
+        {"-9e999", false, true, QString(), zakres},
+        {"'abc'", false, true, QString(), tekst},
+        {"x'00'", false, true, QString(), tekst},
+        {"x'31303030'", false, true, QString(), tekst},
+        {"'abc'", true, true, QString(), QString()},
+        {"9e999", true, true, QString(), QString()},
+        {"x'00'", true, true, QString(), QString()},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.kwota);
+        SCOPED_TRACE(std::string(p.kwota) + (p.poprawa ? " correction" : " new"));
         db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = %1").arg(QLatin1String(p.kwota)));
         QPointer<dokUMRCH> f;
         if (p.poprawa) {
@@ -252,14 +291,23 @@ TEST_F(BillFlowTest, TheContractPickerShowsAnAmountItCannotReadEmpty) {
         } else {
             f = new dokUMRCH;
             f->show();
+            QStringList kontrahenci;
+            for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->entries())
+                kontrahenci << e.value.toString();
+            EXPECT_EQ(kontrahenci.contains(QString::number(indbio())), p.oferowana) << kontrahenci.join(u' ').toStdString();
             f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
         }
         ASSERT_FALSE(f.isNull());
+        auto* umowy = f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"));
         QStringList pozycje;
-        for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"))->entries())
-            pozycje << e.text;
-        EXPECT_EQ(pozycje, QStringList{nazwa + QStringLiteral(" Nr 1/03/2019 z 01.03.2019 - ") + p.pokazana +
-                                       QStringLiteral(" zł")});
+        for (const controls::Entry& e : umowy->entries()) pozycje << e.text;
+        const QStringList oczekiwane{nazwa + QStringLiteral(" Nr 1/03/2019 z 01.03.2019 - ") + p.pokazana + QStringLiteral(" zł")};
+        EXPECT_EQ(pozycje, p.oferowana ? oczekiwane : QStringList());
+        if (!p.poprawa && p.oferowana) {
+            const int przed = int(Komunikaty().size());
+            umowy->setValue(QStringLiteral("1/03/2019"));
+            EXPECT_EQ(Komunikaty().mid(przed), p.ostrzezenie.isEmpty() ? QStringList() : QStringList{p.ostrzezenie});
+        }
         delete f.data();
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();

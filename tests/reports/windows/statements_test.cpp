@@ -650,6 +650,30 @@ TEST_F(StatementsTest, AccountingNotePrintsALongGroupNameWhole) {
         << t.toStdString();
 }
 
+// Totals of eleven digits and more, wider than the note's columns, print whole in every column of
+// every grouping's total row, never cut at the left to another figure.
+TEST_F(StatementsTest, AccountingNotePrintsTotalsWiderThanItsColumnsWhole) {
+    const char* const kolumny[] = {"WartBrutto", "UbSpoPraWart", "PodKoszWart", "PodPodstawa", "PodZaliczka",
+                                   "UbZdPraWart", "PodZdroWart", "WartNetto", "UbSpoFirWart"};
+    const QString maj = QStringLiteral(" WHERE Miesiac = 5 And Rok = 2024");
+    for (const char* k : kolumny)
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = 9999999999.99 + 1000 * Rowid").arg(QLatin1String(k)) + maj);
+    const QString okres = QStringLiteral("05.2024");
+    const QString pdf =
+        Drukuj(QStringLiteral("UMNOT"), QStringLiteral("rapUMNOT1"), nullptr, {{1, QVariant(), QString()}, {2, okres, okres}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = Tekst(pdf);
+    QStringList razem;
+    for (const QString& wiersz : t.split(u'\n'))
+        if (wiersz.startsWith(QStringLiteral("Razem "))) razem << wiersz;
+    ASSERT_EQ(razem.size(), 4) << t.toStdString();
+    for (const char* k : kolumny) {
+        const QString suma = Kwota(Wartosc(QStringLiteral("SELECT sum(%1) FROM umrch").arg(QLatin1String(k)) + maj));
+        ASSERT_GE(suma.size(), 17) << k;
+        for (const QString& wiersz : razem) EXPECT_TRUE(wiersz.contains(u' ' + suma)) << k << ": " << wiersz.toStdString();
+    }
+}
+
 TEST_F(StatementsTest, AMonthWithoutBillsGivesTheNoDataMessage) {
     const QString pusty = QStringLiteral("01.2020");
     const int przed = int(user_->messages().size());
