@@ -1,0 +1,134 @@
+// The list font reaches every open list window and picker, whichever window is active: the grid,
+// its header and the sum row take it, the columns widen with it, and no date, amount or total
+// shows cut.
+#include "oknoglowne.h"
+
+#include "contractors/dajSWBIO.h"
+#include "contracts/dajUMUMO.h"
+#include "core/state.h"
+#include "core/widgetShell.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
+namespace {
+
+using namespace billtest;
+
+struct Lista {
+    const char* nazwa;
+    QString core::State::*rozmiar;  // the setting of the window's list font
+    bool suma;                      // a window with a sum row
+};
+
+const Lista kListy[] = {
+    {"karUMRCH", &core::State::RozmiarCzcionkiKartoteki, true},
+    {"karUMUMO", &core::State::RozmiarCzcionkiKartoteki, true},
+    {"karSWBIO", &core::State::RozmiarCzcionkiSlownika, false},
+    {"dajUMUMO", &core::State::RozmiarCzcionkiKartoteki, false},
+    {"dajSWBIO", &core::State::RozmiarCzcionkiSlownika, false},
+};
+
+// Why a cell's text does not show whole in its column, or "" when it does.
+QString ucieta(const lists::DataGrid* g, int row, int column) {
+    const QString text = g->model()->index(row, column).data().toString();
+    if (text.isEmpty() || g->isColumnHidden(column)) return QString();
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    const int need = QFontMetrics(g->font()).horizontalAdvance(text) + 2 * margin + (g->showGrid() ? 1 : 0);
+    if (need <= g->columnWidth(column)) return QString();
+    return QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(g->objectName(), text).arg(need).arg(g->columnWidth(column));
+}
+
+class CzcionkaListyTest : public OknoGlowneTest {
+protected:
+    void SetUp() override {
+        OknoGlowneTest::SetUp();
+        // Bills and a contract whose gross amounts add up to 296 978 950,45.
+        Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("99000000"), QDate(2019, 3, 31));
+        Rachunek(QStringLiteral("3/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("197977950.45"), QDate(2019, 3, 31));
+        Kontrakt k;
+        k.numer = QStringLiteral("2/03/2019");
+        k.kwota = QStringLiteral("296975950.45");
+        k.data = QDate(2019, 3, 31);
+        Umowa(k);
+    }
+    void TearDown() override {
+        for (QWidget* p : pickers_) delete p;
+        OknoGlowneTest::TearDown();
+    }
+    // Every list window from the main window's commands, its sum row shown where it has one, and
+    // both pickers.
+    QList<QWidget*> otworzWszystkie() {
+        QList<QWidget*> okna;
+        for (const char* polecenie : {"mnuKarRach", "mnuKarUmo", "mnuSloZlec"}) {
+            mainwindow::Run(QString::fromLatin1(polecenie));
+            okna << qobject_cast<QWidget*>(main_->activeChild());
+        }
+        auto* umowy = new dajUMUMO;
+        auto* zleceniobiorcy = new dajSWBIO;
+        pickers_ << umowy << zleceniobiorcy;
+        umowy->Pokaz(nullptr);
+        zleceniobiorcy->Pokaz(nullptr);
+        okna << umowy << zleceniobiorcy;
+        for (int i = 0; i < okna.size(); ++i) {
+            EXPECT_TRUE(okna[i] && okna[i]->objectName() == QLatin1String(kListy[i].nazwa)) << kListy[i].nazwa;
+            if (kListy[i].suma) lists::AsListWindow(okna[i])->KarSumuj(true);
+        }
+        czekaj();
+        return okna;
+    }
+    // What of the window does not have the list font of `size` points or does not show whole.
+    static QStringList braki(QWidget* okno, const Lista& l, int size) {
+        QStringList b;
+        lists::DataGrid* grid = lists::AsListWindow(okno)->grid();
+        auto* suma = okno->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+        if (grid->font().pointSize() != size) b << QStringLiteral("grid font %1").arg(grid->font().pointSize());
+        if (grid->horizontalHeader()->font().pointSize() != size)
+            b << QStringLiteral("header font %1").arg(grid->horizontalHeader()->font().pointSize());
+        if (suma && suma->font().pointSize() != size) b << QStringLiteral("sum font %1").arg(suma->font().pointSize());
+        if (grid->verticalHeader()->defaultSectionSize() < grid->fontMetrics().height()) b << QStringLiteral("row height");
+        // The dates and amounts of the rows shown, and every total under its own column.
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            if (!grid->ColumnFormat(c).isEmpty())
+                for (int r = 0; r < std::min(grid->model()->rowCount(), 5); ++r)
+                    if (const QString u = ucieta(grid, r, c); !u.isEmpty()) b << u;
+            if (!l.suma) continue;
+            if (const QString u = ucieta(suma, 0, c + 1); !u.isEmpty()) b << u;
+            if (!grid->isColumnHidden(c) && suma->columnWidth(c + 1) != grid->columnWidth(c))
+                b << QStringLiteral("sum column %1 is %2 px under %3").arg(c).arg(suma->columnWidth(c + 1)).arg(grid->columnWidth(c));
+        }
+        return b;
+    }
+    QList<QWidget*> pickers_;
+};
+
+// The font changes each time with another window active; every window takes it.
+TEST_F(CzcionkaListyTest, EveryOpenListTakesTheListFontWholeWhicheverWindowIsActive) {
+    const QList<QWidget*> okna = otworzWszystkie();
+    ASSERT_EQ(okna.size(), int(std::size(kListy)));
+    EXPECT_EQ(BillFlowTest::Suma(okna[0], 8), QStringLiteral("296\u00A0978\u00A0950,45"));
+    const int rozmiary[] = {17, 10, 14, 8, 15};
+    for (int i = 0; i < okna.size(); ++i) {
+        core::FormActivate(okna[i]);
+        const int size = rozmiary[i];
+        SCOPED_TRACE(QStringLiteral("%1 pt, %2 active").arg(size).arg(okna[i]->objectName()).toStdString());
+        core::state().RozmiarCzcionkiKartoteki = core::state().RozmiarCzcionkiSlownika = QString::number(size);
+        core::GridRefreshAll();
+        for (int j = 0; j < okna.size(); ++j)
+            EXPECT_EQ(braki(okna[j], kListy[j], size).join(QLatin1String("; ")), QString()) << kListy[j].nazwa;
+    }
+}
+
+// A window opened after the change has the font at once, and its sum row shown later too.
+TEST_F(CzcionkaListyTest, AListOpenedAtALargeFontShowsItsDatesAmountsAndTotalsWhole) {
+    core::state().RozmiarCzcionkiKartoteki = core::state().RozmiarCzcionkiSlownika = QStringLiteral("17");
+    const QList<QWidget*> okna = otworzWszystkie();
+    ASSERT_EQ(okna.size(), int(std::size(kListy)));
+    for (int j = 0; j < okna.size(); ++j)
+        EXPECT_EQ(braki(okna[j], kListy[j], 17).join(QLatin1String("; ")), QString()) << kListy[j].nazwa;
+}
+
+}  // namespace
