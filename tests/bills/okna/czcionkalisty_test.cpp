@@ -46,14 +46,26 @@ class CzcionkaListyTest : public OknoGlowneTest {
 protected:
     void SetUp() override {
         OknoGlowneTest::SetUp();
-        // Bills and a contract whose gross amounts add up to 296 978 950,45.
-        Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("99000000"), QDate(2019, 3, 31));
-        Rachunek(QStringLiteral("3/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("197977950.45"), QDate(2019, 3, 31));
+        // 300 contracts of 99 000 000,15, each billed once: every amount fits its column, their
+        // totals are far wider.
         Kontrakt k;
         k.numer = QStringLiteral("2/03/2019");
-        k.kwota = QStringLiteral("296975950.45");
+        k.kwota = QStringLiteral("99000000.15");
         k.data = QDate(2019, 3, 31);
         Umowa(k);
+        Rachunek(k.numer, k.numer, k.kwota, k.data);
+        const QString kolejne = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 301) ");
+        db().Execute(QStringLiteral("INSERT INTO umumo (Indrum, Numer, Data, Indumo, WartBrutto, Indbio, Przedmiot, Dataod, "
+                                    "Datado, Indfpl, Dniplat, Adrbio, miesiac, rok, wskzam) ") +
+                     kolejne +
+                     QStringLiteral("SELECT Indrum, i || '/03/2019', Data, Indumo, WartBrutto, Indbio, Przedmiot, Dataod, "
+                                    "Datado, Indfpl, Dniplat, Adrbio, miesiac, rok, wskzam FROM umumo, n "
+                                    "WHERE Numer = '2/03/2019'"));
+        db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, WartNetto, PIT, "
+                                    "miesiac, Rok, wskzam) ") +
+                     kolejne +
+                     QStringLiteral("SELECT Indrum, i || '/03/2019', Data, Inddok, i || '/03/2019', WartBrutto, WartNetto, "
+                                    "PIT, miesiac, Rok, wskzam FROM umrch, n WHERE numer = '2/03/2019'"));
     }
     void TearDown() override {
         for (QWidget* p : pickers_) delete p;
@@ -109,7 +121,8 @@ protected:
 TEST_F(CzcionkaListyTest, EveryOpenListTakesTheListFontWholeWhicheverWindowIsActive) {
     const QList<QWidget*> okna = otworzWszystkie();
     ASSERT_EQ(okna.size(), int(std::size(kListy)));
-    EXPECT_EQ(BillFlowTest::Suma(okna[0], 8), QStringLiteral("296\u00A0978\u00A0950,45"));
+    EXPECT_EQ(BillFlowTest::Suma(okna[0], 8), QStringLiteral("29\u00A0700\u00A0001\u00A0045,00"));
+    EXPECT_EQ(BillFlowTest::Suma(okna[1], 8), QStringLiteral("29\u00A0700\u00A0003\u00A0045,00"));
     const int rozmiary[] = {17, 10, 14, 8, 15};
     for (int i = 0; i < okna.size(); ++i) {
         core::FormActivate(okna[i]);
@@ -118,7 +131,7 @@ TEST_F(CzcionkaListyTest, EveryOpenListTakesTheListFontWholeWhicheverWindowIsAct
         core::state().RozmiarCzcionkiKartoteki = core::state().RozmiarCzcionkiSlownika = QString::number(size);
         core::GridRefreshAll();
         for (int j = 0; j < okna.size(); ++j)
-            EXPECT_EQ(braki(okna[j], kListy[j], size).join(QLatin1String("; ")), QString()) << kListy[j].nazwa;
+            EXPECT_EQ(braki(okna[j], kListy[j], size).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
     }
 }
 
@@ -128,7 +141,7 @@ TEST_F(CzcionkaListyTest, AListOpenedAtALargeFontShowsItsDatesAmountsAndTotalsWh
     const QList<QWidget*> okna = otworzWszystkie();
     ASSERT_EQ(okna.size(), int(std::size(kListy)));
     for (int j = 0; j < okna.size(); ++j)
-        EXPECT_EQ(braki(okna[j], kListy[j], 17).join(QLatin1String("; ")), QString()) << kListy[j].nazwa;
+        EXPECT_EQ(braki(okna[j], kListy[j], 17).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
 }
 
 }  // namespace
