@@ -92,8 +92,9 @@ protected:
         czekaj();
         return okna;
     }
-    // What of the window does not have the list font of `size` points or does not show whole.
-    static QStringList braki(QWidget* okno, const Lista& l, int size) {
+    // What of the window does not have its list font or does not show whole.
+    static QStringList braki(QWidget* okno, const Lista& l) {
+        const int size = (core::state().*l.rozmiar).toInt();
         QStringList b;
         lists::DataGrid* grid = lists::AsListWindow(okno)->grid();
         auto* suma = okno->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
@@ -117,7 +118,7 @@ protected:
     QList<QWidget*> pickers_;
 };
 
-// The font changes each time with another window active; every window takes it.
+// The fonts change each time with another window active; every window takes its own.
 TEST_F(CzcionkaListyTest, EveryOpenListTakesTheListFontWholeWhicheverWindowIsActive) {
     const QList<QWidget*> okna = otworzWszystkie();
     ASSERT_EQ(okna.size(), int(std::size(kListy)));
@@ -126,12 +127,16 @@ TEST_F(CzcionkaListyTest, EveryOpenListTakesTheListFontWholeWhicheverWindowIsAct
     const int rozmiary[] = {17, 10, 14, 8, 15};
     for (int i = 0; i < okna.size(); ++i) {
         core::FormActivate(okna[i]);
-        const int size = rozmiary[i];
-        SCOPED_TRACE(QStringLiteral("%1 pt, %2 active").arg(size).arg(okna[i]->objectName()).toStdString());
-        core::state().RozmiarCzcionkiKartoteki = core::state().RozmiarCzcionkiSlownika = QString::number(size);
+        core::state().RozmiarCzcionkiKartoteki = QString::number(rozmiary[i]);
+        core::state().RozmiarCzcionkiSlownika = QString::number(rozmiary[(i + 1) % okna.size()]);
+        SCOPED_TRACE(QStringLiteral("%1 and %2 pt, %3 active")
+                         .arg(rozmiary[i])
+                         .arg(rozmiary[(i + 1) % okna.size()])
+                         .arg(okna[i]->objectName())
+                         .toStdString());
         core::GridRefreshAll();
         for (int j = 0; j < okna.size(); ++j)
-            EXPECT_EQ(braki(okna[j], kListy[j], size).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
+            EXPECT_EQ(braki(okna[j], kListy[j]).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
     }
 }
 
@@ -141,7 +146,7 @@ TEST_F(CzcionkaListyTest, AListOpenedAtALargeFontShowsItsDatesAmountsAndTotalsWh
     const QList<QWidget*> okna = otworzWszystkie();
     ASSERT_EQ(okna.size(), int(std::size(kListy)));
     for (int j = 0; j < okna.size(); ++j)
-        EXPECT_EQ(braki(okna[j], kListy[j], 17).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
+        EXPECT_EQ(braki(okna[j], kListy[j]).join(QLatin1String("; ")).toStdString(), "") << kListy[j].nazwa;
 }
 
 }  // namespace
