@@ -103,9 +103,11 @@ protected:
             b << QStringLiteral("header font %1").arg(grid->horizontalHeader()->font().pointSize());
         if (suma && suma->font().pointSize() != size) b << QStringLiteral("sum font %1").arg(suma->font().pointSize());
         if (grid->verticalHeader()->defaultSectionSize() < grid->fontMetrics().height()) b << QStringLiteral("row height");
-        // The dates and amounts of the rows shown, and every total under its own column.
+        // The dates, amounts and document numbers of the rows shown, and every total under its
+        // own column.
+        const QStringList numery{QStringLiteral("Numer"), QStringLiteral("Nr umowy")};
         for (int c = 0; c < grid->ColumnCount(); ++c) {
-            if (!grid->ColumnFormat(c).isEmpty())
+            if (!grid->ColumnFormat(c).isEmpty() || numery.contains(grid->ColumnCaption(c)))
                 for (int r = 0; r < std::min(grid->model()->rowCount(), 5); ++r)
                     if (const QString u = ucieta(grid, r, c); !u.isEmpty()) b << u;
             if (!l.suma) continue;
