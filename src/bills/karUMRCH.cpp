@@ -32,7 +32,6 @@
 #include "mainwindow/menustate.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -380,14 +379,7 @@ void karUMRCH::KarSaveParam(const QString& opcja) {
     lists::SaveWindowParam(opcja, *this, kKarUMRCHCaption, ui->coolUMRCH, ui->gridUMRCH, KarOrder, QStringLiteral("1"));
 }
 
-void karUMRCH::GridRefresh() {
-    const int size = core::state().RozmiarCzcionkiKartoteki.trimmed().toInt();
-    if (size <= 0) return;
-    QFont f = ui->gridUMRCH->font();
-    f.setPointSize(size);
-    ui->gridUMRCH->setFont(f);
-    ui->gridUMRCH->horizontalHeader()->setFont(f);
-}
+void karUMRCH::GridRefresh() { lists::CzcionkaListy(this, ui->gridUMRCH, core::state().RozmiarCzcionkiKartoteki); }
 
 void karUMRCH::BaseChange() { load(); }
 

@@ -185,7 +185,7 @@ void dajSWBIO::KarSaveParam(const QString& opcja) {
                            QStringLiteral("1 DESC"));
 }
 
-void dajSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
+void dajSWBIO::GridRefresh() { lists::CzcionkaListy(this, ui->gridSWBIO, core::state().RozmiarCzcionkiSlownika); }
 
 void dajSWBIO::BaseChange() {
     core::WaitCursor busy;

@@ -179,7 +179,7 @@ void karSWBIO::KarSaveParam(const QString& opcja) {
     lists::SaveWindowParam(opcja, *this, kKarSWBIOCaption, ui->collSWBIO, ui->gridSWBIO, KarOrder, QStringLiteral("1"));
 }
 
-void karSWBIO::GridRefresh() { GridFont(ui->gridSWBIO); }
+void karSWBIO::GridRefresh() { lists::CzcionkaListy(this, ui->gridSWBIO, core::state().RozmiarCzcionkiSlownika); }
 
 void karSWBIO::BaseChange() {
     core::WaitCursor busy;

@@ -1,7 +1,6 @@
 #include "contractors/widgetSwbioList.h"
 
 #include "contractors/state.h"
-#include "core/state.h"
 #include "core/step.h"
 #include "dokSWBIO.h"
 #include "lists/layouts.h"
@@ -12,9 +11,9 @@
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/ui/ui.h"
+#include "session/session.h"
 
 #include <QAbstractButton>
-#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 
@@ -126,16 +125,6 @@ bool KlawiszPrzejscia(int key, Qt::KeyboardModifiers modifiers, const KontrolkiL
         return true;
     }
     return false;
-}
-
-void GridFont(lists::DataGrid* grid) {
-    const int size = core::state().RozmiarCzcionkiSlownika.trimmed().toInt();
-    if (size <= 0) return;
-    QFont f = grid->font();
-    f.setPointSize(size);
-    grid->setFont(f);
-    grid->horizontalHeader()->setFont(f);
-    grid->viewport()->update();
 }
 
 qint32 BiezacyKlucz(const lists::KeyedList& wiersze) { return wiersze.Klucz().toInt(); }

@@ -68,9 +68,6 @@ SzybkiFiltr FiltrZKontrolek(const controls::QorCombo* grupa, const QLineEdit* ni
 // The group filter: the groups by name, with an empty choice, on the open database.
 void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa);
 
-// The grid font from the setting "Rozmiar czcionki slownika" (nothing when it is not above 0).
-void GridFont(lists::DataGrid* grid);
-
 // The contractor number of the current row (0 when there is none).
 qint32 BiezacyKlucz(const lists::KeyedList& wiersze);
 

@@ -6,6 +6,7 @@
 #include "contracts/widgetUmumoList.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
+#include "core/state.h"
 #include "core/step.h"
 #include "core/widgetForms.h"
 #include "lists/layouts.h"
@@ -187,7 +188,7 @@ void dajUMUMO::KarSaveParam(const QString& opcja) {
     lists::SaveWindowParam(opcja, *this, kDajUMUMOCaption, coolUMUMO, gridUMUMO, KarOrder, QStringLiteral("2"));
 }
 
-void dajUMUMO::GridRefresh() { CzcionkaListy(gridUMUMO); }
+void dajUMUMO::GridRefresh() { lists::CzcionkaListy(this, gridUMUMO, core::state().RozmiarCzcionkiKartoteki); }
 
 void dajUMUMO::BaseChange() { load(); }
 

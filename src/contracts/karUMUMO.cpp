@@ -229,10 +229,7 @@ void karUMUMO::KarSaveParam(const QString& opcja) {
     lists::SaveWindowParam(opcja, *this, kKarUMUMOCaption, coolUMUMO, gridUMUMO, KarOrder, QStringLiteral("1"));
 }
 
-void karUMUMO::GridRefresh() {
-    CzcionkaListy(gridUMUMO);
-    CzcionkaListy(gridSuma);
-}
+void karUMUMO::GridRefresh() { lists::CzcionkaListy(this, gridUMUMO, core::state().RozmiarCzcionkiKartoteki); }
 
 void karUMUMO::BaseChange() { load(); }
 

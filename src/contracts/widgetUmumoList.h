@@ -1,5 +1,5 @@
 // What the contract list and the contract picker share: the grid of the 22 contract columns with
-// its keyed rows (register and number), and the grid font.
+// its keyed rows (register and number).
 #pragma once
 
 #include <QString>
@@ -16,8 +16,5 @@ namespace contracts {
 
 // The grid `gridUMUMO` over `data`, with the contract columns; its rows keyed by the number.
 std::unique_ptr<lists::KeyedList> SiatkaUmow(lists::DataGrid* grid, lists::ListModel* data);
-
-// The list font from "Rozmiar czcionki kartoteki" (nothing when it is not above 0).
-void CzcionkaListy(lists::DataGrid* grid);
 
 }  // namespace contracts

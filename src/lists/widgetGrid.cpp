@@ -4,6 +4,7 @@
 
 #include "lists/layouts.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QStyle>
@@ -13,10 +14,23 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lists {
 
 namespace {
+
+// The list font's size the designed widths are measured for ("8 - standardowy").
+constexpr double kStandardPoints = 8.0;
+
+// How much wider than the standard size the font writes the figures of a list.
+double fontScale(const QFont& font) {
+    QFont standard(font);
+    standard.setPointSizeF(kStandardPoints);
+    const QString probe = QStringLiteral("31.12.2024 1 234 567,89");
+    const double base = QFontMetricsF(standard).horizontalAdvance(probe);
+    return base > 0 ? std::max(1.0, QFontMetricsF(font).horizontalAdvance(probe) / base) : 1.0;
+}
 
 // The current row of a list is drawn highlighted across all its cells, as a marked row is, so the
 // row a command acts on is seen at a glance, not only by the outline of one cell.
@@ -44,7 +58,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     setItemDelegate(new CurrentRowDelegate(this));
     verticalHeader()->setMinimumSectionSize(4);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    baseRow_ = fontMetrics().height() + 4;
+    verticalHeader()->setDefaultSectionSize(baseRow_);
     verticalHeader()->setFixedWidth(TwipsToPixels(240));
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setHighlightSections(false);
@@ -104,15 +119,50 @@ void DataGrid::showSortIndicator() {
 void DataGrid::SetColumns(const QList<ColumnDef>& columns) {
     designed_ = columns;
     if (ListModel* m = listModel()) m->SetColumns(columns);
-    // A column starts at least as wide as its heading, so that no heading shows cut.
-    const QFontMetrics fm(horizontalHeader()->font());
-    const int margin = 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     for (int c = 0; c < columns.size(); ++c) {
         setColumnHidden(c, false);
-        const int heading = fm.horizontalAdvance(ColumnCaption(c)) + margin;
-        setColumnWidth(c, std::max({1, TwipsToPixels(columns[c].width), ColumnCaption(c).isEmpty() ? 0 : heading}));
+        setWidth(c, columns[c].width, headingWidth(c));
         setColumnHidden(c, !columns[c].visible);
     }
+}
+
+int DataGrid::pixels(int twips) const { return TwipsToPixels(int(std::lround(twips * skala_))); }
+
+void DataGrid::setWidth(int column, int twips, int least) {
+    const int px = std::max({1, pixels(twips), least});
+    setColumnWidth(column, px);
+    if (px == pixels(twips)) given_.insert(column, {twips, px});
+}
+
+// A column is at least as wide as its heading, so that no heading shows cut.
+int DataGrid::headingWidth(int column) const {
+    const QString caption = ColumnCaption(column);
+    if (caption.isEmpty()) return 0;
+    const int margin = 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return QFontMetrics(horizontalHeader()->font()).horizontalAdvance(caption) + margin;
+}
+
+void DataGrid::SetListFont(const QFont& font) {
+    QList<int> widths;
+    for (int c = 0; c < ColumnCount(); ++c) widths << ColumnWidth(c);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    skala_ = fontScale(font);
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0) setWidth(c, widths[c], headingWidth(c));
+    const int line = fontMetrics().height() + 4;
+    verticalHeader()->setDefaultSectionSize(std::max({baseRow_, line, rowTwips_ > 0 ? pixels(rowTwips_) : 0}));
+    viewport()->update();
+}
+
+int DataGrid::CellWidthHint(int row, int column) const {
+    if (!model()) return 0;
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid() || index.data().toString().isEmpty()) return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The grid line takes a pixel of the cell; one more for the rounding of the text's width.
+    return itemDelegate()->sizeHint(option, index).width() + (showGrid() ? 1 : 0) + 1;
 }
 
 int DataGrid::ColumnCount() const { return model() ? model()->columnCount() : 0; }
@@ -126,9 +176,14 @@ QString DataGrid::ColumnFormat(int column) const {
     return column >= 0 && column < designed_.size() ? designed_[column].format : QString();
 }
 
-int DataGrid::ColumnWidth(int column) const { return isColumnHidden(column) ? 0 : PixelsToTwips(columnWidth(column)); }
+int DataGrid::ColumnWidth(int column) const {
+    if (isColumnHidden(column)) return 0;
+    const int px = columnWidth(column);
+    if (const auto it = given_.constFind(column); it != given_.constEnd() && it->pixels == px) return it->twips;
+    return int(std::lround(PixelsToTwips(px) / skala_));
+}
 
-void DataGrid::SetColumnWidth(int column, int twips) { setColumnWidth(column, std::max(1, TwipsToPixels(twips))); }
+void DataGrid::SetColumnWidth(int column, int twips) { setWidth(column, twips, 0); }
 
 bool DataGrid::ColumnVisible(int column) const { return !isColumnHidden(column); }
 
@@ -188,9 +243,16 @@ int DataGrid::RowContaining(int y) const {
     return row < 0 ? -1 : row - FirstRow();
 }
 
-int DataGrid::RowHeight() const { return PixelsToTwips(verticalHeader()->defaultSectionSize()); }
+int DataGrid::RowHeight() const {
+    const int px = verticalHeader()->defaultSectionSize();
+    if (rowTwips_ > 0 && px == std::max(4, pixels(rowTwips_))) return rowTwips_;
+    return int(std::lround(PixelsToTwips(px) / skala_));
+}
 
-void DataGrid::SetRowHeight(int twips) { verticalHeader()->setDefaultSectionSize(std::max(4, TwipsToPixels(twips))); }
+void DataGrid::SetRowHeight(int twips) {
+    rowTwips_ = twips;
+    verticalHeader()->setDefaultSectionSize(std::max(4, pixels(twips)));
+}
 
 int DataGrid::LeftCol() const {
     const QHeaderView* h = horizontalHeader();

@@ -7,6 +7,7 @@
 
 #include "lists/listmodel.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QTableView>
@@ -51,6 +52,15 @@ public:
     int RowContaining(int y) const;
     int RowHeight() const;  // twips
     void SetRowHeight(int twips);
+
+    // The list font for the grid and its header. Widths and heights in twips are designed for the
+    // standard list size of 8 points: at a larger font every column and the rows grow in
+    // proportion (never below their design, never below a heading), while ColumnWidth and
+    // RowHeight keep answering in the designed measure, so a layout saved at one font opens alike
+    // at another.
+    void SetListFont(const QFont& font);
+    // The width a cell needs to show its text whole (0 for an empty cell).
+    int CellWidthHint(int row, int column) const;
 
     // The left-most column shown (hidden columns are skipped when scrolling).
     int LeftCol() const;
@@ -109,6 +119,9 @@ private:
     void onRowHeaderEntered(int row);
     void forgetMarks();
     void showSortIndicator();
+    int pixels(int twips) const;      // designed twips on screen at the current font
+    int headingWidth(int column) const;
+    void setWidth(int column, int twips, int least);
 
     QList<ColumnDef> designed_;
     QList<int> marks_;
@@ -121,6 +134,15 @@ private:
     QString sortSpecial_;
     Qt::KeyboardModifiers headerModifiers_;
     ScrollBars scrollBars_ = ScrollBars::Both;
+    double skala_ = 1.0;  // the list font against the standard one, at least 1
+    int rowTwips_ = 0;    // the row height set in twips, 0 while the font decides
+    // The widths given in twips with the pixels they became: while a column keeps them, its
+    // width is the one given, not one rounded back from the pixels.
+    struct Given {
+        int twips, pixels;
+    };
+    QHash<int, Given> given_;
+    int baseRow_ = 0;     // the row height the grid was made with, in pixels
 };
 
 }  // namespace lists

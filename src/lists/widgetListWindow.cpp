@@ -3,6 +3,7 @@
 #include "core/widgetForms.h"
 #include "lists/services.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetSum.h"
 #include "platform/ui/ui.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,18 @@ QObject* ChooseLayoutTarget(const QList<QObject*>& loaded, QObject* active) {
 QObject* LayoutTarget() { return ChooseLayoutTarget(core::FormsLoaded(), core::FormActive()); }
 
 QObject* ActiveTarget() { return core::FormActive(); }
+
+void CzcionkaListy(QWidget* window, DataGrid* grid, const QString& rozmiar) {
+    const int size = rozmiar.trimmed().toInt();
+    if (size <= 0 || !grid) return;
+    QFont font = grid->font();
+    font.setPointSize(size);
+    grid->SetListFont(font);
+    auto* sumGrid = window ? window->findChild<DataGrid*>(QStringLiteral("gridSuma")) : nullptr;
+    if (!sumGrid) return;
+    sumGrid->SetListFont(font);
+    GridSumFollowFont(grid, window->findChild<QWidget*>(QStringLiteral("pboxSuma")), sumGrid);
+}
 
 namespace {
 

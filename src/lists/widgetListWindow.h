@@ -76,6 +76,12 @@ QObject* ActiveTarget();
 void GridPopupMenu(const QString& context, Qt::MouseButton button, int x, int y, QWidget* window, DataGrid* grid,
                    ListModel* dataControl, bool sumShown, bool editingAllowed);
 
+// GridRefresh of every list window and picker: the list font of `rozmiar` points (the window's
+// setting; nothing when it is not above 0) for the window's list grid with its header and, where
+// the window has one ("gridSuma" in "pboxSuma"), its sum row, shown or not. Every open window
+// takes it alike, the active one or not; the columns widen with it.
+void CzcionkaListy(QWidget* window, DataGrid* grid, const QString& rozmiar);
+
 // "Zapisz wygląd okna...": asks, then saves the layout of `window` (Tak), restores its standard
 // layout (Nie) or does nothing (Anuluj).
 void ZapiszWygladOkna(QObject* window);

@@ -79,10 +79,16 @@ void hideSum(DataGrid* grid, QWidget* sumBox) {
     }
 }
 
+// The sum column takes the list column's width to the pixel, so the totals stand under their
+// columns whatever the font; a list column narrower than its total widens first: a total cut to
+// "296 978 950,…" would read as another figure.
 void copyWidth(int column, DataGrid* grid, DataGrid* sumGrid) {
     const bool visible = grid->ColumnVisible(column);
     sumGrid->SetColumnVisible(column + 1, visible);
-    if (visible) sumGrid->SetColumnWidth(column + 1, grid->ColumnWidth(column));
+    if (!visible) return;
+    if (const int need = sumGrid->CellWidthHint(0, column + 1); need > grid->columnWidth(column))
+        grid->setColumnWidth(column, need);
+    sumGrid->setColumnWidth(column + 1, grid->columnWidth(column));
 }
 
 }  // namespace
@@ -199,10 +205,11 @@ void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGri
 
 void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
     try {
+        // On screen, not in twips: the columns grow with the list font.
         int total = 0;
         for (int c = 0; c < grid->ColumnCount(); ++c)
-            if (grid->ColumnVisible(c)) total += grid->ColumnWidth(c);
-        if (total >= PixelsToTwips(sumGrid->width()) - 270) {
+            if (grid->ColumnVisible(c)) total += grid->columnWidth(c);
+        if (total >= sumGrid->width() - TwipsToPixels(270)) {
             fitBox(sumBox, sumGrid, kSumBoxHigh);
         } else {
             grid->SetLeftCol(0);
@@ -211,6 +218,19 @@ void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("GridSumHight"), e);
+    }
+}
+
+void GridSumFollowFont(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {
+    try {
+        if (!sumBox || sumBox->isHidden()) return;
+        const int left = grid->LeftCol();
+        for (int c = 0; c < grid->ColumnCount(); ++c) copyWidth(c, grid, sumGrid);
+        GridSumHight(grid, sumBox, sumGrid);
+        sumGrid->SetLeftCol(left + 1);
+        grid->SetLeftCol(sumGrid->LeftCol() - 1);
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("GridSumFollowFont"), e);
     }
 }
 
@@ -248,6 +268,7 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
             }
             for (int i = 0; i < rs.FieldCount(); ++i)
                 setCell(sumGrid, i + 1, texts[i], IsNumberFormat(grid->ColumnFormat(i)) ? Qt::AlignRight : Qt::AlignLeft);
+            for (int i = 0; i < rs.FieldCount() && i < grid->ColumnCount(); ++i) copyWidth(i, grid, sumGrid);
             if (!unreadable.isEmpty()) tellUnreadable(sumGrid, unreadable);
         }
     } catch (const std::exception& e) {

@@ -23,6 +23,9 @@ void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGri
 // The sum box's height: room for a scroll bar when the columns are wider than the sum grid; the
 // heights below at least, more when the sum grid's font and scroll bar need it.
 void GridSumHight(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
+// Follows a change of the lists' font (both grids have it already): the sum columns under the
+// list columns again, each wide enough for its total, and the box as high as the row needs.
+void GridSumFollowFont(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 // Keeps the sum grid in step when an arrow key (Qt::Key_Left, Qt::Key_Right) is about to move the
 // list sideways.
 void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);

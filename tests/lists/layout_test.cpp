@@ -36,6 +36,31 @@ protected:
     }
 };
 
+// Widths stay in the designed measure whatever the list font: the columns on screen grow with it,
+// and a layout saved at a large font opens alike at the standard one.
+TEST_F(Layouts, ALayoutSavedAtALargeListFontOpensAlikeAtTheStandardOne) {
+    Goods(5);
+    const auto listFont = [](lists::DataGrid* g, int points) {
+        QFont f = g->font();
+        f.setPointSize(points);
+        g->SetListFont(f);
+    };
+    auto w = OpenWindow();
+    listFont(w->grid(), 17);
+    EXPECT_EQ(w->grid()->ColumnWidth(1), 2400);
+    EXPECT_GT(w->grid()->columnWidth(1), lists::TwipsToPixels(2400) * 3 / 2);
+    w->grid()->SetColumnWidth(1, 3000);
+    user_->queueMessage(ui::Answer::Yes);
+    lists::ZapiszWygladOkna(w.get());
+    EXPECT_EQ(columnValue(1024, QStringLiteral("Kol 1 Width")), QStringLiteral("3000"));
+    w.reset();
+
+    auto again = OpenWindow();
+    listFont(again->grid(), 8);
+    EXPECT_EQ(again->grid()->ColumnWidth(1), 3000);
+    EXPECT_EQ(again->grid()->columnWidth(1), lists::TwipsToPixels(3000));
+}
+
 TEST_F(Layouts, ColumnsAreKeptPerScreenWidth) {
     Goods(5);
     saveArranged();
