@@ -71,7 +71,7 @@ void BaseDisconnect() {
     }
 }
 
-bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+void BaseParStore(dao::Database& database, const QString& key, const QString& value) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         const QString k = key.left(kKeySize);
@@ -86,9 +86,29 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
         rs->Set(QStringLiteral("wartosc"), value.left(kValueSize));
         rs->Update();
         rs->Close();
+    } catch (...) {
+        dao::CloseQuietly(rs);
+        throw;
+    }
+}
+
+bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+    try {
+        BaseParStore(database, key, value);
         return true;
     } catch (const std::exception& e) {
-        dao::CloseQuietly(rs);
+        ErrorShowSave(QStringLiteral("BaseParSave"), e);
+        return false;
+    }
+}
+
+bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci) {
+    try {
+        dao::TransactionGuard transakcja(database);
+        for (const auto& [klucz, wartosc] : wartosci) BaseParStore(database, klucz, wartosc);
+        transakcja.Commit();
+        return true;
+    } catch (const std::exception& e) {
         ErrorShowSave(QStringLiteral("BaseParSave"), e);
         return false;
     }
