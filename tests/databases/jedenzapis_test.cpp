@@ -256,6 +256,26 @@ TEST_P(PoziomZajetyTest, ALevelChosenOnABusyFileWaitsOnceAndIsStoredWhenChosenAg
     EXPECT_EQ(messageTexts().size(), 1);
 }
 
+// The switch alone, unticked on a busy file: told once, and the box shows the stored switch again
+// without another write.
+TEST_P(PoziomZajetyTest, TheOwnDocumentsSwitchOnABusyFileShowsTheStoredOne) {
+    core::BaseWaitInstall();
+    dlgBazaUzyt d;
+    d.lstUzytProg->setValue(QStringLiteral("JK"));
+    {
+        testsupport::DlugaOperacja inny(path_, GetParam());
+        ASSERT_TRUE(inny.trzyma());
+        responder_->queueMessage(ui::Answer::Ok);
+        d.cbWlasne->click();
+        EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+        EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+        EXPECT_EQ(Poziom(d), QStringLiteral("EDW własne"));
+    }
+    d.cbWlasne->click();
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK'")), QStringLiteral("0"));
+    EXPECT_EQ(Poziom(d), QStringLiteral("EDW"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Zajety, PoziomZajetyTest, ::testing::Values("BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return std::string(i.index == 0 ? "DoZapisu" : "Caly");
