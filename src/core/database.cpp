@@ -93,13 +93,9 @@ void BaseParStore(dao::Database& database, const QString& key, const QString& va
 }
 
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
-    try {
-        BaseParStore(database, key, value);
-        return true;
-    } catch (const std::exception& e) {
-        ErrorShowSave(QStringLiteral("BaseParSave"), e);
-        return false;
-    }
+    // In a transaction of its own too: the write waits its turn before the key is looked up, so a
+    // busy file is waited for visibly and another user's insert of the same key cannot come between.
+    return BaseParSave(database, BaseParWartosci{{key, value}});
 }
 
 bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci) {

@@ -267,6 +267,7 @@ TEST_P(PoziomZajetyTest, TheOwnDocumentsSwitchOnABusyFileShowsTheStoredOne) {
         ASSERT_TRUE(inny.trzyma());
         responder_->queueMessage(ui::Answer::Ok);
         d.cbWlasne->click();
+        EXPECT_EQ(responder_->waits().size(), 1);
         EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
         EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
         EXPECT_EQ(Poziom(d), QStringLiteral("EDW własne"));
