@@ -212,7 +212,7 @@ class JedenZapisAkcjaTest : public JedenZapisTest, public ::testing::WithParamIn
 
 TEST_P(JedenZapisAkcjaTest, AFailingLaterWriteKeepsNoneAndTheWindowShowsTheFile) {
     const Akcja& a = GetParam();
-    for (int i = 0; i < 8; ++i) responder_->queueMessage(ui::Answer::Ok);  // the report, whatever it asks
+    responder_->queueMessage(ui::Answer::Ok);  // the report of the failure
     QString plikPrzed;
     Przebieg p;
     p.zablokuj = [&] {
@@ -225,6 +225,7 @@ TEST_P(JedenZapisAkcjaTest, AFailingLaterWriteKeepsNoneAndTheWindowShowsTheFile)
     EXPECT_NE(p.zmieniony, p.przed) << "the case changes something";
     EXPECT_EQ(p.po, p.przed) << "the window shows what the file holds";
     EXPECT_EQ(reported_.size(), 1) << reported_.join(u' ').toStdString();
+    EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Akcje, JedenZapisAkcjaTest, ::testing::ValuesIn(kAkcje),
