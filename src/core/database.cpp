@@ -71,7 +71,7 @@ void BaseDisconnect() {
     }
 }
 
-bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+void BaseParStore(dao::Database& database, const QString& key, const QString& value) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         const QString k = key.left(kKeySize);
@@ -86,9 +86,25 @@ bool BaseParSave(dao::Database& database, const QString& key, const QString& val
         rs->Set(QStringLiteral("wartosc"), value.left(kValueSize));
         rs->Update();
         rs->Close();
+    } catch (...) {
+        dao::CloseQuietly(rs);
+        throw;
+    }
+}
+
+bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+    // In a transaction of its own too: the write waits its turn before the key is looked up, so a
+    // busy file is waited for visibly and another user's insert of the same key cannot come between.
+    return BaseParSave(database, BaseParWartosci{{key, value}});
+}
+
+bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci) {
+    try {
+        dao::TransactionGuard transakcja(database);
+        for (const auto& [klucz, wartosc] : wartosci) BaseParStore(database, klucz, wartosc);
+        transakcja.Commit();
         return true;
     } catch (const std::exception& e) {
-        dao::CloseQuietly(rs);
         ErrorShowSave(QStringLiteral("BaseParSave"), e);
         return false;
     }

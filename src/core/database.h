@@ -3,7 +3,10 @@
 
 #include "platform/dao/dao.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace core {
 
@@ -13,6 +16,12 @@ void BaseDisconnect();
 // which lets the user give up (the window thread's only).
 void BaseWaitInstall();
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value);
+// The keys of one user action, stored in one transaction: all of them or none, so that nobody
+// (and no program killed halfway) finds a half-stored set. A failure is reported once.
+using BaseParWartosci = QList<std::pair<QString, QString>>;
+bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci);
+// One key in the caller's transaction: throws what the write throws.
+void BaseParStore(dao::Database& database, const QString& key, const QString& value);
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
 // data reads without writing).
 QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);

@@ -4,6 +4,7 @@
 #include "databases/dostep.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -30,7 +31,8 @@ public:
     // Fills the dialog for the user `indoso` of program `indprg`; `nazoso` is the user's entry
     // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown.
     void Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
-    // Stores the grid; false (the dialog stays) when it was refused.
+    // Stores the grid; false (the dialog stays, showing the stored access) when it was refused or
+    // failed.
     bool DostepZapisz();
 
     QLineEdit* txtUser;
@@ -41,6 +43,7 @@ public:
 private:
     std::unique_ptr<Ui::dlgBazaDostep> ui;
     QString indoso_;
+    QHash<QString, QString> zapisane_;  // each register's access code as read, by its id
 };
 
 }  // namespace databases

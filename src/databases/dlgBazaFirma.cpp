@@ -147,7 +147,8 @@ void dlgBazaFirma::zmiana() {
 void dlgBazaFirma::OdczytPar() {
     const auto db = session::state().BazaDanych;
     if (!db || !db->IsOpen()) return;
-    txtSygnatura->setPlainText(core::BaseParRead(*db, kKluczSygnatura, QString()));
+    sygnaturaZapisana_ = core::BaseParRead(*db, kKluczSygnatura, QString());
+    txtSygnatura->setPlainText(sygnaturaZapisana_);
 }
 
 void dlgBazaFirma::pokazLogo(const QByteArray& dane) {
@@ -162,27 +163,34 @@ void dlgBazaFirma::FirmaOdczyt() {
         Firma firma;
         bool wiersz = false;
         core::Step([&] { wiersz = FirmaCzytaj(*db, firma); });
-        if (wiersz) {
-            if (firma.OsobaFizyczna) obOsoba->setChecked(true);
-            for (const PoleFirmy& p : PolaFirmy())
-                if (QWidget* w = kontrolka(p.kontrolka)) {
-                    const QString t = firma.teksty.value(p.kolumna);
-                    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-                    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
-                }
-            txtDataur->setValue(firma.Dataur);
-            cmbDokRodzaj->setValue(firma.DokRodzaj);
-            cmbIndusk->setValue(firma.Indusk ? QVariant(qint64(*firma.Indusk)) : QVariant());
-        }
+        if (wiersz) zapisana_ = firma;
+        else zapisana_.reset();
         try {
-            pokazLogo(LogoDane(*db));
+            logoZapisane_ = LogoDane(*db);
         } catch (const std::exception& e) {
             core::ErrorShow(QStringLiteral("LogoRead"), e);
-            pokazLogo(QByteArray());
+            logoZapisane_.clear();
         }
+        zapisanaPokaz();
     }
     OsobaUstaw();
     cmdZastosuj->setEnabled(false);
+}
+
+void dlgBazaFirma::zapisanaPokaz() {
+    const Firma firma = zapisana_.value_or(Firma());  // no row stored shows as an empty company
+    (firma.OsobaFizyczna ? obOsoba : obFirma)->setChecked(true);
+    for (const PoleFirmy& p : PolaFirmy())
+        if (QWidget* w = kontrolka(p.kontrolka)) {
+            const QString t = firma.teksty.value(p.kolumna);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(t);
+        }
+    txtDataur->setValue(firma.Dataur);
+    cmbDokRodzaj->setValue(firma.DokRodzaj);
+    cmbIndusk->setValue(firma.Indusk ? QVariant(qint64(*firma.Indusk)) : QVariant());
+    logo_ = LogoZmiana();
+    pokazLogo(logoZapisane_);
 }
 
 void dlgBazaFirma::OsobaUstaw() {
@@ -229,7 +237,19 @@ bool dlgBazaFirma::Zapisz() {
         }
     }
     core::WaitCursor busy;
-    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_)) return false;
+    const QString sygnatura = txtSygnatura->toPlainText();
+    if (!FirmaZapisz(*db, firma, sygnatura, logo_)) {
+        // Nothing was stored: the dialog shows what the file holds.
+        zapisanaPokaz();
+        txtSygnatura->setPlainText(sygnaturaZapisana_);
+        OsobaUstaw();
+        cmdZastosuj->setEnabled(false);
+        return false;
+    }
+    zapisana_ = firma;
+    sygnaturaZapisana_ = sygnatura;
+    if (logo_.rodzaj != LogoZmiana::Rodzaj::Bez) logoZapisane_ = logo_.dane;
+    logo_ = LogoZmiana();
     cmdZastosuj->setEnabled(false);
     return true;
 }

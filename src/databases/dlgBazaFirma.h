@@ -68,11 +68,16 @@ public:
 private:
     void zmiana();
     void pokazLogo(const QByteArray& dane);
+    void zapisanaPokaz();
     QWidget* kontrolka(const QString& nazwa) const;
 
     std::unique_ptr<Ui::dlgBazaFirma> ui;
     QHash<QString, QLineEdit*> pola_;
     LogoZmiana logo_;
+    // What the file holds, as read at opening or last saved; shown again when a save fails.
+    std::optional<Firma> zapisana_;
+    QString sygnaturaZapisana_;
+    QByteArray logoZapisane_;
     QPointer<QWidget> slownik_;
     bool tylkoOdczyt_ = true;
 };

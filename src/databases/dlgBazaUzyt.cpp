@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace databases {
@@ -94,13 +95,20 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     connect(lstUzytProg, &controls::QorList::DblClick, this, usun);
     connect(lstUzytProg, &controls::QorList::Click, this, &dlgBazaUzyt::OdczytUzytProg);
     connect(cmbUpraw, &controls::QorCombo::Change, this, [this] {
-        WlasneUstaw();
+        {
+            // A level without editing clears the switch: stored with the level, in its write.
+            const QSignalBlocker cisza(cbWlasne);
+            WlasneUstaw();
+        }
         ZapiszUpraw();
     });
     connect(cbWlasne, &QCheckBox::toggled, this, [this](bool on) {
         const QString id = lstUzytProg->Value().toString();
         if (ladowanie_ || id.isEmpty() || !db_) return;
-        core::Step([&] { WlasneZapisz(*db_, id, on); });
+        bool zapisane = false;
+        core::Step([&] { zapisane = WlasneZapisz(*db_, id, on); });
+        if (zapisane) wlasneZapisane_ = on;
+        else zapisanePokaz();
     });
     connect(cmdRejestry, &QPushButton::clicked, this, &dlgBazaUzyt::Rejestry);
     connect(cmdZamknij, &QPushButton::clicked, this, &QDialog::close);
@@ -284,6 +292,8 @@ void dlgBazaUzyt::OdczytUzytProg() {
     if (admin) cmbUpraw->setValue(session::kPoziomDomyslny);
     core::ControlEnable(cmbUpraw, !admin);
     core::Step([&] { cbWlasne->setChecked(db_ && !id.isEmpty() && WlasneCzytaj(*db_, id)); });
+    poziomZapisany_ = cmbUpraw->Value().toString();
+    wlasneZapisane_ = cbWlasne->isChecked();
     WlasneUstaw();
     ladowanie_ = bylo;
 }
@@ -297,11 +307,28 @@ void dlgBazaUzyt::WlasneUstaw() {
 void dlgBazaUzyt::ZapiszUpraw() {
     const QString id = lstUzytProg->Value().toString();
     if (ladowanie_ || administratorProgramu() || !db_ || id.isEmpty()) return;
+    const QString poziom = cmbUpraw->Value().toString();
+    const bool wlasne = cbWlasne->isChecked();
+    bool zapisany = false;
     try {
-        PoziomZapisz(*db_, id, cmbUpraw->Value().toString());
+        zapisany = PoziomZapisz(*db_, id, poziom, wlasne != wlasneZapisane_ ? std::optional<bool>(wlasne) : std::nullopt);
     } catch (const std::exception& e) {
         core::ErrorShowSave(kUzytTytul + QStringLiteral(":ZapiszUpraw"), e);
     }
+    if (!zapisany) {
+        zapisanePokaz();
+        return;
+    }
+    poziomZapisany_ = poziom;
+    wlasneZapisane_ = wlasne;
+}
+
+void dlgBazaUzyt::zapisanePokaz() {
+    // What the file still holds, shown without a write: choosing the new level again tries again.
+    const QSignalBlocker ciszaPoziom(cmbUpraw), ciszaWlasne(cbWlasne);
+    cmbUpraw->setValue(poziomZapisany_);
+    cbWlasne->setChecked(wlasneZapisane_);
+    WlasneUstaw();
 }
 
 void dlgBazaUzyt::Rejestry() {

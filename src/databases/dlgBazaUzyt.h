@@ -72,12 +72,16 @@ protected:
 private:
     void WlasneUstaw();
     void ZapiszUpraw();
+    void zapisanePokaz();
     void zmiana();
     bool administratorProgramu() const;
     std::shared_ptr<dao::Database> db_;
     std::unique_ptr<Ui::dlgBazaUzyt> ui;
     bool ladowanie_ = false;
     bool nowy_ = false;
+    // The chosen program user's level and switch as the file holds them.
+    QString poziomZapisany_;
+    bool wlasneZapisane_ = false;
 };
 
 // The menu command "&Użytkownicy": the dialog modal over the main window, then the logged user

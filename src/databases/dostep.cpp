@@ -52,16 +52,8 @@ bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDos
                    owner);
         return false;
     }
-    try {
-        dao::TransactionGuard transakcja(db);
-        if (!core::BaseParSave(db, session::KluczUpr(user), l.upr) || !core::BaseParSave(db, session::KluczWyk(user), l.wyk))
-            return false;  // reported by BaseParSave; both go back
-        transakcja.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        core::ErrorShowSave(kDostepTytul + QStringLiteral(":DostepZapisz"), e);
-        return false;
-    }
+    // Both lists or neither (reported by BaseParSave).
+    return core::BaseParSave(db, {{session::KluczUpr(user), l.upr}, {session::KluczWyk(user), l.wyk}});
 }
 
 }  // namespace databases

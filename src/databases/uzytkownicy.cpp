@@ -17,6 +17,8 @@ QString tekst(const dao::Value& v) { return dao::IsNull(v) ? QString() : v.toStr
 
 bool tak(const dao::Value& v) { return !dao::IsNull(v) && v.toDouble() != 0; }
 
+QString wlasneTekst(bool tylkoWlasne) { return tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"); }
+
 std::unique_ptr<dao::Recordset> prawa(dao::Database& db, const QString& id, dao::RecordsetType typ) {
     return db.OpenRecordset(QStringLiteral("SELECT * FROM dbupr WHERE Indprg = ? AND Indoso = ?"), typ,
                             {kProgramKod, id});
@@ -165,15 +167,28 @@ QString PoziomCzytaj(dao::Database& db, const QString& id) {
     return p;
 }
 
-void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
-    if (!session::SprawdzAdministratora()) return;
-    auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
-    if (!rs->IsEOF()) {
+bool PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom, std::optional<bool> tylkoWlasne) {
+    if (!session::SprawdzAdministratora()) return false;
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        // One transaction: the level never stands stored without the switch it changed.
+        dao::TransactionGuard transakcja(db);
+        rs = prawa(db, id, dao::RecordsetType::Dynaset);
+        if (rs->IsEOF()) {
+            rs->Close();
+            return false;
+        }
         rs->Edit();
         rs->Set(QStringLiteral("Poziom"), core::TextToRst(poziom));
         rs->Update();
+        rs->Close();
+        if (tylkoWlasne) core::BaseParStore(db, session::KluczWlasne(id), wlasneTekst(*tylkoWlasne));
+        transakcja.Commit();
+        return true;
+    } catch (...) {
+        dao::CloseQuietly(rs);
+        throw;
     }
-    rs->Close();
 }
 
 bool WlasneCzytaj(dao::Database& db, const QString& id) {
@@ -182,9 +197,9 @@ bool WlasneCzytaj(dao::Database& db, const QString& id) {
     return session::WlasneWlaczone(core::BaseParRead(db, session::KluczWlasne(id), QString(), false));
 }
 
-void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {
-    if (!session::SprawdzAdministratora()) return;
-    core::BaseParSave(db, session::KluczWlasne(id), tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"));
+bool WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {
+    if (!session::SprawdzAdministratora()) return false;
+    return core::BaseParSave(db, session::KluczWlasne(id), wlasneTekst(tylkoWlasne));
 }
 
 }  // namespace databases

@@ -68,8 +68,12 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner = nullp
 void ProgramDodaj(dao::Database& db, const QString& id);  // "E+W" unless he has a row already
 void ProgramUsun(dao::Database& db, const QString& id);
 QString PoziomCzytaj(dao::Database& db, const QString& id);  // "E+W" without a row
-void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom);  // only an existing row
+// The level of an existing rights row, and with it the own-documents switch when given, in one
+// transaction. False when refused or the row is gone (nothing stored).
+bool PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom,
+                  std::optional<bool> tylkoWlasne = std::nullopt);
 bool WlasneCzytaj(dao::Database& db, const QString& id);
-void WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne);
+// Reports its own failure (core::BaseParSave); false when nothing was stored.
+bool WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne);
 
 }  // namespace databases

@@ -253,6 +253,7 @@ bool dlgParRejUmo::Zapisz() {
         } catch (...) {
         }
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
+        RejestrChange();  // nothing was stored: the fields show what the file holds
         return false;
     }
     RejestryOdswiez();

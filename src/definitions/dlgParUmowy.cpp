@@ -24,9 +24,8 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
         db_ = db;
-        const session::ParametryUmow p = ParametryUmowCzytaj(*db);
-        txtKwota8A->setText(KwotaTekst(p.ParUmoKwota8A));
-        chkZaoPodst->setChecked(p.ParUmoZaoPodst);
+        zapisane_ = ParametryUmowCzytaj(*db);
+        zapisanePokaz();
     }
     if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowacKazdyRejestr());
 }
@@ -37,7 +36,15 @@ void dlgParUmowy::cmdOK_Click() {
     const auto& db = session::state().BazaDanych;
     if (!db || !db->IsOpen() || db != db_) return;
     core::WaitCursor busy;
+    // A limit refused as typed stays to be corrected.
+    if (!ParametryUmowSprawdz(txtKwota8A->text())) return;
     if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked())) accept();
+    else zapisanePokaz();  // nothing was stored: the window shows what the file holds
+}
+
+void dlgParUmowy::zapisanePokaz() {
+    txtKwota8A->setText(KwotaTekst(zapisane_.ParUmoKwota8A));
+    chkZaoPodst->setChecked(zapisane_.ParUmoZaoPodst);
 }
 
 void DlgParUmowyPokaz() {

@@ -1,6 +1,8 @@
 // "Parametry umów": the PIT-8A limit and the whole-złoty tax base of the open company database.
 #pragma once
 
+#include "session/session.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -30,6 +32,8 @@ public slots:
     void cmdOK_Click();
 
 private:
+    void zapisanePokaz();
+    session::ParametryUmow zapisane_;  // as read from the file, shown again when a save fails
     // The database whose parameters the window shows; it saves into no other.
     std::shared_ptr<dao::Database> db_;
 };

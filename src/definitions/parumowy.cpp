@@ -30,10 +30,7 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
     return p;
 }
 
-bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
-    // The parameters steer every later bill of every register: as closing a month, they need edit
-    // rights on every register.
-    if (!session::SprawdzKazdyRejestr()) return false;
+std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota) {
     bool zaDuza = false;
     try {
         zaDuza = !dao::KwotaDopuszczalna(dao::Currency::fromText(kwota.trimmed()));
@@ -43,31 +40,22 @@ bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokragla
     }
     if (zaDuza) {
         ui::MsgBox(dao::KwotaPozaZakresem(kPoleKwota8A), ui::Buttons::Ok, ui::Icon::Warning);
-        return false;
+        return std::nullopt;
     }
     const auto k = KwotaLimitu(kwota);
-    if (!k) {
-        ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);
+    if (!k) ui::MsgBox(kKwotaNiepoprawna, ui::Buttons::Ok, ui::Icon::Warning);
+    return k;
+}
+
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+    // The parameters steer every later bill of every register: as closing a month, they need edit
+    // rights on every register.
+    if (!session::SprawdzKazdyRejestr()) return false;
+    const auto k = ParametryUmowSprawdz(kwota);
+    if (!k) return false;
+    if (!core::BaseParSave(db, {{kKluczKwota8A, KwotaTekst(*k)},
+                                {kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")}}))
         return false;
-    }
-    const QString tekst = KwotaTekst(*k);
-    try {
-        db.BeginTrans();
-        const bool ok = core::BaseParSave(db, kKluczKwota8A, tekst) &&
-                        core::BaseParSave(db, kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!ok) {
-            db.Rollback();
-            return false;
-        }
-        db.CommitTrans();
-    } catch (const std::exception& e) {
-        try {
-            if (db.TransactionLevel() > 0) db.Rollback();
-        } catch (...) {
-        }
-        core::ErrorShowSave(QStringLiteral("Parametry umów:Zapisz"), e);
-        return false;
-    }
     session::ParametryUmow p;
     p.ParUmoKwota8A = *k;
     p.ParUmoZaoPodst = zaokraglaj;

@@ -31,6 +31,10 @@ QString KwotaTekst(const dao::Currency& kwota);
 // read becomes 0 and the user is told, so no other company's limit stays in force.
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
 
+// A limit as typed, checked as the save checks it: nullopt, with the user told why, for one that
+// is not a non-negative amount or is beyond dao::kKwotaNajwieksza.
+std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota);
+
 // Saves both parameters in one transaction and puts them into the session. A user who may not edit,
 // a limit that is not a non-negative amount, or one beyond dao::kKwotaNajwieksza, is refused with a
 // message and nothing is stored.

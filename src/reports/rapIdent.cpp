@@ -35,6 +35,7 @@ void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
     // A missing identifier is stored empty, but not by a user who may not save identifiers.
     if (const auto db = session::state().BazaDanych)
         wartosc = core::BaseParRead(*db, symbol, QString(), session::MozeEdytowacKazdyRejestr());
+    zapisane_.insert(symbol, wartosc);
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }
@@ -44,15 +45,22 @@ bool rapIdent::IdentZapisz() {
     // The identifiers are the company's, on every printout of every register: as the style, they
     // need edit rights on every register.
     if (!db || !session::SprawdzKazdyRejestr()) return false;
+    core::BaseParWartosci wartosci;
     for (int r = 1; r < gridIdent_->Rows(); ++r) {
         gridIdent_->setRow(r);
-        if (!core::BaseParSave(*db, gridIdent_->Key(), gridIdent_->Text())) return false;
+        wartosci.append({gridIdent_->Key(), gridIdent_->Text()});
     }
-    return true;
+    if (core::BaseParSave(*db, wartosci)) return true;
+    // Nothing was stored: every row shows what the file holds again.
+    for (int r = 1; r < gridIdent_->Rows(); ++r) {
+        gridIdent_->setRow(r);
+        gridIdent_->setText(zapisane_.value(gridIdent_->Key()));
+    }
+    return false;
 }
 
 void rapIdent::cmdZapisz_Click() {
-    // A failed write has been reported; the dialog stays open with what was typed.
+    // A failed write has been reported; the dialog stays open.
     if (IdentZapisz()) accept();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -26,8 +27,8 @@ public:
     // Adds a row for template `symbol` described as `nazwa`, with its stored identifier (a missing
     // one is stored empty).
     void OdczytIdent(const QString& nazwa, const QString& symbol);
-    // Writes every row's identifier under its template's name; false at the first failed write
-    // (reported by core::BaseParSave).
+    // Writes every row's identifier under its template's name, all in one transaction; on a
+    // failure (reported by core::BaseParSave) none, and the rows show the stored identifiers again.
     bool IdentZapisz();
 
     controls::QorParam* gridIdent() const { return gridIdent_; }
@@ -36,6 +37,7 @@ public:
 private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
+    QHash<QString, QString> zapisane_;  // by template, as read from the file
 };
 
 }  // namespace reports

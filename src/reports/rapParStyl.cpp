@@ -207,6 +207,7 @@ rapParStyl::rapParStyl(QWidget* parent)
         RapStyleRead(*db, RapStyl());
         RapStylBaza() = db->Name();
     }
+    stylZapisany_ = RapStyl();
     if (RapStyl().RapStandard != QLatin1String("0"))
         cbStandard_->setChecked(true);
     else
@@ -459,6 +460,7 @@ void rapParStyl::cbStandard_Click(bool ticked) {
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
             RapStyleRead(*db, RapStyl());
             RapStylBaza() = db->Name();
+            stylZapisany_ = RapStyl();
         }
         StylPokaz(RapStyl());
     } else {
@@ -478,10 +480,25 @@ void rapParStyl::cmdPodglad_Click() {
 void rapParStyl::cmdZapisz_Click() {
     RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto db = session::state().BazaDanych;
-    // A failed write has been reported; the dialog stays open with the changes.
-    if (!db || !RapStyleSave(*db, RapStyl())) return;
+    if (!db) return;
+    if (!RapStyleSave(*db, RapStyl())) {
+        // Reported, and nothing stored: the dialog shows the style the file still holds.
+        zapisanyPokaz();
+        return;
+    }
     cmdZapisz_->setEnabled(false);
     accept();
+}
+
+void rapParStyl::zapisanyPokaz() {
+    const RapStylRekord zapisany = stylZapisany_;
+    setUpdatesEnabled(false);
+    const bool standard = zapisany.RapStandard != QLatin1String("0");
+    if (standard) StylStandard();
+    else StylPokaz(zapisany);
+    cbStandard_->setChecked(standard);
+    RapStyl() = zapisany;  // the controls' handlers wrote into it
+    setUpdatesEnabled(true);
 }
 
 void rapParStyl::reject() {

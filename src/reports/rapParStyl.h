@@ -105,6 +105,7 @@ private:
     void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
+    void zapisanyPokaz();
 
     std::unique_ptr<Ui::rapParStyl> ui;
     QTabWidget* tabPar_;
@@ -122,6 +123,7 @@ private:
     QColor kolorTekstu_;
     bool pokazuje_ = false;  // showing an element's specification stores nothing
     RapStylRekord stylPrzyOtwarciu_;
+    RapStylRekord stylZapisany_;  // as the file holds it, shown again when a save fails
     QString bazaPrzyOtwarciu_;
 };
 

@@ -172,19 +172,18 @@ bool RapStyleSave(dao::Database& db, const RapStylRekord& styl) {
     // needs edit rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;
     const core::WaitCursor czekaj;
-    // The first failed write ends the save: a read-only database is reported once, not per key.
-    if (!core::BaseParSave(db, QStringLiteral("RapStandard"), styl.RapStandard)) return false;
-    if (!styl.Wlasny()) return true;
-    // Write order: the frame, the logo, the lines, then the element keys in record order.
-    static const char* const kolejnosc[] = {"RapRamStyl",   "RapRamGrub",     "RapRamCien",   "RapRamKolLini",
-                                            "RapRamKolTla", "RapLogoMiejsce", "RapLogoRamka", "RapLogoKolRamki",
-                                            "RapLogoCien",  "RapLinieStyl",   "RapLinieKolor"};
-    for (const char* k : kolejnosc)
-        if (!core::BaseParSave(db, QLatin1String(k), RapStylPole(styl, QLatin1String(k)))) return false;
-    for (const Pole& p : Pola())
-        if (p.rodzaj == Rodzaj::Element && !core::BaseParSave(db, QLatin1String(p.nazwa), styl.*(p.tekst)))
-            return false;
-    return true;
+    // Every key in one transaction: the company's printouts never take a half-stored style.
+    core::BaseParWartosci wartosci{{QStringLiteral("RapStandard"), styl.RapStandard}};
+    if (styl.Wlasny()) {
+        // Write order: the frame, the logo, the lines, then the element keys in record order.
+        static const char* const kolejnosc[] = {"RapRamStyl",   "RapRamGrub",     "RapRamCien",   "RapRamKolLini",
+                                                "RapRamKolTla", "RapLogoMiejsce", "RapLogoRamka", "RapLogoKolRamki",
+                                                "RapLogoCien",  "RapLinieStyl",   "RapLinieKolor"};
+        for (const char* k : kolejnosc) wartosci.append({QLatin1String(k), RapStylPole(styl, QLatin1String(k))});
+        for (const Pole& p : Pola())
+            if (p.rodzaj == Rodzaj::Element) wartosci.append({QLatin1String(p.nazwa), styl.*(p.tekst)});
+    }
+    return core::BaseParSave(db, wartosci);
 }
 
 std::optional<ElementStylu> ElementParse(const QString& spec) {

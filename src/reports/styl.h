@@ -69,8 +69,8 @@ bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
 // that does not convert or is not one of the offered values (colours: RGB or a system colour)
 // takes the field's default.
 void RapStyleRead(dao::Database& db, RapStylRekord& styl);
-// Writes RapStandard; with the own style ("0") also the other 24 keys. The first failed write
-// (reported by core::BaseParSave) ends it with false.
+// Writes RapStandard; with the own style ("0") also the other 24 keys; all in one transaction,
+// none on a failure (reported by core::BaseParSave, false).
 bool RapStyleSave(dao::Database& db, const RapStylRekord& styl);
 
 // An element specification "bold,italic,underline,colour" parsed as the print run applies it;

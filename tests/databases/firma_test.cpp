@@ -212,7 +212,7 @@ TEST_F(FirmaTest, APictureIsTakenOnlyWhenItIsOneAndNotTooLarge) {
     EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbfir WHERE logo IS NULL")), QStringLiteral("1"));
 }
 
-TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogOpen) {
+TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogShowsTheFile) {
     obraz(QStringLiteral("logo.bmp"), 64, 32);
     dlgBazaFirma d;
     d.show();
@@ -223,7 +223,10 @@ TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogOpen) {
     chooseLogo(d, QStringLiteral("logo.bmp"));
     d.cmdZapisz->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.cmdZastosuj->isEnabled());
+    // It shows what the file holds: no company, no logo, nothing to apply.
+    EXPECT_EQ(d.txtNazwa->toPlainText(), QString());
+    EXPECT_TRUE(d.picLogo->pixmap().isNull());
+    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
     ASSERT_FALSE(reported_.isEmpty());
     EXPECT_TRUE(reported_.first().startsWith(QStringLiteral("BaseParSave:")));
     EXPECT_EQ(rows(), QStringLiteral("0")) << "the row and the logo went back with the imprint";

@@ -156,6 +156,26 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// A write the file refuses keeps nothing, and the dialog shows the register as stored.
+TEST_F(DlgParRejUmoTest, AFailedWriteShowsTheStoredRegister) {
+    QPointer<dlgParRejUmo> d = otworz();
+    ASSERT_TRUE(d);
+    const QString przed = wiersz(rejestr_);
+    db_->Execute(QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE ON swrum BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
+    d->txtNazwa->setText(QStringLiteral("Zlecenia"));
+    d->cmbNumS2->setValue(definitions::kSkladnikRok4);
+    ASSERT_TRUE(d->cmdZastosuj->isEnabled());
+    user_->queueMessage(ui::Answer::Ok);
+    d->cmdZastosuj->click();
+    EXPECT_EQ(wiersz(rejestr_), przed);
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Parametry rejestru:Zapisz")});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne"));
+    EXPECT_EQ(d->cmbNumS2->Text(), QStringLiteral("Miesiąc"));
+    EXPECT_FALSE(d->cmdZastosuj->isEnabled());
+    d->cmdAnuluj->click();
+}
+
 TEST_F(DlgParRejUmoTest, AUserWhoMayNotChangeTheSetUpSeesButCannotSave) {
     const struct {
         const char* poziom;
