@@ -129,39 +129,82 @@ void Composer::format(Section& s) {
     }
 }
 
-dao::Value Composer::summaryValue(const ReportObject& o, int from, int to) {
+dao::Value Composer::summaryValue(const ReportObject& o, int from, int to, bool& beyond) {
+    beyond = false;
     qint64 count = 0;
-    dao::Currency sum;
-    bool leftOut = false;
+    __int128 units = 0;  // no sum of rows reaches its end
+    bool included = false, leftOut = false;
     for (int i = from; i < to; ++i) {
-        const dao::Value& v = o.bound_ >= 0 ? r_.rows_[size_t(i)][size_t(o.bound_)] : dao::Value(1);
+        // A row holding a value some sum cannot take is out of every summary, so all cover the same rows.
+        if (size_t(i) < r_.rowLeftOut_.size() && r_.rowLeftOut_[size_t(i)]) {
+            leftOut = true;
+            continue;
+        }
+        included = true;
+        if (o.bound_ < 0) {
+            ++count;
+            continue;
+        }
+        const dao::Value& v = r_.rows_[size_t(i)][size_t(o.bound_)];
         if (dao::IsNull(v)) {
-            leftOut = leftOut || std::binary_search(r_.leftOut_.begin(), r_.leftOut_.end(), std::pair(size_t(i), o.bound_));
+            const auto large = r_.beyond_.find(std::pair(size_t(i), o.bound_));
+            if (large == r_.beyond_.end()) continue;
+            ++count;
+            units += large->second;
             continue;
         }
         ++count;
         if (o.function == SummaryFunction::Sum) {
-            if (v.typeId() == qMetaTypeId<dao::Currency>()) sum += v.value<dao::Currency>();
-            else if (auto c = dao::Currency::tryFromDouble(v.toDouble())) sum += *c;
+            if (v.typeId() == qMetaTypeId<dao::Currency>()) units += v.value<dao::Currency>().units;
+            else if (auto c = dao::Currency::tryFromDouble(v.toDouble())) units += c->units;
         }
     }
     if (o.function == SummaryFunction::Count) return dao::Value(count);
-    // A sum of nothing but values left out is none: empty, as they print, never 0,00.
-    if (count == 0 && leftOut) return dao::Null();
-    return QVariant::fromValue(sum);
+    // A sum of nothing but rows left out is none: empty, as they print, never 0,00. Rows that
+    // add nothing sum to 0,00.
+    if (!included && leftOut) return dao::Null();
+    if (units > INT64_MAX || units < INT64_MIN) {
+        beyond = true;
+        return dao::Null();
+    }
+    return QVariant::fromValue(dao::Currency::fromUnits(std::int64_t(units)));
+}
+
+QString Composer::totalName(const Section& s, const ReportObject& o) const {
+    QStringList words;
+    auto add = [&](QString t) {
+        t = t.simplified();
+        while (t.endsWith(u':')) t.chop(1);
+        if (!t.isEmpty() && !words.contains(t)) words << t;
+    };
+    for (const auto& x : s.ReportObjects()) {
+        if (x->Suppress || x->Left >= o.Left) continue;
+        if (x->type == ObjectType::Text) add(x->Text());
+        else if (x->type == ObjectType::Field) add(x->DisplayText());
+    }
+    const int row = r_.current_;
+    if (s.groupBound_ >= 0 && row >= 0 && row < int(r_.rows_.size()))
+        add(FormatValue(r_.rows_[size_t(row)][size_t(s.groupBound_)], QString()));
+    return words.join(u' ');
 }
 
 QString Composer::summaryText(const Section& s, const ReportObject& o) {
     const QString format = o.format.isEmpty() && o.function == SummaryFunction::Sum ? QStringLiteral("#,##0.00") : o.format;
     const int n = int(r_.rows_.size());
     const int row = r_.current_;
+    bool beyond = false;
+    auto named = [&](QString text) {
+        if (beyond) beyondTotals_.emplace_back(totalName(s, o), r_.columnHeading(o));
+        return text;
+    };
     if ((s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter) && row >= 0 && row < n) {
         for (const Group& g : groups_)
             if (g.bound == s.groupBound_)
-                return FormatValue(summaryValue(o, g.start[size_t(row)], g.end[size_t(row)]), format);
+                return named(FormatValue(summaryValue(o, g.start[size_t(row)], g.end[size_t(row)], beyond), format));
     }
     auto it = reportSums_.find(&o);
-    if (it == reportSums_.end()) it = reportSums_.emplace(&o, FormatValue(summaryValue(o, 0, n), format)).first;
+    if (it == reportSums_.end())
+        it = reportSums_.emplace(&o, named(FormatValue(summaryValue(o, 0, n, beyond), format))).first;
     return it->second;
 }
 
@@ -505,6 +548,10 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);
     if (!r_.unreadable_.isEmpty()) placeNote(UnreadableNote(r_.unreadable_));
+    std::vector<std::pair<QString, QString>> beyond = r_.beyondCells_;
+    beyond.insert(beyond.end(), beyondTotals_.begin(), beyondTotals_.end());
+    if (!beyond.empty()) placeNote(BeyondRangeNote(beyond));
+    for (const QString& line : r_.notes_) placeNote(line);
     endPage();
     return std::move(out_);
 }

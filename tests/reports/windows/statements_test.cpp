@@ -268,8 +268,9 @@ TEST_F(StatementsTest, DocumentsWithoutOptionalReferencesArePrintedAndCounted) {
 
 // Bills whose sum looks ordinary: one of the 1 000,00 contract stored as a text, two of the other
 // contract that cancel. Printed from the reports menu and from the contract list, those contracts
-// print their unpaid amount empty and are named under the totals, in the list's order; both
-// entries total as the list's sum row, and the data export writes those cells empty.
+// print their unpaid amount empty and are named under the totals, in the list's order; every
+// total of both entries covers the one contract left (the list's sum row shows the gross amount
+// of all three), and the data export writes those cells empty.
 TEST_F(StatementsTest, AContractOverABillItCannotReadPrintsItsUnpaidAmountEmptyAndNamed) {
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc' WHERE numer = '1/05/2024'"));
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '2/05/2024'"));
@@ -316,7 +317,7 @@ TEST_F(StatementsTest, AContractOverABillItCannotReadPrintsItsUnpaidAmountEmptyA
             EXPECT_GT(szczegoly.indexOf(l[0]), poprzedni) << r.numer << "\n" << t.toStdString();
             poprzedni = szczegoly.indexOf(l[0]);
         }
-        EXPECT_TRUE(WierszKolejno(t, {"Razem:", brutto, "300,00"})) << t.toStdString();
+        EXPECT_TRUE(t.split(u'\n').contains(QStringLiteral("Razem: 500,00 300,00"))) << t.toStdString();
         const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
         EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
         for (const auto& r : wiersze) EXPECT_EQ(uwaga.contains(QLatin1String(r.numer)), r.pusty) << uwaga.toStdString();
