@@ -100,6 +100,8 @@ const Obce kObce[] = {
      {{"2/05/2024", "bez umowy"}, {"1/12/2023", "bez umowy"}, {"R'1", "bez rejestru"}}},
 };
 
+void PrintTo(const Obce& o, std::ostream* os) { *os << o.nazwa; }
+
 class SumyTest : public rtest::WydrukTest, public ::testing::WithParamInterface<Obce> {
 protected:
     // The amount of `wyrazenie` summed over `rachunki`: "0,00" over amounts that add nothing,
