@@ -74,6 +74,9 @@ QString dochod(const QStringList& kwoty) {
                           QStringLiteral("Dochod"));
 }
 
+// A bill printed as a row is named by its number and contractor.
+const QStringList kNazwaRachunku{QStringLiteral("Numer"), QStringLiteral("NazwiskoImie")};
+
 // The statements group by the contractor's key alone: his name, NIP and address go with it, and
 // grouping the joined bills by Polish-collated texts as well would only cost time.
 const QString kZlaczenieRachunkow = QStringLiteral(
@@ -229,6 +232,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     case Zrodlo::C3: {
         const ZapytanieListy l = b.okno.ListaZapytanie();
         if (l.Pusta()) return;
+        if (zrodlo == Zrodlo::C3) w.nazwaWiersza = kNazwaRachunku;
         const lists::Zapytanie z = l.Pelne();
         w.sql = z.sql;
         w.params = z.params;
@@ -297,6 +301,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio") +
             RachunekPelny() + b.iW(w.params);
         w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+        w.nazwaWiersza = kNazwaRachunku;
         if (b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral(" ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)");
         else if (b.O == u"ORDER BY 3 DESC")

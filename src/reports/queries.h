@@ -28,6 +28,9 @@ struct ZapytanieRaportu {
     // The rows are sums of readable amounts: one beyond the money range is a true sum (see
     // report::Report::SetDataSource).
     bool sumy = false;
+    // The columns that name a row left out of the totals (a bill by its number and contractor);
+    // empty: the texts the row prints.
+    QStringList nazwaWiersza;
 };
 
 // The company's three heading lines (dbfir.Naglowek1..3 of its first row) at positions 1 to 3;

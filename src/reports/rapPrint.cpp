@@ -392,6 +392,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         objReport->Load(report::TemplatesFolder(), obiekt);
         Postep(55);
         objReport->SetDataSource(*rs, zapytanie.sumy);
+        if (!zapytanie.nazwaWiersza.isEmpty()) objReport->NameUnreadableRowsBy(zapytanie.nazwaWiersza);
         // A statement's sums leave out whole bills: those are what it names, not its rows.
         if (const QStringList pominiete = RachunkiPominiete(*db, zapytanie.pominiete); !pominiete.isEmpty())
             objReport->SetUnreadableRows(pominiete);

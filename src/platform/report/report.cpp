@@ -95,6 +95,7 @@ void Report::clear() {
     columns_.clear();
     rows_.clear();
     unreadable_.clear();
+    unreadableRows_.clear();
     leftOut_.clear();
     rowLeftOut_.clear();
     beyond_.clear();
@@ -348,6 +349,7 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     columns_ = names;
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
+    unreadableRows_ = std::move(unreadable);
     leftOut_ = std::move(cells);
     rowLeftOut_ = std::move(rowLeftOut);
     beyond_ = std::move(beyond);
@@ -359,6 +361,24 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
 void Report::SetUnreadableRows(const QStringList& names) {
     unreadable_ = names;
     pages_.reset();
+}
+
+void Report::NameUnreadableRowsBy(const QStringList& columns) {
+    std::vector<int> bound;
+    for (const QString& c : columns) {
+        qsizetype i = 0;
+        while (i < columns_.size() && columns_[i].compare(c, Qt::CaseInsensitive) != 0) ++i;
+        if (i == columns_.size()) return;
+        bound.push_back(int(i));
+    }
+    QStringList names;
+    for (size_t r : unreadableRows_) {
+        QStringList texts;
+        for (int i : bound)
+            if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
+        names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
+    }
+    SetUnreadableRows(names);
 }
 
 void Report::SetNotes(const QStringList& lines) {

@@ -223,6 +223,9 @@ public:
     // Names what the data left out in their place, for data that know better what they left out
     // than the rows they give (a sum leaving out some of the records it adds).
     void SetUnreadableRows(const QStringList& names);
+    // Names those rows by the values of `columns` (as the template names them) alone, for data
+    // whose rows one key names; nothing changes when the template binds no such column.
+    void NameUnreadableRowsBy(const QStringList& columns);
     // Lines the program prints under the report's last totals after the runtime's own (what its
     // data left out for reasons of its own).
     void SetNotes(const QStringList& lines);
@@ -290,6 +293,7 @@ private:
     QStringList columns_;
     std::vector<std::vector<dao::Value>> rows_;
     QStringList unreadable_;
+    std::vector<size_t> unreadableRows_;           // the rows unreadable_ names, from the data
     std::vector<std::pair<size_t, int>> leftOut_;  // (row, column) of each value read as Null, sorted
     std::vector<bool> rowLeftOut_;                 // per row: left out of every summary
     std::map<std::pair<size_t, int>, __int128> beyond_;  // (row, column): a sum too large to print, in units

@@ -204,7 +204,10 @@ TEST_P(SumyTest, EveryTotalOfAPrintoutCoversTheSameBills) {
         EXPECT_EQ(nieczytelne.isEmpty(), pominiete.isEmpty()) << t.toStdString();
         for (const QString& n : pominiete) {
             const QString umowa = Wartosc(QStringLiteral("SELECT numumo FROM umrch WHERE numer = ?"), {n}).toString();
-            EXPECT_TRUE(nieczytelne.contains(n + u' ' + Nazwisko(umowa))) << n.toStdString() << "\n" << t.toStdString();
+            // By its number and contractor alone.
+            EXPECT_TRUE(nieczytelne.contains(QRegularExpression(QRegularExpression::escape(n + u' ' + Nazwisko(umowa)) +
+                                                                QStringLiteral("[;.]"))))
+                << n.toStdString() << "\n" << t.toStdString();
         }
         const QString zaDuze = Uwaga(t, QStringLiteral("Kwoty poza zakresem"));
         EXPECT_EQ(zaDuze.isEmpty(), poza.isEmpty()) << t.toStdString();
