@@ -304,7 +304,9 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             bool u = false;
             dao::Value v = dao::GetReadable(rs, i, u);
             if (!u && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
-                // Finite and far from the end of what units hold: a statement's sum, added exactly.
+                // With sums, a finite number beyond the money range is a statement's sum too large
+                // to print: its units are kept for the totals over it. Otherwise, as an infinity, it
+                // is a value the report cannot take.
                 const long double units = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
                 if (sums && std::fabs(units) < 1e36L) {
                     beyond.emplace(std::pair(rows.size(), column), static_cast<__int128>(units));
