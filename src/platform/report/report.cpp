@@ -96,7 +96,6 @@ void Report::clear() {
     rows_.clear();
     unreadable_.clear();
     unreadableRows_.clear();
-    leftOut_.clear();
     rowLeftOut_.clear();
     beyond_.clear();
     beyondCells_.clear();
@@ -292,7 +291,6 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     }
     std::vector<std::vector<dao::Value>> rows;
     std::vector<size_t> unreadable;
-    std::vector<std::pair<size_t, int>> cells;
     std::vector<bool> rowLeftOut;
     std::map<std::pair<size_t, int>, __int128> beyond;
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -316,10 +314,7 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                 v = dao::Null();
             }
             row.push_back(std::move(v));
-            if (u) {
-                cells.emplace_back(rows.size(), column);
-                sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
-            }
+            if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;
         }
         if (leftOut) unreadable.push_back(rows.size());
@@ -352,7 +347,6 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
     unreadableRows_ = std::move(unreadable);
-    leftOut_ = std::move(cells);
     rowLeftOut_ = std::move(rowLeftOut);
     beyond_ = std::move(beyond);
     beyondCells_ = std::move(beyondCells);

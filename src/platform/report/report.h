@@ -294,7 +294,6 @@ private:
     std::vector<std::vector<dao::Value>> rows_;
     QStringList unreadable_;
     std::vector<size_t> unreadableRows_;           // the rows unreadable_ names, from the data
-    std::vector<std::pair<size_t, int>> leftOut_;  // (row, column) of each value read as Null, sorted
     std::vector<bool> rowLeftOut_;                 // per row: left out of every summary
     std::map<std::pair<size_t, int>, __int128> beyond_;  // (row, column): a sum too large to print, in units
     std::vector<std::pair<QString, QString>> beyondCells_;  // those cells: row name, column heading
