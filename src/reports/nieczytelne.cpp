@@ -59,6 +59,42 @@ QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty) {
     return QStringLiteral("SELECT umrch.Numer, swbio.Nazwisko, swbio.Imie") + zrodlo + nieczytelnaKwota(kwoty);
 }
 
+QString RachunekPelny() {
+    return QStringLiteral(" And EXISTS (SELECT 1 FROM swrum WHERE swrum.Indrum = umrch.Indrum) And EXISTS (SELECT 1 "
+                          "FROM umumo, swbio WHERE umumo.Indrum = umrch.Indrum And umumo.Numer = umrch.Numumo And "
+                          "swbio.Indbio = umumo.Indbio) ");
+}
+
+QString RachunkiNiepelneSql(const QString& warunki) {
+    // A bill's register is its contract's: a register condition asked of the contract is asked
+    // of the bill, whose contract may be gone.
+    const QString rejestr = QString(warunki).replace(QStringLiteral("umumo.Indrum"), QStringLiteral("umrch.Indrum"),
+                                                     Qt::CaseInsensitive);
+    return QStringLiteral(
+               "SELECT umrch.Numer, swbio.Nazwisko, swbio.Imie, CASE WHEN swrum.Indrum IS NULL THEN 'bez rejestru' "
+               "WHEN umumo.Numer IS NULL THEN 'bez umowy' ELSE 'bez pracownika' END FROM umrch LEFT JOIN swrum ON "
+               "swrum.Indrum = umrch.Indrum LEFT JOIN umumo ON umumo.Indrum = umrch.Indrum And umumo.Numer = "
+               "umrch.Numumo LEFT JOIN swbio ON swbio.Indbio = umumo.Indbio LEFT JOIN swfpl ON umrch.Indfpl = "
+               "swfpl.Indfpl WHERE (swrum.Indrum IS NULL OR umumo.Numer IS NULL OR swbio.Indbio IS NULL) ") +
+           rejestr + QStringLiteral(" ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer");
+}
+
+QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne) {
+    if (niepelne.first.isEmpty()) return QString();
+    QStringList rachunki;
+    auto rs = db.OpenRecordset(niepelne.first, dao::RecordsetType::ForwardOnly, niepelne.second);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        QStringList slowa;
+        for (int i = 0; i < 3; ++i)
+            if (const QString t = rs->Get(i).toString().trimmed(); !t.isEmpty()) slowa << t;
+        rachunki << slowa.join(u' ') + QStringLiteral(" (") + rs->Get(3).toString() + u')';
+    }
+    rs->Close();
+    if (rachunki.isEmpty()) return QString();
+    return QStringLiteral("Wydruk nie obejmuje rachunków, których umowy, pracownika lub rejestru nie ma w bazie: ") +
+           rachunki.join(QStringLiteral("; ")) + u'.';
+}
+
 QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::Params>& pominiete) {
     QStringList rachunki;
     if (pominiete.first.isEmpty()) return rachunki;

@@ -32,6 +32,18 @@ QStringList KwotyZestawienia();
 // leaves out of its sums (SumaKwotCzytelnych). Each row: the number and the contractor.
 QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty);
 
+// The condition (" And ...") of a bill whose contract, its contractor and its register are all
+// there: a statement covers such bills only, in every grouping alike. Another program may leave
+// a bill without them.
+QString RachunekPelny();
+
+// The bills of `warunki` (" And ..." over umrch and its values) that RachunekPelny leaves out.
+// Each row: the number, the contractor (when known) and what is missing.
+QString RachunkiNiepelneSql(const QString& warunki);
+
+// The line naming those bills under a printout's totals; empty without such bills.
+QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne);
+
 // The bills of that statement with its values, each as "number contractor", in the order of their
 // period and number.
 QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::Params>& pominiete);

@@ -74,6 +74,9 @@ QString dochod(const QStringList& kwoty) {
                           QStringLiteral("Dochod"));
 }
 
+// A bill printed as a row is named by its number and contractor.
+const QStringList kNazwaRachunku{QStringLiteral("Numer"), QStringLiteral("NazwiskoImie")};
+
 // The statements group by the contractor's key alone: his name, NIP and address go with it, and
 // grouping the joined bills by Polish-collated texts as well would only cost time.
 const QString kZlaczenieRachunkow = QStringLiteral(
@@ -229,6 +232,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     case Zrodlo::C3: {
         const ZapytanieListy l = b.okno.ListaZapytanie();
         if (l.Pusta()) return;
+        if (zrodlo == Zrodlo::C3) w.nazwaWiersza = kNazwaRachunku;
         const lists::Zapytanie z = l.Pelne();
         w.sql = z.sql;
         w.params = z.params;
@@ -294,8 +298,10 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "umrch.UbRePraWart, umrch.UbChPraWart, umrch.UbEmFirWart, umrch.UbReFirWart, umrch.UbWyFirWart, "
                     "umrch.UbFPFirWart, umrch.UbFGFirWart, umrch.Uwagi, umrch.Miesiac, umrch.Rok, umrch.Indoso, "
                     "umrch.wskzam FROM umrch, umumo, swbio LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl "
-                    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio ") +
-            b.iW(w.params);
+                    "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio") +
+            RachunekPelny() + b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+        w.nazwaWiersza = kNazwaRachunku;
         if (b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral(" ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)");
         else if (b.O == u"ORDER BY 3 DESC")
@@ -309,9 +315,13 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         int m = 0, y = 0;
         b.miesiac(2, m, y);
         b.filtrParametrow();
+        const QString warunki = (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W) +
+                                QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
-                b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
+                                          RachunekPelny() + b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         w.params << m << y;
+        w.niepelne = {RachunkiNiepelneSql(warunki), w.params};
+        w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
                 sumyCzytelnych(kwoty) + zrodloZestawienia +
@@ -323,7 +333,10 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     }
     case Zrodlo::D3: {
         b.filtrParametrow();
-        const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params);
+        const QString zrodloZestawienia =
+                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + RachunekPelny() + b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+        w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
                 QStringLiteral(" AS NazwiskoImie, ") + sumyCzytelnych(kwoty) + QStringLiteral(", ") + dochod(kwoty) +
@@ -360,8 +373,10 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                 sumy +
                 QStringLiteral("FROM umrch LEFT JOIN swgum ON umrch.Indgum = swgum.Indgum WHERE 1 = 1 warwhere "
                                "GROUP BY 1, swgum.Nazwa ")};
-        const QString warunki = QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ") +
-                                (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W);
+        const QString okres = QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ") +
+                              (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W);
+        // Each grouping over the same bills: those a join of another one would lose are out of all.
+        const QString warunki = okres + RachunekPelny();
         for (const QString& c : czesci) {
             w.sql += QString(c).replace(QStringLiteral("warwhere"), warunki);
             w.params << m << y;
@@ -375,6 +390,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                                                            "umumo.Indbio = swbio.Indbio WHERE 1 = 1") + warunki,
                                             kwoty),
                        rachunki};
+        w.niepelne = {RachunkiNiepelneSql(okres), rachunki};
+        w.sumy = true;
         w.opis = b.D;
         return;
     }

@@ -22,6 +22,15 @@ struct ZapytanieRaportu {
     std::pair<QString, dao::Params> nieczytelne;
     // The bills a statement leaves out of its sums, with its values (see RachunkiPominieteSql).
     std::pair<QString, dao::Params> pominiete;
+    // The bills a printout leaves out because their contract, contractor or register row is gone,
+    // with its values (see RachunkiNiepelneSql).
+    std::pair<QString, dao::Params> niepelne;
+    // The rows are sums of readable amounts: one beyond the money range is a true sum (see
+    // report::Report::SetDataSource).
+    bool sumy = false;
+    // The columns that name a row left out of the totals (a bill by its number and contractor);
+    // empty: the texts the row prints.
+    QStringList nazwaWiersza;
 };
 
 // The company's three heading lines (dbfir.Naglowek1..3 of its first row) at positions 1 to 3;

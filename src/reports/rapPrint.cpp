@@ -391,10 +391,13 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         objReport = std::make_unique<report::Report>();
         objReport->Load(report::TemplatesFolder(), obiekt);
         Postep(55);
-        objReport->SetDataSource(*rs);
+        objReport->SetDataSource(*rs, zapytanie.sumy);
+        if (!zapytanie.nazwaWiersza.isEmpty()) objReport->NameUnreadableRowsBy(zapytanie.nazwaWiersza);
         // A statement's sums leave out whole bills: those are what it names, not its rows.
         if (const QStringList pominiete = RachunkiPominiete(*db, zapytanie.pominiete); !pominiete.isEmpty())
             objReport->SetUnreadableRows(pominiete);
+        if (const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne); !niepelne.isEmpty())
+            objReport->SetNotes({niepelne});
         Postep(60);
         {
             // The company's style, heading, logo and margins, before the program's own fields.

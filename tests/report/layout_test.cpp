@@ -55,7 +55,7 @@ TEST_F(LayoutTest, EmptyDataPrintsHeaderAndFooterWithZeroSums) {
 }
 
 // An amount another program stored beyond the money range: its row prints without it, no sum
-// counts it, and a line under the last totals names the row.
+// or count of the report takes the row, and a line under the last totals names the row.
 TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLeaveOut) {
     bills(40);
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE Indrum = 3"));
@@ -73,7 +73,7 @@ TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLe
     }
     EXPECT_TRUE(text.contains(QStringLiteral("R/3 Kowalski Jan 3 R/4 Kowalski Jan 4 41,00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("E+"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Razem miesiąc 1 20 ") + Amount(first))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem miesiąc 1 19 ") + Amount(first))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + Amount(total))) << text.toStdString();
     EXPECT_TRUE(text.contains(Simplified(report::UnreadableNote({QStringLiteral("R/3 Kowalski Jan 3")}))))
         << text.toStdString();

@@ -130,42 +130,6 @@ void Composer::format(Section& s) {
     }
 }
 
-dao::Value Composer::summaryValue(const ReportObject& o, int from, int to) {
-    qint64 count = 0;
-    dao::Currency sum;
-    bool leftOut = false;
-    for (int i = from; i < to; ++i) {
-        const dao::Value& v = o.bound_ >= 0 ? r_.rows_[size_t(i)][size_t(o.bound_)] : dao::Value(1);
-        if (dao::IsNull(v)) {
-            leftOut = leftOut || std::binary_search(r_.leftOut_.begin(), r_.leftOut_.end(), std::pair(size_t(i), o.bound_));
-            continue;
-        }
-        ++count;
-        if (o.function == SummaryFunction::Sum) {
-            if (v.typeId() == qMetaTypeId<dao::Currency>()) sum += v.value<dao::Currency>();
-            else if (auto c = dao::Currency::tryFromDouble(v.toDouble())) sum += *c;
-        }
-    }
-    if (o.function == SummaryFunction::Count) return dao::Value(count);
-    // A sum of nothing but values left out is none: empty, as they print, never 0,00.
-    if (count == 0 && leftOut) return dao::Null();
-    return QVariant::fromValue(sum);
-}
-
-QString Composer::summaryText(const Section& s, const ReportObject& o) {
-    const QString format = o.format.isEmpty() && o.function == SummaryFunction::Sum ? QStringLiteral("#,##0.00") : o.format;
-    const int n = int(r_.rows_.size());
-    const int row = r_.current_;
-    if ((s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter) && row >= 0 && row < n) {
-        for (const Group& g : groups_)
-            if (g.bound == s.groupBound_)
-                return FormatValue(summaryValue(o, g.start[size_t(row)], g.end[size_t(row)]), format);
-    }
-    auto it = reportSums_.find(&o);
-    if (it == reportSums_.end()) it = reportSums_.emplace(&o, FormatValue(summaryValue(o, 0, n), format)).first;
-    return it->second;
-}
-
 const Composer::Metrics& Composer::metrics(const Font& f) {
     const FontKey key{f.Name, f.Size, f.Bold, f.Italic, f.Underline};
     auto it = fonts_.find(key);
@@ -511,6 +475,10 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);
     if (!r_.unreadable_.isEmpty()) placeNote(UnreadableNote(r_.unreadable_));
+    std::vector<std::pair<QString, QString>> beyond = r_.beyondCells_;
+    beyond.insert(beyond.end(), beyondTotals_.begin(), beyondTotals_.end());
+    if (!beyond.empty()) placeNote(BeyondRangeNote(beyond));
+    for (const QString& line : r_.notes_) placeNote(line);
     endPage();
     return std::move(out_);
 }

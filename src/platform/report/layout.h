@@ -121,7 +121,10 @@ private:
         double widestFigureChar = 0;  // WidestFigureChar
     };
     const Metrics& metrics(const Font& f);
-    dao::Value summaryValue(const ReportObject& o, int from, int to);
+    // The summary over rows [from, to); `beyond` when the sum leaves the money range (then Null).
+    dao::Value summaryValue(const ReportObject& o, int from, int to, bool& beyond);
+    // A total as its section labels it: the texts and fields left of it, the group's value.
+    QString totalName(const Section& s, const ReportObject& o) const;
 
     Report& r_;
     PageSink sink_;
@@ -134,6 +137,7 @@ private:
     double footerReserve_ = 0;
     bool breakPending_ = false;
     std::map<const ReportObject*, QString> reportSums_;
+    std::vector<std::pair<QString, QString>> beyondTotals_;  // totals printed empty: label, column heading
     using FontKey = std::tuple<QString, double, bool, bool, bool>;  // name, size, bold, italic, underline
     std::map<FontKey, Metrics> fonts_;
     std::map<const Section*, const Report::FormatHandler*> handlers_;  // looked up once per section

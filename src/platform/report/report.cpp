@@ -2,6 +2,7 @@
 #include "platform/report/report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/dao/readable.h"
@@ -94,7 +95,11 @@ void Report::clear() {
     columns_.clear();
     rows_.clear();
     unreadable_.clear();
-    leftOut_.clear();
+    unreadableRows_.clear();
+    rowLeftOut_.clear();
+    beyond_.clear();
+    beyondCells_.clear();
+    notes_.clear();
     current_ = -1;
     pages_.reset();
     Title.clear();
@@ -203,7 +208,47 @@ dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable) {
     return v;
 }
 
-void Report::SetDataSource(dao::Recordset& rs) {
+QString Report::columnHeading(const ReportObject& o) const {
+    const ReportObject* best = nullptr;
+    int most = 0;
+    for (const auto& s : sections_) {
+        if (s->kind != SectionKind::PageHeader) continue;
+        for (const auto& h : s->objects_) {
+            // The house names column headings "kol…"; a heading line across the page is none.
+            if (h->type != ObjectType::Text || h->text_.trimmed().isEmpty() ||
+                !h->Name.startsWith(QLatin1String("kol"), Qt::CaseInsensitive))
+                continue;
+            const int common = std::min(h->Right(), o.Right()) - std::max(h->Left, o.Left);
+            if (common > most) {
+                most = common;
+                best = h.get();
+            }
+        }
+    }
+    return best ? best->text_.simplified() : QString();
+}
+
+QString BeyondRangeNote(const std::vector<std::pair<QString, QString>>& figures) {
+    QStringList names;
+    QList<QStringList> columns;
+    for (const auto& [name, column] : figures) {
+        qsizetype i = names.indexOf(name);
+        if (i < 0) {
+            names << name;
+            columns << QStringList();
+            i = names.size() - 1;
+        }
+        if (!column.isEmpty() && !columns[i].contains(column)) columns[i] << column;
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        parts << (columns[i].isEmpty() ? names[i]
+                                       : names[i] + QStringLiteral(" (") + columns[i].join(QStringLiteral(", ")) + u')');
+    return QStringLiteral("Kwoty poza zakresem, który program może wydrukować (w wydruku puste): ") +
+           parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     if (!loaded_) throw ReportError(ErrNotLoaded, QStringLiteral("Szablon raportu nie jest załadowany"));
     QList<dao::FieldInfo> infos;
     for (int i = 0; i < rs.FieldCount(); ++i) infos.append(rs.Field(i));
@@ -226,33 +271,58 @@ void Report::SetDataSource(dao::Recordset& rs) {
     std::vector<std::pair<ReportObject*, int>> binding;
     std::vector<std::pair<Section*, int>> groups;
     std::vector<int> naming;  // the columns the details print in fields
+    std::map<int, QString> headings;  // the columns the details print, by their headings
+    std::vector<bool> summed;         // per column: some sum adds it
     for (auto& s : sections_) {
         if (!s->groupColumn.isEmpty()) groups.emplace_back(s.get(), need(s->groupColumn, s->Name));
         for (auto& o : s->objects_)
             if ((o->type == ObjectType::Field || o->type == ObjectType::Summary) && !o->column.isEmpty()) {
-                binding.emplace_back(o.get(), need(o->column, o->Name));
-                if (s->kind == SectionKind::Details && o->type == ObjectType::Field) naming.push_back(binding.back().second);
+                const int i = need(o->column, o->Name);
+                binding.emplace_back(o.get(), i);
+                if (s->kind == SectionKind::Details && o->type == ObjectType::Field) {
+                    naming.push_back(i);
+                    headings.emplace(i, columnHeading(*o));
+                }
+                if (o->type == ObjectType::Summary && o->function == SummaryFunction::Sum) {
+                    if (summed.size() <= size_t(i)) summed.resize(size_t(i) + 1, false);
+                    summed[size_t(i)] = true;
+                }
             }
     }
     std::vector<std::vector<dao::Value>> rows;
     std::vector<size_t> unreadable;
-    std::vector<std::pair<size_t, int>> cells;
+    std::vector<bool> rowLeftOut;
+    std::map<std::pair<size_t, int>, __int128> beyond;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<dao::Value> row;
         row.reserve(source.size());
-        bool leftOut = false;
+        bool leftOut = false, sumLeftOut = false;
         for (int i : source) {
+            const int column = int(row.size());
             bool u = false;
-            row.push_back(ReadValue(rs, i, u));
-            if (u) cells.emplace_back(rows.size(), int(row.size()) - 1);
+            dao::Value v = dao::GetReadable(rs, i, u);
+            if (!u && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
+                // With sums, a finite number beyond the money range is a statement's sum too large
+                // to print: its units are kept for the totals over it. Otherwise, as an infinity, it
+                // is a value the report cannot take.
+                const long double units = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
+                if (sums && std::fabs(units) < 1e36L) {
+                    beyond.emplace(std::pair(rows.size(), column), static_cast<__int128>(units));
+                } else {
+                    u = true;
+                }
+                v = dao::Null();
+            }
+            row.push_back(std::move(v));
+            if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;
         }
         if (leftOut) unreadable.push_back(rows.size());
+        rowLeftOut.push_back(sumLeftOut);
         rows.push_back(std::move(row));
     }
-    // A row left out is named by the texts its details print.
-    QStringList leftOutNames;
-    for (size_t r : unreadable) {
+    // A row is named by the texts its details print.
+    auto rowName = [&](size_t r) {
         QStringList texts;
         for (int i : naming) {
             const dao::Value& v = rows[r][size_t(i)];
@@ -262,20 +332,53 @@ void Report::SetDataSource(dao::Recordset& rs) {
             if (!t.isEmpty() && t.size() <= 80 && !t.contains(u'\n') && !t.startsWith(QLatin1String("{\\rtf"))) texts << t;
         }
         texts.removeDuplicates();
-        leftOutNames << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
+        return texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' ');
+    };
+    QStringList leftOutNames;
+    for (size_t r : unreadable) leftOutNames << rowName(r);
+    std::vector<std::pair<QString, QString>> beyondCells;
+    for (const auto& [cell, units] : beyond) {
+        const auto h = headings.find(cell.second);
+        beyondCells.emplace_back(rowName(cell.first), h == headings.end() ? QString() : h->second);
     }
     for (auto& [o, i] : binding) o->bound_ = i;
     for (auto& [s, i] : groups) s->groupBound_ = i;
     columns_ = names;
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
-    leftOut_ = std::move(cells);
+    unreadableRows_ = std::move(unreadable);
+    rowLeftOut_ = std::move(rowLeftOut);
+    beyond_ = std::move(beyond);
+    beyondCells_ = std::move(beyondCells);
     current_ = -1;
     pages_.reset();
 }
 
 void Report::SetUnreadableRows(const QStringList& names) {
     unreadable_ = names;
+    pages_.reset();
+}
+
+void Report::NameUnreadableRowsBy(const QStringList& columns) {
+    std::vector<int> bound;
+    for (const QString& c : columns) {
+        qsizetype i = 0;
+        while (i < columns_.size() && columns_[i].compare(c, Qt::CaseInsensitive) != 0) ++i;
+        if (i == columns_.size()) return;
+        bound.push_back(int(i));
+    }
+    QStringList names;
+    for (size_t r : unreadableRows_) {
+        QStringList texts;
+        for (int i : bound)
+            if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
+        names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
+    }
+    SetUnreadableRows(names);
+}
+
+void Report::SetNotes(const QStringList& lines) {
+    notes_ = lines;
     pages_.reset();
 }
 

@@ -203,10 +203,19 @@ public:
     // through the column's source table); a column the data lacks throws ErrColumnNotFound.
     //
     // A value the report cannot take (an amount beyond the money range that another program
-    // stored, read as a column's value or as a sum of such) is read as Null: it prints empty and
-    // no summary counts it; a summary with nothing else to add prints empty too. Such rows are
-    // named under the report's last totals (UnreadableNote).
-    void SetDataSource(dao::Recordset& rs);
+    // stored, read as a column's value or as a sum of such) is read as Null: it prints empty.
+    // A row holding one in a column some sum adds is left out of every summary of the report,
+    // so all its totals cover the same rows; a summary whose every row was left out prints
+    // empty, one over rows that add nothing 0,00. Such rows are named under the report's last
+    // totals (UnreadableNote).
+    //
+    // With `sums` the data's amounts are a statement's sums, each over amounts that read: one
+    // beyond the money range is a true sum too large to print. It prints empty and is named
+    // (BeyondRangeNote), and the totals over it still add it. Without, such a value is one the
+    // report cannot take, as above.
+    //
+    // A total beyond the money range prints empty and is named the same way; the printout goes on.
+    void SetDataSource(dao::Recordset& rs, bool sums = false);
     int RecordCount() const { return int(rows_.size()); }
     // The rows that held such a value, each named by the texts its detail fields print (or by
     // its number), in data order.
@@ -214,6 +223,12 @@ public:
     // Names what the data left out in their place, for data that know better what they left out
     // than the rows they give (a sum leaving out some of the records it adds).
     void SetUnreadableRows(const QStringList& names);
+    // Names those rows by the values of `columns` (as the template names them) alone, for data
+    // whose rows one key names; nothing changes when the template binds no such column.
+    void NameUnreadableRowsBy(const QStringList& columns);
+    // Lines the program prints under the report's last totals after the runtime's own (what its
+    // data left out for reasons of its own).
+    void SetNotes(const QStringList& lines);
 
     // The Format event of a section: called each time the section is formatted for a record,
     // before its layout, with the record's values readable through the field objects.
@@ -265,6 +280,8 @@ private:
     int countPages();  // lays the report out without keeping or drawing a page
     QList<int> paperKey() const;
     void bind(ReportObject& o, const QStringList& names, const QList<dao::FieldInfo>& infos);
+    // The heading a page header prints over object `o`'s column; empty when none.
+    QString columnHeading(const ReportObject& o) const;
     void clear();
 
     bool loaded_ = false;
@@ -276,7 +293,11 @@ private:
     QStringList columns_;
     std::vector<std::vector<dao::Value>> rows_;
     QStringList unreadable_;
-    std::vector<std::pair<size_t, int>> leftOut_;  // (row, column) of each value read as Null, sorted
+    std::vector<size_t> unreadableRows_;           // the rows unreadable_ names, from the data
+    std::vector<bool> rowLeftOut_;                 // per row: left out of every summary
+    std::map<std::pair<size_t, int>, __int128> beyond_;  // (row, column): a sum too large to print, in units
+    std::vector<std::pair<QString, QString>> beyondCells_;  // those cells: row name, column heading
+    QStringList notes_;
     int current_ = -1;          // the record being formatted
     bool formatting_ = false;   // inside the layout (lookups do not invalidate it)
 
@@ -295,6 +316,10 @@ inline QString UnreadableNote(const QStringList& rows) {
                           "(w wydruku puste): ") +
            rows.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
+
+// The line naming the figures a report printed empty because they leave the money range: each
+// as "row or total (column)", those of one row or total together.
+QString BeyondRangeNote(const std::vector<std::pair<QString, QString>>& figures);
 
 // The folder of the shipped templates: "templates" beside the program.
 QString TemplatesFolder();

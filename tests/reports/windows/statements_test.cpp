@@ -3,16 +3,11 @@
 // and yearly statements and the accounting note, read back with pdftotext.
 #include "bills/rachunki.h"
 #include "contracts/kartoteka.h"
-#include "core/printrequest.h"
 #include "platform/export/options.h"
 #include "reports/catalogue.h"
-#include "reports/fixture.h"
 #include "reports/listquery.h"
-#include "reports/parameters.h"
-#include "reports/rapPrint.h"
-#include "reports/widgetCommands.h"
+#include "wydruk.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -21,16 +16,7 @@ using reports::rapPrint;
 
 using Lista = rtest::ListaOkna;
 
-// pdftotext's text line by line (the layout kept), every run of blanks of any kind as one space:
-// a row of the printout is a line of the text.
-QString Tekst(const QString& pdf) {
-    QStringList wiersze;
-    const QString t = testsupport::RunTool(QStringLiteral("pdftotext"),
-                                           {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                            QStringLiteral("-")});
-    for (QString w : t.split(u'\n')) wiersze << w.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ').simplified();
-    return wiersze.join(u'\n');
-}
+using rtest::Tekst;
 
 // Whether one line of the text holds the words in this order.
 bool WierszKolejno(const QString& tekst, const QStringList& slowa) {
@@ -75,57 +61,7 @@ std::string WKazdejGrupie(int ile, const QString& brutto) {
     return QStringList(4, QString::number(ile) + u' ' + brutto).join(QStringLiteral(" | ")).toStdString();
 }
 
-class StatementsTest : public rtest::ReportsTest {
-protected:
-    void SetUp() override {
-        ReportsTest::SetUp();
-        locale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        reports::InstallReportPrint();
-        Dokumenty();
-    }
-    void TearDown() override {
-        if (rapPrint* o = rapPrint::Instance()) o->close();
-        core::SetReportPrintHandler(nullptr);
-        QLocale::setDefault(locale_);
-        ReportsTest::TearDown();
-    }
-
-    // Opens the dialog on the code, gives it the list (when one), sets parameters (position,
-    // value, text) and runs the template to a PDF; the PDF's path, or empty when nothing came out.
-    // `dokument` gives ParRap1, ParRap2… of a document's printout.
-    QString Drukuj(const QString& kod, const QString& szablon, QObject* lista = nullptr,
-                   const QList<std::tuple<int, QVariant, QString>>& parametry = {}, const QVariantList& dokument = {}) {
-        core::PrintRequest r{QString(), kod, QStringLiteral("Raport")};
-        r.BezPokazu = true;
-        for (int i = 0; i < dokument.size() && i < int(r.ParRap.size()); ++i) r.ParRap[size_t(i)] = dokument[i];
-        core::ReportPrint(nullptr, r);
-        rapPrint* o = rapPrint::Instance();
-        if (!o) return QString();
-        o->UstawListe(lista);
-        for (const auto& [pozycja, wartosc, tekst] : parametry) {
-            reports::RapParametr& p = (*reports::RapParametry())[pozycja];
-            p.Wartosc = wartosc.isValid() ? dao::Value(wartosc) : dao::Null();
-            p.Tekst = tekst;
-        }
-        const QString plik = dir_.file(szablon + QStringLiteral(".pdf"));
-        QFile::remove(plik);
-        if (!o->DrukujDoPdf(szablon, plik) || !QFile::exists(plik)) return QString();
-        return plik;
-    }
-    QString Nazwisko(const QString& numerUmowy) {
-        return Wartosc(QStringLiteral("SELECT IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '') FROM swbio, "
-                                      "umumo WHERE swbio.Indbio = umumo.Indbio And umumo.Numer = ?"),
-                       {numerUmowy})
-            .toString();
-    }
-    // An amount as the printout writes it ("#,##0.00" in Polish).
-    static QString Kwota(const QVariant& v) {
-        return dao::Currency::tryFromDouble(v.toDouble()).value_or(dao::Currency()).format(2, u",", u" ", u"-");
-    }
-
-    QLocale locale_;
-};
+class StatementsTest : public rtest::WydrukTest {};
 
 TEST_F(StatementsTest, EveryListAndStatementShowsItsColumnsAndARow) {
     const QString maj = QStringLiteral("5.2024");
@@ -268,8 +204,9 @@ TEST_F(StatementsTest, DocumentsWithoutOptionalReferencesArePrintedAndCounted) {
 
 // Bills whose sum looks ordinary: one of the 1 000,00 contract stored as a text, two of the other
 // contract that cancel. Printed from the reports menu and from the contract list, those contracts
-// print their unpaid amount empty and are named under the totals, in the list's order; both
-// entries total as the list's sum row, and the data export writes those cells empty.
+// print their unpaid amount empty and are named under the totals, in the list's order; every
+// total of both entries covers the one contract left (the list's sum row shows the gross amount
+// of all three), and the data export writes those cells empty.
 TEST_F(StatementsTest, AContractOverABillItCannotReadPrintsItsUnpaidAmountEmptyAndNamed) {
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 'abc' WHERE numer = '1/05/2024'"));
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE numer = '2/05/2024'"));
@@ -316,7 +253,7 @@ TEST_F(StatementsTest, AContractOverABillItCannotReadPrintsItsUnpaidAmountEmptyA
             EXPECT_GT(szczegoly.indexOf(l[0]), poprzedni) << r.numer << "\n" << t.toStdString();
             poprzedni = szczegoly.indexOf(l[0]);
         }
-        EXPECT_TRUE(WierszKolejno(t, {"Razem:", brutto, "300,00"})) << t.toStdString();
+        EXPECT_TRUE(t.split(u'\n').contains(QStringLiteral("Razem: 500,00 300,00"))) << t.toStdString();
         const QString uwaga = t.mid(t.indexOf(QStringLiteral("Sumy nie obejmują"))).simplified();
         EXPECT_TRUE(uwaga.startsWith(QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem"))) << t.toStdString();
         for (const auto& r : wiersze) EXPECT_EQ(uwaga.contains(QLatin1String(r.numer)), r.pusty) << uwaga.toStdString();
