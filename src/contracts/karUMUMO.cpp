@@ -24,6 +24,7 @@
 #include "lists/widgetSum.h"
 #include "mainwindow/menustate.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/rejestry.h"
@@ -273,6 +274,7 @@ void karUMUMO::cmdPopraw_Click() {
 }
 
 void karUMUMO::cmdUsun_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     const int row = gridUMUMO->CurrentRow();
     if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
     const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");

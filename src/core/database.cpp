@@ -7,6 +7,7 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QThread>
 
@@ -72,6 +73,7 @@ void BaseDisconnect() {
 }
 
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value) {
+    const dao::ReadsBeforeWrite przedZapisem;
     std::unique_ptr<dao::Recordset> rs;
     try {
         const QString k = key.left(kKeySize);
@@ -107,7 +109,14 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
                 rs->AddNew();
                 rs->Set(QStringLiteral("Indpar"), k);
                 rs->Set(QStringLiteral("wartosc"), def.left(kValueSize));
-                rs->Update();
+                try {
+                    rs->Update();
+                } catch (const dao::DaoError& e) {
+                    // Another user's long operation holds the file: the default still answers,
+                    // and a later read stores it.
+                    if (!FileBusy(e)) throw;
+                    qWarning().noquote() << "Busy" << e.number << "BaseParValue" << k;
+                }
             }
             rs->Close();
             return def;

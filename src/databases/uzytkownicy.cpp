@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "databases/login.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
@@ -77,6 +78,7 @@ bool InnyAdministrator(dao::Database& db, const QString& id) {
 }
 
 Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return Zapis::Odmowa;
     try {
         if (!nowy && (!u.Aktywny || !u.Admin) && !InnyAdministrator(db, u.Indoso)) {
@@ -117,6 +119,7 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
 }
 
 bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return false;
     try {
         if (!InnyAdministrator(db, id)) {
@@ -141,6 +144,7 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
 }
 
 void ProgramDodaj(dao::Database& db, const QString& id) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return;
     auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
     if (rs->IsEOF()) {
@@ -154,6 +158,7 @@ void ProgramDodaj(dao::Database& db, const QString& id) {
 }
 
 void ProgramUsun(dao::Database& db, const QString& id) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return;
     db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
 }
@@ -166,6 +171,7 @@ QString PoziomCzytaj(dao::Database& db, const QString& id) {
 }
 
 void PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return;
     auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
     if (!rs->IsEOF()) {

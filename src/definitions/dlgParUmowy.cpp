@@ -28,7 +28,7 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
         txtKwota8A->setText(KwotaTekst(p.ParUmoKwota8A));
         chkZaoPodst->setChecked(p.ParUmoZaoPodst);
     }
-    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowacKazdyRejestr());
+    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
 }
 
 void dlgParUmowy::BaseChange() { close(); }

@@ -4,6 +4,7 @@
 
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "platform/dao/busy.h"
 #include "reports/modalny.h"
 #include "platform/controls/qorcolor.h"
 #include "platform/controls/qorcombo.h"
@@ -476,6 +477,7 @@ void rapParStyl::cmdPodglad_Click() {
 }
 
 void rapParStyl::cmdZapisz_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto db = session::state().BazaDanych;
     // A failed write has been reported; the dialog stays open with the changes.
