@@ -303,12 +303,15 @@ void karUMUMO::cmdUsun_Click() {
         return;
     }
     QString ostatni;
-    core::Step([&] {
+    try {
         qint32 n = 0;
         QDate d;
         ostatni = definitions::NumerOstatni(*db, definitions::kUmowy, s.RejestrId,
                                             dataUMUMO->Value(row, kKolData).toDate(), n, d);
-    });
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag, e);
+        return;
+    }
     if (numer != ostatni) {
         if (!s.RejestrNumEdycja) {
             if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatni +

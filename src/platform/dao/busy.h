@@ -21,6 +21,8 @@ public:
     ~ReadsBeforeWrite();
     ReadsBeforeWrite(const ReadsBeforeWrite&) = delete;
     ReadsBeforeWrite& operator=(const ReadsBeforeWrite&) = delete;
+    // One stands on this thread.
+    static bool Active();
 };
 
 namespace DBEngine {

@@ -219,6 +219,7 @@ namespace dao {
 
 ReadsBeforeWrite::ReadsBeforeWrite() { ++detail::readsBeforeWrite; }
 ReadsBeforeWrite::~ReadsBeforeWrite() { --detail::readsBeforeWrite; }
+bool ReadsBeforeWrite::Active() { return detail::readsBeforeWrite > 0; }
 
 }  // namespace dao
 

@@ -10,6 +10,7 @@
 #include "definitions/dlgParUmowy.h"
 #include "definitions/dlgZamMies.h"
 #include "definitions/kreRejUm.h"
+#include "definitions/widgetRejestr.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qorparam.h"
@@ -30,6 +31,9 @@ void ZajetyZapisTest::SetUp() {
     core::BaseWaitInstall();  // as the program's start does
     // An administrator: the users and their rights are among the writes.
     testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"), false, true);
+    // As an open does: the register selector takes the file, its refresh after a register's save too.
+    main_->bindSelectors(baza());
+    definitions::RejestrComboFill();
     // A contract without bills, the last of the register: one that may be deleted.
     Kontrakt k;
     k.numer = QStringLiteral("2/03/2019");
@@ -45,6 +49,7 @@ void ZajetyZapisTest::TearDown() {
 }
 
 bool ZajetyZapisTest::zajmij(Trzyma jak) {
+    trzyma_ = jak;
     inny_.emplace(baza()->Name(), jak == Trzyma::Zapis ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
     return inny_->trzyma();
 }

@@ -79,13 +79,15 @@ public:
     QWidget* identyfikatorRaportu();           // an identifier typed
 
     void tak() { user_->queueMessage(ui::Answer::Yes); }
-    bool wolny() const { return !inny_.has_value(); }
+    // The file can be read: free, or held for writes only.
+    bool czytelny() const { return !inny_ || trzyma_ == Trzyma::Zapis; }
     static void kliknij(QWidget* w, const char* przycisk) {
         w->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click();
     }
 
 private:
     std::optional<testsupport::DlugaOperacja> inny_;
+    Trzyma trzyma_ = Trzyma::Zapis;
 };
 
 }  // namespace billtest

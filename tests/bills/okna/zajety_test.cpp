@@ -7,6 +7,7 @@
 #include "bills/karUMRCH.h"
 #include "contractors/karSWBIO.h"
 #include "contracts/karUMUMO.h"
+#include "definitions/dlgZamMies.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 
@@ -56,9 +57,9 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     EXPECT_EQ(user_->pendingAnswers(), 0);
 }
 
-// The question before a delete is asked only when the reads before it found the file free.
+// The question before a delete is asked only when the reads before it could read the file.
 void usun(ZajetyZapisTest& t, QWidget* w, void (*klik)(QWidget*)) {
-    if (t.wolny()) t.tak();
+    if (t.czytelny()) t.tak();
     klik(w);
 }
 
@@ -76,12 +77,15 @@ const Zapis kZapisy[] = {
     {"payment_form_saved", [](ZajetyZapisTest& t) { return t.formaPlatnosci(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swfpl"},
     {"payment_form_deleted", [](ZajetyZapisTest& t) { return t.zapisanaFormaPlatnosci(); },
-     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { ZajetyZapisTest::kliknij(o, "cmdUsun"); }); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdUsun"); },
      "SELECT COUNT(*) FROM swfpl"},
     {"contractor_saved", [](ZajetyZapisTest& t) { return t.zleceniobiorca(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swbio"},
     {"contractor_deleted", [](ZajetyZapisTest& t) { return t.zleceniobiorcaBezUmow(); },
-     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { static_cast<karSWBIO*>(o)->cmdUsun_Click(); }); },
+     [](ZajetyZapisTest& t, QWidget* w) {
+         t.tak();  // asked before anything is read
+         static_cast<karSWBIO*>(w)->cmdUsun_Click();
+     },
      "SELECT COUNT(*) FROM swbio"},
     {"month_closed", [](ZajetyZapisTest& t) { return t.dialog<definitions::dlgZamMies>(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZamknij"); },
