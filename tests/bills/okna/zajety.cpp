@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace billtest {
 
@@ -126,6 +127,19 @@ QWidget* ZajetyZapisTest::kreatorRejestru() {
     w->cmdDalej_Click();
     w->lstDokumenty->SetChecked(0, true);
     for (int i = 0; i < 4; ++i) w->cmdDalej_Click();
+    return w;
+}
+
+QWidget* ZajetyZapisTest::usuwanieRejestru() {
+    auto* nowy = static_cast<definitions::kreRejUm*>(kreatorRejestru());
+    nowy->cmdDalej_Click();
+    nowy->close();
+    auto* w = dialog<definitions::kreRejUm>();
+    w->opUsun->setChecked(true);
+    w->cmdDalej_Click();
+    w->cmbRejestrUsun->setValue(Wartosc(QStringLiteral("SELECT Indrum FROM swrum WHERE nazwa = 'Drugi'")));
+    tak();
+    w->cmdDalej_Click();
     return w;
 }
 

@@ -72,6 +72,7 @@ public:
     QWidget* parametryUmow();                  // a new limit typed
     QWidget* parametryRejestru();              // a new name typed
     QWidget* kreatorRejestru();                // a new register's pages filled, at "Utwórz"
+    QWidget* usuwanieRejestru();               // a second register created, its deletion at "Usuń"
     QWidget* daneFirmy();                      // a phone number typed
     QWidget* dostepDoRejestrow();              // the first register made view only
     QWidget* nowyUzytkownik();                 // a new user typed

@@ -99,6 +99,8 @@ const Zapis kZapisy[] = {
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum"},
     {"register_created", [](ZajetyZapisTest& t) { return t.kreatorRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+    {"register_deleted", [](ZajetyZapisTest& t) { return t.usuwanieRejestru(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
     {"company_data_saved", [](ZajetyZapisTest& t) { return t.daneFirmy(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZastosuj"); },
      "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir"},
