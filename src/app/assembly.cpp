@@ -6,6 +6,7 @@
 #include "bills/widgetCommands.h"
 #include "contractors/widgetCommands.h"
 #include "contracts/widgetCommands.h"
+#include "core/errorshow.h"
 #include "databases/baseopen.h"
 #include "databases/bazylista.h"
 #include "databases/dlgBazaFirma.h"
@@ -31,6 +32,7 @@
 #include "mainwindow/hooks.h"
 #include "reports/rapPrint.h"
 #include "reports/widgetCommands.h"
+#include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
 
@@ -75,6 +77,8 @@ void InstallHooks() {
     h.BaseReapir = databases::BaseReapir;
     // The rights follow the entry of the list of databases that the selector shows.
     session::UstawWpisZrodlo(databases::BiezacyWpisTylkoOdczyt);
+    // A rights check that meets a busy file tells it as the save it guards would.
+    session::UstawZglaszanieZajetego(core::ErrorShowSave);
 
     // databases: the company data and the program parameters.
     mainwindow::Commands(QStringLiteral("mnuBaza"))[QStringLiteral("mnuBazaNazwa")] = databases::DlgBazaFirmaPokaz;

@@ -22,6 +22,7 @@
 #include "lists/widgetLayout.h"
 #include "lists/widgetSum.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "schema/umrch.h"
 #include "session/rejestry.h"
@@ -316,6 +317,7 @@ void karUMRCH::cmdPopraw_Click() {
 }
 
 void karUMRCH::cmdUsun_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     const QString tag = kKarUMRCHCaption + QStringLiteral(":UsunClick");
     const int row = ui->gridUMRCH->CurrentRow();
     if (row < 0 || row >= data_->rowCount() || !mozeEdytowac()) return;

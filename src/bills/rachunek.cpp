@@ -8,6 +8,7 @@
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
 #include "core/forms.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/dao/readable.h"
 #include "platform/rtf/rtf.h"
@@ -210,6 +211,7 @@ definitions::WersjaDokumentu WersjaRachunku(const StoredBill& r) { return wersja
 
 WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunku& d, bool zmieniony,
                            const QString& numerPoprzedni, const QString& tag) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!zmieniony) return WynikZapisu{WynikZapisu::Stan::Niezmieniony, {}, {}, d.numer};
     if (!session::SprawdzUprawnienia()) return odmowa();
     // Its tax and insurance boxes are not the contract's: such a bill would still be declared.

@@ -19,6 +19,7 @@
 #include "lists/widgetLayout.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/menustate.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 
 #include <QAbstractButton>
@@ -148,6 +149,7 @@ void karSWBIO::cmdPopraw_Click() {
 }
 
 void karSWBIO::cmdUsun_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     const QString tag = kKarSWBIOCaption + QStringLiteral(":UsunClick");
     if (!SprawdzUprawnienia()) return;
     try {

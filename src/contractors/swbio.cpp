@@ -5,6 +5,7 @@
 #include "core/fieldops.h"
 #include "core/numery.h"
 #include "lists/dictionary.h"
+#include "platform/dao/busy.h"
 #include "session/session.h"
 #include "platform/ui/ui.h"
 
@@ -114,6 +115,7 @@ QString SelectBezAutonumeru(dao::Database& db, const QString& table) { return li
 
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
                           const QString& tag) {
+    const dao::ReadsBeforeWrite przedZapisem;
     ZapisWynik wynik;
     if (!SprawdzUprawnienia()) {
         wynik.stan = ZapisWynik::Stan::Odmowa;

@@ -24,6 +24,7 @@
 #include "lists/widgetSum.h"
 #include "mainwindow/menustate.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/rejestry.h"
@@ -270,6 +271,7 @@ void karUMUMO::cmdPopraw_Click() {
 }
 
 void karUMUMO::cmdUsun_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     const int row = gridUMUMO->CurrentRow();
     if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
     const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");
@@ -298,12 +300,15 @@ void karUMUMO::cmdUsun_Click() {
         return;
     }
     QString ostatni;
-    core::Step([&] {
+    try {
         qint32 n = 0;
         QDate d;
         ostatni = definitions::NumerOstatni(*db, definitions::kUmowy, s.RejestrId,
                                             dataUMUMO->Value(row, kKolData).toDate(), n, d);
-    });
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag, e);
+        return;
+    }
     if (numer != ostatni) {
         if (!s.RejestrNumEdycja) {
             if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatni +

@@ -8,6 +8,7 @@
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "schema/umumo.h"
@@ -111,6 +112,7 @@ QString tekst(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 }  // namespace
 
 WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, const QString& tag) {
+    const dao::ReadsBeforeWrite przedZapisem;
     WynikZapisu w;
     if (!db || !session::MozeEdytowac()) return w;
     core::WaitCursor busy;

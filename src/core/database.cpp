@@ -7,6 +7,7 @@
 #include "session/session.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QThread>
 
@@ -123,7 +124,14 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
                 rs->AddNew();
                 rs->Set(QStringLiteral("Indpar"), k);
                 rs->Set(QStringLiteral("wartosc"), def.left(kValueSize));
-                rs->Update();
+                try {
+                    rs->Update();
+                } catch (const dao::DaoError& e) {
+                    // Another user's long operation holds the file: the default still answers,
+                    // and a later read stores it.
+                    if (!FileBusy(e)) throw;
+                    qWarning().noquote() << "Busy" << e.number << "BaseParValue" << k;
+                }
             }
             rs->Close();
             return def;

@@ -24,6 +24,7 @@ bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci);
 void BaseParStore(dao::Database& database, const QString& key, const QString& value);
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
 // data reads without writing).
+// A file busy with another user's long operation takes no default: `def` is answered unstored.
 QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
 // The same read for a caller that decides on its failure itself: throws what the read throws.
 QString BaseParValue(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);

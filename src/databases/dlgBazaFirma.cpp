@@ -12,6 +12,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -204,6 +205,7 @@ void dlgBazaFirma::OsobaUstaw() {
 }
 
 bool dlgBazaFirma::Zapisz() {
+    const dao::ReadsBeforeWrite przedZapisem;
     // A read-only user has nothing to save with; a call from elsewhere is refused as well.
     if (tylkoOdczyt_ || !session::SprawdzUprawnienia()) return false;
     const auto db = session::state().BazaDanych;
@@ -226,7 +228,12 @@ bool dlgBazaFirma::Zapisz() {
     Firma zapisana;
     try {
         FirmaCzytaj(*db, zapisana);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Not read, the stored numbers would all be asked about again; a busy file ends the save.
+        if (core::FileBusy(e)) {
+            core::ErrorShowSave(kFirmaTytul + QStringLiteral(":Zapisz"), e);
+            return false;
+        }
     }
     for (const NumerFirmy& n : FirmaSprawdz(firma)) {
         if (firma.teksty.value(n.kolumna) == zapisana.teksty.value(n.kolumna)) continue;

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
@@ -42,6 +43,7 @@ ListyDostepu DostepListy(const QList<RejestrDostepu>& rejestry) {
 }
 
 bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDostepu>& rejestry, QObject* owner) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return false;
     if (rejestry.isEmpty()) return true;
     const ListyDostepu l = DostepListy(rejestry);

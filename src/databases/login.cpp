@@ -7,6 +7,7 @@
 #include "databases/haslo.h"
 #include "databases/host.h"
 #include "databases/state.h"
+#include "platform/dao/busy.h"
 
 namespace databases {
 
@@ -120,6 +121,7 @@ bool HasloWymagane(const UzytkownikLogowanie& user) {
 }
 
 QString ZapiszHaslo(dao::Database& db, const QString& id, const QByteArray& klucz) {
+    const dao::ReadsBeforeWrite przedZapisem;
     std::unique_ptr<dao::Recordset> rs;
     const QString zapis = klucz.isEmpty() ? QString() : HasloZapis(klucz);
     try {

@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "databases/login.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
@@ -79,6 +80,7 @@ bool InnyAdministrator(dao::Database& db, const QString& id) {
 }
 
 Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObject* owner) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return Zapis::Odmowa;
     try {
         if (!nowy && (!u.Aktywny || !u.Admin) && !InnyAdministrator(db, u.Indoso)) {
@@ -119,6 +121,7 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
 }
 
 bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return false;
     try {
         if (!InnyAdministrator(db, id)) {
@@ -143,6 +146,7 @@ bool UzytkownikUsun(dao::Database& db, const QString& id, QObject* owner) {
 }
 
 void ProgramDodaj(dao::Database& db, const QString& id) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return;
     auto rs = prawa(db, id, dao::RecordsetType::Dynaset);
     if (rs->IsEOF()) {
@@ -156,6 +160,7 @@ void ProgramDodaj(dao::Database& db, const QString& id) {
 }
 
 void ProgramUsun(dao::Database& db, const QString& id) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return;
     db.Execute(QStringLiteral("DELETE FROM dbupr WHERE Indprg = ? AND Indoso = ?"), {kProgramKod, id});
 }
@@ -168,6 +173,7 @@ QString PoziomCzytaj(dao::Database& db, const QString& id) {
 }
 
 bool PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom, std::optional<bool> tylkoWlasne) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return false;
     std::unique_ptr<dao::Recordset> rs;
     try {

@@ -11,6 +11,7 @@
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlistcheck.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -208,6 +209,7 @@ RejestrDane dlgParRejUmo::dane() const {
 }
 
 bool dlgParRejUmo::Zapisz() {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
         cmbNumS3->Value().toString() != kSkladnikMiesiac) {
         ui::MsgBox(kRejestrMiesiecznyBezMiesiaca, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);

@@ -27,7 +27,7 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
         zapisane_ = ParametryUmowCzytaj(*db);
         zapisanePokaz();
     }
-    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::MozeEdytowacKazdyRejestr());
+    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
 }
 
 void dlgParUmowy::BaseChange() { close(); }

@@ -7,6 +7,7 @@
 #include "definitions/rejestry.h"
 #include "mainwindow/selectors.h"
 #include "platform/controls/qorlist.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/session.h"
@@ -80,13 +81,14 @@ void dlgZamMies::OkresyOdswiez() {
         cmdOtworz->setText(QStringLiteral("&Otwórz"));
         cmdOtworz->setEnabled(false);
     }
-    if (!session::MozeEdytowacKazdyRejestr()) {
+    if (!session::WidokUprawnien(session::MozeEdytowacKazdyRejestr)) {
         cmdZamknij->setEnabled(false);
         cmdOtworz->setEnabled(false);
     }
 }
 
 void dlgZamMies::wykonaj(bool zamknij) {
+    const dao::ReadsBeforeWrite przedZapisem;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     const int miesiac = zamknij ? zamknijMiesiac_ : otworzMiesiac_;
     const int rok = zamknij ? zamknijRok_ : otworzRok_;

@@ -12,6 +12,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorlistcheck.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
@@ -283,6 +284,7 @@ void kreRejUm::koniec(const QString& tekst) {
 }
 
 bool kreRejUm::Utworz() {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzUprawnienia(true)) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
@@ -321,6 +323,7 @@ bool kreRejUm::Utworz() {
 }
 
 bool kreRejUm::UsunSpRejestr(const QVariant& id) {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!id.isValid() || id.isNull()) return true;
     if (!session::SprawdzRejestr(id.toInt())) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;

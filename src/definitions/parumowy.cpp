@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/shell.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
@@ -48,6 +49,7 @@ std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota) {
 }
 
 bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+    const dao::ReadsBeforeWrite przedZapisem;
     // The parameters steer every later bill of every register: as closing a month, they need edit
     // rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;

@@ -13,6 +13,7 @@
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorrichtext.h"
 #include "platform/controls/qorupdown.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -365,6 +366,7 @@ bool DictionaryForm::Nowy() {
 }
 
 bool DictionaryForm::Zapisz() {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (!sprawdzUprawnienia()) return false;
     if (!PrzedZapisem()) return false;
     core::WaitCursor busy;
@@ -399,6 +401,7 @@ bool DictionaryForm::Zapisz() {
 }
 
 void DictionaryForm::Usun() {
+    const dao::ReadsBeforeWrite przedZapisem;
     if (NowyWpis()) {
         Odczyt();
         return;

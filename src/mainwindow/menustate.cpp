@@ -103,7 +103,7 @@ void MenuSlownikEnable() {
     setEnabled(QStringLiteral("mnuNarzKreRejestr"), session::MozeEdytowacSlownik());
     setEnabled(QStringLiteral("mnuParRejestr"), session::MozeEdytowacSlownik());
     setEnabled(QStringLiteral("mnuParUmowy"), session::MozeEdytowac());
-    setEnabled(QStringLiteral("mnuNarzZamMies"), session::MozeEdytowacKazdyRejestr());
+    setEnabled(QStringLiteral("mnuNarzZamMies"), session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
 }
 
 }  // namespace mainwindow

@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "platform/controls/qorparam.h"
+#include "platform/dao/busy.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -32,15 +33,23 @@ rapIdent::~rapIdent() = default;
 
 void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
     QString wartosc;
-    // A missing identifier is stored empty, but not by a user who may not save identifiers.
-    if (const auto db = session::state().BazaDanych)
-        wartosc = core::BaseParRead(*db, symbol, QString(), session::MozeEdytowacKazdyRejestr());
+    // A missing identifier is stored empty, but not by a user who may not save identifiers (nor
+    // while the rights cannot be read).
+    if (const auto db = session::state().BazaDanych) {
+        bool moze = false;
+        try {
+            moze = session::MozeEdytowacKazdyRejestr();
+        } catch (const dao::DaoError&) {
+        }
+        wartosc = core::BaseParRead(*db, symbol, QString(), moze);
+    }
     zapisane_.insert(symbol, wartosc);
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }
 
 bool rapIdent::IdentZapisz() {
+    const dao::ReadsBeforeWrite przedZapisem;
     const auto db = session::state().BazaDanych;
     // The identifiers are the company's, on every printout of every register: as the style, they
     // need edit rights on every register.

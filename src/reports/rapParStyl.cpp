@@ -4,6 +4,7 @@
 
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "platform/dao/busy.h"
 #include "reports/modalny.h"
 #include "platform/controls/qorcolor.h"
 #include "platform/controls/qorcombo.h"
@@ -478,6 +479,7 @@ void rapParStyl::cmdPodglad_Click() {
 }
 
 void rapParStyl::cmdZapisz_Click() {
+    const dao::ReadsBeforeWrite przedZapisem;
     RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto db = session::state().BazaDanych;
     if (!db) return;

@@ -6,10 +6,21 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace session {
 namespace {
 
-// A dbpar value of the open database without storing anything; nullopt when it cannot be read.
+ZglaszanieZajetego& zglaszanie() {
+    static ZglaszanieZajetego z;
+    return z;
+}
+
+// Another user's long operation kept the file from being read: nothing is known of the rights yet.
+bool zajety(const dao::DaoError& e) { return e.number == dao::ErrTableLocked || e.number == dao::ErrFileBusy; }
+
+// A dbpar value of the open database without storing anything; nullopt when it cannot be read,
+// which is "no". A busy file is not read at all: its error goes on to the caller.
 std::optional<QString> parametr(const QString& key) {
     const State& s = state();
     if (!s.BazaPolaczona || !s.BazaDanych || !s.BazaDanych->IsOpen()) return std::nullopt;
@@ -23,12 +34,29 @@ std::optional<QString> parametr(const QString& key) {
         }
         rs->Close();
         return value;
+    } catch (const dao::DaoError& e) {
+        if (zajety(e)) throw;
+        return std::nullopt;
     } catch (...) {
         return std::nullopt;
     }
 }
 
+// Runs a check that tells the user why it refuses; a busy file met by its reads is told as the
+// write it guards would tell it, and refuses too.
+bool sprawdz(const QString& tag, const std::function<bool()>& check) {
+    try {
+        return check();
+    } catch (const dao::DaoError& e) {
+        if (!zajety(e)) throw;
+        if (const ZglaszanieZajetego& z = zglaszanie()) z(tag, e);
+        return false;
+    }
+}
+
 }  // namespace
+
+void UstawZglaszanieZajetego(ZglaszanieZajetego z) { zglaszanie() = std::move(z); }
 
 QString KluczUpr(const QString& user, const QString& table) { return QStringLiteral("UPR") + user + table; }
 QString KluczWyk(const QString& user, const QString& table) { return QStringLiteral("WYK") + user + table; }
@@ -87,21 +115,25 @@ bool sprawdzDokumenty(qint64 indrum, int miesiac, int rok) {
 }  // namespace
 
 bool SprawdzRejestr(qint64 indrum) {
-    if (!SprawdzUprawnienia(true)) return false;
-    if (!MozeEdytowacRejestr(indrum)) {
-        ui::MsgBox(kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
-        return false;
-    }
-    return sprawdzDokumenty(indrum, 0, 0);
+    return sprawdz(QStringLiteral("SprawdzRejestr"), [&] {
+        if (!SprawdzUprawnienia(true)) return false;
+        if (!MozeEdytowacRejestr(indrum)) {
+            ui::MsgBox(kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
+            return false;
+        }
+        return sprawdzDokumenty(indrum, 0, 0);
+    });
 }
 
 bool SprawdzKazdyRejestr(int miesiac, int rok) {
-    if (!SprawdzUprawnienia()) return false;
-    if (!MozeEdytowacKazdyRejestr()) {
-        ui::MsgBox(kNieKazdyRejestr, ui::Buttons::Ok, ui::Icon::Warning);
-        return false;
-    }
-    return rok == 0 || sprawdzDokumenty(0, miesiac, rok);
+    return sprawdz(QStringLiteral("SprawdzKazdyRejestr"), [&] {
+        if (!SprawdzUprawnienia()) return false;
+        if (!MozeEdytowacKazdyRejestr()) {
+            ui::MsgBox(kNieKazdyRejestr, ui::Buttons::Ok, ui::Icon::Warning);
+            return false;
+        }
+        return rok == 0 || sprawdzDokumenty(0, miesiac, rok);
+    });
 }
 
 bool WlasneWlaczone(const QString& wartosc) {
@@ -143,15 +175,29 @@ bool MozeZmienicDokumenty(dao::Database& db, qint64 indrum, int miesiac, int rok
         }
         rs->Close();
         return !obce;
+    } catch (const dao::DaoError& e) {
+        if (zajety(e)) throw;
+        return false;
     } catch (...) {
         return false;
     }
 }
 
 bool SprawdzDokument(qint64 indrum, const QString& autor) {
-    if (MozeZmienicDokument(indrum, autor)) return true;
-    ui::MsgBox(MozeEdytowacRejestr(indrum) ? kTylkoWlasne : kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
-    return false;
+    return sprawdz(QStringLiteral("SprawdzDokument"), [&] {
+        if (MozeZmienicDokument(indrum, autor)) return true;
+        ui::MsgBox(MozeEdytowacRejestr(indrum) ? kTylkoWlasne : kRejestrBezEdycji, ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    });
+}
+
+bool WidokUprawnien(const std::function<bool()>& pytanie) {
+    try {
+        return pytanie();
+    } catch (const dao::DaoError& e) {
+        if (!zajety(e)) throw;
+        return MozeEdytowac();
+    }
 }
 
 }  // namespace session

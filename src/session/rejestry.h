@@ -5,11 +5,16 @@
 //   "USERED" + user: "1" when the user may change only the documents he saved himself.
 // A register in neither list follows the user's rights level. Nothing here ever grants more than
 // the level: "Edycja" keeps what the level allows, "Podgląd" and "Brak" take editing away.
+// A file another user's long operation keeps busy (3261, 3262) is not read as any answer: the
+// questions below throw its DaoError, and the checks that tell the user tell it as a busy file.
 #pragma once
 
 #include "platform/dao/dao.h"
 
 #include <QString>
+
+#include <exception>
+#include <functional>
 
 namespace session {
 
@@ -25,6 +30,11 @@ QString KluczWlasne(const QString& user);
 // matches "11e,"); its letter is read without regard to case. A list that is not in the stored
 // form gives "Brak" for every register.
 Dostep DostepZList(const QString& upr, const QString& wyk, qint64 id);
+
+// Who tells the user that a check below met a busy file (the program installs the report of a
+// failed save); unset, the check refuses without a word.
+using ZglaszanieZajetego = std::function<void(const QString& tag, const std::exception& e)>;
+void UstawZglaszanieZajetego(ZglaszanieZajetego z);
 
 // For the logged user in the open database; a list that cannot be read counts as "Brak".
 Dostep DostepDoRejestru(qint64 indrum);
@@ -45,6 +55,9 @@ bool SprawdzKazdyRejestr(int miesiac = 0, int rok = 0);
 bool WlasneWlaczone(const QString& wartosc);
 // The user may change only the documents he saved himself: the switch is on, or it cannot be read.
 bool TylkoWlasneDokumenty();
+// A question above asked for what a window shows (a command enabled): on a busy file the level
+// answers, and the write's own check reads the file when the user starts it.
+bool WidokUprawnien(const std::function<bool()>& pytanie);
 // The user may change (save or delete) a stored document of register `indrum` last saved by
 // `autor`; a new document has no author yet (empty).
 bool MozeZmienicDokument(qint64 indrum, const QString& autor);

@@ -4,7 +4,9 @@
 #include "core/fieldops.h"
 #include "core/state.h"
 #include "fundor/fundor.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/scripted.h"
+#include "support/dlugaoperacja.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,27 @@ TEST_F(BaseTest, ReadOnlyDatabaseAnswersTheDefaultWithoutInsertOrReport) {
     core::BaseDisconnect();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// Another user's long operation holding the file for writes: a setting read for the first time
+// goes on with its default, stored at a later read, and nothing is reported.
+TEST_F(BaseTest, ADefaultMetByABusyFileIsAnsweredUnstoredWithoutReport) {
+    ASSERT_TRUE(core::BaseConnect(path_, QString()));
+    core::BaseWaitInstall();  // the store queues as any lone write of the program does
+    {
+        testsupport::DlugaOperacja inny(path_, "BEGIN IMMEDIATE");
+        ASSERT_TRUE(inny.trzyma());
+        EXPECT_EQ(core::BaseParRead(db(), QStringLiteral("rapUMUMO1"), QStringLiteral("PK-1")), QStringLiteral("PK-1"));
+        EXPECT_EQ(core::BaseParValue(db(), QStringLiteral("rapUMUMO2"), QStringLiteral("PK-2")), QStringLiteral("PK-2"));
+    }
+    EXPECT_EQ(responder_->waits().size(), 2) << "each store queued, and was given up";
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(responder_->messages().isEmpty()) << responder_->messages().first().text.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("rapUMUMO1")) + rowsOf(QStringLiteral("rapUMUMO2")), 0);
+    EXPECT_EQ(core::BaseParRead(db(), QStringLiteral("rapUMUMO1"), QStringLiteral("PK-1")), QStringLiteral("PK-1"));
+    EXPECT_EQ(rowsOf(QStringLiteral("rapUMUMO1")), 1);
+    dao::DBEngine::SetOpenWait(nullptr);
+    dao::DBEngine::SetWriteWait(nullptr);
 }
 
 TEST_F(BaseTest, ConnectFailuresReportAndLeaveTheProgramNotConnected) {

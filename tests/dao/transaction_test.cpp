@@ -1,6 +1,8 @@
 // Transactions on a database, nested as savepoints, across a workspace, and the RAII guard.
 #include "dao_fixture.h"
 
+#include "platform/dao/busy.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
@@ -305,5 +307,46 @@ TEST_F(DaoTest, AnOpenOrAReadThatWaitsInVainSpeaksOfOpeningOrReading) {
     DBEngine::SetOpenWait(before);
     EXPECT_EQ(told, (QList<int>{0, -1})) << "the open gave up when told, and heard the wait was over";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+// The reads a save makes before it writes wait for a file held whole as the write would: told
+// while they wait, going on once the other user's operation has ended, or giving up with 3262
+// when the told says so; the told always hears the wait was over.
+TEST_F(DaoTest, AReadBeforeAWriteWaitsForAFileHeldWholeAsTheWriteDoes) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const struct {
+        const char* name;
+        bool wait;  // the told lets the wait go on, and the other user's operation ends meanwhile
+    } cases[] = {{"held_until_it_ends", true}, {"given_up", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QList<int> told;
+        const DBEngine::OpenWait before = DBEngine::SetWriteWait([&](const QString& p, int waitedMs) {
+            EXPECT_EQ(QFileInfo(p).fileName(), QStringLiteral("firma.db"));
+            told << waitedMs;
+            if (waitedMs >= 0 && c.wait) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            return c.wait;
+        });
+        {
+            const ReadsBeforeWrite przedZapisem;
+            try {
+                EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi"}));
+                EXPECT_TRUE(c.wait) << "went through a held file";
+            } catch (const DaoError& e) {
+                EXPECT_FALSE(c.wait) << e.description.toStdString();
+                EXPECT_EQ(e.number, ErrFileBusy);
+            }
+        }
+        DBEngine::SetWriteWait(before);
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_GE(told.first(), 0);
+        EXPECT_EQ(told.last(), -1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_close(other);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -353,6 +354,42 @@ TEST(QtResponder, ALongWaitIsShownAndMayBeGivenUp) {
     EXPECT_FALSE(qt.waiting(text, 1000));
     qt.waiting(text, -1);
     EXPECT_EQ(shown(), nullptr);
+}
+
+// The warning told when a wait ended in vain comes while no window is active (the wait dialog has
+// just gone): it still stands over the program's window and carries its icon, as every box does.
+TEST(QtResponder, AMessageAfterAWaitCarriesTheProgramsIcon) {
+    QMainWindow program;
+    QPixmap logo(16, 16);
+    logo.fill(Qt::darkGreen);
+    program.setWindowIcon(QIcon(logo));
+    program.show();
+    program.activateWindow();
+    QCoreApplication::processEvents();
+    ui::QtResponder qt;
+    const QString text = QStringLiteral("Baza Demo jest zajęta przez długą operację innego użytkownika.");
+    qt.waiting(text, 800);
+    QCoreApplication::processEvents();
+    qt.waiting(text, -1);
+
+    QWidget* parent = nullptr;
+    qint64 icon = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        parent = box->parentWidget();
+        icon = box->windowIcon().cacheKey();
+        box->accept();
+    });
+    poll.start(10);
+    ui::Message m;
+    m.text = QStringLiteral("Nic nie zostało zapisane.");
+    m.icon = ui::Icon::Warning;
+    qt.message(m);
+    EXPECT_EQ(parent, &program);
+    EXPECT_EQ(icon, program.windowIcon().cacheKey());
 }
 
 // Whatever the machine's locale, the program formats in Polish and Qt's own dialogs speak Polish;

@@ -1,9 +1,11 @@
 // The register access lists and the own-documents switch as the saves of contracts and bills read
 // them.
+#include "platform/dao/busy.h"
 #include "platform/ui/scripted.h"
 #include "session/rejestry.h"
 #include "session/rights.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,63 @@ TEST_F(RejestryTest, WithoutReadableListsNothingMayBeChanged) {
     session::ResetState();
     zaloguj(QStringLiteral("E+W"));
     EXPECT_FALSE(session::MozeEdytowacRejestr(1)) << "no database open";
+}
+
+}  // namespace
+
+namespace {
+
+// Another user's long operation holding the file whole: no question of the rights is answered
+// from a file not read (each throws the busy read), no check says the user lacks rights (each
+// refuses and has the busy file told), and a window's commands follow the level meanwhile.
+TEST_F(RejestryTest, ABusyFileIsNeverReadAsMissingRights) {
+    const dao::DBEngine::OpenWait przed = dao::DBEngine::SetWriteWait([](const QString&, int) { return false; });
+    QStringList zgloszone;
+    session::UstawZglaszanieZajetego([&](const QString& tag, const std::exception& e) {
+        const auto* d = dynamic_cast<const dao::DaoError*>(&e);
+        zgloszone << tag + QLatin1Char(' ') + QString::number(d ? d->number : 0);
+    });
+    {
+        testsupport::DlugaOperacja inny(db_->Name());
+        ASSERT_TRUE(inny.trzyma());
+        const dao::ReadsBeforeWrite przedZapisem;
+        const struct {
+            const char* nazwa;
+            std::function<void()> pytanie;
+        } pytania[] = {
+            {"DostepDoRejestru", [] { session::DostepDoRejestru(1); }},
+            {"MozeEdytowacRejestr", [] { session::MozeEdytowacRejestr(1); }},
+            {"MozeEdytowacKazdyRejestr", [] { session::MozeEdytowacKazdyRejestr(); }},
+            {"TylkoWlasneDokumenty", [] { session::TylkoWlasneDokumenty(); }},
+            {"MozeZmienicDokument", [] { session::MozeZmienicDokument(1, QStringLiteral("AD")); }},
+            {"MozeZmienicDokumenty", [this] { session::MozeZmienicDokumenty(*db_, 1); }},
+        };
+        for (const auto& p : pytania) {
+            SCOPED_TRACE(p.nazwa);
+            try {
+                p.pytanie();
+                ADD_FAILURE() << "answered from a file it could not read";
+            } catch (const dao::DaoError& e) {
+                EXPECT_EQ(e.number, dao::ErrFileBusy);
+            }
+        }
+        EXPECT_FALSE(session::SprawdzRejestr(1));
+        EXPECT_FALSE(session::SprawdzKazdyRejestr());
+        EXPECT_FALSE(session::SprawdzKazdyRejestr(1, 2024));
+        EXPECT_FALSE(session::SprawdzDokument(1, QStringLiteral("AD")));
+        EXPECT_TRUE(responder_->messages().isEmpty()) << responder_->messages().first().text.toStdString();
+        EXPECT_EQ(zgloszone, (QStringList{"SprawdzRejestr 3262", "SprawdzKazdyRejestr 3262", "SprawdzKazdyRejestr 3262",
+                                          "SprawdzDokument 3262"}));
+        EXPECT_TRUE(session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
+        zaloguj(QStringLiteral("P+W"));
+        EXPECT_FALSE(session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
+        zaloguj(QStringLiteral("E+W"));
+    }
+    // The file free, the same checks read it and let the user write.
+    EXPECT_TRUE(session::SprawdzKazdyRejestr());
+    EXPECT_TRUE(session::SprawdzDokument(1, QStringLiteral("AD")));
+    session::UstawZglaszanieZajetego(nullptr);
+    dao::DBEngine::SetWriteWait(przed);
 }
 
 }  // namespace

@@ -11,6 +11,20 @@ namespace dao {
 // What a write that waited in vain for another user's long operation (3261) tells the user.
 QString WriteBusyText();
 
+// While one stands, a read of this thread outside a transaction that finds the file held whole by
+// another user's long operation waits for it as a write does: told through SetWriteWait, for as
+// long as a write waits, given up when the told says so (then 3262). For the reads a save or
+// delete makes before it writes; every other read waits its short time unseen.
+class ReadsBeforeWrite {
+public:
+    ReadsBeforeWrite();
+    ~ReadsBeforeWrite();
+    ReadsBeforeWrite(const ReadsBeforeWrite&) = delete;
+    ReadsBeforeWrite& operator=(const ReadsBeforeWrite&) = delete;
+    // One stands on this thread.
+    static bool Active();
+};
+
 namespace DBEngine {
 
 // As SetOpenWait, for a write transaction queueing behind another user's save (BeginTrans): told

@@ -5,11 +5,26 @@
 
 namespace dao::detail {
 
+namespace {
+
+// A file another user's operation kept busy answers nothing: its read fails as busy (3262) rather
+// than read as a table or a catalogue that is not there.
+int stepOrBusy(Connection& c, sqlite3_stmt* s) {
+    const int rc = c.stepRead(s);
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        sqlite3_finalize(s);
+        c.failRead(rc);
+    }
+    return rc;
+}
+
+}  // namespace
+
 bool Connection::hasCatalogue() {
     if (catalogueChecked_) return hasCatalogue_;
     sqlite3_stmt* s = prepare(QStringLiteral(
         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sys_columns' COLLATE NOCASE"));
-    hasCatalogue_ = sqlite3_step(s) == SQLITE_ROW;
+    hasCatalogue_ = stepOrBusy(*this, s) == SQLITE_ROW;
     sqlite3_finalize(s);
     catalogueChecked_ = true;
     return hasCatalogue_;
@@ -58,7 +73,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table) {
     sqlite3_stmt* s = prepare(QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     bindValue(s, 1, table);
-    if (sqlite3_step(s) != SQLITE_ROW) {
+    if (stepOrBusy(*this, s) != SQLITE_ROW) {
         sqlite3_finalize(s);
         return nullptr;
     }
@@ -71,7 +86,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table) {
 
     s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(info->def.name)));
     QList<std::pair<int, int>> pk;  // (position in key, field index)
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (stepOrBusy(*this, s) == SQLITE_ROW) {
         FieldInfo f;
         f.name = columnText(s, 1);
         f.sourceTable = info->def.name;
@@ -100,7 +115,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table) {
             "SELECT column_name, ordinal, dao_type, size, required, allow_zero_length, validation_text, "
             "auto_increment FROM sys_columns WHERE table_name = ? COLLATE NOCASE"));
         bindValue(s, 1, info->def.name);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        while (stepOrBusy(*this, s) == SQLITE_ROW) {
             const int i = info->indexOf(columnText(s, 0));
             if (i < 0) continue;
             FieldInfo& f = info->def.fields[i];

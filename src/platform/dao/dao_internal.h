@@ -146,6 +146,9 @@ public:
     [[noreturn]] void fail(int rc, const QString& context = QString()) const;
     // The failure of a read: a file that stayed busy is 3262, told without speaking of a save.
     [[noreturn]] void failRead(int rc, const QString& context = QString()) const;
+    // One step of a read. Under ReadsBeforeWrite, a first step that finds the file held whole
+    // waits as a write does (beginWrite), the statement reset between rounds; else as any step.
+    int stepRead(sqlite3_stmt* stmt);
 
     std::shared_ptr<const TableInfo> tableInfo(const QString& table);
     void invalidateCatalogue() { catalogue_.clear(); catalogueChecked_ = false; }

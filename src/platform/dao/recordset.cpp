@@ -227,7 +227,7 @@ void RecordsetImpl::finishStatement() {
 
 bool RecordsetImpl::stepStatement() {
     if (atEnd_) return false;
-    const int rc = sqlite3_step(stmt_);
+    const int rc = seen_ == 0 ? conn_->stepRead(stmt_) : sqlite3_step(stmt_);
     afterStep(rc);
     if (rc == SQLITE_ROW) {
         ++seen_;
@@ -242,7 +242,7 @@ bool RecordsetImpl::stepStatement() {
 
 bool RecordsetImpl::fetchRow(int row) {
     while (row >= rows() && !complete_) {
-        const int rc = sqlite3_step(stmt_);
+        const int rc = rows() == 0 ? conn_->stepRead(stmt_) : sqlite3_step(stmt_);
         afterStep(rc);
         if (rc == SQLITE_ROW) {
             appendStatementRow();
@@ -569,7 +569,7 @@ bool RecordsetImpl::find(const QString& condition, const Params& params, int fro
                 }
             }
             conn_->bindAll(s, params, int(fields_.size()) + 1);
-            const int rc = sqlite3_step(s);
+            const int rc = conn_->stepRead(s);
             if (rc == SQLITE_ROW) { found = row; break; }
             if (rc != SQLITE_DONE) conn_->failRead(sqlite3_extended_errcode(conn_->db), condition);
         }

@@ -22,6 +22,8 @@ DBEngine::OpenWait& writeWait() {
     return wait;
 }
 
+thread_local int readsBeforeWrite = 0;
+
 int waitInSteps(void* limit, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
     thread_local QElapsedTimer since;
@@ -61,6 +63,30 @@ void Connection::beginWrite() {
             told = true;
             if (!tell(path, waited)) throw;
         }
+    }
+}
+
+int Connection::stepRead(sqlite3_stmt* stmt) {
+    const DBEngine::OpenWait& tell = writeWait();
+    if (readsBeforeWrite == 0 || !tell || transactionLevel > 0) return sqlite3_step(stmt);
+    QElapsedTimer since;
+    since.start();
+    bool told = false;
+    busyWait(db, kWriteRoundMs);
+    const auto over = qScopeGuard([&] {
+        if (db) busyWait(db, kWorkBusyMs);
+        if (told) tell(path, -1);
+    });
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if ((rc & 0xff) != SQLITE_BUSY) return rc;
+        const int waited = int(since.elapsed());
+        if (waited >= kWriteBusyMs) return rc;
+        // Told with the statement reset: a read lock held meanwhile would keep the other user's
+        // operation from ending, and what the told runs finds the connection idle.
+        sqlite3_reset(stmt);
+        told = true;
+        if (!tell(path, waited)) return rc;
     }
 }
 
@@ -188,6 +214,14 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+ReadsBeforeWrite::ReadsBeforeWrite() { ++detail::readsBeforeWrite; }
+ReadsBeforeWrite::~ReadsBeforeWrite() { --detail::readsBeforeWrite; }
+bool ReadsBeforeWrite::Active() { return detail::readsBeforeWrite > 0; }
+
+}  // namespace dao
 
 namespace dao::DBEngine {
 

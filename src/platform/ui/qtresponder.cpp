@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QHash>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProgressDialog>
@@ -22,7 +23,12 @@ namespace {
 
 QWidget* ParentOf(QObject* owner) {
     if (auto* w = qobject_cast<QWidget*>(owner)) return w;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // Between two windows (a wait dialog just closed) none is active: the box stands over the
+    // program's main window and takes its icon, as it does over any window it is asked from.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+    return nullptr;
 }
 
 constexpr int kWaitShownMs = 500;

@@ -1,26 +1,15 @@
-// The writes a user starts while another user's long operation holds the file: the wait is shown
-// and may be given up, the busy file is told in one plain warning under the program's title (never
-// as an error report), nothing is written and the window stays as it was; once the file is free
-// the same write goes through.
-#include "oknoglowne.h"
+// The writes a user starts while another user's long operation holds the file, for writes or
+// whole: the wait is shown and may be given up, the busy file is told in one plain warning under
+// the program's title (never as an error report, never as missing rights), nothing is written and
+// the window stays as it was; once the file is free the same write goes through.
+#include "zajety.h"
 
 #include "bills/karUMRCH.h"
-#include "contractors/dokSWBIO.h"
 #include "contractors/karSWBIO.h"
 #include "contracts/karUMUMO.h"
-#include "core/database.h"
 #include "definitions/dlgZamMies.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
-#include "platform/controls/qorcombo.h"
-#include "platform/dao/busy.h"
-
-#include "support/dlugaoperacja.h"
-
-#include <QLineEdit>
-
-#include <functional>
-#include <optional>
 
 namespace {
 
@@ -28,118 +17,31 @@ using namespace billtest;
 
 const QString kCzekanie =
     QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
-
-// How the other user holds the file: writing (the user's write queues behind it), or whole, in the
-// middle of its commit (even the reads before the write find it busy).
-enum class Trzyma { Zapis, Calosc };
-
-class ZajetyZapisTest;
-
-struct Zapis {
-    const char* nazwa;
-    Trzyma trzyma;
-    // The window the write is started from, ready for it.
-    std::function<QWidget*(ZajetyZapisTest&)> okno;
-    // The write as the user starts it, the questions before it answered.
-    std::function<void(ZajetyZapisTest&, QWidget*)> zapisz;
-    const char* stan;  // a query whose answer the write changes
-};
-
-void PrintTo(const Zapis& z, std::ostream* os) { *os << z.nazwa; }
-
-class ZajetyZapisTest : public OknoGlowneTest, public ::testing::WithParamInterface<Zapis> {
-protected:
-    void SetUp() override {
-        OknoGlowneTest::SetUp();
-        core::BaseWaitInstall();  // as the program's start does
-        // A contract without bills, the last of the register: one that may be deleted.
-        Kontrakt k;
-        k.numer = QStringLiteral("2/03/2019");
-        k.data = QDate(2019, 3, 10);
-        Umowa(k);
-    }
-    void TearDown() override {
-        zwolnij();
-        dao::DBEngine::SetOpenWait(nullptr);
-        dao::DBEngine::SetWriteWait(nullptr);
-        OknoGlowneTest::TearDown();
-    }
-
-    bool zajmij(Trzyma jak) {
-        inny_.emplace(baza()->Name(), jak == Trzyma::Zapis ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
-        return inny_->trzyma();
-    }
-    void zwolnij() { inny_.reset(); }
-
-public:
-    // A list of the main window's menu, its current row on the document of `numer`.
-    template <class Lista>
-    QWidget* lista(const char* polecenie, const QString& numer) {
-        mainwindow::Run(QString::fromLatin1(polecenie));
-        auto* l = qobject_cast<Lista*>(main_->activeChild());
-        if (!l) return nullptr;
-        l->grid()->SetCurrentRow(l->DataSource()->FindFirst(QStringLiteral("Numer"), numer));
-        return l;
-    }
-    QWidget* slownik() {
-        mainwindow::Run(QStringLiteral("mnuSloFormyPlat"));
-        QWidget* w = nullptr;
-        if (!core::FormFind(QStringLiteral("sloSWFPL"), w)) return nullptr;
-        w->findChild<QPushButton*>(QStringLiteral("cmdNowy"))->click();
-        w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Karta"));
-        return w;
-    }
-    QWidget* zleceniobiorca() {
-        mainwindow::Run(QStringLiteral("mnuSloZlec"));
-        auto* l = qobject_cast<karSWBIO*>(main_->activeChild());
-        if (!l) return nullptr;
-        l->cmdNowy_Click();
-        dokSWBIO* f = l->Formularz();
-        f->findChild<QLineEdit*>(QStringLiteral("txtNazwisko"))->setText(QStringLiteral("Zajęty"));
-        f->findChild<QLineEdit*>(QStringLiteral("txtImie"))->setText(QStringLiteral("Jan"));
-        f->findChild<controls::QorCombo*>(QStringLiteral("cmbGrupa"))
-            ->setValue(Wartosc(QStringLiteral("SELECT MIN(Indgzb) FROM swgzb")));
-        return f;
-    }
-    // "Rachunek do umowy" on the contract list, its amount typed.
-    QWidget* rachunek() {
-        mainwindow::Run(QStringLiteral("mnuKarUmo"));
-        mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
-        dokUMRCH* f = dokUMRCH::Znajdz();
-        if (f) f->findChild<controls::QorNumber*>(QStringLiteral("txtWartBrutto"))->setAmount(dao::Currency::fromInteger(500));
-        return f;
-    }
-    QWidget* zamkniecie() {
-        auto* d = new definitions::dlgZamMies(main_.get());
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->show();
-        return d;
-    }
-    void tak() { user_->queueMessage(ui::Answer::Yes); }
-    bool wolny() const { return !inny_.has_value(); }
-    static void kliknij(QWidget* w, const char* przycisk) { w->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click(); }
-
-private:
-    std::optional<testsupport::DlugaOperacja> inny_;
-};
+const char* const kDbpar = "SELECT group_concat(Indpar || '=' || ifnull(wartosc, ''), '|') FROM dbpar";
 
 TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow) {
-    const Zapis& z = GetParam();
+    const Zapis& z = GetParam().zapis;
+    const Trzyma trzyma = GetParam().trzyma;
     QPointer<QWidget> okno = z.okno(*this);
     ASSERT_FALSE(okno.isNull());
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     const dao::Value przed = Wartosc(QString::fromLatin1(z.stan));
     const qsizetype komunikaty = user_->messages().size();
-    ASSERT_TRUE(zajmij(z.trzyma));
+    const qsizetype czekania = user_->waits().size();
+    ASSERT_TRUE(zajmij(trzyma));
     z.zapisz(*this, okno);
     zwolnij();
     czekaj();
 
-    // The wait the user gave up ("Przerwij"), or none where the reads before the write found the
-    // file busy; then the warning, under the program's title.
-    EXPECT_EQ(user_->waits(), z.trzyma == Trzyma::Zapis ? QStringList{kCzekanie} : QStringList{});
+    // The wait the user gave up ("Przerwij"), whichever read or write met the busy file first;
+    // then the warning, under the program's title, and no other word.
+    EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
     ASSERT_GT(user_->messages().size(), komunikaty);
+    QStringList powiedziane;
+    for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+    EXPECT_EQ(powiedziane.last().toStdString(), dao::WriteBusyText().toStdString()) << powiedziane.join(u'|').toStdString();
+    for (const QString& t : powiedziane) EXPECT_FALSE(t.startsWith(QStringLiteral("Brak uprawnień"))) << t.toStdString();
     const ui::Message& ostatni = user_->messages().last();
-    EXPECT_EQ(ostatni.text.toStdString(), dao::WriteBusyText().toStdString()) << Komunikaty().join(u'|').toStdString();
     EXPECT_EQ(ostatni.icon, ui::Icon::Warning);
     EXPECT_EQ(ostatni.title.toStdString(), ui::AppTitle().toStdString());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
@@ -155,43 +57,74 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     EXPECT_EQ(user_->pendingAnswers(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zapisy, ZajetyZapisTest,
-    ::testing::Values(
-        Zapis{"contract_deleted", Trzyma::Zapis,
-              [](ZajetyZapisTest& t) { return t.lista<karUMUMO>("mnuKarUmo", QStringLiteral("2/03/2019")); },
-              [](ZajetyZapisTest& t, QWidget* w) {
-                  t.tak();
-                  static_cast<karUMUMO*>(w)->cmdUsun_Click();
-              },
-              "SELECT COUNT(*) FROM umumo"},
-        Zapis{"bill_deleted", Trzyma::Zapis,
-              [](ZajetyZapisTest& t) { return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("1/03/2019")); },
-              [](ZajetyZapisTest& t, QWidget* w) {
-                  t.tak();
-                  static_cast<karUMRCH*>(w)->cmdUsun_Click();
-              },
-              "SELECT COUNT(*) FROM umrch"},
-        Zapis{"payment_form_saved", Trzyma::Zapis, [](ZajetyZapisTest& t) { return t.slownik(); },
-              [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); },
-              "SELECT COUNT(*) FROM swfpl"},
-        Zapis{"contractor_saved", Trzyma::Zapis, [](ZajetyZapisTest& t) { return t.zleceniobiorca(); },
-              [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); },
-              "SELECT COUNT(*) FROM swbio"},
-        Zapis{"month_closed", Trzyma::Zapis, [](ZajetyZapisTest& t) { return t.zamkniecie(); },
-              [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZamknij"); },
-              "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
-        Zapis{"contract_deleted_its_reads_busy", Trzyma::Calosc,
-              [](ZajetyZapisTest& t) { return t.lista<karUMUMO>("mnuKarUmo", QStringLiteral("2/03/2019")); },
-              [](ZajetyZapisTest& t, QWidget* w) {
-                  // Asked only when the reads before it found the file free.
-                  if (t.wolny()) t.tak();
-                  static_cast<karUMUMO*>(w)->cmdUsun_Click();
-              },
-              "SELECT COUNT(*) FROM umumo"},
-        Zapis{"bill_saved_its_reads_busy", Trzyma::Calosc, [](ZajetyZapisTest& t) { return t.rachunek(); },
-              [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); },
-              "SELECT COUNT(*) FROM umrch"}),
-    [](const ::testing::TestParamInfo<Zapis>& i) { return std::string(i.param.nazwa); });
+// The question before a delete is asked only when the reads before it could read the file.
+void usun(ZajetyZapisTest& t, QWidget* w, void (*klik)(QWidget*)) {
+    if (t.czytelny()) t.tak();
+    klik(w);
+}
+
+const Zapis kZapisy[] = {
+    {"contract_deleted",
+     [](ZajetyZapisTest& t) { return t.lista<karUMUMO>("mnuKarUmo", QStringLiteral("Numer"), QStringLiteral("2/03/2019")); },
+     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { static_cast<karUMUMO*>(o)->cmdUsun_Click(); }); },
+     "SELECT COUNT(*) FROM umumo"},
+    {"bill_deleted",
+     [](ZajetyZapisTest& t) { return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019")); },
+     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { static_cast<karUMRCH*>(o)->cmdUsun_Click(); }); },
+     "SELECT COUNT(*) FROM umrch"},
+    {"bill_saved", [](ZajetyZapisTest& t) { return t.rachunek(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM umrch"},
+    {"payment_form_saved", [](ZajetyZapisTest& t) { return t.formaPlatnosci(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swfpl"},
+    {"payment_form_deleted", [](ZajetyZapisTest& t) { return t.zapisanaFormaPlatnosci(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdUsun"); },
+     "SELECT COUNT(*) FROM swfpl"},
+    {"contractor_saved", [](ZajetyZapisTest& t) { return t.zleceniobiorca(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swbio"},
+    {"contractor_deleted", [](ZajetyZapisTest& t) { return t.zleceniobiorcaBezUmow(); },
+     [](ZajetyZapisTest& t, QWidget* w) {
+         t.tak();  // asked before anything is read
+         static_cast<karSWBIO*>(w)->cmdUsun_Click();
+     },
+     "SELECT COUNT(*) FROM swbio"},
+    {"month_closed", [](ZajetyZapisTest& t) { return t.dialog<definitions::dlgZamMies>(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZamknij"); },
+     "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
+    {"month_reopened", [](ZajetyZapisTest& t) { return t.zamkniecieZamknietego(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOtworz"); },
+     "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
+    {"contract_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryUmow(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, kDbpar},
+    {"register_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryRejestru(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum"},
+    {"register_created", [](ZajetyZapisTest& t) { return t.kreatorRejestru(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+    {"register_deleted", [](ZajetyZapisTest& t) { return t.usuwanieRejestru(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+    {"company_data_saved", [](ZajetyZapisTest& t) { return t.daneFirmy(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZastosuj"); },
+     "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir"},
+    {"register_access_saved", [](ZajetyZapisTest& t) { return t.dostepDoRejestrow(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar},
+    {"user_added", [](ZajetyZapisTest& t) { return t.nowyUzytkownik(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDodaj"); }, "SELECT COUNT(*) FROM dboso"},
+    {"report_style_saved", [](ZajetyZapisTest& t) { return t.stylRaportu(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar},
+    {"report_identifier_saved", [](ZajetyZapisTest& t) { return t.identyfikatorRaportu(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar},
+};
+
+std::vector<ZapisZajety> przypadki() {
+    std::vector<ZapisZajety> p;
+    for (const Zapis& z : kZapisy)
+        for (const Trzyma t : {Trzyma::Zapis, Trzyma::Calosc}) p.push_back({z, t});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zapisy, ZajetyZapisTest, ::testing::ValuesIn(przypadki()),
+                         [](const ::testing::TestParamInfo<ZapisZajety>& i) {
+                             return std::string(i.param.zapis.nazwa) +
+                                    (i.param.trzyma == Trzyma::Zapis ? "_held_for_writes" : "_held_whole");
+                         });
 
 }  // namespace
