@@ -7,7 +7,12 @@
 #include "app/assembly.h"
 #include "bills/dokUMRCH.h"
 #include "contracts/dokUMUMO.h"
+#include "core/dlgError.h"
 #include "core/errorshow.h"
+#include "definitions/frmRichBox.h"
+#include "lists/frmInCmb.h"
+#include "lists/frmInput.h"
+#include "mainwindow/frmSplash.h"
 #include "databases/dlgBazaHaslo.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -238,6 +243,10 @@ private:
                 usterka(nazwa + QStringLiteral(": przycisk ") + b->objectName() + QStringLiteral(" \"") + b->text() +
                         QStringLiteral("\" ucięty"));
         }
+        if (w->isWindow() && !w->layout())
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && !c->isWindow() && !w->rect().contains(c->geometry()))
+                    usterka(nazwa + QStringLiteral(": ") + c->objectName() + QStringLiteral(" poza oknem"));
         for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
             if (!g->isVisible()) continue;
             if (g->parentWidget() && !g->parentWidget()->rect().contains(g->geometry()))
@@ -409,6 +418,32 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         haslo.show();
         QCoreApplication::processEvents();
         przeglad_.okno(&haslo);
+    }
+    // The windows the program opens from other windows or by itself; the error report with its
+    // details shown.
+    {
+        core::dlgError blad(mdi_.get());
+        blad.Fill({.error = {3045, QStringLiteral("DAO.Database"), QStringLiteral("Plik jest używany.")},
+                   .errFunkcja = QStringLiteral("BaseConnect"),
+                   .opis = QStringLiteral("Plik jest używany. [BaseConnect]"),
+                   .polski = QStringLiteral("Baza danych jest używana przez innego użytkownika.")});
+        blad.show();
+        QCoreApplication::processEvents();
+        blad.findChild<QPushButton*>(QStringLiteral("cmdSzczegol"))->click();
+        QCoreApplication::processEvents();
+        przeglad_.okno(&blad);
+    }
+    {
+        lists::frmInput wpis(mdi_.get());
+        lists::frmInCmb wybor(mdi_.get());
+        frmRichBox tekst(mdi_.get());
+        frmSplash powitanie;
+        for (QWidget* w : std::initializer_list<QWidget*>{&wpis, &wybor, &tekst, &powitanie}) {
+            w->show();
+            QCoreApplication::processEvents();
+            przeglad_.okno(w);
+            w->hide();
+        }
     }
     EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
     EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
