@@ -78,8 +78,9 @@ TEST_F(MarginDlgTest, TheSampleSheetKeepsItsDrawingInEveryFontSize) {
         EXPECT_EQ(Kontrolka<QWidget>(d, "linGorny")->width(), papier->width());
         EXPECT_TRUE(d.rect().contains(cien->geometry()));
         for (QWidget* obok : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (obok != papier && obok != cien && obok->isVisible())
+            if (obok != papier && obok != cien && obok->isVisible()) {
                 EXPECT_FALSE(obok->geometry().intersects(papier->geometry())) << obok->objectName().toStdString();
+            }
     }
     d.close();
 }
