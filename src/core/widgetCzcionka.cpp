@@ -187,12 +187,16 @@ QRect obszarDzieci(const QWidget* c) {
     return r;
 }
 
-// The size that holds every child shown.
-QSize zawartosc(const QWidget* c) {
-    QSize s(0, 0);
-    for (const QWidget* d : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!d->isWindow() && !d->isHidden())
-            s = s.expandedTo(QSize(d->geometry().right() + 1 + kMargines, d->geometry().bottom() + 1 + kMargines));
+// The size that holds every child shown: `s` where it does, else what they reach and a margin.
+QSize zawartosc(const QWidget* c, QSize s) {
+    int prawo = 0, dol = 0;
+    for (const QWidget* d : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (d->isWindow() || d->isHidden()) continue;
+        prawo = std::max(prawo, d->geometry().right() + 1);
+        dol = std::max(dol, d->geometry().bottom() + 1);
+    }
+    if (prawo > s.width()) s.setWidth(prawo + kMargines);
+    if (dol > s.height()) s.setHeight(dol + kMargines);
     return s;
 }
 
@@ -209,7 +213,7 @@ void dopasujStrony(QWidget* zestaw, const QList<QWidget*>& strony, Skala s) {
     QSize brak(0, 0);
     for (QWidget* p : strony) {
         dopasujDzieci(p, s);
-        brak = brak.expandedTo(zawartosc(p) - p->size());
+        brak = brak.expandedTo(zawartosc(p, p->size()) - p->size());
     }
     if (brak.width() > 0 || brak.height() > 0) zestaw->resize(zestaw->size() + brak.expandedTo(QSize(0, 0)));
 }
@@ -248,19 +252,21 @@ void dopasujDzieci(QWidget* c, Skala s) {
     // A frame or panel grows to hold its controls; a page is sized by its tab set.
     QWidget* rodzic = c->parentWidget();
     if (!c->isWindow() && rodzic && !rodzic->layout() && !qobject_cast<QStackedWidget*>(rodzic)) {
-        const QSize nowy = c->size().expandedTo(zawartosc(c));
+        const QSize nowy = zawartosc(c, c->size());
         if (nowy != c->size()) c->resize(nowy);
     }
 }
 
-// Sets a window's size, keeping a fixed size fixed.
-void ustawRozmiar(QWidget* form, const QSize& rozmiar) {
+// Sets a window's size, keeping a fixed size fixed; the size asked for.
+QSize ustawRozmiar(QWidget* form, const QSize& rozmiar) {
     if (form->minimumSize() == form->maximumSize()) {
         if (form->size() != rozmiar || form->minimumSize() != rozmiar) form->setFixedSize(rozmiar);
-    } else {
-        form->setMaximumSize(form->maximumSize().expandedTo(rozmiar));
-        form->resize(rozmiar.expandedTo(form->minimumSize()));
+        return rozmiar;
     }
+    form->setMaximumSize(form->maximumSize().expandedTo(rozmiar));
+    const QSize r = rozmiar.expandedTo(form->minimumSize());
+    form->resize(r);
+    return r;
 }
 
 }  // namespace
@@ -269,7 +275,9 @@ void FormCzcionka(QWidget* form) {
     if (!form || form->property(kWlasny).toBool()) return;
     const Skala s = skalaCzcionki(form->font());
     form->setProperty(kDopasowana, form->font().key());
-    const QRect projektOkna = projekt(form, QRect(QPoint(0, 0), form->size()));
+    // A fixed size just set is the one asked for; the window's own may follow only later.
+    const QSize biezacy = form->minimumSize() == form->maximumSize() ? form->minimumSize() : form->size();
+    const QRect projektOkna = projekt(form, QRect(QPoint(0, 0), biezacy));
     dopasujDzieci(form, s);
     QSize rozmiar = przeskaluj(projektOkna, s).size();
     if (QLayout* l = form->layout()) {
@@ -281,10 +289,9 @@ void FormCzcionka(QWidget* form) {
         // Wrapped texts take more lines in a larger font.
         if (l->hasHeightForWidth()) rozmiar.setHeight(std::max(rozmiar.height(), l->totalHeightForWidth(rozmiar.width())));
     } else {
-        rozmiar = rozmiar.expandedTo(zawartosc(form));
+        rozmiar = zawartosc(form, rozmiar);
     }
-    ustawRozmiar(form, rozmiar);
-    form->setProperty(kUstawione, QRect(QPoint(0, 0), form->size()));
+    form->setProperty(kUstawione, QRect(QPoint(0, 0), ustawRozmiar(form, rozmiar)));
 }
 
 bool FormCzcionkaNieaktualna(const QWidget* form) {
