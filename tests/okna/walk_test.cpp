@@ -77,6 +77,8 @@ const QSet<QString> kBezOkna = {
 const char* const kMenus[] = {"mnuBaza",  "mnuEdycja", "mnuKartoteka", "mnuSlownik", "mnuParametry",
                               "mnuRaport", "mnuOkno",   "mnuPomoc",     "mnuRSlownik"};
 
+const QSize kEkran(1366, 768);
+
 bool maZnak(const QString& t) { return QString(t).remove(QStringLiteral("&&")).contains(u'&'); }
 
 // The text as shown: the accelerator marks go, "&&" stays one "&".
@@ -112,6 +114,9 @@ public:
         zajety = true;
         const auto koniec = qScopeGuard([this] { zajety = false; });
         tytul(w, nazwa);
+        // In the program's font every window fits the screen the main window fills.
+        if (w->isWindow() && (w->width() > kEkran.width() || w->height() > kEkran.height()))
+            usterka(nazwa + QStringLiteral(": okno %1×%2 większe niż ekran").arg(w->width()).arg(w->height()));
         strony(w, nazwa, true);
         // The main window and its lists take their fonts their own way.
         if (!w->isWindow() || qobject_cast<QMainWindow*>(w)) return;
@@ -319,7 +324,7 @@ protected:
         for (const QString& twarz : testsupport::kDesktopFaces)
             (testsupport::FaceInstalled(twarz) ? przeglad_.twarze : brakujace_) << twarz;
         mdi_ = std::make_unique<mdiMenu>();
-        mdi_->resize(1366, 768);
+        mdi_->resize(kEkran);
         mdi_->show();
         definitions::UstawOkresRejestr();
     }
