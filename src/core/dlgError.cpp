@@ -1,4 +1,5 @@
 #include "core/dlgError.h"
+#include "core/widgetCzcionka.h"
 
 #include "platform/ui/ui.h"
 #include "ui_dlgError.h"
@@ -93,6 +94,7 @@ void dlgError::cmdSzczegol_Click() {
                        static_cast<QWidget*>(ui_->txtErrorOpis)})
         w->show();
     setFixedSize(kClientWidth, kDetailsHeight);
+    FormCzcionka(this);  // the drawn size, fitted to the font as the rest
     ui_->cmdSzczegol->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "core/state.h"
+#include "core/widgetCzcionka.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcolor.h"
@@ -53,7 +54,13 @@ protected:
         auto* w = static_cast<QWidget*>(watched);
         if (type == QEvent::Show) {
             if (w->isWindow() && w->property(kOdsuniete).isValid()) w->setProperty(kOdsuniete, QVariant());
-            if (!FormLoaded(w) && isProgramWindow(w)) FormRegister(w);
+            if (isProgramWindow(w)) {
+                if (!FormLoaded(w)) FormRegister(w);
+                if (FormCzcionkaNieaktualna(w)) FormCzcionka(w);
+            }
+        } else if (type == QEvent::FontChange && w->isWindow() && FormCzcionkaDopasowana(w) &&
+                   FormCzcionkaNieaktualna(w)) {
+            FormCzcionka(w);
         } else if (type == QEvent::Close && FormLoaded(w) && !delivering_.contains(w)) {
             // Whether the window accepts its close is known only after its own handling, so the
             // event is delivered here and the answer read from it.

@@ -3,6 +3,7 @@
 
 #include "core/forms.h"
 #include "core/state.h"
+#include "core/widgetCzcionka.h"
 #include "platform/controls/qorrichtext.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
@@ -45,6 +46,8 @@ frmRichBox::frmRichBox(QWidget* parent)
     rtfTools_ = true;
     TextLength = 0;
     Zapisz = false;
+    // Sized from the main window and laid out by Layout(), not drawn to a font.
+    core::FormUkladWlasny(this);
     placeFromMainWindow();
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);

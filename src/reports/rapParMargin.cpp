@@ -5,6 +5,7 @@
 #include "core/forms.h"
 #include "reports/modalny.h"
 #include "core/settings.h"
+#include "core/widgetCzcionka.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorupdown.h"
 #include "platform/ui/ui.h"
@@ -137,6 +138,9 @@ rapParMargin::rapParMargin(QWidget* parent)
     arkusz_ = QRectF(lewo0_, gora0_, szerokosc0_, wysokosc0_);
     picPapier_->setGeometry(Piksele(lewo0_), Piksele(gora0_), Piksele(szerokosc0_), Piksele(wysokosc0_));
     shCien_->hide();
+    // The sheet is drawn to the page's scale, not the font's.
+    core::FormUkladWlasny(picPapier_);
+    core::FormUkladWlasny(shCien_);
 
     connect(cmbSzerSzab_, &controls::QorCombo::Change, this, &rapParMargin::PapierRysuj);
     for (controls::QorUpDown* u : {upGorny_, upDolny_, upLewy_})

@@ -4,6 +4,7 @@
 
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/widgetCzcionka.h"
 #include "platform/dao/busy.h"
 #include "reports/modalny.h"
 #include "platform/controls/qorcolor.h"
@@ -304,6 +305,8 @@ void rapParStyl::probkaWyglad() {
     picStrona_->setPalette(pal);
     picStrona_->setAttribute(Qt::WA_TransparentForMouseEvents);
     picStrona_->hide();
+    // The page is drawn to its own small scale, not the font's.
+    core::FormUkladWlasny(picStrona_);
     for (QLabel* l : picStrona_->findChildren<QLabel*>()) {
         if (l == picLogo_) continue;
         QFont f = l->font();
@@ -475,6 +478,7 @@ void rapParStyl::cmdPodglad_Click() {
     const bool pokaz = picStrona_->isHidden();
     picStrona_->setVisible(pokaz);
     setFixedWidth(Piksele(pokaz ? kSzerokoscPodglad : kSzerokosc));
+    core::FormCzcionka(this);  // the width is the drawn one, fitted to the font as the rest
     cmdPodglad_->setText(pokaz ? QStringLiteral("<< Podgląd") : QStringLiteral("Podgląd >>"));
 }
 

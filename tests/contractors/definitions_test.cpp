@@ -2,6 +2,7 @@
 // editor with its field menus, copying, the deletes it refuses, and a bill computed from a new
 // definition.
 #include "fixture.h"
+#include "support/faces.h"
 
 #include "bills/billcalculation.h"
 #include "definitions/frmRichBox.h"
@@ -234,25 +235,35 @@ TEST_F(Definitions, InsertOnTheIncomeSourceOpensItsDictionaryAndTheWizardsInsert
 }
 
 // Every label shows its whole line, the descenders of "wg" included, in the program's font and in
-// the larger fonts of users' desktops: as high as its font's line and clear of the boxes around it.
+// the larger fonts of users' desktops, whichever common sans face they use: as high as its font's
+// line and clear of the boxes around it.
 TEST_F(Definitions, EveryLabelShowsItsWholeLine) {
-    for (int punkty : {9, 10, 11, 12}) {
-        SCOPED_TRACE(punkty);
-        sloSWUMO* w = Okno();
-        QFont czcionka = w->font();
-        czcionka.setPointSize(punkty);
-        w->setFont(czcionka);
-        for (QLabel* l : w->findChildren<QLabel*>()) {
-            EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
-            for (QWidget* obok : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (obok != l && !obok->isHidden() && !qobject_cast<QLabel*>(obok)) {
-                    EXPECT_FALSE(l->geometry().intersects(obok->geometry()))
-                        << l->objectName().toStdString() << " " << obok->objectName().toStdString();
+    QStringList brak;
+    for (const QString& twarz : testsupport::kDesktopFaces) {
+        if (!testsupport::FaceInstalled(twarz)) {
+            brak << twarz;
+            continue;
+        }
+        for (int punkty : {9, 10, 11, 12}) {
+            SCOPED_TRACE(twarz.toStdString() + " " + std::to_string(punkty));
+            sloSWUMO* w = Okno();
+            QFont czcionka = w->font();
+            czcionka.setFamily(twarz);
+            czcionka.setPointSize(punkty);
+            w->setFont(czcionka);
+            for (QLabel* l : w->findChildren<QLabel*>()) {
+                EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
+                for (QWidget* obok : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (obok != l && !obok->isHidden() && !qobject_cast<QLabel*>(obok)) {
+                        EXPECT_FALSE(l->geometry().intersects(obok->geometry()))
+                            << l->objectName().toStdString() << " " << obok->objectName().toStdString();
+                    }
                 }
             }
+            w->close();
         }
-        w->close();
     }
+    if (!brak.isEmpty()) GTEST_SKIP() << "faces not installed: " << brak.join(", ").toStdString();
 }
 
 TEST_F(Definitions, SwitchedOffRatesAreKeptStoredAndGivenToTheBill) {

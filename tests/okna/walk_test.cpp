@@ -2,10 +2,17 @@
 // accelerator mark has its buddy (else the "&" shows and Alt+letter goes nowhere), no label, tab,
 // list heading or button text is wider than its control, a tab bar shows every tab without scroll
 // arrows, a frame holds its controls and lies inside its page, and a window's title fits its width.
+// Every window but the main one and its lists is looked over again in each common sans face at 9 and
+// 10 pt, texts whole, and at 11 and 12 pt, texts as high as their line.
 #include "app/assembly.h"
 #include "bills/dokUMRCH.h"
 #include "contracts/dokUMUMO.h"
+#include "core/dlgError.h"
 #include "core/errorshow.h"
+#include "definitions/frmRichBox.h"
+#include "lists/frmInCmb.h"
+#include "lists/frmInput.h"
+#include "mainwindow/frmSplash.h"
 #include "databases/dlgBazaHaslo.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -18,6 +25,7 @@
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
 #include "session/session.h"
+#include "support/faces.h"
 #include "support/login.h"
 #include "support/support.h"
 
@@ -26,11 +34,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,10 +51,12 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -62,6 +76,8 @@ const QSet<QString> kBezOkna = {
 
 const char* const kMenus[] = {"mnuBaza",  "mnuEdycja", "mnuKartoteka", "mnuSlownik", "mnuParametry",
                               "mnuRaport", "mnuOkno",   "mnuPomoc",     "mnuRSlownik"};
+
+const QSize kEkran(1366, 768);
 
 bool maZnak(const QString& t) { return QString(t).remove(QStringLiteral("&&")).contains(u'&'); }
 
@@ -94,22 +110,48 @@ public:
         const QString klucz = nazwa + u'|' + w->windowTitle();
         if (obejrzane.contains(klucz)) return;
         obejrzane.insert(klucz);
+        // The watch that cancels modal windows waits while one is looked over.
+        zajety = true;
+        const auto koniec = qScopeGuard([this] { zajety = false; });
         tytul(w, nazwa);
-        widoczne(w, nazwa);
-        // Every page of every tab set, as the user would turn them.
+        // In the program's font every window fits the screen the main window fills.
+        if (w->isWindow() && (w->width() > kEkran.width() || w->height() > kEkran.height()))
+            usterka(nazwa + QStringLiteral(": okno %1×%2 większe niż ekran").arg(w->width()).arg(w->height()));
+        strony(w, nazwa, true);
+        // The main window and its lists take their fonts their own way.
+        if (!w->isWindow() || qobject_cast<QMainWindow*>(w)) return;
+        for (const QString& twarz : twarze) {
+            for (int punkty : {9, 10, 11, 12}) {
+                QFont czcionka(twarz);
+                czcionka.setPointSize(punkty);
+                w->setFont(czcionka);
+                QCoreApplication::processEvents();
+                strony(w, nazwa + QStringLiteral(" (%1 %2 pt)").arg(twarz).arg(punkty), punkty <= 10);
+            }
+        }
+        w->setFont(QFont());
+        QCoreApplication::processEvents();
+    }
+
+    QStringList twarze;
+    bool zajety = false;
+
+private:
+    // Every page of every tab set, as the user would turn them.
+    void strony(QWidget* w, const QString& nazwa, bool szerokosci) {
+        widoczne(w, nazwa, szerokosci);
         for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
             if (!t->isVisible()) continue;
             const int biezaca = t->currentIndex();
             for (int i = 0; i < t->count(); ++i) {
                 t->setCurrentIndex(i);
                 QCoreApplication::processEvents();
-                widoczne(w, nazwa);
+                widoczne(w, nazwa, szerokosci);
             }
             t->setCurrentIndex(biezaca);
         }
     }
 
-private:
     void usterka(const QString& tekst) {
         if (!usterki.contains(tekst)) usterki << tekst;
     }
@@ -124,7 +166,55 @@ private:
             usterka(nazwa + QStringLiteral(": tytuł \"") + w->windowTitle() + QStringLiteral("\" ucięty"));
     }
 
-    void widoczne(QWidget* w, const QString& nazwa) {
+    // A text is as high as its font's line; a box or button also holds its frame around it.
+    void wysokosci(QWidget* w, const QString& nazwa) {
+        const auto niska = [&](QWidget* c, int potrzeba, int jest) {
+            if (jest < potrzeba)
+                usterka(nazwa + QStringLiteral(": ") + c->objectName() + QStringLiteral(" (") +
+                        QString::fromLatin1(c->metaObject()->className()) +
+                        QStringLiteral(") niższa niż tekst (%1 z %2)").arg(jest).arg(potrzeba));
+        };
+        constexpr int kRama = 4;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            const int linia = c->fontMetrics().height();
+            if (auto* l = qobject_cast<QLabel*>(c)) {
+                const bool bogaty = l->textFormat() == Qt::RichText ||
+                                    (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+                if (l->text().isEmpty() || bogaty) continue;
+                if (l->wordWrap()) niska(l, l->heightForWidth(l->width()), l->height());
+                else niska(l, linia, l->contentsRect().height() - 2 * l->margin());
+            } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
+                if (!static_cast<QAbstractButton*>(c)->text().isEmpty()) niska(c, linia, c->height());
+            } else if (auto* b = qobject_cast<QPushButton*>(c)) {
+                if (!b->text().isEmpty()) niska(c, linia + kRama, c->height());
+            } else if (qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                       (qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c->parentWidget()) &&
+                        !qobject_cast<QAbstractSpinBox*>(c->parentWidget()))) {
+                niska(c, linia + kRama, c->height());
+            } else if (auto* t = qobject_cast<QTabBar*>(c)) {
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->tabRect(i).height() < linia)
+                        usterka(nazwa + QStringLiteral(": zakładka \"") + t->tabText(i) + QStringLiteral("\" niższa niż tekst"));
+            } else if (auto* g = qobject_cast<QGroupBox*>(c); g && !g->title().isEmpty()) {
+                // The title stands clear of the frame's controls.
+                QStyleOptionGroupBox opt;
+                opt.initFrom(g);
+                opt.text = g->title();
+                opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                const QRect napis = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+                niska(g, linia, napis.height());
+                for (QWidget* d : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (d->isVisible() && !d->isWindow() && d->geometry().intersects(napis))
+                        usterka(nazwa + QStringLiteral(": ") + d->objectName() + QStringLiteral(" na tytule ramki ") +
+                                g->objectName());
+            }
+        }
+    }
+
+    void widoczne(QWidget* w, const QString& nazwa, bool szerokosci) {
+        wysokosci(w, nazwa);
+        if (!szerokosci) return;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (!l->isVisible() || l->text().isEmpty()) continue;
             const bool bogaty = l->textFormat() == Qt::RichText ||
@@ -158,6 +248,10 @@ private:
                 usterka(nazwa + QStringLiteral(": przycisk ") + b->objectName() + QStringLiteral(" \"") + b->text() +
                         QStringLiteral("\" ucięty"));
         }
+        if (w->isWindow() && !w->layout())
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && !c->isWindow() && !w->rect().contains(c->geometry()))
+                    usterka(nazwa + QStringLiteral(": ") + c->objectName() + QStringLiteral(" poza oknem"));
         for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
             if (!g->isVisible()) continue;
             if (g->parentWidget() && !g->parentWidget()->rect().contains(g->geometry()))
@@ -227,8 +321,10 @@ protected:
         session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
         app::Assemble();
         testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"), false, true);
+        for (const QString& twarz : testsupport::kDesktopFaces)
+            (testsupport::FaceInstalled(twarz) ? przeglad_.twarze : brakujace_) << twarz;
         mdi_ = std::make_unique<mdiMenu>();
-        mdi_->resize(1366, 768);
+        mdi_->resize(kEkran);
         mdi_->show();
         definitions::UstawOkresRejestr();
     }
@@ -269,7 +365,7 @@ protected:
         straz.setInterval(20);
         QObject::connect(&straz, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
+            if (!m || przeglad_.zajety) return;
             przeglad_.okno(m);
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
@@ -290,6 +386,7 @@ protected:
     }
 
     Przeglad przeglad_;
+    QStringList brakujace_;
     testsupport::TempDir dir_;
     testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::ScriptedResponder> user_;
@@ -327,8 +424,35 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         QCoreApplication::processEvents();
         przeglad_.okno(&haslo);
     }
+    // The windows the program opens from other windows or by itself; the error report with its
+    // details shown.
+    {
+        core::dlgError blad(mdi_.get());
+        blad.Fill({.error = {3045, QStringLiteral("DAO.Database"), QStringLiteral("Plik jest używany.")},
+                   .errFunkcja = QStringLiteral("BaseConnect"),
+                   .opis = QStringLiteral("Plik jest używany. [BaseConnect]"),
+                   .polski = QStringLiteral("Baza danych jest używana przez innego użytkownika.")});
+        blad.show();
+        QCoreApplication::processEvents();
+        blad.findChild<QPushButton*>(QStringLiteral("cmdSzczegol"))->click();
+        QCoreApplication::processEvents();
+        przeglad_.okno(&blad);
+    }
+    {
+        lists::frmInput wpis(mdi_.get());
+        lists::frmInCmb wybor(mdi_.get());
+        frmRichBox tekst(mdi_.get());
+        frmSplash powitanie;
+        for (QWidget* w : std::initializer_list<QWidget*>{&wpis, &wybor, &tekst, &powitanie}) {
+            w->show();
+            QCoreApplication::processEvents();
+            przeglad_.okno(w);
+            w->hide();
+        }
+    }
     EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
     EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
+    if (!brakujace_.isEmpty()) GTEST_SKIP() << "faces not installed: " << brakujace_.join(", ").toStdString();
 }
 
 }  // namespace

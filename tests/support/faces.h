@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontInfo>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStringList>
@@ -39,5 +40,12 @@ inline bool NamesFont(const QByteArray& pdf, const QString& family) {
                                    QRegularExpression::escape(QString(family).remove(QLatin1Char(' '))));
     return named.match(QString::fromLatin1(pdf)).hasMatch();
 }
+
+// The sans faces users' desktops commonly default to: the windows are tried in each.
+inline const QStringList kDesktopFaces = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                          QStringLiteral("Liberation Sans")};
+
+// Whether the system has `family` itself, not a substitute for it.
+inline bool FaceInstalled(const QString& family) { return QFontInfo(QFont(family)).family() == family; }
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace controls {
@@ -42,6 +43,20 @@ void QorParam::setColumnTitles(const QString& caption, const QString& value) {
 }
 
 void QorParam::setCaptionWidth(int pixels) { table_->setColumnWidth(0, pixels); }
+
+// The name column grows to the longest name in the font shown, so that no name shows cut.
+void QorParam::nazwyCale() {
+    int potrzeba = 0;
+    for (int r = 0; r < table_->rowCount(); ++r)
+        if (const QTableWidgetItem* item = table_->item(r, 0))
+            potrzeba = std::max(potrzeba, table_->fontMetrics().horizontalAdvance(item->text()) + 12);
+    if (table_->columnWidth(0) < potrzeba) table_->setColumnWidth(0, potrzeba);
+}
+
+void QorParam::changeEvent(QEvent* event) {
+    QorControl::changeEvent(event);
+    if (event->type() == QEvent::FontChange) nazwyCale();
+}
 
 QWidget* QorParam::makeEditor(ParamRow& row, const QVariant& value, int rowNumber) {
     QWidget* editor = nullptr;
@@ -132,9 +147,7 @@ void QorParam::AddParam(const QString& caption, const QString& key, const QStrin
     auto* item = new QTableWidgetItem(caption);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     table_->setItem(r, 0, item);
-    // The name column grows to the longest name, so that no name shows cut.
-    const int potrzeba = table_->fontMetrics().horizontalAdvance(caption) + 12;
-    if (table_->columnWidth(0) < potrzeba) table_->setColumnWidth(0, potrzeba);
+    nazwyCale();
     table_->setCellWidget(r, 1, row.widget);
     if (failure) std::rethrow_exception(failure);
 }

@@ -71,6 +71,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct ParamRow {
@@ -82,6 +83,7 @@ private:
     const ParamRow* current() const;
     QWidget* makeEditor(ParamRow& row, const QVariant& value, int rowNumber);
     void editorChanged(QWidget* editor, int rowNumber);
+    void nazwyCale();
 
     QTableWidget* table_;
     std::shared_ptr<dao::Database> db_;

@@ -61,6 +61,30 @@ TEST_F(MarginDlgTest, OpeningListsTheReadablePrintersAndShowsTheStandard) {
     EXPECT_FALSE(Kontrolka<QWidget>(d, "shCien")->isHidden());
 }
 
+// The sample sheet is drawn to the page's scale: in any font its shadow and margin lines stay with
+// it, and it stays inside the window, clear of the boxes.
+TEST_F(MarginDlgTest, TheSampleSheetKeepsItsDrawingInEveryFontSize) {
+    rapParMargin d;
+    d.show();
+    auto* papier = Kontrolka<QWidget>(d, "picPapier");
+    auto* cien = Kontrolka<QWidget>(d, "shCien");
+    for (int punkty : {9, 10, 11, 12}) {
+        SCOPED_TRACE(punkty);
+        QFont czcionka = d.font();
+        czcionka.setPointSize(punkty);
+        d.setFont(czcionka);
+        EXPECT_EQ(cien->size(), papier->size());
+        EXPECT_EQ(Kontrolka<QWidget>(d, "linLewy")->height(), papier->height());
+        EXPECT_EQ(Kontrolka<QWidget>(d, "linGorny")->width(), papier->width());
+        EXPECT_TRUE(d.rect().contains(cien->geometry()));
+        for (QWidget* obok : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (obok != papier && obok != cien && obok->isVisible()) {
+                EXPECT_FALSE(obok->geometry().intersects(papier->geometry())) << obok->objectName().toStdString();
+            }
+    }
+    d.close();
+}
+
 TEST_F(MarginDlgTest, TheRightMarginFollowsTheLeftAndTheTemplateWidth) {
     struct Przypadek {
         int lewy;

@@ -186,6 +186,20 @@ TEST_F(StylDlgTest, AUserWhoMayNotEditChangesNoStyle) {
     }
 }
 
+// In a larger font the window, widened for the sample page, still holds it.
+TEST_F(StylDlgTest, TheSamplePageFitsTheWindowInALargerFont) {
+    rapParStyl d;
+    d.show();
+    QFont duza = d.font();
+    duza.setPointSize(12);
+    d.setFont(duza);
+    auto* strona = Kontrolka<QWidget>(d, "picStrona");
+    Kontrolka<QPushButton>(d, "cmdPodglad")->click();
+    ASSERT_TRUE(strona->isVisible());
+    EXPECT_TRUE(d.rect().contains(strona->geometry())) << d.width() << " " << strona->geometry().right();
+    d.close();
+}
+
 TEST_F(StylDlgTest, TheSamplePageShowsEachSetting) {
     rapParStyl d;
     auto* podglad = Kontrolka<QPushButton>(d, "cmdPodglad");
