@@ -316,7 +316,7 @@ int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
     // A page read before is read again by its own rows' keys, wherever it lies.
-    if (keysKnown(index)) p = fetchKeys(keys_.at(index));
+    p = readKept(index);
     // A list no longer than the pages the model holds is sorted whole at little cost: its first
     // page is read from the statement that reads on, so that reading it to its end sorts its rows
     // once at most, with no question to the planner first.
@@ -588,13 +588,17 @@ int ListModel::readFromCursor(int index, bool alongOne) const {
             cursor_ = open(q.sql, q.params);
             cursorEnd_ = start + qint64(run.size());
         } else if (!openSeek(index)) {
-            dao::Params params = params_;
-            params << start;
-            cursor_ = open(keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
+            openSkipping(index);
         }
         cursorRow_ = start;
     }
     Page p = readOn(pageSize_);
+    if (cursorEnd_ != std::numeric_limits<qint64>::max() && keys_.count(index) != 0 && p.keys != keys_.at(index)) {
+        // A row of the run is gone since its key was read: the page is read by its keys alone,
+        // which gives the places of the rows after it up.
+        releaseCursor();
+        return readPage(index);
+    }
     const int count = int(p.rows.size());
     cursorRow_ += count;
     if (count < pageSize_ || cursorRow_ >= cursorEnd_)

@@ -169,6 +169,17 @@ private:
     Zapytanie rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const;
     // The rows of the given keys, in the keys' order.
     Page fetchKeys(const std::vector<qint64>& keys) const;
+    // Page `index` read by its kept keys; nothing when they are not known (any more). A row gone
+    // since its key was read gives up its place: the keys after it move up (see dropGone), and the
+    // page is read again with the keys that now fall in it, so it is short only at the list's end.
+    std::optional<Page> readKept(int index) const;
+    // Takes the keys of page `index` that `present` lacks out of the run of kept keys from that
+    // page on. Pages held from there on stood one place off and are let go; a last page the run no
+    // longer fills is forgotten unless the run reaches the list's end.
+    void dropGone(int index, const std::vector<qint64>& present) const;
+    // Takes the rows beyond the list's known end off the grid (queued: a page is read while the
+    // grid paints).
+    void trimToKnown();
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
@@ -185,6 +196,9 @@ private:
     // equal to that row's and its own beyond it, so that each walks the order's index from there.
     // False where the order is sorted or not the leading table's own, or that row is gone.
     bool openSeek(int index) const;
+    // Opens the statement that reads on at page `index` by skipping the rows before it, from the
+    // last row of the page before where its key is known.
+    void openSkipping(int index) const;
     // Whether the list's statements read the leading table's rowid of each row after its fields
     // (see keyed), so that the pages' keys are known.
     bool readsKeys() const;

@@ -4,7 +4,12 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
+#include <QMetaObject>
+
 #include <unordered_map>
+#include <unordered_set>
 
 namespace lists {
 
@@ -45,6 +50,47 @@ ListModel::Page ListModel::fetchKeys(const std::vector<qint64>& keys) const {
         p.keys.push_back(key);
     }
     return p;
+}
+
+std::optional<ListModel::Page> ListModel::readKept(int index) const {
+    while (keysKnown(index)) {
+        Page p = fetchKeys(keys_.at(index));
+        if (p.keys.size() == keys_.at(index).size()) return p;
+        dropGone(index, p.keys);
+    }
+    return std::nullopt;
+}
+
+void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
+    const std::unordered_set<qint64> there(present.begin(), present.end());
+    const qint64 first = qint64(index) * pageSize_;
+    std::vector<qint64> run;
+    size_t gone = 0;
+    for (int i = index; keys_.count(i) != 0; ++i) {
+        for (const qint64 key : keys_.at(i)) {
+            if (i == index && there.count(key) == 0)
+                ++gone;
+            else
+                run.push_back(key);
+        }
+        keys_.erase(i);
+    }
+    const bool toEnd = knownRows_ >= 0 && first + qint64(run.size() + gone) >= knownRows_;
+    if (!toEnd) run.resize(run.size() - run.size() % size_t(pageSize_));
+    keepKeys(first, run, toEnd);
+    // The pages from here on, and the statement reading on past them, stood at the old places.
+    for (auto it = pages_.begin(); it != pages_.end();)
+        it = it->first >= index ? pages_.erase(it) : std::next(it);
+    if (cursor_ && cursorRow_ > first) releaseCursor();
+    if (toEnd && rows_ > knownRows_)
+        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+}
+
+void ListModel::trimToKnown() {
+    if (knownRows_ < 0 || rows_ <= knownRows_) return;
+    beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
+    rows_ = int(knownRows_);
+    endRemoveRows();
 }
 
 std::vector<qint64> ListModel::allKeys() const {
@@ -151,6 +197,30 @@ bool ListModel::openSeek(int index) const {
     cursor_ = open(stages.front().sql, stages.front().params);
     stages_.assign(std::make_move_iterator(stages.begin() + 1), std::make_move_iterator(stages.end()));
     return true;
+}
+
+void ListModel::openSkipping(int index) const {
+    const qint64 start = qint64(index) * pageSize_;
+    // The last row of the page before, where its key is known, tells where the page begins: rows
+    // other users added or deleted before it since it was read move it by as many places.
+    const bool anchored = index > 0 && readsKeys() && keysKnown(index - 1);
+    const qint64 from = anchored ? std::max<qint64>(0, start - pageSize_) : start;
+    dao::Params params = params_;
+    params << from;
+    const QString sql = keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?");
+    cursor_ = open(sql, params);
+    if (!anchored) return;
+    const qint64 anchor = keys_.at(index - 1).back();
+    const int key = cursor_->FieldCount() - 1;
+    for (qint64 row = from; row < start + pageSize_ && !cursor_->IsEOF(); ++row) {
+        const bool found = cursor_->Get(key).toLongLong() == anchor;
+        cursor_->MoveNext();
+        if (found) return;
+    }
+    // That row is gone or moved further: the page begins at its number.
+    cursor_->Close();
+    params.back() = start;
+    cursor_ = open(sql, params);
 }
 
 ListModel::Page ListModel::readOn(int limit) const {

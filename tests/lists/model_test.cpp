@@ -6,6 +6,7 @@
 #include "lists/find.h"
 #include "lists/rstnext.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSet>
 #include <QTimer>
@@ -498,6 +499,59 @@ TEST_F(LeadingTableTest, ReadingUpFromARowFoundOrAfterCountingReadsEachPageByIts
             EXPECT_EQ(up, full);
             EXPECT_EQ(rows(), full);
             expectEachRowSought(*zapisujaca);
+        }
+    }
+}
+
+// Another user deletes a row of the list and adds one while the list waits: after a pause in
+// reading on, after a find of its middle row, after a count. The list shows every row of its query
+// that is still there, in its order, to its end: no page short by the row gone passes for the end,
+// no place stays blank. The row added shows after a refresh.
+TEST_F(LeadingTableTest, ARowAnotherUserDeletesGivesUpItsPlace) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QList<Order> orders = longOrders();
+    const auto shown = [this] {
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) {
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            k << (v.isValid() ? v.toInt() : -1);
+        }
+        return k;
+    };
+    enum Way { Pause, Find, Count };
+    for (const Way way : {Pause, Find, Count}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (way == Pause ? ", paused" : way == Find ? ", found" : ", counted"));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            int gone = full[full.size() * 4 / 5];
+            if (way == Pause) {
+                while (model_.rowCount() < full.size() * 3 / 5) model_.fetchMore(QModelIndex());
+            } else if (way == Find) {
+                EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), full[full.size() / 2]), full.size() / 2);
+                gone = full[full.size() * 2 / 5];  // among the rows the find passed
+            } else {
+                EXPECT_EQ(model_.RecordCount(), full.size());
+            }
+            model_.LetGoOfStatement();
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+            liststest::AddGood(*inny, 5000, QStringLiteral("Towar 3"), QStringLiteral("2024-06-01"), 7.5, dao::Value(), false,
+                               QStringLiteral("K2"));
+            QList<int> expected = full;
+            expected.removeOne(gone);
+            // Up from the row reached, then down to the end.
+            for (int row = model_.rowCount() - 1; row >= 0; --row) model_.data(model_.index(row, 0));
+            fetchAll();
+            QCoreApplication::processEvents();
+            QList<int> seen = shown();
+            seen.removeOne(5000);
+            EXPECT_EQ(seen, expected);
+            model_.Requery();
+            fetchAll();
+            EXPECT_EQ(rows(), keys(order, c.filtry, false));
+            EXPECT_TRUE(rows().contains(5000));
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
         }
     }
 }
