@@ -73,6 +73,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 }
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
+    reader_.reset();
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
@@ -93,6 +94,7 @@ void ListModel::Requery() {
             const int n = readPage(0);
             rows_ = n;
             complete_ = n < pageSize_;
+            if (!complete_) startOrder();
         }
     } catch (...) {
         forget();
@@ -129,6 +131,7 @@ void ListModel::releaseCursor() const {
 }
 
 void ListModel::forget() {
+    reader_.reset();
     releaseCursor();
     pages_.clear();
     keys_.clear();
@@ -368,7 +371,9 @@ const ListModel::Page& ListModel::page(int index) const {
         // A page read again right after the one before it (a search or a copy going over pages
         // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
         // alone is read alone.
-        if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
+        if (knownRows_ >= 0 && keysKnown(index))
+            readPage(index);  // the whole order is known: every page by its own rows
+        else if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
             readFromCursor(index, true);
         else
             readPage(index);
@@ -419,6 +424,7 @@ void ListModel::grow(int rows) {
 }
 
 int ListModel::RecordCount() {
+    AwaitOrder();
     if (complete_) return rows_;
     int total = 0;
     if (readsKeys()) {
@@ -450,6 +456,8 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
+    // With the order known the pages around the row found, and all after it, are read by their keys.
+    AwaitOrder();
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
     if (f < 0 || (readsKeys() && f == rs->FieldCount() - 1))

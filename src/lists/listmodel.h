@@ -5,10 +5,12 @@
 // a moment after the scrolling stops, so an open list does not keep the file locked. Where the list
 // has a leading table, the model keeps the table's rowid of every row whose place it learnt (read,
 // counted, passed by a search), so a page is read again by its own rows wherever it lies; a list
-// read on again after its statement was let go seeks on from its last row.
+// read on again after its statement was let go seeks on from its last row. The keys of the whole
+// order come from a thread of its own while the first page shows (see AwaitOrder).
 #pragma once
 
 #include "lists/filter.h"
+#include "lists/orderreader.h"
 #include "platform/dao/dao.h"
 
 #include <QAbstractTableModel>
@@ -116,10 +118,16 @@ public:
     int MaxPages() const { return maxPages_; }
     int CachedRows() const;
     // Lets go of the statement that reads on, as the model does kCursorIdleMs after the last page
-    // it read. Where that statement sorted the whole list, the keys of the rows it has not given
-    // yet are read from it first (the sort is done; they cost no more than a step each), so that
-    // reading on later needs no sort again.
+    // it read.
     void LetGoOfStatement();
+    // The list's whole order: from its first page on, the number of its rows and, with a leading
+    // table, every row's key in the order are read once on a thread of their own (one sort of the
+    // keys). Taken in, the list knows its length (the end is a row away, the scroll bar stands for
+    // every row), and every page is read by its own rows however it is reached; the statement that
+    // reads on serves only until then. Waits for that order and takes it in now; nothing when none
+    // is being read.
+    void AwaitOrder();
+    bool ReadingOrder() const { return reader_ != nullptr; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -186,6 +194,10 @@ private:
     // The keys of every row of the list in its order, in one statement; and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
+    // The statement of those keys: the last field of each row is the key.
+    Zapytanie keysQuery() const;
+    void startOrder();
+    void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
     bool keysKnown(int index) const;
     // Whether the list's order is sorted (not walked along an index), as the planner says of its
@@ -253,6 +265,7 @@ private:
     mutable std::optional<bool> sorted_;
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     mutable QTimer cursorIdle_;
+    std::unique_ptr<OrderReader> reader_;
 };
 
 }  // namespace lists

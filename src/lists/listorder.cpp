@@ -93,12 +93,69 @@ void ListModel::trimToKnown() {
     endRemoveRows();
 }
 
-std::vector<qint64> ListModel::allKeys() const {
+Zapytanie ListModel::keysQuery() const {
     // Through the table's own terms the sort holds the keys alone; else the full query gives them.
     Zapytanie q{keyed(RecordSource()), params_};
     if (const std::optional<QStringList> terms = termsOnTable())
         q.sql = QStringLiteral("SELECT ") + leading_->tabela + QStringLiteral(".rowid") + sql_.mid(PoczatekFrom(sql_)) +
                 QStringLiteral(" ORDER BY ") + terms->join(QStringLiteral(", "));
+    return q;
+}
+
+void ListModel::startOrder() {
+    reader_.reset();
+    // A file held exclusively admits no other connection; the list then reads on as it goes.
+    if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
+    const bool keys = readsKeys() && !sortTerms().isEmpty();
+    const Zapytanie q = keys ? keysQuery() : Zapytanie{QStringLiteral("SELECT count(*) FROM (") + sql_ + QLatin1Char(')'), params_};
+    reader_ = std::make_unique<OrderReader>(db_->Name(), q, keys, this, [this](OrderReader::Order order) { takeOrder(std::move(order)); });
+}
+
+void ListModel::AwaitOrder() {
+    if (reader_) takeOrder(reader_->Wait());
+}
+
+void ListModel::takeOrder(OrderReader::Order order) {
+    reader_.reset();
+    if (order.rows < 0) return;  // unread: the list reads on as it goes
+    releaseCursor();
+    std::vector<int> moved;
+    if (readsKeys() && !sortTerms().isEmpty()) {
+        // A page held whose rows are not the order's at its place (another user's change between
+        // the two reads) is read again.
+        const auto before = std::move(keys_);
+        keys_.clear();
+        keepKeys(0, order.keys, true);
+        for (auto it = pages_.begin(); it != pages_.end();) {
+            const auto now = keys_.find(it->first);
+            const auto then = before.find(it->first);
+            if (now == keys_.end() || then == before.end() || now->second != then->second) {
+                moved.push_back(it->first);
+                it = pages_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } else {
+        knownRows_ = order.rows;
+    }
+    const int total = int(order.rows);
+    if (total < rows_) {
+        beginRemoveRows(QModelIndex(), total, rows_ - 1);
+        rows_ = total;
+        endRemoveRows();
+    }
+    grow(total);
+    complete_ = true;
+    for (const int index : moved) {
+        const int first = index * pageSize_;
+        if (first < rows_ && columnCount() > 0)
+            emit dataChanged(this->index(first, 0), this->index(std::min(rows_, first + pageSize_) - 1, columnCount() - 1));
+    }
+}
+
+std::vector<qint64> ListModel::allKeys() const {
+    const Zapytanie q = keysQuery();
     auto rs = open(q.sql, q.params);
     const int key = rs->FieldCount() - 1;
     std::vector<qint64> keys;
@@ -131,20 +188,7 @@ bool ListModel::sorted() const {
     return *sorted_;
 }
 
-void ListModel::LetGoOfStatement() {
-    if (cursor_ && readsKeys() && stages_.empty() && cursorEnd_ == std::numeric_limits<qint64>::max() &&
-        cursorRow_ % pageSize_ == 0 && sorted()) {
-        try {
-            std::vector<qint64> rest;
-            const int key = cursor_->FieldCount() - 1;
-            for (; !cursor_->IsEOF(); cursor_->MoveNext()) rest.push_back(cursor_->Get(key).toLongLong());
-            keepKeys(cursorRow_, rest, true);
-        } catch (const dao::DaoError&) {
-            // The pages after it are then read as though their keys were not known.
-        }
-    }
-    releaseCursor();
-}
+void ListModel::LetGoOfStatement() { releaseCursor(); }
 
 bool ListModel::openSeek(int index) const {
     if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||

@@ -443,6 +443,30 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
+// A register longer than the rows its list reads at its open: Ctrl+End goes to its last bill at
+// once, and the scroll bar stands for every bill, its bottom showing the last.
+TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
+    for (int i = 2; i <= 40; ++i) Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 2));
+    auto* lista = new karUMRCH;
+    lista->resize(900, 300);
+    lista->show();
+    lists::ListModel* m = lista->DataSource();
+    m->SetPageSize(4);
+    lista->KarRefresh(false);
+    ASSERT_LT(m->rowCount(), 40);
+    lists::DataGrid* grid = lista->grid();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 40);
+    EXPECT_EQ(grid->CurrentRow(), 39);
+    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 39);
+    QScrollBar* bar = grid->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 40);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
 // A bill amount another program stored beyond the money range: the list shows it empty, and the
 // sum row leaves that total empty, told once however often the list is refreshed.
 TEST_F(BillFlowTest, ABillAmountBeyondTheRangeLeavesItsTotalEmptyToldOnce) {
