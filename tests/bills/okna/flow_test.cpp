@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -455,6 +456,7 @@ TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
     lista->KarRefresh(false);
     ASSERT_LT(m->rowCount(), 40);
     lists::DataGrid* grid = lista->grid();
+    grid->SetCurrentRow(0);  // the user on the first bill
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(grid, &press);
     QApplication::processEvents();
