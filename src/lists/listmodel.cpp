@@ -573,48 +573,4 @@ void ListModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
-int ListModel::readFromCursor(int index, bool alongOne) const {
-    // Every page after the first comes from one statement that reads on where the last page ended,
-    // also for a list whose first page is read through the keys of its leading table: a page read
-    // alone would sort and skip every row before it again, so a list read to its end would cost
-    // the square of its rows. Where that statement was let go, the keys known tell the rows: a
-    // page is read by its own keys, a run of pages read on along one statement by theirs when the
-    // order is sorted; else the statement seeks on from the last row read.
-    const qint64 start = qint64(index) * pageSize_;
-    if (!cursorAt(index)) {
-        releaseCursor();
-        if (knownRows_ >= 0 && start >= knownRows_) {
-            keep(index, Page());
-            return 0;
-        }
-        if (keysKnown(index) && (!alongOne || sorted())) {
-            if (!alongOne) return readPage(index);
-            std::vector<qint64> run;
-            for (int i = index; keysKnown(i) && run.size() + keys_.at(i).size() <= size_t(kMostKeysBound); ++i)
-                run.insert(run.end(), keys_.at(i).begin(), keys_.at(i).end());
-            const Zapytanie q = rowsOfKeys(run, true);
-            cursor_ = open(q.sql, q.params);
-            cursorEnd_ = start + qint64(run.size());
-        } else if (!openSeek(index)) {
-            openSkipping(index);
-        }
-        cursorRow_ = start;
-    }
-    Page p = readOn(pageSize_);
-    if (cursorEnd_ != std::numeric_limits<qint64>::max() && keys_.count(index) != 0 && p.keys != keys_.at(index)) {
-        // A row of the run is gone since its key was read: the page is read by its keys alone,
-        // which gives the places of the rows after it up.
-        releaseCursor();
-        return readPage(index);
-    }
-    const int count = int(p.rows.size());
-    cursorRow_ += count;
-    if (count < pageSize_ || cursorRow_ >= cursorEnd_)
-        releaseCursor();
-    else
-        cursorIdle_.start();
-    keep(index, std::move(p));
-    return count;
-}
-
 }  // namespace lists
