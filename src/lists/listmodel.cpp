@@ -73,6 +73,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 }
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
+    reader_.reset();
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
@@ -93,6 +94,7 @@ void ListModel::Requery() {
             const int n = readPage(0);
             rows_ = n;
             complete_ = n < pageSize_;
+            if (!complete_) startOrder();
         }
     } catch (...) {
         forget();
@@ -129,6 +131,7 @@ void ListModel::releaseCursor() const {
 }
 
 void ListModel::forget() {
+    reader_.reset();
     releaseCursor();
     pages_.clear();
     keys_.clear();
@@ -316,7 +319,7 @@ int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
     // A page read before is read again by its own rows' keys, wherever it lies.
-    if (keysKnown(index)) p = fetchKeys(keys_.at(index));
+    p = readKept(index);
     // A list no longer than the pages the model holds is sorted whole at little cost: its first
     // page is read from the statement that reads on, so that reading it to its end sorts its rows
     // once at most, with no question to the planner first.
@@ -368,7 +371,9 @@ const ListModel::Page& ListModel::page(int index) const {
         // A page read again right after the one before it (a search or a copy going over pages
         // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
         // alone is read alone.
-        if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
+        if (knownRows_ >= 0 && keysKnown(index))
+            readPage(index);  // the whole order is known: every page by its own rows
+        else if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
             readFromCursor(index, true);
         else
             readPage(index);
@@ -419,6 +424,7 @@ void ListModel::grow(int rows) {
 }
 
 int ListModel::RecordCount() {
+    AwaitOrder();
     if (complete_) return rows_;
     int total = 0;
     if (readsKeys()) {
@@ -450,6 +456,8 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
+    // With the order known the pages around the row found, and all after it, are read by their keys.
+    AwaitOrder();
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
     if (f < 0 || (readsKeys() && f == rs->FieldCount() - 1))
@@ -563,46 +571,6 @@ void ListModel::fetchMore(const QModelIndex& parent) {
         releaseCursor();
         complete_ = true;  // nothing more can be read; the next refresh reports the failure
     }
-}
-
-int ListModel::readFromCursor(int index, bool alongOne) const {
-    // Every page after the first comes from one statement that reads on where the last page ended,
-    // also for a list whose first page is read through the keys of its leading table: a page read
-    // alone would sort and skip every row before it again, so a list read to its end would cost
-    // the square of its rows. Where that statement was let go, the keys known tell the rows: a
-    // page is read by its own keys, a run of pages read on along one statement by theirs when the
-    // order is sorted; else the statement seeks on from the last row read.
-    const qint64 start = qint64(index) * pageSize_;
-    if (!cursorAt(index)) {
-        releaseCursor();
-        if (knownRows_ >= 0 && start >= knownRows_) {
-            keep(index, Page());
-            return 0;
-        }
-        if (keysKnown(index) && (!alongOne || sorted())) {
-            if (!alongOne) return readPage(index);
-            std::vector<qint64> run;
-            for (int i = index; keysKnown(i) && run.size() + keys_.at(i).size() <= size_t(kMostKeysBound); ++i)
-                run.insert(run.end(), keys_.at(i).begin(), keys_.at(i).end());
-            const Zapytanie q = rowsOfKeys(run, true);
-            cursor_ = open(q.sql, q.params);
-            cursorEnd_ = start + qint64(run.size());
-        } else if (!openSeek(index)) {
-            dao::Params params = params_;
-            params << start;
-            cursor_ = open(keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?"), params);
-        }
-        cursorRow_ = start;
-    }
-    Page p = readOn(pageSize_);
-    const int count = int(p.rows.size());
-    cursorRow_ += count;
-    if (count < pageSize_ || cursorRow_ >= cursorEnd_)
-        releaseCursor();
-    else
-        cursorIdle_.start();
-    keep(index, std::move(p));
-    return count;
 }
 
 }  // namespace lists

@@ -5,10 +5,12 @@
 // a moment after the scrolling stops, so an open list does not keep the file locked. Where the list
 // has a leading table, the model keeps the table's rowid of every row whose place it learnt (read,
 // counted, passed by a search), so a page is read again by its own rows wherever it lies; a list
-// read on again after its statement was let go seeks on from its last row.
+// read on again after its statement was let go seeks on from its last row. The keys of the whole
+// order come from a thread of its own while the first page shows (see AwaitOrder).
 #pragma once
 
 #include "lists/filter.h"
+#include "lists/orderreader.h"
 #include "platform/dao/dao.h"
 
 #include <QAbstractTableModel>
@@ -88,14 +90,15 @@ public:
 
     // Whether every row of the query is known (rowCount() is then the number of records).
     bool Complete() const { return complete_; }
-    // The number of records; counts them when not all are known yet, and the model then has them
-    // all as rows (their values are read when they are shown; with a leading table the count reads
-    // every row's key in the order, so that each page is then read by its own rows). Throws
-    // dao::DaoError.
+    // The number of records: the order being read on its own thread is waited for (see AwaitOrder),
+    // else they are counted, and the model then has them all as rows (their values are read when
+    // they are shown; with a leading table the count reads every row's key in the order, so that
+    // each page is then read by its own rows). Throws dao::DaoError.
     int RecordCount();
     // The first row whose field equals `value` (compared as the controls compare values), -1 when
-    // none; rows up to it become known, with their keys where the list has a leading table, up to
-    // the end of the row's page. The row is the one with that value among the rows the grid
+    // none. The order being read is waited for first, so every row and its key are then known;
+    // without it the rows up to the row found become known, with their keys where the list has a
+    // leading table, up to the end of the row's page. The row is the one with that value among the rows the grid
     // shows: when the query's rows changed since they were read, they are read again first (the
     // model is reset). Throws dao::DaoError.
     int FindFirst(const QString& field, const dao::Value& value);
@@ -116,10 +119,16 @@ public:
     int MaxPages() const { return maxPages_; }
     int CachedRows() const;
     // Lets go of the statement that reads on, as the model does kCursorIdleMs after the last page
-    // it read. Where that statement sorted the whole list, the keys of the rows it has not given
-    // yet are read from it first (the sort is done; they cost no more than a step each), so that
-    // reading on later needs no sort again.
+    // it read.
     void LetGoOfStatement();
+    // The list's whole order: from its first page on, the number of its rows and, with a leading
+    // table, every row's key in the order are read once on a thread of their own (one sort of the
+    // keys). Taken in, the list knows its length (the end is a row away, the scroll bar stands for
+    // every row), and every page is read by its own rows however it is reached; the statement that
+    // reads on serves only until then. Waits for that order and takes it in now; nothing when none
+    // is being read.
+    void AwaitOrder();
+    bool ReadingOrder() const { return reader_ != nullptr; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -169,12 +178,27 @@ private:
     Zapytanie rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const;
     // The rows of the given keys, in the keys' order.
     Page fetchKeys(const std::vector<qint64>& keys) const;
+    // Page `index` read by its kept keys; nothing when they are not known (any more). A row gone
+    // since its key was read gives up its place: the keys after it move up (see dropGone), and the
+    // page is read again with the keys that now fall in it, so it is short only at the list's end.
+    std::optional<Page> readKept(int index) const;
+    // Takes the keys of page `index` that `present` lacks out of the run of kept keys from that
+    // page on. Pages held from there on stood one place off and are let go; a last page the run no
+    // longer fills is forgotten unless the run reaches the list's end.
+    void dropGone(int index, const std::vector<qint64>& present) const;
+    // Takes the rows beyond the list's known end off the grid (queued: a page is read while the
+    // grid paints).
+    void trimToKnown();
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
     // The keys of every row of the list in its order, in one statement; and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
+    // The statement of those keys: the last field of each row is the key.
+    Zapytanie keysQuery() const;
+    void startOrder();
+    void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
     bool keysKnown(int index) const;
     // Whether the list's order is sorted (not walked along an index), as the planner says of its
@@ -185,6 +209,9 @@ private:
     // equal to that row's and its own beyond it, so that each walks the order's index from there.
     // False where the order is sorted or not the leading table's own, or that row is gone.
     bool openSeek(int index) const;
+    // Opens the statement that reads on at page `index` by skipping the rows before it, from the
+    // last row of the page before where its key is known.
+    void openSkipping(int index) const;
     // Whether the list's statements read the leading table's rowid of each row after its fields
     // (see keyed), so that the pages' keys are known.
     bool readsKeys() const;
@@ -239,6 +266,7 @@ private:
     mutable std::optional<bool> sorted_;
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     mutable QTimer cursorIdle_;
+    std::unique_ptr<OrderReader> reader_;
 };
 
 }  // namespace lists

@@ -1,10 +1,17 @@
 // The list model's knowledge of where rows lie: the leading table's keys of the rows in the list's
-// order, the statements that read rows by those keys, and the seek that reads on from a row.
+// order (the whole order read on its own thread, or the keys of the pages read), the statements
+// that read rows by those keys, and the statement that reads on from a row.
 #include "lists/listmodel.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
+#include <QMetaObject>
+
 #include <unordered_map>
+#include <unordered_set>
 
 namespace lists {
 
@@ -47,12 +54,110 @@ ListModel::Page ListModel::fetchKeys(const std::vector<qint64>& keys) const {
     return p;
 }
 
-std::vector<qint64> ListModel::allKeys() const {
+std::optional<ListModel::Page> ListModel::readKept(int index) const {
+    while (keysKnown(index)) {
+        Page p = fetchKeys(keys_.at(index));
+        if (p.keys.size() == keys_.at(index).size()) return p;
+        dropGone(index, p.keys);
+    }
+    return std::nullopt;
+}
+
+void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
+    const std::unordered_set<qint64> there(present.begin(), present.end());
+    const qint64 first = qint64(index) * pageSize_;
+    std::vector<qint64> run;
+    size_t gone = 0;
+    for (int i = index; keys_.count(i) != 0; ++i) {
+        for (const qint64 key : keys_.at(i)) {
+            if (i == index && there.count(key) == 0)
+                ++gone;
+            else
+                run.push_back(key);
+        }
+        keys_.erase(i);
+    }
+    const bool toEnd = knownRows_ >= 0 && first + qint64(run.size() + gone) >= knownRows_;
+    if (!toEnd) run.resize(run.size() - run.size() % size_t(pageSize_));
+    keepKeys(first, run, toEnd);
+    // The pages from here on, and the statement reading on past them, stood at the old places.
+    for (auto it = pages_.begin(); it != pages_.end();)
+        it = it->first >= index ? pages_.erase(it) : std::next(it);
+    if (cursor_ && cursorRow_ > first) releaseCursor();
+    if (toEnd && rows_ > knownRows_)
+        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+}
+
+void ListModel::trimToKnown() {
+    if (knownRows_ < 0 || rows_ <= knownRows_) return;
+    beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
+    rows_ = int(knownRows_);
+    endRemoveRows();
+}
+
+Zapytanie ListModel::keysQuery() const {
     // Through the table's own terms the sort holds the keys alone; else the full query gives them.
     Zapytanie q{keyed(RecordSource()), params_};
     if (const std::optional<QStringList> terms = termsOnTable())
         q.sql = QStringLiteral("SELECT ") + leading_->tabela + QStringLiteral(".rowid") + sql_.mid(PoczatekFrom(sql_)) +
                 QStringLiteral(" ORDER BY ") + terms->join(QStringLiteral(", "));
+    return q;
+}
+
+void ListModel::startOrder() {
+    reader_.reset();
+    // A file held exclusively admits no other connection; the list then reads on as it goes.
+    if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
+    const bool keys = readsKeys() && !sortTerms().isEmpty();
+    const Zapytanie q = keys ? keysQuery() : Zapytanie{QStringLiteral("SELECT count(*) FROM (") + sql_ + QLatin1Char(')'), params_};
+    reader_ = std::make_unique<OrderReader>(db_->Name(), q, keys, this, [this](OrderReader::Order order) { takeOrder(std::move(order)); });
+}
+
+void ListModel::AwaitOrder() {
+    if (reader_) takeOrder(reader_->Wait());
+}
+
+void ListModel::takeOrder(OrderReader::Order order) {
+    reader_.reset();
+    if (order.rows < 0) return;  // unread: the list reads on as it goes
+    releaseCursor();
+    std::vector<int> moved;
+    if (readsKeys() && !sortTerms().isEmpty()) {
+        // A page held whose rows are not the order's at its place (another user's change between
+        // the two reads) is read again.
+        const auto before = std::move(keys_);
+        keys_.clear();
+        keepKeys(0, order.keys, true);
+        for (auto it = pages_.begin(); it != pages_.end();) {
+            const auto now = keys_.find(it->first);
+            const auto then = before.find(it->first);
+            if (now == keys_.end() || then == before.end() || now->second != then->second) {
+                moved.push_back(it->first);
+                it = pages_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } else {
+        knownRows_ = order.rows;
+    }
+    const int total = int(order.rows);
+    if (total < rows_) {
+        beginRemoveRows(QModelIndex(), total, rows_ - 1);
+        rows_ = total;
+        endRemoveRows();
+    }
+    grow(total);
+    complete_ = true;
+    for (const int index : moved) {
+        const int first = index * pageSize_;
+        if (first < rows_ && columnCount() > 0)
+            emit dataChanged(this->index(first, 0), this->index(std::min(rows_, first + pageSize_) - 1, columnCount() - 1));
+    }
+}
+
+std::vector<qint64> ListModel::allKeys() const {
+    const Zapytanie q = keysQuery();
     auto rs = open(q.sql, q.params);
     const int key = rs->FieldCount() - 1;
     std::vector<qint64> keys;
@@ -85,20 +190,7 @@ bool ListModel::sorted() const {
     return *sorted_;
 }
 
-void ListModel::LetGoOfStatement() {
-    if (cursor_ && readsKeys() && stages_.empty() && cursorEnd_ == std::numeric_limits<qint64>::max() &&
-        cursorRow_ % pageSize_ == 0 && sorted()) {
-        try {
-            std::vector<qint64> rest;
-            const int key = cursor_->FieldCount() - 1;
-            for (; !cursor_->IsEOF(); cursor_->MoveNext()) rest.push_back(cursor_->Get(key).toLongLong());
-            keepKeys(cursorRow_, rest, true);
-        } catch (const dao::DaoError&) {
-            // The pages after it are then read as though their keys were not known.
-        }
-    }
-    releaseCursor();
-}
+void ListModel::LetGoOfStatement() { releaseCursor(); }
 
 bool ListModel::openSeek(int index) const {
     if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||
@@ -151,6 +243,74 @@ bool ListModel::openSeek(int index) const {
     cursor_ = open(stages.front().sql, stages.front().params);
     stages_.assign(std::make_move_iterator(stages.begin() + 1), std::make_move_iterator(stages.end()));
     return true;
+}
+
+void ListModel::openSkipping(int index) const {
+    const qint64 start = qint64(index) * pageSize_;
+    // The last row of the page before, where its key is known, tells where the page begins: rows
+    // other users added or deleted before it since it was read move it by as many places.
+    const bool anchored = index > 0 && readsKeys() && keysKnown(index - 1);
+    const qint64 from = anchored ? std::max<qint64>(0, start - pageSize_) : start;
+    dao::Params params = params_;
+    params << from;
+    const QString sql = keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?");
+    cursor_ = open(sql, params);
+    if (!anchored) return;
+    const qint64 anchor = keys_.at(index - 1).back();
+    const int key = cursor_->FieldCount() - 1;
+    for (qint64 row = from; row < start + pageSize_ && !cursor_->IsEOF(); ++row) {
+        const bool found = cursor_->Get(key).toLongLong() == anchor;
+        cursor_->MoveNext();
+        if (found) return;
+    }
+    // That row is gone or moved further: the page begins at its number.
+    cursor_->Close();
+    params.back() = start;
+    cursor_ = open(sql, params);
+}
+
+int ListModel::readFromCursor(int index, bool alongOne) const {
+    // Every page after the first comes from one statement that reads on where the last page ended,
+    // also for a list whose first page is read through the keys of its leading table: a page read
+    // alone would sort and skip every row before it again, so a list read to its end would cost
+    // the square of its rows. Where that statement was let go, the keys known tell the rows: a
+    // page is read by its own keys, a run of pages read on along one statement by theirs when the
+    // order is sorted; else the statement seeks on from the last row read.
+    const qint64 start = qint64(index) * pageSize_;
+    if (!cursorAt(index)) {
+        releaseCursor();
+        if (knownRows_ >= 0 && start >= knownRows_) {
+            keep(index, Page());
+            return 0;
+        }
+        if (keysKnown(index) && (!alongOne || sorted())) {
+            if (!alongOne) return readPage(index);
+            std::vector<qint64> run;
+            for (int i = index; keysKnown(i) && run.size() + keys_.at(i).size() <= size_t(kMostKeysBound); ++i)
+                run.insert(run.end(), keys_.at(i).begin(), keys_.at(i).end());
+            const Zapytanie q = rowsOfKeys(run, true);
+            cursor_ = open(q.sql, q.params);
+            cursorEnd_ = start + qint64(run.size());
+        } else if (!openSeek(index)) {
+            openSkipping(index);
+        }
+        cursorRow_ = start;
+    }
+    Page p = readOn(pageSize_);
+    if (cursorEnd_ != std::numeric_limits<qint64>::max() && keys_.count(index) != 0 && p.keys != keys_.at(index)) {
+        // A row of the run is gone since its key was read: the page is read by its keys alone,
+        // which gives the places of the rows after it up.
+        releaseCursor();
+        return readPage(index);
+    }
+    const int count = int(p.rows.size());
+    cursorRow_ += count;
+    if (count < pageSize_ || cursorRow_ >= cursorEnd_)
+        releaseCursor();
+    else
+        cursorIdle_.start();
+    keep(index, std::move(p));
+    return count;
 }
 
 ListModel::Page ListModel::readOn(int limit) const {

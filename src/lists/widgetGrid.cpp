@@ -399,6 +399,21 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Ctrl+End goes to the list's last row, not the last one read so far: the list learns its
+    // length (it waits for the order being read, or counts).
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+        if (ListModel* m = listModel(); m && !m->Complete()) {
+            try {
+                m->RecordCount();
+            } catch (const dao::DaoError&) {
+                // The rows read so far then end the list, as before.
+            }
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     const QPoint p = event->position().toPoint();

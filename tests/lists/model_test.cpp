@@ -6,9 +6,8 @@
 #include "lists/find.h"
 #include "lists/rstnext.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -71,9 +70,7 @@ TEST_F(ListModelTest, ScrollingOnReadsFromOneStatementThatIsLetGoSoonAfter) {
     model_.fetchMore(QModelIndex());
     EXPECT_EQ(db_->OpenRecordsetCount(), 1);
     EXPECT_EQ(model_.Value(149, 0).toInt(), 150);
-    QEventLoop wait;
-    QTimer::singleShot(lists::ListModel::kCursorIdleMs + 200, &wait, &QEventLoop::quit);
-    wait.exec();
+    model_.LetGoOfStatement();  // as the model does a moment after the last page
     EXPECT_EQ(db_->OpenRecordsetCount(), 0);
     model_.fetchMore(QModelIndex());
     EXPECT_EQ(model_.Value(150, 0).toInt(), 151);
@@ -87,6 +84,20 @@ TEST_F(ListModelTest, APageDroppedFromMemoryIsReadAgain) {
     EXPECT_EQ(model_.Value(0, 0).toInt(), 1000);
     EXPECT_EQ(model_.Value(999, 0).toInt(), 1);
     EXPECT_EQ(model_.data(model_.index(0, 2)).toString(), QStringLiteral("1500"));
+}
+
+// While the first page shows, the list learns its length on a thread of its own: then it has every
+// row (the end is a key away, the scroll bar stands for them all) and still holds one page.
+TEST_F(ListModelTest, LearnsItsLengthWhileItsFirstPageShows) {
+    open(QStringLiteral("2 DESC"), QStringLiteral(" AND nazwa <> ?"), {QStringLiteral("Towar 3")});
+    EXPECT_EQ(model_.rowCount(), 50);
+    ASSERT_TRUE(model_.ReadingOrder());
+    model_.AwaitOrder();  // what the event loop takes in a moment after
+    EXPECT_EQ(model_.rowCount(), 857);
+    EXPECT_FALSE(model_.canFetchMore(QModelIndex()));
+    EXPECT_LE(model_.CachedRows(), 50);
+    EXPECT_EQ(model_.Value(856, 1).toString(), QStringLiteral("Towar 0"));
+    EXPECT_EQ(model_.Value(856, 0).toInt(), 994);
 }
 
 TEST_F(ListModelTest, FilterAndOrderGoIntoTheQueryWithBoundValues) {
@@ -455,8 +466,8 @@ TEST_F(LeadingTableTest, AnIndexedOrderOpensOnTheStatementThatReadsOn) {
 
 // The user pauses past the middle of the list, its statement is let go, and reading on goes on from
 // the last row read: in an order an index gives, a seek along it from that row; in a sorted one,
-// by the keys the sorted statement still held when it was let go. Neither skips the rows before
-// with OFFSET nor sorts every row again.
+// by the keys of the order read on its own thread since the first page, which has come in by then.
+// Neither skips the rows before with OFFSET nor sorts every row again.
 TEST_F(LeadingTableTest, ReadingOnAfterTheStatementWasLetGoSeeksFromTheLastRow) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
@@ -466,6 +477,7 @@ TEST_F(LeadingTableTest, ReadingOnAfterTheStatementWasLetGoSeeksFromTheLastRow) 
         while (model_.rowCount() < full.size() * 3 / 5) model_.fetchMore(QModelIndex());
         model_.LetGoOfStatement();
         EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+        if (order != QLatin1String("1")) model_.AwaitOrder();  // the key order seeks without it
         *zapisujaca = Zapisujaca(db_);
         while (model_.canFetchMore(QModelIndex())) {
             model_.fetchMore(QModelIndex());
@@ -499,6 +511,89 @@ TEST_F(LeadingTableTest, ReadingUpFromARowFoundOrAfterCountingReadsEachPageByIts
             EXPECT_EQ(rows(), full);
             expectEachRowSought(*zapisujaca);
         }
+    }
+}
+
+// Another user deletes a row of the list and adds one while the list waits: after a pause in
+// reading on, after a find of its middle row, after a count. The list shows every row of its query
+// that is still there, in its order, to its end: no page short by the row gone passes for the end,
+// no place stays blank. The row added shows after a refresh.
+TEST_F(LeadingTableTest, ARowAnotherUserDeletesGivesUpItsPlace) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QList<Order> orders = longOrders();
+    const auto shown = [this] {
+        QList<int> k;
+        for (int row = 0; row < model_.rowCount(); ++row) {
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            k << (v.isValid() ? v.toInt() : -1);
+        }
+        return k;
+    };
+    enum Way { Pause, Find, Count };
+    for (const Way way : {Pause, Find, Count}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (way == Pause ? ", paused" : way == Find ? ", found" : ", counted"));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            int gone = full[full.size() * 4 / 5];
+            if (way == Pause) {
+                while (model_.rowCount() < full.size() * 3 / 5) model_.fetchMore(QModelIndex());
+            } else if (way == Find) {
+                EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), full[full.size() / 2]), full.size() / 2);
+                gone = full[full.size() * 2 / 5];  // among the rows the find passed
+            } else {
+                EXPECT_EQ(model_.RecordCount(), full.size());
+            }
+            model_.LetGoOfStatement();
+            model_.AwaitOrder();  // in by then: read on its own thread since the first page
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+            liststest::AddGood(*inny, 5000, QStringLiteral("Towar 3"), QStringLiteral("2024-06-01"), 7.5, dao::Value(), false,
+                               QStringLiteral("K2"));
+            QList<int> expected = full;
+            expected.removeOne(gone);
+            // Up from the row reached, then down to the end.
+            for (int row = model_.rowCount() - 1; row >= 0; --row) model_.data(model_.index(row, 0));
+            fetchAll();
+            shown();
+            QCoreApplication::processEvents();  // the rows beyond the end learnt go
+            QList<int> seen = shown();
+            seen.removeOne(5000);
+            EXPECT_EQ(seen, expected);
+            model_.Requery();
+            fetchAll();
+            EXPECT_EQ(rows(), keys(order, c.filtry, false));
+            EXPECT_TRUE(rows().contains(5000));
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+        }
+    }
+}
+
+// The window returns to a row in the middle of the list (after a save, a correction or a delete),
+// and the user reads on down from it and up: every page around it is read by its own rows, in
+// every order; none skips rows with OFFSET or sorts the list again.
+TEST_F(LeadingTableTest, PagesAroundARowFoundInTheMiddleAreReadByTheirOwnRows) {
+    QList<Order> orders = longOrders();
+    orders.append({"towary.data DESC", {fewRows()}});
+    for (const auto& c : orders) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        const int middle = int(full.size()) / 2;
+        ASSERT_EQ(model_.FindFirst(QStringLiteral("ind"), full[middle]), middle);
+        *zapisujaca = Zapisujaca(db_);
+        QList<int> down, up;
+        for (int row = middle;; ++row) {
+            while (row >= model_.rowCount() && model_.canFetchMore(QModelIndex())) model_.fetchMore(QModelIndex());
+            if (row >= model_.rowCount()) break;
+            down << model_.Value(row, 0).toInt();
+        }
+        for (int row = middle; row >= 0; --row) up.prepend(model_.Value(row, 0).toInt());
+        EXPECT_EQ(down, full.mid(middle));
+        EXPECT_EQ(up, full.mid(0, middle + 1));
+        expectEachRowSought(*zapisujaca);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -21,15 +22,34 @@ void click(QWidget* w, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModi
 
 class ListWindowUse : public ListTest {};
 
-TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndReadsMoreAsItScrolls) {
+// A large list opens with one page read and learns its length meanwhile: Ctrl+End goes to its last
+// row at once, and once the length is in, the scroll bar stands for every row and its bottom shows
+// the last one.
+TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
     Goods(2000);
-    auto w = OpenWindow();
-    lists::ListModel* data = w->DataSource();
-    EXPECT_EQ(data->rowCount(), data->PageSize());
-    w->grid()->verticalScrollBar()->setValue(w->grid()->verticalScrollBar()->maximum());
-    QApplication::processEvents();
-    EXPECT_GT(data->rowCount(), data->PageSize());
-    EXPECT_LE(data->CachedRows(), data->MaxPages() * data->PageSize());
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "Ctrl+End" : "the scroll bar's bottom");
+        auto w = OpenWindow();
+        w->KarRefresh(false);  // fresh: its length not taken in yet
+        lists::ListModel* data = w->DataSource();
+        lists::DataGrid* grid = w->grid();
+        EXPECT_EQ(data->CachedRows(), data->PageSize());
+        if (key) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(grid, &press);
+            EXPECT_EQ(grid->CurrentRow(), 1999);
+        } else {
+            data->AwaitOrder();  // what the event loop takes in a moment after the first page
+            QApplication::processEvents();
+            QScrollBar* bar = grid->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(data->rowCount(), 2000);
+        EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 1999);
+        EXPECT_EQ(data->Value(1999, 0).toInt(), 2000);
+        EXPECT_LE(data->CachedRows(), data->MaxPages() * data->PageSize());
+    }
 }
 
 TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {

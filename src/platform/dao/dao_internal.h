@@ -127,6 +127,10 @@ public:
     // Opens and then removes the work copies a killed password change left beside the file.
     // `lock` false: the caller holds the file's lock already (whole-file operations).
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options, bool lock = true);
+    // A read-only connection that takes no lock of the program's own and leaves other files alone.
+    static std::shared_ptr<Connection> openReader(const QString& path, const QString& password) {
+        return openChecked(path, OpenOptions{false, true, password}, false);
+    }
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
 
     bool isOpen() const { return db != nullptr; }

@@ -1,11 +1,30 @@
 // Database, Workspace and the engine's list of workspaces.
 #include "platform/dao/recordset_impl.h"
 
+#include "platform/dao/reader.h"
+
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 
 namespace dao {
 
 namespace detail {
+
+// The password each file was opened with last, for another connection to it (see OpenReader).
+QMutex& passwordsLock() {
+    static QMutex lock;
+    return lock;
+}
+QHash<QString, QString>& passwords() {
+    static QHash<QString, QString> map;
+    return map;
+}
+void rememberPassword(const QString& path, const QString& password) {
+    const QMutexLocker lock(&passwordsLock());
+    passwords().insert(path, password);
+}
 
 class DatabaseImpl final : public Database {
 public:
@@ -62,6 +81,7 @@ public:
 
     void NewPassword(const QString& oldPassword, const QString& newPassword) override {
         conn_->newPassword(oldPassword, newPassword);
+        rememberPassword(name_, newPassword);
     }
 
     void Close() override { close(); }
@@ -101,6 +121,7 @@ public:
     std::shared_ptr<Database> OpenDatabase(const QString& path, const OpenOptions& options) override {
         auto c = Connection::open(path, options);
         keepStatistics(*c);
+        rememberPassword(path, options.password);
         auto db = std::make_shared<DatabaseImpl>(std::move(c));
         databases_.append(db);
         return db;
@@ -182,9 +203,20 @@ void CloseAllWorkspaces() {
 }
 
 std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& password) {
-    return std::make_shared<detail::DatabaseImpl>(detail::Connection::create(path, password));
+    auto db = std::make_shared<detail::DatabaseImpl>(detail::Connection::create(path, password));
+    detail::rememberPassword(path, password);
+    return db;
 }
 
 }  // namespace DBEngine
+
+std::shared_ptr<Database> OpenReader(const QString& path) {
+    QString password;
+    {
+        const QMutexLocker lock(&detail::passwordsLock());
+        password = detail::passwords().value(path);
+    }
+    return std::make_shared<detail::DatabaseImpl>(detail::Connection::openReader(path, password));
+}
 
 }  // namespace dao

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -440,6 +441,31 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
             EXPECT_EQ(suma(kolumna), lists::FormatAmount(razem, QStringLiteral("#,##0.00"))) << pole;
         }
     }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
+// A register longer than the rows its list reads at its open: Ctrl+End goes to its last bill at
+// once, and the scroll bar stands for every bill, its bottom showing the last.
+TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
+    for (int i = 2; i <= 40; ++i) Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 2));
+    auto* lista = new karUMRCH;
+    lista->resize(900, 300);
+    lista->show();
+    lists::ListModel* m = lista->DataSource();
+    m->SetPageSize(4);
+    lista->KarRefresh(false);
+    ASSERT_LT(m->rowCount(), 40);
+    lists::DataGrid* grid = lista->grid();
+    grid->SetCurrentRow(0);  // the user on the first bill
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 40);
+    EXPECT_EQ(grid->CurrentRow(), 39);
+    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 39);
+    QScrollBar* bar = grid->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 40);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
