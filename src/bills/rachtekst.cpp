@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace bills {
 
 namespace {
@@ -80,8 +82,10 @@ QString TekstStawki(const Rate& stawka) {
 }
 
 QString KwotaKolumna(const Amount& kwota) {
-    const QString t = QStringLiteral(".............. ") + TekstKwoty(zero(kwota));
-    return t.right(15) + QString(20, QLatin1Char(' '));
+    constexpr qsizetype kSzerokosc = 15;
+    const QString t = TekstKwoty(zero(kwota));
+    const QString kropki = QStringLiteral(".............. ").right(std::max<qsizetype>(0, kSzerokosc - t.size()));
+    return kropki + t + QString(20, QLatin1Char(' '));
 }
 
 QString BlokKalkulacji(const BillState& k) {

@@ -25,6 +25,7 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
 QString BlokKalkulacji(const BillState& k);
 
 // An amount as a dotted column of fixed width (15 characters) followed by 20 spaces; Null is 0.
+// A figure wider than the column is written whole, without dots.
 QString KwotaKolumna(const Amount& kwota);
 
 // The texts the bill form's boxes show: amounts with two decimals grouped by no-break spaces,

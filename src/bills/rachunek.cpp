@@ -3,6 +3,7 @@
 #include "bills/rachtekst.h"
 #include "bills/warunki.h"
 #include "core/errorshow.h"
+#include "core/fieldlabels.h"
 #include "core/fieldops.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
@@ -52,9 +53,11 @@ std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs) {
         std::optional<Box> box = BoxFromName(QStringLiteral("txt") + kolumna);
         if (kolumna.compare(QLatin1String("WartNetto"), Qt::CaseInsensitive) == 0) box = Box::txtDoWyplaty;
         const bool dni = kolumna.compare(QLatin1String("Dniplat"), Qt::CaseInsensitive) == 0;
-        const QString pole = box ? BoxLabel(*box) : dni ? QStringLiteral("Dni") : kolumna;
+        const QString etykieta = core::FieldLabel(QStringLiteral("umrch"), kolumna);
+        const QString pole = box ? BoxLabel(*box) : dni ? QStringLiteral("Dni") : etykieta.isEmpty() ? kolumna : etykieta;
         std::optional<QString> odmowa;
         if (rs.Field(i).type == dao::DataType::Currency) odmowa = dao::KwotaOdmowa(rs, i, pole);
+        else if (rs.Field(i).type == dao::DataType::Date) odmowa = dao::DataOdmowa(rs, i, pole);
         else if (box && IsRate(*box)) odmowa = dao::StawkaOdmowa(rs, i, pole);
         else if (dni) odmowa = dao::LiczbaOdmowa(rs, i, pole);
         if (odmowa) return odmowa;

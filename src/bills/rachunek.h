@@ -90,9 +90,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
 inline const QString kKalkulacjaNiepelna = QStringLiteral(
     "Kalkulacja rachunku nie została zakończona, więc rachunku nie można zapisać. Wybierz umowę ponownie.");
 
-// The refusal to correct the stored bill at `rs` for its first amount or rate the program cannot
-// read (a text, or a number beyond what its box takes, written by another program), naming its
-// box; nothing when it can read them all.
+// The refusal to correct the stored bill at `rs` for its first amount, rate or date the program
+// cannot read (a text, or a number beyond what its box takes, written by another program), naming
+// its box; nothing when it can read them all.
 std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs);
 
 // Messages of the save that name a number.

@@ -132,7 +132,9 @@ void dajSWBIO::Wpisz() {
     try {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
-        if (!OdczytajZleceniobiorce(*db, klucz)) {
+        // Only whether the contractor is there: a value of his own the picker does not read.
+        QStringList nieczytelne;
+        if (!OdczytajZleceniobiorce(*db, klucz, &nieczytelne)) {
             ui::MsgBox(QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych."), ui::Buttons::Ok,
                        ui::Icon::Information, QString(), 1, this);
             KarRefresh(true);

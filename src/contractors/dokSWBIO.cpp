@@ -282,10 +282,14 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
             const QString klucz = ui->txtIndbio->text();
             const auto& db = session::state().BazaDanych;
             if (!klucz.isEmpty() && db) {
-                if (const std::optional<Wiersz> w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz))) {
+                QStringList nieczytelne;
+                if (const std::optional<Wiersz> w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne)) {
                     setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
                     wypelnij(*w);
                 }
+                // Shown empty, and named.
+                if (!nieczytelne.isEmpty())
+                    ui::MsgBox(nieczytelne.join(u'\n'), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
             }
         } else {
             setWindowTitle(QStringLiteral("Nowy pracownik (wykonawca)"));

@@ -2,10 +2,12 @@
 
 #include "contractors/state.h"
 #include "core/errorshow.h"
+#include "core/fieldlabels.h"
 #include "core/fieldops.h"
 #include "core/numery.h"
 #include "lists/dictionary.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/readable.h"
 #include "session/session.h"
 #include "platform/ui/ui.h"
 
@@ -98,13 +100,31 @@ qint32 KluczZTekstu(const QString& text) {
     return ok && v > 0 && v <= 0x7fffffff ? qint32(v) : 0;
 }
 
-std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio +
-                                   QStringLiteral(" = ?"),
-                               dao::RecordsetType::ForwardOnly, {indbio});
+std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne) {
+    const QString gdzie = QStringLiteral(" FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio + QStringLiteral(" = ?");
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT *") + gdzie, dao::RecordsetType::ForwardOnly, {indbio});
     if (rs->IsEOF()) {
         rs->Close();
         return std::nullopt;
+    }
+    // A date the row cannot take is read again as Null, the rest as stored.
+    QStringList kolumny;
+    bool pominieta = false;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const QString kolumna = rs->Field(i).name;
+        std::optional<QString> odmowa;
+        if (nieczytelne && rs->Field(i).type == dao::DataType::Date) {
+            const QString etykieta = core::FieldLabel(col::kTable.Name(), kolumna);
+            odmowa = dao::DataOdmowa(*rs, i, etykieta.isEmpty() ? kolumna : etykieta);
+        }
+        if (odmowa) *nieczytelne << *odmowa;
+        pominieta = pominieta || odmowa;
+        kolumny << (odmowa ? QStringLiteral("NULL AS ") + kolumna : kolumna);
+    }
+    if (pominieta) {
+        rs->Close();
+        rs = db.OpenRecordset(QStringLiteral("SELECT ") + kolumny.join(QStringLiteral(", ")) + gdzie,
+                              dao::RecordsetType::ForwardOnly, {indbio});
     }
     const Wiersz w = col::Read(*rs);
     rs->Close();
@@ -126,7 +146,8 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         // A NIP or PESEL with a wrong check digit is saved when the user says so; one stored as it
         // is was confirmed before and is not asked about again.
-        const std::optional<Wiersz> zapisany = nowy ? std::nullopt : OdczytajZleceniobiorce(*db, indbio);
+        QStringList nieczytelne;  // the form told them as it read the row
+        const std::optional<Wiersz> zapisany = nowy ? std::nullopt : OdczytajZleceniobiorce(*db, indbio, &nieczytelne);
         const struct {
             const char* pole;
             QString numer, poprzedni;

@@ -56,9 +56,10 @@ lists::Filtr FiltrWyboru(const SzybkiFiltr& f);
 // The contractor number a key box's text stands for: its leading number when above 0, else 0.
 qint32 KluczZTekstu(const QString& text);
 
-// One contractor's row; nullopt when there is none. Throws.
+// One contractor's row; nullopt when there is none. Throws. With `nieczytelne`, a date another
+// program stored as a text, bytes or a number is read as none and named there, one message a field.
 using Wiersz = schema::swbio::Row;
-std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio);
+std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne = nullptr);
 
 struct ZapisWynik {
     enum class Stan { Zapisany, Odmowa, Blad };

@@ -357,6 +357,18 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
         ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
         return false;
     }
+    // So is a date stored as a text, bytes or a number: its box would show it empty with no word.
+    const std::pair<const char*, QString> daty[] = {{"Data", QStringLiteral("Data umowy")},
+                                                    {"Dataod", QStringLiteral("Okres obowiązywania umowy")},
+                                                    {"Datado", QStringLiteral("Okres obowiązywania umowy")}};
+    for (const auto& [data, pole] : daty) {
+        if (!korekta && QLatin1String(data) == QLatin1String("Data")) continue;  // a copy takes a date of its own
+        if (const std::optional<QString> odmowa = dao::DataOdmowa(*rs, rs->FieldIndex(QLatin1String(data)), pole)) {
+            rs->Close();
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
+            return false;
+        }
+    }
     const std::optional<dao::Currency> wartBrutto = dao::ToCurrency(rs->Get(kolumna));
     const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
     DokumentCzysc();

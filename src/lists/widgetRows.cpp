@@ -8,6 +8,7 @@
 #include "lists/services.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 
 #include <QClipboard>
@@ -78,7 +79,8 @@ void KarCopyRows() {
             int count = 0;
             data->ForEachRecord([&](const dao::Recordset& rs) {
                 QStringList cells;
-                for (int i = 0; i < rs.FieldCount(); ++i) cells << CopyCellText(rs.Get(i));
+                // An amount the list cannot take is copied empty, as the list shows it.
+                for (int i = 0; i < rs.FieldCount(); ++i) cells << CopyCellText(dao::GetReadable(rs, i));
                 text += CopyLine(cells);
                 ProbarStep();
                 if (watch.Pressed()) {

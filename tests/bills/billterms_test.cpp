@@ -132,18 +132,20 @@ TEST_F(BillTermsTest, DueDateFollowsTheDays) {
 
 TEST(KwotaKolumna, DotsFillTheColumn) {
     const QString nbsp(QChar(0x00A0));
+    // A figure wider than the column (from 1 000 000 000,00 on) is written whole.
     const std::pair<bills::Amount, QString> przypadki[] = {
         {std::nullopt, QStringLiteral(".......... 0,00")},
         {dao::Currency::fromText(u"1234.5"), QStringLiteral("...... 1") + nbsp + QStringLiteral("234,50")},
-        {dao::Currency::fromText(u"-12.3"), QStringLiteral("......... -12,30")},
-        {dao::Currency::fromText(u"1234567890.12"), nbsp + QStringLiteral("234") + nbsp + QStringLiteral("567") + nbsp +
-                                                         QStringLiteral("890,12")},
+        {dao::Currency::fromText(u"-12.3"), QStringLiteral("........ -12,30")},
+        {dao::Currency::fromText(u"123456789.12"), QStringLiteral(" 123") + nbsp + QStringLiteral("456") + nbsp +
+                                                        QStringLiteral("789,12")},
+        {dao::Currency::fromText(u"1234567890.12"), QStringLiteral("1") + nbsp + QStringLiteral("234") + nbsp +
+                                                         QStringLiteral("567") + nbsp + QStringLiteral("890,12")},
+        {dao::Currency::fromText(u"-9999999999.99"), QStringLiteral("-9") + nbsp + QStringLiteral("999") + nbsp +
+                                                          QStringLiteral("999") + nbsp + QStringLiteral("999,99")},
     };
-    for (const auto& [kwota, kolumna] : przypadki) {
-        const QString k = bills::KwotaKolumna(kwota);
-        EXPECT_EQ(k, kolumna.right(15) + QString(20, QLatin1Char(' ')));
-        EXPECT_EQ(k.size(), 35);
-    }
+    for (const auto& [kwota, kolumna] : przypadki)
+        EXPECT_EQ(bills::KwotaKolumna(kwota).toStdString(), (kolumna + QString(20, QLatin1Char(' '))).toStdString());
 }
 
 int linie(const QString& blok) { return int(blok.count(QStringLiteral("\\par "))); }

@@ -473,4 +473,41 @@ TEST_F(ContractorForm, DatabaseSwitchClosesTheFormWithoutWritingTheEdits) {
 }
 
 }  // namespace
+// A date another program stored where the date of birth belongs (a text, bytes, a number): the
+// contractor is shown with that box empty and the field named, never the error report; a save
+// writes the box as shown.
+TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
+    const qint32 id = Id("Kowalska");
+    const QString komunikat =
+        QStringLiteral("Wartość zapisana w polu „Data urodzenia” nie jest datą. Program nie może jej odczytać.");
+    karSWBIO* lista = Lista();
+    for (const char* wartosc : {"'abc'", "x'00'", "9e999", "1e300", "'14.03.1985'"}) {
+        SCOPED_TRACE(wartosc);
+        db().Execute(QStringLiteral("UPDATE swbio SET Dataur = %1 WHERE Indbio = ?").arg(QLatin1String(wartosc)), {id});
+        const int przed = int(Pytania().size());
+        dokSWBIO* f = dokSWBIO::Zaladuj(nullptr);
+        f->KarParent = lista;
+        f->setTag(QStringLiteral("Popraw"));
+        f->UstawKlucz(QString::number(id));
+        EXPECT_EQ(Pytania().mid(przed), QStringList{komunikat});
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Dane pracownika: Kowalska Anna"));
+        EXPECT_EQ(C<QLineEdit>(f, "txtPESEL")->text().left(6), QStringLiteral("850314"));
+        EXPECT_TRUE(C<controls::QorDate>(f, "txtDataur")->Text().isEmpty());
+        EXPECT_FALSE(f->Zmieniony());
+        keep(f);
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+
+    dokSWBIO* f = dokSWBIO::Zaladuj(nullptr);
+    f->KarParent = lista;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(id));
+    keep(f);
+    C<QLineEdit>(f, "txtImie")->setText(QStringLiteral("Anna Maria"));
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ? AND Imie = 'Anna Maria' AND Dataur IS NULL"), {id}),
+              1);
+}
+
 }  // namespace ctest

@@ -31,7 +31,8 @@ public:
     void WpiszSWBIO(qint32 klucz) override {
         ++calls;
         indbio = klucz;
-        const auto w = contractors::OdczytajZleceniobiorce(*session::state().BazaDanych, klucz);
+        QStringList nieczytelne;
+        const auto w = contractors::OdczytajZleceniobiorce(*session::state().BazaDanych, klucz, &nieczytelne);
         nazwisko = w ? w->Nazwisko : QString();
     }
     int calls = 0;
@@ -130,6 +131,25 @@ TEST_F(ContractorPicker, AContractorDeletedMeanwhileIsNotHandedOver) {
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->DataSource()->FindFirst(QStringLiteral("indbio"), ulotny), -1);
     EXPECT_TRUE(errors_.isEmpty());
+}
+
+// The picker hands a contractor over whatever another program stored in a field of his it does
+// not need.
+TEST_F(ContractorPicker, AContractorWithADateOfBirthItCannotReadIsHandedOver) {
+    const qint32 nowak = Id("Nowak");
+    dajSWBIO* p = Otworz(nowak);
+    int razy = 0;
+    for (const char* wartosc : {"'abc'", "x'00'", "9e999", "1e300"}) {
+        SCOPED_TRACE(wartosc);
+        db().Execute(QStringLiteral("UPDATE swbio SET Dataur = %1 WHERE Indbio = ?").arg(QLatin1String(wartosc)), {nowak});
+        EXPECT_EQ(Otworz(nowak), p);
+        p->Wpisz();
+        EXPECT_EQ(opener_->calls, ++razy);
+        EXPECT_EQ(opener_->indbio, nowak);
+        EXPECT_FALSE(p->isVisible());
+    }
+    EXPECT_TRUE(Pytania().isEmpty()) << Pytania().join(u'|').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
 TEST_F(ContractorPicker, NewContractorStartsEmptyAndTheSavedOneGetsTheCursor) {

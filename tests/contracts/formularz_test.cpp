@@ -361,6 +361,49 @@ TEST_F(FormularzTest, AContractWithAnAmountBeyondTheRangeIsListedButNotCorrected
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
+// A date another program stored as a text, bytes or a number: the correction is refused naming the
+// box, never opened with the box silently empty nor with the error report.
+TEST_F(FormularzTest, AContractWithADateItCannotReadIsListedButNotCorrected) {
+    const struct {
+        const char* kolumna;
+        const char* wartosc;
+        const char* pole;
+    } przypadki[] = {
+        {"Data", "'abc'", "Data umowy"},
+        {"Dataod", "x'00'", "Okres obowiązywania umowy"},
+        {"Datado", "9e999", "Okres obowiązywania umowy"},
+        {"Datado", "'30.06.2024'", "Okres obowiązywania umowy"},
+    };
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    karUMUMO* lista = Lista();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        const QString kolumna = QLatin1String(p.kolumna);
+        const dao::Value byla =
+            Wartosc(QStringLiteral("SELECT %1 FROM umumo WHERE Numer = '2/06/2024'").arg(kolumna));
+        db().Execute(QStringLiteral("UPDATE umumo SET %1 = %2 WHERE Numer = '2/06/2024'").arg(kolumna, QLatin1String(p.wartosc)));
+        lista->grid()->SetCurrentRow(1);
+        const int przed = int(Pytania().size());
+        lista->cmdPopraw_Click();
+        Events();
+        ASSERT_EQ(int(Pytania().size()), przed + 1);
+        EXPECT_EQ(Pytania().last().toStdString(),
+                  QStringLiteral("Wartość zapisana w polu „%1” nie jest datą. Program nie może jej odczytać.")
+                      .arg(QString::fromUtf8(p.pole))
+                      .toStdString());
+        EXPECT_EQ(Formularz(), nullptr);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        db().Execute(QStringLiteral("UPDATE umumo SET %1 = ? WHERE Numer = '2/06/2024'").arg(kolumna), {byla});
+    }
+    lista->grid()->SetCurrentRow(1);
+    lista->cmdPopraw_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    keep(f);
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("2/06/2024"));
+}
+
 // A register the wizard left without a representative: the contract's text names none, as the
 // user sees it on the form's text tab.
 TEST_F(FormularzTest, TheTextOfAContractOfARegisterWithoutARepresentativeNamesNone) {

@@ -62,6 +62,31 @@ TEST_F(CopyRows, MarkedRowsAreCopiedInMarkingOrderWithTheGridColumns) {
     EXPECT_EQ(w->grid()->SelCount(), 0);
 }
 
+// An amount another program stored in a form the list cannot take is copied empty, as the list
+// shows it, and the rows after it are copied too.
+TEST_F(CopyRows, EveryRowMarkedCopiesAnAmountItCannotReadEmptyAndTheRowsAfterIt) {
+    liststest::CreateGoods(*db_, 0);
+    // The catalogue makes the column an amount, as in a company's file.
+    db_->Execute(QStringLiteral("CREATE TABLE sys_columns (table_name TEXT, column_name TEXT, ordinal INTEGER, "
+                                "jet_type INTEGER, dao_type INTEGER, size INTEGER, required INTEGER, "
+                                "allow_zero_length INTEGER, validation_text TEXT, auto_increment INTEGER)"));
+    db_->Execute(QStringLiteral("INSERT INTO sys_columns VALUES ('towary', 'kwota', 4, 5, 5, 8, 0, 0, NULL, 0)"));
+    for (int ind : {1, 2, 3})
+        liststest::AddGood(*db_, ind, QStringLiteral("T%1").arg(ind), QStringLiteral("2024-01-05"), 7, dao::Value(),
+                           false, QString());
+    auto w = OpenWindow();
+    for (const char* kwota : {"9e999", "-9e999", "1e20", "'abc'", "x'31303030'", "x'00'"}) {
+        SCOPED_TRACE(kwota);
+        db_->Execute(QStringLiteral("UPDATE towary SET kwota = %1 WHERE ind = 2").arg(QLatin1String(kwota)));
+        lists::KarMarkAll();
+        lists::KarCopyRows();
+        EXPECT_EQ(clipboard().toStdString(), (kHeader + QStringLiteral("1\tT1\t2024-01-05\t7\t\t0\t\t\r\n"
+                                                                       "2\tT2\t2024-01-05\t\t\t0\t\t\r\n"
+                                                                       "3\tT3\t2024-01-05\t7\t\t0\t\t\r\n"))
+                                                 .toStdString());
+    }
+}
+
 struct EscCase {
     ui::Answer answer;
     int rowsCopied;

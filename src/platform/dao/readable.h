@@ -29,4 +29,8 @@ std::optional<QString> StawkaOdmowa(const Recordset& rs, int index, const QStrin
 // The same for another number (a count of days): only a text or bytes stored there is refused.
 std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QString& pole);
 
+// The same for a date: a text, bytes or a number stored in a date column is refused. Other errors
+// throw.
+std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString& pole);
+
 }  // namespace dao

@@ -338,4 +338,10 @@ std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QStrin
     return StawkaNieJestLiczba(pole);
 }
 
+std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString& pole) {
+    const Value v = rs.Get(index);
+    if (IsNull(v) || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return std::nullopt;
+    return QStringLiteral("Wartość zapisana w polu „%1” nie jest datą. Program nie może jej odczytać.").arg(pole);
+}
+
 }  // namespace dao

@@ -74,6 +74,45 @@ TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountOrRateIsRefusedNa
     EXPECT_EQ(dokUMRCH::Znajdz()->NumerPoprzedni(), QStringLiteral("1/03/2019"));
 }
 
+// A date column holding what another program wrote there (a text, bytes, a number) is refused by
+// the label of its box, never the error report.
+TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableDateIsRefusedNamingIt) {
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->grid()->SetCurrentRow(0);
+    const QString numer = QStringLiteral("1/03/2019");
+    const struct {
+        const char* kolumna;
+        const char* wartosc;
+        const char* pole;
+    } przypadki[] = {
+        {"Data", "'abc'", "Data rachunku"},
+        {"Terplat", "x'00'", "Termin płatności"},
+        {"Datawyk", "9e999", "Wykonano dnia"},
+        {"Terplat", "1e300", "Termin płatności"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        const QString kolumna = QLatin1String(p.kolumna);
+        const dao::Value byla = Wartosc(QStringLiteral("SELECT %1 FROM umrch WHERE numer = ?").arg(kolumna), {numer});
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = %2 WHERE numer = ?").arg(kolumna, QLatin1String(p.wartosc)),
+                     {numer});
+        const int przed = int(Komunikaty().size());
+        lista->cmdPopraw_Click();
+        ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+        EXPECT_EQ(Komunikaty().last().toStdString(),
+                  QStringLiteral("Wartość zapisana w polu „%1” nie jest datą. Program nie może jej odczytać.")
+                      .arg(QString::fromUtf8(p.pole))
+                      .toStdString());
+        EXPECT_EQ(dokUMRCH::Znajdz(), nullptr);
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = ? WHERE numer = ?").arg(kolumna), {byla, numer});
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+    lista->cmdPopraw_Click();
+    ASSERT_NE(dokUMRCH::Znajdz(), nullptr);
+    EXPECT_EQ(dokUMRCH::Znajdz()->NumerPoprzedni(), numer);
+}
+
 TEST_F(BillFlowTest, AContractWhoseDefinitionHasAnUnreadableRateIsRefusedAndTheBillNotSaved) {
     const QString definicja =
         Wartosc(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo WHERE symbol = 'UZ'")).toString();
