@@ -129,6 +129,7 @@ void dlgParRejUmo::RejestrChange() {
     szablonOdczytany_.clear();
     txtNazwa->setText(session::state().RejestrNazwa);
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    bool odczytany = false;
     try {
         if (!db) throw std::runtime_error("no database");
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
@@ -157,13 +158,19 @@ void dlgParRejUmo::RejestrChange() {
             cmbUmoRep->setEditText(tekst("UmoRep"));
         }
         rs->Close();
+        odczytany = true;
     } catch (...) {
-        // A register that cannot be read keeps what the fields showed.
+        // A register that cannot be read (a busy file) keeps what the fields showed, and so do the
+        // numbering fields' states: its documents cannot be counted either.
     }
     cmdZastosuj->setEnabled(false);
     qint32 ile = 0;
     bool pusta = true;
     try {
+        if (!odczytany) {
+            wypelnianie_ = false;
+            return;
+        }
         if (db) pusta = PustaKartoteka(*db, kUmowy, NumRejestr, ile);
     } catch (...) {
     }
@@ -209,6 +216,15 @@ RejestrDane dlgParRejUmo::dane() const {
 }
 
 bool dlgParRejUmo::Zapisz() {
+    bool nieZapisany = false;
+    const bool zapisany = zapiszRejestr(nieZapisany);
+    // Nothing was stored: the fields show what the file holds, read after the save's own wait so
+    // that a busy file is not waited for a second time.
+    if (nieZapisany) RejestrChange();
+    return zapisany;
+}
+
+bool dlgParRejUmo::zapiszRejestr(bool& nieZapisany) {
     const dao::ReadsBeforeWrite przedZapisem;
     if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
         cmbNumS3->Value().toString() != kSkladnikMiesiac) {
@@ -255,7 +271,7 @@ bool dlgParRejUmo::Zapisz() {
         } catch (...) {
         }
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
-        RejestrChange();  // nothing was stored: the fields show what the file holds
+        nieZapisany = true;
         return false;
     }
     RejestryOdswiez();

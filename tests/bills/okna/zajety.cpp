@@ -108,7 +108,6 @@ QWidget* ZajetyZapisTest::parametryUmow() {
     mainwindow::Run(QStringLiteral("mnuParUmowy"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParUmowy"), w)) return nullptr;
-    w->findChild<QLineEdit*>(QStringLiteral("txtKwota8A"))->setText(QStringLiteral("300"));
     return w;
 }
 
@@ -116,7 +115,6 @@ QWidget* ZajetyZapisTest::parametryRejestru() {
     mainwindow::Run(QStringLiteral("mnuParRejestr"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParRejUmo"), w)) return nullptr;
-    w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Zlecenia"));
     return w;
 }
 
@@ -144,16 +142,12 @@ QWidget* ZajetyZapisTest::usuwanieRejestru() {
 }
 
 QWidget* ZajetyZapisTest::daneFirmy() {
-    auto* d = dialog<databases::dlgBazaFirma>();
-    d->pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
-    return d;
+    return dialog<databases::dlgBazaFirma>();
 }
 
 QWidget* ZajetyZapisTest::dostepDoRejestrow() {
     auto* d = dialog<databases::dlgBazaDostep>();
     d->Odczyt(databases::kProgramKod, QStringLiteral("AD"), QStringLiteral("AD\tAdministrator"));
-    d->parDostep->setRow(1);
-    d->parDostep->setValue(QStringLiteral("p"));
     return d;
 }
 
@@ -167,17 +161,39 @@ QWidget* ZajetyZapisTest::nowyUzytkownik() {
 }
 
 QWidget* ZajetyZapisTest::stylRaportu() {
-    auto* d = dialog<reports::rapParStyl>();
-    d->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->click();
-    return d;
+    return dialog<reports::rapParStyl>();
 }
 
 QWidget* ZajetyZapisTest::identyfikatorRaportu() {
     auto* d = dialog<reports::rapIdent>();
     d->OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
+    return d;
+}
+
+void ZmienParametryUmow(QWidget* w) {
+    w->findChild<QLineEdit*>(QStringLiteral("txtKwota8A"))->setText(QStringLiteral("300"));
+}
+
+void ZmienParametryRejestru(QWidget* w) {
+    w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Zlecenia"));
+}
+
+void ZmienDaneFirmy(QWidget* w) {
+    static_cast<databases::dlgBazaFirma*>(w)->pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
+}
+
+void ZmienDostep(QWidget* w) {
+    auto* d = static_cast<databases::dlgBazaDostep*>(w);
+    d->parDostep->setRow(1);
+    d->parDostep->setValue(QStringLiteral("p"));
+}
+
+void ZmienStyl(QWidget* w) { w->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->click(); }
+
+void ZmienIdentyfikator(QWidget* w) {
+    auto* d = static_cast<reports::rapIdent*>(w);
     d->gridIdent()->setRow(1);
     d->gridIdent()->setText(QStringLiteral("PK-1"));
-    return d;
 }
 
 }  // namespace billtest

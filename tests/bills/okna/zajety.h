@@ -27,6 +27,9 @@ struct Zapis {
     // The write as the user starts it, the questions before it answered.
     std::function<void(ZajetyZapisTest&, QWidget*)> zapisz;
     const char* stan;  // a query whose answer the write changes
+    // The user's change before the write, where the window has one: a failed write shows the file
+    // again, so the change is made anew before the write is tried again.
+    std::function<void(QWidget*)> zmien = nullptr;
 };
 
 // Every write with each way of holding the file.
@@ -90,5 +93,13 @@ private:
     std::optional<testsupport::DlugaOperacja> inny_;
     Trzyma trzyma_ = Trzyma::Zapis;
 };
+
+// The users' changes of the windows whose failed write shows the file again.
+void ZmienParametryUmow(QWidget* w);
+void ZmienParametryRejestru(QWidget* w);
+void ZmienDaneFirmy(QWidget* w);
+void ZmienDostep(QWidget* w);
+void ZmienStyl(QWidget* w);
+void ZmienIdentyfikator(QWidget* w);
 
 }  // namespace billtest

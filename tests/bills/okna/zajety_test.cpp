@@ -1,7 +1,7 @@
 // The writes a user starts while another user's long operation holds the file, for writes or
 // whole: the wait is shown and may be given up, the busy file is told in one plain warning under
 // the program's title (never as an error report, never as missing rights), nothing is written and
-// the window stays as it was; once the file is free the same write goes through.
+// the window stays open; once the file is free the same write goes through.
 #include "zajety.h"
 
 #include "bills/karUMRCH.h"
@@ -28,6 +28,7 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     const dao::Value przed = Wartosc(QString::fromLatin1(z.stan));
     const qsizetype komunikaty = user_->messages().size();
     const qsizetype czekania = user_->waits().size();
+    if (z.zmien) z.zmien(okno);
     ASSERT_TRUE(zajmij(trzyma));
     z.zapisz(*this, okno);
     zwolnij();
@@ -49,7 +50,8 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     ASSERT_FALSE(okno.isNull());
     EXPECT_TRUE(okno->isVisible());
 
-    // The file free: the same write, from the window as it was left.
+    // The file free: the same change and write, from the window as it was left.
+    if (z.zmien) z.zmien(okno);
     z.zapisz(*this, okno);
     czekaj();
     EXPECT_NE(Wartosc(QString::fromLatin1(z.stan)), przed) << Komunikaty().join(u'|').toStdString();
@@ -94,24 +96,25 @@ const Zapis kZapisy[] = {
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOtworz"); },
      "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
     {"contract_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryUmow(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, kDbpar},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, kDbpar, ZmienParametryUmow},
     {"register_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryRejestru(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum"},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum",
+     ZmienParametryRejestru},
     {"register_created", [](ZajetyZapisTest& t) { return t.kreatorRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
     {"register_deleted", [](ZajetyZapisTest& t) { return t.usuwanieRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
     {"company_data_saved", [](ZajetyZapisTest& t) { return t.daneFirmy(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZastosuj"); },
-     "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir"},
+     "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir", ZmienDaneFirmy},
     {"register_access_saved", [](ZajetyZapisTest& t) { return t.dostepDoRejestrow(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar, ZmienDostep},
     {"user_added", [](ZajetyZapisTest& t) { return t.nowyUzytkownik(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDodaj"); }, "SELECT COUNT(*) FROM dboso"},
     {"report_style_saved", [](ZajetyZapisTest& t) { return t.stylRaportu(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar, ZmienStyl},
     {"report_identifier_saved", [](ZajetyZapisTest& t) { return t.identyfikatorRaportu(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar, ZmienIdentyfikator},
 };
 
 std::vector<ZapisZajety> przypadki() {
