@@ -210,12 +210,12 @@ protected:
         sqlite3_close_v2(db);
         return first;
     }
-    // Every key and value of the store.
+    // Every key and value of the store but the report's own choice.
     QString zawartosc() {
         return store(QStringLiteral(
             "SELECT ifnull((SELECT group_concat(n, ';') FROM (SELECT name AS n FROM reg_keys ORDER BY id)), '') || '/' || "
             "ifnull((SELECT group_concat(n, ';') FROM (SELECT key || ':' || name || '=' || hex(data) AS n "
-            "FROM reg_values ORDER BY key, fold)), '')"));
+            "FROM reg_values WHERE name <> 'Zapisz błędy' ORDER BY key, fold)), '')"));
     }
     void zablokuj(const QString& wartosc) {
         for (const char* zdarzenie : {"INSERT", "UPDATE"})
@@ -243,6 +243,8 @@ TEST_P(UstawieniaTest, AFailingLaterWriteKeepsNoneAndTheWindowShowsTheStore) {
     EXPECT_EQ(p.po, p.przed) << "the window shows what the store holds";
     EXPECT_EQ(reported_.size(), 1) << reported_.join(u' ').toStdString();
     EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u' ').toStdString();
+    EXPECT_TRUE(core::RegValueGet(core::ProgramKeyPath(), core::kZapiszBledy).isValid())
+        << "the report, told after the action, stores its own choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Akcje, UstawieniaTest, ::testing::ValuesIn(kAkcje),

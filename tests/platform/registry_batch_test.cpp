@@ -83,6 +83,7 @@ TEST_F(RegistryBatch, AFailedWriteUndoesTheWholeBatchAndIsToldOnce) {
         EXPECT_EQ(QueryValue(key_, QStringLiteral("x"), nullptr, nullptr), FileNotFound);
         EXPECT_EQ(set(QStringLiteral("z"), QStringLiteral("3")), RegistryIoFailed);
         EXPECT_EQ(batch.commit(), RegistryIoFailed);
+        EXPECT_TRUE(failures_.isEmpty()) << "told when the batch has let go of the store";
     }
     EXPECT_EQ(seenByAnother(), QStringLiteral("stara"));
     EXPECT_EQ(failures_, QList<long>{RegistryIoFailed});

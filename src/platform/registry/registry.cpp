@@ -145,6 +145,7 @@ struct Store {
     // The open batch: how deep, and the store failure that undid it (Success while it stands).
     int batchDepth = 0;
     long batchResult = Success;
+    QString batchFailure;  // told when the batch ends, so that the report may write settings
 
     ~Store() { close(); }
 
@@ -270,12 +271,15 @@ void Report(long rc, const QString& failure) {
     if (const StoreFailureObserver observer = failureObserver()) observer(rc, failure);
 }
 
-// A failure inside a batch undoes the whole batch at once, so what is read meanwhile (the report,
-// the window showing the store again) is what the store holds.
-void UndoBatch(Store& store, long rc) {
-    if (store.batchDepth == 0 || store.batchResult != Success) return;
+// A failure inside a batch undoes the whole batch at once, so what is read meanwhile (the window
+// showing the store again) is what the store holds. True when the failure is the batch's to tell.
+bool UndoBatch(Store& store, long rc, const QString& failure = QString()) {
+    if (store.batchDepth == 0) return false;
+    if (store.batchResult != Success) return true;
     store.batchResult = rc;
+    store.batchFailure = failure;
     if (store.db && !sqlite3_get_autocommit(store.db)) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
 }
 
 template <typename F>
@@ -292,7 +296,7 @@ long Guarded(F&& work) {
         } catch (const SqlFailure& f) {
             rc = ResultOf(f.code);
             failure = Describe(f.code);
-            UndoBatch(store, rc);
+            if (UndoBatch(store, rc, failure)) return rc;
         }
     }
     // Outside the lock: the observer may report, and reporting reads settings again.
@@ -451,19 +455,23 @@ Batch::Batch() {
     outer_ = store.batchDepth++ == 0;
     if (!outer_) return;
     store.batchResult = Success;
+    store.batchFailure.clear();
     try {
         Exec(store.connection(), "BEGIN IMMEDIATE");
     } catch (const SqlFailure& f) {
-        store.batchResult = ResultOf(f.code);
-        Report(store.batchResult, Describe(f.code));
+        UndoBatch(store, ResultOf(f.code), Describe(f.code));
     }
 }
 
 Batch::~Batch() {
     Store& store = TheStore();
     if (!done_) UndoBatch(store, RegistryIoFailed);
+    const long rc = store.batchResult;
+    const QString failure = outer_ ? std::exchange(store.batchFailure, QString()) : QString();
     --store.batchDepth;
     store.mutex.unlock();
+    // A failure of the store is told once, when the batch has let go of it.
+    if (!failure.isEmpty()) Report(rc, failure);
 }
 
 bool Batch::failed() const { return TheStore().batchResult != Success; }
@@ -473,10 +481,7 @@ long Batch::commit() {
     done_ = true;
     if (!outer_ || store.batchResult != Success) return store.batchResult;
     const int rc = sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        UndoBatch(store, ResultOf(rc));
-        Report(store.batchResult, Describe(rc));
-    }
+    if (rc != SQLITE_OK) UndoBatch(store, ResultOf(rc), Describe(rc));
     return store.batchResult;
 }
 

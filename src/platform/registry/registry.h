@@ -118,9 +118,9 @@ StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
 
 // Several writes as one: between a Batch's start and its commit() every write of this process
 // (SetValue, DeleteValue, CreateKey, DeleteKey) joins one transaction, so another running copy
-// sees all of them or none. A failure of the store inside the batch undoes what it wrote at once
-// and is reported once; the batch's later writes then write nothing and return RegistryIoFailed,
-// and commit() returns the failure. A batch left without commit() is undone. A batch started
+// sees all of them or none. A failure of the store inside the batch undoes what it wrote at once;
+// the batch's later writes then write nothing and return RegistryIoFailed, commit() returns the
+// failure, and the observer is told of it once, when the batch ends. A batch left without commit() is undone. A batch started
 // inside another joins it: its commit() commits nothing, its end without commit() undoes the
 // outer one. The batch holds the store for this thread until its end. Key and value results
 // (missing, rights, subkeys) are the caller's to judge and do not undo the batch.
