@@ -118,6 +118,8 @@ void ReportStoreFailures() {
 
 }  // namespace
 
+RegBatch::RegBatch() : observed_((ReportStoreFailures(), 0)) { Q_UNUSED(observed_); }
+
 int RegStoreFailures() { return storeReporting().failures; }
 
 long RegValueRead(const Key& key, const QString& name, QVariant& value) {

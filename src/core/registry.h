@@ -24,6 +24,20 @@ constexpr int kRegDword = registry::TypeDword;  // 32-bit signed number
 // and then written to the standard error only). The number of such failures in this process:
 int RegStoreFailures();
 
+// Several settings written as one user action: every write between the start and commit() is
+// stored together or not at all (registry::Batch); a failure of the store is reported once, as
+// any other. commit() is true when all of them are stored; when false the store holds what it
+// held before, and the caller's window shows that.
+class RegBatch {
+public:
+    RegBatch();
+    bool commit() { return batch_.commit() == registry::Success; }
+
+private:
+    int observed_;
+    registry::Batch batch_;
+};
+
 // On an open key. RegValueRead returns the store's result code (0 = success); on success `value`
 // holds a QString (text) or an int (number), otherwise it keeps what it held. A text value
 // without even its terminating NUL leaves `value` unchanged as well.

@@ -162,9 +162,11 @@ void RegPakietKeyOpen() {
 void RegPakietKeySave() {
     try {
         const State& s = state();
+        RegBatch zapis;
         for (const QString& path : {ProgramKeyPath(), kFamilyRoot}) {
             for (const ProgramValue& f : kFolders) RegStringSave(path, f.name, s.*f.field);
         }
+        zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegPakietKeySave"), e);
     }
@@ -173,6 +175,7 @@ void RegPakietKeySave() {
 void RegBaseKeySave(const QString& name, const QString& path) {
     try {
         const QString key = bazaKey(name);
+        RegBatch zapis;
         RegKeyCreate(key);
         for (const BazaValue& v : kBazaValues) {
             switch (v.written) {
@@ -182,6 +185,7 @@ void RegBaseKeySave(const QString& name, const QString& path) {
             case Initial::ArchiveFolder: RegStringSave(key, v.name, state().FolderArchiwum); break;
             }
         }
+        zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegBaseKeySave"), e);
     }
@@ -196,12 +200,14 @@ void RegBaseKeyRename(const QString& oldName, const QString& newName, const QStr
             return v.copyDefaultArchive ? state().FolderArchiwum : v.copyDefault;
         };
 
+        RegBatch zapis;
         if (oldName.compare(newName, Qt::CaseInsensitive) != 0) {
             RegBaseKeySave(newName, path);
             for (const BazaValue& v : kBazaValues) {
                 if (v.copied) RegStringSave(newKey, v.name, RegStringRead(oldKey, v.name, copyDefault(v)));
             }
             RegKeyDeleteTree(bazy, oldName);
+            zapis.commit();
             return;
         }
 
@@ -217,20 +223,24 @@ void RegBaseKeyRename(const QString& oldName, const QString& newName, const QStr
         RegKeyDeleteTree(bazy, oldName);  // when refused the key stays and is rewritten below
         RegBaseKeySave(newName, path);
         for (const auto& [name, value] : kept) RegStringSave(newKey, name, value.toString());
+        zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegBaseKeyRename"), e);
     }
 }
 
-void RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
+bool RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
                      qint16 bottom, qint16 left) {
     try {
         const QString key = printKey(printer, width);
         const qint16 values[] = {standard, top, bottom, left};
+        RegBatch zapis;
         RegKeyCreate(key);
         for (int i = 0; i < 4; ++i) RegStringSave(key, kMargins[i].name, QString::number(values[i]));
+        return zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegPrintKeySave"), e);
+        return false;
     }
 }
 
@@ -304,9 +314,11 @@ void RegParProgSaveAll() {
         const QString key = ProgramKeyPath();
         if (RegStringRead(key, kZapiszPrzyWyjsciu, kZapiszDefault) != QLatin1String("1")) return;
         const State& s = state();
+        RegBatch zapis;
         for (qsizetype i = 1; i < s.ParProgNazwy.size(); ++i) {
             RegStringSave(key, s.ParProgNazwy.at(i), s.ParProgWartosci.value(i));
         }
+        zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegParProgSaveAll"), e);
     }

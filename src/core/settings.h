@@ -36,7 +36,8 @@ void RegBaseKeyRename(const QString& oldName, const QString& newName, const QStr
 
 // Printer margins per printer and template width code ("A4", "15"). The read gives the defaults
 // (1, 15, 15, 20) for a printer never saved, creates nothing, and returns whether the key existed.
-void RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
+// The save writes all four or none and is true when stored.
+bool RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
                      qint16 bottom, qint16 left);
 bool RegPrintKeyRead(const QString& printer, const QString& width, qint16& standard, qint16& top,
                      qint16& bottom, qint16& left);

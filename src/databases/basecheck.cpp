@@ -334,8 +334,12 @@ bool BaseStructUpdate(const QString& path, const QString& name, const QString& p
         core::StatusText(QStringLiteral("Aktualizacja struktury bazy: %1... (proszę nie przerywać działania programu)")
                               .arg(name));
         BusyPointer busy;
-        core::RegStringSave(KreatorStatusKlucz(), kKreatorNowszaBaza, QString());
-        core::RegStringSave(KreatorStatusKlucz(), kKreatorStatus, QStringLiteral("?"));
+        {
+            core::RegBatch zapis;
+            core::RegStringSave(KreatorStatusKlucz(), kKreatorNowszaBaza, QString());
+            core::RegStringSave(KreatorStatusKlucz(), kKreatorStatus, QStringLiteral("?"));
+            zapis.commit();
+        }
 
         ui::ProcessRequest request;
         request.program = kreator;

@@ -78,8 +78,9 @@ UstawieniaBazy UstawieniaCzytaj(const QString& k, bool dzienna) {
     return u;
 }
 
-void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u, bool dzienna) {
+bool UstawieniaZapisz(const QString& k, const UstawieniaBazy& u, bool dzienna) {
     const QString p = klucz(k);
+    core::RegBatch zapis;
     const std::pair<const char*, QString> wartosci[] = {
         {"Defragmentacja", flaga(u.defrag)},          {"Defragmentacja potwierdz", flaga(u.defragPotwierdz)},
         {"Defragmentacja co dni", u.defragDni},       {"Kopia", flaga(u.kopia)},
@@ -88,6 +89,7 @@ void UstawieniaZapisz(const QString& k, const UstawieniaBazy& u, bool dzienna) {
     for (const auto& [nazwa, wartosc] : wartosci)
         core::Step([&, nazwa = nazwa, wartosc = wartosc] { core::RegStringSave(p, QString::fromUtf8(nazwa), wartosc); });
     if (dzienna) core::Step([&] { core::RegStringSave(p, QStringLiteral("Kopia dzienna"), flaga(u.kopiaDzienna)); });
+    return zapis.commit();
 }
 
 void AktywnaZapisz(const QString& k, bool aktywna) {

@@ -34,7 +34,8 @@ struct UstawieniaBazy {
 // `dzienna`: "Kopia dzienna" (daily backup files) too, which the list of databases leaves alone.
 UstawieniaBazy UstawieniaCzytaj(const QString& klucz, bool dzienna = false);
 // Writes the editable settings (never the path or the dates); each value on its own.
-void UstawieniaZapisz(const QString& klucz, const UstawieniaBazy& u, bool dzienna = false);
+// All of them or none; false when the store kept none.
+bool UstawieniaZapisz(const QString& klucz, const UstawieniaBazy& u, bool dzienna = false);
 void AktywnaZapisz(const QString& klucz, bool aktywna);
 
 // "Nazwa w. 1.2" for each program whose tables the file holds. A file with a password is checked

@@ -99,7 +99,8 @@ void dlgBazaRejestr::OdczytParametry() {
 void dlgBazaRejestr::ZapiszParametry() {
     if (pokazany_.isEmpty()) return;
     const UstawieniaBazy u = panel.wartosci();
-    UstawieniaZapisz(pokazany_, u);
+    // The store kept none of them: the panel shows what it holds.
+    if (!UstawieniaZapisz(pokazany_, u)) panel.pokaz(UstawieniaCzytaj(pokazany_));
 }
 
 void dlgBazaRejestr::OdczytProgramowBazy(const QString& path) {

@@ -114,7 +114,8 @@ void dlgBazaWlas::OdczytParametry() {
 void dlgBazaWlas::ZapiszParametry() {
     if (txtNazwaBazy->text().isEmpty()) return;
     const UstawieniaBazy u = panel.wartosci();
-    UstawieniaZapisz(txtNazwaBazy->text(), u, true);
+    // The store kept none of them: the panel shows what it holds.
+    if (!UstawieniaZapisz(txtNazwaBazy->text(), u, true)) OdczytParametry();
 }
 
 bool dlgBazaWlas::zamknijInne(const QString& pytanie, const QString& tytul) {

@@ -80,7 +80,15 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
     });
     connect(txtAutoRefresh, &controls::QorUpDown::Change, this, &dlgParPakiet::zmiana);
 
-    // Load: each step on its own.
+    pokaz();
+    cmdZastosuj->setEnabled(false);
+    core::MousePointerDefault();
+}
+
+dlgParPakiet::~dlgParPakiet() = default;
+
+void dlgParPakiet::pokaz() {
+    // Each step on its own.
     const ParametryProgramu p = ParametryCzytaj();
     core::Step([&] {
         cbZapiszWyjscie->setChecked(p.ZapiszWyjscie);
@@ -128,11 +136,7 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
         definitions::StartOknoLista(*cmbOkno);
         cmbOkno->setValue(p.OknoStart);
     });
-    cmdZastosuj->setEnabled(false);
-    core::MousePointerDefault();
 }
-
-dlgParPakiet::~dlgParPakiet() = default;
 
 void dlgParPakiet::zmiana() { cmdZastosuj->setEnabled(true); }
 
@@ -185,7 +189,12 @@ bool dlgParPakiet::Zapisz() {
     }
     {
         core::WaitCursor busy;
-        if (!ParametryZapisz(p, this)) return false;
+        if (!ParametryZapisz(p, this)) {
+            // The store kept none of it: the window shows what it holds.
+            pokaz();
+            cmdZastosuj->setEnabled(false);
+            return false;
+        }
         core::AutoRefreshStart(qint16(p.AutoRefresh));
         cmdZastosuj->setEnabled(false);
         core::RozmiarMDIUstaw(p.RozmiarMDI);

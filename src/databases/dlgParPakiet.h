@@ -61,6 +61,8 @@ public:
 
 private:
     void zmiana();
+    // The settings as stored.
+    void pokaz();
     void podglad();
     void przegladaj(const FolderProgramu& f);
     ParametryProgramu wartosci() const;

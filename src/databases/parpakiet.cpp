@@ -126,10 +126,19 @@ bool ParametryZapisz(const ParametryProgramu& p, QObject* owner) {
         core::State& s = core::state();
         const QString klucz = core::ProgramKeyPath();
         const QString minuty = QString::number(p.AutoRefresh);
+        // The settings in memory follow the store: when it keeps none of the new values, memory
+        // goes back to what it held.
+        using S = core::State;
+        QList<QString S::*> pola = {&S::KolorTla, &S::Popraw2Click, &S::NieZamykaj, &S::BezMAPI, &S::AutoRefresh,
+                                    &S::RozmiarCzcionkiKartoteki, &S::RozmiarCzcionkiSlownika, &S::RozmiarMDI};
+        for (const FolderProgramu& f : FolderyProgramu()) pola.append(f.pole);
+        QStringList przed;
+        for (QString S::*pole : pola) przed.append(s.*pole);
+
+        core::RegBatch zapis;
         core::RegStringSave(klucz, core::kKolorTla, p.KolorTla);
         s.KolorTla = p.KolorTla;
         core::RegStringSave(klucz, core::kZapiszPrzyWyjsciu, flaga(p.ZapiszWyjscie));
-        core::RegParProgSave(core::kZapiszPrzyWyjsciu, flaga(p.ZapiszWyjscie));
         core::RegStringSave(klucz, kInstancje, flaga(p.Instancje));
         core::RegStringSave(klucz, kBezMAPI, p.BezMAPI);
         core::RegStringSave(klucz, kPopraw2Click, flaga(p.Popraw2Click));
@@ -151,6 +160,11 @@ bool ParametryZapisz(const ParametryProgramu& p, QObject* owner) {
         core::RegStringSave(klucz, kUzytkownik, p.Uzytkownik);
         core::RegStringSave(klucz, kOknoStart, p.OknoStart);
         core::RegStringSave(klucz, kRozmiarMDI, p.RozmiarMDI);
+        if (!zapis.commit()) {
+            for (qsizetype i = 0; i < pola.size(); ++i) s.*pola[i] = przed[i];
+            return false;
+        }
+        core::RegParProgSave(core::kZapiszPrzyWyjsciu, flaga(p.ZapiszWyjscie));
         core::HelpFileSet();
         return true;
     } catch (const std::exception& e) {

@@ -370,6 +370,8 @@ bool ZapiszFiltr(const QString& regSection, const QString& nazwa, const QList<Wa
     const QString sekcjaKlucz = SekcjaFiltrow(regSection);
     const QString klucz = sekcjaKlucz + QLatin1Char('\\') + nazwa;
     const bool tenSam = poprzednia.compare(nazwa, Qt::CaseInsensitive) == 0;
+    // All of it or nothing: a filter left half replaced would be another filter.
+    core::RegBatch zapis;
     // Another filter of the typed name is replaced whole; the filter being corrected stays until
     // its new form is written.
     if (!tenSam) core::RegKeyDeleteTree(sekcjaKlucz, nazwa);
@@ -396,7 +398,7 @@ bool ZapiszFiltr(const QString& regSection, const QString& nazwa, const QList<Wa
         if (!(a == b)) return false;
     }
     if (!poprzednia.isEmpty() && !tenSam) core::RegKeyDeleteTree(sekcjaKlucz, poprzednia);
-    return true;
+    return zapis.commit();
 }
 
 bool UsunFiltr(const QString& regSection, const QString& nazwa) {

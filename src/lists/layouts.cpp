@@ -81,8 +81,10 @@ void BarsSetWidth(CoolBands& bar, const QString& caption, int rowLimit) {
 void BarsSaveWidth(CoolBands& bar, const QString& caption) {
     try {
         const QString key = BarsKey(caption);
+        core::RegBatch zapis;
         for (int i = 1; i <= bar.BandCount(); ++i)
             core::RegStringSave(key, bandName(i), QString::number(bar.BandWidth(i)));
+        zapis.commit();
     } catch (...) {
     }
 }

@@ -61,13 +61,18 @@ void ColumnsSetWidth(DataGrid* grid, const QString& caption) {
 void ColumnsSaveWidth(DataGrid* grid, const QString& caption, const QString& opcja) {
     int column = 0;
     try {
+        core::RegBatch zapis;
         core::RegStringSave(core::ProgramKeyPath(), ColumnsSwitchName(caption), opcja);
-        if (opcja != QLatin1String("1")) return;
+        if (opcja != QLatin1String("1")) {
+            zapis.commit();
+            return;
+        }
         const QString key = ColumnsKey(caption);
         for (column = 0; column < grid->ColumnCount(); ++column)
             core::RegStringSave(key, widthName(column),
                                 QString::number(grid->ColumnVisible(column) ? grid->ColumnWidth(column) : 0));
         core::RegStringSave(key, kRowHeight, QString::number(grid->RowHeight()));
+        zapis.commit();
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("ColumnsSaveWidth:%1:%2").arg(caption).arg(column), e);
         switchOff(caption);

@@ -1,6 +1,7 @@
 #include "reports/parameters.h"
 
 #include "core/forms.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "definitions/numeracja.h"
 #include "reports/state.h"
@@ -223,10 +224,12 @@ void RapParamsSave(const QString& caption, SiatkaParametrow& grid) {
     RapParamsGet(grid);
     const auto& a = state().RapParametry;
     if (!a) return;
+    core::RegBatch zapis;
     for (int i = 1; i < a->size(); ++i) {
         const RapParametr& p = a->at(i);
         if (p.Pamietaj) core::RepReportKeySave(caption, p.Etykieta, tekstWartosci(p.Wartosc));
     }
+    zapis.commit();
 }
 
 bool RapParamsWhere(const QString& szablon, QString& warunek, dao::Params& wartosci, QString& sort, QString& opis,

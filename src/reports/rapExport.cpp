@@ -5,6 +5,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/step.h"
@@ -224,10 +225,12 @@ void rapExport::cmdOK_Click() {
                 return;
             }
         }
+        core::RegBatch zapis;
         core::RepReportKeySave(kEksport, QStringLiteral("Format"), QString::number(kod()));
         core::RepReportKeySave(kEksport, QStringLiteral("Folder"), folder);
         core::RepReportKeySave(kEksport, QStringLiteral("Mail"), ui->cbMail->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         core::RepReportKeySave(kEksport, QStringLiteral("Logo"), ui->cbBezLogo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        zapis.commit();
         accept();
         // With the mail the message shows the file; without it the user is told where it went.
         if (!ui->cbMail->isChecked())

@@ -4,6 +4,7 @@
 
 #include "core/forms.h"
 #include "reports/modalny.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "core/widgetCzcionka.h"
 #include "platform/controls/qorcombo.h"
@@ -303,8 +304,12 @@ void rapParMargin::cmdZapisz_Click() {
             return;
         }
     }
-    core::RegPrintKeySave(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard ? 1 : 0,
-                          qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value()));
+    if (!core::RegPrintKeySave(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard ? 1 : 0,
+                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value()))) {
+        // The store kept none of them: the window shows what it holds.
+        PapierRysuj();
+        return;
+    }
     cmdZapisz_->setEnabled(false);
     accept();
 }

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "core/registry.h"
 #include "core/step.h"
 #include "core/forms.h"
 #include "core/printrequest.h"
@@ -309,6 +310,7 @@ void rapPrint::mnuUstawPamietaj_Click() {
                                   "początkowe okna. Zapamiętać ustawienia?"),
                    ui::Buttons::YesNo, ui::Icon::Question, ui::AppTitle(), 2, this) != ui::Answer::Yes)
         return;
+    core::RegBatch zapis;
     core::RepReportKeySave(windowTitle(), kSzablon, Szablon());
     QString opcja;
     if (!ui->toolRap3->isHidden() && ui->toolRap3->isChecked())
@@ -317,6 +319,7 @@ void rapPrint::mnuUstawPamietaj_Click() {
         opcja = kRaport;
     core::RepReportKeySave(windowTitle(), kOpcja, opcja);
     RapParamsSave(windowTitle(), *siatka_);
+    zapis.commit();
 }
 
 void rapPrint::mnuUstawIdent_Click() {

@@ -50,6 +50,9 @@ struct SqlFailure {
     int code;
 };
 
+// A write inside a batch already undone: it writes nothing and is not reported again.
+struct BatchUndone {};
+
 StoreFailureObserver& failureObserver() {
     static StoreFailureObserver observer;
     return observer;
@@ -139,6 +142,10 @@ struct Store {
     std::recursive_mutex mutex;
     sqlite3* db = nullptr;
     QString path;
+    // The open batch: how deep, and the store failure that undid it (Success while it stands).
+    int batchDepth = 0;
+    long batchResult = Success;
+    QString batchFailure;  // told when the batch ends, so that the report may write settings
 
     ~Store() { close(); }
 
@@ -187,13 +194,23 @@ Store& TheStore() {
 
 // A transaction for the length of one call; rolled back unless committed. Writers take the write
 // lock at once so that two processes creating the same key wait for each other instead of failing.
+// Inside a batch the call joins the batch's transaction instead.
 class Txn {
 public:
-    Txn(sqlite3* db, bool write) : db_(db) { Exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    Txn(sqlite3* db, bool write) : db_(db) {
+        const Store& store = TheStore();
+        if (store.batchDepth > 0) {
+            if (write && store.batchResult != Success) throw BatchUndone{};
+            done_ = true;
+            return;
+        }
+        Exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
     ~Txn() {
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void commit() {
+        if (done_) return;
         Exec(db_, "COMMIT");
         done_ = true;
     }
@@ -246,6 +263,25 @@ long CheckKey(sqlite3* db, const Key& key, std::uint32_t need) {
     return Success;
 }
 
+QString Describe(int code) {
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(code)), StorePath());
+}
+
+void Report(long rc, const QString& failure) {
+    if (const StoreFailureObserver observer = failureObserver()) observer(rc, failure);
+}
+
+// A failure inside a batch undoes the whole batch at once, so what is read meanwhile (the window
+// showing the store again) is what the store holds. True when the failure is the batch's to tell.
+bool UndoBatch(Store& store, long rc, const QString& failure = QString()) {
+    if (store.batchDepth == 0) return false;
+    if (store.batchResult != Success) return true;
+    store.batchResult = rc;
+    store.batchFailure = failure;
+    if (store.db && !sqlite3_get_autocommit(store.db)) sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
+}
+
 template <typename F>
 long Guarded(F&& work) {
     Store& store = TheStore();
@@ -255,13 +291,16 @@ long Guarded(F&& work) {
         std::lock_guard<std::recursive_mutex> lock(store.mutex);
         try {
             return work(store.connection());
+        } catch (const BatchUndone&) {
+            return RegistryIoFailed;
         } catch (const SqlFailure& f) {
             rc = ResultOf(f.code);
-            failure = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(f.code)), StorePath());
+            failure = Describe(f.code);
+            if (UndoBatch(store, rc, failure)) return rc;
         }
     }
     // Outside the lock: the observer may report, and reporting reads settings again.
-    if (const StoreFailureObserver observer = failureObserver()) observer(rc, failure);
+    Report(rc, failure);
     return rc;
 }
 
@@ -408,6 +447,42 @@ long DeleteKey(const Key& key, const QString& subKey) {
         txn.commit();
         return Success;
     });
+}
+
+Batch::Batch() {
+    Store& store = TheStore();
+    store.mutex.lock();
+    outer_ = store.batchDepth++ == 0;
+    if (!outer_) return;
+    store.batchResult = Success;
+    store.batchFailure.clear();
+    try {
+        Exec(store.connection(), "BEGIN IMMEDIATE");
+    } catch (const SqlFailure& f) {
+        UndoBatch(store, ResultOf(f.code), Describe(f.code));
+    }
+}
+
+Batch::~Batch() {
+    Store& store = TheStore();
+    if (!done_) UndoBatch(store, RegistryIoFailed);
+    const long rc = store.batchResult;
+    const QString failure = outer_ ? std::exchange(store.batchFailure, QString()) : QString();
+    --store.batchDepth;
+    store.mutex.unlock();
+    // A failure of the store is told once, when the batch has let go of it.
+    if (!failure.isEmpty()) Report(rc, failure);
+}
+
+bool Batch::failed() const { return TheStore().batchResult != Success; }
+
+long Batch::commit() {
+    Store& store = TheStore();
+    done_ = true;
+    if (!outer_ || store.batchResult != Success) return store.batchResult;
+    const int rc = sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) UndoBatch(store, ResultOf(rc), Describe(rc));
+    return store.batchResult;
 }
 
 QByteArray EncodeText(const QString& text) {

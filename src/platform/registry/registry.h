@@ -116,6 +116,29 @@ QByteArray EncodeDword(std::int32_t value);
 using StoreFailureObserver = std::function<void(long result, const QString& description)>;
 StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
 
+// Several writes as one: between a Batch's start and its commit() every write of this process
+// (SetValue, DeleteValue, CreateKey, DeleteKey) joins one transaction, so another running copy
+// sees all of them or none. A failure of the store inside the batch undoes what it wrote at once;
+// the batch's later writes then write nothing and return RegistryIoFailed, commit() returns the
+// failure, and the observer is told of it once, when the batch ends. A batch left without commit() is undone. A batch started
+// inside another joins it: its commit() commits nothing, its end without commit() undoes the
+// outer one. The batch holds the store for this thread until its end. Key and value results
+// (missing, rights, subkeys) are the caller's to judge and do not undo the batch.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Success, or the result of the store failure that undid the batch.
+    long commit();
+    bool failed() const;
+
+private:
+    bool outer_ = false;
+    bool done_ = false;
+};
+
 // The store file: $ZELMOR_REGISTRY when set, else "registry.db" in the user's configuration
 // folder of the application "Zelmor" (the same for every program of the family).
 QString StorePath();
