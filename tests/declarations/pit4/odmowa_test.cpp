@@ -117,13 +117,18 @@ TEST_F(Pit4RunTest, ASumBeyondTheMoneyRangeRefusesTheFormNamingItsBox) {
                      {p.kwota, QString::fromLatin1(p.rachunek)});
         const auto przed = user_->messages().size();
         EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry).isEmpty());
-        ASSERT_EQ(user_->messages().size(), przed + 1);
-        const QString tekst = user_->messages().back().text;
+        QStringList teksty;
+        for (auto i = przed; i < user_->messages().size(); ++i) {
+            teksty << user_->messages()[i].text;
+            EXPECT_NE(user_->messages()[i].title.toStdString(), "Błąd programu") << teksty.back().toStdString();
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+        ASSERT_EQ(teksty.size(), 1) << teksty.join(u'\n').toStdString();
+        const QString tekst = teksty.front();
         EXPECT_TRUE(tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot")
                                          .arg(QLatin1String(p.formularz))))
             << tekst.toStdString();
-        EXPECT_EQ(tekst.section(QStringLiteral("\nSumy: "), 1), p.suma + u'.') << tekst.toStdString();
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+        EXPECT_EQ(tekst.section(QStringLiteral("\nSumy: "), 1).toStdString(), (p.suma + u'.').toStdString());
         db().Execute(QStringLiteral("UPDATE umrch SET %1 = 0 WHERE numer = ?").arg(kolumna),
                      {QString::fromLatin1(p.rachunek)});
         Okno().close();
