@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace reports {
 
 namespace {
@@ -33,6 +35,55 @@ bool Nieczytelne(dao::Database& db, const QString& sql, const dao::Params& param
         for (int i = 0; !jest && i < rs->FieldCount(); ++i) report::ReadValue(*rs, i, jest);
     rs->Close();
     return jest;
+}
+
+// The boxes of the amounts of kKwoty, in its order, as a refusal names them.
+const char* const kPolaKwot[] = {"przychód (kwota brutto)",
+                                 "składki na ubezpieczenia społeczne",
+                                 "koszty uzyskania przychodu",
+                                 "podstawa opodatkowania",
+                                 "zaliczka na podatek",
+                                 "składka na ubezpieczenie zdrowotne",
+                                 "składka zdrowotna odliczona od podatku",
+                                 "kwota do wypłaty"};
+static_assert(std::size(kPolaKwot) == std::size(kKwoty));
+
+constexpr core::Odmiana kInniPracownicy{"inny pracownik", "inni pracownicy", "innych pracowników"};
+
+// Whom the sums of `sumy` that leave the money range belong to, each with its boxes: "the period's
+// total – boxes" or "worker – boxes", in the order of the queries' rows; `wszystkich` counts them.
+QStringList SumyPozaZakresem(dao::Database& db, const QList<std::pair<QString, dao::Params>>& sumy,
+                             qint64& wszystkich) {
+    QStringList kto;
+    QList<QStringList> pola;
+    for (const auto& [sql, params] : sumy) {
+        auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            QStringList tu;
+            for (int i = 0; i < int(std::size(kPolaKwot)) && i + 1 < rs->FieldCount(); ++i) {
+                bool poza = false;
+                report::ReadValue(*rs, i + 1, poza);
+                if (poza) tu << QString::fromUtf8(kPolaKwot[i]);
+            }
+            if (tu.isEmpty()) continue;
+            const dao::Value nazwa = rs->Get(0);
+            const QString k = dao::IsNull(nazwa) ? QStringLiteral("suma okresu") : nazwa.toString();
+            qsizetype j = kto.indexOf(k);
+            if (j < 0) {
+                kto << k;
+                pola << QStringList();
+                j = kto.size() - 1;
+            }
+            for (const QString& p : tu)
+                if (!pola[j].contains(p)) pola[j] << p;
+        }
+        rs->Close();
+    }
+    wszystkich = kto.size();
+    QStringList wymienieni;
+    for (qsizetype j = 0; j < kto.size() && j < core::kWymienionychNajwiecej; ++j)
+        wymienieni << kto[j] + QStringLiteral(" – ") + pola[j].join(QStringLiteral(", "));
+    return wymienieni;
 }
 
 // " And (...)": a bill one of whose `kwoty` is no amount.
@@ -110,7 +161,8 @@ QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::P
 }
 
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne) {
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne,
+                                        const QList<std::pair<QString, dao::Params>>& sumy) {
     const Formularz* f = nullptr;
     for (const Formularz& k : kFormularze)
         if (szablon.startsWith(QLatin1String(k.prefiks), Qt::CaseInsensitive)) {
@@ -126,6 +178,16 @@ std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablo
         for (; !rs->IsEOF(); rs->MoveNext())
             if (++wszystkich <= core::kWymienionychNajwiecej) rachunki << rs->Get(0).toString();
         rs->Close();
+    }
+    if (rachunki.isEmpty()) {
+        // Every bill readable, yet a sum beyond what the money type holds would leave its box empty.
+        qint64 ilu = 0;
+        if (const QStringList poza = SumyPozaZakresem(db, sumy, ilu); !poza.isEmpty())
+            return QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot jego rachunków wykracza poza "
+                                  "zakres, który program może obliczyć, więc pole formularza byłoby puste lub błędne.")
+                       .arg(QLatin1String(f->nazwa)) +
+                   QStringLiteral("\nSumy: ") +
+                   core::Wymienione(poza, ilu, kInniPracownicy, QStringLiteral("; ")) + u'.';
     }
     if (rachunki.isEmpty() && !Nieczytelne(db, sql, params)) return std::nullopt;
     QString tekst = QStringLiteral("Formularz %1 nie zostanie wydrukowany: jego dane obejmują kwotę zapisaną poza "

@@ -5,6 +5,7 @@
 
 #include "platform/dao/dao.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,9 +17,13 @@ namespace reports {
 // it takes holds an amount that is no amount (`nieczytelne`, the query RachunkiNieczytelneSql
 // makes of the form's own bills, with its values), or a value of its data (`sql` with `params`,
 // every column, not only those the form prints) is one the report cannot take; nothing otherwise.
-// It names the first of those bills and says how many more there are.
+// It names the first of those bills and says how many more there are. Over readable bills it is
+// refused too when a sum of `sumy` leaves the money range: each query's rows hold whom the sums
+// belong to (Null: the period's total) and then the sums of KwotyZestawienia in that order; the
+// refusal names whom and the boxes.
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne);
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne,
+                                        const QList<std::pair<QString, dao::Params>>& sumy = {});
 
 // The numbers of the bills of `zrodlo` (" FROM ... WHERE ...", the bills a form sums) that hold an
 // amount that is no amount, in the order of their period and number.

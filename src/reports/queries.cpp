@@ -406,6 +406,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         w.params << m << y;
         w.sql = QStringLiteral("SELECT ") + kSumy + zrodloFormularza;
         w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
+        w.sumyFormularza = {{QStringLiteral("SELECT NULL, ") + kSumy + zrodloFormularza, w.params}};
         return;
     }
     case Zrodlo::E2: {
@@ -423,6 +424,12 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                 QStringLiteral(" GROUP BY umumo.Indbio") +
                 QStringLiteral(" ORDER BY umumo.Indbio, swbio.PESEL, swbio.Nazwisko, swbio.Imie ");
         w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
+        // A worker's sums, and those of each of his income sources, which fill the rows of the form.
+        const QString pracownik = QStringLiteral("SELECT TRIM(IFNULL(swbio.Nazwisko, '') || ' ' || "
+                                                 "IFNULL(swbio.Imie, '')), ") + kSumy + zrodloFormularza;
+        const QString kolejnosc = QStringLiteral(" ORDER BY swbio.Nazwisko, swbio.Imie, umumo.Indbio");
+        w.sumyFormularza = {{pracownik + QStringLiteral(" GROUP BY umumo.Indbio") + kolejnosc, w.params},
+                            {pracownik + QStringLiteral(" GROUP BY umumo.Indbio, umrch.Indgum") + kolejnosc, w.params}};
         return;
     }
     }

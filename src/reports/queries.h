@@ -20,6 +20,8 @@ struct ZapytanieRaportu {
     bool przerwane = false;   // refused with a message to the user: nothing is to be run
     // A tax form's bills whose amount is no amount, with its values (see RachunkiNieczytelneSql).
     std::pair<QString, dao::Params> nieczytelne;
+    // A tax form's sums as its boxes take them (see OdmowaFormularza), with their values.
+    QList<std::pair<QString, dao::Params>> sumyFormularza;
     // The bills a statement leaves out of its sums, with its values (see RachunkiPominieteSql).
     std::pair<QString, dao::Params> pominiete;
     // The bills a printout leaves out because their contract, contractor or register row is gone,

@@ -372,7 +372,8 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             objReport.reset();
             return false;
         }
-        if (const auto odmowa = OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne)) {
+        if (const auto odmowa = OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne,
+                                                zapytanie.sumyFormularza)) {
             Postep(0);
             rs->Close();
             ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
