@@ -7,6 +7,8 @@
 #include "bills/karUMRCH.h"
 #include "contractors/karSWBIO.h"
 #include "contracts/karUMUMO.h"
+#include "databases/dlgBazaUzyt.h"
+#include "platform/controls/qorcombo.h"
 #include "definitions/dlgZamMies.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
@@ -108,6 +110,18 @@ const Zapis kZapisy[] = {
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar},
     {"user_added", [](ZajetyZapisTest& t) { return t.nowyUzytkownik(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDodaj"); }, "SELECT COUNT(*) FROM dboso"},
+    {"user_deleted", [](ZajetyZapisTest& t) { return t.uzytkownikBazy(); },
+     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { ZajetyZapisTest::kliknij(o, "cmdUsun"); }); },
+     "SELECT COUNT(*) FROM dboso"},
+    {"user_taken_into_program", [](ZajetyZapisTest& t) { return t.uzytkownikPozaProgramem(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdWpiszUrz"); }, "SELECT COUNT(*) FROM dbupr"},
+    {"user_taken_out_of_program", [](ZajetyZapisTest& t) { return t.uzytkownikProgramu(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdUsunUrz"); }, "SELECT COUNT(*) FROM dbupr"},
+    {"user_level_saved", [](ZajetyZapisTest& t) { return t.uzytkownikProgramu(); },
+     [](ZajetyZapisTest&, QWidget* w) {
+         static_cast<databases::dlgBazaUzyt*>(w)->cmbUpraw->setValue(QStringLiteral("P+W"));
+     },
+     "SELECT group_concat(Indoso || Poziom) FROM dbupr"},
     {"report_style_saved", [](ZajetyZapisTest& t) { return t.stylRaportu(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar},
     {"report_identifier_saved", [](ZajetyZapisTest& t) { return t.identyfikatorRaportu(); },
