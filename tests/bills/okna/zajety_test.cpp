@@ -12,6 +12,7 @@
 #include "definitions/dlgZamMies.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
+#include "support/inny.h"
 
 namespace {
 
@@ -56,6 +57,29 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     czekaj();
     EXPECT_NE(Wartosc(QString::fromLatin1(z.stan)), przed) << Komunikaty().join(u'|').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+// A contract not the last of its register: the question about it is answered while another user's
+// long operation takes the whole file; the reads after it tell the busy file, not an error report.
+TEST_F(ZajetyZapisTest, AContractDeleteWhoseFileIsTakenDuringItsQuestionIsToldBusy) {
+    Kontrakt k;
+    k.numer = QStringLiteral("3/03/2019");
+    k.data = QDate(2019, 3, 20);
+    Umowa(k);
+    auto* l = static_cast<karUMUMO*>(lista<karUMUMO>("mnuKarUmo", QStringLiteral("Numer"), QStringLiteral("2/03/2019")));
+    ASSERT_NE(l, nullptr);
+    const dao::Value przed = Wartosc(QStringLiteral("SELECT COUNT(*) FROM umumo"));
+    const qsizetype komunikaty = user_->messages().size();
+    tak();
+    testsupport::Wtedy(*user_, QStringLiteral("Ustawiona jest opcja edycji numeru"), [&] { ASSERT_TRUE(zajmij(Trzyma::Calosc)); });
+    l->cmdUsun_Click();
+    user_->setOnMessage(nullptr);
+    zwolnij();
+    ASSERT_GT(user_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM umumo")), przed);
     EXPECT_EQ(user_->pendingAnswers(), 0);
 }
 
