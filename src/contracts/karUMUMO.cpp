@@ -323,7 +323,14 @@ void karUMUMO::cmdUsun_Click() {
                        ui::Buttons::YesNo, ui::Icon::Information, komunikat, 2, this) != ui::Answer::Yes)
             return;
     }
-    if (!session::SprawdzDokument(s.RejestrId, definitions::AutorDokumentu(*db, definitions::kUmowy, s.RejestrId, numer))) return;
+    try {
+        // Read after a question: the file may have become busy meanwhile.
+        if (!session::SprawdzDokument(s.RejestrId, definitions::AutorDokumentu(*db, definitions::kUmowy, s.RejestrId, numer)))
+            return;
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag, e);
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
                    ui::Buttons::YesNo, ui::Icon::Question, komunikat, 1, this) != ui::Answer::Yes)
         return;

@@ -30,18 +30,26 @@ bool HasloBazyZmien(BazaWpis& wpis, const QString& nowe, const QString& tag) {
 }
 
 bool TrybBazyZmien(BazaWpis& wpis, bool archiwum) {
+    // The mark and the mode change together: a mark the file did not take (reported by
+    // BaseParSave) leaves the mode as it was.
     const auto zapiszTryb = [&] {
-        if (const auto& db = session::state().BazaDanych; db && db->IsOpen())
-            core::BaseParSave(*db, kKluczTylkoOdczyt, archiwum ? QStringLiteral("1") : QStringLiteral("0"));
+        const auto& db = session::state().BazaDanych;
+        return !db || !db->IsOpen() ||
+               core::BaseParSave(*db, kKluczTylkoOdczyt, archiwum ? QStringLiteral("1") : QStringLiteral("0"));
     };
-    if (!wpis.readOnly) zapiszTryb();  // switched on while still writable
+    if (!wpis.readOnly && !zapiszTryb()) return false;  // switched on while still writable
     wpis.readOnly = !wpis.readOnly;
     bool ok = core::BaseConnect(wpis.path, wpis.password, wpis.readOnly);
     if (!ok) {
         wpis.readOnly = !wpis.readOnly;
         core::BaseConnect(wpis.path, wpis.password, wpis.readOnly);
     }
-    if (!wpis.readOnly) zapiszTryb();  // switched off, or switching on failed
+    if (!wpis.readOnly && !zapiszTryb() && ok) {
+        // Switched off, the mark still on: read only again.
+        wpis.readOnly = true;
+        core::BaseConnect(wpis.path, wpis.password, wpis.readOnly);
+        ok = false;
+    }
     return ok;
 }
 

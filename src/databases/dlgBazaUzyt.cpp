@@ -277,7 +277,9 @@ void dlgBazaUzyt::UsunUzytProg() {
         ProgramUsun(*db_, id);
         lstUzytProg->Refresh();
     } catch (const std::exception& e) {
+        // Nothing was taken out: the entry shown stays, not read again from the busy file.
         core::ErrorShowSave(kUzytTytul + QStringLiteral(":UsunUzytProg"), e);
+        return;
     }
     OdczytUzytProg();
 }

@@ -140,6 +140,7 @@ bool dlgBazaWlas::ZmianaTrybu() {
     const bool ok = TrybBazyZmien(*w, archiwum);
     ponownieZwiaz();
     BaseSetUser(session::state().BazaDanych, w->userId);
+    if (!ok) cbTylkoOdczyt->setChecked(w->readOnly);  // the mode the file is open in
     return ok;
 }
 

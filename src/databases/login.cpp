@@ -144,7 +144,9 @@ void LogowanieUdane(dao::Database& db, UzytkownikLogowanie& user, const QByteArr
         try {
             user.haslo = ZapiszHaslo(db, user.id, klucz);
         } catch (const std::exception& e) {
-            core::ErrorShow(tag, e);
+            // Another user's long operation holds the file: the login goes on with the older form,
+            // which a later login replaces.
+            if (!core::FileBusy(e)) core::ErrorShow(tag, e);
         }
     }
     state().LogowanieHaslo = klucz;

@@ -180,7 +180,7 @@ bool ZamknietyRejestr(dao::Database& db, const TabeleNumeracji& t, std::optional
         sprawdz(t);
         return MiesiacZamkniety(db, t, *id, miesiac, rok);
     } catch (const std::exception& e) {
-        core::ErrorShow(QStringLiteral("ZamknietyRejestr:") + t.dokumenty, e);
+        core::ErrorShowSave(QStringLiteral("ZamknietyRejestr:") + t.dokumenty, e);
         return true;
     }
 }
@@ -316,7 +316,7 @@ bool JestRejestr(dao::Database& db) {
             jest = !rs->IsEOF();
             rs->Close();
         } catch (const std::exception& e) {
-            core::ErrorShow(QStringLiteral("JestRejestr"), e);
+            core::ErrorShowSave(QStringLiteral("JestRejestr"), e);
             return false;
         }
     }

@@ -12,6 +12,8 @@
 #include "mainwindow/commands.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/busy.h"
+#include "support/dlugaoperacja.h"
 #include "support/login.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,31 @@ TEST_F(BazaWlasTest, ArchiveModeReopensReadOnlyAndTheSettingsAreSavedByOk) {
     EXPECT_FALSE(BiezacaBaza()->readOnly);
     EXPECT_FALSE(session::state().BazaTylkoOdczyt);
     EXPECT_EQ(one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'BaseReadOnly'")), QStringLiteral("0"));
+}
+
+// Archive mode met by another user's long operation: the mark is not stored, so the mode stays as
+// it was, the busy file is told, and the box shows the mode the file is open in.
+TEST_F(BazaWlasTest, ArchiveModeMetByABusyFileKeepsTheModeItHas) {
+    core::BaseWaitInstall();
+    dlgBazaWlas d;
+    d.show();
+    {
+        testsupport::DlugaOperacja inny(path_, "BEGIN IMMEDIATE");
+        ASSERT_TRUE(inny.trzyma());
+        d.cbTylkoOdczyt->setChecked(true);
+        d.cmbOk->click();
+    }
+    dao::DBEngine::SetOpenWait(nullptr);
+    dao::DBEngine::SetWriteWait(nullptr);
+    ASSERT_FALSE(responder_->messages().isEmpty());
+    EXPECT_EQ(responder_->messages().last().text, dao::WriteBusyText());
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(BiezacaBaza()->readOnly);
+    EXPECT_FALSE(session::state().BazaTylkoOdczyt);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.cbTylkoOdczyt->isChecked());
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar = 'BaseReadOnly' AND wartosc = '1'")),
+              QStringLiteral("0"));
 }
 
 // "Kopiuj bazę..." copies with the tab as the user sees it: the folder typed beside it, before OK.

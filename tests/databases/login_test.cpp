@@ -7,6 +7,9 @@
 #include "databases/login.h"
 #include "databases/state.h"
 #include "databases/widgetHost.h"
+#include "core/database.h"
+#include "platform/dao/busy.h"
+#include "support/dlugaoperacja.h"
 #include "platform/controls/qorlist.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,28 @@ TEST_F(LoginTest, AnAdministratorIsMadeWhenThereIsNone) {
                   c.expected)
             << c.name;
     }
+}
+
+// The older stored form met by another user's long operation: the login goes on without a report,
+// the form stays, and the next login replaces it.
+TEST_F(LoginTest, AnOlderPasswordFormMetByABusyFileStillLogsIn) {
+    user(path_, QStringLiteral("S1"), QStringLiteral("EDW"), false, true,
+         HasloKoduj(KluczSzyfru(), QStringLiteral("abc"), 20));
+    const QString starszy = stored(QStringLiteral("S1"));
+    state().LogowanieHaslo = HasloKlucz(QStringLiteral("abc"));
+    core::BaseWaitInstall();
+    QString id = QStringLiteral("S1");
+    {
+        testsupport::DlugaOperacja inny(path_, "BEGIN IMMEDIATE");
+        ASSERT_TRUE(inny.trzyma());
+        EXPECT_TRUE(login(id));
+    }
+    dao::DBEngine::SetOpenWait(nullptr);
+    dao::DBEngine::SetWriteWait(nullptr);
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("S1")), starszy);
+    EXPECT_TRUE(login(id));
+    EXPECT_TRUE(HasloHaszowane(stored(QStringLiteral("S1"))));
 }
 
 TEST_F(LoginTest, SilentLoginOfTheDefaultUser) {

@@ -4,16 +4,19 @@
 #include "definitions/lookups.h"
 
 #include "fundor/fundor.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/scripted.h"
 #include "session/session.h"
 #include "support/support.h"
+#include "support/dlugaoperacja.h"
 #include "support/zapisujaca.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -326,6 +329,25 @@ TEST_F(NumeracjaTest, SaveCheckRefusesWithoutRegisterFailedNumberOrClosedMonth) 
     }
     EXPECT_EQ(responder_->pendingAnswers(), 0);
     EXPECT_TRUE(responder_->unexpected().isEmpty());
+}
+
+// The checks before a save, met by another user's long operation holding the whole file: the busy
+// file is told, never the error report, and the save is refused.
+TEST_F(NumeracjaTest, SaveCheckOnABusyFileTellsItBusy) {
+    const qint32 id = rejestr(QStringLiteral("Numer"));
+    session::UstawRejestr({.RejestrId = id});
+    testsupport::DlugaOperacja inny(path_);
+    ASSERT_TRUE(inny.trzyma());
+    const std::function<bool()> sprawdzenia[] = {
+        [&] { return !DokumentDoZapisu(*db_, kUmowy, QStringLiteral("2"), 4, 2005); },
+        [&] { return ZamknietyRejestr(*db_, kUmowy, id, 4, 2005); },
+    };
+    for (const auto& odmowa : sprawdzenia) {
+        const qsizetype przed = responder_->messages().size();
+        EXPECT_TRUE(odmowa());
+        ASSERT_EQ(responder_->messages().size(), przed + 1);
+        EXPECT_EQ(responder_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "definitions/kreRejUm.h"
 #include "definitions/widgetRejestr.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qorparam.h"
 #include "reports/rapIdent.h"
@@ -157,6 +158,26 @@ QWidget* ZajetyZapisTest::nowyUzytkownik() {
     d->txtIndoso->setText(QStringLiteral("JK"));
     d->txtNazwisko->setText(QStringLiteral("Kowalski"));
     d->txtImie->setText(QStringLiteral("Jan"));
+    return d;
+}
+
+QWidget* ZajetyZapisTest::uzytkownikBazy() {
+    auto* d = static_cast<databases::dlgBazaUzyt*>(nowyUzytkownik());
+    d->cmdDodaj->click();
+    return d;
+}
+
+QWidget* ZajetyZapisTest::uzytkownikPozaProgramem() {
+    auto* d = static_cast<databases::dlgBazaUzyt*>(uzytkownikBazy());
+    d->lstUzytBazy2->setValue(QStringLiteral("JK"));
+    return d;
+}
+
+QWidget* ZajetyZapisTest::uzytkownikProgramu() {
+    auto* d = static_cast<databases::dlgBazaUzyt*>(uzytkownikPozaProgramem());
+    d->cmdWpiszUrz->click();
+    d->lstUzytProg->setValue(QStringLiteral("JK"));
+    d->OdczytUzytProg();
     return d;
 }
 

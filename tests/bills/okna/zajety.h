@@ -79,6 +79,9 @@ public:
     QWidget* daneFirmy();                      // a phone number typed
     QWidget* dostepDoRejestrow();              // the first register made view only
     QWidget* nowyUzytkownik();                 // a new user typed
+    QWidget* uzytkownikBazy();                 // the same, added: current on the first tab
+    QWidget* uzytkownikPozaProgramem();        // the same, chosen among those outside the program
+    QWidget* uzytkownikProgramu();             // the same, taken into the program, current there
     QWidget* stylRaportu();                    // the standard style switched
     QWidget* identyfikatorRaportu();           // an identifier typed
 

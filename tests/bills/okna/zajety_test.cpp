@@ -7,9 +7,12 @@
 #include "bills/karUMRCH.h"
 #include "contractors/karSWBIO.h"
 #include "contracts/karUMUMO.h"
+#include "databases/dlgBazaUzyt.h"
+#include "platform/controls/qorcombo.h"
 #include "definitions/dlgZamMies.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
+#include "support/inny.h"
 
 namespace {
 
@@ -56,6 +59,29 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     czekaj();
     EXPECT_NE(Wartosc(QString::fromLatin1(z.stan)), przed) << Komunikaty().join(u'|').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+// A contract not the last of its register: the question about it is answered while another user's
+// long operation takes the whole file; the reads after it tell the busy file, not an error report.
+TEST_F(ZajetyZapisTest, AContractDeleteWhoseFileIsTakenDuringItsQuestionIsToldBusy) {
+    Kontrakt k;
+    k.numer = QStringLiteral("3/03/2019");
+    k.data = QDate(2019, 3, 20);
+    Umowa(k);
+    auto* l = static_cast<karUMUMO*>(lista<karUMUMO>("mnuKarUmo", QStringLiteral("Numer"), QStringLiteral("2/03/2019")));
+    ASSERT_NE(l, nullptr);
+    const dao::Value przed = Wartosc(QStringLiteral("SELECT COUNT(*) FROM umumo"));
+    const qsizetype komunikaty = user_->messages().size();
+    tak();
+    testsupport::Wtedy(*user_, QStringLiteral("Ustawiona jest opcja edycji numeru"), [&] { ASSERT_TRUE(zajmij(Trzyma::Calosc)); });
+    l->cmdUsun_Click();
+    user_->setOnMessage(nullptr);
+    zwolnij();
+    ASSERT_GT(user_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM umumo")), przed);
     EXPECT_EQ(user_->pendingAnswers(), 0);
 }
 
@@ -111,6 +137,18 @@ const Zapis kZapisy[] = {
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar, ZmienDostep},
     {"user_added", [](ZajetyZapisTest& t) { return t.nowyUzytkownik(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDodaj"); }, "SELECT COUNT(*) FROM dboso"},
+    {"user_deleted", [](ZajetyZapisTest& t) { return t.uzytkownikBazy(); },
+     [](ZajetyZapisTest& t, QWidget* w) { usun(t, w, [](QWidget* o) { ZajetyZapisTest::kliknij(o, "cmdUsun"); }); },
+     "SELECT COUNT(*) FROM dboso"},
+    {"user_taken_into_program", [](ZajetyZapisTest& t) { return t.uzytkownikPozaProgramem(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdWpiszUrz"); }, "SELECT COUNT(*) FROM dbupr"},
+    {"user_taken_out_of_program", [](ZajetyZapisTest& t) { return t.uzytkownikProgramu(); },
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdUsunUrz"); }, "SELECT COUNT(*) FROM dbupr"},
+    {"user_level_saved", [](ZajetyZapisTest& t) { return t.uzytkownikProgramu(); },
+     [](ZajetyZapisTest&, QWidget* w) {
+         static_cast<databases::dlgBazaUzyt*>(w)->cmbUpraw->setValue(QStringLiteral("P+W"));
+     },
+     "SELECT group_concat(Indoso || Poziom) FROM dbupr"},
     {"report_style_saved", [](ZajetyZapisTest& t) { return t.stylRaportu(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar, ZmienStyl},
     {"report_identifier_saved", [](ZajetyZapisTest& t) { return t.identyfikatorRaportu(); },
