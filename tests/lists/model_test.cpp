@@ -569,6 +569,59 @@ TEST_F(LeadingTableTest, ARowAnotherUserDeletesGivesUpItsPlace) {
     }
 }
 
+// The whole order is in, then another user deletes a row, or adds the twin of one, just after the
+// row the window returns to, in the same page: the find reads that page's keys anew, and the pages
+// after it, still at their old places, neither repeat the row the page now ends with nor lose the
+// one pushed out of it.
+TEST_F(LeadingTableTest, AFindAfterTheOrderCameInSeesTheChangeInItsPage) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QList<Order> orders = longOrders();
+    for (const bool add : {false, true}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (add ? ", added" : ", deleted"));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            model_.AwaitOrder();
+            const int middle = int(full.size()) / 2 / 50 * 50 + 10;  // the page's 11th row
+            const int changed = full[middle + 5];
+            if (add)
+                inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                             "SELECT 5000, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                              {changed});
+            else {
+                inny->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS usuniete AS SELECT * FROM towary WHERE 0"));
+                inny->Execute(QStringLiteral("INSERT INTO usuniete SELECT * FROM towary WHERE ind = ?"), {changed});
+                inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {changed});
+            }
+            ASSERT_EQ(model_.FindFirst(QStringLiteral("ind"), full[middle]), middle);
+            model_.AwaitOrder();  // what the event loop takes in meanwhile
+            // Up from the row found, then down to the end.
+            for (int row = middle; row >= 0; --row) model_.data(model_.index(row, 0));
+            fetchAll();
+            QList<int> seen;
+            for (int row = 0; row < model_.rowCount(); ++row) {
+                const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+                seen << (v.isValid() ? v.toInt() : -1);
+            }
+            QCoreApplication::processEvents();  // the rows beyond the end learnt go
+            while (seen.size() > model_.rowCount()) seen.removeLast();
+            QList<int> expected = full;
+            if (add)
+                EXPECT_LE(seen.removeAll(5000), 1);
+            else
+                expected.removeOne(changed);
+            EXPECT_EQ(seen, expected);
+            if (add)
+                inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+            else {
+                inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM usuniete"));
+                inny->Execute(QStringLiteral("DELETE FROM usuniete"));
+            }
+        }
+    }
+}
+
 // The window returns to a row in the middle of the list (after a save, a correction or a delete),
 // and the user reads on down from it and up: every page around it is read by its own rows, in
 // every order; none skips rows with OFFSET or sorts the list again.
