@@ -126,6 +126,56 @@ TEST_F(ListModelTest, FindsARowBeyondTheRowsReadSoFar) {
     EXPECT_EQ(model_.rowCount(), 1000);
 }
 
+// A list without a leading table (the contractors') read to 60 %, its statement let go; another
+// user deletes a row the list passed, or adds one before it; the list reads on after the last row
+// it showed, not from that row's number: no row is skipped, shown twice or left blank, whether its
+// length was learnt before the change or not.
+TEST_F(ListModelTest, ReadingOnAfterAnotherUsersChangeAboveStartsAfterTheLastRowRead) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    struct Case {
+        const char* order;
+        bool add;
+        bool counted;  // the length learnt before the change
+    };
+    for (const Case c : {Case{"1", false, false}, Case{"1", false, true}, Case{"2, 1", false, false}, Case{"2, 1", false, true},
+                         Case{"3 DESC", false, true}, Case{"1", true, false}, Case{"2, 1", true, false}, Case{"3 DESC", true, false}}) {
+        SCOPED_TRACE(std::string(c.order) + (c.add ? ", added" : ", deleted") + (c.counted ? ", counted" : ""));
+        open(QString::fromLatin1(c.order));
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        // Uncounted, the count read at the open stays in the queue (the event loop is not run).
+        if (c.counted) model_.AwaitOrder();
+        while (model_.rowCount() < 600) model_.fetchMore(QModelIndex());
+        QList<int> seen;  // the rows on the screen, then those read on
+        for (int row = 0; row < 600; ++row) seen << model_.Value(row, 0).toInt();
+        model_.LetGoOfStatement();
+        const int gone = full[100];
+        if (c.add)
+            liststest::AddGood(*inny, 0, QStringLiteral("Towar 0"), QStringLiteral("2024-01-01"), 5000, dao::Value(), false,
+                               QStringLiteral("K1"));
+        else
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        QList<int> after;
+        for (int row = 600;; ++row) {
+            while (row >= model_.rowCount() && model_.canFetchMore(QModelIndex())) model_.fetchMore(QModelIndex());
+            if (row >= model_.rowCount()) break;
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            after << (v.isValid() ? v.toInt() : -1);
+        }
+        if (c.counted) QCoreApplication::processEvents();  // the rows beyond the end learnt go
+        while (600 + after.size() > model_.rowCount()) after.removeLast();
+        EXPECT_EQ(seen + after, full);
+        if (c.add)
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 0"));
+        else
+            liststest::AddGood(*inny, gone, QStringLiteral("Towar %1").arg(gone % 7),
+                               QDate(2024, 1, 1).addDays(gone % 300).toString(Qt::ISODate), gone * 1.5,
+                               gone % 5 == 0 ? dao::Value(QStringLiteral("uwaga %1").arg(gone)) : dao::Value(), gone % 2 == 0,
+                               QStringLiteral("K%1").arg(gone));
+    }
+}
+
 // The table changes after the list was read: the row found by key is the row with that key in
 // what the model shows, not a neighbour.
 TEST_F(ListModelTest, FindingByKeyAfterTheTableChangedGivesTheRowWithThatKey) {
