@@ -3,6 +3,7 @@
 #include "lists/formats.h"
 #include "platform/dao/readable.h"
 
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -354,6 +355,15 @@ int ListModel::readPage(int index) const {
 
 void ListModel::keep(int index, Page&& p) const {
     lastKept_ = index;
+    // A list counted but without keys learns of rows another user deleted since from a page that
+    // ends before the count: that is its end, and the rows counted beyond it go. The pages held
+    // stood at the old places: they are read again.
+    const qint64 end = qint64(index) * pageSize_ + qint64(p.rows.size());
+    if (!readsKeys() && int(p.rows.size()) < pageSize_ && knownRows_ > end) {
+        knownRows_ = end;
+        pages_.clear();
+        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+    }
     if (readsKeys()) keys_[index] = std::move(p.keys);
     p.used = ++clock_;
     pages_[index] = std::move(p);

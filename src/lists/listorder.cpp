@@ -95,6 +95,8 @@ void ListModel::trimToKnown() {
     beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
     rows_ = int(knownRows_);
     endRemoveRows();
+    // The rows shown were read again at their new places.
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
 Zapytanie ListModel::keysQuery() const {

@@ -176,6 +176,42 @@ TEST_F(ListModelTest, ReadingOnAfterAnotherUsersChangeAboveStartsAfterTheLastRow
     }
 }
 
+// A list without a leading table knows its length from a count; another user deletes a row, and
+// the user jumps to its end (Ctrl+End): the page there comes back short, and the list ends with it
+// instead of showing a blank last row; back at the top, or read up from there, no row is missing
+// next to a page held since before the delete.
+TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a row of the page held" : "a row of a page not read");
+        open(QStringLiteral("2, 1"));
+        model_.AwaitOrder();
+        ASSERT_EQ(model_.rowCount(), 1000);
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        const int gone = full[held ? 10 : 500];
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        model_.data(model_.index(999, 0));
+        QCoreApplication::processEvents();  // the rows beyond the end learnt go
+        EXPECT_EQ(model_.rowCount(), 999);
+        const auto shown = [this](int row) {
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            return v.isValid() ? v.toInt() : -1;
+        };
+        full.removeOne(gone);
+        QList<int> top, up;  // back to the top (Ctrl+Home), then up from the end
+        for (int row = 0; row < 100; ++row) top << shown(row);
+        EXPECT_EQ(top, full.mid(0, 100));
+        for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(shown(row));
+        EXPECT_EQ(up, full);
+        liststest::AddGood(*inny, gone, QStringLiteral("Towar %1").arg(gone % 7),
+                           QDate(2024, 1, 1).addDays(gone % 300).toString(Qt::ISODate), gone * 1.5,
+                           gone % 5 == 0 ? dao::Value(QStringLiteral("uwaga %1").arg(gone)) : dao::Value(), gone % 2 == 0,
+                           QStringLiteral("K%1").arg(gone));
+    }
+}
+
 // The table changes after the list was read: the row found by key is the row with that key in
 // what the model shows, not a neighbour.
 TEST_F(ListModelTest, FindingByKeyAfterTheTableChangedGivesTheRowWithThatKey) {
