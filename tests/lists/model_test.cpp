@@ -205,6 +205,7 @@ TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
         EXPECT_EQ(top, full.mid(0, 100));
         for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(shown(row));
         EXPECT_EQ(up, full);
+        model_.LetGoOfStatement();
         liststest::AddGood(*inny, gone, QStringLiteral("Towar %1").arg(gone % 7),
                            QDate(2024, 1, 1).addDays(gone % 300).toString(Qt::ISODate), gone * 1.5,
                            gone % 5 == 0 ? dao::Value(QStringLiteral("uwaga %1").arg(gone)) : dao::Value(), gone % 2 == 0,
