@@ -3,6 +3,7 @@
 #include "lists/formats.h"
 #include "platform/dao/readable.h"
 
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -354,6 +355,15 @@ int ListModel::readPage(int index) const {
 
 void ListModel::keep(int index, Page&& p) const {
     lastKept_ = index;
+    // A list counted but without keys learns of rows another user deleted since from a page that
+    // ends before the count: that is its end, and the rows counted beyond it go. The pages held
+    // stood at the old places: they are read again.
+    const qint64 end = qint64(index) * pageSize_ + qint64(p.rows.size());
+    if (!readsKeys() && int(p.rows.size()) < pageSize_ && knownRows_ > end) {
+        knownRows_ = end;
+        pages_.clear();
+        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+    }
     if (readsKeys()) keys_[index] = std::move(p.keys);
     p.used = ++clock_;
     pages_[index] = std::move(p);
@@ -495,11 +505,20 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     const bool toEnd = rs->IsEOF();
     rs->Close();
     if (!found && complete_ && row != rows_) stale = true;
-    if (stale) Requery();
     if (key >= 0) {
         if (!toEnd) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
-        keepKeys(0, keys, toEnd);
+        // Keys kept for these pages (the order taken in, pages read before) that differ from the
+        // ones just read: another user's change moved the rows, and the kept pages after them
+        // stand one place off, so the list is read again rather than repeat or lose a row there.
+        for (size_t at = 0; !stale && at < keys.size(); at += size_t(pageSize_)) {
+            const auto kept = keys_.find(int(at / size_t(pageSize_)));
+            const size_t n = std::min(size_t(pageSize_), keys.size() - at);
+            stale = kept != keys_.end() && !std::equal(kept->second.begin(), kept->second.end(), keys.begin() + qsizetype(at),
+                                                        keys.begin() + qsizetype(at + n));
+        }
     }
+    if (stale) Requery();
+    if (key >= 0) keepKeys(0, keys, toEnd);
     if (found) {
         grow(row + 1);
         return row;

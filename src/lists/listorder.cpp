@@ -3,6 +3,8 @@
 // that read rows by those keys, and the statement that reads on from a row.
 #include "lists/listmodel.h"
 
+#include "platform/dao/readable.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -93,6 +95,8 @@ void ListModel::trimToKnown() {
     beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
     rows_ = int(knownRows_);
     endRemoveRows();
+    // The rows shown were read again at their new places.
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
 Zapytanie ListModel::keysQuery() const {
@@ -248,18 +252,29 @@ bool ListModel::openSeek(int index) const {
 void ListModel::openSkipping(int index) const {
     const qint64 start = qint64(index) * pageSize_;
     // The last row of the page before, where its key is known, tells where the page begins: rows
-    // other users added or deleted before it since it was read move it by as many places.
-    const bool anchored = index > 0 && readsKeys() && keysKnown(index - 1);
+    // other users added or deleted before it since it was read move it by as many places. A list
+    // without those keys knows that row by its values while the page is held.
+    const bool byKey = index > 0 && readsKeys() && keysKnown(index - 1);
+    const auto before = pages_.find(index - 1);
+    const bool byValues = !byKey && index > 0 && !readsKeys() && before != pages_.end() &&
+                          int(before->second.rows.size()) == pageSize_;
+    const bool anchored = byKey || byValues;
     const qint64 from = anchored ? std::max<qint64>(0, start - pageSize_) : start;
     dao::Params params = params_;
     params << from;
     const QString sql = keyed(RecordSource()) + QStringLiteral(" LIMIT -1 OFFSET ?");
     cursor_ = open(sql, params);
     if (!anchored) return;
-    const qint64 anchor = keys_.at(index - 1).back();
-    const int key = cursor_->FieldCount() - 1;
+    const qint64 anchor = byKey ? keys_.at(index - 1).back() : 0;
+    const QList<dao::Value> last = byValues ? before->second.rows.back() : QList<dao::Value>();
+    const auto isAnchor = [&] {
+        if (byKey) return cursor_->Get(cursor_->FieldCount() - 1).toLongLong() == anchor;
+        for (int i = 0; i < last.size(); ++i)
+            if (dao::GetReadable(*cursor_, i) != last[i]) return false;
+        return true;
+    };
     for (qint64 row = from; row < start + pageSize_ && !cursor_->IsEOF(); ++row) {
-        const bool found = cursor_->Get(key).toLongLong() == anchor;
+        const bool found = isAnchor();
         cursor_->MoveNext();
         if (found) return;
     }

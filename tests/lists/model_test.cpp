@@ -126,6 +126,93 @@ TEST_F(ListModelTest, FindsARowBeyondTheRowsReadSoFar) {
     EXPECT_EQ(model_.rowCount(), 1000);
 }
 
+// A list without a leading table (the contractors') read to 60 %, its statement let go; another
+// user deletes a row the list passed, or adds one before it; the list reads on after the last row
+// it showed, not from that row's number: no row is skipped, shown twice or left blank, whether its
+// length was learnt before the change or not.
+TEST_F(ListModelTest, ReadingOnAfterAnotherUsersChangeAboveStartsAfterTheLastRowRead) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    struct Case {
+        const char* order;
+        bool add;
+        bool counted;  // the length learnt before the change
+    };
+    for (const Case c : {Case{"1", false, false}, Case{"1", false, true}, Case{"2, 1", false, false}, Case{"2, 1", false, true},
+                         Case{"3 DESC", false, true}, Case{"1", true, false}, Case{"2, 1", true, false}, Case{"3 DESC", true, false}}) {
+        SCOPED_TRACE(std::string(c.order) + (c.add ? ", added" : ", deleted") + (c.counted ? ", counted" : ""));
+        open(QString::fromLatin1(c.order));
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        // Uncounted, the count read at the open stays in the queue (the event loop is not run).
+        if (c.counted) model_.AwaitOrder();
+        while (model_.rowCount() < 600) model_.fetchMore(QModelIndex());
+        QList<int> seen;  // the rows on the screen, then those read on
+        for (int row = 0; row < 600; ++row) seen << model_.Value(row, 0).toInt();
+        model_.LetGoOfStatement();
+        const int gone = full[100];
+        if (c.add)
+            liststest::AddGood(*inny, 0, QStringLiteral("Towar 0"), QStringLiteral("2024-01-01"), 5000, dao::Value(), false,
+                               QStringLiteral("K1"));
+        else
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        QList<int> after;
+        for (int row = 600;; ++row) {
+            while (row >= model_.rowCount() && model_.canFetchMore(QModelIndex())) model_.fetchMore(QModelIndex());
+            if (row >= model_.rowCount()) break;
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            after << (v.isValid() ? v.toInt() : -1);
+        }
+        if (c.counted) QCoreApplication::processEvents();  // the rows beyond the end learnt go
+        while (600 + after.size() > model_.rowCount()) after.removeLast();
+        EXPECT_EQ(seen + after, full);
+        if (c.add)
+            inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 0"));
+        else
+            liststest::AddGood(*inny, gone, QStringLiteral("Towar %1").arg(gone % 7),
+                               QDate(2024, 1, 1).addDays(gone % 300).toString(Qt::ISODate), gone * 1.5,
+                               gone % 5 == 0 ? dao::Value(QStringLiteral("uwaga %1").arg(gone)) : dao::Value(), gone % 2 == 0,
+                               QStringLiteral("K%1").arg(gone));
+    }
+}
+
+// A list without a leading table knows its length from a count; another user deletes a row, and
+// the user jumps to its end (Ctrl+End): the page there comes back short, and the list ends with it
+// instead of showing a blank last row; back at the top, or read up from there, no row is missing
+// next to a page held since before the delete.
+TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "a row of the page held" : "a row of a page not read");
+        open(QStringLiteral("2, 1"));
+        model_.AwaitOrder();
+        ASSERT_EQ(model_.rowCount(), 1000);
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        const int gone = full[held ? 10 : 500];
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        model_.data(model_.index(999, 0));
+        QCoreApplication::processEvents();  // the rows beyond the end learnt go
+        EXPECT_EQ(model_.rowCount(), 999);
+        const auto shown = [this](int row) {
+            const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+            return v.isValid() ? v.toInt() : -1;
+        };
+        full.removeOne(gone);
+        QList<int> top, up;  // back to the top (Ctrl+Home), then up from the end
+        for (int row = 0; row < 100; ++row) top << shown(row);
+        EXPECT_EQ(top, full.mid(0, 100));
+        for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(shown(row));
+        EXPECT_EQ(up, full);
+        model_.LetGoOfStatement();
+        liststest::AddGood(*inny, gone, QStringLiteral("Towar %1").arg(gone % 7),
+                           QDate(2024, 1, 1).addDays(gone % 300).toString(Qt::ISODate), gone * 1.5,
+                           gone % 5 == 0 ? dao::Value(QStringLiteral("uwaga %1").arg(gone)) : dao::Value(), gone % 2 == 0,
+                           QStringLiteral("K%1").arg(gone));
+    }
+}
+
 // The table changes after the list was read: the row found by key is the row with that key in
 // what the model shows, not a neighbour.
 TEST_F(ListModelTest, FindingByKeyAfterTheTableChangedGivesTheRowWithThatKey) {
@@ -565,6 +652,59 @@ TEST_F(LeadingTableTest, ARowAnotherUserDeletesGivesUpItsPlace) {
             EXPECT_EQ(rows(), keys(order, c.filtry, false));
             EXPECT_TRUE(rows().contains(5000));
             inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+        }
+    }
+}
+
+// The whole order is in, then another user deletes a row, or adds the twin of one, just after the
+// row the window returns to, in the same page: the find reads that page's keys anew, and the pages
+// after it, still at their old places, neither repeat the row the page now ends with nor lose the
+// one pushed out of it.
+TEST_F(LeadingTableTest, AFindAfterTheOrderCameInSeesTheChangeInItsPage) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QList<Order> orders = longOrders();
+    for (const bool add : {false, true}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (add ? ", added" : ", deleted"));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            model_.AwaitOrder();
+            const int middle = int(full.size()) / 2 / 50 * 50 + 10;  // the page's 11th row
+            const int changed = full[middle + 5];
+            if (add)
+                inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                             "SELECT 5000, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                              {changed});
+            else {
+                inny->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS usuniete AS SELECT * FROM towary WHERE 0"));
+                inny->Execute(QStringLiteral("INSERT INTO usuniete SELECT * FROM towary WHERE ind = ?"), {changed});
+                inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {changed});
+            }
+            ASSERT_EQ(model_.FindFirst(QStringLiteral("ind"), full[middle]), middle);
+            model_.AwaitOrder();  // what the event loop takes in meanwhile
+            // Up from the row found, then down to the end.
+            for (int row = middle; row >= 0; --row) model_.data(model_.index(row, 0));
+            fetchAll();
+            QList<int> seen;
+            for (int row = 0; row < model_.rowCount(); ++row) {
+                const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
+                seen << (v.isValid() ? v.toInt() : -1);
+            }
+            QCoreApplication::processEvents();  // the rows beyond the end learnt go
+            while (seen.size() > model_.rowCount()) seen.removeLast();
+            QList<int> expected = full;
+            if (add)
+                EXPECT_LE(seen.removeAll(5000), 1);
+            else
+                expected.removeOne(changed);
+            EXPECT_EQ(seen, expected);
+            if (add)
+                inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+            else {
+                inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM usuniete"));
+                inny->Execute(QStringLiteral("DELETE FROM usuniete"));
+            }
         }
     }
 }
