@@ -426,6 +426,16 @@ dao::Value ListModel::Value(int row, const QString& field) const {
     return Value(row, i);
 }
 
+void ListModel::endAt(int total) {
+    if (total < rows_) {
+        beginRemoveRows(QModelIndex(), total, rows_ - 1);
+        rows_ = total;
+        endRemoveRows();
+    }
+    grow(total);
+    complete_ = true;
+}
+
 void ListModel::grow(int rows) {
     if (rows <= rows_) return;
     beginInsertRows(QModelIndex(), rows_, rows - 1);
@@ -446,13 +456,7 @@ int ListModel::RecordCount() {
         total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
         rs->Close();
     }
-    if (total < rows_) {
-        beginRemoveRows(QModelIndex(), total, rows_ - 1);
-        rows_ = total;
-        endRemoveRows();
-    }
-    grow(total);
-    complete_ = true;
+    endAt(total);
     return rows_;
 }
 

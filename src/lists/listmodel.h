@@ -237,6 +237,8 @@ private:
     void releaseCursor() const;
     void forget();
     void grow(int rows);
+    // The list ends at `total` rows: rows past it go, rows up to it are added, and it is complete.
+    void endAt(int total);
     std::unique_ptr<dao::Recordset> open(const QString& sql, const dao::Params& params,
                                           dao::RecordsetType type = dao::RecordsetType::ForwardOnly) const;
 

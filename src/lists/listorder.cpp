@@ -146,13 +146,7 @@ void ListModel::takeOrder(OrderReader::Order order) {
         knownRows_ = order.rows;
     }
     const int total = int(order.rows);
-    if (total < rows_) {
-        beginRemoveRows(QModelIndex(), total, rows_ - 1);
-        rows_ = total;
-        endRemoveRows();
-    }
-    grow(total);
-    complete_ = true;
+    endAt(total);
     for (const int index : moved) {
         const int first = index * pageSize_;
         if (first < rows_ && columnCount() > 0)
