@@ -43,11 +43,16 @@ int CoolBar::bandHeight() const {
     return std::max(h, 1);
 }
 
+// A band is never narrower than its widget's texts in the font they are shown in.
+int CoolBar::bandWidth(const Band& b) {
+    return std::max(TwipsToPixels(std::max(b.width, b.minWidth)), b.child->minimumSizeHint().width());
+}
+
 int CoolBar::rowsFor(int barWidth) const {
     if (bands_.isEmpty()) return 0;
     int rows = 1, x = 0;
     for (const Band& b : bands_) {
-        const int w = TwipsToPixels(std::max(b.width, b.minWidth)) + kGap;
+        const int w = bandWidth(b) + kGap;
         if (x > 0 && x + w > barWidth) {
             ++rows;
             x = 0;
@@ -61,7 +66,7 @@ int CoolBar::RowCount() const { return rowsFor(width()); }
 
 QSize CoolBar::sizeHint() const {
     int w = 0;
-    for (const Band& b : bands_) w += TwipsToPixels(b.width) + kGap;
+    for (const Band& b : bands_) w += bandWidth(b) + kGap;
     return QSize(w, std::max(1, RowCount()) * bandHeight());
 }
 
@@ -73,7 +78,7 @@ void CoolBar::relayout() {
     QList<int> rowEnds;  // index of the last band of each row
     for (int i = 0; i < bands_.size(); ++i) {
         Band& b = bands_[i];
-        const int w = TwipsToPixels(std::max(b.width, b.minWidth));
+        const int w = bandWidth(b);
         if (x > 0 && x + w + kGap > width()) {
             rowEnds << i - 1;
             ++row;
@@ -85,12 +90,23 @@ void CoolBar::relayout() {
     if (!bands_.isEmpty()) rowEnds << int(bands_.size()) - 1;
     // The last band of a row takes the rest of the row.
     for (int i : rowEnds)
-        if (i >= 0) bands_[i].rect.setRight(std::max(bands_[i].rect.left() + TwipsToPixels(bands_[i].minWidth), width() - 1));
+        if (i >= 0) {
+            const Band& b = bands_[i];
+            const int least = std::max(TwipsToPixels(b.minWidth), b.child->minimumSizeHint().width() - 1);
+            bands_[i].rect.setRight(std::max(b.rect.left() + least, width() - 1));
+        }
     for (const Band& b : bands_) b.child->setGeometry(b.rect);
     const int height = std::max(1, row + 1) * h;
     if (minimumHeight() != height || maximumHeight() != height) setFixedHeight(height);
     updateGeometry();
     emit LayoutChanged();
+}
+
+// A new font or a band's new text changes what the bands need.
+bool CoolBar::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutRequest) relayout();
+    return handled;
 }
 
 void CoolBar::resizeEvent(QResizeEvent* event) {

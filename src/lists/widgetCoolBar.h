@@ -43,6 +43,7 @@ signals:
     void LayoutChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,6 +56,7 @@ private:
         int minWidth = 0;  // twips
         QRect rect;        // where it was laid out
     };
+    static int bandWidth(const Band& b);  // pixels
     int bandHeight() const;
     int rowsFor(int barWidth) const;
     void relayout();

@@ -7,6 +7,13 @@
 #include "app/assembly.h"
 #include "bills/dokUMRCH.h"
 #include "contracts/dokUMUMO.h"
+#include "contracts/dajUMUMO.h"
+#include "contractors/dajSWBIO.h"
+#include "definitions/kreRejUm.h"
+#include "lists/dlgFiltrEdycja.h"
+#include "lists/dlgFiltrUstaw.h"
+#include "lists/dlgZnajdz.h"
+#include <QStackedWidget>
 #include "core/dlgError.h"
 #include "core/errorshow.h"
 #include "definitions/frmRichBox.h"
@@ -120,11 +127,20 @@ public:
         strony(w, nazwa, true);
         // The main window and its lists take their fonts their own way.
         if (!w->isWindow() || qobject_cast<QMainWindow*>(w)) return;
+        wTwarzach(w, nazwa);
+    }
+
+    // A window, or a part of one, in each face at each size.
+    void wTwarzach(QWidget* w, const QString& nazwa) {
+        zajety = true;
+        const auto koniec = qScopeGuard([this] { zajety = false; });
         for (const QString& twarz : twarze) {
             for (int punkty : {9, 10, 11, 12}) {
                 QFont czcionka(twarz);
                 czcionka.setPointSize(punkty);
                 w->setFont(czcionka);
+                // A status bar lays out its panels a turn of the loop after its font changes.
+                QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
                 strony(w, nazwa + QStringLiteral(" (%1 %2 pt)").arg(twarz).arg(punkty), punkty <= 10);
             }
@@ -448,6 +464,44 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
             QCoreApplication::processEvents();
             przeglad_.okno(w);
             w->hide();
+        }
+    }
+    // The list windows with their bars, the main window's selectors and status bar, and the
+    // dialogs the lists open: find, filter, and the pickers.
+    for (const char* item : {"mnuKarUmo", "mnuKarRach", "mnuSloZlec"}) mainwindow::Run(QString::fromLatin1(item));
+    QCoreApplication::processEvents();
+    przeglad_.wTwarzach(mdi_.get(), QStringLiteral("mdiMenu"));
+    for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList()) {
+        QWidget* lista = s->widget();
+        przeglad_.wTwarzach(lista, lista->objectName());
+        lists::dlgZnajdz znajdz(lista, mdi_.get());
+        lists::dlgFiltrUstaw ustaw(lista, mdi_.get());
+        lists::dlgFiltrEdycja edycja(mdi_.get());
+        edycja.Odczyt(QStringLiteral("Nowy"), lista, QString());
+        for (QDialog* d : std::initializer_list<QDialog*>{&znajdz, &ustaw, &edycja}) {
+            d->show();
+            QCoreApplication::processEvents();
+            przeglad_.okno(d);
+            d->hide();
+        }
+    }
+    zamknijWszystko();
+    for (QDialog* picker : std::initializer_list<QDialog*>{dajSWBIO::Zaladuj(mdi_.get()), dajUMUMO::Zaladuj(mdi_.get())}) {
+        picker->show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(picker);
+        picker->hide();
+    }
+    // Every page of the register wizard.
+    {
+        definitions::kreRejUm kreator(mdi_.get());
+        kreator.show();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kreator.strony->count(); ++i) {
+            kreator.strony->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            przeglad_.obejrzane.remove(QStringLiteral("kreRejUm|") + kreator.windowTitle());
+            przeglad_.okno(&kreator);
         }
     }
     EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
