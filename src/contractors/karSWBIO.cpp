@@ -56,7 +56,7 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
 
     ui->collSWBIO->AddBand(ui->pboxGrupa, 2400, 1095);
     ui->collSWBIO->AddBand(ui->pboxSymbol, 1800, 900);
-    ui->collSWBIO->AddBand(ui->pboxNazwa, 2400, 1440);  // the least that shows "Nazwisko, imię" whole
+    ui->collSWBIO->AddBand(ui->pboxNazwa, 2400, 1440);  // the bar widens it further where the font needs
     ui->collSWBIO->AddBand(ui->pboxMiejscowosc, 2000, 1245);
     ui->collSWBIO->AddBand(ui->pboxButtons, 5205, 5205);
 
