@@ -36,15 +36,7 @@ class BazaWlasTest : public DatabasesTest {
 protected:
     void SetUp() override {
         DatabasesTest::SetUp();
-        path_ = database(QStringLiteral("firma.db"));
-        BazaWpis w;
-        w.name = QStringLiteral("firma");
-        w.path = path_;
-        w.userId = QStringLiteral("AD");
-        BazyListaDodaj(*host_->Selektor(), w.name, w);
-        frame_->setBazaValue(path_, false);
-        ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+        path_ = otworzFirme();
     }
     // Whether the file opens with `password` in a workspace of the test.
     bool opens(const QString& password) {

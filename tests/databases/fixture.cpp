@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/state.h"
+#include "databases/bazylista.h"
 #include "databases/haslo.h"
 #include "databases/state.h"
 #include "databases/widgetHost.h"
@@ -17,6 +18,7 @@
 #include "platform/dao/busy.h"
 #include "definitions/widgetRejestr.h"
 #include "session/session.h"
+#include "support/login.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -303,6 +305,19 @@ void DatabasesTest::TearDown() {
     databases::ResetState();
     session::ResetState();
     mainwindow::ResetHooks();
+}
+
+QString DatabasesTest::otworzFirme() {
+    const QString path = database(QStringLiteral("firma.db"));
+    databases::BazaWpis w;
+    w.name = QStringLiteral("firma");
+    w.path = path;
+    w.userId = QStringLiteral("AD");
+    databases::BazyListaDodaj(*host_->Selektor(), w.name, w);
+    frame_->setBazaValue(path, false);
+    EXPECT_TRUE(core::BaseConnect(path, QString()));
+    testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
+    return path;
 }
 
 QString DatabasesTest::database(const QString& name, const QString& password) {

@@ -166,6 +166,9 @@ protected:
 
     // A new company database made by the creator (with a password when one is given).
     QString database(const QString& name, const QString& password = QString());
+    // A company "firma" made, listed and chosen in the selector and opened, the administrator
+    // logged in; returns its path.
+    QString otworzFirme();
     // Opens a database of the test (its own workspace).
     std::shared_ptr<dao::Database> open(const QString& path, const QString& password = QString());
     // Runs a statement on a database file.

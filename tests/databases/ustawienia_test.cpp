@@ -176,16 +176,8 @@ class UstawieniaTest : public DatabasesTest, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         DatabasesTest::SetUp();
-        path_ = database(QStringLiteral("firma.db"));
-        BazaWpis w;
-        w.name = QStringLiteral("firma");
-        w.path = path_;
-        w.userId = QStringLiteral("AD");
-        BazyListaDodaj(*host_->Selektor(), w.name, w);
-        frame_->setBazaValue(path_, false);
+        path_ = otworzFirme();
         core::RegBaseKeySave(QStringLiteral("firma"), path_);
-        ASSERT_TRUE(core::BaseConnect(path_, QString()));
-        testsupport::Zaloguj(QStringLiteral("AD"), QStringLiteral("E+W"));
         preview::ResetState();
         responder_->setPrinters({QStringLiteral("Laser")});
         reports::UstawCzytnikDrukarki([](const QString&) -> std::optional<reports::StronaDrukarki> { return kA4; });
