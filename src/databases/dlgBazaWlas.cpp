@@ -134,10 +134,10 @@ bool dlgBazaWlas::ZmianaTrybu() {
         if (!core::FormCloseAll(this)) return false;
     }
     core::WaitCursor busy;
+    // Not changed (told): the box keeps the mode chosen, for OK to try again.
     const bool ok = TrybBazyZmien(*w, archiwum);
     ponownieZwiaz();
     BaseSetUser(session::state().BazaDanych, w->userId);
-    if (!ok) cbTylkoOdczyt->setChecked(w->readOnly);  // the mode the file is open in
     return ok;
 }
 
