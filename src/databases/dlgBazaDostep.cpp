@@ -42,7 +42,6 @@ void dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const Q
     if (!db || !db->IsOpen()) return;
     try {
         for (const RejestrDostepu& r : DostepOdczyt(*db, indoso)) {
-            zapisane_.insert(QString::number(r.id), r.kod);
             parDostep->AddParam(r.podpis, QString::number(r.id), QStringLiteral("COMBO"),
                                 r.kod.isEmpty() ? QVariant() : QVariant(r.kod), QStringLiteral("TEXT"), 0,
                                 session::kTabelaRejestrow, kDostepLista, kDostepDomyslny);
@@ -64,14 +63,7 @@ bool dlgBazaDostep::DostepZapisz() {
         r.kod = parDostep->Value().toString();
         rejestry.append(r);
     }
-    if (databases::DostepZapisz(*db, indoso_, rejestry, this)) return true;
-    // Nothing was stored: every register shows the access the file holds.
-    for (int row = 1; row < parDostep->Rows(); ++row) {
-        parDostep->setRow(row);
-        const QString kod = zapisane_.value(parDostep->Key());
-        parDostep->setValue(kod.isEmpty() ? QVariant() : QVariant(kod));
-    }
-    return false;
+    return databases::DostepZapisz(*db, indoso_, rejestry, this);
 }
 
 }  // namespace databases

@@ -244,18 +244,9 @@ bool dlgBazaFirma::Zapisz() {
         }
     }
     core::WaitCursor busy;
-    const QString sygnatura = txtSygnatura->toPlainText();
-    if (!FirmaZapisz(*db, firma, sygnatura, logo_)) {
-        // Nothing was stored: the dialog shows what the file holds.
-        zapisanaPokaz();
-        txtSygnatura->setPlainText(sygnaturaZapisana_);
-        OsobaUstaw();
-        cmdZastosuj->setEnabled(false);
-        return false;
-    }
-    zapisana_ = firma;
-    sygnaturaZapisana_ = sygnatura;
-    if (logo_.rodzaj != LogoZmiana::Rodzaj::Bez) logoZapisane_ = logo_.dane;
+    // Nothing was stored (told): the dialog stays as the user left it, the logo chosen included,
+    // still to be applied, so that the next OK writes all of it.
+    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_)) return false;
     logo_ = LogoZmiana();
     cmdZastosuj->setEnabled(false);
     return true;

@@ -74,7 +74,7 @@ private:
     std::unique_ptr<Ui::dlgBazaFirma> ui;
     QHash<QString, QLineEdit*> pola_;
     LogoZmiana logo_;
-    // What the file holds, as read at opening or last saved; shown again when a save fails.
+    // What the file held when the dialog read it.
     std::optional<Firma> zapisana_;
     QString sygnaturaZapisana_;
     QByteArray logoZapisane_;

@@ -36,7 +36,8 @@ public:
 
     void OdczytListy();
     void OdczytParametry();
-    void ZapiszParametry();
+    // Stores the panel's settings for the entry it shows; false (told) when the store kept none.
+    bool ZapiszParametry();
     void OdczytProgramowBazy(const QString& path);
     QString WskazBaze();
     void Dodaj();
@@ -55,6 +56,8 @@ public:
 
 private:
     void klik();
+    // The list back on the entry the panel shows.
+    void pokazanyWybierz();
     std::unique_ptr<Ui::dlgBazaRejestr> ui;
     QList<BazaZarejestrowana> bazy_;
     QString pokazany_;  // the key the panel belongs to; empty: none

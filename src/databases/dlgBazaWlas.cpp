@@ -60,8 +60,7 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     cbAnuluj = ui->cbAnuluj;
 
     connect(cmbOk, &QPushButton::clicked, this, [this] {
-        ZapiszParametry();
-        if (ZmianaTrybu()) accept();
+        if (ZapiszParametry() && ZmianaTrybu()) accept();
     });
     connect(cbAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaWlas::HasloZmiana);
@@ -111,11 +110,9 @@ void dlgBazaWlas::OdczytParametry() {
     panel.pokaz(UstawieniaCzytaj(txtNazwaBazy->text(), true));
 }
 
-void dlgBazaWlas::ZapiszParametry() {
-    if (txtNazwaBazy->text().isEmpty()) return;
-    const UstawieniaBazy u = panel.wartosci();
-    // The store kept none of them: the panel shows what it holds.
-    if (!UstawieniaZapisz(txtNazwaBazy->text(), u, true)) OdczytParametry();
+bool dlgBazaWlas::ZapiszParametry() {
+    // The store kept none of them (told): the panel keeps them as the user left them.
+    return txtNazwaBazy->text().isEmpty() || UstawieniaZapisz(txtNazwaBazy->text(), panel.wartosci(), true);
 }
 
 bool dlgBazaWlas::zamknijInne(const QString& pytanie, const QString& tytul) {
@@ -137,10 +134,10 @@ bool dlgBazaWlas::ZmianaTrybu() {
         if (!core::FormCloseAll(this)) return false;
     }
     core::WaitCursor busy;
+    // Not changed (told): the box keeps the mode chosen, for OK to try again.
     const bool ok = TrybBazyZmien(*w, archiwum);
     ponownieZwiaz();
     BaseSetUser(session::state().BazaDanych, w->userId);
-    if (!ok) cbTylkoOdczyt->setChecked(w->readOnly);  // the mode the file is open in
     return ok;
 }
 
@@ -188,8 +185,8 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
                      QStringLiteral("Komunikat")))
         return;
     // The copy goes where the tab shows, with its switches as shown, not as they were stored
-    // before the dialog's OK.
-    if (kopia) ZapiszParametry();
+    // before the dialog's OK: settings the store did not keep (told) copy nothing.
+    if (kopia && !ZapiszParametry()) return;
     core::BaseDisconnect();
     {
         core::WaitCursor busy;

@@ -36,7 +36,8 @@ public:
 
     void OdczytHasla();
     void OdczytParametry();
-    void ZapiszParametry();
+    // Stores the panel's settings; false (told) when the store kept none.
+    bool ZapiszParametry();
     bool ZmianaTrybu();
     void HasloZmiana();
     // "Defragmentuj..." and "Kopiuj bazę...": the other windows closed first (asked), the database

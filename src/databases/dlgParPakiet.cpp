@@ -189,12 +189,9 @@ bool dlgParPakiet::Zapisz() {
     }
     {
         core::WaitCursor busy;
-        if (!ParametryZapisz(p, this)) {
-            // The store kept none of it: the window shows what it holds.
-            pokaz();
-            cmdZastosuj->setEnabled(false);
-            return false;
-        }
+        // The store kept none of it (told): the window stays as the user left it, still to be
+        // applied, so that the next OK writes all of it.
+        if (!ParametryZapisz(p, this)) return false;
         core::AutoRefreshStart(qint16(p.AutoRefresh));
         cmdZastosuj->setEnabled(false);
         core::RozmiarMDIUstaw(p.RozmiarMDI);

@@ -216,15 +216,6 @@ RejestrDane dlgParRejUmo::dane() const {
 }
 
 bool dlgParRejUmo::Zapisz() {
-    bool nieZapisany = false;
-    const bool zapisany = zapiszRejestr(nieZapisany);
-    // Nothing was stored: the fields show what the file holds, read after the save's own wait so
-    // that a busy file is not waited for a second time.
-    if (nieZapisany) RejestrChange();
-    return zapisany;
-}
-
-bool dlgParRejUmo::zapiszRejestr(bool& nieZapisany) {
     const dao::ReadsBeforeWrite przedZapisem;
     if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
         cmbNumS3->Value().toString() != kSkladnikMiesiac) {
@@ -270,8 +261,8 @@ bool dlgParRejUmo::zapiszRejestr(bool& nieZapisany) {
             if (db->TransactionLevel() > 0) db->Rollback();
         } catch (...) {
         }
+        // Nothing was stored: the fields stay as the user left them, for OK to try again.
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
-        nieZapisany = true;
         return false;
     }
     RejestryOdswiez();

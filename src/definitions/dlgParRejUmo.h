@@ -66,8 +66,6 @@ public slots:
     void cmdZastosuj_Click();
 
 private:
-    // The save itself, under the wait for a busy file; `nieZapisany` when it failed after its checks.
-    bool zapiszRejestr(bool& nieZapisany);
     void zbuduj();
     void zmiana();
     void dokumentyZmiana();

@@ -38,8 +38,8 @@ void dlgParUmowy::cmdOK_Click() {
     core::WaitCursor busy;
     // A limit refused as typed stays to be corrected.
     if (!ParametryUmowSprawdz(txtKwota8A->text())) return;
+    // A failed save has been told; the window keeps what was typed for OK to try again.
     if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked())) accept();
-    else zapisanePokaz();  // nothing was stored: the window shows what the file holds
 }
 
 void dlgParUmowy::zapisanePokaz() {

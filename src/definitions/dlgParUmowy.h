@@ -33,7 +33,7 @@ public slots:
 
 private:
     void zapisanePokaz();
-    session::ParametryUmow zapisane_;  // as read from the file, shown again when a save fails
+    session::ParametryUmow zapisane_;  // as read from the file
     // The database whose parameters the window shows; it saves into no other.
     std::shared_ptr<dao::Database> db_;
 };

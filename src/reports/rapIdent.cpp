@@ -43,7 +43,6 @@ void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
         }
         wartosc = core::BaseParRead(*db, symbol, QString(), moze);
     }
-    zapisane_.insert(symbol, wartosc);
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }
@@ -59,17 +58,12 @@ bool rapIdent::IdentZapisz() {
         gridIdent_->setRow(r);
         wartosci.append({gridIdent_->Key(), gridIdent_->Text()});
     }
-    if (core::BaseParSave(*db, wartosci)) return true;
-    // Nothing was stored: every row shows what the file holds again.
-    for (int r = 1; r < gridIdent_->Rows(); ++r) {
-        gridIdent_->setRow(r);
-        gridIdent_->setText(zapisane_.value(gridIdent_->Key()));
-    }
-    return false;
+    return core::BaseParSave(*db, wartosci);
 }
 
 void rapIdent::cmdZapisz_Click() {
-    // A failed write has been reported; the dialog stays open.
+    // A failed write has been told; the dialog stays open with what was typed, for Zapisz to try
+    // again.
     if (IdentZapisz()) accept();
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 
 #include <memory>
 
@@ -28,7 +27,7 @@ public:
     // one is stored empty).
     void OdczytIdent(const QString& nazwa, const QString& symbol);
     // Writes every row's identifier under its template's name, all in one transaction; on a
-    // failure (reported by core::BaseParSave) none, and the rows show the stored identifiers again.
+    // failure (told by core::BaseParSave) none, and the rows keep what was typed.
     bool IdentZapisz();
 
     controls::QorParam* gridIdent() const { return gridIdent_; }
@@ -37,7 +36,6 @@ public:
 private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
-    QHash<QString, QString> zapisane_;  // by template, as read from the file
 };
 
 }  // namespace reports

@@ -304,12 +304,11 @@ void rapParMargin::cmdZapisz_Click() {
             return;
         }
     }
+    // The store kept none of them (told): the window keeps the margins as the user left them, for
+    // Zapisz to try again.
     if (!core::RegPrintKeySave(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard ? 1 : 0,
-                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value()))) {
-        // The store kept none of them: the window shows what it holds.
-        PapierRysuj();
+                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value())))
         return;
-    }
     cmdZapisz_->setEnabled(false);
     accept();
 }

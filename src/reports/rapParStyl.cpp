@@ -209,7 +209,6 @@ rapParStyl::rapParStyl(QWidget* parent)
         RapStyleRead(*db, RapStyl());
         RapStylBaza() = db->Name();
     }
-    stylZapisany_ = RapStyl();
     if (RapStyl().RapStandard != QLatin1String("0"))
         cbStandard_->setChecked(true);
     else
@@ -464,7 +463,6 @@ void rapParStyl::cbStandard_Click(bool ticked) {
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
             RapStyleRead(*db, RapStyl());
             RapStylBaza() = db->Name();
-            stylZapisany_ = RapStyl();
         }
         StylPokaz(RapStyl());
     } else {
@@ -486,25 +484,11 @@ void rapParStyl::cmdZapisz_Click() {
     const dao::ReadsBeforeWrite przedZapisem;
     RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto db = session::state().BazaDanych;
-    if (!db) return;
-    if (!RapStyleSave(*db, RapStyl())) {
-        // Reported, and nothing stored: the dialog shows the style the file still holds.
-        zapisanyPokaz();
-        return;
-    }
+    // Told, and nothing stored: the dialog keeps the style as the user left it, for Zapisz to try
+    // again.
+    if (!db || !RapStyleSave(*db, RapStyl())) return;
     cmdZapisz_->setEnabled(false);
     accept();
-}
-
-void rapParStyl::zapisanyPokaz() {
-    const RapStylRekord zapisany = stylZapisany_;
-    setUpdatesEnabled(false);
-    const bool standard = zapisany.RapStandard != QLatin1String("0");
-    if (standard) StylStandard();
-    else StylPokaz(zapisany);
-    cbStandard_->setChecked(standard);
-    RapStyl() = zapisany;  // the controls' handlers wrote into it
-    setUpdatesEnabled(true);
 }
 
 void rapParStyl::reject() {

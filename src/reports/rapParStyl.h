@@ -105,7 +105,6 @@ private:
     void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
-    void zapisanyPokaz();
 
     std::unique_ptr<Ui::rapParStyl> ui;
     QTabWidget* tabPar_;
@@ -123,7 +122,6 @@ private:
     QColor kolorTekstu_;
     bool pokazuje_ = false;  // showing an element's specification stores nothing
     RapStylRekord stylPrzyOtwarciu_;
-    RapStylRekord stylZapisany_;  // as the file holds it, shown again when a save fails
     QString bazaPrzyOtwarciu_;
 };
 
