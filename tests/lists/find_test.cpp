@@ -203,18 +203,18 @@ TEST_F(Find, ASearchOverTwentyThousandRowsTakesUnderASecond) {
 
 namespace {
 
-TEST_F(Find, CtrlZAndCtrlAInAQuickFilterBoxReachTheListsCommands) {
+TEST_F(Find, CtrlZInAQuickFilterBoxReachesTheListsFindAndCtrlASelectsTheBoxsText) {
     Fill();
     auto w = OpenWindow();
     for (bool przepuszcza : {false, true}) {
-        if (przepuszcza) lists::SkrotyListy(w->txtNazwa);
+        if (przepuszcza) lists::SkrotyListy(w.get(), w->grid(), {w->txtNazwa});
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_A}) {
-            SCOPED_TRACE(przepuszcza);
+            SCOPED_TRACE(testing::Message() << przepuszcza << " " << key);
             QKeyEvent e(QEvent::ShortcutOverride, key, Qt::ControlModifier);
             e.ignore();
             QApplication::sendEvent(w->txtNazwa, &e);
             // An accepted override keeps the key in the box and away from the menu's shortcut.
-            EXPECT_EQ(e.isAccepted(), !przepuszcza);
+            EXPECT_EQ(e.isAccepted(), !przepuszcza || key == Qt::Key_A);
         }
     }
     // Other keys stay the box's own.
