@@ -46,6 +46,7 @@ void InstallCommands() {
         if (!core::FormFind(QStringLiteral("karUMUMO"), w)) return;
         lists::ListWindow* lista = lists::AsListWindow(w);
         if (!lista || !lista->grid()) return;
+        if (!lists::BiezacyJest(*lista, QStringLiteral("mnuRSRachunek"))) return;
         lists::DataGrid* g = lista->grid();
         RachunekDoUmowy(g->ColumnValue(3).toString(), qint32(g->ColumnValue(5).toLongLong()),
                         g->ColumnValue(10).toDouble());
