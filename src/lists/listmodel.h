@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -107,8 +108,10 @@ public:
     void ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit);
 
     // Paging: rows per page and the most pages held at once; how long the statement that reads on
-    // stays open after the last page it read.
+    // stays open after the last page it read (SetIdleTime; a test lets the event loop turn once
+    // after setting 0 instead of waiting).
     static constexpr int kCursorIdleMs = 1000;
+    void SetIdleTime(int ms) { cursorIdle_.setInterval(std::max(0, ms)); }
     // The pages of a list sorted on its leading table that are sought among that table's first
     // rows (see firstRowsFirst). Such a read joins the rows before the page's end one by one, by
     // their keys; deeper in the list joining every row in the table's order costs less.

@@ -63,18 +63,29 @@ TEST_F(ListModelTest, EveryRowAppearsOnceAcrossPagesWhenTheOrderHasTies) {
     EXPECT_LE(model_.CachedRows(), 150);
 }
 
+// Scrolling on reads from one statement, which the list lets go of by itself once the scrolling
+// stops, so that other users' saves do not wait on an open list; reading on after that opens
+// another. A list read by its statement (one without a leading table, in an order an index gives
+// and in a sorted one) is let go after its idle time, here none: one turn of the event loop.
 TEST_F(ListModelTest, ScrollingOnReadsFromOneStatementThatIsLetGoSoonAfter) {
-    open(QStringLiteral("1"));
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(db_->OpenRecordsetCount(), 1);
-    EXPECT_EQ(model_.Value(149, 0).toInt(), 150);
-    model_.LetGoOfStatement();  // as the model does a moment after the last page
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(model_.Value(150, 0).toInt(), 151);
-    EXPECT_EQ(model_.rowCount(), 200);
+    model_.SetIdleTime(0);
+    for (const char* order : {"1", "2, 1"}) {
+        SCOPED_TRACE(order);
+        open(QString::fromLatin1(order));
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        model_.AwaitOrder();  // its length in: from here the statement alone reads on
+        QList<int> seen;
+        for (int row = 0; row < 300; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+        for (int row = 300; row < 450; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(seen, full.mid(0, 450));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+    }
 }
 
 TEST_F(ListModelTest, APageDroppedFromMemoryIsReadAgain) {
