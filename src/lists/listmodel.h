@@ -200,6 +200,10 @@ private:
     std::vector<qint64> allKeys() const;
     // The statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
+    // FindFirst where every row's key is known: the rows holding the value looked up through the
+    // list's query, the first of them in the order kept. Nothing where the keys or the field do
+    // not allow it, or no row holds the value (the rows are then read through).
+    std::optional<int> findAmongKeys(const QString& field, const dao::Value& value, bool again = false);
     void startOrder();
     void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
