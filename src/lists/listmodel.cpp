@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace lists {
 
@@ -470,8 +471,10 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
-    // With the order known the pages around the row found, and all after it, are read by their keys.
+    // With the order known the row is looked up among its keys, and the pages around it are read
+    // by their keys.
     AwaitOrder();
+    if (const std::optional<int> row = findAmongKeys(field, value)) return *row;
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
     if (f < 0 || (readsKeys() && f == rs->FieldCount() - 1))
@@ -530,6 +533,54 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     grow(row);
     complete_ = true;
     return -1;
+}
+
+std::optional<int> ListModel::findAmongKeys(const QString& field, const dao::Value& value, bool again) {
+    const int f = FieldIndex(field);
+    if (f < 0 || !readsKeys() || knownRows_ < 0 || sortTerms().isEmpty()) return std::nullopt;
+    const int pages = int((knownRows_ + pageSize_ - 1) / pageSize_);
+    for (int index = 0; index < pages; ++index)
+        if (keys_.count(index) == 0) return std::nullopt;
+    // The rows of the list that hold the value, through the list's own query, so that its
+    // conditions and joins decide as they do for its rows; the planner takes the condition into
+    // it and seeks them by an index where there is one.
+    std::unordered_set<qint64> sought;
+    try {
+        QString name = fields_[f];
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        dao::Params params = params_;
+        params << value;
+        auto rs = open(QStringLiteral("SELECT * FROM (") + keyed(sql_) + QStringLiteral(") WHERE \"") + name +
+                           QStringLiteral("\" = ?"),
+                       params);
+        const int key = rs->FieldCount() - 1;
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (sameValue(rs->Get(f), value)) sought.insert(rs->Get(key).toLongLong());
+        rs->Close();
+    } catch (const dao::DaoError&) {
+        return std::nullopt;  // a field the query cannot name: the rows are read through
+    }
+    if (sought.empty()) return std::nullopt;
+    // The first of them in the order the grid shows.
+    std::optional<int> row;
+    size_t seen = 0;
+    for (int index = 0; index < pages && seen < sought.size(); ++index) {
+        const std::vector<qint64>& keys = keys_.at(index);
+        for (size_t at = 0; at < keys.size(); ++at) {
+            if (sought.count(keys[at]) == 0) continue;
+            if (!row) row = index * pageSize_ + int(at);
+            ++seen;
+        }
+    }
+    // A row that holds the value but is not in the order was added or changed by another user
+    // since the order was read: the list is read again and the row looked up in its new order.
+    if (seen < sought.size()) {
+        if (again) return std::nullopt;
+        Requery();
+        AwaitOrder();
+        return findAmongKeys(field, value, true);
+    }
+    return row;
 }
 
 void ListModel::ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit) {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -107,8 +108,10 @@ public:
     void ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit);
 
     // Paging: rows per page and the most pages held at once; how long the statement that reads on
-    // stays open after the last page it read.
+    // stays open after the last page it read (SetIdleTime; a test lets the event loop turn once
+    // after setting 0 instead of waiting).
     static constexpr int kCursorIdleMs = 1000;
+    void SetIdleTime(int ms) { cursorIdle_.setInterval(std::max(0, ms)); }
     // The pages of a list sorted on its leading table that are sought among that table's first
     // rows (see firstRowsFirst). Such a read joins the rows before the page's end one by one, by
     // their keys; deeper in the list joining every row in the table's order costs less.
@@ -197,6 +200,10 @@ private:
     std::vector<qint64> allKeys() const;
     // The statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
+    // FindFirst where every row's key is known: the rows holding the value looked up through the
+    // list's query, the first of them in the order kept. Nothing where the keys or the field do
+    // not allow it, or no row holds the value (the rows are then read through).
+    std::optional<int> findAmongKeys(const QString& field, const dao::Value& value, bool again = false);
     void startOrder();
     void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;

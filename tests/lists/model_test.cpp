@@ -63,18 +63,29 @@ TEST_F(ListModelTest, EveryRowAppearsOnceAcrossPagesWhenTheOrderHasTies) {
     EXPECT_LE(model_.CachedRows(), 150);
 }
 
+// Scrolling on reads from one statement, which the list lets go of by itself once the scrolling
+// stops, so that other users' saves do not wait on an open list; reading on after that opens
+// another. A list read by its statement (one without a leading table, in an order an index gives
+// and in a sorted one) is let go after its idle time, here none: one turn of the event loop.
 TEST_F(ListModelTest, ScrollingOnReadsFromOneStatementThatIsLetGoSoonAfter) {
-    open(QStringLiteral("1"));
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(db_->OpenRecordsetCount(), 1);
-    EXPECT_EQ(model_.Value(149, 0).toInt(), 150);
-    model_.LetGoOfStatement();  // as the model does a moment after the last page
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(model_.Value(150, 0).toInt(), 151);
-    EXPECT_EQ(model_.rowCount(), 200);
+    model_.SetIdleTime(0);
+    for (const char* order : {"1", "2, 1"}) {
+        SCOPED_TRACE(order);
+        open(QString::fromLatin1(order));
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        model_.AwaitOrder();  // its length in: from here the statement alone reads on
+        QList<int> seen;
+        for (int row = 0; row < 300; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+        for (int row = 300; row < 450; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(seen, full.mid(0, 450));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+    }
 }
 
 TEST_F(ListModelTest, APageDroppedFromMemoryIsReadAgain) {
@@ -734,6 +745,75 @@ TEST_F(LeadingTableTest, PagesAroundARowFoundInTheMiddleAreReadByTheirOwnRows) {
         EXPECT_EQ(up, full.mid(0, middle + 1));
         expectEachRowSought(*zapisujaca);
         EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
+    }
+}
+
+// The list's length comes with its order, read on a thread of its own since the first page:
+// counting the rows waits for it and asks the file nothing more, with the leading table's keys or
+// without them.
+TEST_F(LeadingTableTest, CountingTakesTheOrderReadOnItsOwnThread) {
+    const lists::Zapytanie q = lists::Polacz(kSelect, {}, {});
+    for (const bool leading : {true, false}) {
+        for (const char* order : {"1", "3 DESC"}) {
+            SCOPED_TRACE(std::string(order) + (leading ? ", keys" : ", no keys"));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+            model_.SetRecordSource(zapisujaca, q.sql, q.params, QString::fromLatin1(order), QStringLiteral("1"));
+            if (leading) model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+            model_.Requery();
+            ASSERT_TRUE(model_.ReadingOrder());
+            *zapisujaca = Zapisujaca(db_);
+            EXPECT_EQ(model_.RecordCount(), full.size());
+            EXPECT_TRUE(zapisujaca->zapytania.isEmpty()) << zapisujaca->zapytania.join(u'\n').toStdString();
+            EXPECT_FALSE(model_.ReadingOrder());
+        }
+    }
+}
+
+// With the order in, the window's return to a row by its value (after a save) looks the row up:
+// one statement that seeks the rows holding the value through the list's query, the first of
+// them in the order kept; the list is not read through. A row another user added since the order
+// was read is found after the list was read again.
+TEST_F(LeadingTableTest, FindingARowLooksItUpAmongTheKeys) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        QList<QString> names;
+        for (int row = 0; row < model_.rowCount(); ++row) names << model_.Value(row, 1).toString();
+        const auto zapisujaca = recorded(order, c.filtry);
+        model_.AwaitOrder();
+        const struct {
+            const char* field;
+            dao::Value value;
+            int row;
+        } sought[] = {
+            {"ind", full.first(), 0},
+            {"ind", full[full.size() / 2], int(full.size()) / 2},
+            {"IND", QString::number(full.last()), int(full.size()) - 1},
+            {"nazwa", QStringLiteral("Towar 3"), int(names.indexOf(QStringLiteral("Towar 3")))},  // the first of many
+        };
+        for (const auto& s : sought) {
+            *zapisujaca = Zapisujaca(db_);
+            EXPECT_EQ(model_.FindFirst(QString::fromLatin1(s.field), s.value), s.row) << s.field;
+            EXPECT_EQ(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+            expectEachRowSought(*zapisujaca);
+        }
+        liststest::AddGood(*inny, 5000, QStringLiteral("Towar 3"), QStringLiteral("2024-06-01"), 7.5, dao::Value(), false,
+                           QStringLiteral("K2"));
+        const QList<int> now = [&] {
+            QList<int> k;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly, model_.Parameters());
+                 !rs->IsEOF(); rs->MoveNext())
+                k << rs->Get(0).toInt();
+            return k;
+        }();
+        const int row = model_.FindFirst(QStringLiteral("ind"), 5000);
+        EXPECT_EQ(row, now.indexOf(5000));
+        EXPECT_EQ(model_.Value(row, 0).toInt(), 5000);
+        model_.LetGoOfStatement();
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
     }
 }
 
