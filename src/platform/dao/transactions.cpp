@@ -24,13 +24,19 @@ DBEngine::OpenWait& writeWait() {
 
 thread_local int readsBeforeWrite = 0;
 
-int waitInSteps(void* limit, int tries) {
+bool waitStep(int limitMs, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
     thread_local QElapsedTimer since;
     if (tries == 0) since.start();
-    if (since.elapsed() >= *static_cast<const int*>(limit)) return 0;
+    if (since.elapsed() >= limitMs) return false;
     sqlite3_sleep(kBusyStepMs);
-    return 1;
+    return true;
+}
+
+int waitInSteps(void* limit, int tries) { return waitStep(*static_cast<const int*>(limit), tries) ? 1 : 0; }
+
+int readerWaits(void* stop, int tries) {
+    return !static_cast<const ReaderStop*>(stop)->stopped && waitStep(kWorkBusyMs, tries) ? 1 : 0;
 }
 
 }  // namespace
@@ -40,6 +46,8 @@ void busyWait(sqlite3* db, int ms) {
     const int* limit = ms == kWriteBusyMs ? &write : ms == kWriteRoundMs ? &round : &work;
     sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(limit));
 }
+
+void readerBusyWait(sqlite3* db, ReaderStop* stop) { sqlite3_busy_handler(db, &readerWaits, stop); }
 
 void Connection::beginWrite() {
     const DBEngine::OpenWait& tell = writeWait();
@@ -175,6 +183,8 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         const int rc = sqlite3_rekey(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("rekey"));
         passwordHash = hashPassword(newPassword);
+        keyUsed.clear();
+        rekeyed(path, newPassword, keyUsed);
         return;
     }
 
@@ -210,6 +220,8 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
     std::swap(db, reopened->db);
     encrypted = reopened->encrypted;
     passwordHash = reopened->passwordHash;
+    keyUsed = reopened->keyUsed;
+    rekeyed(path, again.password, keyUsed);
     if (failed) throw *failed;
 }
 
