@@ -27,6 +27,9 @@ public:
     // Adds a row for template `symbol` described as `nazwa`, with its stored identifier (a missing
     // one is stored empty).
     void OdczytIdent(const QString& nazwa, const QString& symbol);
+    // Every identifier was read: after a failure (told once) no further row is read and the
+    // dialog, holding nothing it may store, is not shown.
+    bool Odczytany() const { return odczytany_; }
     // Writes every row's identifier under its template's name, all in one transaction; on a
     // failure (reported by core::BaseParSave) none, and the rows show the stored identifiers again.
     bool IdentZapisz();
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
     QHash<QString, QString> zapisane_;  // by template, as read from the file
+    bool odczytany_ = true;
 };
 
 }  // namespace reports
