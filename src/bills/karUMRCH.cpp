@@ -276,6 +276,7 @@ void karUMRCH::cmdNowy_Click() {
     core::WaitCursor busy;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+    if (!f) return;
     f->KarParent = this;
     f->setProperty("tag", QStringLiteral("Nowy"));
     f->Pokaz(mdi);
@@ -307,6 +308,7 @@ void karUMRCH::cmdPopraw_Click() {
         rs->Close();
         QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
         dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        if (!f) return;
         f->KarParent = this;
         f->setProperty("tag", QStringLiteral("Popraw"));
         f->Pokaz(mdi);

@@ -25,6 +25,7 @@ void RachunekDoUmowy(const QString& numumo, qint32 indbio, double doZaplaty) {
     if (doZaplaty > 0) {
         QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
         dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        if (!f) return;
         f->KarParent = core::MdiWindow();
         f->setProperty("tag", QStringLiteral("Nowy"));
         f->RachunekUmowy(numumo, indbio);

@@ -11,8 +11,8 @@
 namespace databases {
 
 QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user) {
-    const QString upr = core::BaseParRead(db, session::KluczUpr(user), QString());
-    const QString wyk = core::BaseParRead(db, session::KluczWyk(user), QString());
+    const QString upr = core::BaseParValue(db, session::KluczUpr(user), QString());
+    const QString wyk = core::BaseParValue(db, session::KluczWyk(user), QString());
     QList<RejestrDostepu> rejestry;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT indrum, 'Umowy / ' || nazwa FROM swrum ORDER BY nazwa"),
                                dao::RecordsetType::Snapshot);

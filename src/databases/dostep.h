@@ -27,7 +27,7 @@ struct RejestrDostepu {
 };
 
 // The registers by name with the user's access to each. Missing keys are stored empty (as
-// BaseParRead does). Throws when the registers cannot be read.
+// BaseParValue does). Throws when the lists or the registers cannot be read.
 QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user);
 
 // The two lists for the rows in their order: "3e,12p," and "5,7,".
