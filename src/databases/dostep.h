@@ -16,8 +16,9 @@ inline const QString kDostepLista = QStringLiteral("LIST p;Podgląd|e;Edycja|x;B
 inline const QString kDostepDomyslny = QStringLiteral("(wg uprawnień)");
 // The most a stored list may hold.
 inline constexpr int kDostepListaMax = 255;
+// "%1": the length with its noun ("302 znaki").
 inline const QString kDostepZaDlugo = QStringLiteral(
-    "Lista dostępu do rejestrów jest za długa (%1 znaków, najwięcej %2). Ustaw dla części rejestrów dostęp "
+    "Lista dostępu do rejestrów jest za długa (%1, najwięcej %2). Ustaw dla części rejestrów dostęp "
     "\"(wg uprawnień)\" i spróbuj ponownie.");
 
 struct RejestrDostepu {

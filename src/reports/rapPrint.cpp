@@ -372,8 +372,8 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             objReport.reset();
             return false;
         }
-        if (const auto odmowa = OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne,
-                                                zapytanie.sumyFormularza)) {
+        if (const auto odmowa =
+                OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne)) {
             Postep(0);
             rs->Close();
             ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
@@ -433,6 +433,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
                 objReport.reset();
                 return false;
             }
+        }
+        // A sum beyond the money range refuses a tax form only where the pages chosen print it.
+        if (const auto odmowa = OdmowaSum(*db, szablon, *objReport, zapytanie.sumyFormularza)) {
+            Postep(0);
+            rs->Close();
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
+            objReport.reset();
+            return false;
         }
         Postep(100);
 
