@@ -120,13 +120,32 @@ void dlgParRejUmo::RejestrChange() {
 }
 
 bool dlgParRejUmo::Wczytaj() {
+    // The lists the row's values are chosen from and the row itself, in one step: a busy file
+    // shows nothing of the register, not the fields of a register never read.
+    return pokazOdczytany([this](const std::function<void()>& odczyt) {
+        return core::BaseReadBeforeSave(kTytul + QStringLiteral(":Odczyt"), odczyt);
+    });
+}
+
+void dlgParRejUmo::zapisanyPokaz() {
+    // After a failed save, read without a second wait: a register that cannot be read keeps what
+    // the fields show.
+    pokazOdczytany([](const std::function<void()>& odczyt) {
+        try {
+            odczyt();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    });
+}
+
+bool dlgParRejUmo::pokazOdczytany(const std::function<bool(const std::function<void()>&)>& czytaj) {
     wypelnianie_ = true;
     szablonOdczytany_.clear();
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     bool pusta = true;
-    // The lists the row's values are chosen from and the row itself, in one step: a busy file
-    // shows nothing of the register, not the fields of a register never read.
-    const bool odczytany = db && core::BaseReadBeforeSave(kTytul + QStringLiteral(":Odczyt"), [&] {
+    const bool odczytany = db && czytaj([&] {
         lstDokumenty->Refresh();
         cmbStartfpl->Refresh();
         core::ComboFill(*cmbStartDni, QStringLiteral("SELECT inddni FROM swdni ORDER BY inddni"), QString());
@@ -209,7 +228,7 @@ bool dlgParRejUmo::Zapisz() {
     const bool zapisany = zapiszRejestr(nieZapisany);
     // Nothing was stored: the fields show what the file holds, read after the save's own wait so
     // that a busy file is not waited for a second time.
-    if (nieZapisany) RejestrChange();
+    if (nieZapisany) zapisanyPokaz();
     return zapisany;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <optional>
 
 class QCheckBox;
@@ -72,6 +74,10 @@ public slots:
 private:
     // The save itself, under the wait for a busy file; `nieZapisany` when it failed after its checks.
     bool zapiszRejestr(bool& nieZapisany);
+    // Reads the register through `czytaj` (which runs the reads and tells whether they went
+    // through) and shows it; false when it was not read.
+    bool pokazOdczytany(const std::function<bool(const std::function<void()>&)>& czytaj);
+    void zapisanyPokaz();
     void zbuduj();
     void zmiana();
     void dokumentyZmiana();
