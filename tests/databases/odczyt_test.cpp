@@ -5,9 +5,12 @@
 // as they were.
 #include "databases/fixture.h"
 
+#include "bills/dokUMRCH.h"
 #include "core/database.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/shell.h"
+#include "core/widgetShell.h"
 #include "databases/dlgBazaDostep.h"
 #include "databases/dlgBazaFirma.h"
 #include "databases/dlgBazaRejestr.h"
@@ -17,6 +20,7 @@
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/dlgParUmowy.h"
 #include "definitions/rejestr.h"
+#include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "platform/dao/busy.h"
 #include "platform/registry/registry.h"
@@ -176,7 +180,7 @@ public:
     QString stan() const {
         return Zrzut(path_, {QStringLiteral("SELECT * FROM dbpar ORDER BY Indpar"), QStringLiteral("SELECT * FROM dbfir"),
                              QStringLiteral("SELECT * FROM swrum ORDER BY Indrum"),
-                             QStringLiteral("SELECT * FROM dbupr ORDER BY Indoso")}) +
+                             QStringLiteral("SELECT * FROM dbupr ORDER BY 1, 2")}) +
                u'\n' +
                Zrzut(registry::StorePath(), {QStringLiteral("SELECT k.id, v.name, hex(v.data) FROM reg_values v JOIN "
                                                             "reg_keys k ON k.id = v.key ORDER BY k.id, v.fold")});
@@ -243,6 +247,41 @@ TEST_P(OdczytZajetyTest, AWindowOpenedOnABusyFileOrStoreShowsAndStoresNothingItC
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 }
 
+// What is read for no window but computed or shown with: a value that could not be read is not
+// taken for the default. The register selector's exclusions hide every register (rights fail
+// closed), and a bill is not computed with contract parameters the company's open could not read.
+TEST_F(OdczytZajetyTest, ReadsThatFeedRightsAndComputationTakeNoDefaultForWhatTheyCouldNotRead) {
+    controls::QorCombo rejestry;
+    rejestry.setDatabase(session::state().BazaDanych);
+    const core::RowSource zrodlo{QStringLiteral("SELECT indrum, nazwa FROM swrum"), QString(), QStringLiteral("nazwa")};
+    session::UstawParametryUmow({});
+    {
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        core::WykluczeniaUstaw(rejestry, zrodlo, QStringLiteral("swrum"), QStringLiteral("Indrum"), QStringLiteral("JK"));
+        EXPECT_FALSE(definitions::ParametryUmowOdczyt(*session::state().BazaDanych));
+        EXPECT_EQ(dokUMRCH::Zaladuj(glowne()), nullptr) << "a bill form computing with no company's parameters";
+        zwolnij();
+    }
+    EXPECT_EQ(rejestry.ListCount(), 0) << "no register offered while the exclusions are unknown";
+    EXPECT_FALSE(session::state().ParUmoOdczytane);
+    EXPECT_EQ(responder_->waits(), QStringList(3, kCzekanieNaPlik));
+    EXPECT_EQ(messageTexts(), QStringList(3, dao::WriteBusyText()));
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+
+    // Free: the exclusions read hide register 1 only, and the parameters are the company's.
+    core::WykluczeniaUstaw(rejestry, zrodlo, QStringLiteral("swrum"), QStringLiteral("Indrum"), QStringLiteral("JK"));
+    EXPECT_EQ(rejestry.ListCount(), 1);
+    EXPECT_TRUE(definitions::ParametryUmowOdczyt(*session::state().BazaDanych));
+    EXPECT_TRUE(session::state().ParUmoOdczytane);
+    EXPECT_TRUE(session::state().ParUmoZaoPodst);
+    EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency::fromInteger(250));
+    session::UstawParametryUmow({});
+    QPointer<dokUMRCH> rachunek = dokUMRCH::Zaladuj(glowne());
+    EXPECT_FALSE(rachunek.isNull());
+    EXPECT_TRUE(session::state().ParUmoOdczytane) << "read by the form's opening";
+    delete rachunek.data();
+}
+
 // The users dialog on its own, shown as the user left it, with the program's user JK chosen.
 dlgBazaUzyt* Uzytkownicy(OdczytZajetyTest& t) {
     auto* d = new dlgBazaUzyt(t.glowne());
@@ -262,6 +301,8 @@ const Okno kOkna[] = {
          uzytkownicy->cmdRejestry->click();
      },
      "cmbOk", kPlik},
+    // The users dialog stores each change as it is made: opened, it must have read them all.
+    {"users", [](OdczytZajetyTest&) { DlgBazaUzytPokaz(); }, "cmdZamknij", kPlik},
     {"contract_parameters", [](OdczytZajetyTest&) { definitions::DlgParUmowyPokaz(); }, "cmdOK", kPlik},
     {"register_parameters", [](OdczytZajetyTest&) { definitions::DlgParRejUmoPokaz(); }, "cmdOK", kPlik},
     {"company_data", [](OdczytZajetyTest&) { DlgBazaFirmaPokaz(); }, "cmdZapisz", kPlik},
