@@ -143,16 +143,29 @@ int DataGrid::headingWidth(int column) const {
 }
 
 void DataGrid::SetListFont(const QFont& font) {
-    QList<int> widths;
-    for (int c = 0; c < ColumnCount(); ++c) widths << ColumnWidth(c);
     setFont(font);
     horizontalHeader()->setFont(font);
-    skala_ = fontScale(font);
-    for (int c = 0; c < widths.size(); ++c)
-        if (widths[c] > 0) setWidth(c, widths[c], headingWidth(c));
+    fitFont();
+}
+
+// The columns and rows as the font now drawn needs them: the list font may come with the window's
+// face, which the desktop or the user changes while the list is open.
+void DataGrid::fitFont() {
+    if (listModel() || !designed_.isEmpty()) {
+        QList<int> widths;
+        for (int c = 0; c < ColumnCount(); ++c) widths << ColumnWidth(c);
+        skala_ = fontScale(font());
+        for (int c = 0; c < widths.size(); ++c)
+            if (widths[c] > 0) setWidth(c, widths[c], headingWidth(c));
+    }
     const int line = fontMetrics().height() + 4;
     verticalHeader()->setDefaultSectionSize(std::max({baseRow_, line, rowTwips_ > 0 ? pixels(rowTwips_) : 0}));
     viewport()->update();
+}
+
+void DataGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitFont();
 }
 
 int DataGrid::CellWidthHint(int row, int column) const {

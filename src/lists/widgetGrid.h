@@ -57,7 +57,7 @@ public:
     // standard list size of 8 points: at a larger font every column and the rows grow in
     // proportion (never below their design, never below a heading), while ColumnWidth and
     // RowHeight keep answering in the designed measure, so a layout saved at one font opens alike
-    // at another.
+    // at another. The grid measures again whenever its font changes (a face the window gives it).
     void SetListFont(const QFont& font);
     // The width a cell needs to show its text whole (0 for an empty cell).
     int CellWidthHint(int row, int column) const;
@@ -107,6 +107,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     void setModel(QAbstractItemModel* model) override;
@@ -123,6 +124,7 @@ private:
     int pixels(int twips) const;      // designed twips on screen at the current font
     int headingWidth(int column) const;
     void setWidth(int column, int twips, int least);
+    void fitFont();
 
     QList<ColumnDef> designed_;
     QList<int> marks_;
