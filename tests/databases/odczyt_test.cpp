@@ -38,6 +38,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -280,6 +281,31 @@ TEST_F(OdczytZajetyTest, ReadsThatFeedRightsAndComputationTakeNoDefaultForWhatTh
     EXPECT_FALSE(rachunek.isNull());
     EXPECT_TRUE(session::state().ParUmoOdczytane) << "read by the form's opening";
     delete rachunek.data();
+}
+
+// A program user chosen in the users dialog while the file is held whole: his level and switch,
+// which are stored the moment they are changed, show nothing and cannot be changed; chosen again
+// on the free file they are his.
+TEST_F(OdczytZajetyTest, AUserChosenOnABusyFileShowsNoLevelToChange) {
+    dlgBazaUzyt d(glowne());
+    ASSERT_TRUE(d.Odczytany());
+    d.lstUzytProg->setValue(QStringLiteral("AD"));  // read as the user's click reads it
+    const QString przed = stan();
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    d.lstUzytProg->setValue(QStringLiteral("JK"));
+    zwolnij();
+    EXPECT_FALSE(d.cmbUpraw->isEnabled());
+    EXPECT_FALSE(d.cbWlasne->isEnabled());
+    EXPECT_EQ(d.cmbUpraw->ListIndex(), -1) << "another user's level shown as his";
+    EXPECT_EQ(responder_->waits(), QStringList{kCzekanieNaPlik});
+    EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+
+    d.OdczytUzytProg();
+    EXPECT_TRUE(d.cmbUpraw->isEnabled());
+    EXPECT_EQ(d.cmbUpraw->Value().toString(), QStringLiteral("EDW"));
+    EXPECT_TRUE(d.cbWlasne->isChecked());
+    EXPECT_EQ(stan(), przed);
 }
 
 // The users dialog on its own, shown as the user left it, with the program's user JK chosen.
