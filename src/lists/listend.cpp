@@ -138,6 +138,13 @@ void ListModel::ReadEnd() {
     endInsertRows();
 }
 
+int ListModel::CloseGap(int row) {
+    if (gapAt_ < 0) return row;
+    const int fromEnd = row >= gapAt_ ? rows_ - row : -1;
+    AwaitOrder();
+    return fromEnd < 0 ? row : rows_ - fromEnd;
+}
+
 void ListModel::closeGap(qint64 total) {
     const int gap = gapAt_;
     const int tail = rows_ - gap;

@@ -146,6 +146,10 @@ public:
     // start are not known yet (ReadEnd); -1 when the rows known are one run. Taking the order in
     // puts the rows between in their places, the rows from the end keeping theirs from the end.
     int GapAt() const { return gapAt_; }
+    // For what reads the rows one after another (a search, a neighbour): takes the order in where
+    // the rows from the end stand apart, and gives where row `row` is then (a row read from the end
+    // keeps its place from the end).
+    int CloseGap(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

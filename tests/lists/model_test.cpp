@@ -848,6 +848,8 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             for (int row = std::max(head, shown - 120); row < shown; ++row) end << model_.Value(row, 0).toInt();
             EXPECT_EQ(start, full.mid(0, head));
             EXPECT_EQ(end, full.mid(full.size() - end.size()));
+            // The neighbour of the last row read from the start is the next row of the list.
+            EXPECT_EQ(lists::RstNextValue(model_, head - 1, QStringLiteral("ind")).toInt(), full[head]);
             model_.AwaitOrder();
             EXPECT_EQ(model_.GapAt(), -1);
             EXPECT_EQ(rows(), full);
