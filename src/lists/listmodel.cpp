@@ -81,6 +81,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     lastKept_ = -1;
     keys_.clear();
     knownRows_ = -1;
+    gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     leading_ = std::move(tabela);
@@ -94,8 +95,8 @@ void ListModel::Requery() {
         if (db_ && !sql_.isEmpty()) {
             complete_ = false;
             const int n = readPage(0);
-            rows_ = n;
-            complete_ = n < pageSize_;
+            rows_ = knownRows_ >= 0 ? int(knownRows_) : n;  // a short list read ahead is known whole
+            complete_ = n < pageSize_ || knownRows_ >= 0;
             if (!complete_) startOrder();
         }
     } catch (...) {
@@ -138,6 +139,7 @@ void ListModel::forget() {
     pages_.clear();
     keys_.clear();
     knownRows_ = -1;
+    gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     lastKept_ = -1;
@@ -187,9 +189,10 @@ std::optional<QStringList> ListModel::termsOnTable() const {
     return naTabeli;
 }
 
-std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
-    const std::optional<QStringList> naTabeli = termsOnTable();
+std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows, int pages, bool fromEnd) const {
+    std::optional<QStringList> naTabeli = termsOnTable();
     if (!naTabeli) return std::nullopt;
+    if (fromEnd) naTabeli = ReversedOrder(*naTabeli);
     // The keys of the page come from the list's own query, joins and every condition included, so
     // a row the joins drop takes no place in any page and a page is short only at the list's end.
     const qsizetype from = PoczatekFrom(sql_);
@@ -204,10 +207,10 @@ std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) co
         q.sql += QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + QStringLiteral(" FROM ") +
                  leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql + porzadek + QStringLiteral(" LIMIT ?)");
         q.params += leading_->warunki->params;
-        q.params << firstRowsSought(index);
+        q.params << firstRowsSought(index, pages);
     }
     q.sql += porzadek + QStringLiteral(" LIMIT ? OFFSET ?");
-    q.params << pageSize_ << qint64(index) * pageSize_;
+    q.params << qint64(pages) * pageSize_ << qint64(index) * pageSize_;
     return q;
 }
 
@@ -268,7 +271,9 @@ qint64 ListModel::tableRowsUpTo(qint64 most) const {
     return rows;
 }
 
-bool ListModel::wholeTableSought(int index) const { return tableRowsUpTo(firstRowsSought(index)) < firstRowsSought(index); }
+bool ListModel::wholeTableSought(int index, int pages) const {
+    return tableRowsUpTo(firstRowsSought(index, pages)) < firstRowsSought(index, pages);
+}
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
@@ -320,12 +325,23 @@ ListModel::Page ListModel::fetch(const Zapytanie& q) const {
 int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
-    // A page read before is read again by its own rows' keys, wherever it lies.
+    // A page read before is read again by its own rows' keys, wherever it lies; the rows read from
+    // the list's end are read by them alone (their places from the start are not known).
     p = readKept(index);
+    if (!p && inTail(index)) p = Page();
     // A list no longer than the pages the model holds is sorted whole at little cost: its first
     // page is read from the statement that reads on, so that reading it to its end sorts its rows
     // once at most, with no question to the planner first.
     if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
+    // A sorted order sorts every row for its first page: the statement gives the keys of the pages
+    // after it too, so that reading on before the order is in reads them by their keys.
+    if (!p && index == 0 && readsKeys() && !sortTerms().isEmpty() && pageSize_ <= kMostKeysBound && sorted()) {
+        Ahead ahead = readAhead(0, false);
+        if (!ahead.first.rows.empty() || ahead.toEnd) {
+            keepKeys(0, ahead.keys, ahead.toEnd);
+            p = std::move(ahead.first);
+        }
+    }
     if (!p && firstRowsFirst(index)) {
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
@@ -382,8 +398,8 @@ const ListModel::Page& ListModel::page(int index) const {
         // A page read again right after the one before it (a search or a copy going over pages
         // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
         // alone is read alone.
-        if (knownRows_ >= 0 && keysKnown(index))
-            readPage(index);  // the whole order is known: every page by its own rows
+        if ((knownRows_ >= 0 && keysKnown(index)) || inTail(index))
+            readPage(index);  // the whole order is known, or the page lies at the end: by its own rows
         else if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
             readFromCursor(index, true);
         else
@@ -631,10 +647,11 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return FieldName(section);
 }
 
-bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_; }
+// With the list's end read apart, the rows between come with the order, not by reading on.
+bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_ && gapAt_ < 0; }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || complete_) return;
+    if (parent.isValid() || complete_ || gapAt_ >= 0) return;
     try {
         const int index = rows_ / pageSize_;
         const int n = readFromCursor(index);

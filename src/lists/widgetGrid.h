@@ -108,6 +108,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 public:
     void setModel(QAbstractItemModel* model) override;
@@ -120,6 +121,9 @@ private:
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);
     void forgetMarks();
+    // Rows the model put in or took out above the first row shown move the screen with them, so
+    // that it shows the rows it showed; the marks move with their rows.
+    void rowsMoved(int first, int count, bool inserted);
     void showSortIndicator();
     int pixels(int twips) const;      // designed twips on screen at the current font
     int headingWidth(int column) const;
@@ -146,6 +150,8 @@ private:
     };
     QHash<int, Given> given_;
     int baseRow_ = 0;     // the row height the grid was made with, in pixels
+    int top_ = 0;         // the first row shown, as the scroll bar last stood
+    int rowsBefore_ = 0;  // the model's rows before a change of rows
 };
 
 }  // namespace lists

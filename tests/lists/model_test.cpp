@@ -478,7 +478,8 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // Reading on from the first page, to the end or in a search over every row after the pages were
 // let go, goes along one statement: a page read on its own sorts and skips every row before it
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
-// how often the rows are sorted.
+// how often the rows are sorted. (In a sorted order the pages whose keys came with the first are
+// read by them, each a statement that looks its rows up.)
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
@@ -486,11 +487,14 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         const QList<int> full = keys(order, c.filtry, false);
         ASSERT_GT(full.size(), 8 * model_.PageSize());
         const auto zapisujaca = recorded(order, c.filtry);
-        // To the end, as the grid scrolls: one statement after the first page.
+        // To the end, as the grid scrolls: one statement after the first page and those its keys came with.
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
         ASSERT_EQ(model_.rowCount(), full.size());
-        EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(std::count_if(zapisujaca->zapytania.cbegin(), zapisujaca->zapytania.cend(),
+                                [](const QString& sql) { return !sql.contains(QLatin1String(".rowid IN (?")); }),
+                  1)
+            << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_LE(sorts(*zapisujaca, 0), 1);
         // A search for a text no row holds, from the first row, most pages let go: the first page
         // read again alone, then one statement on.
@@ -815,6 +819,69 @@ TEST_F(LeadingTableTest, FindingARowLooksItUpAmongTheKeys) {
         model_.LetGoOfStatement();
         inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
     }
+}
+
+// While the order is still being read, the list's end is read directly, the order reversed: its
+// true last rows, in every order, show after the rows read from its start, those between still to
+// come; taken in, the order puts them in their places and every row shows once. A list no longer
+// than the rows read from the end, or whose rows read from the start reach them, is known whole at
+// once.
+TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
+    QList<Order> orders = longOrders();
+    orders.append({"3 DESC", {fewRows()}});
+    for (const bool readOn : {false, true}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (c.filtry.isEmpty() ? "" : ", filtered") + (readOn ? ", read on" : ""));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            ASSERT_TRUE(model_.ReadingOrder());
+            while (readOn && model_.rowCount() < full.size() - 300) model_.fetchMore(QModelIndex());
+            const int head = model_.rowCount();
+            model_.ReadEnd();
+            const bool apart = head + 8 * model_.PageSize() < full.size();
+            EXPECT_EQ(model_.GapAt(), apart ? head : -1);
+            EXPECT_EQ(model_.ReadingOrder(), apart);  // not waited for
+            const int shown = model_.rowCount();
+            QList<int> start, end;
+            for (int row = 0; row < head; ++row) start << model_.Value(row, 0).toInt();
+            for (int row = std::max(head, shown - 120); row < shown; ++row) end << model_.Value(row, 0).toInt();
+            EXPECT_EQ(start, full.mid(0, head));
+            EXPECT_EQ(end, full.mid(full.size() - end.size()));
+            // The neighbour of the last row read from the start is the next row of the list.
+            EXPECT_EQ(lists::RstNextValue(model_, head - 1, QStringLiteral("ind")).toInt(), full[head]);
+            model_.AwaitOrder();
+            EXPECT_EQ(model_.GapAt(), -1);
+            EXPECT_EQ(rows(), full);
+        }
+    }
+}
+
+// Before the order is in, a page read on in a sorted order is read by the keys that came with the
+// first page: no statement sorts the list again, nor skips rows with OFFSET.
+TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        ASSERT_TRUE(model_.ReadingOrder());
+        *zapisujaca = Zapisujaca(db_);
+        for (int page = 1; page < 6; ++page) model_.fetchMore(QModelIndex());
+        EXPECT_TRUE(model_.ReadingOrder());
+        expectEachRowSought(*zapisujaca);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_EQ(rows(), full.mid(0, 6 * model_.PageSize()));
+    }
+}
+
+TEST(ReversedOrder, TurnsEveryTerm) {
+    EXPECT_EQ(lists::ReversedOrder({QStringLiteral("2 DESC"), QStringLiteral("1")}),
+              (QStringList{QStringLiteral("2 ASC"), QStringLiteral("1 DESC")}));
+    EXPECT_EQ(lists::ReversedOrder({QStringLiteral("umrch.rok DESC, umrch.miesiac asc, Val(umrch.numer) DESC "),
+                                    QStringLiteral("IFNULL(a, b)")}),
+              (QStringList{QStringLiteral("umrch.rok ASC"), QStringLiteral("umrch.miesiac DESC"),
+                           QStringLiteral("Val(umrch.numer) ASC"), QStringLiteral("IFNULL(a, b) DESC")}));
 }
 
 // The plan's wordings of a sort for the order, this library's and a later one's, and of other sorts.
