@@ -1,6 +1,7 @@
 #include "platform/controls/qorcombo.h"
 
-#include <QComboBox>
+#include "platform/controls/combocaly.h"
+
 #include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -12,9 +13,9 @@ namespace controls {
 namespace {
 
 // Shows "id<TAB>name" texts with the tabs opened up in the closed box.
-class TabComboBox : public QComboBox {
+class TabComboBox : public ComboCaly {
 public:
-    using QComboBox::QComboBox;
+    using ComboCaly::ComboCaly;
     std::function<void()> beforePopup;
 
     void showPopup() override {
@@ -27,7 +28,7 @@ protected:
         QStylePainter painter(this);
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
-        opt.currentText.replace(QLatin1Char('\t'), QStringLiteral("   "));
+        opt.currentText = Pokazany(opt.currentText);
         painter.drawComplexControl(QStyle::CC_ComboBox, opt);
         painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
@@ -78,6 +79,8 @@ void QorCombo::rebuild(const QVariant& keep) {
     delegate_->measure(texts, combo_->fontMetrics());
     current_ = FindValue(entries_, keep);
     combo_->setCurrentIndex(rowOf(current_));
+    // Other entries, another width.
+    combo_->updateGeometry();
 }
 
 void QorCombo::select(int entryIndex) {
