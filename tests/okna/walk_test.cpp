@@ -21,6 +21,9 @@
 #include "lists/frmInput.h"
 #include "mainwindow/frmSplash.h"
 #include "databases/dlgBazaHaslo.h"
+#include "databases/dlgUserHaslo.h"
+#include "databases/dlgUserLista.h"
+#include "platform/controls/qorlist.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "definitions/widgetRejestr.h"
@@ -39,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +63,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,6 +92,27 @@ const char* const kMenus[] = {"mnuBaza",  "mnuEdycja", "mnuKartoteka", "mnuSlown
 
 const QSize kEkran(1366, 768);
 
+// Windows the walk opens from inside others, by the window they open from: what the user does
+// there to open them (each is looked over, then cancelled, as the others are).
+const QHash<QString, std::function<void(QWidget*)>> kZagniezdzone = {
+    // A user's access to the registers.
+    {QStringLiteral("dlgBazaUzyt"),
+     [](QWidget* w) {
+         auto* uzytkownicy = w->findChild<controls::QorList*>(QStringLiteral("lstUzytProg"));
+         if (uzytkownicy && uzytkownicy->ListCount() > 0) uzytkownicy->setListIndex(0);
+         w->findChild<QPushButton*>(QStringLiteral("cmdRejestry"))->click();
+     }},
+    // The report identifiers, the export, the preview.
+    {QStringLiteral("rapPrint"),
+     [](QWidget* w) {
+         if (auto* a = w->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->trigger();
+         w->findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+         w->findChild<QPushButton*>(QStringLiteral("cmdPodglad"))->click();
+     }},
+    // The export's parameters.
+    {QStringLiteral("rapExport"), [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdParametry"))->click(); }},
+};
+
 bool maZnak(const QString& t) { return QString(t).remove(QStringLiteral("&&")).contains(u'&'); }
 
 // The text as shown: the accelerator marks go, "&&" stays one "&".
@@ -109,10 +136,14 @@ public:
     QStringList usterki;
     QSet<QString> obejrzane;
 
+    // A window by its name, or by its class when it has none.
+    static QString nazwaOkna(const QWidget* w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+
     void okno(QWidget* w) {
         if (!w) return;
-        const QString nazwa = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                         : w->objectName();
+        const QString nazwa = nazwaOkna(w);
         // One window class serves several reports: each title is looked over once.
         const QString klucz = nazwa + u'|' + w->windowTitle();
         if (obejrzane.contains(klucz)) return;
@@ -130,23 +161,27 @@ public:
         wTwarzach(w, nazwa);
     }
 
-    // A window, or a part of one, in each face at each size.
+    // A window, or a part of one, in each face at each size, given as a desktop gives its font:
+    // the application's font, which reaches the windows as an event.
     void wTwarzach(QWidget* w, const QString& nazwa) {
         zajety = true;
-        const auto koniec = qScopeGuard([this] { zajety = false; });
+        const QFont pulpit = QApplication::font();
+        const auto koniec = qScopeGuard([this, pulpit] {
+            QApplication::setFont(pulpit);
+            QCoreApplication::processEvents();
+            zajety = false;
+        });
         for (const QString& twarz : twarze) {
             for (int punkty : {9, 10, 11, 12}) {
                 QFont czcionka(twarz);
                 czcionka.setPointSize(punkty);
-                w->setFont(czcionka);
-                // A status bar lays out its panels a turn of the loop after its font changes.
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
+                QApplication::setFont(czcionka);
+                // The font reaches the windows as an event, and a status bar lays out its panels
+                // some turns of the loop after its font changes.
+                for (int tura = 0; tura < 6; ++tura) QCoreApplication::processEvents();
                 strony(w, nazwa + QStringLiteral(" (%1 %2 pt)").arg(twarz).arg(punkty), punkty <= 10);
             }
         }
-        w->setFont(QFont());
-        QCoreApplication::processEvents();
     }
 
     QStringList twarze;
@@ -160,6 +195,7 @@ private:
             if (!t->isVisible()) continue;
             const int biezaca = t->currentIndex();
             for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabVisible(i)) continue;
                 t->setCurrentIndex(i);
                 QCoreApplication::processEvents();
                 widoczne(w, nazwa, szerokosci);
@@ -170,6 +206,12 @@ private:
 
     void usterka(const QString& tekst) {
         if (!usterki.contains(tekst)) usterki << tekst;
+    }
+
+    // A control by its name, or by its parent's (the library's boxes hold a plain one inside).
+    static QString nazwaKontrolki(const QWidget* c) {
+        if (!c->objectName().isEmpty() || !c->parentWidget()) return c->objectName();
+        return c->parentWidget()->objectName();
     }
 
     // The title bar shows the title in bold beside its icon and buttons.
@@ -209,8 +251,9 @@ private:
                         !qobject_cast<QAbstractSpinBox*>(c->parentWidget()))) {
                 niska(c, linia + kRama, c->height());
             } else if (auto* t = qobject_cast<QTabBar*>(c)) {
+                // A tab the window hides is not shown.
                 for (int i = 0; i < t->count(); ++i)
-                    if (t->tabRect(i).height() < linia)
+                    if (t->isTabVisible(i) && t->tabRect(i).height() < linia)
                         usterka(nazwa + QStringLiteral(": zakładka \"") + t->tabText(i) + QStringLiteral("\" niższa niż tekst"));
             } else if (auto* g = qobject_cast<QGroupBox*>(c); g && !g->title().isEmpty()) {
                 // The title stands clear of the frame's controls.
@@ -252,6 +295,17 @@ private:
                 usterka(nazwa + QStringLiteral(": etykieta ") + l->objectName() + QStringLiteral(" \"") + l->text() +
                         QStringLiteral("\" ucięta (%1 z %2)").arg(miejsce).arg(potrzeba));
         }
+        // A selector shows every entry it offers whole, the one chosen and those it may be set to.
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            if (!c->isVisible() || c->isEditable()) continue;
+            QStyleOptionComboBox opcja;
+            opcja.initFrom(c);
+            const QRect pole = c->style()->subControlRect(QStyle::CC_ComboBox, &opcja, QStyle::SC_ComboBoxEditField, c);
+            for (int i = 0; i < c->count(); ++i)
+                if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > pole.width())
+                    usterka(nazwa + QStringLiteral(": wybór ") + nazwaKontrolki(c) + QStringLiteral(" \"") + c->itemText(i) +
+                            QStringLiteral("\" ucięty (%1 z %2)").arg(pole.width()).arg(c->fontMetrics().horizontalAdvance(c->itemText(i))));
+        }
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
             int potrzeba = szerokosc(b->fontMetrics(), b->text());
@@ -286,6 +340,7 @@ private:
                 }
             const int odstep = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) / 2;
             for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabVisible(i)) continue;
                 if (t->elideMode() != Qt::ElideNone && !t->tabToolTip(i).isEmpty()) continue;
                 if (szerokosc(t->fontMetrics(), t->tabText(i)) + odstep > t->tabRect(i).width())
                     usterka(nazwa + QStringLiteral(": zakładka \"") + t->tabText(i) + QStringLiteral("\" ucięta"));
@@ -327,6 +382,8 @@ protected:
         mainwindow::ResetHooks();
         mainwindow::ResetCommands();
         user_ = std::make_shared<ui::ScriptedResponder>();
+        // A day of the demo's month: the reports' month and year take it, and preview its data.
+        user_->setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
         previous_ = ui::install(user_);
         core::RegPakietKeyCreate();
         core::RegPakietKeyOpen();
@@ -336,7 +393,7 @@ protected:
         db_ = ws_->OpenDatabase(path, dao::OpenOptions{});
         session::UstawBaze({.BazaWorkspace = ws_, .BazaDanych = db_, .BazaPolaczona = true});
         app::Assemble();
-        testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"), false, true);
+        zaloguj();
         for (const QString& twarz : testsupport::kDesktopFaces)
             (testsupport::FaceInstalled(twarz) ? przeglad_.twarze : brakujace_) << twarz;
         mdi_ = std::make_unique<mdiMenu>();
@@ -374,15 +431,20 @@ protected:
                     if (lista) wykonaj([&] { QMetaObject::invokeMethod(lista, member, Qt::DirectConnection); });
             }
         zamknijWszystko();
+        // The users window reads the logged user again from the file (as a user of another
+        // level): every window is walked as the user who may edit, who sees every control.
+        zaloguj();
     }
+    static void zaloguj() { testsupport::Zaloguj(QStringLiteral("T1"), QStringLiteral("E+W"), false, true); }
 
     void wykonaj(const std::function<void()>& krok) {
         QTimer straz;
         straz.setInterval(20);
         QObject::connect(&straz, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
-            if (!m || przeglad_.zajety) return;
-            przeglad_.okno(m);
+            // A window whose own windows are being opened stays until they are done.
+            if (!m || przeglad_.zajety || otwierajace_.contains(m)) return;
+            zajrzyj(m);
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
         });
@@ -398,8 +460,28 @@ protected:
             for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList())
                 if (s->widget()) przeglad_.okno(s->widget());
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != mdi_.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) przeglad_.okno(w);
+            if (w != mdi_.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) zajrzyj(w);
     }
+
+    // A window looked over, then the windows it opens, once for each of its titles (the print
+    // window's reports preview alike only where their parameters let them): a modal one runs its
+    // own loop, watched by a watch of its own.
+    void zajrzyj(QWidget* w) {
+        przeglad_.okno(w);
+        const QString nazwa = Przeglad::nazwaOkna(w);
+        const auto zagniezdzone = kZagniezdzone.constFind(nazwa);
+        const QString klucz = nazwa + u'|' + w->windowTitle();
+        if (zagniezdzone == kZagniezdzone.cend() || otwierane_.contains(klucz)) return;
+        otwierane_.insert(klucz);
+        QPointer<QWidget> okno(w);
+        otwierajace_.insert(w);
+        wykonaj([&] {
+            if (okno) (*zagniezdzone)(okno);
+        });
+        otwierajace_.remove(w);
+    }
+    QSet<QString> otwierane_;
+    QSet<const QWidget*> otwierajace_;
 
     Przeglad przeglad_;
     QStringList brakujace_;
@@ -430,6 +512,20 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         przeglad_.okno(forma);
         forma->close();
         delete forma;
+    }
+    // The log-in: the list of users, then the chosen user's password.
+    {
+        dlgUserLista lista(mdi_.get());
+        lista.BazaListy(db_);
+        lista.show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(&lista);
+        dlgUserHaslo haslo(mdi_.get());
+        haslo.BazaHasla(db_);
+        haslo.UstawIndoso(QStringLiteral("AD"));
+        haslo.show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(&haslo);
     }
     // The password dialog as a user's name captions it.
     {
@@ -470,6 +566,13 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
     // dialogs the lists open: find, filter, and the pickers.
     for (const char* item : {"mnuKarUmo", "mnuKarRach", "mnuSloZlec"}) mainwindow::Run(QString::fromLatin1(item));
     QCoreApplication::processEvents();
+    // The contractor list printed, and its printout previewed.
+    for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList())
+        if (s->widget()->objectName() == QLatin1String("karSWBIO")) mdi_->mdiArea->setActiveSubWindow(s);
+    wykonaj([] { mainwindow::Run(QStringLiteral("mnuBazaDrukuj")); });
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (Przeglad::nazwaOkna(w) == QLatin1String("rapPrint") || Przeglad::nazwaOkna(w) == QLatin1String("rapView")) w->close();
+    QCoreApplication::processEvents();
     przeglad_.wTwarzach(mdi_.get(), QStringLiteral("mdiMenu"));
     for (QMdiSubWindow* s : mdi_->mdiArea->subWindowList()) {
         QWidget* lista = s->widget();
@@ -504,7 +607,12 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
             przeglad_.okno(&kreator);
         }
     }
-    EXPECT_GE(przeglad_.obejrzane.size(), 35) << przeglad_.obejrzane.values().join(u',').toStdString();
+    QStringList obejrzane;
+    for (const QString& klucz : std::as_const(przeglad_.obejrzane)) obejrzane << klucz.section(u'|', 0, 0);
+    for (const char* okno : {"dlgBazaDostep", "dlgParRejUmo", "dlgUserHaslo", "dlgUserLista", "rapExport", "rapExppar",
+                             "rapIdent", "rapView", "rapPrint", "dlgBazaUzyt", "kreRejUm", "dlgZnajdz"})
+        EXPECT_TRUE(obejrzane.contains(QString::fromLatin1(okno))) << okno;
+    EXPECT_GE(przeglad_.obejrzane.size(), 45) << przeglad_.obejrzane.values().join(u',').toStdString();
     EXPECT_TRUE(przeglad_.usterki.isEmpty()) << przeglad_.usterki.join(u'\n').toStdString();
     if (!brakujace_.isEmpty()) GTEST_SKIP() << "faces not installed: " << brakujace_.join(", ").toStdString();
 }
