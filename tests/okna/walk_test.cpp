@@ -420,6 +420,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A window the program shows from elsewhere, shown and looked over.
+    void pokaz(QWidget* w) {
+        w->show();
+        QCoreApplication::processEvents();
+        przeglad_.okno(w);
+    }
+
     // Runs an item with every modal window it raises looked over and then cancelled.
     // A list's record forms are opened from it, new and for its current row.
     void uruchom(const QString& item) {
@@ -507,9 +514,7 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
     }
     // The record forms of contracts and bills, as their lists open them.
     for (QDialog* forma : std::initializer_list<QDialog*>{dokUMUMO::Zaladuj(mdi_.get()), dokUMRCH::Zaladuj(mdi_.get())}) {
-        forma->show();
-        QCoreApplication::processEvents();
-        przeglad_.okno(forma);
+        pokaz(forma);
         forma->close();
         delete forma;
     }
@@ -517,24 +522,18 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
     {
         dlgUserLista lista(mdi_.get());
         lista.BazaListy(db_);
-        lista.show();
-        QCoreApplication::processEvents();
-        przeglad_.okno(&lista);
+        pokaz(&lista);
         dlgUserHaslo haslo(mdi_.get());
         haslo.BazaHasla(db_);
         haslo.UstawIndoso(QStringLiteral("AD"));
-        haslo.show();
-        QCoreApplication::processEvents();
-        przeglad_.okno(&haslo);
+        pokaz(&haslo);
     }
     // The password dialog as a user's name captions it.
     {
         dlgBazaHaslo haslo(mdi_.get());
         haslo.NoweHaslo(true);
         haslo.setWindowTitle(QStringLiteral("Hasło: Administrator Programu"));
-        haslo.show();
-        QCoreApplication::processEvents();
-        przeglad_.okno(&haslo);
+        pokaz(&haslo);
     }
     // The windows the program opens from other windows or by itself; the error report with its
     // details shown.
@@ -556,9 +555,7 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         frmRichBox tekst(mdi_.get());
         frmSplash powitanie;
         for (QWidget* w : std::initializer_list<QWidget*>{&wpis, &wybor, &tekst, &powitanie}) {
-            w->show();
-            QCoreApplication::processEvents();
-            przeglad_.okno(w);
+            pokaz(w);
             w->hide();
         }
     }
@@ -582,17 +579,13 @@ TEST_F(WalkTest, EveryWindowShowsItsTextsWholeAndItsAcceleratorsWork) {
         lists::dlgFiltrEdycja edycja(mdi_.get());
         edycja.Odczyt(QStringLiteral("Nowy"), lista, QString());
         for (QDialog* d : std::initializer_list<QDialog*>{&znajdz, &ustaw, &edycja}) {
-            d->show();
-            QCoreApplication::processEvents();
-            przeglad_.okno(d);
+            pokaz(d);
             d->hide();
         }
     }
     zamknijWszystko();
     for (QDialog* picker : std::initializer_list<QDialog*>{dajSWBIO::Zaladuj(mdi_.get()), dajUMUMO::Zaladuj(mdi_.get())}) {
-        picker->show();
-        QCoreApplication::processEvents();
-        przeglad_.okno(picker);
+        pokaz(picker);
         picker->hide();
     }
     // Every page of the register wizard.
