@@ -23,6 +23,7 @@
 #include "databases/dlgBazaHaslo.h"
 #include "databases/dlgUserHaslo.h"
 #include "databases/dlgUserLista.h"
+#include "platform/controls/combocaly.h"
 #include "platform/controls/qorlist.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -271,8 +272,37 @@ private:
         }
     }
 
+    // A selector shows every entry it offers whole, the one chosen and those it may be set to, as
+    // the closed box shows it; a box the user may type in, in its edit line.
+    void wybory(QWidget* w, const QString& nazwa) {
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            if (!c->isVisible()) continue;
+            int pole = 0;
+            if (const QLineEdit* e = c->lineEdit()) {
+                const QMargins m = e->textMargins();
+                pole = e->contentsRect().width() - m.left() - m.right() - 2 * controls::ComboCaly::kMarginesLinii;
+            } else {
+                QStyleOptionComboBox opcja;
+                opcja.initFrom(c);
+                pole = c->style()->subControlRect(QStyle::CC_ComboBox, &opcja, QStyle::SC_ComboBoxEditField, c).width();
+            }
+            // The editor's face box lists the faces this machine has, whatever their names: its list
+            // shows them whole, the closed box the one chosen.
+            QStringList wpisy{c->currentText()};
+            if (c->objectName() != QLatin1String("cmbFontName"))
+                for (int i = 0; i < c->count(); ++i) wpisy << c->itemText(i);
+            for (const QString& wpis : std::as_const(wpisy)) {
+                const QString tekst = controls::ComboCaly::Pokazany(wpis);
+                if (const int potrzeba = c->fontMetrics().horizontalAdvance(tekst); potrzeba > pole)
+                    usterka(nazwa + QStringLiteral(": wybór ") + nazwaKontrolki(c) + QStringLiteral(" \"") + tekst +
+                            QStringLiteral("\" ucięty (%1 z %2)").arg(pole).arg(potrzeba));
+            }
+        }
+    }
+
     void widoczne(QWidget* w, const QString& nazwa, bool szerokosci) {
         wysokosci(w, nazwa);
+        wybory(w, nazwa);
         if (!szerokosci) return;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (!l->isVisible() || l->text().isEmpty()) continue;
@@ -294,17 +324,6 @@ private:
             if (const int potrzeba = szerokosc(l->fontMetrics(), l->text()); potrzeba > miejsce)
                 usterka(nazwa + QStringLiteral(": etykieta ") + l->objectName() + QStringLiteral(" \"") + l->text() +
                         QStringLiteral("\" ucięta (%1 z %2)").arg(miejsce).arg(potrzeba));
-        }
-        // A selector shows every entry it offers whole, the one chosen and those it may be set to.
-        for (QComboBox* c : w->findChildren<QComboBox*>()) {
-            if (!c->isVisible() || c->isEditable()) continue;
-            QStyleOptionComboBox opcja;
-            opcja.initFrom(c);
-            const QRect pole = c->style()->subControlRect(QStyle::CC_ComboBox, &opcja, QStyle::SC_ComboBoxEditField, c);
-            for (int i = 0; i < c->count(); ++i)
-                if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > pole.width())
-                    usterka(nazwa + QStringLiteral(": wybór ") + nazwaKontrolki(c) + QStringLiteral(" \"") + c->itemText(i) +
-                            QStringLiteral("\" ucięty (%1 z %2)").arg(pole.width()).arg(c->fontMetrics().horizontalAdvance(c->itemText(i))));
         }
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;

@@ -1,6 +1,7 @@
 #include "platform/controls/combocaly.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
@@ -10,15 +11,21 @@ namespace controls {
 QString ComboCaly::Pokazany(const QString& text) { return QString(text).replace(QLatin1Char('\t'), QStringLiteral("   ")); }
 
 QSize ComboCaly::naWpisy(const QSize& qt) const {
-    // An editable box, or one whose width its owner gives (its entries read only when used), keeps
-    // Qt's measure.
-    if (isEditable() || sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) return qt;
+    // A box whose width its owner gives (its entries read only when used) keeps Qt's measure.
+    if (sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) return qt;
     const QFontMetrics fm = fontMetrics();
     int szerokosc = 0;
     for (int i = 0; i < count(); ++i) szerokosc = std::max(szerokosc, fm.horizontalAdvance(Pokazany(itemText(i))));
     QStyleOptionComboBox opcja;
     initStyleOption(&opcja);
-    return style()->sizeFromContents(QStyle::CT_ComboBox, &opcja, QSize(szerokosc, fm.height()), this);
+    // A box the user types in shows its entries in an edit line, which keeps a margin each side;
+    // what is typed may be longer, so it never gets narrower than Qt would make it.
+    if (const QLineEdit* linia = lineEdit()) {
+        const QMargins m = linia->textMargins();
+        szerokosc += m.left() + m.right() + 2 * kMarginesLinii;
+    }
+    const QSize naWpisy = style()->sizeFromContents(QStyle::CT_ComboBox, &opcja, QSize(szerokosc, fm.height()), this);
+    return isEditable() ? naWpisy.expandedTo(qt) : naWpisy;
 }
 
 QSize ComboCaly::sizeHint() const { return naWpisy(QComboBox::sizeHint()); }

@@ -15,6 +15,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The pixels an edit line keeps clear each side of its text.
+    static constexpr int kMarginesLinii = 2;
     // The text the closed box shows for an entry.
     static QString Pokazany(const QString& text);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -44,13 +45,20 @@ void QorParam::setColumnTitles(const QString& caption, const QString& value) {
 
 void QorParam::setCaptionWidth(int pixels) { table_->setColumnWidth(0, pixels); }
 
-// The name column grows to the longest name in the font shown, so that no name shows cut.
+// The name column grows to the longest name in the font shown, so that no name shows cut, and the
+// grid stays wide enough for the value column to hold its widest editor (a choice as wide as its
+// longest entry).
 void QorParam::nazwyCale() {
     int potrzeba = 0;
+    int wartosci = 0;
     for (int r = 0; r < table_->rowCount(); ++r)
         if (const QTableWidgetItem* item = table_->item(r, 0))
             potrzeba = std::max(potrzeba, table_->fontMetrics().horizontalAdvance(item->text()) + 12);
+    for (const ParamRow& row : std::as_const(rows_))
+        if (row.widget) wartosci = std::max(wartosci, row.widget->minimumSizeHint().width());
     if (table_->columnWidth(0) < potrzeba) table_->setColumnWidth(0, potrzeba);
+    const int rama = 2 * table_->frameWidth() + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    table_->setMinimumWidth(table_->columnWidth(0) + wartosci + rama);
 }
 
 void QorParam::changeEvent(QEvent* event) {
@@ -147,8 +155,8 @@ void QorParam::AddParam(const QString& caption, const QString& key, const QStrin
     auto* item = new QTableWidgetItem(caption);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     table_->setItem(r, 0, item);
-    nazwyCale();
     table_->setCellWidget(r, 1, row.widget);
+    nazwyCale();
     if (failure) std::rethrow_exception(failure);
 }
 
