@@ -110,9 +110,9 @@ QStringList Wpisy(controls::QorCombo* combo) {
 // what was saved, but never a toolbar narrower than its buttons nor a month narrower than its
 // entries while the bar has room. What the bar has beyond that goes to the database and register
 // selectors, whose names are long; what it lacks is taken first from them, then from the empty
-// progress bar, and only then from the toolbar, whose last buttons go behind its arrow. Saved
-// widths thus come back as they were on a bar as wide as the one they were saved from, whenever
-// the window reaches its size.
+// progress bar, then from a month dragged or saved wider than its entries, and only then from the
+// toolbar, whose last buttons go behind its arrow. Saved widths thus come back as they were on a
+// bar as wide as the one they were saved from, whenever the window reaches its size.
 class Pasma : public QObject, public lists::CoolBands {
 public:
     Pasma(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres) : bar_(bar), tools_(tools), okres_(okres) {
@@ -183,7 +183,7 @@ private:
             sizes[kRejestr] += room - room / 2;
         } else {
             // Narrower than wanted: the bands give way in this order, each down to its minimum.
-            for (int i : {kBaza, kRejestr, kPostep, kNarzedzia}) {
+            for (int i : {kBaza, kRejestr, kPostep, kMiesiac, kNarzedzia}) {
                 const int give = std::min(-room, sizes[i] - minimum(i));
                 sizes[i] -= give;
                 room += give;

@@ -147,6 +147,36 @@ TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
     EXPECT_EQ(again.coolMenu->sizes()[1] * 15, saved);
 }
 
+// A month band saved wider than its entries, a bar narrowed: every band but the toolbar gives up
+// the room it holds beyond its least before a button goes behind the toolbar's arrow.
+TEST_F(MainWindowTest, TheBandsGiveWayBeforeAToolbarButtonHides) {
+    core::RegStringSave(lists::BarsKey(QStringLiteral("Zelmor")), QStringLiteral("Bar 4 Width"), QStringLiteral("4500"));
+    mdiMenu w;
+    w.showNormal();
+    w.resize(1366, 768);
+    mwtest::waitFor([&] { return w.coolMenu->width() >= 1340; });
+    QCoreApplication::processEvents();
+    const auto najmniej = [&](int i) {
+        return std::max(w.coolMenu->widget(i)->minimumWidth(), w.coolMenu->widget(i)->minimumSizeHint().width());
+    };
+    ASSERT_GT(w.coolMenu->sizes()[3], najmniej(3) + 100);
+    bool ukryty = false;
+    for (int szerokosc = 1300; szerokosc >= 600; szerokosc -= 50) {
+        w.resize(szerokosc, 700);
+        mwtest::waitFor([&] { return w.coolMenu->width() <= szerokosc; });
+        QCoreApplication::processEvents();
+        QStringList ukryte;
+        for (QAction* a : w.toolButtons())
+            if (!a->isSeparator() && !w.toolMenu->widgetForAction(a)->isVisible()) ukryte << a->text();
+        if (ukryte.isEmpty()) continue;
+        ukryty = true;
+        SCOPED_TRACE(szerokosc);
+        for (int i : {1, 2, 3, 4})
+            EXPECT_LE(w.coolMenu->sizes()[i], najmniej(i)) << "band " << i + 1 << " kept room while " << ukryte.join(u',').toStdString() << " hid";
+    }
+    EXPECT_TRUE(ukryty);
+}
+
 // The window is shown before the window manager gives it the whole screen, so the saved band
 // widths meet a narrower bar first: every start at 1366 pixels still shows every toolbar button,
 // and a start on a bar as wide as the last one brings the bands back as they were.
