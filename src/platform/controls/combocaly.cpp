@@ -24,8 +24,8 @@ QSize ComboCaly::naWpisy(const QSize& qt) const {
         const QMargins m = linia->textMargins();
         szerokosc += m.left() + m.right() + 2 * kMarginesLinii;
     }
-    const QSize naWpisy = style()->sizeFromContents(QStyle::CT_ComboBox, &opcja, QSize(szerokosc, fm.height()), this);
-    return isEditable() ? naWpisy.expandedTo(qt) : naWpisy;
+    const QSize miara = style()->sizeFromContents(QStyle::CT_ComboBox, &opcja, QSize(szerokosc, fm.height()), this);
+    return isEditable() ? miara.expandedTo(qt) : miara;
 }
 
 QSize ComboCaly::sizeHint() const { return naWpisy(QComboBox::sizeHint()); }
