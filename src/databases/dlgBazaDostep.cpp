@@ -2,6 +2,7 @@
 #include "databases/widgetOkno.h"
 #include "ui_dlgBazaDostep.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "databases/login.h"
 #include "platform/controls/qorparam.h"
@@ -34,21 +35,23 @@ dlgBazaDostep::dlgBazaDostep(QWidget* parent)
 
 dlgBazaDostep::~dlgBazaDostep() = default;
 
-void dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso) {
+bool dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso) {
     indoso_ = indoso;
     txtUser->setText(nazoso.section(QLatin1Char('\t'), 1));
-    if (indprg != kProgramKod) return;
+    if (indprg != kProgramKod) return true;
     const auto db = session::state().BazaDanych;
-    if (!db || !db->IsOpen()) return;
-    try {
-        for (const RejestrDostepu& r : DostepOdczyt(*db, indoso)) {
-            parDostep->AddParam(r.podpis, QString::number(r.id), QStringLiteral("COMBO"),
-                                r.kod.isEmpty() ? QVariant() : QVariant(r.kod), QStringLiteral("TEXT"), 0,
-                                session::kTabelaRejestrow, kDostepLista, kDostepDomyslny);
-        }
-    } catch (const std::exception& e) {
-        core::ErrorShow(kDostepTytul + QStringLiteral(":Odczyt"), e);
+    if (!db || !db->IsOpen()) return true;
+    QList<RejestrDostepu> rejestry;
+    if (!core::BaseReadBeforeSave(kDostepTytul + QStringLiteral(":Odczyt"), [&] { rejestry = DostepOdczyt(*db, indoso); })) {
+        cmbOk->setEnabled(false);
+        return false;
     }
+    for (const RejestrDostepu& r : std::as_const(rejestry)) {
+        parDostep->AddParam(r.podpis, QString::number(r.id), QStringLiteral("COMBO"),
+                            r.kod.isEmpty() ? QVariant() : QVariant(r.kod), QStringLiteral("TEXT"), 0,
+                            session::kTabelaRejestrow, kDostepLista, kDostepDomyslny);
+    }
+    return true;
 }
 
 bool dlgBazaDostep::DostepZapisz() {

@@ -28,8 +28,10 @@ public:
     ~dlgBazaDostep() override;
 
     // Fills the dialog for the user `indoso` of program `indprg`; `nazoso` is the user's entry
-    // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown.
-    void Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
+    // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown. False when the
+    // access could not be read (told): the dialog holds no register, nothing to store, and is not
+    // to be shown.
+    bool Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
     // Stores the grid; false (the dialog stays as the user left it, for OK to try again) when it
     // was refused or failed.
     bool DostepZapisz();

@@ -57,7 +57,11 @@ dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
 
     // Load.
     lbBazy->setBlockClick(true);
-    OdczytListy();
+    odczytany_ = core::RegReadBeforeSave([this] { OdczytListy(); });
+    if (!odczytany_) {
+        core::MousePointerDefault();
+        return;
+    }
     OdczytParametry();
     lbBazy->setBlockClick(false);
     const int biezacy = lbBazy->ListIndex();
@@ -85,12 +89,14 @@ void dlgBazaRejestr::OdczytParametry() {
         return;
     }
     core::WaitCursor busy;
-    pokazany_ = bazy_[i].klucz;
-    core::Step([&] {
-        const UstawieniaBazy u = UstawieniaCzytaj(pokazany_);
+    UstawieniaBazy u;
+    if (core::RegReadBeforeSave([&] { u = UstawieniaCzytaj(bazy_[i].klucz); })) {
+        pokazany_ = bazy_[i].klucz;
         txtFolderBazy->setText(u.folder);
         panel.pokaz(u);
-    });
+    } else {
+        pokazany_.clear();
+    }
     tabWlas->setVisible(bazy_[i].aktywna || lbBazy->Checked());
     labNieAktywna->setVisible(!tabWlas->isVisibleTo(this));
 }
@@ -193,7 +199,7 @@ void dlgBazaRejestr::Usun() {
 void DlgBazaRejestrPokaz() {
     core::MousePointerWait();
     dlgBazaRejestr okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

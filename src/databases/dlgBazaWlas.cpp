@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/registry.h"
 #include "core/forms.h"
 #include "core/step.h"
 #include "core/shell.h"
@@ -83,13 +84,14 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     txtNazwaBazy->setText(nazwaBazy);
     txtSciezkaBazy->setText(path);
     core::ControlEnable(txtSciezkaBazy, false);
-    try {
-        if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) lstProgramy->addItems(ProgramyLista(*db));
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":OdczytProgramy"), e);
-    }
+    QStringList programy;
+    const auto& db = session::state().BazaDanych;
+    odczytany_ = (!db || !db->IsOpen() ||
+                  core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":OdczytProgramy"),
+                                           [&] { programy = ProgramyLista(*db); })) &&
+                 OdczytParametry();
+    lstProgramy->addItems(programy);
     OdczytHasla();
-    OdczytParametry();
     core::MousePointerDefault();
     zaladowany_ = true;
 }
@@ -105,9 +107,12 @@ void dlgBazaWlas::OdczytHasla() {
     cmdHaslo->setText(jest ? QStringLiteral("Usuń hasło...") : QStringLiteral("Wprowadź hasło..."));
 }
 
-void dlgBazaWlas::OdczytParametry() {
+bool dlgBazaWlas::OdczytParametry() {
     core::WaitCursor busy;
-    panel.pokaz(UstawieniaCzytaj(txtNazwaBazy->text(), true));
+    UstawieniaBazy u;
+    if (!core::RegReadBeforeSave([&] { u = UstawieniaCzytaj(txtNazwaBazy->text(), true); })) return false;
+    panel.pokaz(u);
+    return true;
 }
 
 bool dlgBazaWlas::ZapiszParametry() {
@@ -224,7 +229,7 @@ void dlgBazaWlas::ZmienNazwe() {
 void DlgBazaWlasPokaz() {
     core::MousePointerWait();
     dlgBazaWlas okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

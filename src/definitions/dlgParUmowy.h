@@ -27,6 +27,8 @@ public:
 
     // Another database was opened: the parameters shown belong to the one before, so the window closes.
     Q_INVOKABLE void BaseChange();
+    // The parameters were read: false (a busy file, told) leaves the window nothing it may save.
+    bool Odczytany() const { return db_ != nullptr; }
 
 public slots:
     void cmdOK_Click();

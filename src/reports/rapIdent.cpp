@@ -3,6 +3,7 @@
 #include "ui_rapIdent.h"
 
 #include "core/database.h"
+#include "core/errorshow.h"
 #include "platform/controls/qorparam.h"
 #include "platform/dao/busy.h"
 #include "session/rejestry.h"
@@ -32,16 +33,24 @@ rapIdent::rapIdent(QWidget* parent)
 rapIdent::~rapIdent() = default;
 
 void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
+    if (!odczytany_) return;
     QString wartosc;
     // A missing identifier is stored empty, but not by a user who may not save identifiers (nor
-    // while the rights cannot be read).
+    // while the rights cannot be read). A busy file ends the reading: told once, no row shown.
     if (const auto db = session::state().BazaDanych) {
-        bool moze = false;
-        try {
-            moze = session::MozeEdytowacKazdyRejestr();
-        } catch (const dao::DaoError&) {
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapIdent:Odczyt"), [&] {
+            bool moze = false;
+            try {
+                moze = session::MozeEdytowacKazdyRejestr();
+            } catch (const dao::DaoError& e) {
+                if (core::FileBusy(e)) throw;
+            }
+            wartosc = core::BaseParValue(*db, symbol, QString(), moze);
+        });
+        if (!odczytany_) {
+            ui->cmdZapisz->setEnabled(false);
+            return;
         }
-        wartosc = core::BaseParRead(*db, symbol, QString(), moze);
     }
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);

@@ -26,6 +26,9 @@ public:
     // Adds a row for template `symbol` described as `nazwa`, with its stored identifier (a missing
     // one is stored empty).
     void OdczytIdent(const QString& nazwa, const QString& symbol);
+    // Every identifier was read: after a failure (told once) no further row is read and the
+    // dialog, holding nothing it may store, is not shown.
+    bool Odczytany() const { return odczytany_; }
     // Writes every row's identifier under its template's name, all in one transaction; on a
     // failure (told by core::BaseParSave) none, and the rows keep what was typed.
     bool IdentZapisz();
@@ -36,6 +39,7 @@ public:
 private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
+    bool odczytany_ = true;
 };
 
 }  // namespace reports

@@ -2,6 +2,7 @@
 
 #include "ui_rapParStyl.h"
 
+#include "core/database.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
 #include "core/widgetCzcionka.h"
@@ -203,11 +204,17 @@ rapParStyl::rapParStyl(QWidget* parent)
     colObraKolLini_->setValue(0);
     colObraKolTla_->setValue(16777215);
     if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
+        RapStylRekord styl = RapStyl();
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); });
+        if (!odczytany_) {
+            cmdZapisz_->setEnabled(false);
+            return;
+        }
+        RapStyl() = styl;
+        RapStylBaza() = db->Name();
         QString logo;
         core::LogoRead(*db, logo);
         if (!logo.isEmpty()) picLogo_->setPixmap(QPixmap(logo));
-        RapStyleRead(*db, RapStyl());
-        RapStylBaza() = db->Name();
     }
     if (RapStyl().RapStandard != QLatin1String("0"))
         cbStandard_->setChecked(true);
@@ -459,9 +466,16 @@ void rapParStyl::cbStandard_Click(bool ticked) {
     const core::WaitCursor czekaj;
     setUpdatesEnabled(false);
     if (!ticked) {
-        // Leaving the standard style brings back the own style last saved.
+        // Leaving the standard style brings back the own style last saved; one that could not
+        // be read (told) is not shown, and the standard style stays ticked.
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
-            RapStyleRead(*db, RapStyl());
+            RapStylRekord styl = RapStyl();
+            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); })) {
+                cbStandard_->setChecked(true);
+                setUpdatesEnabled(true);
+                return;
+            }
+            RapStyl() = styl;
             RapStylBaza() = db->Name();
         }
         StylPokaz(RapStyl());

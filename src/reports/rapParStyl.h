@@ -79,6 +79,9 @@ public:
 
     // Wait cursor, load, modal over `owner`.
     static void Pokaz(QWidget* owner);
+    // The company's style was read: false (a busy file, told) leaves the dialog nothing it may
+    // store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
 
     void LogoPrzyklad();
     void ElementZapamietaj(const QString& key);
@@ -107,6 +110,7 @@ private:
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
 
     std::unique_ptr<Ui::rapParStyl> ui;
+    bool odczytany_ = true;
     QTabWidget* tabPar_;
     controls::QorCombo *cmbObraStylLini_, *cmbObraBrubLini_, *cmbLogoMiejsce_, *cmbLinieStyl_;
     controls::QorColor *colObraKolLini_, *colObraKolTla_, *colLogoKolRamki_, *colLinie_, *colWlasKolor_;

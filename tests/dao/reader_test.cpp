@@ -2,7 +2,10 @@
 #include "dao_fixture.h"
 
 #include "platform/dao/reader.h"
+#include "support/dlugaoperacja.h"
 
+#include <atomic>
+#include <latch>
 #include <thread>
 
 namespace {
@@ -32,6 +35,53 @@ TEST_F(DaoTest, AReaderReadsTheFileUnderItsKeyOnAThreadOfItsOwn) {
         }).join();
         EXPECT_EQ(readError, 0);
         EXPECT_EQ(rows, committed);
+    }
+}
+
+// A reader in the middle of a read that would take hours, holding the file: stopped by
+// its owner, or by the close of the program's last connection to the file, its read fails at once;
+// that close returns with the file free (another connection takes it whole at once), and a reader
+// asked for after it is refused.
+TEST_F(DaoTest, AReaderStopsAtItsOwnersWordAndWhenTheProgramClosesTheFile) {
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "the file closed" : "stopped by its owner");
+        const QString path = makeCompany(byClose ? QStringLiteral("zamknieta.db") : QStringLiteral("zatrzymana.db"));
+        auto db = open(path);
+        db->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                   "INSERT INTO swgzb (Nazwa) SELECT 'G' || i FROM n"));
+        auto stop = std::make_shared<dao::ReaderStop>();
+        std::latch reading(1);
+        std::atomic<int> readError = 0;
+        std::thread reader([&] {
+            bool counted = false;
+            try {
+                auto r = dao::OpenReader(path, stop);
+                auto rs = r->OpenRecordset(
+                    QStringLiteral("SELECT a.Nazwa FROM swgzb a, swgzb b, swgzb c, swgzb d"),
+                    dao::RecordsetType::ForwardOnly);
+                reading.count_down();
+                counted = true;
+                for (;;) rs->MoveNext();
+            } catch (const dao::DaoError& e) {
+                readError = e.number;
+            }
+            if (!counted) reading.count_down();
+        });
+        reading.wait();
+        if (byClose)
+            db->Close();
+        else
+            stop->stopped = true;
+        if (byClose) {
+            testsupport::DlugaOperacja whole(path);
+            EXPECT_TRUE(whole.trzyma());
+        }
+        stop->stopped = true;  // with the close's stop undone, the thread still ends
+        reader.join();
+        EXPECT_EQ(readError, dao::ErrInterrupted);
+        if (byClose) {
+            EXPECT_EQ(daotest::errorOf([&] { dao::OpenReader(path); }), dao::ErrObjectClosed);
+        }
     }
 }
 

@@ -80,6 +80,7 @@ int numberFor(int rc, const QString& msg) {
     case SQLITE_NOTADB: case SQLITE_CORRUPT: return ErrNotADatabase;
     case SQLITE_CANTOPEN: return ErrCannotOpen;
     case SQLITE_MISMATCH: return ErrTypeConversion;
+    case SQLITE_INTERRUPT: return ErrInterrupted;
     case SQLITE_ERROR:
         if (msg.startsWith(QLatin1StringView("no such table")) || msg.startsWith(QLatin1StringView("no such column")))
             return ErrItemNotFound;
@@ -222,13 +223,20 @@ void Connection::ensureOpen() const {
 }
 
 void Connection::close() {
-    if (!db) return;
-    // Recordsets unregister themselves while closing.
-    while (!recordsets.empty()) recordsets.back()->Close();
-    sqlite3_close_v2(db);
-    db = nullptr;
-    transactionLevel = 0;
-    lock.reset();
+    if (db) {
+        // Recordsets unregister themselves while closing.
+        while (!recordsets.empty()) recordsets.back()->Close();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        transactionLevel = 0;
+        lock.reset();
+    }
+    // The program's last connection to the file waits here for its readers to close.
+    use.reset();
+}
+
+void Connection::checkStopped() const {
+    if (stop && stop->stopped) throw DaoError(ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
 }
 
 bool Connection::fileReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
@@ -246,6 +254,7 @@ void Connection::exec(const char* sql) {
 }
 
 void Connection::fail(int rc, const QString& context) const {
+    checkStopped();
     const QString msg = msgOf(db);
     QString text = failureText(rc, msg);
     if (!context.isEmpty()) text += QStringLiteral(" [%1]").arg(context);
@@ -253,6 +262,7 @@ void Connection::fail(int rc, const QString& context) const {
 }
 
 void Connection::failRead(int rc, const QString& context) const {
+    checkStopped();
     if ((rc & 0xff) != SQLITE_BUSY) fail(rc, context);
     QString text = readFailureText(rc, msgOf(db));
     if (!context.isEmpty()) text += QStringLiteral(" [%1]").arg(context);
@@ -261,6 +271,7 @@ void Connection::failRead(int rc, const QString& context) const {
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
     ensureOpen();
+    checkStopped();
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -395,7 +406,7 @@ QByteArray derivedKey(const QString& password, const QByteArray& head) {
 }
 
 std::shared_ptr<Connection> Connection::openFile(const QString& path, const OpenOptions& options, bool useKey,
-                                                 int busyMs, const QByteArray& derivedKey) {
+                                                 int busyMs, const QByteArray& derivedKey, ReaderStop* stop) {
     auto c = std::shared_ptr<Connection>(new Connection);
     c->path = path;
     c->readOnlyRequested = options.readOnly;
@@ -422,13 +433,21 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     OpenWaiting waiting;
     waiting.path = path;
     waiting.limitMs = busyMs;
-    if (busyMs > kOpenBusyMs) sqlite3_busy_handler(c->db, &OpenWaiting::handler, &waiting);
-    else sqlite3_busy_timeout(c->db, busyMs);
+    if (stop) {
+        // A reader stopped from another thread gives up its statement, or its wait for a lock, at once.
+        sqlite3_progress_handler(c->db, 1000, [](void* s) { return static_cast<ReaderStop*>(s)->stopped ? 1 : 0; }, stop);
+        readerBusyWait(c->db, stop);
+    } else if (busyMs > kOpenBusyMs) {
+        sqlite3_busy_handler(c->db, &OpenWaiting::handler, &waiting);
+    } else {
+        sqlite3_busy_timeout(c->db, busyMs);
+    }
 
     bool damaged = false;
     auto failOpen = [&](int number) {
         const QString detail = msgOf(c->db);
         c->close();
+        if (stop && stop->stopped) throw DaoError(ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
         throwOpen(number, path, detail, damaged);
     };
     auto openNumber = [&](int code) {
@@ -483,7 +502,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
         rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failOpen(openNumber(sqlite3_extended_errcode(c->db)));
     }
-    busyWait(c->db, kWorkBusyMs);
+    if (!stop) busyWait(c->db, kWorkBusyMs);
     return c;
 }
 
@@ -497,10 +516,22 @@ void removeLeftoverCopies(const QString& path) {
 std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOptions& options, bool lock) {
     auto c = openChecked(path, options, lock);
     removeLeftoverCopies(path);
+    c->use = useFile(path, options.password, c->keyUsed);
     return c;
 }
 
-std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options, bool takeLock) {
+std::shared_ptr<Connection> Connection::openReader(const QString& path, std::shared_ptr<ReaderStop> stop) {
+    QString password;
+    QByteArray key;
+    auto use = useAsReader(path, stop, &password, &key);
+    auto c = openChecked(path, OpenOptions{false, true, password}, false, key, stop.get());
+    c->use = std::move(use);
+    c->stop = std::move(stop);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options, bool takeLock,
+                                                    const QByteArray& knownKey, ReaderStop* stop) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir()) throwOpen(ErrFileNotFound, path);
     // SQLite takes an empty file for an empty database and would write into it.
@@ -516,25 +547,38 @@ std::shared_ptr<Connection> Connection::openChecked(const QString& path, const O
     const int busyMs = !lock || lock->heldExclusively() ? kOpenBusyMs : kWriteBusyMs;
     std::shared_ptr<Connection> c;
     if (options.password.isEmpty()) {
-        c = openFile(path, options, false, busyMs);
+        c = openFile(path, options, false, busyMs, {}, stop);
     } else {
+        const auto refused = [](const DaoError& e) { return e.number == ErrNotADatabase || e.number == ErrWrongPassword; };
+        if (!knownKey.isEmpty()) {
+            // The key derived for this file when the program opened it, which a reader reuses.
+            try {
+                c = openFile(path, options, true, busyMs, knownKey, stop);
+                c->keyUsed = knownKey;
+                c->lock = std::move(lock);
+                return c;
+            } catch (const DaoError& e) {
+                if (!refused(e)) throw;
+            }
+        }
         // Derived before the file is locked: the library would derive it inside the first read,
         // under the shared lock that holds every other user's commit meanwhile.
         const QByteArray key = derivedKey(options.password, head);
         if (keyDerivedHook()) keyDerivedHook()(path);
-        const auto refused = [](const DaoError& e) { return e.number == ErrNotADatabase || e.number == ErrWrongPassword; };
+        if (stop && stop->stopped) throw DaoError(ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
         try {
             try {
-                c = openFile(path, options, true, busyMs, key);
+                c = openFile(path, options, true, busyMs, key, stop);
+                c->keyUsed = key;
             } catch (const DaoError& e) {
                 // A file keyed with other settings: the library derives its key from the password.
                 if (key.isEmpty() || !refused(e)) throw;
-                c = openFile(path, options, true, busyMs);
+                c = openFile(path, options, true, busyMs, {}, stop);
             }
         } catch (const DaoError& e) {
             // A file without encryption opens whatever password is given, as Jet ignored it.
             if (!refused(e) || !isPlainSqliteHeader(head)) throw;
-            c = openFile(path, options, false, busyMs);
+            c = openFile(path, options, false, busyMs, {}, stop);
         }
     }
     c->lock = std::move(lock);
@@ -583,6 +627,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, const QStrin
         QFile::remove(path);
         throw;
     }
+    c->use = useFile(path, password, {});
     return c;
 }
 

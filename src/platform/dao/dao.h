@@ -59,6 +59,7 @@ enum ErrorNumber : int {
     ErrDatabaseExists = 3204,
     ErrNotSupported = 3251,          // operation not available on this recordset type
     ErrObjectClosed = 3420,          // recordset or database already closed
+    ErrInterrupted = 3059,           // a reader stopped from another thread (see OpenReader)
     ErrPasswordShared = 3621,        // NewPassword on a database not opened exclusively
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/dao/busy.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/reader.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -39,6 +40,8 @@ inline constexpr int kWriteBusyMs = 20000;
 // kNoBusyWait: it tries once.
 inline constexpr int kNoBusyWait = 0;
 void busyWait(sqlite3* db, int ms);
+// A reader's wait for another user's lock: up to kWorkBusyMs, given up as soon as it is stopped.
+void readerBusyWait(sqlite3* db, ReaderStop* stop);
 
 // What a write statement does, for telling the two foreign-key errors apart.
 enum class WriteKind { Insert, Update, Delete, Other };
@@ -81,6 +84,17 @@ bool hasTopLevelKeyword(const QString& sql, const QStringList& keywords);
 bool startsWithSelect(const QString& sql, int* afterSelect);
 
 class Connection;
+// The program's hold on a file it has open, and the readers of that file (OpenReader): each
+// connection of the program holds one from its open to its close, each reader one of its own. When
+// the program's last goes, the file's readers are stopped and it waits until they are closed.
+class FileUse;
+std::shared_ptr<FileUse> useFile(const QString& path, const QString& password, const QByteArray& derivedKey);
+// A reader's hold on `path`, with the key the program opened the file with; throws
+// ErrObjectClosed when the program has the file open no longer.
+std::shared_ptr<FileUse> useAsReader(const QString& path, std::shared_ptr<ReaderStop> stop, QString* password,
+                                     QByteArray* derivedKey);
+// The file's key changed (a new password): what the readers opened after this are given.
+void rekeyed(const QString& path, const QString& password, const QByteArray& derivedKey);
 // The raw key (x'…') the encryption library derives from `password` for a file whose first bytes
 // are `head` (its salt): PBKDF2-HMAC-SHA1 of 64 000 rounds, the library's own settings. Empty for a
 // file without encryption or too short to hold a salt.
@@ -125,14 +139,16 @@ public:
     QSet<QString> parentSideTables;  // tables deleted from / updated in the open transaction
     std::vector<RecordsetImpl*> recordsets;
     std::shared_ptr<FileLock> lock;  // held from the open to the close
+    std::shared_ptr<FileUse> use;    // likewise: the program's hold on the file, or a reader's
+    QByteArray keyUsed;              // the key derivedKey gave that the file opened with, if any
+    std::shared_ptr<ReaderStop> stop;  // a reader's: every statement looks at it
 
     // Opens and then removes the work copies a killed password change left beside the file.
     // `lock` false: the caller holds the file's lock already (whole-file operations).
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options, bool lock = true);
-    // A read-only connection that takes no lock of the program's own and leaves other files alone.
-    static std::shared_ptr<Connection> openReader(const QString& path, const QString& password) {
-        return openChecked(path, OpenOptions{false, true, password}, false);
-    }
+    // A read-only connection that takes no lock of the program's own and leaves other files alone
+    // (see OpenReader).
+    static std::shared_ptr<Connection> openReader(const QString& path, std::shared_ptr<ReaderStop> stop);
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
 
     bool isOpen() const { return db != nullptr; }
@@ -180,11 +196,15 @@ private:
     void beginWrite();
     int foreignKeyNumber(WriteKind kind, const QString& table, const QString& sql, const Params& params);
     int deferredForeignKeyNumber();
-    static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock);
+    // `knownKey`: the key derivedKey gave for this file before, tried first. `stop`: a reader's.
+    static std::shared_ptr<Connection> openChecked(const QString& path, const OpenOptions& options, bool lock,
+                                                   const QByteArray& knownKey = {}, ReaderStop* stop = nullptr);
     // `derivedKey`: the key as derivedKey gives it, or empty for the library to derive it from
     // the password inside the first read.
-    static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options,
-                                                bool useKey, int busyMs, const QByteArray& derivedKey = {});
+    static std::shared_ptr<Connection> openFile(const QString& path, const OpenOptions& options, bool useKey,
+                                                int busyMs, const QByteArray& derivedKey = {}, ReaderStop* stop = nullptr);
+    // Throws ErrInterrupted for a reader that was stopped.
+    void checkStopped() const;
 
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
     bool catalogueChecked_ = false;

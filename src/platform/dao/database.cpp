@@ -4,26 +4,104 @@
 #include "platform/dao/reader.h"
 
 #include <QHash>
-#include <QMutex>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace dao {
 
 namespace detail {
 
-// The password each file was opened with last, for another connection to it (see OpenReader).
-QMutex& passwordsLock() {
-    static QMutex lock;
-    return lock;
+namespace {
+
+// The files the program has open: how many of its connections have each, the key the last of
+// them opened it with, and the readers open on it. Never destroyed: a connection may close while
+// the process ends, after any other static is gone.
+struct OpenFile {
+    int uses = 0;
+    QString password;
+    QByteArray derivedKey;
+    std::vector<std::shared_ptr<ReaderStop>> readers;
+};
+struct OpenFiles {
+    std::mutex lock;
+    std::condition_variable readerClosed;
+    QHash<QString, OpenFile> files;
+};
+OpenFiles& openFiles() {
+    static OpenFiles* files = new OpenFiles;
+    return *files;
 }
-QHash<QString, QString>& passwords() {
-    static QHash<QString, QString> map;
-    return map;
+
+}  // namespace
+
+class FileUse {
+public:
+    FileUse(QString path, std::shared_ptr<ReaderStop> reader) : path_(std::move(path)), reader_(std::move(reader)) {}
+    ~FileUse() {
+        OpenFiles& o = openFiles();
+        std::unique_lock<std::mutex> lock(o.lock);
+        const auto it = o.files.find(path_);
+        if (it == o.files.end()) return;
+        if (reader_) {
+            std::erase(it->readers, reader_);
+            if (it->uses == 0 && it->readers.empty()) o.files.erase(it);
+            o.readerClosed.notify_all();
+            return;
+        }
+        if (--it->uses > 0) return;
+        // The program's last connection: its readers stop, and it waits until each is closed.
+        const std::vector<std::shared_ptr<ReaderStop>> stopped = it->readers;
+        for (const auto& r : stopped) r->stopped = true;
+        o.readerClosed.wait(lock, [&] {
+            const auto now = o.files.find(path_);
+            return now == o.files.end() || std::none_of(stopped.begin(), stopped.end(), [&](const auto& r) {
+                       return std::find(now->readers.begin(), now->readers.end(), r) != now->readers.end();
+                   });
+        });
+        const auto now = o.files.find(path_);
+        if (now != o.files.end() && now->uses == 0 && now->readers.empty()) o.files.erase(now);
+    }
+    FileUse(const FileUse&) = delete;
+    FileUse& operator=(const FileUse&) = delete;
+
+private:
+    QString path_;
+    std::shared_ptr<ReaderStop> reader_;
+};
+
+std::shared_ptr<FileUse> useFile(const QString& path, const QString& password, const QByteArray& derivedKey) {
+    OpenFiles& o = openFiles();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    OpenFile& f = o.files[path];
+    ++f.uses;
+    f.password = password;
+    f.derivedKey = derivedKey;
+    return std::make_shared<FileUse>(path, nullptr);
 }
-void rememberPassword(const QString& path, const QString& password) {
-    const QMutexLocker lock(&passwordsLock());
-    passwords().insert(path, password);
+
+std::shared_ptr<FileUse> useAsReader(const QString& path, std::shared_ptr<ReaderStop> stop, QString* password,
+                                     QByteArray* derivedKey) {
+    OpenFiles& o = openFiles();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    const auto it = o.files.find(path);
+    if (it == o.files.end() || it->uses == 0)
+        throw DaoError(ErrObjectClosed, QStringLiteral("Baza danych '%1' jest zamknięta.").arg(path));
+    if (stop->stopped) throw DaoError(ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
+    it->readers.push_back(stop);
+    *password = it->password;
+    *derivedKey = it->derivedKey;
+    return std::make_shared<FileUse>(path, std::move(stop));
+}
+
+void rekeyed(const QString& path, const QString& password, const QByteArray& derivedKey) {
+    OpenFiles& o = openFiles();
+    const std::lock_guard<std::mutex> lock(o.lock);
+    if (const auto it = o.files.find(path); it != o.files.end()) {
+        it->password = password;
+        it->derivedKey = derivedKey;
+    }
 }
 
 class DatabaseImpl final : public Database {
@@ -81,7 +159,6 @@ public:
 
     void NewPassword(const QString& oldPassword, const QString& newPassword) override {
         conn_->newPassword(oldPassword, newPassword);
-        rememberPassword(name_, newPassword);
     }
 
     void Close() override { close(); }
@@ -121,7 +198,6 @@ public:
     std::shared_ptr<Database> OpenDatabase(const QString& path, const OpenOptions& options) override {
         auto c = Connection::open(path, options);
         keepStatistics(*c);
-        rememberPassword(path, options.password);
         auto db = std::make_shared<DatabaseImpl>(std::move(c));
         databases_.append(db);
         return db;
@@ -203,20 +279,13 @@ void CloseAllWorkspaces() {
 }
 
 std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& password) {
-    auto db = std::make_shared<detail::DatabaseImpl>(detail::Connection::create(path, password));
-    detail::rememberPassword(path, password);
-    return db;
+    return std::make_shared<detail::DatabaseImpl>(detail::Connection::create(path, password));
 }
 
 }  // namespace DBEngine
 
-std::shared_ptr<Database> OpenReader(const QString& path) {
-    QString password;
-    {
-        const QMutexLocker lock(&detail::passwordsLock());
-        password = detail::passwords().value(path);
-    }
-    return std::make_shared<detail::DatabaseImpl>(detail::Connection::openReader(path, password));
+std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop) {
+    return std::make_shared<detail::DatabaseImpl>(detail::Connection::openReader(path, std::move(stop)));
 }
 
 }  // namespace dao

@@ -3,11 +3,22 @@
 
 #include "platform/dao/dao.h"
 
+#include <atomic>
+
 namespace dao {
+
+// Set from any thread, it stops a reader: what the reader is reading fails at once, and so does
+// everything it is asked after, with ErrInterrupted.
+struct ReaderStop {
+    std::atomic<bool> stopped{false};
+};
 
 // Another connection to the file `path` under the key the program opened it with, read-only, in
 // no workspace and holding none of the program's own locks, so that a thread of its own reads
-// through it while the file's connection serves the window's thread. Throws DaoError.
-std::shared_ptr<Database> OpenReader(const QString& path);
+// through it while the file's connection serves the window's thread. A reader lives no longer than
+// the program has the file open: the close of the program's last connection to it stops every
+// reader of the file (`stop`) and returns once their threads have closed them, so that the file is
+// then free; a reader asked for after that close is refused (ErrObjectClosed). Throws DaoError.
+std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop = std::make_shared<ReaderStop>());
 
 }  // namespace dao

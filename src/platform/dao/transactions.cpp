@@ -26,13 +26,19 @@ thread_local int readsBeforeWrite = 0;
 // A wait of the standing ReadsBeforeWrite ended in vain: its later reads and writes try once.
 thread_local bool waitedInVain = false;
 
-int waitInSteps(void* limit, int tries) {
+bool waitStep(int limitMs, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
     thread_local QElapsedTimer since;
     if (tries == 0) since.start();
-    if (since.elapsed() >= *static_cast<const int*>(limit)) return 0;
+    if (since.elapsed() >= limitMs) return false;
     sqlite3_sleep(kBusyStepMs);
-    return 1;
+    return true;
+}
+
+int waitInSteps(void* limit, int tries) { return waitStep(*static_cast<const int*>(limit), tries) ? 1 : 0; }
+
+int readerWaits(void* stop, int tries) {
+    return !static_cast<const ReaderStop*>(stop)->stopped && waitStep(kWorkBusyMs, tries) ? 1 : 0;
 }
 
 }  // namespace
@@ -42,6 +48,8 @@ void busyWait(sqlite3* db, int ms) {
     const int* limit = ms == kWriteBusyMs ? &write : ms == kWriteRoundMs ? &round : ms == kNoBusyWait ? &none : &work;
     sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(limit));
 }
+
+void readerBusyWait(sqlite3* db, ReaderStop* stop) { sqlite3_busy_handler(db, &readerWaits, stop); }
 
 void Connection::beginWrite() {
     const DBEngine::OpenWait& tell = writeWait();
@@ -192,6 +200,8 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
         const int rc = sqlite3_rekey(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(db), QStringLiteral("rekey"));
         passwordHash = hashPassword(newPassword);
+        keyUsed.clear();
+        rekeyed(path, newPassword, keyUsed);
         return;
     }
 
@@ -227,6 +237,8 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
     std::swap(db, reopened->db);
     encrypted = reopened->encrypted;
     passwordHash = reopened->passwordHash;
+    keyUsed = reopened->keyUsed;
+    rekeyed(path, again.password, keyUsed);
     if (failed) throw *failed;
 }
 
