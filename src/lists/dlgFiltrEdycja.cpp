@@ -2,6 +2,7 @@
 #include "ui_dlgFiltrEdycja.h"
 
 #include "core/forms.h"
+#include "core/registry.h"
 #include "lists/dlgFiltrUstaw.h"
 #include "lists/widgetListWindow.h"
 #include "platform/dao/currency.h"
@@ -316,9 +317,13 @@ bool dlgFiltrEdycja::FiltrZapisz() {
                    ui::Icon::Information, QStringLiteral("Błąd Zapisu filtra"));
         return false;
     }
+    const int zgloszone = core::RegStoreFailures();
     if (!ZapiszFiltr(sekcja_, nazwa, gotowe, nazwaOdczytana_)) {
-        ui::MsgBox(QStringLiteral("Nie udało się zapisać filtra ") + nazwa + QLatin1Char('.'), ui::Buttons::Ok,
-                   ui::Icon::Critical, QStringLiteral("Błąd Zapisu filtra"));
+        // The filter stays in the window for the next try; a failure of the store (a store another
+        // program held, say) has been told already.
+        if (core::RegStoreFailures() == zgloszone)
+            ui::MsgBox(QStringLiteral("Nie udało się zapisać filtra ") + nazwa + QLatin1Char('.'), ui::Buttons::Ok,
+                       ui::Icon::Critical, QStringLiteral("Błąd Zapisu filtra"));
         return false;
     }
     cmdZapisz_->setEnabled(false);

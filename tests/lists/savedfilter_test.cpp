@@ -6,10 +6,14 @@
 #include "core/registry.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/dlgFiltrUstaw.h"
+#include "support/dlugaoperacja.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -96,6 +100,39 @@ TEST_F(SavedFilter, TheEditorWritesAFilterThatTheChooserAppliesAndDeletes) {
     EXPECT_EQ(messages().last(), QStringLiteral("Filtr: Drogie zostanie usunięty z listy. Usunąć filtr?"));
     EXPECT_EQ(lst->count(), 0);
     EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("cmdOK"))->isEnabled());
+}
+
+// Another program holds the settings store: the editor's save waits once, visibly, tells it once
+// and keeps the filter in the window; once the store is free the same save stores it.
+TEST_F(SavedFilter, TheEditorMetByAHeldStoreWaitsOnceTellsOnceAndKeepsTheFilter) {
+    core::RegWaitInstall();
+    const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
+    lists::dlgFiltrEdycja e(main_.get());
+    e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+    e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+    warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+    warunek(e, QStringLiteral("Nazwa"), QStringLiteral("podobna do"), QStringLiteral("ar 1"));
+    {
+        testsupport::DlugaOperacja inny(registry::StorePath());
+        ASSERT_TRUE(inny.trzyma());
+        QElapsedTimer since;
+        since.start();
+        e.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();  // "OK"
+        // The wait given up, the save's reads of the store do not sit out its hold unseen.
+        EXPECT_LT(since.elapsed(), 5000);
+    }
+    EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanieZapis});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_NE(e.result(), QDialog::Accepted);
+    EXPECT_EQ(e.findChild<QListWidget*>(QStringLiteral("lstWarunek"))->count(), 2);
+    EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("cmdZapisz"))->isEnabled());
+    EXPECT_TRUE(lists::NazwyFiltrow(liststest::karTEST::kCaption).isEmpty());
+
+    e.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 2);
+    EXPECT_EQ(messages().size(), 1);
 }
 
 TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutConditions) {
