@@ -5,6 +5,10 @@
 // file is free the same read shows it.
 #include "zajety.h"
 
+#include "core/shell.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "core/widgetShell.h"
 #include "lists/frmInCmb.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -86,6 +91,9 @@ QString slownik(QWidget* w) {
     if (auto* nazwa = w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))) t << nazwa->text();
     return t.join(u'|');
 }
+
+// The contractor a contract form shows.
+QString biorca(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral("txtBiorca"))->toPlainText().trimmed(); }
 
 // The copy's name, once a definition is copied.
 QString kopia(QWidget* w) {
@@ -167,6 +175,49 @@ const Odczyt kOdczyty[] = {
      [](ZajetyTest&) { return wybierak("cmdWpiszBiorce", "dajSWBIO"); }, wiersze},
     {"contract_picker_opened", [](ZajetyTest& t) { t.formularzUmowy(); },
      [](ZajetyTest&) { return wybierak("cmdWczytaj", "dajUMUMO"); }, wiersze},
+    {"contractor_picked",
+     [](ZajetyTest& t) {
+         t.formularzUmowy();
+         wybierak("cmdWpiszBiorce", "dajSWBIO");
+     },
+     [](ZajetyTest&) {
+         ZajetyTest::kliknij(okno("dajSWBIO"), "cmdWpisz");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"contract_picked",
+     [](ZajetyTest& t) {
+         t.formularzUmowy();
+         wybierak("cmdWczytaj", "dajUMUMO");
+     },
+     [](ZajetyTest&) {
+         ZajetyTest::kliknij(okno("dajUMUMO"), "cmdWpisz");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"contract_opened_for_correction", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
+     [](ZajetyTest&) {
+         if (QWidget* forma = okno("dokUMUMO")) core::FormClose(forma);
+         QCoreApplication::processEvents();
+         ZajetyTest::kliknij(okno("karUMUMO"), "cmdPopraw");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"lists_refreshed_automatically",
+     [](ZajetyTest&) {
+         mainwindow::Run(QStringLiteral("mnuKarRach"));
+         mainwindow::Run(QStringLiteral("mnuKarUmo"));
+         core::state().AutoRefresh = QStringLiteral("1");
+     },
+     [](ZajetyTest&) {
+         // The minute's tick that reads the lists again, the contract list the active window.
+         QWidget* w = okno("karUMUMO");
+         core::FormActivate(w);
+         core::shellState().AutoRefreshLicznik = 1;
+         core::AutoRefreshTick();
+         return w;
+     },
+     wiersze},
 };
 
 TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNothingItCouldNotRead) {
