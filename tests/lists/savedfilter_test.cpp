@@ -3,17 +3,21 @@
 // tampered stored conditions are refused with a message and the list stays as it was.
 #include "listtest.h"
 
+#include "core/database.h"
 #include "core/registry.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/dlgFiltrUstaw.h"
+#include "platform/dao/busy.h"
 #include "support/dlugaoperacja.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -133,6 +137,49 @@ TEST_F(SavedFilter, TheEditorMetByAHeldStoreWaitsOnceTellsOnceAndKeepsTheFilter)
     EXPECT_EQ(e.result(), QDialog::Accepted);
     EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 2);
     EXPECT_EQ(messages().size(), 1);
+}
+
+// Another user's long operation holds the company file whole: applying a saved filter and opening
+// the editor each wait once, visibly, and tell the busy file plainly; nothing is applied and no
+// editor opens without the list's columns. Once the file is free the same filter applies.
+TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+        ASSERT_TRUE(e.FiltrZapisz());
+    }
+    core::BaseWaitInstall();
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        registry::SetStoreWait(nullptr);
+    });
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    // An editor that opens anyway is closed, so that the test goes on.
+    QTimer zamknij;
+    QObject::connect(&zamknij, &QTimer::timeout, [] {
+        if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) e->reject();
+    });
+    zamknij.start(5);
+    for (const auto& [nazwa, krok] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"Zastosuj", [&] { d.cmdZastosuj_Click(); }}, {"Nowy", [&] { d.cmdNowy_Click(); }}}) {
+        const qsizetype czekania = user_->waits().size(), komunikaty = messages().size();
+        {
+            testsupport::DlugaOperacja inny(db_->Name());
+            ASSERT_TRUE(inny.trzyma());
+            krok();
+        }
+        EXPECT_EQ(user_->waits().size() - czekania, 1) << nazwa;
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{dao::WriteBusyText()}) << nazwa;
+        EXPECT_TRUE(reported_.isEmpty()) << nazwa;
+        EXPECT_EQ(w_->DataSource()->RecordCount(), 40) << nazwa;
+    }
+    const qsizetype komunikaty = messages().size();
+    d.cmdZastosuj_Click();
+    EXPECT_EQ(messages().size(), komunikaty);
+    EXPECT_EQ(w_->DataSource()->RecordCount(), 6);  // 1 .. 6
 }
 
 TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutConditions) {
