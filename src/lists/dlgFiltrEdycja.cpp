@@ -81,7 +81,7 @@ dlgFiltrEdycja::dlgFiltrEdycja(QWidget* owner) : QDialog(owner), ui(std::make_un
 
 dlgFiltrEdycja::~dlgFiltrEdycja() = default;
 
-void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& nazwa) {
+bool dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& nazwa) {
     laduje_ = true;
     oknoKar_ = okno;
     ListWindow* lw = AsListWindow(okno);
@@ -89,7 +89,13 @@ void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& 
     if (opcja != QLatin1String("Nowy")) {
         nazwaOdczytana_ = nazwa;
         txtNazwa_->setText(nazwa);
+        const int zgloszone = core::RegStoreFailures();
         warunki_ = CzytajFiltr(sekcja_, nazwa);
+        // A filter the store did not give is not shown as one without conditions.
+        if (core::RegStoreFailures() != zgloszone) {
+            laduje_ = false;
+            return false;
+        }
     }
     if (lw) kolumny_ = KolumnyOkna(*lw);
     cmbKolumna_->clear();
@@ -105,6 +111,7 @@ void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& 
     }
     cmdZapisz_->setEnabled(false);
     cmdDodaj_->setEnabled(false);
+    return true;
 }
 
 QString dlgFiltrEdycja::Nazwa() const { return txtNazwa_->text(); }

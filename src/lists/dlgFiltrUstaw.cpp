@@ -127,7 +127,7 @@ void dlgFiltrUstaw::edytuj(const QString& opcja) {
         dlgFiltrEdycja e(this);
         e.move(pos() + QPoint(-20, 20));
         try {
-            e.Odczyt(opcja, oknoKar_, nazwa);
+            if (!e.Odczyt(opcja, oknoKar_, nazwa)) return;
         } catch (const std::exception& ex) {
             // Without the list's columns the editor is not opened.
             core::ErrorShowSave(QStringLiteral("dlgFiltrUstaw:") + opcja, ex);

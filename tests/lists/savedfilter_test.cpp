@@ -182,6 +182,41 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
     EXPECT_EQ(w_->DataSource()->RecordCount(), 6);  // 1 .. 6
 }
 
+// Another program holds the settings store: a filter to correct that could not be read is told
+// once and no editor opens on it as a filter without conditions (its OK would store that).
+TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {
+    {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+        ASSERT_TRUE(e.FiltrZapisz());
+    }
+    core::RegWaitInstall();
+    const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    ASSERT_EQ(d.Wybrany(), QStringLiteral("Tanie"));
+    bool otwarty = false;
+    QTimer zamknij;
+    QObject::connect(&zamknij, &QTimer::timeout, [&otwarty] {
+        if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) {
+            otwarty = true;
+            e->reject();
+        }
+    });
+    zamknij.start(5);
+    {
+        testsupport::DlugaOperacja inny(registry::StorePath());
+        ASSERT_TRUE(inny.trzyma());
+        d.cmdPopraw_Click();
+    }
+    EXPECT_FALSE(otwarty);
+    EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanie});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 1);
+}
+
 TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutConditions) {
     lists::dlgFiltrEdycja e(main_.get());
     e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
