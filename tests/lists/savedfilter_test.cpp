@@ -48,6 +48,28 @@ protected:
             if (!l->isHidden()) l->setText(wartosc);
     }
 
+    // The filter "Tanie" (Kwota < 10: the first six goods), saved.
+    bool zapisanyFiltr() {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+        return e.FiltrZapisz();
+    }
+
+    // While it stands, a filter editor that opens is noted and closed, so that the test goes on.
+    static std::unique_ptr<QTimer> zamykajEdytor(bool& otwarty) {
+        auto timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [&otwarty] {
+            if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) {
+                otwarty = true;
+                e->reject();
+            }
+        });
+        timer->start(5);
+        return timer;
+    }
+
     QStringList messages() const {
         QStringList m;
         for (const ui::Message& x : user_->messages()) m << x.text;
@@ -143,13 +165,7 @@ TEST_F(SavedFilter, TheEditorMetByAHeldStoreWaitsOnceTellsOnceAndKeepsTheFilter)
 // the editor each wait once, visibly, and tell the busy file plainly; nothing is applied and no
 // editor opens without the list's columns. Once the file is free the same filter applies.
 TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
-    {
-        lists::dlgFiltrEdycja e(main_.get());
-        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
-        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
-        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
-        ASSERT_TRUE(e.FiltrZapisz());
-    }
+    ASSERT_TRUE(zapisanyFiltr());
     core::BaseWaitInstall();
     const auto bezCzekania = qScopeGuard([] {
         dao::DBEngine::SetOpenWait(nullptr);
@@ -157,12 +173,8 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
         registry::SetStoreWait(nullptr);
     });
     lists::dlgFiltrUstaw d(w_.get(), main_.get());
-    // An editor that opens anyway is closed, so that the test goes on.
-    QTimer zamknij;
-    QObject::connect(&zamknij, &QTimer::timeout, [] {
-        if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) e->reject();
-    });
-    zamknij.start(5);
+    bool otwarty = false;
+    const auto zamknij = zamykajEdytor(otwarty);
     for (const auto& [nazwa, krok] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
              {"Zastosuj", [&] { d.cmdZastosuj_Click(); }}, {"Nowy", [&] { d.cmdNowy_Click(); }}}) {
         const qsizetype czekania = user_->waits().size(), komunikaty = messages().size();
@@ -175,6 +187,7 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
         EXPECT_EQ(messages().mid(komunikaty), QStringList{dao::WriteBusyText()}) << nazwa;
         EXPECT_TRUE(reported_.isEmpty()) << nazwa;
         EXPECT_EQ(w_->DataSource()->RecordCount(), 40) << nazwa;
+        EXPECT_FALSE(otwarty) << nazwa;
     }
     const qsizetype komunikaty = messages().size();
     d.cmdZastosuj_Click();
@@ -185,26 +198,13 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
 // Another program holds the settings store: a filter to correct that could not be read is told
 // once and no editor opens on it as a filter without conditions (its OK would store that).
 TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {
-    {
-        lists::dlgFiltrEdycja e(main_.get());
-        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
-        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
-        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
-        ASSERT_TRUE(e.FiltrZapisz());
-    }
+    ASSERT_TRUE(zapisanyFiltr());
     core::RegWaitInstall();
     const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
     lists::dlgFiltrUstaw d(w_.get(), main_.get());
     ASSERT_EQ(d.Wybrany(), QStringLiteral("Tanie"));
     bool otwarty = false;
-    QTimer zamknij;
-    QObject::connect(&zamknij, &QTimer::timeout, [&otwarty] {
-        if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) {
-            otwarty = true;
-            e->reject();
-        }
-    });
-    zamknij.start(5);
+    const auto zamknij = zamykajEdytor(otwarty);
     {
         testsupport::DlugaOperacja inny(registry::StorePath());
         ASSERT_TRUE(inny.trzyma());
