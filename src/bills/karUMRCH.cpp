@@ -170,6 +170,7 @@ bool karUMRCH::mozeEdytowac() const { return session::MozeEdytowac(); }
 
 void karUMRCH::load() {
     core::WaitCursor busy;
+    const core::ReadStep krok;  // the opening's reads: a busy file waited for and told once
     core::Step([&] {
         const bool wolno = mozeEdytowac();
         for (QPushButton* b : {ui->cmdNowy, ui->cmdPopraw, ui->cmdUsun}) b->setEnabled(wolno);
@@ -206,6 +207,7 @@ void karUMRCH::load() {
 
 void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         const session::State& s = session::state();
         SzybkiFiltrRachunkow f;

@@ -96,6 +96,7 @@ void dajSWBIO::umiesc() {
 }
 
 void dajSWBIO::load() {
+    const core::ReadStep krok;  // the opening's reads: a busy file waited for and told once
     core::Step([&] { umiesc(); });
     ZaladujListe(this, this, *ui->coolSWBIO, 2, kontrolki(), kDajSWBIOCaption, int(KolumnyDajSWBIO().size()),
                  KarOrder);
@@ -104,6 +105,7 @@ void dajSWBIO::load() {
 
 void dajSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         const lists::Filtr szybki = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);

@@ -96,6 +96,7 @@ reports::ZapytanieListy karSWBIO::ZapytanieWydruku() const {
 }
 
 void karSWBIO::load() {
+    const core::ReadStep krok;  // the opening's reads: a busy file waited for and told once
     core::Step([&] { ui->cmdUsun->setEnabled(MozeEdytowac()); });
     ZaladujListe(this, this, *ui->collSWBIO, 1, kontrolki(), kKarSWBIOCaption, int(KolumnyKarSWBIO().size()),
                  KarOrder);
@@ -105,6 +106,7 @@ void karSWBIO::load() {
 
 void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         const lists::Filtr szybki =
             FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));

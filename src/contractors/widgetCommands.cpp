@@ -1,5 +1,6 @@
 #include "contractors/widgetCommands.h"
 
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/widgetForms.h"
 #include "definitions/dlgParUmowy.h"
@@ -46,6 +47,7 @@ void SlownikMenu(const QString& name) {
         const core::FormFactory factory = slowniki().value(name);
         if (!factory) return;
         core::WaitCursor busy;
+        const core::ReadStep krok;  // the dictionary's reads: a busy file waited for and told once
         w = factory(qobject_cast<QWidget*>(core::MdiWindow()));
         if (!w) return;
         w->show();
@@ -55,6 +57,7 @@ void SlownikMenu(const QString& name) {
 }
 
 void WyroznikiMenu() {
+    const core::ReadStep krok;  // opened and read again for the contracts: one step
     SlownikMenu(QStringLiteral("sloSWWKS"));
     QWidget* w = nullptr;
     if (core::FormFind(QStringLiteral("sloSWWKS"), w))

@@ -113,6 +113,7 @@ QString dajUMUMO::RegSection() const { return kDajUMUMOSection; }
 
 void dajUMUMO::load() {
     core::WaitCursor busy;
+    const core::ReadStep krok;  // the opening's reads: a busy file waited for and told once
     core::Step([&] {
         if (auto* mdi = qobject_cast<QWidget*>(core::MdiWindow())) {
             const QRect m = mdi->frameGeometry();
@@ -128,11 +129,14 @@ void dajUMUMO::load() {
     });
     KarOrder = lists::KarOrderRead(kDajUMUMOCaption, QStringLiteral("1"), kKolumny, kNumerPorzadek);
     for (controls::QorCombo* c : {cmbRejestr, cmbDokum}) {
-        core::Step([&] {
-            c->setBlockClick(true);
+        c->setBlockClick(true);
+        try {
             c->setDatabase(session::state().BazaDanych);
             c->Refresh();
-        });
+        } catch (const std::exception& e) {
+            // Without its registers the picker reads no contracts: the user is told why.
+            core::ErrorShow(kDajUMUMOCaption + QStringLiteral(":load"), e);
+        }
         c->setBlockClick(false);
     }
     GridRefresh();
@@ -144,6 +148,7 @@ void dajUMUMO::UstawRejestr(qint32 indrum) { cmbRejestr->setValue(indrum); }
 void dajUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     if (dao::IsNull(cmbRejestr->Value()) || cmbRejestr->Value().toLongLong() <= 0) return;
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         FiltrWpisu f;
         f.rejestr = cmbRejestr->Value();

@@ -435,6 +435,7 @@ void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
 void dokUMUMO::cmdWpiszBiorce_Click() {
     core::Step([&] {
         core::WaitCursor busy;
+        const core::ReadStep krok;  // the picker's opening: a busy file waited for and told once
         dajSWBIO* picker = dajSWBIO::Zaladuj(this);
         picker->oknoParent = this;
         picker->KarSetRow(indbio_);
@@ -445,6 +446,7 @@ void dokUMUMO::cmdWpiszBiorce_Click() {
 void dokUMUMO::cmdWczytaj_Click() {
     core::Step([&] {
         core::WaitCursor busy;
+        const core::ReadStep krok;  // the picker's opening: a busy file waited for and told once
         dajUMUMO* picker = dajUMUMO::Zaladuj(this);
         picker->oknoParent = this;
         picker->UstawRejestr(session::state().RejestrId);

@@ -147,6 +147,7 @@ QString karUMUMO::SumaTekst(int column) const {
 
 void karUMUMO::load() {
     core::WaitCursor busy;
+    const core::ReadStep krok;  // the opening's reads: a busy file waited for and told once
     core::Step([&] {
         layout()->activate();
         lists::BarsSetWidth(*coolUMUMO, kKarUMUMOCaption, 1);
@@ -195,6 +196,7 @@ void karUMUMO::sumaWypelnij(const QList<lists::Filtr>& filtry) {
 
 void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         const lists::Filtr quick = szybki();
         opis_ = quick.opis;

@@ -23,6 +23,7 @@
 #include <deque>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 namespace {
@@ -40,6 +41,17 @@ struct Reporting {
 Reporting& reporting() {
     static Reporting r;
     return r;
+}
+
+// The ReadSteps standing on this thread, and whether a busy file was told in them.
+struct ReadSteps {
+    int depth = 0;
+    bool busyTold = false;
+};
+
+ReadSteps& readSteps() {
+    thread_local ReadSteps s;
+    return s;
 }
 
 // Procedures show the hourglass while they work; the report is read with the normal pointer.
@@ -162,7 +174,10 @@ void ErrorShow(const QString& tag, const ErrorInfo& error) {
     rep.showing = false;
 }
 
-void ErrorShow(const QString& tag, const std::exception& e) { ErrorShow(tag, ErrorFrom(e)); }
+void ErrorShow(const QString& tag, const std::exception& e) {
+    if (readSteps().depth > 0 && FileBusy(e)) return ErrorShowSave(tag, e);
+    ErrorShow(tag, ErrorFrom(e));
+}
 
 bool FileBusy(const std::exception& e) {
     const auto* d = dynamic_cast<const dao::DaoError*>(&e);
@@ -172,9 +187,18 @@ bool FileBusy(const std::exception& e) {
 void ErrorShowSave(const QString& tag, const std::exception& e) {
     if (!FileBusy(e)) return ErrorShow(tag, e);
     qWarning().noquote() << "Busy" << ErrorFrom(e).number << tag << QString::fromUtf8(e.what());
+    ReadSteps& steps = readSteps();
+    if (steps.depth > 0 && std::exchange(steps.busyTold, true)) return;  // once in a step
     restoreCursor();
     ui::MsgBox(dao::WriteBusyText(), ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
 }
+
+ReadStep::ReadStep() {
+    ReadSteps& steps = readSteps();
+    if (steps.depth++ == 0) steps.busyTold = false;
+}
+
+ReadStep::~ReadStep() { --readSteps().depth; }
 
 QString ErrorSection(const QString& source) {
     if (source.startsWith(QLatin1String("DAO"), Qt::CaseSensitive)) return QStringLiteral("DAO");

@@ -7,6 +7,8 @@
 // through the ui seam.
 #pragma once
 
+#include "platform/dao/busy.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -71,6 +73,22 @@ void ErrorShow(const QString& tag, const std::exception& e);
 void ErrorShowSave(const QString& tag, const std::exception& e);
 // Whether the failure is such a busy file.
 bool FileBusy(const std::exception& e);
+
+// The reads of one thing the user asked to see (a list opened or refreshed, its sum row, a
+// dictionary or one of its entries): while one stands on this thread, a read that finds the
+// file held whole by another user's long operation waits for it visibly, as a write does, once
+// (dao::ReadsBeforeWrite), and the busy file is told once as ErrorShowSave tells it, whichever
+// procedure of the step reports it (ErrorShow too): never as the error report. Steps nest.
+class ReadStep {
+public:
+    ReadStep();
+    ~ReadStep();
+    ReadStep(const ReadStep&) = delete;
+    ReadStep& operator=(const ReadStep&) = delete;
+
+private:
+    dao::ReadsBeforeWrite visible_;
+};
 
 // Every report also goes to this observer as it is made (tests read what was reported).
 using ErrorObserver = std::function<void(const QString& tag, const ErrorInfo& error)>;

@@ -137,13 +137,13 @@ RegBatch::RegBatch() : observed_((ReportStoreFailures(), 0)) { Q_UNUSED(observed
 int RegStoreFailures() { return storeReporting().failures; }
 
 void RegWaitInstall() {
-    registry::SetStoreWait([](int waitedMs) {
+    registry::SetStoreWait([](int waitedMs, bool write) {
         const StoreReporting& r = storeReporting();
         // A window's reading that gave the store up once does not wait again.
         if (r.kroki > 0 && r.krokZajety) return false;
         const QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) return true;
-        return ui::current().waiting(kRegCzekanie, waitedMs);
+        return ui::current().waiting(write ? kRegCzekanieZapis : kRegCzekanie, waitedMs);
     });
 }
 

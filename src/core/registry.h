@@ -30,12 +30,14 @@ int RegStoreFailures();
 // stored together or not at all (registry::Batch); a failure of the store is reported once, as
 // any other. commit() is true when all of them are stored; when false the store holds what it
 // held before, and the caller's window shows that.
-// Reads that find the store held whole by another program wait for it visibly through the ui seam
-// (the window thread's only), as a write to a busy company file waits; the user may give the wait
-// up. A store left busy is told as a plain warning (kRegZajety), never as an error report.
+// Reads and writes that find the store held by another program wait for it visibly through the
+// ui seam (the window thread's only), as a write to a busy company file waits; the user may give
+// the wait up. A store left busy is told as a plain warning (kRegZajety), never as an error report.
 void RegWaitInstall();
 inline const QString kRegCzekanie =
     QStringLiteral("Ustawienia programu są zajęte przez inny program. Trwa oczekiwanie na ich odczyt...");
+inline const QString kRegCzekanieZapis =
+    QStringLiteral("Ustawienia programu są zajęte przez inny program. Trwa oczekiwanie na ich zapis...");
 inline const QString kRegZajety =
     QStringLiteral("Ustawienia programu są zajęte przez inny program. Nic nie zostało zapisane: spróbuj ponownie za chwilę.");
 

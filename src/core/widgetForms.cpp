@@ -378,13 +378,17 @@ void SlownikShow(QPointer<QWidget>& form, const QString& name, QWidget* owner, c
     if (FormFind(name, open)) return;  // its user kept it open
     const FormFactory factory = factories().value(name);
     if (!factory) return;
-    QWidget* w = factory(owner);
-    if (!w) return;
-    form = w;
-    FormRegister(w);
-    if (name == QLatin1String("sloSWWKS")) {
-        QMetaObject::invokeMethod(w, "UstawProgram", Qt::DirectConnection, Q_ARG(QString, programCode),
-                                  Q_ARG(QString, QStringLiteral("Wyróżniki księgowe")));
+    QWidget* w = nullptr;
+    {
+        const ReadStep krok;  // the dictionary's reads: a busy file waited for and told once
+        w = factory(owner);
+        if (!w) return;
+        form = w;
+        FormRegister(w);
+        if (name == QLatin1String("sloSWWKS")) {
+            QMetaObject::invokeMethod(w, "UstawProgram", Qt::DirectConnection, Q_ARG(QString, programCode),
+                                      Q_ARG(QString, QStringLiteral("Wyróżniki księgowe")));
+        }
     }
     w->setWindowState(Qt::WindowNoState);
     if (auto* dialog = qobject_cast<QDialog*>(w)) {

@@ -40,11 +40,16 @@ void AutoRefreshTick() {
             return;
         case AutoRefreshKrok::Zatrzymaj:
             throw ProgramException(ProgramError(ErrOverflow, QStringLiteral("Przepełnienie licznika odświeżania")));
-        case AutoRefreshKrok::Odswiez:
-            FormBroadcast(FormByPrefix({QStringLiteral("kar")}), "KarRefresh", {true});
+        case AutoRefreshKrok::Odswiez: {
+            {
+                // Every list in one step: a busy file is waited for and told once, not once a list.
+                const ReadStep krok;
+                FormBroadcast(FormByPrefix({QStringLiteral("kar")}), "KarRefresh", {true});
+            }
             QCoreApplication::processEvents();
             if (active) FormActivate(active);
             return;
+        }
         }
     } catch (...) {
         // No message: the timer just stays off until it is started again.

@@ -2,6 +2,7 @@
 
 #include "ui_sloSWUMO.h"
 
+#include "core/errorshow.h"
 #include "core/fieldlabels.h"
 #include "core/widgetForms.h"
 #include "definitions/frmRichBox.h"
@@ -258,7 +259,9 @@ void sloSWUMO::kopiuj() {
                                   QStringLiteral("Wczytaj z innego dokumentu"), dao::Null(),
                                   lists::PixelsToTwips(okno.x()) + 2000, std::max(0, lists::PixelsToTwips(okno.y()) - 200),
                                   QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa "));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The definitions to copy from could not be read: the user is told why nothing came.
+        core::ErrorShowSave(windowTitle() + QStringLiteral(":Kopiuj"), e);
         klucz = dao::Null();
     }
     // The box belongs to the main window: the keyboard comes back here, not to the lists behind.
@@ -274,8 +277,10 @@ void sloSWUMO::DefinicjaKopiuj(const dao::Value& klucz) {
     if (!db) return;
     std::optional<lists::SlownikWiersz> w;
     try {
+        const core::ReadStep krok;
         w = lists::SlownikOdczyt(*db, Opis(), {klucz});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(windowTitle() + QStringLiteral(":Kopiuj"), e);
         return;
     }
     if (!w) return;

@@ -2,6 +2,7 @@
 #include "ui_dlgFiltrEdycja.h"
 
 #include "core/forms.h"
+#include "core/registry.h"
 #include "lists/dlgFiltrUstaw.h"
 #include "lists/widgetListWindow.h"
 #include "platform/dao/currency.h"
@@ -80,7 +81,7 @@ dlgFiltrEdycja::dlgFiltrEdycja(QWidget* owner) : QDialog(owner), ui(std::make_un
 
 dlgFiltrEdycja::~dlgFiltrEdycja() = default;
 
-void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& nazwa) {
+bool dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& nazwa) {
     laduje_ = true;
     oknoKar_ = okno;
     ListWindow* lw = AsListWindow(okno);
@@ -88,7 +89,13 @@ void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& 
     if (opcja != QLatin1String("Nowy")) {
         nazwaOdczytana_ = nazwa;
         txtNazwa_->setText(nazwa);
+        const int zgloszone = core::RegStoreFailures();
         warunki_ = CzytajFiltr(sekcja_, nazwa);
+        // A filter the store did not give is not shown as one without conditions.
+        if (core::RegStoreFailures() != zgloszone) {
+            laduje_ = false;
+            return false;
+        }
     }
     if (lw) kolumny_ = KolumnyOkna(*lw);
     cmbKolumna_->clear();
@@ -104,6 +111,7 @@ void dlgFiltrEdycja::Odczyt(const QString& opcja, QObject* okno, const QString& 
     }
     cmdZapisz_->setEnabled(false);
     cmdDodaj_->setEnabled(false);
+    return true;
 }
 
 QString dlgFiltrEdycja::Nazwa() const { return txtNazwa_->text(); }
@@ -316,9 +324,13 @@ bool dlgFiltrEdycja::FiltrZapisz() {
                    ui::Icon::Information, QStringLiteral("Błąd Zapisu filtra"));
         return false;
     }
+    const int zgloszone = core::RegStoreFailures();
     if (!ZapiszFiltr(sekcja_, nazwa, gotowe, nazwaOdczytana_)) {
-        ui::MsgBox(QStringLiteral("Nie udało się zapisać filtra ") + nazwa + QLatin1Char('.'), ui::Buttons::Ok,
-                   ui::Icon::Critical, QStringLiteral("Błąd Zapisu filtra"));
+        // The filter stays in the window for the next try; a failure of the store (a store another
+        // program held, say) has been told already.
+        if (core::RegStoreFailures() == zgloszone)
+            ui::MsgBox(QStringLiteral("Nie udało się zapisać filtra ") + nazwa + QLatin1Char('.'), ui::Buttons::Ok,
+                       ui::Icon::Critical, QStringLiteral("Błąd Zapisu filtra"));
         return false;
     }
     cmdZapisz_->setEnabled(false);

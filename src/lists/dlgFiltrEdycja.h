@@ -28,7 +28,9 @@ public:
     ~dlgFiltrEdycja() override;
 
     // opcja "Nowy" (nazwa empty) or "Popraw" for the filter of that name of list window `okno`.
-    void Odczyt(const QString& opcja, QObject* okno, const QString& nazwa);
+    // False when the filter to correct could not be read from the settings (the failure told):
+    // the editor is then not shown.
+    bool Odczyt(const QString& opcja, QObject* okno, const QString& nazwa);
     QString Nazwa() const;
     const QList<WarunekFiltra>& Warunki() const { return warunki_; }
 

@@ -1,6 +1,7 @@
 #include "lists/dlgFiltrUstaw.h"
 #include "ui_dlgFiltrUstaw.h"
 
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/widgetListWindow.h"
@@ -18,6 +19,7 @@ QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno) {
     for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
     QList<dao::DataType> typy;
     try {
+        const core::ReadStep krok;  // a busy file waited for visibly
         auto rs = m->Database()->OpenRecordset(m->RecordSource(), dao::RecordsetType::ForwardOnly, m->Parameters());
         // A computed column has no type of its own: it takes the kind its grid column shows.
         const QList<ColumnDef>& kolumny = m->Columns();
@@ -26,7 +28,8 @@ QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno) {
             typy << (pole.sourceField.isEmpty() && f < kolumny.size() ? TypPolaWyliczonego(pole.type, kolumny[f].format)
                                                                         : pole.type);
         }
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        if (core::FileBusy(e)) throw;  // the columns were not read: no filter is built without them
         return {};
     }
     return KolumnyFiltru(captions, m->RecordSource(), typy);
@@ -37,8 +40,15 @@ bool ZastosujFiltr(QObject* okno, const QString& nazwa) {
     if (!lw || nazwa.isEmpty()) return false;
     const QList<WarunekFiltra> warunki = CzytajFiltr(lw->RegSection(), nazwa);
     if (warunki.isEmpty()) return false;
+    QList<KolumnaFiltru> kolumny;
+    try {
+        kolumny = KolumnyOkna(*lw);
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(QStringLiteral("ZastosujFiltr"), e);
+        return false;
+    }
     Filtr f;
-    const QString blad = UtworzFiltr(warunki, KolumnyOkna(*lw), nazwa, f);
+    const QString blad = UtworzFiltr(warunki, kolumny, nazwa, f);
     if (!blad.isEmpty()) {
         ui::MsgBox(blad + QStringLiteral(" Filtr nie został zastosowany."), ui::Buttons::Ok, ui::Icon::Warning,
                    QStringLiteral("Wybierz filtr"));
@@ -116,7 +126,13 @@ void dlgFiltrUstaw::edytuj(const QString& opcja) {
     {
         dlgFiltrEdycja e(this);
         e.move(pos() + QPoint(-20, 20));
-        e.Odczyt(opcja, oknoKar_, nazwa);
+        try {
+            if (!e.Odczyt(opcja, oknoKar_, nazwa)) return;
+        } catch (const std::exception& ex) {
+            // Without the list's columns the editor is not opened.
+            core::ErrorShowSave(QStringLiteral("dlgFiltrUstaw:") + opcja, ex);
+            return;
+        }
         e.exec();
         if (nowy) nazwa = e.Nazwa();
     }

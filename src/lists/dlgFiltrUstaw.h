@@ -21,11 +21,13 @@ namespace lists {
 class ListWindow;
 
 // The columns a list window offers to its filters: its grid captions, its query's SELECT list and
-// the types of its fields.
+// the types of its fields. A file another user's long operation holds whole is waited for
+// visibly (core::ReadStep); still busy, it throws: the columns are not known.
 QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno);
 
 // Builds the saved filter `nazwa` of the window and applies it; a condition that fails its checks
-// is named in a message and nothing is applied. False when nothing was applied.
+// is named in a message and nothing is applied, as on a busy file (the plain busy warning). False
+// when nothing was applied.
 bool ZastosujFiltr(QObject* okno, const QString& nazwa);
 
 class dlgFiltrUstaw : public QDialog {

@@ -1,5 +1,6 @@
 #include "lists/frmInCmb.h"
 
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/state.h"
 #include "lists/frmInput.h"
@@ -46,7 +47,10 @@ dao::Value InputCombo(const QString& prompt, const QString& caption, const dao::
         controls::QorCombo* choice = box.Choice();
         choice->setDatabase(session::state().BazaDanych);
         choice->setSql(sql);
-        choice->Refresh();
+        {
+            const core::ReadStep krok;  // a busy file waited for visibly
+            choice->Refresh();
+        }
         choice->setValue(defaultValue);
     }
     box.exec();

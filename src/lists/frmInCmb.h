@@ -42,7 +42,8 @@ private:
 // Asks for a value chosen from the rows of `sql` on the open database (first column the value,
 // second the text shown) in a fresh modal box, with `defaultValue` chosen at first (Null: none).
 // With an empty SQL the choice stays empty. Returns the chosen value after "OK" (Null when nothing
-// was chosen), Null otherwise. A failing query throws to the caller.
+// was chosen), Null otherwise. A failing query throws to the caller, after a file another user's
+// long operation holds has been waited for visibly (core::ReadStep).
 dao::Value InputCombo(const QString& prompt, const QString& caption, const dao::Value& defaultValue,
                       std::optional<int> left, std::optional<int> top, const QString& sql);
 

@@ -213,6 +213,7 @@ void DictionaryForm::wypelnijListe() {
 
 void DictionaryForm::load() {
     core::WaitCursor busy;
+    const core::ReadStep krok;  // the list and the entry: a busy file waited for and told once
     try {
         wypelnijListe();
     } catch (const std::exception& e) {
@@ -224,6 +225,7 @@ void DictionaryForm::load() {
 void DictionaryForm::BaseChange() { load(); }
 
 void DictionaryForm::UstawKluczStaly(const QString& kolumna, const dao::Value& wartosc) {
+    const core::ReadStep krok;
     stale_.insert(kolumna.toLower(), wartosc);
     core::FormClear(this);
     bezZmian();
@@ -273,6 +275,7 @@ SlownikKlucz DictionaryForm::kluczZPol() const {
 
 void DictionaryForm::Odczyt() {
     core::WaitCursor busy;
+    const core::ReadStep krok;
     try {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));

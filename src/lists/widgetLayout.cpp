@@ -87,9 +87,12 @@ void SaveWindowParam(const QString& opcja, ListWindow& window, const QString& ca
         ui::MsgBox(QStringLiteral("Standardowa szerokość kolumn tablicy zostanie ustawiona po ponownym otwarciu okna."),
                    ui::Buttons::Ok, ui::Icon::Information);
     }
-    KarOrderSave(caption, order);
+    // The bands and the columns in one write; the order, kept in memory until the program
+    // closes, follows only a layout the store took: the window's layout is saved whole or not at all.
+    core::RegBatch zapis;
     if (bands) BarsSaveWidth(*bands, caption);
     ColumnsSaveWidth(grid, caption, opcja);
+    if (zapis.commit()) KarOrderSave(caption, order);
 }
 
 void FiltrStatus(const Filtr& zapisany, QWidget* window) {

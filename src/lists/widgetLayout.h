@@ -24,7 +24,8 @@ void ColumnsSaveWidth(DataGrid* grid, const QString& caption, const QString& opc
 
 // The body of every window's KarSaveParam. "0": the order becomes `resetOrder`, the window reads its
 // rows again and the user is told that the designed column widths come back at the next opening.
-// Then, for both: the order, the band widths and the column layout are saved.
+// Then, for both: the band widths and the column layout are saved in one write of the settings
+// store, and the order, when they were stored, in the settings cache.
 void SaveWindowParam(const QString& opcja, ListWindow& window, const QString& caption, CoolBands* bands,
                      DataGrid* grid, QString& order, const QString& resetOrder);
 

@@ -28,6 +28,7 @@ QObject* LayoutTarget() { return ChooseLayoutTarget(core::FormsLoaded(), core::F
 QObject* ActiveTarget() { return core::FormActive(); }
 
 bool BiezacyJest(ListWindow& lista, const QString& tag) {
+    const core::ReadStep krok;  // a busy file waited for visibly and told plainly
     try {
         return lista.BiezacyJest();
     } catch (const std::exception& e) {

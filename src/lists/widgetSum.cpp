@@ -246,6 +246,7 @@ void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid) {
 
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid) {
     core::State& st = core::state();
+    const core::ReadStep krok;  // a busy file waited for visibly and told plainly
     try {
         if (!session::state().BazaDanych) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Brak otwartej bazy danych."));
         st.BazaRecordset = session::state().BazaDanych->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);

@@ -31,7 +31,8 @@ void GridSumFollowFont(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
 // Runs the sum query (one field per list column, Null where there is no total) on the open
 // database and writes the totals, each in its list column's format. A total it cannot read (it
-// sums an amount another program stored beyond the range) stays empty, told once per list.
+// sums an amount another program stored beyond the range) stays empty, told once per list. A
+// file another user's long operation holds is waited for visibly and told plainly (core::ReadStep).
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
 
 // The notice of such totals, naming every column left empty.

@@ -5,6 +5,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <chrono>
@@ -348,5 +349,47 @@ TEST_F(DaoTest, AReadBeforeAWriteWaitsForAFileHeldWholeAsTheWriteDoes) {
         EXPECT_EQ(told.last(), -1);
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    sqlite3_close(other);
+}
+
+// A wait given up is the user's answer for the rest of it: under the same ReadsBeforeWrite the
+// later reads and the write try once, without asking again; the next one waits afresh.
+TEST_F(DaoTest, AfterAWaitGivenUpTheRestOfTheReadsBeforeAWriteTryOnce) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int asked = 0;
+    const DBEngine::OpenWait before = DBEngine::SetWriteWait([&](const QString&, int waitedMs) {
+        if (waitedMs >= 0) ++asked;
+        return false;
+    });
+    const auto busy = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DaoError& e) {
+            return e.number;
+        }
+        return 0;
+    };
+    QElapsedTimer since;
+    {
+        const ReadsBeforeWrite przedZapisem;
+        EXPECT_EQ(busy([&] { groups(*ja); }), ErrFileBusy);
+        EXPECT_EQ(asked, 1);
+        since.start();
+        EXPECT_EQ(busy([&] { groups(*ja); }), ErrFileBusy);
+        EXPECT_EQ(busy([&] { ja->BeginTrans(); }), ErrTableLocked);
+        EXPECT_EQ(asked, 1) << "asked once";
+        EXPECT_LT(since.elapsed(), 1000) << "nothing waited again";
+    }
+    {
+        const ReadsBeforeWrite przedZapisem;
+        EXPECT_EQ(busy([&] { groups(*ja); }), ErrFileBusy);
+        EXPECT_EQ(asked, 2) << "a new one waits afresh";
+    }
+    DBEngine::SetWriteWait(before);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 }

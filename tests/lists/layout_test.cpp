@@ -15,6 +15,10 @@
 #include <QStandardItemModel>
 #include <QStyle>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+
 namespace {
 
 using liststest::karTEST;
@@ -201,6 +205,41 @@ TEST_F(Layouts, TheOrderIsKeptInTheSettingsCacheUntilExit) {
     EXPECT_EQ(core::RegParProgRead(name, QStringLiteral("1")), QStringLiteral("3 ASC, 4 DESC"));
     EXPECT_FALSE(core::RegValueGet(core::ProgramKeyPath(), name).isValid());
     EXPECT_EQ(OpenWindow()->KarOrder, QStringLiteral("3 ASC, 4 DESC"));
+}
+
+// The layout is one write: when its last value cannot be stored, none of it stays, not even the
+// band widths written first, and the order kept in memory stays as it was; the next save stores all.
+TEST_F(Layouts, TheLayoutIsSavedInOneWriteOrNotAtAll) {
+    Goods(5);
+    const QString order = QStringLiteral("Order ") + karTEST::kCaption;
+    const auto store = [](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("ZELMOR_REGISTRY")).constData(), &db,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close_v2(db);
+    };
+    const auto layout = [&] {
+        return core::RegValueGet(lists::BarsKey(karTEST::kCaption), QStringLiteral("Bar 1 Width")).toString() + u'|' +
+               core::RegValueGet(core::ProgramKeyPath(), kKol).toString() + u'|' +
+               columnValue(1024, QStringLiteral("Kol 1 Width")) + u'|' + core::RegParProgRead(order, QStringLiteral("1"));
+    };
+    auto w = OpenWindow();
+    w->cool()->SetBandWidth(1, 4000);
+    w->grid()->SetColumnWidth(1, 3000);
+    w->KarOrder = QStringLiteral("3 DESC");
+    const QString before = layout();
+    store("CREATE TRIGGER blokada BEFORE INSERT ON reg_values WHEN NEW.name = 'Row Height' "
+          "BEGIN SELECT RAISE(ABORT, 'zablokowany zapis'); END");
+    user_->queueMessage(ui::Answer::Ok);  // the report of the failure
+    w->KarSaveParam(QStringLiteral("1"));
+    EXPECT_EQ(layout().toStdString(), before.toStdString());
+    EXPECT_EQ(reported_.size(), 1);
+
+    store("DROP TRIGGER blokada");
+    w->KarSaveParam(QStringLiteral("1"));
+    EXPECT_EQ(layout().toStdString(), "4000|1|3000|3 DESC");
 }
 
 TEST_F(Layouts, BandsThatNeedMoreRowsThanAllowedTakeTheirMinimumWidths) {

@@ -3,13 +3,21 @@
 // tampered stored conditions are refused with a message and the list stays as it was.
 #include "listtest.h"
 
+#include "core/database.h"
 #include "core/registry.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/dlgFiltrUstaw.h"
+#include "platform/dao/busy.h"
+#include "support/dlugaoperacja.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +46,28 @@ protected:
         wybierz(e.findChild<QComboBox*>(QStringLiteral("cmbOperpor")), op);
         for (QLineEdit* l : {e.txtWartosc(), e.numWartosc()})
             if (!l->isHidden()) l->setText(wartosc);
+    }
+
+    // The filter "Tanie" (Kwota < 10: the first six goods), saved.
+    bool zapisanyFiltr() {
+        lists::dlgFiltrEdycja e(main_.get());
+        e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+        e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+        warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+        return e.FiltrZapisz();
+    }
+
+    // While it stands, a filter editor that opens is noted and closed, so that the test goes on.
+    static std::unique_ptr<QTimer> zamykajEdytor(bool& otwarty) {
+        auto timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [&otwarty] {
+            if (auto* e = qobject_cast<lists::dlgFiltrEdycja*>(QApplication::activeModalWidget())) {
+                otwarty = true;
+                e->reject();
+            }
+        });
+        timer->start(5);
+        return timer;
     }
 
     QStringList messages() const {
@@ -96,6 +126,95 @@ TEST_F(SavedFilter, TheEditorWritesAFilterThatTheChooserAppliesAndDeletes) {
     EXPECT_EQ(messages().last(), QStringLiteral("Filtr: Drogie zostanie usunięty z listy. Usunąć filtr?"));
     EXPECT_EQ(lst->count(), 0);
     EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("cmdOK"))->isEnabled());
+}
+
+// Another program holds the settings store: the editor's save waits once, visibly, tells it once
+// and keeps the filter in the window; once the store is free the same save stores it.
+TEST_F(SavedFilter, TheEditorMetByAHeldStoreWaitsOnceTellsOnceAndKeepsTheFilter) {
+    core::RegWaitInstall();
+    const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
+    lists::dlgFiltrEdycja e(main_.get());
+    e.Odczyt(QStringLiteral("Nowy"), w_.get(), QString());
+    e.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Tanie"));
+    warunek(e, QStringLiteral("Kwota"), QStringLiteral("<"), QStringLiteral("10"));
+    warunek(e, QStringLiteral("Nazwa"), QStringLiteral("podobna do"), QStringLiteral("ar 1"));
+    {
+        testsupport::DlugaOperacja inny(registry::StorePath());
+        ASSERT_TRUE(inny.trzyma());
+        QElapsedTimer since;
+        since.start();
+        e.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();  // "OK"
+        // The wait given up, the save's reads of the store do not sit out its hold unseen.
+        EXPECT_LT(since.elapsed(), 5000);
+    }
+    EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanieZapis});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_NE(e.result(), QDialog::Accepted);
+    EXPECT_EQ(e.findChild<QListWidget*>(QStringLiteral("lstWarunek"))->count(), 2);
+    EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("cmdZapisz"))->isEnabled());
+    EXPECT_TRUE(lists::NazwyFiltrow(liststest::karTEST::kCaption).isEmpty());
+
+    e.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 2);
+    EXPECT_EQ(messages().size(), 1);
+}
+
+// Another user's long operation holds the company file whole: applying a saved filter and opening
+// the editor each wait once, visibly, and tell the busy file plainly; nothing is applied and no
+// editor opens without the list's columns. Once the file is free the same filter applies.
+TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
+    ASSERT_TRUE(zapisanyFiltr());
+    core::BaseWaitInstall();
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        registry::SetStoreWait(nullptr);
+    });
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    bool otwarty = false;
+    const auto zamknij = zamykajEdytor(otwarty);
+    for (const auto& [nazwa, krok] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"Zastosuj", [&] { d.cmdZastosuj_Click(); }}, {"Nowy", [&] { d.cmdNowy_Click(); }}}) {
+        const qsizetype czekania = user_->waits().size(), komunikaty = messages().size();
+        {
+            testsupport::DlugaOperacja inny(db_->Name());
+            ASSERT_TRUE(inny.trzyma());
+            krok();
+        }
+        EXPECT_EQ(user_->waits().size() - czekania, 1) << nazwa;
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{dao::WriteBusyText()}) << nazwa;
+        EXPECT_TRUE(reported_.isEmpty()) << nazwa;
+        EXPECT_EQ(w_->DataSource()->RecordCount(), 40) << nazwa;
+        EXPECT_FALSE(otwarty) << nazwa;
+    }
+    const qsizetype komunikaty = messages().size();
+    d.cmdZastosuj_Click();
+    EXPECT_EQ(messages().size(), komunikaty);
+    EXPECT_EQ(w_->DataSource()->RecordCount(), 6);  // 1 .. 6
+}
+
+// Another program holds the settings store: a filter to correct that could not be read is told
+// once and no editor opens on it as a filter without conditions (its OK would store that).
+TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {
+    ASSERT_TRUE(zapisanyFiltr());
+    core::RegWaitInstall();
+    const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
+    lists::dlgFiltrUstaw d(w_.get(), main_.get());
+    ASSERT_EQ(d.Wybrany(), QStringLiteral("Tanie"));
+    bool otwarty = false;
+    const auto zamknij = zamykajEdytor(otwarty);
+    {
+        testsupport::DlugaOperacja inny(registry::StorePath());
+        ASSERT_TRUE(inny.trzyma());
+        d.cmdPopraw_Click();
+    }
+    EXPECT_FALSE(otwarty);
+    EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanie});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 1);
 }
 
 TEST_F(SavedFilter, TheEditorRefusesBadConditionsNamesAndAFilterWithoutConditions) {

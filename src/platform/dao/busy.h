@@ -13,8 +13,10 @@ QString WriteBusyText();
 
 // While one stands, a read of this thread outside a transaction that finds the file held whole by
 // another user's long operation waits for it as a write does: told through SetWriteWait, for as
-// long as a write waits, given up when the told says so (then 3262). For the reads a save or
-// delete makes before it writes, and those a window makes before it can save; every other read
+// long as a write waits, given up when the told says so (then 3262). Once such a wait (or a
+// write's) has ended in vain, the later reads and writes under it try once without waiting: the
+// user waits for a busy file once. For the reads a save or delete makes before it writes, those a
+// window makes before it can save, and those the user starts (core::ReadStep); every other read
 // waits its short time unseen.
 class ReadsBeforeWrite {
 public:

@@ -37,6 +37,8 @@ inline constexpr int kWriteBusyMs = 20000;
 // Makes `db` wait up to kWorkBusyMs or kWriteBusyMs for another user's lock, trying again every
 // few milliseconds: SQLite's own timeout backs off to 100 ms between tries, so a save that met a
 // few short reads in a row (the statistics counted in pieces) would sleep long past their end.
+// kNoBusyWait: it tries once.
+inline constexpr int kNoBusyWait = 0;
 void busyWait(sqlite3* db, int ms);
 // A reader's wait for another user's lock: up to kWorkBusyMs, given up as soon as it is stopped.
 void readerBusyWait(sqlite3* db, ReaderStop* stop);

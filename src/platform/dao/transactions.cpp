@@ -23,6 +23,8 @@ DBEngine::OpenWait& writeWait() {
 }
 
 thread_local int readsBeforeWrite = 0;
+// A wait of the standing ReadsBeforeWrite ended in vain: its later reads and writes try once.
+thread_local bool waitedInVain = false;
 
 bool waitStep(int limitMs, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
@@ -42,8 +44,8 @@ int readerWaits(void* stop, int tries) {
 }  // namespace
 
 void busyWait(sqlite3* db, int ms) {
-    static const int work = kWorkBusyMs, write = kWriteBusyMs, round = kWriteRoundMs;
-    const int* limit = ms == kWriteBusyMs ? &write : ms == kWriteRoundMs ? &round : &work;
+    static const int work = kWorkBusyMs, write = kWriteBusyMs, round = kWriteRoundMs, none = kNoBusyWait;
+    const int* limit = ms == kWriteBusyMs ? &write : ms == kWriteRoundMs ? &round : ms == kNoBusyWait ? &none : &work;
     sqlite3_busy_handler(db, &waitInSteps, const_cast<int*>(limit));
 }
 
@@ -51,11 +53,14 @@ void readerBusyWait(sqlite3* db, ReaderStop* stop) { sqlite3_busy_handler(db, &r
 
 void Connection::beginWrite() {
     const DBEngine::OpenWait& tell = writeWait();
+    // Within a ReadsBeforeWrite whose wait the user gave up (or that ran out), the write is not
+    // waited for a second time: it tries once.
+    const bool once = readsBeforeWrite > 0 && waitedInVain;
     QElapsedTimer since;
     since.start();
     bool told = false;
     bool begun = false;
-    busyWait(db, tell ? kWriteRoundMs : kWriteBusyMs);
+    busyWait(db, once ? kNoBusyWait : tell ? kWriteRoundMs : kWriteBusyMs);
     const auto over = qScopeGuard([&] {
         if (db) busyWait(db, begun ? kWriteBusyMs : kWorkBusyMs);  // the told may have closed it
         if (told) tell(path, -1);
@@ -67,9 +72,14 @@ void Connection::beginWrite() {
             return;
         } catch (const DaoError& e) {
             const int waited = int(since.elapsed());
-            if (!tell || e.number != ErrTableLocked || waited >= kWriteBusyMs) throw;
+            const bool busy = e.number == ErrTableLocked;
+            if (busy && readsBeforeWrite > 0 && (once || waited >= kWriteBusyMs)) waitedInVain = true;
+            if (once || !tell || !busy || waited >= kWriteBusyMs) throw;
             told = true;
-            if (!tell(path, waited)) throw;
+            if (!tell(path, waited)) {
+                if (readsBeforeWrite > 0) waitedInVain = true;
+                throw;
+            }
         }
     }
 }
@@ -80,7 +90,8 @@ int Connection::stepRead(sqlite3_stmt* stmt) {
     QElapsedTimer since;
     since.start();
     bool told = false;
-    busyWait(db, kWriteRoundMs);
+    // After a wait in vain the user was told of the busy file once: this read tries once.
+    busyWait(db, waitedInVain ? kNoBusyWait : kWriteRoundMs);
     const auto over = qScopeGuard([&] {
         if (db) busyWait(db, kWorkBusyMs);
         if (told) tell(path, -1);
@@ -89,12 +100,18 @@ int Connection::stepRead(sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
         if ((rc & 0xff) != SQLITE_BUSY) return rc;
         const int waited = int(since.elapsed());
-        if (waited >= kWriteBusyMs) return rc;
+        if (waitedInVain || waited >= kWriteBusyMs) {
+            waitedInVain = true;
+            return rc;
+        }
         // Told with the statement reset: a read lock held meanwhile would keep the other user's
         // operation from ending, and what the told runs finds the connection idle.
         sqlite3_reset(stmt);
         told = true;
-        if (!tell(path, waited)) return rc;
+        if (!tell(path, waited)) {
+            waitedInVain = true;
+            return rc;
+        }
     }
 }
 
@@ -229,7 +246,9 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
 
 namespace dao {
 
-ReadsBeforeWrite::ReadsBeforeWrite() { ++detail::readsBeforeWrite; }
+ReadsBeforeWrite::ReadsBeforeWrite() {
+    if (detail::readsBeforeWrite++ == 0) detail::waitedInVain = false;
+}
 ReadsBeforeWrite::~ReadsBeforeWrite() { --detail::readsBeforeWrite; }
 bool ReadsBeforeWrite::Active() { return detail::readsBeforeWrite > 0; }
 

@@ -208,12 +208,13 @@ Store& TheStore() {
     return store;
 }
 
-// A read transaction that holds the store's read lock from its start: one that waits for it is
-// told between rounds, with no lock held, and given up when the told says so.
-void BeginRead(sqlite3* db) {
+// A transaction that holds the store's read lock, or (`write`) its write lock, from its start:
+// one that waits for it is told between rounds, with no lock held, and given up when the told
+// says so.
+void Begin(sqlite3* db, bool write) {
     const StoreWait& tell = storeWait();
     if (!tell) {
-        Exec(db, "BEGIN");
+        Exec(db, write ? "BEGIN IMMEDIATE" : "BEGIN");
         return;
     }
     QElapsedTimer since;
@@ -222,23 +223,28 @@ void BeginRead(sqlite3* db) {
     sqlite3_busy_timeout(db, kWaitRoundMs);
     const auto over = qScopeGuard([&] {
         sqlite3_busy_timeout(db, kBusyMs);
-        if (told) tell(-1);
+        if (told) tell(-1, write);
     });
     for (;;) {
-        Exec(db, "BEGIN");
         int rc = SQLITE_OK;
-        try {
-            Stmt lock(db, "SELECT 1 FROM reg_keys LIMIT 1");
-            rc = sqlite3_step(lock.handle());
-        } catch (const SqlFailure& f) {
-            rc = f.code;  // the schema, read anew, can be what is held
+        if (write) {
+            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return;
+        } else {
+            Exec(db, "BEGIN");
+            try {
+                Stmt lock(db, "SELECT 1 FROM reg_keys LIMIT 1");
+                rc = sqlite3_step(lock.handle());
+            } catch (const SqlFailure& f) {
+                rc = f.code;  // the schema, read anew, can be what is held
+            }
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         const int waited = int(since.elapsed());
         if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyMs) throw SqlFailure{rc};
         told = true;
-        if (!tell(waited)) throw SqlFailure{rc};
+        if (!tell(waited, write)) throw SqlFailure{rc};
     }
 }
 
@@ -250,14 +256,20 @@ public:
     Txn(sqlite3* db, bool write) : db_(db) {
         const Store& store = TheStore();
         if (store.batchDepth > 0) {
-            if (write && store.batchResult != Success) throw BatchUndone{};
+            if (store.batchResult != Success) {
+                if (write) throw BatchUndone{};
+                // The batch's action has failed and is told: a read reads the store as it was, but
+                // does not wait for another program's hold of it once more.
+                sqlite3_busy_timeout(db_, 0);
+                quick_ = true;
+            }
             done_ = true;
             return;
         }
-        if (write) Exec(db_, "BEGIN IMMEDIATE");
-        else BeginRead(db_);
+        Begin(db_, write);
     }
     ~Txn() {
+        if (quick_) sqlite3_busy_timeout(db_, kBusyMs);
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void commit() {
@@ -269,6 +281,7 @@ public:
 private:
     sqlite3* db_;
     bool done_ = false;
+    bool quick_ = false;
 };
 
 // Splits "a\b\c" into its levels. An empty path is no level; one trailing backslash is allowed.
@@ -510,7 +523,7 @@ Batch::Batch() {
     store.batchResult = Success;
     store.batchFailure.clear();
     try {
-        Exec(store.connection(), "BEGIN IMMEDIATE");
+        Begin(store.connection(), true);
     } catch (const SqlFailure& f) {
         UndoBatch(store, ResultOf(f.code), Describe(f.code));
     }

@@ -117,17 +117,19 @@ QByteArray EncodeDword(std::int32_t value);
 using StoreFailureObserver = std::function<void(long result, const QString& description)>;
 StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
 
-// While set, a read that finds the store held whole by another program waits for it in rounds
-// and tells this between the rounds (the milliseconds waited so far), holding no lock of the
-// store meanwhile, and once more with -1 when the wait ends; false gives the read up (StoreBusy,
-// a failure of the store). Unset, a read waits its time unseen. Returns the previous one.
-using StoreWait = std::function<bool(int waitedMs)>;
+// While set, a read that finds the store held whole by another program, or a write (a batch too)
+// that finds it held, waits for it in rounds and tells this between the rounds (the milliseconds
+// waited so far, and whether it is a write), holding no lock of the store meanwhile, and once
+// more with -1 when the wait ends; false gives the read or write up (StoreBusy, a failure of the
+// store). Unset, they wait their time unseen. Returns the previous one.
+using StoreWait = std::function<bool(int waitedMs, bool write)>;
 StoreWait SetStoreWait(StoreWait wait);
 
 // Several writes as one: between a Batch's start and its commit() every write of this process
 // (SetValue, DeleteValue, CreateKey, DeleteKey) joins one transaction, so another running copy
 // sees all of them or none. A failure of the store inside the batch undoes what it wrote at once;
-// the batch's later writes then write nothing and return RegistryIoFailed, commit() returns the
+// the batch's later writes then write nothing and return RegistryIoFailed, its reads read the
+// store as it was without waiting for another program's hold again, commit() returns the
 // failure, and the observer is told of it once, when the batch ends. A batch left without commit() is undone. A batch started
 // inside another joins it: its commit() commits nothing, its end without commit() undoes the
 // outer one. The batch holds the store for this thread until its end. Key and value results

@@ -28,7 +28,7 @@ void PrintTo(const ZapisZajety& z, std::ostream* os) {
     *os << z.zapis.nazwa << (z.trzyma == Trzyma::Zapis ? "_held_for_writes" : "_held_whole");
 }
 
-void ZajetyZapisTest::SetUp() {
+void ZajetyTest::SetUp() {
     OknoGlowneTest::SetUp();
     core::BaseWaitInstall();  // as the program's start does
     // An administrator: the users and their rights are among the writes.
@@ -43,20 +43,20 @@ void ZajetyZapisTest::SetUp() {
     Umowa(k);
 }
 
-void ZajetyZapisTest::TearDown() {
+void ZajetyTest::TearDown() {
     zwolnij();
     dao::DBEngine::SetOpenWait(nullptr);
     dao::DBEngine::SetWriteWait(nullptr);
     OknoGlowneTest::TearDown();
 }
 
-bool ZajetyZapisTest::zajmij(Trzyma jak) {
+bool ZajetyTest::zajmij(Trzyma jak) {
     trzyma_ = jak;
     inny_.emplace(baza()->Name(), jak == Trzyma::Zapis ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
     return inny_->trzyma();
 }
 
-QWidget* ZajetyZapisTest::formaPlatnosci() {
+QWidget* ZajetyTest::formaPlatnosci() {
     mainwindow::Run(QStringLiteral("mnuSloFormyPlat"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("sloSWFPL"), w)) return nullptr;
@@ -65,13 +65,13 @@ QWidget* ZajetyZapisTest::formaPlatnosci() {
     return w;
 }
 
-QWidget* ZajetyZapisTest::zapisanaFormaPlatnosci() {
+QWidget* ZajetyTest::zapisanaFormaPlatnosci() {
     QWidget* w = formaPlatnosci();
     if (w) kliknij(w, "cmdZapisz");
     return w;
 }
 
-QWidget* ZajetyZapisTest::zleceniobiorca() {
+QWidget* ZajetyTest::zleceniobiorca() {
     mainwindow::Run(QStringLiteral("mnuSloZlec"));
     auto* l = qobject_cast<karSWBIO*>(main_->activeChild());
     if (!l) return nullptr;
@@ -84,14 +84,14 @@ QWidget* ZajetyZapisTest::zleceniobiorca() {
     return f;
 }
 
-QWidget* ZajetyZapisTest::zleceniobiorcaBezUmow() {
+QWidget* ZajetyTest::zleceniobiorcaBezUmow() {
     QWidget* f = zleceniobiorca();
     if (!f) return nullptr;
     kliknij(f, "cmdZapisz");
     return lista<karSWBIO>("mnuSloZlec", QStringLiteral("Indbio"), Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")));
 }
 
-QWidget* ZajetyZapisTest::rachunek() {
+QWidget* ZajetyTest::rachunek() {
     mainwindow::Run(QStringLiteral("mnuKarUmo"));
     mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
     dokUMRCH* f = dokUMRCH::Znajdz();
@@ -99,13 +99,13 @@ QWidget* ZajetyZapisTest::rachunek() {
     return f;
 }
 
-QWidget* ZajetyZapisTest::zamkniecieZamknietego() {
+QWidget* ZajetyTest::zamkniecieZamknietego() {
     auto* d = dialog<definitions::dlgZamMies>();
     kliknij(d, "cmdZamknij");
     return d;
 }
 
-QWidget* ZajetyZapisTest::parametryUmow() {
+QWidget* ZajetyTest::parametryUmow() {
     mainwindow::Run(QStringLiteral("mnuParUmowy"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParUmowy"), w)) return nullptr;
@@ -113,7 +113,7 @@ QWidget* ZajetyZapisTest::parametryUmow() {
     return w;
 }
 
-QWidget* ZajetyZapisTest::parametryRejestru() {
+QWidget* ZajetyTest::parametryRejestru() {
     mainwindow::Run(QStringLiteral("mnuParRejestr"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParRejUmo"), w)) return nullptr;
@@ -121,7 +121,7 @@ QWidget* ZajetyZapisTest::parametryRejestru() {
     return w;
 }
 
-QWidget* ZajetyZapisTest::kreatorRejestru() {
+QWidget* ZajetyTest::kreatorRejestru() {
     auto* w = dialog<definitions::kreRejUm>();
     w->cmdDalej_Click();
     w->txtNazwa->setText(QStringLiteral("Drugi"));
@@ -131,7 +131,7 @@ QWidget* ZajetyZapisTest::kreatorRejestru() {
     return w;
 }
 
-QWidget* ZajetyZapisTest::usuwanieRejestru() {
+QWidget* ZajetyTest::usuwanieRejestru() {
     auto* nowy = static_cast<definitions::kreRejUm*>(kreatorRejestru());
     nowy->cmdDalej_Click();
     nowy->close();
@@ -144,13 +144,13 @@ QWidget* ZajetyZapisTest::usuwanieRejestru() {
     return w;
 }
 
-QWidget* ZajetyZapisTest::daneFirmy() {
+QWidget* ZajetyTest::daneFirmy() {
     auto* d = dialog<databases::dlgBazaFirma>();
     d->pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
     return d;
 }
 
-QWidget* ZajetyZapisTest::dostepDoRejestrow() {
+QWidget* ZajetyTest::dostepDoRejestrow() {
     auto* d = dialog<databases::dlgBazaDostep>();
     d->Odczyt(databases::kProgramKod, QStringLiteral("AD"), QStringLiteral("AD\tAdministrator"));
     d->parDostep->setRow(1);
@@ -158,7 +158,7 @@ QWidget* ZajetyZapisTest::dostepDoRejestrow() {
     return d;
 }
 
-QWidget* ZajetyZapisTest::nowyUzytkownik() {
+QWidget* ZajetyTest::nowyUzytkownik() {
     auto* d = dialog<databases::dlgBazaUzyt>();
     d->cmdNowy->click();
     d->txtIndoso->setText(QStringLiteral("JK"));
@@ -167,19 +167,19 @@ QWidget* ZajetyZapisTest::nowyUzytkownik() {
     return d;
 }
 
-QWidget* ZajetyZapisTest::uzytkownikBazy() {
+QWidget* ZajetyTest::uzytkownikBazy() {
     auto* d = static_cast<databases::dlgBazaUzyt*>(nowyUzytkownik());
     d->cmdDodaj->click();
     return d;
 }
 
-QWidget* ZajetyZapisTest::uzytkownikPozaProgramem() {
+QWidget* ZajetyTest::uzytkownikPozaProgramem() {
     auto* d = static_cast<databases::dlgBazaUzyt*>(uzytkownikBazy());
     d->lstUzytBazy2->setValue(QStringLiteral("JK"));
     return d;
 }
 
-QWidget* ZajetyZapisTest::uzytkownikProgramu() {
+QWidget* ZajetyTest::uzytkownikProgramu() {
     auto* d = static_cast<databases::dlgBazaUzyt*>(uzytkownikPozaProgramem());
     d->cmdWpiszUrz->click();
     d->lstUzytProg->setValue(QStringLiteral("JK"));
@@ -187,13 +187,13 @@ QWidget* ZajetyZapisTest::uzytkownikProgramu() {
     return d;
 }
 
-QWidget* ZajetyZapisTest::stylRaportu() {
+QWidget* ZajetyTest::stylRaportu() {
     auto* d = dialog<reports::rapParStyl>();
     d->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->click();
     return d;
 }
 
-QWidget* ZajetyZapisTest::identyfikatorRaportu() {
+QWidget* ZajetyTest::identyfikatorRaportu() {
     auto* d = dialog<reports::rapIdent>();
     d->OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
     d->gridIdent()->setRow(1);

@@ -41,7 +41,9 @@ struct ZapisZajety {
 
 void PrintTo(const ZapisZajety& z, std::ostream* os);
 
-class ZajetyZapisTest : public OknoGlowneTest, public ::testing::WithParamInterface<ZapisZajety> {
+// The main window with a contract, an administrator logged in, and another user who may hold the
+// file.
+class ZajetyTest : public OknoGlowneTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -85,6 +87,7 @@ public:
     QWidget* uzytkownikProgramu();             // the same, taken into the program, current there
     QWidget* stylRaportu();                    // the standard style switched
     QWidget* identyfikatorRaportu();           // an identifier typed
+    QWidget* formularzUmowy() { return nowaUmowa(); }  // a new contract's form, shown
 
     void tak() { user_->queueMessage(ui::Answer::Yes); }
     // The file can be read: free, or held for writes only.
@@ -97,6 +100,8 @@ private:
     std::optional<testsupport::DlugaOperacja> inny_;
     Trzyma trzyma_ = Trzyma::Zapis;
 };
+
+class ZajetyZapisTest : public ZajetyTest, public ::testing::WithParamInterface<ZapisZajety> {};
 
 // What the windows that write what the user typed show of it.
 QString WpisaneParametryUmow(QWidget* w);

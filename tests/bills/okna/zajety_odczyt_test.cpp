@@ -1,0 +1,260 @@
+// What the user asks to see while another user's long operation holds the whole file: a list
+// opened or read again, its sum row, a dictionary opened or an entry of it, a picker, a copy's
+// choice. Each waits once, visibly, as a write does, and tells the busy file in one plain warning
+// under the program's title (never the error report); nothing it could not read is shown; once the
+// file is free the same read shows it.
+#include "zajety.h"
+
+#include "core/shell.h"
+#include "core/state.h"
+#include "core/widgetForms.h"
+#include "core/widgetShell.h"
+#include "lists/frmInCmb.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+#include "lists/widgetListWindow.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlist.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+using namespace billtest;
+
+const QString kCzekanie =
+    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
+
+// A read the user starts, on a file held whole.
+struct Odczyt {
+    const char* nazwa;
+    // The window as it stands before the other user takes the file (nothing: the read opens it).
+    std::function<void(ZajetyTest&)> przed;
+    // The read as the user starts it; the window it shows in.
+    std::function<QWidget*(ZajetyTest&)> czytaj;
+    // What the window shows of what the read reads: empty when it shows nothing.
+    std::function<QString(QWidget*)> pokazuje;
+};
+
+void PrintTo(const Odczyt& o, std::ostream* os) { *os << o.nazwa; }
+
+class ZajetyOdczytTest : public ZajetyTest, public ::testing::WithParamInterface<Odczyt> {};
+
+QWidget* okno(const char* nazwa) {
+    QWidget* w = nullptr;
+    core::FormFind(QString::fromLatin1(nazwa), w);
+    return w;
+}
+
+// A window opened afresh by its command (one left open would only be shown again).
+QWidget* polecenie(const char* menu, const char* nazwa) {
+    if (QWidget* otwarte = okno(nazwa)) core::FormClose(otwarte);
+    QCoreApplication::processEvents();
+    mainwindow::Run(QString::fromLatin1(menu));
+    return okno(nazwa);
+}
+
+// A picker opened afresh from the contract form.
+QWidget* wybierak(const char* przycisk, const char* nazwa) {
+    if (QWidget* otwarte = okno(nazwa)) core::FormClose(otwarte);
+    QCoreApplication::processEvents();
+    ZajetyTest::kliknij(okno("dokUMUMO"), przycisk);
+    return okno(nazwa);
+}
+
+// The rows a list window shows, by their first column.
+QString wiersze(QWidget* w) {
+    lists::ListWindow* l = lists::AsListWindow(w);
+    if (!l || !l->DataSource()) return QStringLiteral("<brak listy>");
+    QStringList t;
+    lists::ListModel* m = l->DataSource();
+    for (int r = 0; r < m->rowCount(); ++r) t << m->index(r, 0).data().toString();
+    return t.join(u',');
+}
+
+// The totals of a list's sum row.
+QString sumy(QWidget* w) {
+    auto* suma = w->findChild<lists::DataGrid*>(QStringLiteral("gridSuma"));
+    if (!suma || !suma->model()) return QStringLiteral("<brak sum>");
+    QStringList t;
+    for (int c = 1; c < suma->model()->columnCount(); ++c) t << suma->model()->index(0, c).data().toString();
+    return t.join(QString()).trimmed();
+}
+
+// A dictionary's entries and the one its fields show.
+QString slownik(QWidget* w) {
+    QStringList t;
+    if (auto* lista = w->findChild<controls::QorList*>(); lista && lista->ListCount() > 0) t << lista->Text();
+    if (auto* nazwa = w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))) t << nazwa->text();
+    return t.join(u'|');
+}
+
+// The contractor a contract form shows.
+QString biorca(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral("txtBiorca"))->toPlainText().trimmed(); }
+
+// The copy's name, once a definition is copied.
+QString kopia(QWidget* w) {
+    const QString nazwa = w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text();
+    return nazwa.startsWith(QLatin1String("Kopia ")) ? nazwa : QString();
+}
+
+// The next choice box is answered with the first definition.
+
+void wybierzPierwsza() {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto* box = qobject_cast<lists::frmInCmb*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            box->Choice()->setListIndex(0);
+            box->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        }
+    });
+    timer->start();
+}
+
+const Odczyt kOdczyty[] = {
+    {"contract_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuKarUmo", "karUMUMO"); }, wiersze},
+    {"bill_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuKarRach", "karUMRCH"); }, wiersze},
+    {"contractor_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloZlec", "karSWBIO"); }, wiersze},
+    {"contract_list_read_again", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
+     [](ZajetyTest&) {
+         QWidget* w = okno("karUMUMO");
+         ZajetyTest::kliknij(w, "cmdWybierz");
+         return w;
+     },
+     wiersze},
+    {"contract_list_summed", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
+     [](ZajetyTest&) {
+         QWidget* w = okno("karUMUMO");
+         lists::AsListWindow(w)->KarSumuj(true);
+         return w;
+     },
+     sumy},
+    {"bill_list_summed", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarRach")); },
+     [](ZajetyTest&) {
+         QWidget* w = okno("karUMRCH");
+         lists::AsListWindow(w)->KarSumuj(true);
+         return w;
+     },
+     sumy},
+    {"contract_definitions_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloUmowy", "sloSWUMO"); }, slownik},
+    {"payment_forms_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloFormyPlat", "sloSWFPL"); }, slownik},
+    {"contractor_groups_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloGrupyZle", "sloSWGZB"); }, slownik},
+    {"payment_terms_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloTerPlat", "sloSWDNI"); }, slownik},
+    {"income_sources_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloRodzUmo", "sloSWGUM"); }, slownik},
+    {"tax_offices_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloUrzSkar", "sloSWUSK"); }, slownik},
+    {"periods_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloOkresy", "sloDBOKO"); }, slownik},
+    {"accounting_markers_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloWyrozniki", "sloSWWKS"); },
+     slownik},
+    {"payment_form_entry_read", [](ZajetyTest& t) { t.zapisanaFormaPlatnosci(); },
+     [](ZajetyTest&) {
+         QWidget* w = okno("sloSWFPL");
+         auto* lista = w->findChild<controls::QorList*>();
+         lista->setListIndex(lista->ListIndex() == 0 ? 1 : 0);
+         return w;
+     },
+     [](QWidget* w) {
+         // The entry chosen is shown only when it was read: the fields keep the one read before.
+         const QString nazwa = w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text();
+         return w->findChild<controls::QorList*>()->Text() == nazwa ? nazwa : QString();
+     }},
+    {"contract_definition_copied", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuSloUmowy")); },
+     [](ZajetyTest& t) {
+         QWidget* w = okno("sloSWUMO");
+         if (t.czytelny()) wybierzPierwsza();
+         ZajetyTest::kliknij(w, "cmbWczytaj");
+         return w;
+     },
+     kopia},
+    {"contractor_picker_opened", [](ZajetyTest& t) { t.formularzUmowy(); },
+     [](ZajetyTest&) { return wybierak("cmdWpiszBiorce", "dajSWBIO"); }, wiersze},
+    {"contract_picker_opened", [](ZajetyTest& t) { t.formularzUmowy(); },
+     [](ZajetyTest&) { return wybierak("cmdWczytaj", "dajUMUMO"); }, wiersze},
+    {"contractor_picked",
+     [](ZajetyTest& t) {
+         t.formularzUmowy();
+         wybierak("cmdWpiszBiorce", "dajSWBIO");
+     },
+     [](ZajetyTest&) {
+         ZajetyTest::kliknij(okno("dajSWBIO"), "cmdWpisz");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"contract_picked",
+     [](ZajetyTest& t) {
+         t.formularzUmowy();
+         wybierak("cmdWczytaj", "dajUMUMO");
+     },
+     [](ZajetyTest&) {
+         ZajetyTest::kliknij(okno("dajUMUMO"), "cmdWpisz");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"contract_opened_for_correction", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
+     [](ZajetyTest&) {
+         if (QWidget* forma = okno("dokUMUMO")) core::FormClose(forma);
+         QCoreApplication::processEvents();
+         ZajetyTest::kliknij(okno("karUMUMO"), "cmdPopraw");
+         return okno("dokUMUMO");
+     },
+     biorca},
+    {"lists_refreshed_automatically",
+     [](ZajetyTest&) {
+         mainwindow::Run(QStringLiteral("mnuKarRach"));
+         mainwindow::Run(QStringLiteral("mnuKarUmo"));
+         core::state().AutoRefresh = QStringLiteral("1");
+     },
+     [](ZajetyTest&) {
+         // The minute's tick that reads the lists again, the contract list the active window.
+         QWidget* w = okno("karUMUMO");
+         core::FormActivate(w);
+         core::shellState().AutoRefreshLicznik = 1;
+         core::AutoRefreshTick();
+         return w;
+     },
+     wiersze},
+};
+
+TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNothingItCouldNotRead) {
+    const Odczyt& o = GetParam();
+    if (o.przed) o.przed(*this);
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    QPointer<QWidget> w = o.czytaj(*this);
+    zwolnij();
+    czekaj();
+
+    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
+    QStringList powiedziane;
+    for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+    EXPECT_EQ(powiedziane.join(u'|').toStdString(), dao::WriteBusyText().toStdString());
+    if (user_->messages().size() > komunikaty) {
+        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    if (w) {
+        EXPECT_EQ(o.pokazuje(w).toStdString(), "") << "nothing it could not read is shown";
+    }
+
+    // The file free: the same read shows what it reads, without a word.
+    const qsizetype potem = user_->messages().size();
+    w = o.czytaj(*this);
+    czekaj();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_NE(o.pokazuje(w).toStdString(), "");
+    EXPECT_EQ(user_->messages().size(), potem) << Komunikaty().join(u'|').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Odczyty, ZajetyOdczytTest, ::testing::ValuesIn(kOdczyty),
+                         [](const ::testing::TestParamInfo<Odczyt>& i) { return std::string(i.param.nazwa); });
+
+}  // namespace
