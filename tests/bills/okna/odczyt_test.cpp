@@ -116,6 +116,14 @@ QWidget* Pokazany(QWidget* w) {
     return p && p->isVisible() ? p.data() : nullptr;
 }
 
+QWidget* PoprawaUmowy(FormularzZajetyTest& t) {
+    dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
+    f->setProperty("tag", QStringLiteral("Popraw"));
+    f->Pokaz(t.glowne());
+    f->PoprawUMUMO({session::state().RejestrId, QStringLiteral("1/03/2019")});
+    return Pokazany(f);
+}
+
 QWidget* Aktywne(FormularzZajetyTest& t, const char* przycisk) {
     if (QWidget* l = t.aktywne()) l->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click();
     return nullptr;
@@ -153,24 +161,8 @@ const Formularz kFormularze[] = {
     // As the contract list opens it once it has found the row still there: the form made, or
     // already open.
     {"contract_into_open_form",
-     [](FormularzZajetyTest& t) { dokUMUMO::Zaladuj(t.glowne())->Pokaz(t.glowne()); },
-     [](FormularzZajetyTest& t) -> QWidget* {
-         dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
-         f->setProperty("tag", QStringLiteral("Popraw"));
-         f->Pokaz(t.glowne());
-         f->PoprawUMUMO({session::state().RejestrId, QStringLiteral("1/03/2019")});
-         return Pokazany(f);
-     },
-     "umumo"},
-    {"contract", [](FormularzZajetyTest&) {},
-     [](FormularzZajetyTest& t) -> QWidget* {
-         dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
-         f->setProperty("tag", QStringLiteral("Popraw"));
-         f->Pokaz(t.glowne());
-         f->PoprawUMUMO({session::state().RejestrId, QStringLiteral("1/03/2019")});
-         return Pokazany(f);
-     },
-     "umumo"},
+     [](FormularzZajetyTest& t) { dokUMUMO::Zaladuj(t.glowne())->Pokaz(t.glowne()); }, PoprawaUmowy, "umumo"},
+    {"contract", [](FormularzZajetyTest&) {}, PoprawaUmowy, "umumo"},
     // The form made as its openers make it once they have found the register.
     {"bill_form", [](FormularzZajetyTest&) {},
      [](FormularzZajetyTest& t) -> QWidget* {
