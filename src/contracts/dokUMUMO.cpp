@@ -207,7 +207,7 @@ void dokUMUMO::zaladuj() {
 
 void dokUMUMO::listy() {
     const auto& db = session::state().BazaDanych;
-    if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+    if (!db) return;  // nothing to read, nor to save into
     cmbIndfpl->setDatabase(db);
     cmbIndfpl->Refresh();
     core::ComboFill(*cmbDni, kDniSql, QString());
