@@ -18,6 +18,7 @@
 #include "databases/dlgBazaWlas.h"
 #include "databases/dlgParPakiet.h"
 #include "databases/dlgUserHaslo.h"
+#include "databases/dlgUserLista.h"
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/dlgParUmowy.h"
 #include "definitions/rejestr.h"
@@ -330,6 +331,24 @@ TEST_F(OdczytZajetyTest, AUserChosenAtLoginOnABusyFileIsToldBusyAndReadAgainByOk
     EXPECT_EQ(d.Poziom, QStringLiteral("EDW"));
     EXPECT_EQ(messageTexts().size(), 2);
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+}
+
+// The login list shown while the file is held whole: told plainly after the visible wait, nobody to
+// choose; shown again on the free file, its users.
+TEST_F(OdczytZajetyTest, TheLoginListOnABusyFileIsToldBusy) {
+    dlgUserLista d(glowne());
+    d.BazaListy(session::state().BazaDanych);
+    auto* lista = d.findChild<controls::QorList*>(QStringLiteral("lstUzyt"));
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    d.show();
+    zwolnij();
+    EXPECT_EQ(lista->ListCount(), 0);
+    EXPECT_EQ(responder_->waits(), QStringList{kCzekanieNaPlik});
+    EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    d.hide();
+    d.show();
+    EXPECT_GT(lista->ListCount(), 0);
 }
 
 // The users dialog on its own, shown as the user left it, with the program's user JK chosen.
