@@ -337,7 +337,8 @@ void dokUMUMO::biorcaPokaz() {
 
 void dokUMUMO::WpiszSWBIO(qint32 indbio) {
     core::WaitCursor busy;
-    try {
+    // A contractor the busy file kept from being read is told plainly; the form keeps the one it had.
+    core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":WpiszSWBIO"), [&] {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
@@ -354,9 +355,7 @@ void dokUMUMO::WpiszSWBIO(qint32 indbio) {
         rs->Close();
         biorcaPokaz();
         dokZmieniony_ = true;
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
-    }
+    });
 }
 
 bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {

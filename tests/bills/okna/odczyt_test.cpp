@@ -308,4 +308,23 @@ TEST_F(FormularzZajetyTest, TheRegisterSelectorReadsItsExclusionsAgainAtItsNextR
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
+// A contractor picked into the contract form while the file is held whole: told plainly after the
+// visible wait, and the form keeps the contractor it had; picked on the free file, he is taken.
+TEST_F(FormularzZajetyTest, AContractorPickedIntoAContractOnABusyFileIsToldAndNotTaken) {
+    QPointer<dokUMUMO> f = dokUMUMO::Zaladuj(glowne());
+    f->Pokaz(glowne());
+    const qint32 indbio = zleceniobiorca();
+    ASSERT_EQ(f->Biorca(), 0);
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    f->WpiszSWBIO(indbio);
+    zwolnij();
+    EXPECT_EQ(f->Biorca(), 0);
+    EXPECT_EQ(user_->waits(), QStringList{kCzekanie});
+    EXPECT_EQ(Komunikaty(), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    f->WpiszSWBIO(indbio);
+    EXPECT_EQ(f->Biorca(), indbio);
+    delete f.data();
+}
+
 }  // namespace
