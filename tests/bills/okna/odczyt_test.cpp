@@ -96,6 +96,7 @@ public:
         return wiersze.join(u'\n');
     }
 
+    // What a row's preparation read for its opening while the file was free.
     qint32 klucz_ = 0;
     bills::StoredBill rachunek_;
     using BillDbTest::db;
@@ -124,9 +125,9 @@ QWidget* PoprawaUmowy(FormularzZajetyTest& t) {
     return Pokazany(f);
 }
 
-QWidget* Aktywne(FormularzZajetyTest& t, const char* przycisk) {
+// A button of the list window in front.
+void Aktywne(FormularzZajetyTest& t, const char* przycisk) {
     if (QWidget* l = t.aktywne()) l->findChild<QPushButton*>(QString::fromLatin1(przycisk))->click();
-    return nullptr;
 }
 
 const Formularz kFormularze[] = {
