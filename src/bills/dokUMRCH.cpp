@@ -5,6 +5,7 @@
 #include "bills/rachunki.h"
 #include "bills/warunki.h"
 #include "bills/widgetCommands.h"
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/widgetCombo.h"
@@ -106,7 +107,14 @@ dokUMRCH* dokUMRCH::Zaladuj(QWidget* owner) {
     // could not read are read now, and without them no form opens (the user was told).
     if (const auto db = session::state().BazaDanych; db && !session::state().ParUmoOdczytane)
         if (!definitions::ParametryUmowOdczyt(*db)) return nullptr;
-    return new dokUMRCH(owner);
+    auto* f = new dokUMRCH(owner);
+    // Nor without its lists (the user was told): a payment form or a contractor missing from them
+    // would be saved as none.
+    if (!f->odczytany_) {
+        delete f;
+        return nullptr;
+    }
+    return f;
 }
 
 bool dokUMRCH::poprawa() const { return windowTitle().contains(QStringLiteral("Poprawa")); }
@@ -169,15 +177,17 @@ void dokUMRCH::slownik(const QString& name, const QString& program) {
     if (name == QLatin1String("sloSWDNI")) dniWypelnij();
 }
 
-void dokUMRCH::dniWypelnij() {
+void dokUMRCH::dniWypelnij(bool czytaj) {
     const QString text = ui->cmbDni->currentText();
     const QSignalBlocker b(ui->cmbDni);
-    core::ComboPopulate(*ui->cmbDni, QStringLiteral("SELECT inddni from swdni ORDER by inddni"), QString());
+    const QString sql = QStringLiteral("SELECT inddni from swdni ORDER by inddni");
+    if (czytaj) core::ComboFill(*ui->cmbDni, sql, QString());
+    else core::ComboPopulate(*ui->cmbDni, sql, QString());
     ui->cmbDni->setEditText(text);
 }
 
 void dokUMRCH::load() {
-    try {
+    odczytany_ = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Load"), [this] {
         const auto db = session::state().BazaDanych;
         for (controls::QorChoice* c : {static_cast<controls::QorChoice*>(ui->cmbIndumo), static_cast<controls::QorChoice*>(ui->cmbIndfpl),
                                         static_cast<controls::QorChoice*>(ui->cmbIndwks), static_cast<controls::QorChoice*>(ui->cmbIndgum),
@@ -210,16 +220,14 @@ void dokUMRCH::load() {
         }
         for (const char* name : kTylkoDoOdczytu)
             if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) core::ControlEnable(w, false);
-        dniWypelnij();
+        dniWypelnij(true);
         ui->txtData->setValue(::ui::Today());
         DokumentNowy();
         ui->cbDrukuj->setChecked(false);
         ui->cmdZapisz->setEnabled(!session::UprTylkoOdczyt());
         kontrahentZmiana();
         core::FormDataChangedSet(this, false);
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":Load"), e);
-    }
+    });
 }
 
 // A contract grouped with its bills has something left to bill. An amount the program cannot read,
@@ -291,10 +299,12 @@ void dokUMRCH::kontrahentZmiana() {
     core::WaitCursor busy;
     const std::optional<qint32> indbio = liczba(ui->cmbIndbio->Value());
     if (!indbio) return;
-    core::Step([&] {
-        ui->cmbIndumo->setSql(zrodloUmow(*indbio));
-        ui->cmbIndumo->Refresh();
-    });
+    // A contract list that could not be read offers nothing (the user was told).
+    if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":kontrahentZmiana"), [&] {
+            ui->cmbIndumo->setSql(zrodloUmow(*indbio));
+            ui->cmbIndumo->Refresh();
+        }))
+        ui->cmbIndumo->Clear();
 }
 
 void dokUMRCH::UmowaWczytaj() {
@@ -303,15 +313,19 @@ void dokUMRCH::UmowaWczytaj() {
     const auto db = session::state().BazaDanych;
     if (!db) return;
     core::WaitCursor busy;
+    UmowaRachunku u;
+    // A contract whose terms could not be read (the user was told) is not kept: the bill would be
+    // computed without them.
+    if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":UmowaWczytaj"),
+                                  [&] { u = bills::UmowaWczytaj(*db, rejestr(), numumo, ui->txtNumer->text()); }) ||
+        u.odrzucona) {
+        // Refused with its reason: the bill keeps no contract it has not taken the terms of.
+        ui->cmbIndumo->setBlockClick(true);
+        ui->cmbIndumo->setListIndex(-1);
+        ui->cmbIndumo->setBlockClick(false);
+        return;
+    }
     try {
-        const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), numumo, ui->txtNumer->text());
-        if (u.odrzucona) {
-            // Refused with its reason: the bill keeps no contract it has not taken the terms of.
-            ui->cmbIndumo->setBlockClick(true);
-            ui->cmbIndumo->setListIndex(-1);
-            ui->cmbIndumo->setBlockClick(false);
-            return;
-        }
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
             ui->txtDatawyk->setValue(u.datado);
@@ -323,7 +337,7 @@ void dokUMRCH::UmowaWczytaj() {
         if (ui->txtData->Value()) calc_.setYear(ui->txtData->Value()->year());
         calc_.loadContractTerms(u.terms);
     } catch (const std::exception& e) {
-        // The form stays usable; the failed read is only reported.
+        // The form stays usable; a calculation that broke off is reported, and its bill not saved.
         core::ErrorShow(windowTitle() + QStringLiteral(":UmowaWczytaj"), e);
     }
 }
@@ -389,7 +403,8 @@ void dokUMRCH::RachunekUmowy(const QString& par_numumo, qint32 par_indbio) {
 
 void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
     zUmowy_ = false;
-    try {
+    // A bill whose contractors, contracts or contract could not be read: no form stays open for it.
+    if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":PoprawUMRCH"), [&] {
         const auto db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         setWindowTitle(kPoprawa);
@@ -430,10 +445,8 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->txtUwagi->setText(r.Uwagi);
         QCoreApplication::processEvents();
         core::FormDataChangedSet(this, false);
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":PoprawUMRCH"), e);
-        DokumentCzysc();
-    }
+    }))
+        close();
 }
 
 void dokUMRCH::DokumentCzysc() {
@@ -468,6 +481,7 @@ void dokUMRCH::RejestrChange() {
     // A bill is never carried into another register: the form starts over on the new one.
     DokumentCzysc();
     load();
+    if (!odczytany_) close();
 }
 
 void dokUMRCH::KarOdczyt(const QString&) {}

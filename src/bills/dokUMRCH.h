@@ -72,7 +72,8 @@ private:
     void dataWyjscie();
     void pokaz(const QStringList& names);
     void slownik(const QString& name, const QString& program = QString());
-    void dniWypelnij();
+    // The payment days: read as part of a window's read (throws), or with the busy file told.
+    void dniWypelnij(bool czytaj = false);
     bool poprawa() const;
     QString zrodloUmow(qint32 indbio) const;
 
@@ -80,6 +81,7 @@ private:
     bills::BillCalculation calc_;
     QString numerPoprzedni_;
     std::optional<definitions::WersjaDokumentu> wersjaPoprzednia_;  // the stored bill as loaded
+    bool odczytany_ = true;     // its lists were read when it was loaded
     int echo_ = 0;              // while the model's changes are shown
     bool zUmowy_ = false;       // filled for a contract by the program, not yet saved
     QPointer<QWidget> slownik_;  // the dictionary opened by Insert

@@ -289,6 +289,8 @@ void karUMRCH::cmdPopraw_Click() {
     if (row < 0 || row >= data_->rowCount()) return;
     core::WaitCursor busy;
     try {
+        // The bill is read for its form as a form reads: a busy file waited for visibly, told plainly.
+        std::optional<dao::ReadsBeforeWrite> dlaFormularza(std::in_place);
         const auto db = session::state().BazaDanych;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
         const qint32 indbio = data_->Value(row, QStringLiteral("Indbio")).toInt();
@@ -308,6 +310,7 @@ void karUMRCH::cmdPopraw_Click() {
         }
         const StoredBill r = schema::umrch::Read(*rs);
         rs->Close();
+        dlaFormularza.reset();
         QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
         dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
         if (!f) return;
@@ -316,7 +319,7 @@ void karUMRCH::cmdPopraw_Click() {
         f->Pokaz(mdi);
         f->PoprawUMRCH(r, indbio);
     } catch (const std::exception& e) {
-        core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":PoprawClick"), e);
+        core::ErrorShowSave(kKarUMRCHCaption + QStringLiteral(":PoprawClick"), e);
     }
 }
 

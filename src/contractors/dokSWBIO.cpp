@@ -12,6 +12,7 @@
 #include "core/mail.h"
 #include "core/state.h"
 #include "core/widgetForms.h"
+#include "core/database.h"
 #include "lists/widgetKeyPreview.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/controls.h"
@@ -209,7 +210,6 @@ void dokSWBIO::load() {
         ui->cmbGrupa->setSlownik(kTagSWGZB);
         ui->cmbGrupa->setSql(QStringLiteral("SELECT indgzb, nazwa FROM swgzb"));
         ui->cmbGrupa->setDatabase(session::state().BazaDanych);
-        ui->cmbGrupa->Refresh();
     });
     core::Step([&] {
         ui->cmbUrzad->setAllowNull(true);
@@ -217,9 +217,9 @@ void dokSWBIO::load() {
         ui->cmbUrzad->setSlownik(kTagSWUSK);
         ui->cmbUrzad->setSql(QStringLiteral("SELECT indusk, nazwa FROM swusk ORDER BY nazwa"));
         ui->cmbUrzad->setDatabase(session::state().BazaDanych);
-        ui->cmbUrzad->Refresh();
     });
-    // "0" names no contractor: the read finds nothing and only clears the changed flags, and the
+    // The dictionaries are read with the contractor, or before a new one is shown.
+    // "0" names no contractor: nothing is read, the changed flags are cleared, and the
     // opener's next key (or the empty text of a new one) always starts a read.
     core::Step([&] { ui->txtIndbio->setText(QStringLiteral("0")); });
     wlasnyZapis_ = false;
@@ -277,13 +277,24 @@ void dokSWBIO::wypelnij(const Wiersz& w) {
 }
 
 void dokSWBIO::KarOdczyt(const QString& opcja) {
+    odczytany_ = true;
     try {
         if (opcja != kNowy) {
             const QString klucz = ui->txtIndbio->text();
             const auto& db = session::state().BazaDanych;
-            if (!klucz.isEmpty() && db) {
+            if (KluczZTekstu(klucz) > 0 && db) {
                 QStringList nieczytelne;
-                if (const std::optional<Wiersz> w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne)) {
+                std::optional<Wiersz> w;
+                // The dictionaries with the row: a group or office missing from an unread list
+                // would be saved as none.
+                if (!core::BaseReadBeforeSave(tagBledu("KarOdczyt"), [&] {
+                        slowniki();
+                        w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne);
+                    })) {
+                    nieodczytany();
+                    return;
+                }
+                if (w) {
                     setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
                     wypelnij(*w);
                 }
@@ -440,25 +451,44 @@ void dokSWBIO::BaseChange() {
     if (!close()) bezPytania_ = false;
 }
 
-void dokSWBIO::showEvent(QShowEvent* event) {
-    // Dictionaries changed through SQL of their own (not through a dictionary window) show up at
-    // the next opening. An empty choice stays empty (a refresh would take the first entry).
+// Dictionaries changed through SQL of their own (not through a dictionary window) show up at the
+// next reading. An empty choice stays empty (a refresh would take the first entry). Throws what the
+// read throws.
+void dokSWBIO::slowniki() {
     for (controls::QorCombo* c : {ui->cmbGrupa, ui->cmbUrzad}) {
-        core::Step([&] {
-            const QVariant value = c->Value();
-            const bool changed = c->DataChanged();
-            c->setBlockClick(true);
+        const QVariant value = c->Value();
+        const bool changed = c->DataChanged();
+        c->setBlockClick(true);
+        try {
             c->Refresh();
-            if (dao::IsNull(value)) c->setValue(QVariant());
+        } catch (...) {
             c->setBlockClick(false);
-            c->setDataChanged(changed);
-        });
+            throw;
+        }
+        if (dao::IsNull(value)) c->setValue(QVariant());
         c->setBlockClick(false);
+        c->setDataChanged(changed);
     }
-    QDialog::showEvent(event);
+}
+
+void dokSWBIO::nieodczytany() {
+    odczytany_ = false;
+    wlasnyZapis_ = true;
+    core::FormClear(this);
+    ui->txtIndbio->setText(QStringLiteral("0"));
+    wlasnyZapis_ = false;
+    core::FormDataChangedSet(this, false);
+    // Nothing it could not read stays on screen to be saved.
+    hide();
 }
 
 void dokSWBIO::Pokaz(QWidget* owner) {
+    // A contractor that could not be read is not shown; a new one needs the dictionaries read.
+    if (!odczytany_) return;
+    if (!isVisible() && !core::BaseReadBeforeSave(tagBledu("Pokaz"), [this] { slowniki(); })) {
+        nieodczytany();
+        return;
+    }
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
     setWindowState(Qt::WindowNoState);
     show();

@@ -53,7 +53,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,10 +71,14 @@ private:
     QString tagBledu(const char* procedura) const;
     // Asks about unsaved changes; true when the caller may go on (saved, or not to be saved).
     bool pytanieZapisu();
+    void slowniki();
+    // The contractor could not be read (the user was told): emptied and hidden.
+    void nieodczytany();
 
     std::unique_ptr<Ui::dokSWBIO> ui;
     bool wlasnyZapis_ = false;  // the own-write guard of the key box
     bool bezPytania_ = false;   // closing after a database switch: nothing is saved
+    bool odczytany_ = true;     // the last read of the key box found the file readable
     std::weak_ptr<dao::Database> baza_;
     QPointer<QWidget> slownik_;
 };

@@ -5,6 +5,7 @@
 #include "contracts/kartoteka.h"
 #include "contracts/tekst.h"
 #include "contracts/zapis.h"
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -188,14 +189,13 @@ void dokUMUMO::polacz() {
 
 void dokUMUMO::zaladuj() {
     core::Step([&] {
-        cmbIndfpl->setDatabase(session::state().BazaDanych);
-        cmbIndfpl->Refresh();
-    });
-    core::Step([&] {
         core::ControlEnable(txtBiorca, false);
         core::ControlEnable(txtDni, false);
     });
-    dniWypelnij();
+    // A form whose lists could not be read does not open (Pokaz): a definition or a payment form
+    // missing from them would be saved as none.
+    odczytany_ = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Load"), [this] { listy(); });
+    if (!odczytany_) return;
     txtData->setValue(ui::Today());
     txtDataod->setValue(ui::Today());
     cmdEdytTresc->setEnabled(false);
@@ -203,6 +203,22 @@ void dokUMUMO::zaladuj() {
     DokumentNowy();
     core::FormDataChangedSet(this, false);
     dokZmieniony_ = false;
+}
+
+void dokUMUMO::listy() {
+    const auto& db = session::state().BazaDanych;
+    if (!db) return;  // nothing to read, nor to save into
+    cmbIndfpl->setDatabase(db);
+    cmbIndfpl->Refresh();
+    core::ComboFill(*cmbDni, kDniSql, QString());
+    cmbInddok->setBlockClick(true);
+    try {
+        definitions::UmowyComboWypelnij(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
+    } catch (...) {
+        cmbInddok->setBlockClick(false);
+        throw;
+    }
+    cmbInddok->setBlockClick(false);
 }
 
 void dokUMUMO::dniWypelnij() {
@@ -321,7 +337,8 @@ void dokUMUMO::biorcaPokaz() {
 
 void dokUMUMO::WpiszSWBIO(qint32 indbio) {
     core::WaitCursor busy;
-    try {
+    // A contractor the busy file kept from being read is told plainly; the form keeps the one it had.
+    core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":WpiszSWBIO"), [&] {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swbio WHERE indbio = ?"), dao::RecordsetType::Snapshot,
@@ -338,9 +355,7 @@ void dokUMUMO::WpiszSWBIO(qint32 indbio) {
         rs->Close();
         biorcaPokaz();
         dokZmieniony_ = true;
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
-    }
+    });
 }
 
 bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
@@ -414,22 +429,24 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
 }
 
 bool dokUMUMO::WpiszUMUMO(const lists::KluczDokumentu& umowa, const QString&) {
-    try {
-        return wczytaj(umowa, false);
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszUMUMO"), e);
-        return false;
-    }
+    bool wczytana = false;
+    return odczytany_ &&
+           core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":WpiszUMUMO"),
+                                    [&] { wczytana = wczytaj(umowa, false); }) &&
+           wczytana;
 }
 
 void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
-    try {
-        // A row that cannot be loaded was refused with its reason: no form stays open for it.
-        if (!wczytaj(umowa, true)) close();
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":PoprawUMUMO"), e);
-        core::Step([&] { DokumentCzysc(); });
-    }
+    if (!odczytany_) return;
+    // The lists with the row, so that its definition and payment form are there to be shown. A
+    // row that cannot be loaded (busy, refused with its reason, gone): no form stays open for it.
+    bool wczytana = false;
+    if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":PoprawUMUMO"), [&] {
+            listy();
+            wczytana = wczytaj(umowa, true);
+        }) ||
+        !wczytana)
+        close();
 }
 
 void dokUMUMO::cmdWpiszBiorce_Click() {
@@ -618,6 +635,11 @@ bool dokUMUMO::ZapiszDokument() {
 // --- window ---------------------------------------------------------------------------------
 
 void dokUMUMO::Pokaz(QWidget* owner) {
+    // Its lists could not be read (the user was told): gone once its opener has returned.
+    if (!odczytany_) {
+        deleteLater();
+        return;
+    }
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
     setWindowState(Qt::WindowNoState);
     show();

@@ -84,6 +84,8 @@ private:
     void okres(bool koniec);
     void formaPlatnosci();
     void dniWypelnij();
+    // The form's lists (definitions, payment forms, payment days): throws what the read throws.
+    void listy();
     // False, after a message, for a row that cannot be shown to be edited.
     bool wczytaj(const lists::KluczDokumentu& umowa, bool korekta);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -122,6 +124,7 @@ private:
     qint32 indbio_ = 0;
     QString nazbio_, adrbio_;
     bool dokZmieniony_ = false;
+    bool odczytany_ = true;  // its lists were read when it was made
     bool wlasne_ = false;  // values set by the form itself: no changed mark from the text boxes
     QPointer<QWidget> slownik_;
 };

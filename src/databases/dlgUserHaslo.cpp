@@ -1,6 +1,7 @@
 #include "databases/dlgUserHaslo.h"
 #include "ui_dlgUserHaslo.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "databases/dlgBazaHaslo.h"
 #include "databases/haslo.h"
@@ -36,16 +37,21 @@ void dlgUserHaslo::odczyt() {
     user_ = UzytkownikLogowanie();
     ui->txtNazwisko->clear();
     Poziom.clear();
-    try {
-        if (!db_) return;
-        user_ = UzytkownikOdczyt(*db_, ui->txtIndoso->text());
-        ui->txtNazwisko->setText(user_.nazwa);
-        ui->txtNazwisko->setCursorPosition(0);
-        Poziom = user_.poziom;
-    } catch (const std::exception& e) {
+    odczytany_ = !db_ || core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Odczyt"),
+                                                  [this] { user_ = UzytkownikOdczyt(*db_, ui->txtIndoso->text()); });
+    if (!odczytany_) {
         user_ = UzytkownikLogowanie();
-        core::ErrorShow(windowTitle() + QStringLiteral(":Odczyt"), e);
+        return;
     }
+    ui->txtNazwisko->setText(user_.nazwa);
+    ui->txtNazwisko->setCursorPosition(0);
+    Poziom = user_.poziom;
+}
+
+bool dlgUserHaslo::przeczytany() {
+    // A user the busy file kept from being read has no password to be wrong: read again, or told.
+    if (!odczytany_) odczyt();
+    return odczytany_;
 }
 
 QByteArray dlgUserHaslo::wpisany() const { return HasloKlucz(ui->txtHaslo->text()); }
@@ -57,6 +63,7 @@ void dlgUserHaslo::odrzuc(const QString& text, const QString& title) {
 }
 
 void dlgUserHaslo::cmdOK_Click() {
+    if (!przeczytany()) return;
     try {
         QByteArray klucz = wpisany();
         if (!HasloSprawdz(user_, klucz)) {
@@ -108,6 +115,7 @@ bool dlgUserHaslo::ustalHaslo(QByteArray& klucz) {
 }
 
 void dlgUserHaslo::cmdZmien_Click() {
+    if (!przeczytany()) return;
     try {
         QByteArray klucz = wpisany();
         const bool passes = HasloSprawdz(user_, klucz);

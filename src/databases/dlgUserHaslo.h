@@ -42,6 +42,8 @@ public slots:
 
 private:
     void odczyt();
+    // The user read, now if not before; false when the file kept him from being read (told).
+    bool przeczytany();
     void cmdOK_Click();
     void cmdZmien_Click();
     void cmdAnuluj_Click();
@@ -54,5 +56,6 @@ private:
     std::unique_ptr<Ui::dlgUserHaslo> ui;
     std::shared_ptr<dao::Database> db_;
     databases::UzytkownikLogowanie user_;
+    bool odczytany_ = true;
     QByteArray klucz_;
 };

@@ -1,7 +1,7 @@
 #include "databases/dlgUserLista.h"
 #include "ui_dlgUserLista.h"
 
-#include "core/errorshow.h"
+#include "core/database.h"
 #include "core/widgetForms.h"
 #include "databases/basecheck.h"
 #include "databases/dlgUserHaslo.h"
@@ -54,14 +54,13 @@ void dlgUserLista::setVisible(bool visible) {
 
 void dlgUserLista::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    try {
+    // A busy file is waited for and told plainly; the list then offers nobody to log in.
+    core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Form_Activate"), [this] {
         ui->lstUzyt->setSql(UzytkownicyListaSql());
         ui->lstUzyt->setDatabase(db_);
         ui->lstUzyt->Refresh();
         ui->lstUzyt->setValue(Indoso);
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":Form_Activate"), e);
-    }
+    });
 }
 
 void dlgUserLista::cmdOk_Click() {

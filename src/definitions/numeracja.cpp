@@ -311,6 +311,8 @@ bool JestRejestr(dao::Database& db) {
     bool jest = false;
     if (id > 0) {
         try {
+            // Read before a form opens: a busy file is waited for as a form's own read waits.
+            const dao::ReadsBeforeWrite widoczne;
             auto rs = db.OpenRecordset(QStringLiteral("SELECT Indrum FROM swrum WHERE Indrum = ?"),
                                        dao::RecordsetType::ForwardOnly, {id});
             jest = !rs->IsEOF();

@@ -80,6 +80,15 @@ void UstawOkresRejestr() {
 void RejestrComboFill() {
     controls::QorCombo* rejestr = selector("cmbUmRejestr");
     if (!rejestr) return;
+    // Exclusions that could not be read leave the selector without a row source: its next refresh
+    // (a register changed, the list of registers read again) reads them again.
+    if (!rejestr->property("wykluczeniaPonownie").toBool()) {
+        rejestr->setProperty("wykluczeniaPonownie", true);
+        QObject::connect(rejestr, &controls::QorCombo::RefreshRequest, rejestr, [] {
+            RejestrComboFill();
+            OdczytUmRejestr();
+        });
+    }
     Blocked blocked(rejestr);
     const core::RowSource source{QStringLiteral("SELECT indrum, nazwa FROM swrum"), QString(), QStringLiteral("nazwa")};
     if (session::Zalogowany()) {

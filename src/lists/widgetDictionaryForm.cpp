@@ -1,6 +1,7 @@
 #include "lists/widgetDictionaryForm.h"
 
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -213,27 +214,36 @@ void DictionaryForm::wypelnijListe() {
 
 void DictionaryForm::load() {
     core::WaitCursor busy;
-    const core::ReadStep krok;  // the list and the entry: a busy file waited for and told once
-    try {
-        wypelnijListe();
-    } catch (const std::exception& e) {
-        core::ErrorShow(tag("Odczyt"), e);
-    }
-    Odczyt();
+    if (listaOdczyt()) Odczyt();
+}
+
+bool DictionaryForm::listaOdczyt() {
+    if (core::BaseReadBeforeSave(tag("Odczyt"), [this] { wypelnijListe(); })) return true;
+    lista_->Clear();
+    nieczytelny();
+    return false;
+}
+
+void DictionaryForm::nieczytelny() {
+    core::FormClear(this);
+    for (const Pole& k : klucz_)
+        if (k.w) core::ControlEnable(k.w, false);
+    for (const Pole& p : pola_)
+        if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, false);
+    cmdNowy_->setEnabled(false);
+    cmdUsun_->setEnabled(false);
+    wybrany_.clear();
+    bezZmian();
+    ustawTryb(kWlasciwosci);
 }
 
 void DictionaryForm::BaseChange() { load(); }
 
 void DictionaryForm::UstawKluczStaly(const QString& kolumna, const dao::Value& wartosc) {
-    const core::ReadStep krok;
     stale_.insert(kolumna.toLower(), wartosc);
     core::FormClear(this);
     bezZmian();
-    try {
-        wypelnijListe();
-    } catch (const std::exception& e) {
-        core::ErrorShow(tag("Odczyt"), e);
-    }
+    listaOdczyt();
 }
 
 SlownikKlucz DictionaryForm::kluczZListy() const {
@@ -275,22 +285,26 @@ SlownikKlucz DictionaryForm::kluczZPol() const {
 
 void DictionaryForm::Odczyt() {
     core::WaitCursor busy;
-    const core::ReadStep krok;
-    try {
+    SlownikKlucz klucz;
+    std::optional<SlownikWiersz> w;
+    const auto wpis = [&] {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
-        SlownikKlucz klucz = kluczZListy();
-        std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
-        if (!w && lista_->HasItems() && lista_->ListIndex() >= 0) {
-            // The list shows an entry another user deleted since it was read: told, and gone.
-            ui::MsgBox(kWpisUsuniety, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
-            const bool blokada = lista_->BlockClick();
-            lista_->setBlockClick(true);
-            wypelnijListe();
-            lista_->setBlockClick(blokada);
-            klucz = kluczZListy();
-            w = SlownikOdczyt(*db, opis_, klucz);
-        }
+        klucz = kluczZListy();
+        w = SlownikOdczyt(*db, opis_, klucz);
+    };
+    // An entry that could not be read is not shown, nor anything to save in its place.
+    if (!core::BaseReadBeforeSave(tag("Odczyt"), wpis)) return nieczytelny();
+    if (!w && lista_->HasItems() && lista_->ListIndex() >= 0) {
+        // The list shows an entry another user deleted since it was read: told, and gone.
+        ui::MsgBox(kWpisUsuniety, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+        const bool blokada = lista_->BlockClick();
+        lista_->setBlockClick(true);
+        const bool lista = listaOdczyt();
+        lista_->setBlockClick(blokada);
+        if (!lista || !core::BaseReadBeforeSave(tag("Odczyt"), wpis)) return nieczytelny();
+    }
+    try {
         if (!w) {
             cmdUsun_->setEnabled(false);
             core::FormClear(this);
@@ -310,6 +324,7 @@ void DictionaryForm::Odczyt() {
         ustawTryb(kWlasciwosci);
         for (const Pole& k : klucz_)
             if (k.w) core::ControlEnable(k.w, false);
+        cmdNowy_->setEnabled(true);
         if (!wolno()) {
             cmdNowy_->setEnabled(false);
             cmdUsun_->setEnabled(false);

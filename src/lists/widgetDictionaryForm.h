@@ -89,6 +89,10 @@ private:
 
     void load();
     void wypelnijListe();
+    // The list read as a window's read (a busy file waited for and told); false: nothing to show.
+    bool listaOdczyt();
+    // What could not be read: the fields empty and locked, nothing to add, delete or save.
+    void nieczytelny();
     void lista_Click();
     void cmdAnuluj_Click();
     void edycja();

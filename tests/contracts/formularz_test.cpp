@@ -316,10 +316,10 @@ TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAn
     EXPECT_TRUE(f->NumerPoprzedni().isEmpty());
     EXPECT_EQ(f->Biorca(), biorca());
 
-    // A correction that fails to load leaves an empty new contract.
+    // A correction that fails to load is told, and no form stays open for it.
     f->PoprawUMUMO({rejestr(), QStringLiteral("brak")});
     EXPECT_EQ(errors_.last(), QStringLiteral("Umowa [Nowa]:PoprawUMUMO"));
-    EXPECT_EQ(f->Biorca(), 0);
+    EXPECT_FALSE(f->isVisible());
 }
 
 // An amount another program stored beyond the money range, or a text stored for it: the list shows

@@ -17,6 +17,8 @@
 #include "databases/dlgBazaUzyt.h"
 #include "databases/dlgBazaWlas.h"
 #include "databases/dlgParPakiet.h"
+#include "databases/dlgUserHaslo.h"
+#include "databases/dlgUserLista.h"
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/dlgParUmowy.h"
 #include "definitions/rejestr.h"
@@ -40,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -306,6 +309,46 @@ TEST_F(OdczytZajetyTest, AUserChosenOnABusyFileShowsNoLevelToChange) {
     EXPECT_EQ(d.cmbUpraw->Value().toString(), QStringLiteral("EDW"));
     EXPECT_TRUE(d.cbWlasne->isChecked());
     EXPECT_EQ(stan(), przed);
+}
+
+// The password of a user chosen at login, read while the file is held whole: the busy file is told
+// (never a wrong password, never an error report), and OK on the free file reads him and logs in.
+TEST_F(OdczytZajetyTest, AUserChosenAtLoginOnABusyFileIsToldBusyAndReadAgainByOk) {
+    dlgUserHaslo d(glowne());
+    d.BazaHasla(session::state().BazaDanych);
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    d.UstawIndoso(QStringLiteral("JK"));
+    QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    ok->click();  // still held: told again
+    zwolnij();
+    EXPECT_TRUE(d.txtNazwisko()->text().isEmpty());
+    EXPECT_EQ(responder_->waits(), QStringList(2, kCzekanieNaPlik));
+    EXPECT_EQ(messageTexts(), QStringList(2, dao::WriteBusyText()));
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+
+    ok->click();
+    EXPECT_EQ(d.property("tag").toString(), QStringLiteral("Ok"));
+    EXPECT_EQ(d.Poziom, QStringLiteral("EDW"));
+    EXPECT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+}
+
+// The login list shown while the file is held whole: told plainly after the visible wait, nobody to
+// choose; shown again on the free file, its users.
+TEST_F(OdczytZajetyTest, TheLoginListOnABusyFileIsToldBusy) {
+    dlgUserLista d(glowne());
+    d.BazaListy(session::state().BazaDanych);
+    auto* lista = d.findChild<controls::QorList*>(QStringLiteral("lstUzyt"));
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    d.show();
+    zwolnij();
+    EXPECT_EQ(lista->ListCount(), 0);
+    EXPECT_EQ(responder_->waits(), QStringList{kCzekanieNaPlik});
+    EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    d.hide();
+    d.show();
+    EXPECT_GT(lista->ListCount(), 0);
 }
 
 // The users dialog on its own, shown as the user left it, with the program's user JK chosen.
