@@ -155,8 +155,9 @@ TEST_P(SumyTest, EveryTotalOfAPrintoutCoversTheSameBills) {
         ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         EXPECT_EQ(int(user_->messages().size()), przed);
-        const QString t = rtest::Tekst(pdf);
-        const QStringList linie = t.split(u'\n');
+        const QString t = rtest::TekstTabeli(pdf);
+        QStringList linie = t.split(u'\n');
+        for (QString& l : linie) l = l.simplified();
 
         // The bills its totals cover: those it prints but any holding an amount it judges that
         // cannot be read, and any whose contract or register is gone.
