@@ -312,8 +312,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "umrch.UbFPFirWart, umrch.UbFGFirWart, umrch.Uwagi, umrch.Miesiac, umrch.Rok, umrch.Indoso, "
                     "umrch.wskzam FROM umrch, umumo, swbio LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl "
                     "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio") +
-            RachunekPelny() + b.iW(w.params);
-        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+            b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W, false), w.params};
         w.nazwaWiersza = kNazwaRachunku;
         if (b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral(" ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)");
@@ -331,9 +331,9 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         const QString warunki = (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W) +
                                 QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
-                                          RachunekPelny() + b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
+                                          b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         w.params << m << y;
-        w.niepelne = {RachunkiNiepelneSql(warunki), w.params};
+        w.niepelne = {RachunkiNiepelneSql(warunki, false), w.params};
         w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
@@ -347,8 +347,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     case Zrodlo::D3: {
         b.filtrParametrow();
         const QString zrodloZestawienia =
-                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + RachunekPelny() + b.iW(w.params);
-        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W, false), w.params};
         w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
@@ -403,7 +403,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                                                            "umumo.Indbio = swbio.Indbio WHERE 1 = 1") + warunki,
                                             kwoty),
                        rachunki};
-        w.niepelne = {RachunkiNiepelneSql(okres), rachunki};
+        w.niepelne = {RachunkiNiepelneSql(okres, true), rachunki};
+        w.niepelneRejestr = true;
         w.sumy = true;
         w.opis = b.D;
         return;
