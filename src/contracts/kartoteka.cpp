@@ -11,20 +11,25 @@ namespace {
 // The bills of the row's contract: same register, their contract number equal to its number.
 const QString kRachunkiUmowy = QStringLiteral(" FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
 
-// `wartosc` of the total of its bills (Null where there are none), or `nieczytelna` where a bill
+// `wartosc` of the total of its bills (%1; Null where there are none), or `nieczytelna` where a bill
 // holds an amount the program cannot read (beyond the range, or a text): judged bill by bill, as
 // two such amounts can cancel and a text sums as 0. `nieczytelna` is never rounded: ROUND reads
 // an infinity as 0.
-QString rachunki(const QString& wartosc, const char* nieczytelna) {
+QString rachunki(const QString& wartosc, const char* nieczytelna, const QString& suma) {
     return QStringLiteral("(SELECT CASE WHEN max(%1) THEN %2 ELSE ")
                .arg(dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")), QLatin1String(nieczytelna)) +
-           wartosc.arg(QStringLiteral("sum(umrch.WartBrutto)")) + QStringLiteral(" END") + kRachunkiUmowy;
+           wartosc.arg(suma) + QStringLiteral(" END") + kRachunkiUmowy;
 }
 
 // The list's fields; `nieczytelna` stands for a paid or unpaid sum that cannot be known (a bill's
-// amount, or for the unpaid one the contract's own, the program cannot read).
-QStringList pola(const char* nieczytelna) {
+// amount, or for the unpaid one the contract's own, the program cannot read). A printout takes
+// the sums exactly (as texts): at fourteen digits and more a double no longer holds the grosze.
+QStringList pola(const char* nieczytelna, bool wydruk) {
     const QString n = QLatin1String(nieczytelna);
+    const QString zaplacono = wydruk ? QStringLiteral("%1") : QStringLiteral("ROUND(%1, 2)");
+    const QString doZaplaty = wydruk ? QStringLiteral("RoznicaKwot(umumo.WartBrutto, IFNULL(%1, 0))")
+                                     : QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(%1, 0), 2)");
+    const QString suma = wydruk ? QStringLiteral("SumaKwotDokladna(umrch.WartBrutto)") : QStringLiteral("sum(umrch.WartBrutto)");
     return {QStringLiteral("umumo.Indrum"),
             QStringLiteral("umumo.Indumo"),
             QStringLiteral("swumo.Symbol"),
@@ -34,10 +39,9 @@ QStringList pola(const char* nieczytelna) {
             QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
             QStringLiteral("umumo.Przedmiot"),
             QStringLiteral("umumo.WartBrutto"),
-            rachunki(QStringLiteral("ROUND(%1, 2)"), nieczytelna) + QStringLiteral(" AS Zaplacono"),
+            rachunki(zaplacono, nieczytelna, suma) + QStringLiteral(" AS Zaplacono"),
             QStringLiteral("CASE WHEN ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
-                QStringLiteral(" THEN ") + n + QStringLiteral(" ELSE ") +
-                rachunki(QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(%1, 0), 2)"), nieczytelna) +
+                QStringLiteral(" THEN ") + n + QStringLiteral(" ELSE ") + rachunki(doZaplaty, nieczytelna, suma) +
                 QStringLiteral(" END AS DoZaplaty"),
             QStringLiteral("swfpl.Nazwa"),
             QStringLiteral("umumo.Dniplat"),
@@ -95,9 +99,9 @@ QList<lists::ColumnDef> KolumnyUMUMO() {
 
 // The list shows such a sum empty; a printout takes an infinity, which it leaves empty and names
 // under its totals.
-QStringList KarUMUMOPola() { return pola("NULL"); }
+QStringList KarUMUMOPola() { return pola("NULL", false); }
 
-QStringList KarUMUMOPolaWydruku() { return pola("9e999"); }
+QStringList KarUMUMOPolaWydruku() { return pola("9e999", true); }
 
 QString KarUMUMOZrodlo() { return kZrodlo; }
 

@@ -137,21 +137,22 @@ QString RachunekPelny() {
                           "swbio.Indbio = umumo.Indbio) ");
 }
 
-QString RachunkiNiepelneSql(const QString& warunki) {
+QString RachunkiNiepelneSql(const QString& warunki, bool rejestr) {
     // A bill's register is its contract's: a register condition asked of the contract is asked
     // of the bill, whose contract may be gone.
-    const QString rejestr = QString(warunki).replace(QStringLiteral("umumo.Indrum"), QStringLiteral("umrch.Indrum"),
-                                                     Qt::CaseInsensitive);
-    return QStringLiteral(
-               "SELECT umrch.Numer, swbio.Nazwisko, swbio.Imie, CASE WHEN swrum.Indrum IS NULL THEN 'bez rejestru' "
-               "WHEN umumo.Numer IS NULL THEN 'bez umowy' ELSE 'bez pracownika' END FROM umrch LEFT JOIN swrum ON "
-               "swrum.Indrum = umrch.Indrum LEFT JOIN umumo ON umumo.Indrum = umrch.Indrum And umumo.Numer = "
-               "umrch.Numumo LEFT JOIN swbio ON swbio.Indbio = umumo.Indbio LEFT JOIN swfpl ON umrch.Indfpl = "
-               "swfpl.Indfpl WHERE (swrum.Indrum IS NULL OR umumo.Numer IS NULL OR swbio.Indbio IS NULL) ") +
-           rejestr + QStringLiteral(" ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer");
+    const QString wRejestrze = QString(warunki).replace(QStringLiteral("umumo.Indrum"), QStringLiteral("umrch.Indrum"),
+                                                        Qt::CaseInsensitive);
+    const QString bezRejestru = rejestr ? QStringLiteral("swrum.Indrum IS NULL") : QStringLiteral("0");
+    return QStringLiteral("SELECT umrch.Numer, swbio.Nazwisko, swbio.Imie, CASE WHEN %1 THEN 'bez rejestru' WHEN "
+                          "umumo.Numer IS NULL THEN 'bez umowy' ELSE 'bez pracownika' END FROM umrch LEFT JOIN swrum ON "
+                          "swrum.Indrum = umrch.Indrum LEFT JOIN umumo ON umumo.Indrum = umrch.Indrum And umumo.Numer = "
+                          "umrch.Numumo LEFT JOIN swbio ON swbio.Indbio = umumo.Indbio LEFT JOIN swfpl ON umrch.Indfpl = "
+                          "swfpl.Indfpl WHERE (%1 OR umumo.Numer IS NULL OR swbio.Indbio IS NULL) ")
+               .arg(bezRejestru) +
+           wRejestrze + QStringLiteral(" ORDER BY umrch.Rok, umrch.Miesiac, umrch.Numer");
 }
 
-QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne) {
+QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne, bool rejestr) {
     if (niepelne.first.isEmpty()) return QString();
     QStringList rachunki;
     auto rs = db.OpenRecordset(niepelne.first, dao::RecordsetType::ForwardOnly, niepelne.second);
@@ -163,7 +164,8 @@ QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& 
     }
     rs->Close();
     if (rachunki.isEmpty()) return QString();
-    return QStringLiteral("Wydruk nie obejmuje rachunków, których umowy, pracownika lub rejestru nie ma w bazie: ") +
+    return (rejestr ? QStringLiteral("Wydruk nie obejmuje rachunków, których umowy, pracownika lub rejestru nie ma w bazie: ")
+                    : QStringLiteral("Wydruk nie obejmuje rachunków, których umowy lub pracownika nie ma w bazie: ")) +
            rachunki.join(QStringLiteral("; ")) + u'.';
 }
 

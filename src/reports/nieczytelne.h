@@ -60,16 +60,18 @@ QStringList KwotyZestawienia();
 QString RachunkiPominieteSql(const QString& zrodlo, const QStringList& kwoty);
 
 // The condition (" And ...") of a bill whose contract, its contractor and its register are all
-// there: a statement covers such bills only, in every grouping alike. Another program may leave
-// a bill without them.
+// there: the accounting note covers such bills only, in every grouping alike, as its grouping by
+// register cannot take a bill without one. Another program may leave a bill without them.
 QString RachunekPelny();
 
-// The bills of `warunki` (" And ..." over umrch and its values) that RachunekPelny leaves out.
+// The bills of `warunki` (" And ..." over umrch and its values) that a printout joining the bill's
+// contract and contractor leaves out, and with `rejestr` also those RachunekPelny leaves out.
 // Each row: the number, the contractor (when known) and what is missing.
-QString RachunkiNiepelneSql(const QString& warunki);
+QString RachunkiNiepelneSql(const QString& warunki, bool rejestr);
 
-// The line naming those bills under a printout's totals; empty without such bills.
-QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne);
+// The line naming those bills (of RachunkiNiepelneSql with the same `rejestr`); empty without such
+// bills.
+QString NiepelneUwaga(dao::Database& db, const std::pair<QString, dao::Params>& niepelne, bool rejestr);
 
 // The bills of that statement with its values, each as "number contractor", in the order of their
 // period and number.

@@ -55,7 +55,8 @@ const QString kSumy = QStringLiteral(
 
 // The statements' sums: a bill holding an amount of `kwoty` that the program cannot read is left
 // out of every one of them whole, so all totals of a printout cover the same bills; the printout
-// names it under them. A group of such bills alone has no sums: they print empty.
+// names it under them. A group of such bills alone has no sums: they print empty. Each sum comes
+// exact to the grosz, as a text, whatever its size.
 QString sumaCzytelnych(const QString& wyrazenie, const QStringList& kwoty, const QString& nazwa) {
     return QStringLiteral("SumaKwotCzytelnych(") + wyrazenie + QStringLiteral(", ") + kwoty.join(QStringLiteral(", ")) +
            QStringLiteral(") AS ") + nazwa;
@@ -68,10 +69,22 @@ QString sumyCzytelnych(const QStringList& kwoty) {
 }
 
 // The yearly statement's income as the PIT-11 states it: revenue less costs. The tax base is not
-// it: that is less by the social contributions too and rounded to whole złoty bill by bill.
+// it: that is less by the social contributions too and rounded to whole złoty bill by bill. The
+// two sums are taken apart and their difference exactly, as no double may stand between.
 QString dochod(const QStringList& kwoty) {
-    return sumaCzytelnych(QStringLiteral("IFNULL(umrch.WartBrutto, 0) - IFNULL(umrch.PodKoszWart, 0)"), kwoty,
-                          QStringLiteral("Dochod"));
+    const QString k = kwoty.join(QStringLiteral(", "));
+    return QStringLiteral("RoznicaKwot(SumaKwotCzytelnych(IFNULL(umrch.WartBrutto, 0), %1), "
+                          "SumaKwotCzytelnych(IFNULL(umrch.PodKoszWart, 0), %1)) AS Dochod")
+        .arg(k);
+}
+
+// The contract statement's order by its columns' numbers, each sum as the list's number: the
+// printed sums are exact texts, which would sort as texts.
+QString porzadekUmow(const QString& kolumny) {
+    ZapytanieListy l;
+    l.pola = contracts::KarUMUMOPola();
+    l.order = kolumny;
+    return l.OrderWyrazenia();
 }
 
 // A bill printed as a row is named by its number and contractor.
@@ -281,7 +294,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         else if (b.O == u"ORDER BY 3 DESC")
             w.sql += QStringLiteral("ORDER BY umumo.rok DESC, umumo.miesiac DESC, Val(umumo.numer) DESC");
         else
-            w.sql += b.O;
+            w.sql += QStringLiteral("ORDER BY ") + porzadekUmow(b.O.mid(QStringLiteral("ORDER BY ").size()));
         w.opis = b.D;
         return;
     }
@@ -299,8 +312,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                     "umrch.UbFPFirWart, umrch.UbFGFirWart, umrch.Uwagi, umrch.Miesiac, umrch.Rok, umrch.Indoso, "
                     "umrch.wskzam FROM umrch, umumo, swbio LEFT JOIN swfpl ON umrch.Indfpl = swfpl.Indfpl "
                     "WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer And umumo.Indbio = swbio.Indbio") +
-            RachunekPelny() + b.iW(w.params);
-        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+            b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W, false), w.params};
         w.nazwaWiersza = kNazwaRachunku;
         if (b.O == u"ORDER BY 3 ASC")
             w.sql += QStringLiteral(" ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)");
@@ -318,9 +331,9 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         const QString warunki = (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W) +
                                 QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         const QString zrodloZestawienia = QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow +
-                                          RachunekPelny() + b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
+                                          b.iW(w.params) + QStringLiteral(" And umrch.Miesiac = ? And umrch.Rok = ? ");
         w.params << m << y;
-        w.niepelne = {RachunkiNiepelneSql(warunki), w.params};
+        w.niepelne = {RachunkiNiepelneSql(warunki, false), w.params};
         w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, ") + kNazwiskoImie + QStringLiteral(" AS NazwiskoImie, ") +
@@ -334,8 +347,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
     case Zrodlo::D3: {
         b.filtrParametrow();
         const QString zrodloZestawienia =
-                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + RachunekPelny() + b.iW(w.params);
-        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W), w.params};
+                QStringLiteral(" FROM umrch, umumo, swbio ") + kZlaczenieRachunkow + b.iW(w.params);
+        w.niepelne = {RachunkiNiepelneSql(b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W, false), w.params};
         w.sumy = true;
         const QStringList kwoty = KwotyZestawienia();
         w.sql = QStringLiteral("SELECT umrch.PIT, umumo.Indbio, swbio.NIP, ") + kNazwiskoImie +
@@ -353,7 +366,7 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         b.filtrParametrow();
         // Every sum counts the same bills, the number of bills too.
         const QStringList kwoty = KwotyZestawienia() << QStringLiteral("umrch.UbSpoFirWart");
-        const QString ilosc = sumaCzytelnych(QStringLiteral("1"), kwoty, QStringLiteral("Ilosc"));
+        const QString ilosc = QStringLiteral("IleCzytelnych(") + kwoty.join(QStringLiteral(", ")) + QStringLiteral(") AS Ilosc");
         const QString sumy = sumyCzytelnych(kwoty) + QLatin1Char(' ');
         const QString czesci[4] = {
             QStringLiteral("SELECT 'wg rejestrów' AS Rodzaj, ") + ilosc + QStringLiteral(", swrum.Nazwa AS Nazwa, ") + sumy +
@@ -390,7 +403,8 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
                                                            "umumo.Indbio = swbio.Indbio WHERE 1 = 1") + warunki,
                                             kwoty),
                        rachunki};
-        w.niepelne = {RachunkiNiepelneSql(okres), rachunki};
+        w.niepelne = {RachunkiNiepelneSql(okres, true), rachunki};
+        w.niepelneRejestr = true;
         w.sumy = true;
         w.opis = b.D;
         return;

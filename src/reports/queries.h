@@ -24,9 +24,10 @@ struct ZapytanieRaportu {
     QList<std::pair<QString, dao::Params>> sumyFormularza;
     // The bills a statement leaves out of its sums, with its values (see RachunkiPominieteSql).
     std::pair<QString, dao::Params> pominiete;
-    // The bills a printout leaves out because their contract, contractor or register row is gone,
-    // with its values (see RachunkiNiepelneSql).
+    // The bills a printout leaves out because their contract or contractor row is gone, with its
+    // values (see RachunkiNiepelneSql); with `niepelneRejestr` also those whose register is gone.
     std::pair<QString, dao::Params> niepelne;
+    bool niepelneRejestr = false;
     // The rows are sums of readable amounts: one beyond the money range is a true sum (see
     // report::Report::SetDataSource).
     bool sumy = false;

@@ -367,8 +367,11 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         if (rs->IsEOF()) {
             Postep(0);
             rs->Close();
-            ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu."), ui::Buttons::Ok,
-                       ui::Icon::Information, QStringLiteral("Błąd tworzenia raportu"), 1, this);
+            // Bills it left out are named even when nothing else is left to print.
+            const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne, zapytanie.niepelneRejestr);
+            ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu.") +
+                           (niepelne.isEmpty() ? QString() : u'\n' + niepelne),
+                       ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Błąd tworzenia raportu"), 1, this);
             objReport.reset();
             return false;
         }
@@ -408,7 +411,8 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         // A statement's sums leave out whole bills: those are what it names, not its rows.
         if (const QStringList pominiete = RachunkiPominiete(*db, zapytanie.pominiete); !pominiete.isEmpty())
             objReport->SetUnreadableRows(pominiete);
-        if (const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne); !niepelne.isEmpty())
+        if (const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne, zapytanie.niepelneRejestr);
+            !niepelne.isEmpty())
             objReport->SetNotes({niepelne});
         Postep(60);
         {

@@ -134,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(Reals, CurrencyFromReal,
                                            RealCase{1.00005, 10001}, RealCase{-1.00005, -10001},
                                            RealCase{0.00004999, 0}, RealCase{-0.0, 0},
                                            RealCase{123456789.0123, 1234567890123},
-                                           RealCase{922337203685477.0, 9223372036854770000}));
+                                           RealCase{922337203685477.0, 9223372036854770000},
+                                           // Fourteen and fifteen digits: the grosze the REAL was written with,
+                                           // where fifteen significant digits would round them away.
+                                           RealCase{123456789012345.67, 1234567890123456700},
+                                           RealCase{775320988776432.25, 7753209887764322500},
+                                           RealCase{-61728394506172.83, -617283945061728300},
+                                           RealCase{100000000000.1234, 1000000000001234}));
 
 TEST(Currency, NotANumberInfinityAndOutOfRangeHaveNoAmount) {
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),

@@ -219,6 +219,42 @@ TEST_F(SqlTest, AnAmountSumOfReadableRowsLeavesOutWholeRows) {
     }
 }
 
+// The sums a printout takes come exact to the grosz at any size, as texts, so that no double comes
+// between them and the page: of fourteen- and fifteen-digit amounts, a difference of two sums, and
+// the number of rows a sum of readable rows covers.
+TEST_F(SqlTest, PrintedSumsAreExactAtFifteenDigits) {
+    db->Execute(QStringLiteral("CREATE TEMP TABLE duze (g, x, k)"));
+    // Above 2^46 a REAL no longer holds every grosz: the bills hold amounts it does hold.
+    for (const char* w : {"(1, 123456789012345.67, 1)", "(1, 775320988776432.0, 1)", "(1, 0.06, 1)", "(1, 5, 'abc')",
+                          "(2, 0.01, 1)", "(2, 9e999, 1)"})
+        db->Execute(QStringLiteral("INSERT INTO duze VALUES %1").arg(QLatin1String(w)));
+    const struct {
+        const char* sql;
+        const char* oczekiwana;  // "inf", "null" or the exact text
+    } cases[] = {
+        {"(SELECT SumaKwotCzytelnych(x, x, k) FROM duze WHERE g = 1)", "898777777788777.73"},
+        {"(SELECT SumaKwotDokladna(x) FROM duze WHERE g = 1)", "898777777788782.73"},
+        {"(SELECT SumaKwotDokladna(x) FROM duze WHERE g = 2)", "inf"},
+        {"(SELECT SumaKwotDokladna(x) FROM duze WHERE g = 3)", "null"},
+        {"(SELECT IleCzytelnych(x, k) FROM duze WHERE g = 1)", "3"},
+        {"(SELECT IleCzytelnych(x, k) FROM duze WHERE g = 2)", "1"},
+        {"RoznicaKwot('898777777788777.73', 123456789012345.67)", "775320988776432.06"},
+        {"RoznicaKwot(0.01, '0.02')", "-0.01"},
+        {"RoznicaKwot(NULL, 1)", "null"},
+        {"RoznicaKwot(9e999, 1)", "inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const Value v = eval(QString::fromLatin1(c.sql));
+        const QString o = QString::fromLatin1(c.oczekiwana);
+        if (o == u"inf") EXPECT_TRUE(v.typeId() == QMetaType::Double && std::isinf(v.toDouble())) << v.toString().toStdString();
+        else if (o == u"null") EXPECT_TRUE(IsNull(v)) << v.toString().toStdString();
+        else EXPECT_EQ(v.toString(), o);
+    }
+    // SumaKwot, which SQL compares and sorts by, ends in the double nearest the exact sum.
+    EXPECT_EQ(eval(QStringLiteral("(SELECT SumaKwot(x) FROM duze WHERE g = 1 AND k = 1)")).toDouble(), 898777777788777.73);
+}
+
 TEST_F(SqlTest, TrueAndFalseInSqlText) {
     // Forms may have written 1 for True; the layer writes -1.
     for (int v : {1, -1, 0})

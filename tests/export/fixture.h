@@ -37,7 +37,7 @@ inline exporter::ExportSource Source() {
         {Cell{kName1, kName1}, Cell{amount("-1234.56"), QStringLiteral("-1 234,56")},
          Cell{QDate(2024, 3, 31), QStringLiteral("31.03.2024")}},
         {Cell{kName2, kName2}, Cell{amount("0.5"), QStringLiteral("0,50")}, Cell{QVariant(), QString()}},
-        {Cell{kName3, kName3}, Cell{amount("100"), QStringLiteral("100,00")},
+        {Cell{kName3, kName3}, Cell{amount("898777777788777.73"), QStringLiteral("898 777 777 788 777,73")},
          Cell{QDate(2024, 1, 1), QStringLiteral("01.01.2024")}},
     };
     auto page = [](const QString& heading, const QString& name, const QString& amountText) {

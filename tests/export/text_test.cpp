@@ -181,7 +181,8 @@ TEST(ExportDif, HeaderItemsAndOneTuplePerRecord) {
     ASSERT_EQ(tuples.size(), 3);
     EXPECT_EQ(tuples[0], (QStringList{kName1, QStringLiteral("N:-1234.56"), QStringLiteral("2024-03-31")}));
     EXPECT_EQ(tuples[1], (QStringList{kName2, QStringLiteral("N:0.5"), QString()}));
-    EXPECT_EQ(tuples[2][0], kName3);
+    // Every digit of a fifteen-digit amount, where fifteen significant digits would round its grosze.
+    EXPECT_EQ(tuples[2].mid(0, 2), (QStringList{kName3, QStringLiteral("N:898777777788777.73")}));
 }
 
 TEST(ExportXml, OneElementPerRecordAndPerField) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace reporttest;
@@ -85,9 +86,93 @@ TEST_F(FiguresTest, EveryTemplatePrintsTheWidestFiguresWhole) {
         const QString pdf = dir_.file(name + QStringLiteral(".pdf"));
         r.ExportPdf(pdf);
         const QString text = PdfText(pdf);
-        for (const QString& figure : {kKwota, kLiczba, kTekst})
-            EXPECT_EQ(int(text.count(figure)), printed.value(figure)) << figure.toStdString() << "\n" << text.toStdString();
+        // A figure on lines of its groups (where its box is too narrow even at the smallest size)
+        // reads on those lines, one under another.
+        // (A reader may join those lines again where nothing stands beside them.)
+        QMap<QString, int> lines, wrapped;
+        for (const report::Page& p : r.LaidOutPages())
+            for (const report::PageOp& op : p.ops)
+                for (const QString& figure : {kKwota, kLiczba, kTekst})
+                    if (op.text.contains(u'\n') && Spaced(op.text).replace(u'\n', u' ') == figure) {
+                        ++wrapped[figure];
+                        for (const QString& line : Spaced(op.text).split(u'\n')) ++lines[line];
+                    }
+        for (const QString& figure : {kKwota, kLiczba, kTekst}) {
+            EXPECT_GE(int(text.count(figure)), printed.value(figure)) << figure.toStdString() << "\n" << text.toStdString();
+            EXPECT_LE(int(text.count(figure)), printed.value(figure) + wrapped.value(figure)) << figure.toStdString();
+        }
+        for (auto it = lines.begin(); it != lines.end(); ++it)
+            EXPECT_GE(int(text.count(it.key())), it.value()) << it.key().toStdString() << "\n" << text.toStdString();
     }
+}
+
+// The text of a PDF as a reader lays it out, line by line, each line in the runs a reader keeps
+// apart (two blanks or more between them), no-break spaces read as blanks.
+QList<QStringList> Cells(const QString& pdf) {
+    QString text = testsupport::RunTool(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                         QStringLiteral("-")});
+    text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    QList<QStringList> cells;
+    for (const QString& line : text.split(u'\n'))
+        cells << line.trimmed().split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts);
+    return cells;
+}
+
+// A figure made smaller to fit its box keeps clear of its neighbour: the accounting note's count
+// beside a total at the typed maximum, and beside the largest totals, reads as two figures, to the
+// eye and to a text reader, never as one ("1 9 999 999 999,99").
+TEST_F(FiguresTest, AFigureMadeSmallerStaysApartFromItsNeighboursFigure) {
+    for (const char* kwota : {"9999999999.99", "99999999999.99", "922337203685477.0"}) {
+        SCOPED_TRACE(kwota);
+        report::Report r;
+        r.Load(QStringLiteral(ZELMOR_TEMPLATES), QStringLiteral("rapUMNOT1"));
+        QStringList columns{QStringLiteral("'wg rejestrów' AS Rodzaj"), QStringLiteral("'Rejestr' AS Nazwa"),
+                            QStringLiteral("1 AS Ilosc")};
+        for (const char* c : {"WartBrutto", "UbSpoPraWart", "PodKoszWart", "PodPodstawa", "PodZaliczka", "UbZdPraWart",
+                              "PodZdroWart", "WartNetto", "UbSpoFirWart"})
+            columns << QStringLiteral("%1 AS %2").arg(QLatin1String(kwota), QLatin1String(c));
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT ") + columns.join(u", "), dao::RecordsetType::ForwardOnly);
+        r.SetDataSource(*rs, true);
+        const QString pdf = dir_.file(QStringLiteral("nota.pdf"));
+        r.ExportPdf(pdf);
+        const QString figure = dao::Currency::fromText(QString::fromLatin1(kwota)).format(2, u",", u" ", u"-");
+        const QList<QStringList> cells = Cells(pdf);
+        const auto row = std::find_if(cells.begin(), cells.end(), [](const QStringList& l) { return l.value(0) == u"Rejestr"; });
+        ASSERT_NE(row, cells.end());
+        // The row's figures, or the first line of each where they take two.
+        ASSERT_GE(row->size(), 11) << row->join(u'|').toStdString();
+        EXPECT_EQ(row->at(1), QStringLiteral("1")) << row->join(u'|').toStdString();
+        for (int i = 2; i < 11; ++i) EXPECT_TRUE(figure.startsWith(row->at(i))) << row->join(u'|').toStdString();
+    }
+}
+
+// No figure is drawn smaller than the floor: where its box is too narrow even then, the box
+// grows and the figure takes lines of its groups, whole, and what stands below moves down.
+TEST_F(FiguresTest, AFigureTooWideAtTheSmallestSizeGrowsItsBoxNeverBelowIt) {
+    report::Report& r = load(QStringLiteral("rapProg"));
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT -922337203685477.0 AS kwota"), dao::RecordsetType::ForwardOnly);
+    r.SetDataSource(*rs);
+    r.Layout();
+    const QString figure = QStringLiteral("-922 337 203 685 477,00");
+    const report::PageOp* kwota = nullptr;
+    const report::PageOp* dalej = nullptr;
+    for (const report::PageOp& op : r.LaidOutPages().front().ops) {
+        if (Spaced(op.text).replace(u'\n', u' ') == figure) kwota = &op;
+        if (op.text == u"Dalej") dalej = &op;
+    }
+    ASSERT_TRUE(kwota && dalej);
+    EXPECT_GE(kwota->font.pixelSize(), qRound(report::kFigureFloorPoints * 20));
+    const QStringList lines = Spaced(kwota->text).split(u'\n');
+    ASSERT_GT(lines.size(), 1);
+    const QFontMetricsF metrics(kwota->font);
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), kwota->rect.width()) << line.toStdString();
+    EXPECT_GE(kwota->rect.height(), lines.size() * metrics.height());
+    EXPECT_GE(dalej->rect.top(), kwota->rect.bottom());
+    // Each line reads whole in the PDF.
+    const QString pdf = exportPdf(QStringLiteral("floor.pdf"));
+    const QString text = PdfText(pdf);
+    for (const QString& line : lines) EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
 }
 
 }  // namespace

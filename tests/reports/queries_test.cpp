@@ -202,7 +202,8 @@ TEST_F(Zapytania, SortOrders) {
     };
     const Przypadek przypadki[] = {
         {"UMDOK", "rapUMUMO1", "3", "DESC", "ORDER BY umumo.rok DESC, umumo.miesiac DESC, Val(umumo.numer) DESC"},
-        {"UMDOK", "rapUMUMO1", "9", "ASC", "ORDER BY 9 ASC"},
+        // A column by its expression, as the paid and unpaid sums print exact as texts.
+        {"UMDOK", "rapUMUMO1", "9", "ASC", "ORDER BY umumo.WartBrutto ASC"},
         {"RPRCH", "rapRPRCH1", "10", "DESC", "ORDER BY 10 DESC,4"},
         {"RPRCH", "rapRPRCH1", "3", "ASC", "ORDER BY umrch.rok, umrch.miesiac, Val(umrch.numer)"},
     };

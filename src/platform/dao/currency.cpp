@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace dao {
 
@@ -92,6 +93,39 @@ Decimal decimalOf(double value) {
         ++exponent;
     }
     return {negative ? -m : m, exponent};
+}
+
+// The REAL `value` itself (finite, |value| ≥ 2^36) rounded to `places` decimals, half away from zero.
+Decimal roundedExactly(double value, int places) {
+    int e = 0;
+    const double f = std::frexp(value, &e);
+    const i128 m = i128(std::ldexp(f, 53));  // value = m × 2^(e − 53), exactly
+    i128 v = m * kPow10[places];
+    const int shift = e - 53;
+    v = shift >= 0 ? v * (i128(1) << shift) : roundDiv(v, i128(1) << -shift);
+    return {std::int64_t(v), -places};
+}
+
+// Whether the decimal `d` (of `-d.exponent` places) is stored as the REAL `value`.
+bool storedAs(Decimal d, double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, d.mantissa).ptr;
+    std::string text(digits, end);
+    const bool negative = text[0] == '-';
+    const int places = -d.exponent;
+    while (int(text.size()) - (negative ? 1 : 0) <= places) text.insert(negative ? 1 : 0, "0");
+    text.insert(text.size() - size_t(places), ".");
+    return std::strtod(text.c_str(), nullptr) == value;
+}
+
+// What a REAL of eleven digits and more means: where 15 digits no longer reach the ten-thousandths,
+// the amount of the fewest decimals (whole grosze first, then 3 and 4 places) nearest the REAL that
+// is still stored as that very REAL. From some seventy trillion on several grosze share one REAL,
+// and the one nearest it is taken.
+Decimal meantDecimalOf(double value) {
+    for (int places = 2; places < Currency::kDecimals; ++places)
+        if (const Decimal d = roundedExactly(value, places); storedAs(d, value)) return d;
+    return roundedExactly(value, Currency::kDecimals);
 }
 
 // units × 10^shift, exactly, or rounded half away from zero when shift < 0.
@@ -205,7 +239,10 @@ Currency Currency::fromDouble(double d) {
             return Currency{scaled < 0 ? -units : units};
         }
     }
-    return product(kScale, decimalOf(d), kDecimals, [d] { return numberText(d); });
+    // From 10^11 on, 15 digits fall short of the ten-thousandths: an amount another program
+    // stored, or a sum, reads to its grosz as the shortest decimal the REAL holds.
+    const Decimal meant = std::fabs(d) < 1e11 ? decimalOf(d) : meantDecimalOf(d);
+    return product(kScale, meant, kDecimals, [d] { return numberText(d); });
 }
 
 std::optional<Currency> Currency::tryFromDouble(double d) noexcept {

@@ -29,7 +29,9 @@ struct Currency {
     static constexpr Currency min() { return Currency{INT64_MIN}; }
 
     // A stored REAL or any double: written with 15 significant digits (so 1.005 is 1.005 and not
-    // its binary neighbour) and rounded to 1/10000, half away from zero.
+    // its binary neighbour), from 10^11 on, where those no longer reach the ten-thousandths, as the
+    // nearest amount of whole grosze stored as that REAL (so 123456789012345.67 keeps its grosze),
+    // and rounded to 1/10000, half away from zero.
     static Currency fromDouble(double d);
     static std::optional<Currency> tryFromDouble(double d) noexcept;
     // Whole złoty.

@@ -3,9 +3,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace dao::detail {
 
@@ -291,22 +293,39 @@ void kwotaNieczytelnaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
 // printed text for every row and sum() adds doubles; over a large list that is most of the cost of
-// a sum row. A term with n = 0 (a contract without bills in the selection) is no term: Null when
-// nothing was added, as sum() of no rows. A term that is no amount (KwotaNieczytelna) makes the
-// whole sum an infinity, which no reader takes for an amount: left out, such a term would leave a
-// wrong figure, and added, one such term can cancel another and hide both.
+// a sum row, and beyond some ten trillion złoty the doubles lose the grosze. A term with n = 0 (a
+// contract without bills in the selection) is no term: Null when nothing was added, as sum() of no
+// rows. A term that is no amount (KwotaNieczytelna) makes the whole sum an infinity, which no
+// reader takes for an amount: left out, such a term would leave a wrong figure, and added, one such
+// term can cancel another and hide both.
 struct SumaKwot {
-    qint64 grosze = 0;
-    double poza = 0;  // what does not fit whole grosze, added as ROUND leaves it
+    unsigned char grosze[sizeof(__int128)];  // an __int128, kept unaligned as SQLite hands the memory
+    qint64 wierszy = 0;                      // IleCzytelnych: the rows added
     bool jest = false;
     bool nieczytelna = false;
     bool czytelny = false, pominiety = false;  // SumaKwotCzytelnych: rows added and left out
+
+    __int128 razem() const {
+        __int128 g;
+        std::memcpy(&g, grosze, sizeof g);
+        return g;
+    }
+    void dodaj(__int128 g) {
+        g += razem();
+        std::memcpy(grosze, &g, sizeof g);
+    }
 };
 
 // ROUND(x, 2) in grosze: a value within a hair of a whole grosz (anything the layer wrote) is that
-// grosz; anything else is printed as ROUND prints it, so half grosze go the same way.
-bool groszeZ(double x, qint64& grosze) {
-    if (!(std::fabs(x) < 1e13)) return false;
+// grosz; anything else is printed as ROUND prints it, so half grosze go the same way. From ten
+// trillion on a double holds no such hair: the grosz is that of the amount the REAL reads as.
+bool groszeZ(double x, __int128& grosze) {
+    if (!(std::fabs(x) < 1e13)) {
+        const auto kwota = Currency::tryFromDouble(x);
+        if (!kwota) return false;
+        grosze = kwota->rounded(2).units / (Currency::kScale / 100);
+        return true;
+    }
     const double setne = x * 100;
     const double blisko = std::nearbyint(setne);
     if (std::fabs(setne - blisko) < 1e-4) {
@@ -322,21 +341,61 @@ bool groszeZ(double x, qint64& grosze) {
     return ok;
 }
 
-// One term of SumaKwot: `x` times `ile`.
-void dodajKwote(SumaKwot& s, sqlite3_value* x0, qint64 ile) {
-    s.jest = true;
-    if (kwotaNieczytelna(x0)) s.nieczytelna = true;
-    if (s.nieczytelna) return;
-    const double x = sqlite3_value_double(x0);
-    qint64 grosze = 0, iloczyn = 0, razem = 0;
-    if (groszeZ(x, grosze) && !__builtin_mul_overflow(grosze, ile, &iloczyn) &&
-        !__builtin_add_overflow(s.grosze, iloczyn, &razem)) {
-        s.grosze = razem;
-    } else {
-        char* t = sqlite3_mprintf("%.2f", x);
-        s.poza += std::strtod(t, nullptr) * double(ile);
-        sqlite3_free(t);
+// An exact amount as a text, "-1234.56": what the exact sums give, so that no double comes between
+// the sum and the printout.
+QByteArray tekstGroszy(__int128 grosze) {
+    const bool minus = grosze < 0;
+    unsigned __int128 m = minus ? 0 - static_cast<unsigned __int128>(grosze) : static_cast<unsigned __int128>(grosze);
+    QByteArray cyfry;
+    do {
+        cyfry.prepend(char('0' + int(m % 10)));
+        m /= 10;
+    } while (m != 0 || cyfry.size() < 3);
+    cyfry.insert(cyfry.size() - 2, '.');
+    if (minus) cyfry.prepend('-');
+    return cyfry;
+}
+
+// A text tekstGroszy wrote, back in grosze.
+bool groszeTekstu(sqlite3_value* v, __int128& grosze) {
+    const QByteArray t(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    static const QRegularExpression kwota(QStringLiteral("^-?[0-9]{1,38}\\.[0-9]{2}$"));
+    if (!kwota.match(QLatin1String(t)).hasMatch()) return false;
+    const bool minus = t.startsWith('-');
+    __int128 g = 0;
+    for (const char c : t)
+        if (c >= '0' && c <= '9') g = g * 10 + (c - '0');
+    grosze = minus ? -g : g;
+    return true;
+}
+
+// The amount `x` in grosze for an exact sum, or false where x is no amount: a number as SumaKwot
+// takes its terms, or a text of an exact sum.
+bool groszeKwoty(sqlite3_value* x, __int128& grosze) {
+    if (sqlite3_value_type(x) == SQLITE_TEXT) return groszeTekstu(x, grosze);
+    if (kwotaNieczytelna(x)) return false;
+    if (sqlite3_value_type(x) == SQLITE_INTEGER) {
+        grosze = __int128(sqlite3_value_int64(x)) * 100;
+        return true;
     }
+    return groszeZ(sqlite3_value_double(x), grosze);
+}
+
+// One term of SumaKwot: `x` times `ile`.
+void dodajKwote(SumaKwot& s, sqlite3_value* x, qint64 ile) {
+    s.jest = true;
+    __int128 grosze = 0;
+    if (s.nieczytelna || kwotaNieczytelna(x) || !groszeZ(sqlite3_value_double(x), grosze)) {
+        s.nieczytelna = true;
+        return;
+    }
+    s.dodaj(grosze * ile);
+}
+
+SumaKwot* stan(sqlite3_context* ctx) {
+    auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, sizeof(SumaKwot)));
+    if (!s) sqlite3_result_error_nomem(ctx);
+    return s;
 }
 
 void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -347,43 +406,52 @@ void sumaKwotStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         ile = sqlite3_value_int64(argv[1]);
         if (ile == 0) return;
     }
-    auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, sizeof(SumaKwot)));
-    if (!s) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    dodajKwote(*s, argv[0], ile);
+    if (SumaKwot* s = stan(ctx)) dodajKwote(*s, argv[0], ile);
 }
 
 // SumaKwotCzytelnych(x, k1, ..., kn): SumaKwot(x) over the rows none of whose amounts k1..kn is no
-// amount. Such a row is left out whole, so every sum of one group covers the same rows; a group
-// whose every row was left out has no sum at all: an infinity, which no reader takes for an amount.
-void sumaKwotCzytelnychStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, sizeof(SumaKwot)));
-    if (!s) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    for (int i = 1; i < argc; ++i)
+// amount, given exactly as a text (tekstGroszy). Such a row is left out whole, so every sum of one
+// group covers the same rows; a group whose every row was left out has no sum at all: an infinity,
+// which no reader takes for an amount. IleCzytelnych(k1, ..., kn): the number of those rows.
+// SumaKwotDokladna(x): SumaKwot(x) given exactly as a text, no row left out.
+// `pierwsza`: the argument of k1.
+void sumaKwotCzytelnychStep(sqlite3_context* ctx, int argc, sqlite3_value** argv, int pierwsza) {
+    SumaKwot* s = stan(ctx);
+    if (!s) return;
+    for (int i = pierwsza; i < argc; ++i)
         if (kwotaNieczytelna(argv[i])) {
             s->pominiety = true;
             return;
         }
     s->czytelny = true;
-    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) dodajKwote(*s, argv[0], 1);
+    ++s->wierszy;
+    if (pierwsza == 0) s->jest = true;
+    else if (sqlite3_value_type(argv[0]) != SQLITE_NULL) dodajKwote(*s, argv[0], 1);
 }
 
-void sumaKwotFinal(sqlite3_context* ctx) {
+// The end of a sum: Null for nothing added, an infinity for no amount, else `wynik` of the grosze.
+template <typename Wynik>
+void sumaKwotFinal(sqlite3_context* ctx, Wynik wynik) {
     auto* s = static_cast<SumaKwot*>(sqlite3_aggregate_context(ctx, 0));
-    if (s && s->pominiety && !s->czytelny) {
-        sqlite3_result_double(ctx, HUGE_VAL);
-        return;
-    }
-    if (!s || !s->jest) {
+    if ((s && s->pominiety && !s->czytelny) || (s && s->jest && s->nieczytelna)) sqlite3_result_double(ctx, HUGE_VAL);
+    else if (!s || !s->jest) sqlite3_result_null(ctx);
+    else wynik(*s);
+}
+
+// RoznicaKwot(a, b): a − b exactly, as tekstGroszy writes it; Null where either is Null, an
+// infinity where either is no amount.
+void roznicaKwotFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_double(ctx, s->nieczytelna ? HUGE_VAL : double(s->grosze) / 100.0 + s->poza);
+    __int128 a = 0, b = 0;
+    if (!groszeKwoty(argv[0], a) || !groszeKwoty(argv[1], b)) {
+        sqlite3_result_double(ctx, HUGE_VAL);
+        return;
+    }
+    const QByteArray t = tekstGroszy(a - b);
+    sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -414,9 +482,39 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "date", 0, SQLITE_UTF8, nullptr, dateFunction, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "sumakwot", 1, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
-    sqlite3_create_function(db, "sumakwot", 2, det, nullptr, nullptr, sumaKwotStep, sumaKwotFinal);
-    sqlite3_create_function(db, "sumakwotczytelnych", -1, det, nullptr, nullptr, sumaKwotCzytelnychStep, sumaKwotFinal);
+    // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
+    const auto sumaKwot = [](sqlite3_context* ctx) {
+        sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {
+            sqlite3_result_double(ctx, std::strtod(tekstGroszy(s.razem()).constData(), nullptr));
+        });
+    };
+    const auto dokladnie = [](sqlite3_context* ctx) {
+        sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {
+            const QByteArray t = tekstGroszy(s.razem());
+            sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        });
+    };
+    const auto wierszy = [](sqlite3_context* ctx) {
+        sumaKwotFinal(ctx, [ctx](const SumaKwot& s) { sqlite3_result_int64(ctx, s.wierszy); });
+    };
+    sqlite3_create_function(db, "sumakwot", 1, det, nullptr, nullptr, sumaKwotStep, sumaKwot);
+    sqlite3_create_function(db, "sumakwot", 2, det, nullptr, nullptr, sumaKwotStep, sumaKwot);
+    sqlite3_create_function(db, "sumakwotczytelnych", -1, det, nullptr, nullptr,
+                            [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+                                sumaKwotCzytelnychStep(ctx, argc, argv, 1);
+                            },
+                            dokladnie);
+    sqlite3_create_function(db, "sumakwotdokladna", 1, det, nullptr, nullptr,
+                            [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+                                sumaKwotCzytelnychStep(ctx, argc, argv, 1);
+                            },
+                            dokladnie);
+    sqlite3_create_function(db, "ileczytelnych", -1, det, nullptr, nullptr,
+                            [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+                                sumaKwotCzytelnychStep(ctx, argc, argv, 0);
+                            },
+                            wierszy);
+    sqlite3_create_function(db, "roznicakwot", 2, det, nullptr, roznicaKwotFunction, nullptr, nullptr);
 }
 
 }  // namespace dao::detail

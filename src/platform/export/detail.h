@@ -23,6 +23,9 @@ QString PlainValue(const QVariant& value);
 QString CellText(const Column& column, const Cell& cell, bool numbers, bool dates);
 // A number cell's value as a double; false for Null or a value that is no number.
 bool NumberValue(const QVariant& value, double* out);
+// An amount (the money type, or a text that reads as one) as its exact decimal, "-1234.5"; false
+// for anything else.
+bool AmountText(const QVariant& value, QString* out);
 
 // The texts of a page in lines, top to bottom, each line left to right: texts less than 120 twips
 // (a line of 6 to the inch) below a line's first text belong to that line.

@@ -92,7 +92,11 @@ Result WriteDif(const RapEksportOpcje& o, const ExportSource& source) {
             const Column& column = data.columns[c];
             const Cell cell = c < record.size() ? record[c] : Cell{};
             double number = 0;
-            if (column.kind == ColumnKind::Number && !o.UseReportNumberFormat && detail::NumberValue(cell.value, &number)) {
+            QString amount;
+            if (column.kind == ColumnKind::Number && !o.UseReportNumberFormat && detail::AmountText(cell.value, &amount)) {
+                // Every digit of an amount, where a double written to 15 of them would lose grosze.
+                out += QStringLiteral("0,%1\r\nV\r\n").arg(amount);
+            } else if (column.kind == ColumnKind::Number && !o.UseReportNumberFormat && detail::NumberValue(cell.value, &number)) {
                 out += QStringLiteral("0,%1\r\nV\r\n").arg(QString::number(number, 'g', 15));
             } else if (cell.value.isNull() || !cell.value.isValid()) {
                 out += QLatin1String("1,0\r\n\"\"\r\n");

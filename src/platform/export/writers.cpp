@@ -127,18 +127,23 @@ Result SaveFiles(const QList<QPair<QString, QByteArray>>& files) {
     return {};
 }
 
+bool AmountText(const QVariant& value, QString* out) {
+    std::optional<dao::Currency> amount;
+    if (value.typeId() == qMetaTypeId<dao::Currency>()) amount = value.value<dao::Currency>();
+    else if (value.typeId() == QMetaType::QString) amount = dao::Currency::tryFromText(value.toString());
+    if (!amount) return false;
+    *out = amount->toText(dao::Currency::TextForm::C, dao::Currency::kShortest);
+    return true;
+}
+
 bool NumberValue(const QVariant& value, double* out) {
     if (value.isNull() || !value.isValid()) return false;
-    if (value.typeId() == qMetaTypeId<dao::Currency>()) {
-        *out = value.value<dao::Currency>().toDouble();
+    // An amount as the double nearest its decimal, not as one computed from its units.
+    if (QString exact; AmountText(value, &exact)) {
+        *out = exact.toDouble();
         return true;
     }
-    if (value.typeId() == QMetaType::QString) {
-        const auto amount = dao::Currency::tryFromText(value.toString());
-        if (!amount) return false;
-        *out = amount->toDouble();
-        return true;
-    }
+    if (value.typeId() == QMetaType::QString) return false;
     bool ok = false;
     *out = value.toDouble(&ok);
     return ok;

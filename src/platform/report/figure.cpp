@@ -1,5 +1,7 @@
 #include "platform/report/figure.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace report {
@@ -7,6 +9,42 @@ namespace report {
 namespace {
 
 const QString kFigureChars = QStringLiteral("0123456789 ,.-+/:%\u00A0\u202F");
+
+bool IsGroupSpace(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F); }
+
+// `text` in lines no wider than `room` in `metrics`, broken between its groups (at a space,
+// which the break takes), a group itself broken only where it alone is wider than its box,
+// `width`: a figure is never cut for the room its neighbour asks.
+QStringList Broken(const QString& text, const QFontMetricsF& metrics, double room, double width) {
+    QStringList lines;
+    QString line;
+    auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; };
+    auto fitsBox = [&](const QString& t) { return metrics.horizontalAdvance(t) <= width; };
+    QStringList groups{QString()};
+    for (const QChar c : text) {
+        if (!IsGroupSpace(c)) groups.back() += c;
+        else if (!groups.back().isEmpty()) groups << QString();
+    }
+    for (QString group : groups) {
+        if (group.isEmpty()) continue;
+        const QString joined = line.isEmpty() ? group : line + u' ' + group;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        while (!fitsBox(group) && group.size() > 1) {
+            qsizetype n = group.size() - 1;
+            while (n > 1 && !fitsBox(group.left(n))) --n;
+            lines << group.left(n);
+            group.remove(0, n);
+        }
+        line = group;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
 
 }  // namespace
 
@@ -27,21 +65,37 @@ double WidestFigureChar(const QFontMetricsF& metrics) {
     return widest;
 }
 
-QFont FittedFont(const QFont& font, const QFontMetricsF& metrics, double widest, const QString& text, double width) {
-    if (width <= 0) return font;
+FittedFigure FitFigure(const QFont& font, const QFontMetricsF& metrics, double widest, const QString& text, double width,
+                       double clearance, bool centred) {
+    FittedFigure fitted{font, text, 1};
+    if (width <= 0) return fitted;
+    // The room of the line at a pixel size: its box, less what the gap to the neighbour takes.
+    const double sides = centred ? 2 : 1;
+    const auto room = [&](int px) { return std::min(width, width + sides * (clearance - kFigureGapEms * px)); };
+    const int size = font.pixelSize();
     // Most figures fit by far: made of those characters alone, their count says so without
     // shaping the line.
-    if (text.size() * widest <= width &&
+    if (text.size() * widest <= room(size) &&
         std::all_of(text.begin(), text.end(), [](QChar c) { return kFigureChars.contains(c); }))
-        return font;
+        return fitted;
     const double need = metrics.horizontalAdvance(text);
-    if (need <= width) return font;
+    if (need <= room(size)) return fitted;
+    // The line's width goes with the size: the largest size whose line fits its room.
+    const double bySize = need / size;
+    int px = int(std::min(width / bySize, (width + sides * clearance) / (bySize + sides * kFigureGapEms)));
+    // Never below the floor, nor above the size the template gives.
+    const int floor = std::min(size, int(qRound(kFigureFloorPoints * 20)));  // twips
     QFont f = font;
-    int px = std::max(1, int(font.pixelSize() * width / need));
-    f.setPixelSize(px);
+    f.setPixelSize(std::max({px, floor, 1}));
     // Shaping is not quite linear in the size: step down until the line fits.
-    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) > width) f.setPixelSize(--px);
-    return f;
+    while (px > floor && QFontMetricsF(f).horizontalAdvance(text) > room(px)) f.setPixelSize(--px);
+    fitted.font = f;
+    if (QFontMetricsF(f).horizontalAdvance(text) <= room(f.pixelSize())) return fitted;
+    // Not to be read any smaller: at the floor, on as many lines as it takes.
+    const QStringList lines = Broken(text, QFontMetricsF(f), std::max(room(f.pixelSize()), 1.0), width);
+    fitted.text = lines.join(u'\n');
+    fitted.lines = int(lines.size());
+    return fitted;
 }
 
 }  // namespace report

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -141,6 +142,54 @@ const Composer::Metrics& Composer::metrics(const Font& f) {
     return it->second;
 }
 
+double Composer::clearance(const Section& s, const ReportObject& o, const QString& text, const Metrics& m) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    // Most figures keep far from their box's edge: made of figure characters alone, their count
+    // says so.
+    if (text.size() * m.widestFigureChar + kFigureGapEms * m.font.pixelSize() <= o.Width &&
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return kNone;
+    const bool right = o.Alignment & Qt::AlignRight, centred = o.Alignment & Qt::AlignHCenter;
+    const bool left = !right && !centred;
+    double nearest = kNone;
+    // The nearest texts on its line first: a farther box holds a farther text.
+    std::vector<const ReportObject*> line;
+    for (const auto& holder : s.ReportObjects()) {
+        const ReportObject& n = *holder;
+        if (&n == &o || n.Suppress || n.Top >= o.Bottom() || o.Top >= n.Bottom() ||
+            (n.type != ObjectType::Text && n.type != ObjectType::Field && n.type != ObjectType::Summary))
+            continue;
+        if (((right || centred) && n.Right() <= o.Left) || ((left || centred) && n.Left >= o.Right())) line.push_back(&n);
+    }
+    std::sort(line.begin(), line.end(), [&](const ReportObject* a, const ReportObject* b) {
+        const auto apart = [&](const ReportObject* n) { return n->Right() <= o.Left ? o.Left - n->Right() : n->Left - o.Right(); };
+        return apart(a) < apart(b);
+    });
+    bool leftSeen = false, rightSeen = false;
+    for (const ReportObject* n : line) {
+        const bool onLeft = n->Right() <= o.Left;
+        if ((onLeft && leftSeen) || (!onLeft && rightSeen)) continue;
+        // Where its text runs: a sum's somewhere in its box; any other's as its alignment puts it.
+        double from = n->Left, to = n->Right();
+        if (n->type != ObjectType::Summary) {
+            const QString t = n->DisplayText();
+            if (t.trimmed().isEmpty()) continue;
+            const double w = std::min<double>(n->Width, metrics(n->font).metrics.horizontalAdvance(t));
+            if (n->Alignment & Qt::AlignRight) {
+                from = n->Right() - w;
+            } else if (n->Alignment & Qt::AlignHCenter) {
+                from = n->Left + (n->Width - w) / 2;
+                to = from + w;
+            } else {
+                to = n->Left + w;
+            }
+        }
+        nearest = std::min(nearest, onLeft ? o.Left - to : from - o.Right());
+        (onLeft ? leftSeen : rightSeen) = true;
+    }
+    return nearest;
+}
+
 Composer::Block Composer::build(Section& s) {
     Block b;
     b.height = s.Height;
@@ -176,9 +225,23 @@ Composer::Block Composer::build(Section& s) {
             op.flags = int(o.Alignment) | Qt::AlignTop | Qt::TextWordWrap;
             const bool rich = o.type == ObjectType::Field && rtf::IsRtf(text);
             // A figure cut at its box's edge, or wrapped and cut below it, reads as another figure:
-            // it stays on one line, whole, in a smaller size where its box is too narrow.
+            // it stays on one line, whole, in a smaller size where its box is too narrow; where
+            // that would be too small to read, its box grows to hold it on lines of its groups.
             const bool figure = !rich && IsFigure(text);
-            if (figure) op.font = FittedFont(m.font, m.metrics, m.widestFigureChar, text, o.Width);
+            if (figure) {
+                const bool centred = o.Alignment & Qt::AlignHCenter;
+                const FittedFigure fitted = FitFigure(m.font, m.metrics, m.widestFigureChar, text, o.Width,
+                                                      clearance(s, o, text, m), centred);
+                op.font = fitted.font;
+                if (fitted.lines > 1) {
+                    op.text = fitted.text;
+                    const double need = QFontMetricsF(op.font).boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, op.text).height();
+                    if (need > o.Height) {
+                        grown.emplace_back(o.Bottom(), need - o.Height);
+                        op.rect.setHeight(need);
+                    }
+                }
+            }
             bool grows = !flowObject && (rich || (o.CanGrow && !text.isEmpty() && !figure));
             if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);

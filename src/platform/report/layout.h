@@ -121,6 +121,10 @@ private:
         double widestFigureChar = 0;  // WidestFigureChar
     };
     const Metrics& metrics(const Font& f);
+    // How far beyond figure `o`'s box (showing `text` in `m`), on the side its alignment leaves
+    // free (the nearer side when centred), the text of a neighbour on its line begins; infinity
+    // where none can come near it.
+    double clearance(const Section& s, const ReportObject& o, const QString& text, const Metrics& m);
     // The summary over rows [from, to); `beyond` when the sum leaves the money range (then Null).
     dao::Value summaryValue(const ReportObject& o, int from, int to, bool& beyond);
     // A total as its section labels it: the texts and fields left of it, the group's value.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace report {
 
@@ -65,6 +66,44 @@ QString FormatValue(const dao::Value& v, const QString& format) {
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("Tak") : QStringLiteral("Nie");
     case QMetaType::Double: return locale.toString(v.toDouble(), 'g', 15);
     default: return v.toString();
+    }
+}
+
+namespace {
+
+// A plain decimal beyond the money type ("-1234567890123456789.12"), as an exact sum gives one.
+std::optional<__int128> PlainDecimalUnits(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^(-?)([0-9]{1,30})(?:\\.([0-9]{1,4}))?$"));
+    const QRegularExpressionMatch m = plain.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    __int128 units = 0;
+    for (const QChar c : m.captured(2)) units = units * 10 + c.digitValue();
+    QString fraction = m.captured(3);
+    fraction = fraction.leftJustified(dao::Currency::kDecimals, u'0');
+    for (const QChar c : fraction) units = units * 10 + c.digitValue();
+    return m.captured(1).isEmpty() ? units : -units;
+}
+
+}  // namespace
+
+std::optional<__int128> ValueUnits(const dao::Value& v) {
+    if (dao::IsNull(v)) return std::nullopt;
+    const int type = v.typeId();
+    if (type == qMetaTypeId<dao::Currency>()) return v.value<dao::Currency>().units;
+    switch (type) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::ULong:
+        return __int128(v.toLongLong()) * dao::Currency::kScale;
+    case QMetaType::QString:
+        if (const auto c = dao::Currency::tryFromText(v.toString())) return c->units;
+        return PlainDecimalUnits(v.toString());
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        if (const auto c = dao::Currency::tryFromDouble(d)) return c->units;
+        return std::nullopt;
+    }
     }
 }
 
@@ -273,6 +312,11 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     std::vector<int> naming;  // the columns the details print in fields
     std::map<int, QString> headings;  // the columns the details print, by their headings
     std::vector<bool> summed;         // per column: some sum adds it
+    std::vector<bool> amounts;        // per column: some field or sum shows it as an amount
+    auto mark = [](std::vector<bool>& marks, int i) {
+        if (marks.size() <= size_t(i)) marks.resize(size_t(i) + 1, false);
+        marks[size_t(i)] = true;
+    };
     for (auto& s : sections_) {
         if (!s->groupColumn.isEmpty()) groups.emplace_back(s.get(), need(s->groupColumn, s->Name));
         for (auto& o : s->objects_)
@@ -283,10 +327,8 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                     naming.push_back(i);
                     headings.emplace(i, columnHeading(*o));
                 }
-                if (o->type == ObjectType::Summary && o->function == SummaryFunction::Sum) {
-                    if (summed.size() <= size_t(i)) summed.resize(size_t(i) + 1, false);
-                    summed[size_t(i)] = true;
-                }
+                if (o->type == ObjectType::Summary && o->function == SummaryFunction::Sum) mark(summed, i);
+                if (o->format.endsWith(QLatin1String(".00"))) mark(amounts, i);
             }
     }
     std::vector<std::vector<dao::Value>> rows;
@@ -301,18 +343,30 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             const int column = int(row.size());
             bool u = false;
             dao::Value v = dao::GetReadable(rs, i, u);
+            const bool amount = size_t(column) < amounts.size() && amounts[size_t(column)];
+            std::optional<__int128> units;  // an amount beyond the money type
             if (!u && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
-                // With sums, a finite number beyond the money range is a statement's sum too large
-                // to print: its units are kept for the totals over it. Otherwise, as an infinity, it
-                // is a value the report cannot take.
-                const long double units = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
-                if (sums && std::fabs(units) < 1e36L) {
-                    beyond.emplace(std::pair(rows.size(), column), static_cast<__int128>(units));
-                } else {
-                    u = true;
+                const long double x = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
+                if (std::fabs(x) < 1e36L) units = static_cast<__int128>(x);
+                else u = true;
+            } else if (!u && amount && !dao::IsNull(v) && v.typeId() != qMetaTypeId<dao::Currency>()) {
+                // An amount the data give as a number or, a sum given exactly, as a text: taken in
+                // the money type, so that no double comes between it and what prints and adds it.
+                units = ValueUnits(v);
+                if (!units) u = true;
+                else if (*units >= INT64_MIN && *units <= INT64_MAX) {
+                    v = QVariant::fromValue(dao::Currency::fromUnits(std::int64_t(*units)));
+                    units.reset();
                 }
-                v = dao::Null();
             }
+            if (units) {
+                // With sums, an amount beyond the money range is a statement's sum too large to
+                // print: its units are kept for the totals over it. Otherwise it is a value the
+                // report cannot take.
+                if (sums) beyond.emplace(std::pair(rows.size(), column), *units);
+                else u = true;
+            }
+            if (u || units) v = dao::Null();
             row.push_back(std::move(v));
             if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;

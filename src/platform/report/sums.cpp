@@ -5,6 +5,7 @@
 namespace report {
 
 QString FormatValue(const dao::Value& v, const QString& format);  // report.cpp
+std::optional<__int128> ValueUnits(const dao::Value& v);          // report.cpp
 
 dao::Value Composer::summaryValue(const ReportObject& o, int from, int to, bool& beyond) {
     beyond = false;
@@ -31,10 +32,8 @@ dao::Value Composer::summaryValue(const ReportObject& o, int from, int to, bool&
             continue;
         }
         ++count;
-        if (o.function == SummaryFunction::Sum) {
-            if (v.typeId() == qMetaTypeId<dao::Currency>()) units += v.value<dao::Currency>().units;
-            else if (auto c = dao::Currency::tryFromDouble(v.toDouble())) units += c->units;
-        }
+        if (o.function == SummaryFunction::Sum)
+            if (const auto u = ValueUnits(v)) units += *u;
     }
     if (o.function == SummaryFunction::Count) return dao::Value(count);
     // A sum of nothing but rows left out is none: empty, as they print, never 0,00. Rows that

@@ -2,6 +2,7 @@
 #include "pit4test.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using pit4test::Miesiecznie;
 using pit4test::Par;
@@ -171,7 +172,15 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
             EXPECT_FALSE(pdf.isEmpty());
             EXPECT_TRUE(teksty.isEmpty()) << teksty.join(u'\n').toStdString();
             if (!p.figura.isEmpty() && !pdf.isEmpty()) {
-                EXPECT_TRUE(testsupport::PdfText(pdf).contains(p.figura)) << p.figura.toStdString();
+                // Whole on its line or, too wide for its box at the smallest size printed, on two
+                // lines of its digit groups, which a reader gives with the line's other texts between.
+                const QString tekst = testsupport::PdfText(pdf);
+                bool jest = tekst.contains(p.figura);
+                for (qsizetype i = p.figura.indexOf(u' '); !jest && i > 0; i = p.figura.indexOf(u' ', i + 1))
+                    jest = tekst.contains(QRegularExpression(QRegularExpression::escape(p.figura.left(i)) +
+                                                             QStringLiteral("\\s(?s:.*)\\s") +
+                                                             QRegularExpression::escape(p.figura.mid(i + 1))));
+                EXPECT_TRUE(jest) << p.figura.toStdString();
             }
         } else {
             EXPECT_TRUE(pdf.isEmpty());

@@ -599,15 +599,17 @@ TEST_F(StatementsTest, AccountingNotePrintsTotalsWiderThanItsColumnsWhole) {
     const QString pdf =
         Drukuj(QStringLiteral("UMNOT"), QStringLiteral("rapUMNOT1"), nullptr, {{1, QVariant(), QString()}, {2, okres, okres}});
     ASSERT_FALSE(pdf.isEmpty());
-    const QString t = Tekst(pdf);
+    // Each total a run of its own: whole, on its line or on lines of its groups, apart from the next.
+    const QString t = rtest::TekstTabeli(pdf);
     QStringList razem;
     for (const QString& wiersz : t.split(u'\n'))
-        if (wiersz.startsWith(QStringLiteral("Razem "))) razem << wiersz;
+        if (wiersz.startsWith(QStringLiteral("Razem "))) razem << wiersz + QStringLiteral("  ");
     ASSERT_EQ(razem.size(), 4) << t.toStdString();
     for (const char* k : kolumny) {
         const QString suma = Kwota(Wartosc(QStringLiteral("SELECT sum(%1) FROM umrch").arg(QLatin1String(k)) + maj));
         ASSERT_GE(suma.size(), 17) << k;
-        for (const QString& wiersz : razem) EXPECT_TRUE(wiersz.contains(u' ' + suma)) << k << ": " << wiersz.toStdString();
+        for (const QString& wiersz : razem)
+            EXPECT_TRUE(wiersz.contains(QStringLiteral("  ") + suma + QStringLiteral("  "))) << k << ": " << wiersz.toStdString();
     }
 }
 

@@ -30,7 +30,8 @@ struct Wydruk {
     QStringList kwoty;          // the amounts judged: a bill holding one it cannot read is out of every total
     bool ilosc;                 // its totals start with the number of bills
     QList<Suma> sumy;
-    bool nazywaNiepelne;        // names the bills without a contract or register it leaves out
+    QStringList pomija;         // what a bill lacks that leaves it out ("bez umowy", "bez rejestru")
+    bool nazywa;                // names those bills under its totals
 };
 
 // What another program stored.
@@ -57,30 +58,33 @@ const QList<Suma> kDeklaracje{{"Razem PIT-4", "PIT = 'PIT-4'", 1},
                               {"Razem PIT-8A", "PIT = 'PIT-8A'", 1},
                               {"Razem wszystkie deklaracje:", nullptr, 1}};
 const QStringList kNota = kZestawienie + QStringList{"UbSpoFirWart"};
+// A statement joins a bill's contract and contractor; the note's grouping by register its register too.
+const QStringList kBezUmowy{"bez umowy", "bez pracownika"};
+const QStringList kBezCzegokolwiek = kBezUmowy + QStringList{"bez rejestru"};
 
 const QList<Wydruk> kWydruki = {
     {"UMRCH", "rapUMRCH1", true, "Indrum = %1", {"WartBrutto", "WartNetto"}, {"Brutto", "Do wypłaty"},
-     {"WartBrutto", "WartNetto"}, false, kRazem, false},
+     {"WartBrutto", "WartNetto"}, false, kRazem, kBezCzegokolwiek, false},
     {"UMRCH", "rapUMRCH2", true, "Indrum = %1", {"WartBrutto", "UbSpoPraWart"}, {"Brutto", "Ubezpieczenia"},
-     {"WartBrutto", "UbSpoPraWart"}, false, kRazem, false},
+     {"WartBrutto", "UbSpoPraWart"}, false, kRazem, kBezCzegokolwiek, false},
     {"UMRCH", "rapUMRCH3", true, "Indrum = %1", {"WartBrutto", "PodKoszWart"}, {"Brutto", "Koszt"},
-     {"WartBrutto", "PodKoszWart"}, false, kRazem, false},
+     {"WartBrutto", "PodKoszWart"}, false, kRazem, kBezCzegokolwiek, false},
     {"RPRCH", "rapRPRCH1", false, "Indrum = %1", {"WartBrutto", "WartNetto"}, {"Brutto", "Do wypłaty"},
-     {"WartBrutto", "WartNetto"}, false, kRazem, true},
+     {"WartBrutto", "WartNetto"}, false, kRazem, kBezUmowy, true},
     {"RPRCH", "rapRPRCH2", false, "Indrum = %1", {"WartBrutto", "PodKoszWart", "UbZdPraWart", "PodZaliczka"},
      {"Brutto", "Koszty", "Ub.zdrow.", "Podatek"}, {"WartBrutto", "PodKoszWart", "UbZdPraWart", "PodZaliczka"}, false,
-     kRazem, true},
+     kRazem, kBezUmowy, true},
     {"RPRCH", "rapRPRCH3", false, "Indrum = %1", {"WartBrutto", "UbSpoPraWart", "PodZaliczka", "UbFPFirWart"},
      {"Brutto", "Ub.społeczne", "Podatek", "F.P."}, {"WartBrutto", "UbSpoPraWart", "PodZaliczka", "UbFPFirWart"}, false,
-     kRazem, true},
+     kRazem, kBezUmowy, true},
     {"UMMSC", "rapUMMSC1", false, "Miesiac = 5 And Rok = 2024", {"WartBrutto", "PodKoszWart", "PodZaliczka", "WartNetto"},
-     {"Brutto", "Koszty", "Podatek", "Netto"}, kZestawienie, false, kDeklaracje, true},
+     {"Brutto", "Koszty", "Podatek", "Netto"}, kZestawienie, false, kDeklaracje, kBezUmowy, true},
     {"UMROK", "rapUMROK1", false, "Rok = 2024",
      {"WartBrutto", "PodKoszWart", "IFNULL(WartBrutto, 0) - IFNULL(PodKoszWart, 0)", "PodZaliczka"},
-     {"Przychód", "Koszty", "Dochód", "Podatek"}, kZestawienie, false, kDeklaracje, true},
+     {"Przychód", "Koszty", "Dochód", "Podatek"}, kZestawienie, false, kDeklaracje, kBezUmowy, true},
     {"UMNOT", "rapUMNOT1", false, "Miesiac = 5 And Rok = 2024", kNota,
      {"Brutto", "Ub. społ.", "Koszty", "Podstawa", "Podatek", "Ub. zdrow.", "Zdrow. odlicz.", "Netto", "Ub. społ. firmy"},
-     kNota, true, {{"Razem", nullptr, 4}}, true},
+     kNota, true, {{"Razem", nullptr, 4}}, kBezCzegokolwiek, true},
 };
 
 const Obce kObce[] = {
@@ -155,15 +159,17 @@ TEST_P(SumyTest, EveryTotalOfAPrintoutCoversTheSameBills) {
         ASSERT_FALSE(pdf.isEmpty()) << errors_.join(u',').toStdString();
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         EXPECT_EQ(int(user_->messages().size()), przed);
-        const QString t = rtest::Tekst(pdf);
-        const QStringList linie = t.split(u'\n');
+        const QString t = rtest::TekstTabeli(pdf);
+        QStringList linie = t.split(u'\n');
+        for (QString& l : linie) l = l.simplified();
 
         // The bills its totals cover: those it prints but any holding an amount it judges that
         // cannot be read, and any whose contract or register is gone.
         const QString zakres = QString::fromLatin1(w.zakres).replace(QStringLiteral("%1"), QString::number(rejestr1));
         QStringList objete, pominiete, niepelne;
         for (const QString& n : Numery(zakres)) {
-            const auto brak = std::find_if(o.niepelne.begin(), o.niepelne.end(), [&](const auto& b) { return b.first == n; });
+            const auto brak = std::find_if(o.niepelne.begin(), o.niepelne.end(),
+                                           [&](const auto& b) { return b.first == n && w.pomija.contains(b.second); });
             if (brak != o.niepelne.end()) {
                 niepelne << QRegularExpression::escape(n) + QStringLiteral("[^;]*\\(") + brak->second + QStringLiteral("\\)");
                 continue;
@@ -214,11 +220,42 @@ TEST_P(SumyTest, EveryTotalOfAPrintoutCoversTheSameBills) {
         for (const QString& n : poza)
             EXPECT_TRUE(zaDuze.contains(u'(' + n) || zaDuze.contains(u' ' + n + u')')) << n.toStdString() << "\n" << t.toStdString();
         const QString bez = Uwaga(t, QStringLiteral("Wydruk nie obejmuje rachunków"));
-        EXPECT_EQ(bez.isEmpty(), !w.nazywaNiepelne || niepelne.isEmpty()) << t.toStdString();
-        if (w.nazywaNiepelne) {
+        EXPECT_EQ(bez.isEmpty(), !w.nazywa || niepelne.isEmpty()) << t.toStdString();
+        if (w.nazywa) {
             for (const QString& n : niepelne)
                 EXPECT_TRUE(bez.contains(QRegularExpression(n))) << n.toStdString() << "\n" << t.toStdString();
         }
+        if (reports::rapPrint* okno = reports::rapPrint::Instance()) okno->close();
+    }
+}
+
+// A printout whose every bill is left out, its contract gone, still names them: the no-data
+// message says which bills the printout would have held, where PIT-4 counts them.
+TEST_F(SumyTest, APrintoutWithNothingLeftToPrintNamesTheBillsItLeftOut) {
+    for (const char* sql : {"PRAGMA foreign_keys = OFF", "DELETE FROM umumo WHERE Numer IN ('2/05/2024', 'O''Brien/1')"})
+        db().Execute(QString::fromUtf8(sql));
+    const QString grudzien = QStringLiteral("12.2023");
+    const QString bezUmowy = QStringLiteral("Wydruk nie obejmuje rachunków, których umowy lub pracownika nie ma w bazie: ");
+    const struct {
+        const char* kod;
+        const char* szablon;
+        Parametry parametry;
+        QString uwaga;
+    } przypadki[] = {
+        {"UMMSC", "rapUMMSC1", {{1, QVariant(), QString()}, {2, grudzien, grudzien}}, bezUmowy + "1/12/2023 (bez umowy)."},
+        {"UMROK", "rapUMROK1", {{1, QVariant(), QString()}, {2, 2023, QStringLiteral("2023")}},
+         bezUmowy + "1/12/2023 (bez umowy)."},
+        {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, grudzien, grudzien}},
+         "Wydruk nie obejmuje rachunków, których umowy, pracownika lub rejestru nie ma w bazie: 1/12/2023 (bez umowy)."},
+        {"RPRCH", "rapRPRCH1", {{1, rejestr2, QStringLiteral("Rejestr B")}}, bezUmowy + "R'1 (bez umowy)."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        const int przed = int(user_->messages().size());
+        EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), nullptr, p.parametry).isEmpty());
+        ASSERT_EQ(int(user_->messages().size()), przed + 1);
+        EXPECT_EQ(user_->messages().last().text, QStringLiteral("Brak danych  - nie można utworzyć raportu.\n") + p.uwaga);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         if (reports::rapPrint* okno = reports::rapPrint::Instance()) okno->close();
     }
 }

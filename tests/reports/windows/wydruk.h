@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <tuple>
 
@@ -24,6 +27,61 @@ inline QString Tekst(const QString& pdf) {
                                             QStringLiteral("-")});
     for (QString w : t.split(u'\n')) wiersze << w.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ').simplified();
     return wiersze.join(u'\n');
+}
+
+// Tekst with the runs a reader keeps apart (two blanks or more) two blanks apart, and a figure that took two lines in its box (too wide for it even at the smallest size)
+// read whole on its row: a line of nothing but figures whose runs each end where a run of the line
+// above ends (figures are right-aligned) that is no whole amount yet (no ",dd" at its end) is the
+// rest of those figures.
+inline QString TekstTabeli(const QString& pdf) {
+    QString t = testsupport::RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                      QStringLiteral("-")});
+    t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    struct Run {
+        qsizetype koniec;
+        QString tekst;
+    };
+    static const QRegularExpression przerwa(QStringLiteral(" {2,}"));
+    static const QRegularExpression liczby(QStringLiteral("^[-\\d ,]+$"));
+    static const QRegularExpression kwota(QStringLiteral(",\\d\\d$"));
+    auto runy = [](const QString& linia) {
+        QList<Run> r;
+        qsizetype od = 0;
+        while (od < linia.size()) {
+            while (od < linia.size() && linia[od] == u' ') ++od;
+            if (od >= linia.size()) break;
+            const QRegularExpressionMatch m = przerwa.match(linia, od);
+            const qsizetype koniec = m.hasMatch() ? m.capturedStart() : linia.size();
+            r.append({koniec, linia.mid(od, koniec - od)});
+            od = koniec;
+        }
+        return r;
+    };
+    QList<QList<Run>> wiersze;
+    for (const QString& linia : t.split(u'\n')) {
+        QList<Run> r = runy(linia);
+        bool dalsza = !r.isEmpty() && !wiersze.isEmpty() && !wiersze.back().isEmpty() && liczby.match(linia).hasMatch();
+        for (const Run& x : r)
+            dalsza = dalsza && std::any_of(wiersze.back().begin(), wiersze.back().end(),
+                                           [&](const Run& y) {
+                                               return std::abs(y.koniec - x.koniec) <= 1 && !kwota.match(y.tekst).hasMatch();
+                                           });
+        if (!dalsza) {
+            wiersze.append(r);
+            continue;
+        }
+        for (const Run& x : r)
+            for (Run& y : wiersze.back())
+                if (std::abs(y.koniec - x.koniec) <= 1 && !kwota.match(y.tekst).hasMatch()) y.tekst += u' ' + x.tekst;
+    }
+    QStringList linie;
+    for (const QList<Run>& r : wiersze) {
+        QStringList teksty;
+        for (const Run& x : r) teksty << x.tekst.simplified();
+        linie << teksty.join(QStringLiteral("  "));
+    }
+    return linie.join(u'\n');
 }
 
 using Parametry = QList<std::tuple<int, QVariant, QString>>;  // position, value, text
