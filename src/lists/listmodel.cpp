@@ -275,16 +275,19 @@ bool ListModel::wholeTableSought(int index, int pages) const {
     return tableRowsUpTo(firstRowsSought(index, pages)) < firstRowsSought(index, pages);
 }
 
-bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
+int ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
     // sorts joins every row first. The planner says which it does, in more than one wording: a sort
     // of the whole order, or of its right part behind an index that gives the first terms only
     // (every row when a condition fixes those terms, as the register does).
     auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
-    bool sorts = false;
+    int sorts = 0;
     const int detail = rs->FieldIndex(QStringLiteral("detail"));
-    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
-        sorts = sorts || SortsForOrder(rs->Get(detail).toString());
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+        const QString line = rs->Get(detail).toString();
+        if (line == QLatin1String("USE TEMP B-TREE FOR ORDER BY")) sorts = 2;
+        else if (SortsForOrder(line)) sorts = std::max(sorts, 1);
+    }
     rs->Close();
     return sorts;
 }

@@ -167,8 +167,10 @@ private:
     // The most keys of a page that are bound to one statement (the engine's least limit on the
     // parameters of a statement); a longer page is sought as though its keys were not known.
     static constexpr int kMostKeysBound = 999;
-    // The pages whose keys the statement that sorts a page gives with it (see readAhead).
+    // The pages whose keys the statement that sorts a page gives with it (see readAhead); along an
+    // index each page costs a page's read, and the end is read with one page more than it shows.
     static constexpr int kPagesAhead = 8;
+    static constexpr int kPagesAlongAnIndex = 2;
     // The pages at the list's start that a statement reading on from them skips rather than seeks
     // past: skipping them costs less than a seek's statement for each term of the order.
     static constexpr int kSkippedPages = 2;
@@ -183,7 +185,7 @@ private:
     // `fromEnd`.
     std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false, int pages = 1, bool fromEnd = false) const;
     // What a statement that sorts every row for a page gives beside it: the keys of kPagesAhead
-    // pages from page `index` on, counted from the list's end in the order reversed when
+    // pages (kPagesAlongAnIndex where an index gives the order's first terms) from page `index` on, counted from the list's end in the order reversed when
     // `fromEnd`, in the statement's order, with the rows of the first of them. Read ahead of the
     // order, the pages after the one sought are then read by their keys instead of each sorting
     // every row again.
@@ -205,7 +207,8 @@ private:
     // every row it joins (the planner says so, sortsEveryRow), and the page is one of the first
     // kFirstRowsPages, up to a page the joins leave short.
     bool firstRowsFirst(int index) const;
-    bool sortsEveryRow(const Zapytanie& klucze) const;
+    // 2 where the planner sorts the whole order, 1 its right part behind an index, 0 none.
+    int sortsEveryRow(const Zapytanie& klucze) const;
     // How many of the table's first rows are sought for page `index`: up to a page beyond its end.
     qint64 firstRowsSought(int index, int pages = 1) const { return qint64(index + pages + 1) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the pages.
@@ -250,6 +253,8 @@ private:
     // Whether the list's order is sorted (not walked along an index), as the planner says of its
     // key query, or of its full query where it has none.
     bool sorted() const;
+    // How: 2 the whole order, 1 its right part behind an index that gives its first terms.
+    int sorting() const;
     // Opens the statement that reads on at page `index` as a seek from the last row of the page
     // before (whose key is known): a statement per term of the order, each the terms before it
     // equal to that row's and its own beyond it, so that each walks the order's index from there.
@@ -311,7 +316,7 @@ private:
     mutable qint64 cursorRow_ = 0;
     mutable qint64 cursorEnd_ = std::numeric_limits<qint64>::max();           // the row after its last, when it reads rows by their keys
     mutable std::vector<Zapytanie> stages_;  // the seek's statements after the open one
-    mutable std::optional<bool> sorted_;
+    mutable std::optional<int> sorted_;  // see sorting
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     int gapAt_ = -1;                 // see GapAt
     mutable QTimer cursorIdle_;

@@ -182,7 +182,9 @@ bool ListModel::keysKnown(int index) const {
            !sortTerms().isEmpty();
 }
 
-bool ListModel::sorted() const {
+bool ListModel::sorted() const { return sorting() > 0; }
+
+int ListModel::sorting() const {
     if (!sorted_) {
         const std::optional<Zapytanie> klucze = keysOfPage(0);
         sorted_ = sortsEveryRow(klucze ? *klucze : Zapytanie{keyed(RecordSource()), params_});

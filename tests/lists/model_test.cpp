@@ -839,8 +839,13 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             while (readOn && model_.rowCount() < full.size() - 300) model_.fetchMore(QModelIndex());
             const int head = model_.rowCount();
             model_.ReadEnd();
-            const bool apart = head + 8 * model_.PageSize() < full.size();
+            // Apart unless the rows from the end reach those from the start.
+            const bool apart = model_.GapAt() >= 0;
+            if (!readOn) {
+                EXPECT_EQ(apart, full.size() > 500);
+            }
             EXPECT_EQ(model_.GapAt(), apart ? head : -1);
+            EXPECT_EQ(model_.rowCount() < full.size(), apart);
             EXPECT_EQ(model_.ReadingOrder(), apart);  // not waited for
             const int shown = model_.rowCount();
             QList<int> start, end;
@@ -858,8 +863,10 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
 }
 
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
-// first page: no statement sorts the list again, nor skips rows with OFFSET.
+// first page: no statement sorts the list again, nor skips rows with OFFSET. Where the whole order
+// is sorted (no index gives its first term) the keys of several pages come with it.
 TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
+    const QStringList sortedWhole = {QStringLiteral("3 DESC"), QStringLiteral("towary.data DESC"), QStringLiteral("4, 3")};
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
@@ -867,11 +874,12 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
         const auto zapisujaca = recorded(order, c.filtry);
         ASSERT_TRUE(model_.ReadingOrder());
         *zapisujaca = Zapisujaca(db_);
-        for (int page = 1; page < 6; ++page) model_.fetchMore(QModelIndex());
+        const int pages = sortedWhole.contains(order) ? 6 : 2;
+        for (int page = 1; page < pages; ++page) model_.fetchMore(QModelIndex());
         EXPECT_TRUE(model_.ReadingOrder());
         expectEachRowSought(*zapisujaca);
         EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
-        EXPECT_EQ(rows(), full.mid(0, 6 * model_.PageSize()));
+        EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
     }
 }
 
