@@ -452,9 +452,7 @@ int ListModel::RecordCount() {
         total = int(keys.size());
         keepKeys(0, keys, true);
     } else {
-        auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
-        total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
-        rs->Close();
+        total = int(countRows());
     }
     endAt(total);
     return rows_;

@@ -197,6 +197,10 @@ private:
     std::vector<qint64> allKeys() const;
     // The statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
+    // The number of the list's rows, counted in short statements as the order is read.
+    qint64 countRows() const;
+    // How the order is read on its thread (see OrderReader::Plan).
+    OrderReader::Plan orderPlan() const;
     void startOrder();
     void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
