@@ -788,7 +788,7 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
                 }
             };
             lists::ListModel list;
-            list.SetPageSize(model_.PageSize());
+            list.SetPageSize(10);
             list.SetMaxPages(model_.MaxPages());
             const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
             list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));

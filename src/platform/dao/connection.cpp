@@ -495,7 +495,9 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     // a sorted list of 100 000 rows overflows many times), and up to 256 MiB of the file mapped for
     // reading, which is address space the kernel pages in and out, not memory the program holds; an
     sqlite3_exec(c->db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    sqlite3_exec(c->db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    // A reader, kept for the next while the file is open, reads through its cache alone: a mapping
+    // of its own would count the pages it read again in the program's memory, beside the file's.
+    sqlite3_exec(c->db, stop ? "PRAGMA mmap_size = 0" : "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
 
     if (options.exclusive && !c->fileReadOnly()) {
         if (sqlite3_exec(c->db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
