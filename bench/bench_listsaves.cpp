@@ -22,9 +22,9 @@
 #include "bills/rachunki.h"
 #include "lists/listmodel.h"
 #include "lists/orderreader.h"
+#include "support/zapisujaca.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
 
 #include <cstdio>
@@ -34,35 +34,6 @@
 namespace {
 
 using bench::Zapis;
-
-// The company's file as the list sees it, but nameless: a list reads no order of a file it cannot
-// name, so over it the list reads its first page alone.
-class BezNazwy final : public dao::Database {
-public:
-    explicit BezNazwy(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
-    std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
-                                                  const dao::Params& params) override {
-        return db_->OpenRecordset(sql, type, params);
-    }
-    int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
-    qint64 LastInsertId() const override { return db_->LastInsertId(); }
-    QList<dao::TableDef> TableDefs() override { return db_->TableDefs(); }
-    std::optional<dao::TableDef> GetTableDef(const QString& name) override { return db_->GetTableDef(name); }
-    void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
-    void Close() override { db_->Close(); }
-    bool IsOpen() const override { return db_->IsOpen(); }
-    QString Name() const override { return QString(); }
-    bool ReadOnly() const override { return db_->ReadOnly(); }
-    bool Exclusive() const override { return db_->Exclusive(); }
-    int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
-    void BeginTrans() override { db_->BeginTrans(); }
-    void CommitTrans() override { db_->CommitTrans(); }
-    void Rollback() override { db_->Rollback(); }
-    int TransactionLevel() const override { return db_->TransactionLevel(); }
-
-private:
-    std::shared_ptr<dao::Database> db_;
-};
 
 enum Faza { Strony, Otwarcia, Bare, kFazy };
 const char* const kNazwyFaz[] = {"first pages", "list opens", "bare, one statement"};
@@ -90,21 +61,13 @@ struct Wynik {
     double czas = 0;  // ms, to the order in
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A GUI application, as the program is: the saves fill their texts through Qt's GUI text classes.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--inny")) return bench::InnyUzytkownik(args[2], args[3]);
+int mierz(const QString& program, const QStringList& args) {
     const int sekundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 2;
     const int rundy = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
 
     const QString path = bench::RunPath(QStringLiteral("rachunki.db"));
     dao::DBEngine::CopyDatabase(bench::LargeCompanyPath(), path, QString());
     auto db = dao::DBEngine::CreateWorkspace(QStringLiteral("lista"))->OpenDatabase(path, {});
-    const auto bezNazwy = std::make_shared<BezNazwy>(db);
     bills::SzybkiFiltrRachunkow f;
     f.rejestr = bench::Jeden(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
     const QList<lists::Filtr> filtry{bills::FiltrRachunkow(f)};
@@ -114,7 +77,7 @@ int main(int argc, char** argv) {
 
     QProcess inny;
     inny.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    inny.start(app.applicationFilePath(), {QStringLiteral("--inny"), path, QString()});
+    inny.start(program, {QStringLiteral("--inny"), path, QString()});
     if (!inny.waitForReadyRead(60000) || !inny.readLine().startsWith("ready")) {
         std::fprintf(stderr, "the other user did not start\n");
         return 1;
@@ -140,8 +103,9 @@ int main(int argc, char** argv) {
                     }
                     QElapsedTimer jedno;
                     jedno.start();
-                    bills::KarUMRCHCzytaj(model, faza == Strony ? std::static_pointer_cast<dao::Database>(bezNazwy) : db, filtry,
-                                          porzadki[p].order);
+                    // Over a file it cannot name the list reads its first page and no order.
+                    bills::KarUMRCHCzytaj(model, faza == Strony ? std::make_shared<testsupport::Zapisujaca>(db, true) : db,
+                                          filtry, porzadki[p].order);
                     if (faza == Otwarcia) {
                         model.AwaitOrder();
                         Wynik& o = otwarcia[p];
@@ -206,3 +170,7 @@ int main(int argc, char** argv) {
     const bool zmierzone = inny.exitCode() == 0 && wszystkie > 0 && odmowy == 0;
     return zmierzone ? 0 : 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::ZInnymUzytkownikiem(argc, argv, mierz); }

@@ -26,7 +26,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -97,14 +96,7 @@ Runda runda(const QString& program, const QString& path, const QString& haslo, b
     return w;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A GUI application, as the program is: the saves fill their texts through Qt's GUI text classes.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--inny")) return bench::InnyUzytkownik(args[2], args[3]);
+int mierz(const QString& program, const QStringList& args) {
     const int rundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 10;
     bool dobrze = true, zmierzone = true;
     try {
@@ -124,7 +116,7 @@ int main(int argc, char** argv) {
         for (const auto& c : przypadki) {
             std::vector<Zapis> sam, wTrakcie;
             for (int r = 0; r < rundy; ++r) {
-                const Runda w = runda(app.applicationFilePath(), c.path, c.haslo, c.bezStatystyk);
+                const Runda w = runda(program, c.path, c.haslo, c.bezStatystyk);
                 std::printf("%-9s open %7.1f ms: longest read lock %5.1f ms (%4.1f CPU, %5.1f waiting for a CPU, %5.1f "
                             "reading), write lock %5.1f ms; %2zu saves during it, the longest waited %5.1f ms for its "
                             "locks%s\n",
@@ -169,3 +161,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", !zmierzone ? "the run failed" : dobrze ? "goal met" : "goal missed");
     return zmierzone ? 0 : 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::ZInnymUzytkownikiem(argc, argv, mierz); }

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -76,6 +77,18 @@ inline int InnyUzytkownik(const QString& path, const QString& haslo) {
     delete czytelnik;
     core::BaseDisconnect();
     return 0;
+}
+
+// main() of a benchmark with another user: a GUI application, as the program is (the saves fill
+// their texts through Qt's GUI text classes). Started as "--inny path password" it is the other
+// user; else it runs `bench` with the executable's path and the application's arguments.
+template <class Bench>
+int ZInnymUzytkownikiem(int argc, char** argv, Bench bench) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--inny")) return InnyUzytkownik(args[2], args[3]);
+    return bench(QGuiApplication::applicationFilePath(), args);
 }
 
 // One save of the other user, ms.

@@ -122,11 +122,13 @@ public:
     // it read.
     void LetGoOfStatement();
     // The list's whole order: from its first page on, the number of its rows and, with a leading
-    // table, every row's key in the order are read once on a thread of their own (one sort of the
-    // keys). Taken in, the list knows its length (the end is a row away, the scroll bar stands for
-    // every row), and every page is read by its own rows however it is reached; the statement that
-    // reads on serves only until then. Waits for that order and takes it in now; nothing when none
-    // is being read.
+    // table, every row's key in the order are read on a thread of their own, in statements none
+    // of which holds the file longer than a page does (see OrderReader); the list holds no
+    // statement meanwhile. Taken in, the list knows its length (the end is a row away, the scroll
+    // bar stands for every row), and every page is read by its own rows however it is reached; the
+    // statement that reads on serves only until then. A refresh, another order or the list's end
+    // stops that thread and waits for it. Waits for that order and takes it in now; nothing when
+    // none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
 
@@ -192,12 +194,13 @@ private:
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
-    // The keys of every row of the list in its order, in one statement; and keeping a run of keys
+    // The keys of every row of the list in its order, read as the order is (in one statement when
+    // other users changed the file between short ones at every try); and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
-    // The statement of those keys: the last field of each row is the key.
+    // The one statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
-    // The number of the list's rows, counted in short statements as the order is read.
+    // The number of the list's rows, counted as the order is read (the same way as allKeys).
     qint64 countRows() const;
     // How the order is read on its thread (see OrderReader::Plan).
     OrderReader::Plan orderPlan() const;
