@@ -59,12 +59,12 @@ void BM_BaseParRead1000(benchmark::State& state) {
     dao::Database& db = *session::state().BazaDanych;
     QStringList keys;
     for (const char* k : kKeys) keys << QString::fromUtf8(k);
-    if (core::BaseParRead(db, QStringLiteral("RapLogoMiejsce"), QString()) != QStringLiteral("Lewy"))
+    if (core::BaseParRead(db, QStringLiteral("RapLogoMiejsce"), QString()) != std::optional<QString>(QStringLiteral("Lewy")))
         state.SkipWithError("BaseParRead does not read the stored value");
     qint64 length = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
-            length += core::BaseParRead(db, keys[i % keys.size()], QStringLiteral("0")).size();
+            length += core::BaseParRead(db, keys[i % keys.size()], QStringLiteral("0")).value_or(QString()).size();
     }
     benchmark::DoNotOptimize(length);
     state.SetItemsProcessed(state.iterations() * 1000);

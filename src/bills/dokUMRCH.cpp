@@ -13,6 +13,7 @@
 #include "core/widgetForms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/rejestr.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
 #include "platform/controls/qornumber.h"
@@ -101,6 +102,10 @@ dokUMRCH* dokUMRCH::Znajdz() {
 
 dokUMRCH* dokUMRCH::Zaladuj(QWidget* owner) {
     if (dokUMRCH* f = Znajdz()) return f;
+    // A bill is computed with the company's contract parameters: parameters the company's open
+    // could not read are read now, and without them no form opens (the user was told).
+    if (const auto db = session::state().BazaDanych; db && !session::state().ParUmoOdczytane)
+        if (!definitions::ParametryUmowOdczyt(*db)) return nullptr;
     return new dokUMRCH(owner);
 }
 

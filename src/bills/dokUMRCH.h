@@ -26,7 +26,8 @@ public:
     explicit dokUMRCH(QWidget* parent = nullptr);
     ~dokUMRCH() override;
 
-    // The shared instance: the loaded one, else a new one owned by `owner`.
+    // The shared instance: the loaded one, else a new one owned by `owner` (nullptr when the
+    // contract parameters it computes with cannot be read: told).
     static dokUMRCH* Znajdz();
     static dokUMRCH* Zaladuj(QWidget* owner);
 

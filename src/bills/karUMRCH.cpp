@@ -96,8 +96,7 @@ karUMRCH::karUMRCH(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     ui->gridUMRCH->setModel(data_);
     ui->gridUMRCH->SetColumns(kolumny());
     wiersze_ = std::make_unique<lists::KeyedList>(ui->gridUMRCH, data_, QStringLiteral("Numer"), QStringLiteral("3"));
-    for (QWidget* box : {static_cast<QWidget*>(ui->txtNumer), static_cast<QWidget*>(ui->txtNumumo)})
-        lists::SkrotyListy(box);
+    lists::SkrotyListy(this, ui->gridUMRCH, {ui->txtNumer, ui->txtNumumo});
 
     connect(ui->cmbInddok, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
     connect(ui->cmbPracownik, &controls::QorCombo::Change, this, [this] { KarRefresh(false); });
@@ -277,6 +276,7 @@ void karUMRCH::cmdNowy_Click() {
     core::WaitCursor busy;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+    if (!f) return;
     f->KarParent = this;
     f->setProperty("tag", QStringLiteral("Nowy"));
     f->Pokaz(mdi);
@@ -294,6 +294,7 @@ void karUMRCH::cmdPopraw_Click() {
                                     dao::RecordsetType::Snapshot, {session::state().RejestrId, numer});
         if (rs->IsEOF()) {
             rs->Close();
+            wiersze_->Usuniety(kRachunekUsuniety, this, [this] { KarRefresh(true); });
             return;
         }
         // An amount or a rate another program stored in a form the program cannot take: the list
@@ -307,6 +308,7 @@ void karUMRCH::cmdPopraw_Click() {
         rs->Close();
         QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
         dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        if (!f) return;
         f->KarParent = this;
         f->setProperty("tag", QStringLiteral("Popraw"));
         f->Pokaz(mdi);

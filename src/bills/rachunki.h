@@ -12,6 +12,8 @@
 namespace bills {
 
 inline const QString kKarUMRCHCaption = QStringLiteral("Rachunki");
+// Told when the bill a row shows is gone from the file (another user deleted it).
+inline const QString kRachunekUsuniety = QStringLiteral("Wybrany rachunek został usunięty z bazy danych.");
 
 // The list's rows: every bill whose contract and contractor exist (a bill without payment form is
 // listed too), 25 fields in the grid's order, without ORDER BY.

@@ -25,6 +25,7 @@ void RachunekDoUmowy(const QString& numumo, qint32 indbio, double doZaplaty) {
     if (doZaplaty > 0) {
         QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
         dokUMRCH* f = dokUMRCH::Zaladuj(mdi);
+        if (!f) return;
         f->KarParent = core::MdiWindow();
         f->setProperty("tag", QStringLiteral("Nowy"));
         f->RachunekUmowy(numumo, indbio);
@@ -46,6 +47,7 @@ void InstallCommands() {
         if (!core::FormFind(QStringLiteral("karUMUMO"), w)) return;
         lists::ListWindow* lista = lists::AsListWindow(w);
         if (!lista || !lista->grid()) return;
+        if (!lists::BiezacyJest(*lista, QStringLiteral("mnuRSRachunek"))) return;
         lists::DataGrid* g = lista->grid();
         RachunekDoUmowy(g->ColumnValue(3).toString(), qint32(g->ColumnValue(5).toLongLong()),
                         g->ColumnValue(10).toDouble());

@@ -129,17 +129,8 @@ void dajSWBIO::Wpisz() {
     if (klucz <= 0) return;
     auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     if (!odbiorca) return;  // nobody to take the contractor
+    if (!lists::BiezacyJest(*this, kDajSWBIOCaption + QStringLiteral(":Wpisz"))) return;
     try {
-        const auto& db = session::state().BazaDanych;
-        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
-        // Only whether the contractor is there: a value of his own the picker does not read.
-        QStringList nieczytelne;
-        if (!OdczytajZleceniobiorce(*db, klucz, &nieczytelne)) {
-            ui::MsgBox(QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych."), ui::Buttons::Ok,
-                       ui::Icon::Information, QString(), 1, this);
-            KarRefresh(true);
-            return;
-        }
         odbiorca->WpiszSWBIO(klucz);
     } catch (const std::exception& e) {
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":Wpisz"), e);
@@ -173,10 +164,13 @@ void dajSWBIO::cmdNowy_Click() {
     if (QWidget* nip = f->findChild<QWidget*>(QStringLiteral("txtNIP"))) nip->setFocus();
 }
 
+bool dajSWBIO::BiezacyJest() { return ZleceniobiorcaJest(*wiersze_, this, this); }
+
 void dajSWBIO::cmdPopraw_Click() {
     const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
+    if (!lists::BiezacyJest(*this, kDajSWBIOCaption + QStringLiteral(":PoprawClick"))) return;
     if (dokSWBIO* f = FormularzOtworz(form_, this, this, QStringLiteral("Popraw"), QString::number(klucz)))
         f->Pokaz(this);
 }

@@ -66,9 +66,7 @@ karSWBIO::karSWBIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::k
     wiersze_ = WierszeKontrahentow(ui->gridSWBIO, data_);
 
     PolaczListe(this, this, kontrolki(), *wiersze_, KarOrder, form_);
-    for (QWidget* box : {static_cast<QWidget*>(ui->txtSymbol), static_cast<QWidget*>(ui->txtNazwa),
-                         static_cast<QWidget*>(ui->txtMiejscowosc)})
-        lists::SkrotyListy(box);
+    lists::SkrotyListy(this, ui->gridSWBIO, {ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc});
     connect(ui->cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(ui->cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
     lists::DataGrid* g = ui->gridSWBIO;
@@ -139,10 +137,13 @@ void karSWBIO::cmdNowy_Click() {
     if (QWidget* nip = f->findChild<QWidget*>(QStringLiteral("txtNIP"))) nip->setFocus();
 }
 
+bool karSWBIO::BiezacyJest() { return ZleceniobiorcaJest(*wiersze_, this, this); }
+
 void karSWBIO::cmdPopraw_Click() {
     const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
     core::WaitCursor busy;
+    if (!lists::BiezacyJest(*this, kKarSWBIOCaption + QStringLiteral(":PoprawClick"))) return;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     if (dokSWBIO* f = FormularzOtworz(form_, this, mdi, QStringLiteral("Popraw"), QString::number(klucz)))
         f->Pokaz(mdi);

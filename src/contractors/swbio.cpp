@@ -100,6 +100,15 @@ qint32 KluczZTekstu(const QString& text) {
     return ok && v > 0 && v <= 0x7fffffff ? qint32(v) : 0;
 }
 
+bool JestZleceniobiorca(dao::Database& db, qint32 indbio) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT 1 FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio +
+                                   QStringLiteral(" = ?"),
+                               dao::RecordsetType::ForwardOnly, {indbio});
+    const bool jest = !rs->IsEOF();
+    rs->Close();
+    return jest;
+}
+
 std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne) {
     const QString gdzie = QStringLiteral(" FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio + QStringLiteral(" = ?");
     auto rs = db.OpenRecordset(QStringLiteral("SELECT *") + gdzie, dao::RecordsetType::ForwardOnly, {indbio});

@@ -23,6 +23,8 @@ inline const QString kDajSWBIOCaption = QStringLiteral("Wpisz pracownika (wykona
 inline const QString kKarSWBIOSection = QStringLiteral("Pracownicy (Wykonawcy)");
 inline const QString kDajSWBIOSection = QStringLiteral("Pracownicy (wykonawcy)");
 inline const QString kTagSWBIO = QStringLiteral("SWBIO");
+// Told when the contractor a row shows is gone from the file (another user deleted him).
+inline const QString kZleceniobiorcaUsuniety = QStringLiteral("Wybrany zleceniobiorca został usunięty z bazy danych.");
 inline const QString kTagSWGZB = QStringLiteral("SWGZB");
 inline const QString kTagSWUSK = QStringLiteral("SWUSK");
 
@@ -60,6 +62,8 @@ qint32 KluczZTekstu(const QString& text);
 // program stored as a text, bytes or a number is read as none and named there, one message a field.
 using Wiersz = schema::swbio::Row;
 std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne = nullptr);
+// Whether the contractor is in the file. Throws.
+bool JestZleceniobiorca(dao::Database& db, qint32 indbio);
 
 struct ZapisWynik {
     enum class Stan { Zapisany, Odmowa, Blad };

@@ -87,8 +87,8 @@ void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& 
             lista->KarRefresh(true);
         });
     });
-    QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [&wiersze, &form] {
-        core::Step([&] { FormularzZaWierszem(form, wiersze); });
+    QObject::connect(grid, &lists::DataGrid::RowColChange, okno, [&wiersze, &form, lista] {
+        core::Step([&] { FormularzZaWierszem(form, wiersze, lista); });
     });
 }
 
@@ -157,7 +157,16 @@ void FormularzPorzuc(QPointer<dokSWBIO>& form) {
     form = nullptr;
 }
 
-void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze) {
+bool ZleceniobiorcaJest(lists::KeyedList& wiersze, lists::ListWindow* lista, QObject* okno) {
+    const auto jest = [](const dao::Value& klucz) {
+        const auto& db = session::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        return JestZleceniobiorca(*db, qint32(klucz.toLongLong()));
+    };
+    return wiersze.Jest(jest, kZleceniobiorcaUsuniety, okno, [lista] { lista->KarRefresh(true); });
+}
+
+void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze, lists::ListWindow* lista) {
     if (wiersze.Przesuwa() || !form || !form->isVisible()) return;
     const qint32 klucz = BiezacyKlucz(wiersze);
     if (klucz <= 0) return;
@@ -184,6 +193,7 @@ void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze) {
             wiersze.Przesun([&] { wiersze.NaKlucz(klucz); });
         }
     }
+    if (!lists::BiezacyJest(*lista, form->windowTitle())) return;
     form->setTag(QStringLiteral("Popraw"));
     form->UstawKlucz(QString::number(klucz));
 }

@@ -86,9 +86,14 @@ bool FormularzZamknij(QPointer<dokSWBIO>& form);
 // The open database changed: the form goes without writing anything, and is forgotten.
 void FormularzPorzuc(QPointer<dokSWBIO>& form);
 
+// The contractor of the current row of `wiersze` is still in the file; when another user deleted
+// him, told over `okno` and the rows of `lista` read again without him (KeyedList::Jest).
+bool ZleceniobiorcaJest(lists::KeyedList& wiersze, lists::ListWindow* lista, QObject* okno);
+
 // The visible form follows the list's current row. Unsaved edits in the form are not dropped: the
 // user is asked first, and on Cancel (or a refused save) the cursor goes back to the contractor the
-// form shows. The cursor moves made here are the list's own, so they do not come back.
-void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze);
+// form shows. The cursor moves made here are the list's own, so they do not come back. A row whose
+// contractor is gone is told and dropped, and the form follows the row after it.
+void FormularzZaWierszem(dokSWBIO* form, lists::KeyedList& wiersze, lists::ListWindow* lista);
 
 }  // namespace contractors

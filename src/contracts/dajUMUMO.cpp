@@ -160,11 +160,16 @@ void dajUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     QCoreApplication::processEvents();
 }
 
+bool dajUMUMO::BiezacyJest() {
+    return contracts::UmowaJest(*wiersze_, qint32(cmbRejestr->Value().toLongLong()), this, [this] { KarRefresh(true); });
+}
+
 void dajUMUMO::UmowaWpisz(const QString& opcja) {
     const dao::Value numer = wiersze_->Klucz();
     if (dao::IsNull(numer)) return;
     auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     core::WaitCursor busy;
+    if (!lists::BiezacyJest(*this, kDajUMUMOCaption + QStringLiteral(":UmowaWpisz"))) return;
     bool wziety = false;
     core::Step([&] {
         if (odbiorca) wziety = odbiorca->WpiszUMUMO({qint32(cmbRejestr->Value().toLongLong()), numer.toString()}, opcja);

@@ -38,6 +38,7 @@ public:
     Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
     Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void BaseChange() override;
+    bool BiezacyJest() override;
     Q_INVOKABLE void GridRefresh() override;
 
     // The opener's register: the list reads its contracts.

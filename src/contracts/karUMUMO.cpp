@@ -104,7 +104,7 @@ void karUMUMO::zbuduj() {
     connect(cmdPopraw, &QPushButton::clicked, this, [this] { cmdPopraw_Click(); });
     connect(cmdUsun, &QPushButton::clicked, this, [this] { cmdUsun_Click(); });
     connect(cmdZamknij, &QPushButton::clicked, this, [this] { core::FormClose(this); });
-    for (QWidget* box : {static_cast<QWidget*>(txtNumer), static_cast<QWidget*>(txtTresc)}) lists::SkrotyListy(box);
+    lists::SkrotyListy(this, gridUMUMO, {txtNumer, txtTresc});
     lists::DataGrid* g = gridUMUMO;
     connect(g, &lists::DataGrid::DblClick, this, [this] {
         if (core::state().Popraw2Click == QLatin1String("1")) cmdPopraw_Click();
@@ -258,10 +258,15 @@ void karUMUMO::cmdNowy_Click() {
     f->Pokaz(mdi);
 }
 
+bool karUMUMO::BiezacyJest() {
+    return contracts::UmowaJest(*wiersze_, session::state().RejestrId, this, [this] { KarRefresh(true); });
+}
+
 void karUMUMO::cmdPopraw_Click() {
     const dao::Value numer = wiersze_->Klucz();
     if (dao::IsNull(numer)) return;
     core::WaitCursor busy;
+    if (!lists::BiezacyJest(*this, kKarUMUMOCaption + QStringLiteral(":PoprawClick"))) return;
     auto* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     dokUMUMO* f = dokUMUMO::Zaladuj(mdi);
     f->KarParent = this;

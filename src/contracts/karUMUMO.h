@@ -38,6 +38,7 @@ public:
     Q_INVOKABLE void KarSaveParam(const QString& opcja) override;
     Q_INVOKABLE void cmdNowy_Click() override;
     Q_INVOKABLE void cmdPopraw_Click() override;
+    bool BiezacyJest() override;
     Q_INVOKABLE void cmdUsun_Click() override;
     Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;

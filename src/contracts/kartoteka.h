@@ -18,6 +18,8 @@ inline const QString kKarUMUMOCaption = QStringLiteral("Kartoteka umów");
 inline const QString kKarUMUMOSection = QStringLiteral("Kartoteka umów");
 inline const QString kDajUMUMOCaption = QStringLiteral("Wczytaj umowę");
 inline const QString kDajUMUMOSection = QStringLiteral("Karoteka umów");
+// Told when the contract a row shows is gone from the file (another user deleted it).
+inline const QString kUmowaUsunieta = QStringLiteral("Wybrana umowa została usunięta z bazy danych.");
 // The natural order of the number column: newest first by year, month and the number's value.
 inline const QString kNumerPorzadek = QStringLiteral("umumo.rok DESC, umumo.miesiac DESC, Val(umumo.numer) DESC ");
 // Positions other windows read from the grid.

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace lists {
 class DataGrid;
@@ -16,5 +19,9 @@ namespace contracts {
 
 // The grid `gridUMUMO` over `data`, with the contract columns; its rows keyed by the number.
 std::unique_ptr<lists::KeyedList> SiatkaUmow(lists::DataGrid* grid, lists::ListModel* data);
+
+// The contract of the current row of `wiersze` is still in register `indrum`; when another user
+// deleted it, told over `okno` and the rows read again through `refresh` (KeyedList::Jest).
+bool UmowaJest(lists::KeyedList& wiersze, qint32 indrum, QObject* okno, const std::function<void()>& refresh);
 
 }  // namespace contracts

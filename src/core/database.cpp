@@ -1,6 +1,7 @@
 #include "core/database.h"
 
 #include "core/errorshow.h"
+#include "core/registry.h"
 #include "core/state.h"
 #include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
@@ -29,6 +30,7 @@ void BaseWaitInstall() {
         "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na jej otwarcie...")));
     dao::DBEngine::SetWriteWait(told(QStringLiteral(
         "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...")));
+    RegWaitInstall();
 }
 
 bool BaseConnect(const QString& path, const QString& password, bool readOnly, bool exclusive) {
@@ -145,12 +147,21 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
     }
 }
 
-QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
+std::optional<QString> BaseParRead(dao::Database& database, const QString& key, const QString& def,
+                                   bool storeMissing) {
+    std::optional<QString> value;
+    BaseReadBeforeSave(QStringLiteral("BaseParRead"), [&] { value = BaseParValue(database, key, def, storeMissing); });
+    return value;
+}
+
+bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads) {
+    const dao::ReadsBeforeWrite widoczne;
     try {
-        return BaseParValue(database, key, def, storeMissing);
+        reads();
+        return true;
     } catch (const std::exception& e) {
-        ErrorShow(QStringLiteral("BaseParRead"), e);
-        return QString();
+        ErrorShowSave(tag, e);
+        return false;
     }
 }
 

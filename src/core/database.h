@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace core {
@@ -13,7 +15,8 @@ namespace core {
 bool BaseConnect(const QString& path, const QString& password, bool readOnly = false, bool exclusive = false);
 void BaseDisconnect();
 // An open or a save that waits for another user's long operation says so through the ui seam,
-// which lets the user give up (the window thread's only).
+// which lets the user give up (the window thread's only); so does a read of the settings store
+// that another program holds (RegWaitInstall).
 void BaseWaitInstall();
 bool BaseParSave(dao::Database& database, const QString& key, const QString& value);
 // The keys of one user action, stored in one transaction: all of them or none, so that nobody
@@ -23,10 +26,19 @@ bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci);
 // One key in the caller's transaction: throws what the write throws.
 void BaseParStore(dao::Database& database, const QString& key, const QString& value);
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
-// data reads without writing).
-// A file busy with another user's long operation takes no default: `def` is answered unstored.
-QString BaseParRead(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
+// data reads without writing); a file busy with another user's long operation answers `def`
+// unstored. nullopt when the key could not be read: the failure has been told (as by
+// BaseReadBeforeSave) and nothing may stand for the value, a default least of all.
+std::optional<QString> BaseParRead(dao::Database& database, const QString& key, const QString& def,
+                                   bool storeMissing = true);
 // The same read for a caller that decides on its failure itself: throws what the read throws.
 QString BaseParValue(dao::Database& database, const QString& key, const QString& def, bool storeMissing = true);
+
+// The reads a window makes before it can save (what it shows and would write back), as one step:
+// a file another user's long operation holds whole is waited for as a write waits, visibly and
+// for as long as the user lets it; the first failure ends the step and is told once (a busy file
+// as the plain busy warning, see ErrorShowSave) under `tag`. False: the window must not open, or
+// must close, for nothing it could not read may be shown or written back.
+bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads);
 
 }  // namespace core

@@ -63,10 +63,11 @@ private:
 void ErrorShow(const QString& tag, const ErrorInfo& error);
 void ErrorShow(const QString& tag, const std::exception& e);
 
-// The failure of a save or delete the user started. A file another user's long operation kept
-// busy, met by the write (3261) or by the reads before it (3262), is no fault of the program: it is
-// told as a warning under the program's title (nothing was saved, try again), not as a report that
-// offers to end the program. Any other failure is reported as by ErrorShow.
+// The failure of a save or delete the user started, or of the reads a window makes before it can
+// save. A file another user's long operation kept busy, met by the write (3261) or by a read
+// (3262), is no fault of the program: it is told as a warning under the program's title (nothing
+// was saved, try again), not as a report that offers to end the program. Any other failure is
+// reported as by ErrorShow.
 void ErrorShowSave(const QString& tag, const std::exception& e);
 // Whether the failure is such a busy file.
 bool FileBusy(const std::exception& e);

@@ -1,14 +1,19 @@
 #include "core/registry.h"
 
 #include "core/errorshow.h"
+#include "platform/ui/ui.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -77,6 +82,8 @@ struct StoreReporting {
     int failures = 0;
     bool reporting = false;
     QSet<QString> shown;  // each distinct failure goes to the error report once per run
+    int kroki = 0;        // RegReadBeforeSave steps under way
+    bool krokZajety = false;  // one of them met the store busy and told it
 };
 
 StoreReporting& storeReporting() {
@@ -89,6 +96,13 @@ StoreReporting& storeReporting() {
 void OnStoreFailure(long result, const QString& description) {
     StoreReporting& r = storeReporting();
     ++r.failures;
+    if (result == registry::StoreBusy) {
+        // Another program's hold, no fault: told plainly, once for a window's reading.
+        qWarning().noquote() << "Busy" << result << description;
+        if (r.kroki > 0 && std::exchange(r.krokZajety, true)) return;
+        ui::MsgBox(kRegZajety, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
+        return;
+    }
     const QString text = QStringLiteral("Nie można odczytać lub zapisać ustawień programu (błąd %1): %2")
                              .arg(result)
                              .arg(description);
@@ -121,6 +135,28 @@ void ReportStoreFailures() {
 RegBatch::RegBatch() : observed_((ReportStoreFailures(), 0)) { Q_UNUSED(observed_); }
 
 int RegStoreFailures() { return storeReporting().failures; }
+
+void RegWaitInstall() {
+    registry::SetStoreWait([](int waitedMs) {
+        const StoreReporting& r = storeReporting();
+        // A window's reading that gave the store up once does not wait again.
+        if (r.kroki > 0 && r.krokZajety) return false;
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) return true;
+        return ui::current().waiting(kRegCzekanie, waitedMs);
+    });
+}
+
+bool RegReadBeforeSave(const std::function<void()>& reads) {
+    ReportStoreFailures();
+    StoreReporting& r = storeReporting();
+    const int przed = r.failures;
+    const bool zewnetrzny = r.kroki++ == 0;
+    if (zewnetrzny) r.krokZajety = false;
+    const auto koniec = qScopeGuard([&] { --r.kroki; });
+    reads();
+    return r.failures == przed;
+}
 
 long RegValueRead(const Key& key, const QString& name, QVariant& value) {
     ReportStoreFailures();
@@ -253,9 +289,11 @@ void RegStringSave(const QString& path, const QString& name, const QString& valu
 }
 
 QString RegStringRead(const QString& path, const QString& name, const QString& def) {
+    const int przed = RegStoreFailures();
     const QVariant value = RegValueGet(path, name);
     if (value.isValid()) return value.toString();
-    RegValueSave(path, name, def, kRegSz);
+    // Only a value missing from a store that was read takes the default into it.
+    if (RegStoreFailures() == przed) RegValueSave(path, name, def, kRegSz);
     return def;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace core {
 
 // The root key shared by every program of the family.
@@ -28,6 +30,21 @@ int RegStoreFailures();
 // stored together or not at all (registry::Batch); a failure of the store is reported once, as
 // any other. commit() is true when all of them are stored; when false the store holds what it
 // held before, and the caller's window shows that.
+// Reads that find the store held whole by another program wait for it visibly through the ui seam
+// (the window thread's only), as a write to a busy company file waits; the user may give the wait
+// up. A store left busy is told as a plain warning (kRegZajety), never as an error report.
+void RegWaitInstall();
+inline const QString kRegCzekanie =
+    QStringLiteral("Ustawienia programu są zajęte przez inny program. Trwa oczekiwanie na ich odczyt...");
+inline const QString kRegZajety =
+    QStringLiteral("Ustawienia programu są zajęte przez inny program. Nic nie zostało zapisane: spróbuj ponownie za chwilę.");
+
+// The settings a window reads before it can save (what it shows and would write back), as one
+// step: a busy store is waited for and told once, every later read of the step giving up at once
+// untold. False when any read of the step failed (told): the window must not open, or must close,
+// for what it could not read may be neither shown nor written back.
+bool RegReadBeforeSave(const std::function<void()>& reads);
+
 class RegBatch {
 public:
     RegBatch();

@@ -166,8 +166,10 @@ QList<qint64> WykluczeniaParse(const QString& stored) {
     return ids;
 }
 
-QList<qint64> WykluczeniaLista(dao::Database& database, const QString& user, const QString& table) {
-    return WykluczeniaParse(BaseParRead(database, QStringLiteral("WYK") + user + table, QString()));
+std::optional<QList<qint64>> WykluczeniaLista(dao::Database& database, const QString& user, const QString& table) {
+    const std::optional<QString> stored = BaseParRead(database, QStringLiteral("WYK") + user + table, QString());
+    if (!stored) return std::nullopt;
+    return WykluczeniaParse(*stored);
 }
 
 QString WykluczeniaWarunek(const QString& column, const QList<qint64>& ids) {

@@ -1,6 +1,6 @@
 #include "core/widgetCombo.h"
 
-#include "core/errorshow.h"
+#include "core/database.h"
 #include "core/fieldops.h"
 #include "core/state.h"
 
@@ -21,7 +21,7 @@ void showText(QComboBox& combo, const QString& text) {
 
 }  // namespace
 
-void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params) {
+void ComboFill(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params) {
     State& s = state();
     try {
         combo.clear();
@@ -38,10 +38,14 @@ void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, co
             combo.addItem(text);
             showText(combo, text);
         }
-    } catch (const std::exception& e) {
+    } catch (...) {
         dao::CloseQuietly(s.BazaRecordset);
-        ErrorShow(QStringLiteral("ComboPopulate"), e);
+        throw;
     }
+}
+
+bool ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params) {
+    return BaseReadBeforeSave(QStringLiteral("ComboPopulate"), [&] { ComboFill(combo, sql, text, params); });
 }
 
 }  // namespace core

@@ -11,8 +11,11 @@ namespace core {
 
 // Clears the combo, adds the first column of every row of `sql` (run on the open database with
 // `params` bound) as text in query order, then shows `text` in its edit field, adding it as an item
-// when the combo could not show it otherwise. Uses and closes the shared scratch recordset. A failure
-// is reported; the combo keeps what was added so far.
-void ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params = {});
+// when the combo could not show it otherwise. Uses and closes the shared scratch recordset. Throws
+// what the read throws; the combo keeps what was added so far.
+void ComboFill(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params = {});
+// The same for a window's reading: a busy file is waited for and told as by BaseReadBeforeSave,
+// any failure reported. False when the list could not be read whole.
+bool ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params = {});
 
 }  // namespace core

@@ -75,7 +75,16 @@ void WykluczeniaUstaw(controls::QorCombo& combo, const RowSource& source, const 
                       const QString& column, const QString& user) {
     const std::shared_ptr<dao::Database> database = session::state().BazaDanych;
     if (!database || !session::state().BazaPolaczona) throw ProgramException(ProgramError(ErrInvalidCall, QStringLiteral("Brak otwartej bazy danych")));
-    combo.setSql(WykluczeniaSql(source, column, WykluczeniaLista(*database, user, table)));
+    const std::optional<QList<qint64>> wykluczone = WykluczeniaLista(*database, user, table);
+    if (!wykluczone) {
+        // Exclusions that could not be read (told) hide every row: rights fail closed.
+        RowSource zaden = source;
+        zaden.where = QStringLiteral("0 = 1");
+        combo.setSql(WykluczeniaSql(zaden, column, {}));
+        combo.Clear();
+        return;
+    }
+    combo.setSql(WykluczeniaSql(source, column, *wykluczone));
     combo.Refresh();
 }
 

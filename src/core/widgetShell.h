@@ -27,8 +27,9 @@ void GridRefreshAll();
 void RozmiarMDIUstaw(const QString& text);
 
 // Gives `combo` the row source `source` less the rows whose `column` the user `user` may not see
-// (the list "WYK" + user + table in the open database's dbpar), and reloads it. Throws when no
-// database is open or the column is no plain identifier, and passes on the combo's failure.
+// (the list "WYK" + user + table in the open database's dbpar), and reloads it; a list that could
+// not be read (told) leaves it offering nothing. Throws when no database is open or the column is
+// no plain identifier, and passes on the combo's failure.
 void WykluczeniaUstaw(controls::QorCombo& combo, const RowSource& source, const QString& table,
                       const QString& column, const QString& user);
 

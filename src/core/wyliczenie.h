@@ -10,7 +10,9 @@ namespace core {
 inline constexpr int kWymienionychNajwiecej = 10;
 
 // The three forms a Polish noun takes after a number: 1 ("inny rachunek"), 2-4 and 22-24 …
-// ("inne rachunki"), and the rest, 5-21 among them ("innych rachunków").
+// ("inne rachunki"), and the rest, 5-21 among them ("innych rachunków"). A masculine-personal
+// noun, and any noun a genitive governs, takes the third form after 2-4 too ("2 innych
+// pracowników").
 struct Odmiana {
     const char* jeden;
     const char* kilka;
@@ -28,5 +30,13 @@ QString Wymienione(const QStringList& nazwy, qint64 wszystkich, const Odmiana& p
 
 // The forms of the bills a message does not name.
 inline constexpr Odmiana kInneRachunki{"inny rachunek", "inne rachunki", "innych rachunków"};
+// The workers a message does not name: "i 1 inny pracownik", "i 2 innych pracowników".
+inline constexpr Odmiana kInniPracownicy{"inny pracownik", "innych pracowników", "innych pracowników"};
+// The same governed by a genitive ("rachunków tych pracowników … i 1 innego pracownika").
+inline constexpr Odmiana kInnychPracownikow{"innego pracownika", "innych pracowników", "innych pracowników"};
+// A number of characters: "ma 1 znak", "ma 3 znaki", "ma 5 znaków"; governed by a genitive
+// ("do 1 znaku", "do 3 znaków").
+inline constexpr Odmiana kZnaki{"znak", "znaki", "znaków"};
+inline constexpr Odmiana kZnakow{"znaku", "znaków", "znaków"};
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include "databases/host.h"
 #include "databases/login.h"
 #include "mainwindow/programs.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/ui.h"
 
@@ -302,7 +303,9 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             if (!BaseLogin(c.db, id, closeForms)) {
                 result = false;
             } else {
-                // Read so that a failure fails the check: a damaged page here must not open the file.
+                // Read so that a failure fails the check: a damaged page here must not open the file,
+                // nor a busy one as writable (waited for as a write waits).
+                const dao::ReadsBeforeWrite widoczne;
                 readOnly = core::BaseParValue(*c.db, QStringLiteral("BaseReadOnly"), QStringLiteral("0")) ==
                            QLatin1String("1");
                 userId = id;
@@ -312,7 +315,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
         c.closeAll();
         busy.Restore();
         if (uszkodzenie(e)) message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
-        else core::ErrorShow(QStringLiteral("BaseCheck"), e);
+        else core::ErrorShowSave(QStringLiteral("BaseCheck"), e);  // a busy file told plainly
         return false;
     }
     return result;

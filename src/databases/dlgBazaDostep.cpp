@@ -2,6 +2,7 @@
 #include "databases/widgetOkno.h"
 #include "ui_dlgBazaDostep.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "databases/login.h"
 #include "platform/controls/qorparam.h"
@@ -34,22 +35,23 @@ dlgBazaDostep::dlgBazaDostep(QWidget* parent)
 
 dlgBazaDostep::~dlgBazaDostep() = default;
 
-void dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso) {
+bool dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso) {
     indoso_ = indoso;
     txtUser->setText(nazoso.section(QLatin1Char('\t'), 1));
-    if (indprg != kProgramKod) return;
+    if (indprg != kProgramKod) return true;
     const auto db = session::state().BazaDanych;
-    if (!db || !db->IsOpen()) return;
-    try {
-        for (const RejestrDostepu& r : DostepOdczyt(*db, indoso)) {
-            zapisane_.insert(QString::number(r.id), r.kod);
-            parDostep->AddParam(r.podpis, QString::number(r.id), QStringLiteral("COMBO"),
-                                r.kod.isEmpty() ? QVariant() : QVariant(r.kod), QStringLiteral("TEXT"), 0,
-                                session::kTabelaRejestrow, kDostepLista, kDostepDomyslny);
-        }
-    } catch (const std::exception& e) {
-        core::ErrorShow(kDostepTytul + QStringLiteral(":Odczyt"), e);
+    if (!db || !db->IsOpen()) return true;
+    QList<RejestrDostepu> rejestry;
+    if (!core::BaseReadBeforeSave(kDostepTytul + QStringLiteral(":Odczyt"), [&] { rejestry = DostepOdczyt(*db, indoso); })) {
+        cmbOk->setEnabled(false);
+        return false;
     }
+    for (const RejestrDostepu& r : std::as_const(rejestry)) {
+        parDostep->AddParam(r.podpis, QString::number(r.id), QStringLiteral("COMBO"),
+                            r.kod.isEmpty() ? QVariant() : QVariant(r.kod), QStringLiteral("TEXT"), 0,
+                            session::kTabelaRejestrow, kDostepLista, kDostepDomyslny);
+    }
+    return true;
 }
 
 bool dlgBazaDostep::DostepZapisz() {
@@ -64,14 +66,7 @@ bool dlgBazaDostep::DostepZapisz() {
         r.kod = parDostep->Value().toString();
         rejestry.append(r);
     }
-    if (databases::DostepZapisz(*db, indoso_, rejestry, this)) return true;
-    // Nothing was stored: every register shows the access the file holds.
-    for (int row = 1; row < parDostep->Rows(); ++row) {
-        parDostep->setRow(row);
-        const QString kod = zapisane_.value(parDostep->Key());
-        parDostep->setValue(kod.isEmpty() ? QVariant() : QVariant(kod));
-    }
-    return false;
+    return databases::DostepZapisz(*db, indoso_, rejestry, this);
 }
 
 }  // namespace databases

@@ -4,7 +4,6 @@
 #include "databases/dostep.h"
 
 #include <QDialog>
-#include <QHash>
 
 #include <memory>
 
@@ -29,10 +28,12 @@ public:
     ~dlgBazaDostep() override;
 
     // Fills the dialog for the user `indoso` of program `indprg`; `nazoso` is the user's entry
-    // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown.
-    void Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
-    // Stores the grid; false (the dialog stays, showing the stored access) when it was refused or
-    // failed.
+    // text ("JK<TAB>Kowalski Jan", "AD(A)<TAB>..."), of which the name is shown. False when the
+    // access could not be read (told): the dialog holds no register, nothing to store, and is not
+    // to be shown.
+    bool Odczyt(const QString& indprg, const QString& indoso, const QString& nazoso);
+    // Stores the grid; false (the dialog stays as the user left it, for OK to try again) when it
+    // was refused or failed.
     bool DostepZapisz();
 
     QLineEdit* txtUser;
@@ -43,7 +44,6 @@ public:
 private:
     std::unique_ptr<Ui::dlgBazaDostep> ui;
     QString indoso_;
-    QHash<QString, QString> zapisane_;  // each register's access code as read, by its id
 };
 
 }  // namespace databases

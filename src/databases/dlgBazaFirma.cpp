@@ -120,16 +120,21 @@ dlgBazaFirma::dlgBazaFirma(QWidget* parent)
         cmdLogoUsun->setEnabled(false);
         cmdZapisz->setEnabled(false);
     }
-    core::Step([this] {
-        cmbIndusk->setDatabase(session::state().BazaDanych);
-        cmbIndusk->Refresh();
-    });
     cmbDokRodzaj->AddEntry(QString(QLatin1String("")), QStringLiteral("(brak)"));
     cmbDokRodzaj->AddEntry(QStringLiteral("Dowód"), QStringLiteral("Dowód osobisty"));
     cmbDokRodzaj->AddEntry(QStringLiteral("Paszport"), QStringLiteral("Paszport"));
     cmbDokRodzaj->setListIndex(0);
-    FirmaOdczyt();
-    OdczytPar();
+    // Every read in one step: what the file held is shown whole, or the dialog opens with nothing.
+    if (const auto db = session::state().BazaDanych; db && db->IsOpen())
+        odczytany_ = core::BaseReadBeforeSave(kFirmaTytul + QStringLiteral(":Odczyt"), [&] {
+            cmbIndusk->setDatabase(db);
+            cmbIndusk->Refresh();
+            FirmaOdczyt();
+            OdczytPar();
+        });
+    if (!odczytany_)
+        for (QPushButton* b : {cmdLogo, cmdLogoUsun, cmdZapisz}) b->setEnabled(false);
+    OsobaUstaw();
     cmdZastosuj->setEnabled(false);
     core::MousePointerDefault();
 }
@@ -142,13 +147,13 @@ QWidget* dlgBazaFirma::kontrolka(const QString& nazwa) const {
 }
 
 void dlgBazaFirma::zmiana() {
-    if (!tylkoOdczyt_) cmdZastosuj->setEnabled(true);
+    if (!tylkoOdczyt_ && odczytany_) cmdZastosuj->setEnabled(true);
 }
 
 void dlgBazaFirma::OdczytPar() {
     const auto db = session::state().BazaDanych;
     if (!db || !db->IsOpen()) return;
-    sygnaturaZapisana_ = core::BaseParRead(*db, kKluczSygnatura, QString());
+    sygnaturaZapisana_ = core::BaseParValue(*db, kKluczSygnatura, QString());
     txtSygnatura->setPlainText(sygnaturaZapisana_);
 }
 
@@ -162,16 +167,19 @@ void dlgBazaFirma::FirmaOdczyt() {
     const auto db = session::state().BazaDanych;
     if (db && db->IsOpen()) {
         Firma firma;
-        bool wiersz = false;
-        core::Step([&] { wiersz = FirmaCzytaj(*db, firma); });
+        const bool wiersz = FirmaCzytaj(*db, firma);
+        QByteArray logo;
+        try {
+            logo = LogoDane(*db);
+        } catch (const std::exception& e) {
+            // A logo the file cannot give is reported and stays stored (a save writes only a
+            // changed one); a busy file ends the reading.
+            if (core::FileBusy(e)) throw;
+            core::ErrorShow(QStringLiteral("LogoRead"), e);
+        }
+        logoZapisane_ = logo;
         if (wiersz) zapisana_ = firma;
         else zapisana_.reset();
-        try {
-            logoZapisane_ = LogoDane(*db);
-        } catch (const std::exception& e) {
-            core::ErrorShow(QStringLiteral("LogoRead"), e);
-            logoZapisane_.clear();
-        }
         zapisanaPokaz();
     }
     OsobaUstaw();
@@ -244,18 +252,9 @@ bool dlgBazaFirma::Zapisz() {
         }
     }
     core::WaitCursor busy;
-    const QString sygnatura = txtSygnatura->toPlainText();
-    if (!FirmaZapisz(*db, firma, sygnatura, logo_)) {
-        // Nothing was stored: the dialog shows what the file holds.
-        zapisanaPokaz();
-        txtSygnatura->setPlainText(sygnaturaZapisana_);
-        OsobaUstaw();
-        cmdZastosuj->setEnabled(false);
-        return false;
-    }
-    zapisana_ = firma;
-    sygnaturaZapisana_ = sygnatura;
-    if (logo_.rodzaj != LogoZmiana::Rodzaj::Bez) logoZapisane_ = logo_.dane;
+    // Nothing was stored (told): the dialog stays as the user left it, the logo chosen included,
+    // still to be applied, so that the next OK writes all of it.
+    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_)) return false;
     logo_ = LogoZmiana();
     cmdZastosuj->setEnabled(false);
     return true;
@@ -287,7 +286,7 @@ void dlgBazaFirma::cmdLogoUsun_Click() {
 void DlgBazaFirmaPokaz() {
     core::MousePointerWait();
     dlgBazaFirma okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

@@ -34,10 +34,14 @@ public:
     explicit dlgBazaFirma(QWidget* parent = nullptr);
     ~dlgBazaFirma() override;
 
-    // The envelope imprint from dbpar into its box.
+    // The envelope imprint from dbpar into its box; throws what the read throws.
     Q_INVOKABLE void OdczytPar();
-    // The company row and the stored logo into the controls.
+    // The company row and the stored logo into the controls; throws what a read throws, the
+    // controls as they were.
     void FirmaOdczyt();
+    // The company was read when the dialog opened: false (a busy file, told) leaves it nothing
+    // it may store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
     // Labels, address tab and the person's fields by the person/company switch.
     void OsobaUstaw();
     // Checks and saves row, imprint and logo together; true when all were stored.
@@ -72,9 +76,10 @@ private:
     QWidget* kontrolka(const QString& nazwa) const;
 
     std::unique_ptr<Ui::dlgBazaFirma> ui;
+    bool odczytany_ = false;
     QHash<QString, QLineEdit*> pola_;
     LogoZmiana logo_;
-    // What the file holds, as read at opening or last saved; shown again when a save fails.
+    // What the file held when the dialog read it.
     std::optional<Firma> zapisana_;
     QString sygnaturaZapisana_;
     QByteArray logoZapisane_;

@@ -48,8 +48,7 @@ dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
     connect(cmdDodaj, &QPushButton::clicked, this, &dlgBazaRejestr::Dodaj);
     connect(cmdUsun, &QPushButton::clicked, this, &dlgBazaRejestr::Usun);
     connect(cmdZapisz, &QPushButton::clicked, this, [this] {
-        ZapiszParametry();
-        accept();
+        if (ZapiszParametry()) accept();
     });
     connect(cmdZamknij, &QPushButton::clicked, this, &QDialog::reject);
     connect(panel.cbKopia, &QCheckBox::clicked, this, [this] {
@@ -58,7 +57,11 @@ dlgBazaRejestr::dlgBazaRejestr(QWidget* parent)
 
     // Load.
     lbBazy->setBlockClick(true);
-    OdczytListy();
+    odczytany_ = core::RegReadBeforeSave([this] { OdczytListy(); });
+    if (!odczytany_) {
+        core::MousePointerDefault();
+        return;
+    }
     OdczytParametry();
     lbBazy->setBlockClick(false);
     const int biezacy = lbBazy->ListIndex();
@@ -86,21 +89,31 @@ void dlgBazaRejestr::OdczytParametry() {
         return;
     }
     core::WaitCursor busy;
-    pokazany_ = bazy_[i].klucz;
-    core::Step([&] {
-        const UstawieniaBazy u = UstawieniaCzytaj(pokazany_);
+    UstawieniaBazy u;
+    if (core::RegReadBeforeSave([&] { u = UstawieniaCzytaj(bazy_[i].klucz); })) {
+        pokazany_ = bazy_[i].klucz;
         txtFolderBazy->setText(u.folder);
         panel.pokaz(u);
-    });
+    } else {
+        pokazany_.clear();
+    }
     tabWlas->setVisible(bazy_[i].aktywna || lbBazy->Checked());
     labNieAktywna->setVisible(!tabWlas->isVisibleTo(this));
 }
 
-void dlgBazaRejestr::ZapiszParametry() {
-    if (pokazany_.isEmpty()) return;
-    const UstawieniaBazy u = panel.wartosci();
-    // The store kept none of them: the panel shows what it holds.
-    if (!UstawieniaZapisz(pokazany_, u)) panel.pokaz(UstawieniaCzytaj(pokazany_));
+bool dlgBazaRejestr::ZapiszParametry() {
+    // The store kept none of them (told): the panel keeps them as the user left them.
+    return pokazany_.isEmpty() || UstawieniaZapisz(pokazany_, panel.wartosci());
+}
+
+void dlgBazaRejestr::pokazanyWybierz() {
+    for (int i = 0; i < bazy_.size(); ++i)
+        if (bazy_[i].klucz.compare(pokazany_, Qt::CaseInsensitive) == 0) {
+            lbBazy->setBlockClick(true);
+            lbBazy->setListIndex(i);
+            lbBazy->setBlockClick(false);
+            return;
+        }
 }
 
 void dlgBazaRejestr::OdczytProgramowBazy(const QString& path) {
@@ -110,10 +123,15 @@ void dlgBazaRejestr::OdczytProgramowBazy(const QString& path) {
 }
 
 void dlgBazaRejestr::klik() {
+    // The entry left keeps the panel when its settings were not stored: its own entry is chosen
+    // again, for the user to try again.
+    if (!ZapiszParametry()) {
+        pokazanyWybierz();
+        return;
+    }
     const bool aktywna = lbBazy->Checked();
     tabWlas->setVisible(aktywna);
     labNieAktywna->setVisible(!aktywna);
-    ZapiszParametry();
     OdczytParametry();
     tabWlas->setVisible(aktywna);
     labNieAktywna->setVisible(!aktywna);
@@ -151,7 +169,7 @@ void dlgBazaRejestr::Dodaj() {
     const QString klucz = NazwaWyswietlana(path);
     // The panel goes to the entry shown until now, as a click does; an entry of the same key is
     // registered anew with the defaults instead.
-    if (pokazany_.compare(klucz, Qt::CaseInsensitive) != 0) ZapiszParametry();
+    if (pokazany_.compare(klucz, Qt::CaseInsensitive) != 0 && !ZapiszParametry()) return;
     pokazany_.clear();
     core::RegBaseKeySave(klucz, path);
     lbBazy->setBlockClick(true);
@@ -181,7 +199,7 @@ void dlgBazaRejestr::Usun() {
 void DlgBazaRejestrPokaz() {
     core::MousePointerWait();
     dlgBazaRejestr okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

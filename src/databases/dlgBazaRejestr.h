@@ -35,8 +35,13 @@ public:
     ~dlgBazaRejestr() override;
 
     void OdczytListy();
+    // The chosen entry's settings into the panel; ones that could not be read (told) leave the
+    // panel belonging to no entry, so nothing of it is stored.
     void OdczytParametry();
-    void ZapiszParametry();
+    // The list was read when the dialog opened: false (a busy store, told) and it is not shown.
+    bool Odczytany() const { return odczytany_; }
+    // Stores the panel's settings for the entry it shows; false (told) when the store kept none.
+    bool ZapiszParametry();
     void OdczytProgramowBazy(const QString& path);
     QString WskazBaze();
     void Dodaj();
@@ -55,9 +60,12 @@ public:
 
 private:
     void klik();
+    // The list back on the entry the panel shows.
+    void pokazanyWybierz();
     std::unique_ptr<Ui::dlgBazaRejestr> ui;
     QList<BazaZarejestrowana> bazy_;
     QString pokazany_;  // the key the panel belongs to; empty: none
+    bool odczytany_ = false;
 };
 
 // The menu command "Podręczna &lista baz": a fresh dialog, modal over the main window.

@@ -2,6 +2,7 @@
 #include "databases/widgetOkno.h"
 #include "ui_dlgBazaUzyt.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/step.h"
@@ -13,6 +14,7 @@
 #include "databases/rights.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
+#include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -104,7 +106,7 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     });
     connect(cbWlasne, &QCheckBox::toggled, this, [this](bool on) {
         const QString id = lstUzytProg->Value().toString();
-        if (ladowanie_ || id.isEmpty() || !db_) return;
+        if (ladowanie_ || id.isEmpty() || !db_ || !poziomZapisany_) return;
         bool zapisane = false;
         core::Step([&] { zapisane = WlasneZapisz(*db_, id, on); });
         if (zapisane) wlasneZapisane_ = on;
@@ -116,18 +118,19 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     // Load.
     ladowanie_ = true;
     for (const Poziom& poziom : Poziomy()) cmbUpraw->AddEntry(poziom.wartosc, poziom.tekst);
-    core::Step([this] {
+    // The lists in one step: a dialog that could not read them opens with nothing.
+    odczytany_ = db_ && core::BaseReadBeforeSave(kUzytTytul + QStringLiteral(":Odczyt"), [this] {
         for (controls::QorChoice* c : std::initializer_list<controls::QorChoice*>{lstUzytBazy, lstUzytBazy2, cmbIndkom, lstUzytProg})
             c->setDatabase(db_);
         lstUzytBazy->Refresh();
-    });
-    OdczytUzytBazy();
-    core::Step([this] { lstUzytBazy2->Refresh(); });
-    core::Step([this] {
+        lstUzytBazy2->Refresh();
         if (DzialJest(*db_)) cmbIndkom->Refresh();
+        lstUzytProg->Refresh();
     });
-    core::Step([this] { lstUzytProg->Refresh(); });
-    OdczytUzytProg();
+    if (odczytany_) {
+        OdczytUzytBazy();
+        OdczytUzytProg();
+    }
     ladowanie_ = false;
     core::MousePointerDefault();
 }
@@ -140,6 +143,7 @@ bool dlgBazaUzyt::administratorProgramu() const { return lstUzytProg->Text().con
 
 void dlgBazaUzyt::OdczytUzytBazy() {
     core::WaitCursor busy;
+    const dao::ReadsBeforeWrite widoczne;
     try {
         const std::optional<Uzytkownik> u =
             db_ ? UzytkownikCzytaj(*db_, lstUzytBazy->Value().toString()) : std::nullopt;
@@ -158,7 +162,10 @@ void dlgBazaUzyt::OdczytUzytBazy() {
             if (dzial) cmbIndkom->setValue(u->Indkom);
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(kUzytTytul + QStringLiteral(":OdczytUzytBazy"), e);
+        core::ErrorShowSave(kUzytTytul + QStringLiteral(":OdczytUzytBazy"), e);
+        // The fields showed another user: nothing of him may be stored under this one.
+        for (QLineEdit* e : {txtIndoso, txtNazwisko, txtImie, txtTelefon, txtEmail}) e->clear();
+        cmdUsun->setEnabled(false);
     }
     cmdDodaj->setEnabled(false);
     nowy_ = false;
@@ -288,15 +295,24 @@ void dlgBazaUzyt::OdczytUzytProg() {
     const QString id = lstUzytProg->Value().toString();
     const bool bylo = ladowanie_;
     ladowanie_ = true;  // what is read is shown, not stored again
-    core::Step([&] { cmbUpraw->setValue(db_ && !id.isEmpty() ? PoziomCzytaj(*db_, id) : session::kPoziomDomyslny); });
+    QString poziom = session::kPoziomDomyslny;
+    bool wlasne = false;
+    const bool odczytany = !db_ || id.isEmpty() || core::BaseReadBeforeSave(kUzytTytul + QStringLiteral(":OdczytUzytProg"), [&] {
+        poziom = PoziomCzytaj(*db_, id);
+        wlasne = WlasneCzytaj(*db_, id);
+    });
     const bool admin = administratorProgramu();
     cmdUsunUrz->setEnabled(!admin);
-    if (admin) cmbUpraw->setValue(session::kPoziomDomyslny);
-    core::ControlEnable(cmbUpraw, !admin);
-    core::Step([&] { cbWlasne->setChecked(db_ && !id.isEmpty() && WlasneCzytaj(*db_, id)); });
-    poziomZapisany_ = cmbUpraw->Value().toString();
-    wlasneZapisane_ = cbWlasne->isChecked();
+    if (admin) poziom = session::kPoziomDomyslny;
+    // A level that could not be read shows none, and the user can change nothing of it.
+    if (odczytany) cmbUpraw->setValue(poziom);
+    else cmbUpraw->setListIndex(-1);
+    core::ControlEnable(cmbUpraw, !admin && odczytany);
+    cbWlasne->setChecked(wlasne);
+    poziomZapisany_ = odczytany ? std::optional<QString>(cmbUpraw->Value().toString()) : std::nullopt;
+    wlasneZapisane_ = wlasne;
     WlasneUstaw();
+    if (!odczytany) cbWlasne->setEnabled(false);
     ladowanie_ = bylo;
 }
 
@@ -308,7 +324,7 @@ void dlgBazaUzyt::WlasneUstaw() {
 
 void dlgBazaUzyt::ZapiszUpraw() {
     const QString id = lstUzytProg->Value().toString();
-    if (ladowanie_ || administratorProgramu() || !db_ || id.isEmpty()) return;
+    if (ladowanie_ || administratorProgramu() || !db_ || id.isEmpty() || !poziomZapisany_) return;
     const QString poziom = cmbUpraw->Value().toString();
     const bool wlasne = cbWlasne->isChecked();
     bool zapisany = false;
@@ -328,7 +344,7 @@ void dlgBazaUzyt::ZapiszUpraw() {
 void dlgBazaUzyt::zapisanePokaz() {
     // What the file still holds, shown without a write: choosing the new level again tries again.
     const QSignalBlocker ciszaPoziom(cmbUpraw), ciszaWlasne(cbWlasne);
-    cmbUpraw->setValue(poziomZapisany_);
+    cmbUpraw->setValue(poziomZapisany_.value_or(QString()));
     cbWlasne->setChecked(wlasneZapisane_);
     WlasneUstaw();
 }
@@ -337,8 +353,7 @@ void dlgBazaUzyt::Rejestry() {
     const QString id = lstUzytProg->Value().toString();
     if (id.isEmpty()) return;
     dlgBazaDostep dostep(this);
-    dostep.Odczyt(kProgramKod, id, lstUzytProg->Text());
-    dostep.exec();
+    if (dostep.Odczyt(kProgramKod, id, lstUzytProg->Text())) dostep.exec();
 }
 
 void dlgBazaUzyt::closeEvent(QCloseEvent* event) {
@@ -363,6 +378,7 @@ void DlgBazaUzytPokaz() {
     core::MousePointerWait();
     {
         dlgBazaUzyt okno(qobject_cast<QWidget*>(core::MdiWindow()));
+        if (!okno.Odczytany()) return;  // told: nothing was read, so nothing is shown
         okno.exec();
     }
     // The logged user again, with what the dialog changed; his id is copied before the log-out

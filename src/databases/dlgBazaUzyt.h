@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -41,6 +42,9 @@ public:
     void UsunUzytProg();
     void OdczytUzytProg();
     void Rejestry();
+    // The users were read when the dialog opened: false (a busy file, told) leaves it nothing to
+    // show or store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
 
     QTabWidget* tabUzyt;
     controls::QorList* lstUzytBazy;
@@ -79,8 +83,10 @@ private:
     std::unique_ptr<Ui::dlgBazaUzyt> ui;
     bool ladowanie_ = false;
     bool nowy_ = false;
-    // The chosen program user's level and switch as the file holds them.
-    QString poziomZapisany_;
+    bool odczytany_ = false;
+    // The chosen program user's level and switch as the file holds them (none when they could not
+    // be read: then neither is shown nor stored).
+    std::optional<QString> poziomZapisany_;
     bool wlasneZapisane_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/registry.h"
 #include "core/forms.h"
 #include "core/step.h"
 #include "core/shell.h"
@@ -60,8 +61,7 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     cbAnuluj = ui->cbAnuluj;
 
     connect(cmbOk, &QPushButton::clicked, this, [this] {
-        ZapiszParametry();
-        if (ZmianaTrybu()) accept();
+        if (ZapiszParametry() && ZmianaTrybu()) accept();
     });
     connect(cbAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHaslo, &QPushButton::clicked, this, &dlgBazaWlas::HasloZmiana);
@@ -84,13 +84,14 @@ dlgBazaWlas::dlgBazaWlas(QWidget* parent)
     txtNazwaBazy->setText(nazwaBazy);
     txtSciezkaBazy->setText(path);
     core::ControlEnable(txtSciezkaBazy, false);
-    try {
-        if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) lstProgramy->addItems(ProgramyLista(*db));
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":OdczytProgramy"), e);
-    }
+    QStringList programy;
+    const auto& db = session::state().BazaDanych;
+    odczytany_ = (!db || !db->IsOpen() ||
+                  core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":OdczytProgramy"),
+                                           [&] { programy = ProgramyLista(*db); })) &&
+                 OdczytParametry();
+    lstProgramy->addItems(programy);
     OdczytHasla();
-    OdczytParametry();
     core::MousePointerDefault();
     zaladowany_ = true;
 }
@@ -106,16 +107,17 @@ void dlgBazaWlas::OdczytHasla() {
     cmdHaslo->setText(jest ? QStringLiteral("Usuń hasło...") : QStringLiteral("Wprowadź hasło..."));
 }
 
-void dlgBazaWlas::OdczytParametry() {
+bool dlgBazaWlas::OdczytParametry() {
     core::WaitCursor busy;
-    panel.pokaz(UstawieniaCzytaj(txtNazwaBazy->text(), true));
+    UstawieniaBazy u;
+    if (!core::RegReadBeforeSave([&] { u = UstawieniaCzytaj(txtNazwaBazy->text(), true); })) return false;
+    panel.pokaz(u);
+    return true;
 }
 
-void dlgBazaWlas::ZapiszParametry() {
-    if (txtNazwaBazy->text().isEmpty()) return;
-    const UstawieniaBazy u = panel.wartosci();
-    // The store kept none of them: the panel shows what it holds.
-    if (!UstawieniaZapisz(txtNazwaBazy->text(), u, true)) OdczytParametry();
+bool dlgBazaWlas::ZapiszParametry() {
+    // The store kept none of them (told): the panel keeps them as the user left them.
+    return txtNazwaBazy->text().isEmpty() || UstawieniaZapisz(txtNazwaBazy->text(), panel.wartosci(), true);
 }
 
 bool dlgBazaWlas::zamknijInne(const QString& pytanie, const QString& tytul) {
@@ -137,10 +139,10 @@ bool dlgBazaWlas::ZmianaTrybu() {
         if (!core::FormCloseAll(this)) return false;
     }
     core::WaitCursor busy;
+    // Not changed (told): the box keeps the mode chosen, for OK to try again.
     const bool ok = TrybBazyZmien(*w, archiwum);
     ponownieZwiaz();
     BaseSetUser(session::state().BazaDanych, w->userId);
-    if (!ok) cbTylkoOdczyt->setChecked(w->readOnly);  // the mode the file is open in
     return ok;
 }
 
@@ -188,8 +190,8 @@ void dlgBazaWlas::Konserwacja(bool kopia) {
                      QStringLiteral("Komunikat")))
         return;
     // The copy goes where the tab shows, with its switches as shown, not as they were stored
-    // before the dialog's OK.
-    if (kopia) ZapiszParametry();
+    // before the dialog's OK: settings the store did not keep (told) copy nothing.
+    if (kopia && !ZapiszParametry()) return;
     core::BaseDisconnect();
     {
         core::WaitCursor busy;
@@ -227,7 +229,7 @@ void dlgBazaWlas::ZmienNazwe() {
 void DlgBazaWlasPokaz() {
     core::MousePointerWait();
     dlgBazaWlas okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

@@ -35,8 +35,12 @@ public:
     ~dlgBazaWlas() override;
 
     void OdczytHasla();
-    void OdczytParametry();
-    void ZapiszParametry();
+    // The compact and backup settings into the panel; false when they could not be read (told).
+    bool OdczytParametry();
+    // Everything the dialog may store was read when it opened: false and it is not shown.
+    bool Odczytany() const { return odczytany_; }
+    // Stores the panel's settings; false (told) when the store kept none.
+    bool ZapiszParametry();
     bool ZmianaTrybu();
     void HasloZmiana();
     // "Defragmentuj..." and "Kopiuj bazę...": the other windows closed first (asked), the database
@@ -68,6 +72,7 @@ private:
     BazaWpis* wpis() const;
     std::unique_ptr<Ui::dlgBazaWlas> ui;
     bool zaladowany_ = false;
+    bool odczytany_ = false;
 };
 
 // The menu command "&Właściwości": a fresh dialog, modal over the main window.

@@ -2,7 +2,9 @@
 #include "databases/widgetOkno.h"
 #include "ui_dlgParPakiet.h"
 
+#include "core/database.h"
 #include "core/forms.h"
+#include "core/registry.h"
 #include "core/shell.h"
 #include "core/step.h"
 #include "core/widgetForms.h"
@@ -80,16 +82,27 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
     });
     connect(txtAutoRefresh, &controls::QorUpDown::Change, this, &dlgParPakiet::zmiana);
 
-    pokaz();
+    odczytany_ = pokaz();
+    if (!odczytany_) cmdOk->setEnabled(false);
     cmdZastosuj->setEnabled(false);
     core::MousePointerDefault();
 }
 
 dlgParPakiet::~dlgParPakiet() = default;
 
-void dlgParPakiet::pokaz() {
-    // Each step on its own.
-    const ParametryProgramu p = ParametryCzytaj();
+bool dlgParPakiet::pokaz() {
+    // What is stored, and the users the stored one is chosen from, read first: what could not be
+    // read is never shown (nor stored by OK).
+    ParametryProgramu p;
+    if (!core::RegReadBeforeSave([&] { p = ParametryCzytaj(); })) return false;
+    const session::State& s = session::state();
+    if (s.BazaPolaczona && s.BazaDanych && s.BazaDanych->IsOpen() &&
+        !core::BaseReadBeforeSave(kParPakietTytul, [&] {
+            cmbUzyt->setDatabase(s.BazaDanych);
+            cmbUzyt->Refresh();
+        }))
+        return false;
+    // Then each step on its own.
     core::Step([&] {
         cbZapiszWyjscie->setChecked(p.ZapiszWyjscie);
         cbInstancje->setChecked(p.Instancje);
@@ -123,22 +136,18 @@ void dlgParPakiet::pokaz() {
     });
     for (const FolderProgramu& fp : FolderyProgramu())
         core::Step([&] { foldery_.value(fp.kontrolka)->setText(p.Foldery.value(fp.kontrolka)); });
-    core::Step([&] {
-        // No database open: the list stays empty.
-        const session::State& s = session::state();
-        if (s.BazaPolaczona && s.BazaDanych && s.BazaDanych->IsOpen()) {
-            cmbUzyt->setDatabase(s.BazaDanych);
-            cmbUzyt->Refresh();
-        }
-        cmbUzyt->setValue(p.Uzytkownik.isEmpty() ? QVariant() : QVariant(p.Uzytkownik));
-    });
+    // No database open: the list of users stays empty.
+    core::Step([&] { cmbUzyt->setValue(p.Uzytkownik.isEmpty() ? QVariant() : QVariant(p.Uzytkownik)); });
     core::Step([&] {
         definitions::StartOknoLista(*cmbOkno);
         cmbOkno->setValue(p.OknoStart);
     });
+    return true;
 }
 
-void dlgParPakiet::zmiana() { cmdZastosuj->setEnabled(true); }
+void dlgParPakiet::zmiana() {
+    if (odczytany_) cmdZastosuj->setEnabled(true);
+}
 
 void dlgParPakiet::podglad() {
     const qint64 kolor = kolTlo->Value();
@@ -189,12 +198,9 @@ bool dlgParPakiet::Zapisz() {
     }
     {
         core::WaitCursor busy;
-        if (!ParametryZapisz(p, this)) {
-            // The store kept none of it: the window shows what it holds.
-            pokaz();
-            cmdZastosuj->setEnabled(false);
-            return false;
-        }
+        // The store kept none of it (told): the window stays as the user left it, still to be
+        // applied, so that the next OK writes all of it.
+        if (!ParametryZapisz(p, this)) return false;
         core::AutoRefreshStart(qint16(p.AutoRefresh));
         cmdZastosuj->setEnabled(false);
         core::RozmiarMDIUstaw(p.RozmiarMDI);
@@ -206,7 +212,7 @@ bool dlgParPakiet::Zapisz() {
 void DlgParPakietPokaz() {
     core::MousePointerWait();
     dlgParPakiet okno(qobject_cast<QWidget*>(core::MdiWindow()));
-    okno.exec();
+    if (okno.Odczytany()) okno.exec();  // else told: nothing was read, so nothing is shown
 }
 
 }  // namespace databases

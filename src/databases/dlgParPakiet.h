@@ -36,6 +36,9 @@ public:
 
     // Checks, stores and applies the settings; false (the dialog stays) when a value was refused.
     bool Zapisz();
+    // The settings were read when the dialog opened: false (a busy store or file, told) leaves it
+    // nothing it may store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
 
     // A folder box by its control name.
     controls::QorClick* folder(const QString& kontrolka) const { return foldery_.value(kontrolka); }
@@ -61,14 +64,15 @@ public:
 
 private:
     void zmiana();
-    // The settings as stored.
-    void pokaz();
+    // The settings as stored; false when they could not be read (nothing is shown).
+    bool pokaz();
     void podglad();
     void przegladaj(const FolderProgramu& f);
     ParametryProgramu wartosci() const;
 
     std::unique_ptr<Ui::dlgParPakiet> ui;
     QHash<QString, controls::QorClick*> foldery_;
+    bool odczytany_ = false;
 };
 
 // The menu command "&Parametry programu...": a fresh dialog, modal over the main window.

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
+#include "core/wyliczenie.h"
 #include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
@@ -11,8 +12,8 @@
 namespace databases {
 
 QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user) {
-    const QString upr = core::BaseParRead(db, session::KluczUpr(user), QString());
-    const QString wyk = core::BaseParRead(db, session::KluczWyk(user), QString());
+    const QString upr = core::BaseParValue(db, session::KluczUpr(user), QString());
+    const QString wyk = core::BaseParValue(db, session::KluczWyk(user), QString());
     QList<RejestrDostepu> rejestry;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT indrum, 'Umowy / ' || nazwa FROM swrum ORDER BY nazwa"),
                                dao::RecordsetType::Snapshot);
@@ -50,8 +51,8 @@ bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDos
     // A cut list could end inside an entry and give a register another's access.
     const qsizetype dlugosc = qMax(l.upr.size(), l.wyk.size());
     if (dlugosc > kDostepListaMax) {
-        ui::MsgBox(kDostepZaDlugo.arg(dlugosc).arg(kDostepListaMax), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1,
-                   owner);
+        ui::MsgBox(kDostepZaDlugo.arg(core::Liczebnie(dlugosc, core::kZnaki)).arg(kDostepListaMax), ui::Buttons::Ok,
+                   ui::Icon::Warning, QString(), 1, owner);
         return false;
     }
     // Both lists or neither (reported by BaseParSave).

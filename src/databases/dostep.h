@@ -16,8 +16,9 @@ inline const QString kDostepLista = QStringLiteral("LIST p;Podgląd|e;Edycja|x;B
 inline const QString kDostepDomyslny = QStringLiteral("(wg uprawnień)");
 // The most a stored list may hold.
 inline constexpr int kDostepListaMax = 255;
+// "%1": the length with its noun ("302 znaki").
 inline const QString kDostepZaDlugo = QStringLiteral(
-    "Lista dostępu do rejestrów jest za długa (%1 znaków, najwięcej %2). Ustaw dla części rejestrów dostęp "
+    "Lista dostępu do rejestrów jest za długa (%1, najwięcej %2). Ustaw dla części rejestrów dostęp "
     "\"(wg uprawnień)\" i spróbuj ponownie.");
 
 struct RejestrDostepu {
@@ -27,7 +28,7 @@ struct RejestrDostepu {
 };
 
 // The registers by name with the user's access to each. Missing keys are stored empty (as
-// BaseParRead does). Throws when the registers cannot be read.
+// BaseParValue does). Throws when the lists or the registers cannot be read.
 QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user);
 
 // The two lists for the rows in their order: "3e,12p," and "5,7,".

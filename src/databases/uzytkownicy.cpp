@@ -200,7 +200,7 @@ bool PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom, s
 bool WlasneCzytaj(dao::Database& db, const QString& id) {
     // Shown as the rights check reads it, so a box left empty never hides a switch that is on. Only
     // read: a user who may not change users writes nothing by looking.
-    return session::WlasneWlaczone(core::BaseParRead(db, session::KluczWlasne(id), QString(), false));
+    return session::WlasneWlaczone(core::BaseParValue(db, session::KluczWlasne(id), QString(), false));
 }
 
 bool WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne) {

@@ -72,7 +72,7 @@ QString PoziomCzytaj(dao::Database& db, const QString& id);  // "E+W" without a 
 // transaction. False when refused or the row is gone (nothing stored).
 bool PoziomZapisz(dao::Database& db, const QString& id, const QString& poziom,
                   std::optional<bool> tylkoWlasne = std::nullopt);
-bool WlasneCzytaj(dao::Database& db, const QString& id);
+bool WlasneCzytaj(dao::Database& db, const QString& id);  // throws on failure
 // Reports its own failure (core::BaseParSave); false when nothing was stored.
 bool WlasneZapisz(dao::Database& db, const QString& id, bool tylkoWlasne);
 

@@ -5,6 +5,7 @@
 #include "declarations/fields.h"
 #include "declarations/pit11uklad.h"
 
+#include <QList>
 #include <QSet>
 
 #include <exception>
@@ -30,8 +31,9 @@ std::optional<int> RokRaportu();
 // year `rok` under "PIT-4": every cell of the layout is cleared first, then each income source of
 // the layout gets its revenue, costs (where the row has a cost cell), income (revenue less
 // costs) and advance as "#,##0.00" in the user's marks; an empty sum counts as 0. Sources the
-// layout lacks count nowhere. Errors (a missing cell, a query that fails) go to `zgloszenia`
-// under the member's tag; the cells that can be written still are.
+// layout lacks count nowhere. A figure beyond the money range stays empty (the printout is
+// refused over it first, see Pit11Zdarzenia). Errors (a missing cell, a query that fails) go to
+// `zgloszenia` under the member's tag; the cells that can be written still are.
 void WpiszRodzaj(report::Report& rap, const pit11::Czlon& czlon, int rok, int indbio, ZgloszeniaRaz& zgloszenia);
 
 // The members, each reporting its own errors.
@@ -46,6 +48,14 @@ void WpiszRodzaj2013B(report::Report& rap, int rok, int indbio);
 // value, read as each record is formatted. Section3 (page 1) writes txtUrzadPracownika and from
 // 2013 rows 1 and 2; Section6 (page 2) the layout's rows. A hidden page's event writes nothing.
 // A name of no PIT-11 layout leaves the template as it is.
+// The printout is refused (WydrukPrzerwany, naming the workers and the boxes) when a figure one
+// of its forms prints leaves the money range: a sum, a row's income (revenue less costs), a sum
+// of the rows that share cells or of the contributions, or a sum of the worker's record that a
+// field of the pages chosen shows.
 void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy& parRap);
+
+// The workers of the PIT-11 printout loaded in `rap`: the records' values of the field that shows
+// Indbio, each once, in the order of the records.
+QList<int> PracownicyWydruku(report::Report& rap);
 
 }  // namespace declarations

@@ -41,22 +41,6 @@ bool MaWiersz(const QSet<int>& wiersze, const dao::Value& zrodlo) {
     return ok && wiersze.contains(numer);
 }
 
-// The workers of the printout: the records' values of the field that shows Indbio.
-QSet<int> PracownicyWydruku(report::Report& rap) {
-    QSet<int> t;
-    const QString pole = QLatin1String(pit11::kPoleIndbio);
-    if (!rap.HasObject(pole)) return t;
-    const report::ReportObject& o = rap.Object(pole);
-    for (int i = 0; i < rap.RecordCount(); ++i) {
-        rap.SetCurrentRecord(i);
-        bool ok = false;
-        const int indbio = o.Value().toInt(&ok);
-        if (ok) t.insert(indbio);
-    }
-    rap.SetCurrentRecord(-1);
-    return t;
-}
-
 QList<ZrodlaPracownika> ZrodlaBezWiersza(const QSet<int>& wiersze, int rok, const QSet<int>& pracownicy) {
     QList<ZrodlaPracownika> t;
     const auto& db = session::state().BazaDanych;
@@ -96,8 +80,8 @@ QString KomunikatZrodelBezWiersza(int rok, const QList<ZrodlaPracownika>& pracow
                      zrodla.join(QStringLiteral(", "));
     }
     // After "rachunków tych pracowników:" the rest are counted in the genitive.
-    constexpr core::Odmiana kInniPracownicy{"innego pracownika", "innych pracowników", "innych pracowników"};
-    return kZrodlaBezWiersza.arg(rok).arg(core::Wymienione(linie, pracownicy.size(), kInniPracownicy, QStringLiteral("\n")));
+    return kZrodlaBezWiersza.arg(rok).arg(
+        core::Wymienione(linie, pracownicy.size(), core::kInnychPracownikow, QStringLiteral("\n")));
 }
 
 void OstrzezZrodlaBezWiersza(report::Report& rap, const QString& name) {
@@ -105,8 +89,9 @@ void OstrzezZrodlaBezWiersza(report::Report& rap, const QString& name) {
     if (!obiekt) obiekt = pit11::ObiektPit11(name);
     const auto rok = RokRaportu();
     if (!obiekt || !rok) return;
-    const QString tekst =
-        KomunikatZrodelBezWiersza(*rok, ZrodlaBezWiersza(Wiersze(*obiekt), *rok, PracownicyWydruku(rap)));
+    const QList<int> pracownicy = PracownicyWydruku(rap);
+    const QString tekst = KomunikatZrodelBezWiersza(
+        *rok, ZrodlaBezWiersza(Wiersze(*obiekt), *rok, QSet<int>(pracownicy.begin(), pracownicy.end())));
     if (!tekst.isEmpty()) ui::MsgBox(tekst, ui::Buttons::Ok, ui::Icon::Warning);
 }
 

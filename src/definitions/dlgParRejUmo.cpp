@@ -2,6 +2,7 @@
 
 #include "ui_dlgParRejUmo.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/widgetCombo.h"
 #include "core/widgetForms.h"
@@ -92,26 +93,15 @@ dlgParRejUmo::dlgParRejUmo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
 }
 
 void dlgParRejUmo::zbuduj() {
-    wypelnianie_ = true;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-    try {
-        lstDokumenty->setDatabase(db);
-        lstDokumenty->setSql(QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa"));
-        lstDokumenty->setSlownik(QStringLiteral("SWUMO"));
-        if (db) lstDokumenty->Refresh();
-    } catch (...) {
-    }
+    lstDokumenty->setDatabase(db);
+    lstDokumenty->setSql(QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa"));
+    lstDokumenty->setSlownik(QStringLiteral("SWUMO"));
     for (controls::QorCombo* c : {cmbNumS2, cmbNumS3}) SkladnikiNumeru(*c);
-    try {
-        cmbStartfpl->setDatabase(db);
-        if (db) cmbStartfpl->Refresh();
-    } catch (...) {
-    }
-    if (db) core::ComboPopulate(*cmbStartDni, QStringLiteral("SELECT inddni FROM swdni ORDER BY inddni"), QString());
+    cmbStartfpl->setDatabase(db);
     const bool tylkoOdczyt = !session::MozeEdytowacSlownik();
     cmdOK->setEnabled(!tylkoOdczyt);
     cmdZastosuj->setEnabled(false);
-    wypelnianie_ = false;
 }
 
 void dlgParRejUmo::zmiana() {
@@ -125,15 +115,24 @@ void dlgParRejUmo::dokumentyZmiana() {
 }
 
 void dlgParRejUmo::RejestrChange() {
+    // A register the window cannot read leaves nothing in it to save.
+    if (!Wczytaj()) close();
+}
+
+bool dlgParRejUmo::Wczytaj() {
     wypelnianie_ = true;
     szablonOdczytany_.clear();
-    txtNazwa->setText(session::state().RejestrNazwa);
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-    bool odczytany = false;
-    try {
-        if (!db) throw std::runtime_error("no database");
+    bool pusta = true;
+    // The lists the row's values are chosen from and the row itself, in one step: a busy file
+    // shows nothing of the register, not the fields of a register never read.
+    const bool odczytany = db && core::BaseReadBeforeSave(kTytul + QStringLiteral(":Odczyt"), [&] {
+        lstDokumenty->Refresh();
+        cmbStartfpl->Refresh();
+        core::ComboFill(*cmbStartDni, QStringLiteral("SELECT inddni FROM swdni ORDER BY inddni"), QString());
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
                                     dao::RecordsetType::Snapshot, {NumRejestr});
+        txtNazwa->setText(session::state().RejestrNazwa);
         if (!rs->IsEOF()) {
             const auto tekst = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toString(); };
             const auto tak = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toBool(); };
@@ -150,7 +149,7 @@ void dlgParRejUmo::RejestrChange() {
             txtNumPo->setText(c.tekst);
             obMiesieczna->setChecked(tak("NumMiesieczna"));
             obRoczna->setChecked(!tak("NumMiesieczna"));
-            UmowyComboFill(tekst("Dokumenty"), *cmbStartDok, QString(), false);
+            UmowyComboWypelnij(tekst("Dokumenty"), *cmbStartDok, QString(), false);
             cmbStartDok->setValue(rs->Get(QStringLiteral("StartDok")));
             cmbStartfpl->setValue(rs->Get(QStringLiteral("Startfpl")));
             cmbStartDni->setEditText(tekst("StartDni"));
@@ -158,22 +157,12 @@ void dlgParRejUmo::RejestrChange() {
             cmbUmoRep->setEditText(tekst("UmoRep"));
         }
         rs->Close();
-        odczytany = true;
-    } catch (...) {
-        // A register that cannot be read (a busy file) keeps what the fields showed, and so do the
-        // numbering fields' states: its documents cannot be counted either.
-    }
+        qint32 ile = 0;
+        pusta = PustaKartoteka(*db, kUmowy, NumRejestr, ile);
+    });
     cmdZastosuj->setEnabled(false);
-    qint32 ile = 0;
-    bool pusta = true;
-    try {
-        if (!odczytany) {
-            wypelnianie_ = false;
-            return;
-        }
-        if (db) pusta = PustaKartoteka(*db, kUmowy, NumRejestr, ile);
-    } catch (...) {
-    }
+    wypelnianie_ = false;
+    if (!odczytany) return false;
     for (QWidget* w : {static_cast<QWidget*>(fraCiaglosc), static_cast<QWidget*>(cmbNumS2),
                        static_cast<QWidget*>(cmbNumS3), static_cast<QWidget*>(txtNumPo)})
         core::ControlEnable(w, pusta);
@@ -181,7 +170,7 @@ void dlgParRejUmo::RejestrChange() {
     const QString t = txtNumPo->text();
     if (t == QLatin1String("Rok[2") || t == QLatin1String("Rok[4") || t == QLatin1String("Miesi"))
         core::ControlEnable(txtNumPo, true);
-    wypelnianie_ = false;
+    return true;
 }
 
 void dlgParRejUmo::BaseChange() {
@@ -216,15 +205,6 @@ RejestrDane dlgParRejUmo::dane() const {
 }
 
 bool dlgParRejUmo::Zapisz() {
-    bool nieZapisany = false;
-    const bool zapisany = zapiszRejestr(nieZapisany);
-    // Nothing was stored: the fields show what the file holds, read after the save's own wait so
-    // that a busy file is not waited for a second time.
-    if (nieZapisany) RejestrChange();
-    return zapisany;
-}
-
-bool dlgParRejUmo::zapiszRejestr(bool& nieZapisany) {
     const dao::ReadsBeforeWrite przedZapisem;
     if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
         cmbNumS3->Value().toString() != kSkladnikMiesiac) {
@@ -270,8 +250,8 @@ bool dlgParRejUmo::zapiszRejestr(bool& nieZapisany) {
             if (db->TransactionLevel() > 0) db->Rollback();
         } catch (...) {
         }
+        // Nothing was stored: the fields stay as the user left them, for OK to try again.
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
-        nieZapisany = true;
         return false;
     }
     RejestryOdswiez();
@@ -295,7 +275,10 @@ void DlgParRejUmoPokaz() {
     auto* d = core::FormFind(kNazwaOkna, okno) ? qobject_cast<dlgParRejUmo*>(okno) : nullptr;
     if (!d) d = new dlgParRejUmo(qobject_cast<QWidget*>(core::MdiWindow()));
     d->NumRejestr = session::state().RejestrId;
-    d->RejestrChange();
+    if (!d->Wczytaj()) {
+        d->close();  // told: nothing of the register is shown
+        return;
+    }
     d->setModal(false);
     d->show();
     d->raise();
@@ -309,7 +292,10 @@ void DlgParRejUmoPokazModal(qint32 id, QWidget* owner) {
         if (core::FormFind(kNazwaOkna, okno)) core::FormClose(okno);
         d = new dlgParRejUmo(owner);
         d->NumRejestr = id;
-        d->RejestrChange();
+        if (!d->Wczytaj()) {
+            d->close();
+            return;
+        }
     }
     d->exec();
 }

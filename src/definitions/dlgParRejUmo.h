@@ -54,8 +54,12 @@ public:
     QPushButton* cmdAnuluj;
     QPushButton* cmdZastosuj;
 
-    // Shows register NumRejestr; unsaved changes are dropped.
+    // Shows register NumRejestr; unsaved changes are dropped. A register that cannot be read
+    // (told) closes the window.
     Q_INVOKABLE void RejestrChange();
+    // Reads register NumRejestr with the lists it is shown by; false (told) when it could not,
+    // and then the window must not be shown.
+    bool Wczytaj();
     // Another database was opened: rebuilt for it, then RejestrChange.
     Q_INVOKABLE void BaseChange();
     // Writes the register shown; true when the row was written.
@@ -66,8 +70,6 @@ public slots:
     void cmdZastosuj_Click();
 
 private:
-    // The save itself, under the wait for a busy file; `nieZapisany` when it failed after its checks.
-    bool zapiszRejestr(bool& nieZapisany);
     void zbuduj();
     void zmiana();
     void dokumentyZmiana();

@@ -2,6 +2,7 @@
 
 #include "ui_dlgParUmowy.h"
 
+#include "core/database.h"
 #include "core/forms.h"
 #include "definitions/parumowy.h"
 #include "session/rejestry.h"
@@ -23,11 +24,12 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     connect(ui.cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
-        db_ = db;
-        zapisane_ = ParametryUmowCzytaj(*db);
-        zapisanePokaz();
+        if (core::BaseReadBeforeSave(QStringLiteral("dlgParUmowy"), [&] { zapisane_ = ParametryUmowCzytaj(*db); })) {
+            db_ = db;
+            zapisanePokaz();
+        }
     }
-    if (auto* zapisz = findChild<QPushButton*>(QStringLiteral("cmdOK"))) zapisz->setEnabled(session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
+    ui.cmdOK->setEnabled(Odczytany() && session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
 }
 
 void dlgParUmowy::BaseChange() { close(); }
@@ -38,8 +40,8 @@ void dlgParUmowy::cmdOK_Click() {
     core::WaitCursor busy;
     // A limit refused as typed stays to be corrected.
     if (!ParametryUmowSprawdz(txtKwota8A->text())) return;
+    // A failed save has been told; the window keeps what was typed for OK to try again.
     if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked())) accept();
-    else zapisanePokaz();  // nothing was stored: the window shows what the file holds
 }
 
 void dlgParUmowy::zapisanePokaz() {
@@ -51,7 +53,14 @@ void DlgParUmowyPokaz() {
     core::WaitCursor busy;
     QObject* otwarte = nullptr;
     auto* okno = core::FormFind(QStringLiteral("dlgParUmowy"), otwarte) ? qobject_cast<dlgParUmowy*>(otwarte) : nullptr;
-    if (!okno) okno = new dlgParUmowy(qobject_cast<QWidget*>(core::MdiWindow()));
+    if (!okno) {
+        okno = new dlgParUmowy(qobject_cast<QWidget*>(core::MdiWindow()));
+        // Parameters that could not be read are not shown: the user was told.
+        if (!okno->Odczytany()) {
+            delete okno;
+            return;
+        }
+    }
     okno->setModal(false);
     okno->show();
     okno->raise();

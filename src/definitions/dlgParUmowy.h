@@ -27,13 +27,15 @@ public:
 
     // Another database was opened: the parameters shown belong to the one before, so the window closes.
     Q_INVOKABLE void BaseChange();
+    // The parameters were read: false (a busy file, told) leaves the window nothing it may save.
+    bool Odczytany() const { return db_ != nullptr; }
 
 public slots:
     void cmdOK_Click();
 
 private:
     void zapisanePokaz();
-    session::ParametryUmow zapisane_;  // as read from the file, shown again when a save fails
+    session::ParametryUmow zapisane_;  // as read from the file
     // The database whose parameters the window shows; it saves into no other.
     std::shared_ptr<dao::Database> db_;
 };

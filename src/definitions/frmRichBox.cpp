@@ -4,6 +4,7 @@
 #include "core/forms.h"
 #include "core/state.h"
 #include "core/widgetCzcionka.h"
+#include "core/wyliczenie.h"
 #include "platform/controls/qorrichtext.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
@@ -377,8 +378,8 @@ void frmRichBox::cmdZapisz_Click() {
         const int length = rtf::VisibleLength(ui->rtfData->Text());
         if (length > TextLength) {
             ui::MsgBox(QStringLiteral("Przekroczony rozmiar tekstu. Do pola można wprowadzić tekst o długości do ") +
-                           QString::number(TextLength) + QStringLiteral(" znaków. Edytowany tekst ma ") +
-                           QString::number(length) + QStringLiteral(" znaków"),
+                           core::Liczebnie(TextLength, core::kZnakow) + QStringLiteral(". Edytowany tekst ma ") +
+                           core::Liczebnie(length, core::kZnaki),
                        ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
             Zapisz = false;
             return;

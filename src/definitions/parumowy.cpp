@@ -24,10 +24,11 @@ QString KwotaTekst(const dao::Currency& kwota) {
 
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
     session::ParametryUmow p;
-    p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParRead(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
-    const QString kwota = core::BaseParRead(db, kKluczKwota8A, QStringLiteral("0"));
+    p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParValue(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
+    const QString kwota = core::BaseParValue(db, kKluczKwota8A, QStringLiteral("0"));
     if (const auto k = dao::Currency::tryFromText(kwota.trimmed())) p.ParUmoKwota8A = *k;
     else ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
+    p.ParUmoOdczytane = true;
     return p;
 }
 
@@ -61,6 +62,7 @@ bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokragla
     session::ParametryUmow p;
     p.ParUmoKwota8A = *k;
     p.ParUmoZaoPodst = zaokraglaj;
+    p.ParUmoOdczytane = true;
     session::UstawParametryUmow(p);
     return true;
 }

@@ -27,8 +27,9 @@ std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
 // A limit as it is shown and stored: two decimals in the regional form, without grouping.
 QString KwotaTekst(const dao::Currency& kwota);
 
-// Reads both parameters (a missing one is stored with its default "0"). A limit that cannot be
-// read becomes 0 and the user is told, so no other company's limit stays in force.
+// Reads both parameters (a missing one is stored with its default "0"); throws what the read
+// throws. A stored limit that is no amount becomes 0 and the user is told, so no other company's
+// limit stays in force.
 session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
 
 // A limit as typed, checked as the save checks it: nullopt, with the user told why, for one that

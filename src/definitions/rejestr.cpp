@@ -60,6 +60,12 @@ void OkresUstaw(const QVariant& value) {
     session::UstawOkres({qint16(month), qint16(year)});
 }
 
-void ParametryUmowOdczyt(dao::Database& database) { session::UstawParametryUmow(ParametryUmowCzytaj(database)); }
+bool ParametryUmowOdczyt(dao::Database& database) {
+    session::ParametryUmow p;
+    const bool odczytane =
+        core::BaseReadBeforeSave(QStringLiteral("ParametryUmowOdczyt"), [&] { p = ParametryUmowCzytaj(database); });
+    session::UstawParametryUmow(p);
+    return odczytane;
+}
 
 }  // namespace definitions

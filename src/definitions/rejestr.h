@@ -23,8 +23,9 @@ const NumeracjaRejestru& RejestrNumeracja();
 // first character.
 void OkresUstaw(const QVariant& value);
 
-// The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database (an amount that does not
-// convert becomes 0 and the user is told, so no other database's limit stays in force).
-void ParametryUmowOdczyt(dao::Database& database);
+// The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database into the session (an
+// amount that does not convert becomes 0 and the user is told, so no other database's limit stays
+// in force). False when they could not be read (told): the session then holds them as unread.
+bool ParametryUmowOdczyt(dao::Database& database);
 
 }  // namespace definitions

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace definitions {
 
@@ -109,27 +110,32 @@ void OdczytUmRejestr() {
 
 void RejestrRefresh() { OdczytUmRejestr(); }
 
-void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
+void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
     chooser.Clear();
+    // What was added before a failure stays offered, the first of it chosen.
+    const auto pierwszyWybrany = qScopeGuard([&] {
+        if (chooser.ListCount() > 0) chooser.setListIndex(0);
+    });
+    if (!pierwszy.isEmpty()) chooser.AddEntry(QString(), pierwszy);
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-    try {
-        if (!pierwszy.isEmpty()) chooser.AddEntry(QString(), pierwszy);
-        if (db) {
-            const QStringList ids = controls::QorListCheck::SplitKeys(dozwolone);
-            auto rs = db->OpenRecordset(QStringLiteral("SELECT indumo, nazwa, symbol FROM swumo ORDER BY nazwa"),
-                                        dao::RecordsetType::ForwardOnly);
-            for (; !rs->IsEOF(); rs->MoveNext()) {
-                const QString id = rs->Get(QStringLiteral("indumo")).toString();
-                if (!ids.contains(id)) continue;
-                chooser.AddEntry(rs->Get(QStringLiteral("indumo")),
-                                 core::RstToText(*rs, symbole ? QStringLiteral("symbol") : QStringLiteral("nazwa")));
-            }
-            rs->Close();
-        }
-    } catch (...) {
-        // What was added so far stays offered.
+    if (!db) return;
+    const QStringList ids = controls::QorListCheck::SplitKeys(dozwolone);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT indumo, nazwa, symbol FROM swumo ORDER BY nazwa"),
+                                dao::RecordsetType::ForwardOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const QString id = rs->Get(QStringLiteral("indumo")).toString();
+        if (!ids.contains(id)) continue;
+        chooser.AddEntry(rs->Get(QStringLiteral("indumo")),
+                         core::RstToText(*rs, symbole ? QStringLiteral("symbol") : QStringLiteral("nazwa")));
     }
-    if (chooser.ListCount() > 0) chooser.setListIndex(0);
+    rs->Close();
+}
+
+void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
+    try {
+        UmowyComboWypelnij(dozwolone, chooser, pierwszy, symbole);
+    } catch (...) {
+    }
 }
 
 void SkladnikiNumeru(controls::QorCombo& chooser) {

@@ -29,6 +29,8 @@ void OkresOdczyt();
 // as the register's check list stores them), by name, showing symbols or names; `pierwszy`, when
 // given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
 void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
+// The same for a window's reading before it can save: throws what the read throws.
+void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
 
 // The choices of a number template's date component: "(brak)", "Miesiąc", "Rok [2]", "Rok [4]"
 // (values "", "/Miesiąc", "/Rok[2]", "/Rok[4]"); none chosen.

@@ -1,6 +1,7 @@
 #include "lists/dictionary.h"
 
 #include "core/fieldops.h"
+#include "core/wyliczenie.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -62,7 +63,8 @@ std::optional<QString> SlownikSprawdz(dao::Database& db, const SlownikOpis& opis
                 return QStringLiteral("Pole %1 musi zawierać liczbę od %2 do %3.").arg(nazwa(kolumna)).arg(*p->min).arg(*p->max);
             wartosc = n;
         } else if ((f->type == dao::DataType::Text) && f->size > 0 && wartosc.toString().size() > f->size) {
-            return QStringLiteral("Pole %1 może mieć najwyżej %2 znaków.").arg(nazwa(kolumna)).arg(f->size);
+            return QStringLiteral("Pole %1 może mieć najwyżej %2.")
+                .arg(nazwa(kolumna), core::Liczebnie(f->size, core::kZnaki));
         }
     }
     if (nowy && !opis.kluczAutomatyczny) {

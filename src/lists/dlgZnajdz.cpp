@@ -44,9 +44,15 @@ dlgZnajdz::dlgZnajdz(QObject* target, QWidget* owner)
 
     cmbKolumna_->addItem(QStringLiteral("... (wszystkie)"), -1);
     if (ListWindow* lw = AsListWindow(target_)) {
-        if (ListModel* m = lw->DataSource())
+        if (ListModel* m = lw->DataSource()) {
             for (int c = 0; c < m->columnCount(); ++c)
                 cmbKolumna_->addItem(m->headerData(c, Qt::Horizontal).toString(), c);
+            connect(m, &QAbstractItemModel::modelReset, this, [this] { poKoncu_ = false; });
+        }
+        if (DataGrid* grid = lw->grid())
+            connect(grid, &DataGrid::RowColChange, this, [this, grid] {
+                if (grid->CurrentRow() != wierszKonca_) poKoncu_ = false;
+            });
     }
     cmbKolumna_->setCurrentIndex(0);
     cbUkryj_->setChecked(core::RegParProgRead(kSzybkie, QStringLiteral("0")).toInt() == 1);
@@ -87,7 +93,7 @@ void dlgZnajdz::szukaj() {
         int od = grid->CurrentRow() + 1;
         while (od >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
         bool szukac = true;
-        if (od >= model->rowCount()) {
+        if (od >= model->rowCount() || poKoncu_) {
             szukac = ui::MsgBox(QStringLiteral("Osiągnięty został ostatni wiersz tabeli. Chcesz rozpocząć przesukiwanie "
                                                "od początku tabeli?"),
                                 ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
@@ -101,8 +107,13 @@ void dlgZnajdz::szukaj() {
             });
         }
         if (hit >= 0 && target_) {
+            poKoncu_ = false;
             grid->SetCurrentRow(hit);
             grid->SelAdd(hit);
+        } else if (target_ && !przerwij_) {
+            // The end was reached, or the user chose not to start again: still past the end.
+            poKoncu_ = true;
+            wierszKonca_ = grid->CurrentRow();
         }
     } catch (...) {
         // A row that can no longer be read ends the search as not found.

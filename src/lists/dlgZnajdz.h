@@ -43,6 +43,11 @@ private:
     QPointer<QObject> target_;
     bool szuka_ = false;
     bool przerwij_ = false;
+    // A search that ran to the end (or was not started again from the top) leaves the position past
+    // the last row, as long as the list's cursor stays where it was: the next search asks to start
+    // from the top instead of searching the same rows again.
+    bool poKoncu_ = false;
+    int wierszKonca_ = -1;
     std::unique_ptr<Ui::dlgZnajdz> ui;
     QLineEdit* txtSzukaj_;
     QComboBox* cmbKolumna_;

@@ -18,7 +18,8 @@ int SzukajWiersza(ListModel& model, int od, int pole, const QString& tekst, cons
     const QString szukany = doPorownania(tekst);
     const int pierwsze = pole >= 0 ? pole : 0;
     const QList<ColumnDef>& kolumny = model.Columns();
-    for (int wiersz = std::max(0, od);; ++wiersz) {
+    // The rows are searched one after another: none between those read from the start and the end.
+    for (int wiersz = std::max(0, model.CloseGap(od));; ++wiersz) {
         while (wiersz >= model.rowCount() && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
         if (wiersz >= model.rowCount()) return -1;
         const int ostatnie = pole >= 0 ? std::min(pole, model.FieldCount() - 1) : model.FieldCount() - 1;

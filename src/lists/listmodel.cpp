@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace lists {
 
@@ -80,6 +81,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     lastKept_ = -1;
     keys_.clear();
     knownRows_ = -1;
+    gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     leading_ = std::move(tabela);
@@ -93,8 +95,8 @@ void ListModel::Requery() {
         if (db_ && !sql_.isEmpty()) {
             complete_ = false;
             const int n = readPage(0);
-            rows_ = n;
-            complete_ = n < pageSize_;
+            rows_ = knownRows_ >= 0 ? int(knownRows_) : n;  // a short list read ahead is known whole
+            complete_ = n < pageSize_ || knownRows_ >= 0;
             if (!complete_) startOrder();
         }
     } catch (...) {
@@ -137,6 +139,7 @@ void ListModel::forget() {
     pages_.clear();
     keys_.clear();
     knownRows_ = -1;
+    gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     lastKept_ = -1;
@@ -186,9 +189,10 @@ std::optional<QStringList> ListModel::termsOnTable() const {
     return naTabeli;
 }
 
-std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) const {
-    const std::optional<QStringList> naTabeli = termsOnTable();
+std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows, int pages, bool fromEnd) const {
+    std::optional<QStringList> naTabeli = termsOnTable();
     if (!naTabeli) return std::nullopt;
+    if (fromEnd) naTabeli = ReversedOrder(*naTabeli);
     // The keys of the page come from the list's own query, joins and every condition included, so
     // a row the joins drop takes no place in any page and a page is short only at the list's end.
     const qsizetype from = PoczatekFrom(sql_);
@@ -203,10 +207,10 @@ std::optional<Zapytanie> ListModel::keysOfPage(int index, bool fromFirstRows) co
         q.sql += QStringLiteral(" AND ") + klucz + QStringLiteral(" IN (SELECT ") + klucz + QStringLiteral(" FROM ") +
                  leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql + porzadek + QStringLiteral(" LIMIT ?)");
         q.params += leading_->warunki->params;
-        q.params << firstRowsSought(index);
+        q.params << firstRowsSought(index, pages);
     }
     q.sql += porzadek + QStringLiteral(" LIMIT ? OFFSET ?");
-    q.params << pageSize_ << qint64(index) * pageSize_;
+    q.params << qint64(pages) * pageSize_ << qint64(index) * pageSize_;
     return q;
 }
 
@@ -267,7 +271,9 @@ qint64 ListModel::tableRowsUpTo(qint64 most) const {
     return rows;
 }
 
-bool ListModel::wholeTableSought(int index) const { return tableRowsUpTo(firstRowsSought(index)) < firstRowsSought(index); }
+bool ListModel::wholeTableSought(int index, int pages) const {
+    return tableRowsUpTo(firstRowsSought(index, pages)) < firstRowsSought(index, pages);
+}
 
 bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
@@ -319,12 +325,23 @@ ListModel::Page ListModel::fetch(const Zapytanie& q) const {
 int ListModel::readPage(int index) const {
     // The limit and offset are bound, so every page runs under one plan and in one order.
     std::optional<Page> p;
-    // A page read before is read again by its own rows' keys, wherever it lies.
+    // A page read before is read again by its own rows' keys, wherever it lies; the rows read from
+    // the list's end are read by them alone (their places from the start are not known).
     p = readKept(index);
+    if (!p && inTail(index)) p = Page();
     // A list no longer than the pages the model holds is sorted whole at little cost: its first
     // page is read from the statement that reads on, so that reading it to its end sorts its rows
     // once at most, with no question to the planner first.
     if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
+    // A sorted order sorts every row for its first page: the statement gives the keys of the pages
+    // after it too, so that reading on before the order is in reads them by their keys.
+    if (!p && index == 0 && readsKeys() && !sortTerms().isEmpty() && pageSize_ <= kMostKeysBound && sorted()) {
+        Ahead ahead = readAhead(0, false);
+        if (!ahead.first.rows.empty() || ahead.toEnd) {
+            keepKeys(0, ahead.keys, ahead.toEnd);
+            p = std::move(ahead.first);
+        }
+    }
     if (!p && firstRowsFirst(index)) {
         // A whole page found among the table's first rows is the list's page, and so is a short
         // one where those rows were all the table has under the list's conditions. Any other may
@@ -381,8 +398,8 @@ const ListModel::Page& ListModel::page(int index) const {
         // A page read again right after the one before it (a search or a copy going over pages
         // let go meanwhile) goes on along one statement, as scrolling on does; a page sought
         // alone is read alone.
-        if (knownRows_ >= 0 && keysKnown(index))
-            readPage(index);  // the whole order is known: every page by its own rows
+        if ((knownRows_ >= 0 && keysKnown(index)) || inTail(index))
+            readPage(index);  // the whole order is known, or the page lies at the end: by its own rows
         else if (index > 0 && (cursorAt(index) || lastKept_ == index - 1))
             readFromCursor(index, true);
         else
@@ -468,8 +485,10 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
-    // With the order known the pages around the row found, and all after it, are read by their keys.
+    // With the order known the row is looked up among its keys, and the pages around it are read
+    // by their keys.
     AwaitOrder();
+    if (const std::optional<int> row = findAmongKeys(field, value)) return *row;
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
     if (f < 0 || (readsKeys() && f == rs->FieldCount() - 1))
@@ -530,6 +549,54 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     return -1;
 }
 
+std::optional<int> ListModel::findAmongKeys(const QString& field, const dao::Value& value, bool again) {
+    const int f = FieldIndex(field);
+    if (f < 0 || !readsKeys() || knownRows_ < 0 || sortTerms().isEmpty()) return std::nullopt;
+    const int pages = int((knownRows_ + pageSize_ - 1) / pageSize_);
+    for (int index = 0; index < pages; ++index)
+        if (keys_.count(index) == 0) return std::nullopt;
+    // The rows of the list that hold the value, through the list's own query, so that its
+    // conditions and joins decide as they do for its rows; the planner takes the condition into
+    // it and seeks them by an index where there is one.
+    std::unordered_set<qint64> sought;
+    try {
+        QString name = fields_[f];
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        dao::Params params = params_;
+        params << value;
+        auto rs = open(QStringLiteral("SELECT * FROM (") + keyed(sql_) + QStringLiteral(") WHERE \"") + name +
+                           QStringLiteral("\" = ?"),
+                       params);
+        const int key = rs->FieldCount() - 1;
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (sameValue(rs->Get(f), value)) sought.insert(rs->Get(key).toLongLong());
+        rs->Close();
+    } catch (const dao::DaoError&) {
+        return std::nullopt;  // a field the query cannot name: the rows are read through
+    }
+    if (sought.empty()) return std::nullopt;
+    // The first of them in the order the grid shows.
+    std::optional<int> row;
+    size_t seen = 0;
+    for (int index = 0; index < pages && seen < sought.size(); ++index) {
+        const std::vector<qint64>& keys = keys_.at(index);
+        for (size_t at = 0; at < keys.size(); ++at) {
+            if (sought.count(keys[at]) == 0) continue;
+            if (!row) row = index * pageSize_ + int(at);
+            ++seen;
+        }
+    }
+    // A row that holds the value but is not in the order was added or changed by another user
+    // since the order was read: the list is read again and the row looked up in its new order.
+    if (seen < sought.size()) {
+        if (again) return std::nullopt;
+        Requery();
+        AwaitOrder();
+        return findAmongKeys(field, value, true);
+    }
+    return row;
+}
+
 void ListModel::ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit) {
     if (!db_ || sql_.isEmpty()) return;
     auto rs = open(RecordSource(), params_);
@@ -578,10 +645,11 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return FieldName(section);
 }
 
-bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_; }
+// With the list's end read apart, the rows between come with the order, not by reading on.
+bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_ && gapAt_ < 0; }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || complete_) return;
+    if (parent.isValid() || complete_ || gapAt_ >= 0) return;
     try {
         const int index = rows_ / pageSize_;
         const int n = readFromCursor(index);

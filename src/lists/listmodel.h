@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -29,6 +30,10 @@ namespace lists {
 // Whether a line of a query plan says that the rows are sorted for the ORDER BY, all of it or its
 // right part.
 bool SortsForOrder(const QString& planLine);
+
+// The terms of a sort order (each element one term or several joined by commas) in the reverse
+// order: every direction turned, a term without one made descending.
+QStringList ReversedOrder(const QStringList& terms);
 
 // A grid column as the window designs it. Column n shows field n of the query.
 struct ColumnDef {
@@ -107,8 +112,10 @@ public:
     void ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit);
 
     // Paging: rows per page and the most pages held at once; how long the statement that reads on
-    // stays open after the last page it read.
+    // stays open after the last page it read (SetIdleTime; a test lets the event loop turn once
+    // after setting 0 instead of waiting).
     static constexpr int kCursorIdleMs = 1000;
+    void SetIdleTime(int ms) { cursorIdle_.setInterval(std::max(0, ms)); }
     // The pages of a list sorted on its leading table that are sought among that table's first
     // rows (see firstRowsFirst). Such a read joins the rows before the page's end one by one, by
     // their keys; deeper in the list joining every row in the table's order costs less.
@@ -131,6 +138,20 @@ public:
     // none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
+    // The list's last rows at once where its length is not known yet (Ctrl+End, the scroll bar's
+    // thumb at its bottom). While its order is being read, its last pages are read directly, in
+    // the order reversed, and shown after the rows read from its start; the rows between come
+    // when the order is taken in (GapAt). Else the rows are counted (RecordCount). Throws
+    // dao::DaoError.
+    void ReadEnd();
+    // The first row read from the list's end while the rows between it and those read from the
+    // start are not known yet (ReadEnd); -1 when the rows known are one run. Taking the order in
+    // puts the rows between in their places, the rows from the end keeping theirs from the end.
+    int GapAt() const { return gapAt_; }
+    // For what reads the rows one after another (a search, a neighbour): takes the order in where
+    // the rows from the end stand apart, and gives where row `row` is then (a row read from the end
+    // keeps its place from the end).
+    int CloseGap(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -148,6 +169,8 @@ private:
     // The most keys of a page that are bound to one statement (the engine's least limit on the
     // parameters of a statement); a longer page is sought as though its keys were not known.
     static constexpr int kMostKeysBound = 999;
+    // The pages whose keys the statement that sorts a page gives with it (see readAhead).
+    static constexpr int kPagesAhead = 8;
     // The pages at the list's start that a statement reading on from them skips rather than seeks
     // past: skipping them costs less than a seek's statement for each term of the order.
     static constexpr int kSkippedPages = 2;
@@ -157,8 +180,27 @@ private:
     // the order needs another table. It has exactly the rows of the full query at those places;
     // read `fromFirstRows` (see firstRowsFirst), it has them whenever it has a whole page.
     std::optional<Zapytanie> pageByKeys(int index, bool fromFirstRows = false) const;
-    // The keys of that page in the order, with their values (the inner query of pageByKeys).
-    std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false) const;
+    // The keys of that page in the order, with their values (the inner query of pageByKeys); of
+    // `pages` pages from it on, and counted from the list's end in the order reversed when
+    // `fromEnd`.
+    std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false, int pages = 1, bool fromEnd = false) const;
+    // What a statement that sorts every row for a page gives beside it: the keys of kPagesAhead
+    // pages from page `index` on, counted from the list's end in the order reversed when
+    // `fromEnd`, in the statement's order, with the rows of the first of them. Read ahead of the
+    // order, the pages after the one sought are then read by their keys instead of each sorting
+    // every row again.
+    struct Ahead {
+        std::vector<qint64> keys;
+        Page first;
+        bool toEnd = false;  // the statement reached the list's end (its start, from the end)
+    };
+    Ahead readAhead(int index, bool fromEnd) const;
+    std::vector<qint64> readKeys(const Zapytanie& q) const;
+    // Whether page `index` lies among the rows read from the list's end (see GapAt).
+    bool inTail(int index) const { return gapAt_ >= 0 && qint64(index) * pageSize_ >= gapAt_; }
+    // Takes the order's number of rows in where the rows read from the end stand apart (nothing
+    // when the order could not be read: the rows from the end then go).
+    void closeGap(qint64 total);
     // Whether page `index` is sought first among the leading table's own first rows in the order
     // (the table sorted alone, its conditions only), so that the joins see those rows instead of
     // every row: where every condition of the list is the table's own, the key query would sort
@@ -167,9 +209,9 @@ private:
     bool firstRowsFirst(int index) const;
     bool sortsEveryRow(const Zapytanie& klucze) const;
     // How many of the table's first rows are sought for page `index`: up to a page beyond its end.
-    qint64 firstRowsSought(int index) const { return qint64(index + 2) * pageSize_; }
-    // Whether the table has fewer rows under the list's conditions than are sought for the page.
-    bool wholeTableSought(int index) const;
+    qint64 firstRowsSought(int index, int pages = 1) const { return qint64(index + pages + 1) * pageSize_; }
+    // Whether the table has fewer rows under the list's conditions than are sought for the pages.
+    bool wholeTableSought(int index, int pages = 1) const;
     // The table's rows under the list's conditions, counted once up to one more than the pages held
     // hold; -1 where the list has no such conditions or they name another table's columns.
     qint64 tableRows() const;
@@ -204,6 +246,10 @@ private:
     qint64 countRows() const;
     // How the order is read on its thread (see OrderReader::Plan).
     OrderReader::Plan orderPlan() const;
+    // FindFirst where every row's key is known: the rows holding the value looked up through the
+    // list's query, the first of them in the order kept. Nothing where the keys or the field do
+    // not allow it, or no row holds the value (the rows are then read through).
+    std::optional<int> findAmongKeys(const QString& field, const dao::Value& value, bool again = false);
     void startOrder();
     void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
@@ -274,6 +320,7 @@ private:
     mutable std::vector<Zapytanie> stages_;  // the seek's statements after the open one
     mutable std::optional<bool> sorted_;
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
+    int gapAt_ = -1;                 // see GapAt
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
 };

@@ -59,7 +59,8 @@ ListModel::Page ListModel::fetchKeys(const std::vector<qint64>& keys) const {
 std::optional<ListModel::Page> ListModel::readKept(int index) const {
     while (keysKnown(index)) {
         Page p = fetchKeys(keys_.at(index));
-        if (p.keys.size() == keys_.at(index).size()) return p;
+        // A row gone from the end read apart leaves its page short until the order places the rows.
+        if (p.keys.size() == keys_.at(index).size() || inTail(index)) return p;
         dropGone(index, p.keys);
     }
     return std::nullopt;
@@ -70,7 +71,7 @@ void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
     const qint64 first = qint64(index) * pageSize_;
     std::vector<qint64> run;
     size_t gone = 0;
-    for (int i = index; keys_.count(i) != 0; ++i) {
+    for (int i = index; keys_.count(i) != 0 && !inTail(i); ++i) {
         for (const qint64 key : keys_.at(i)) {
             if (i == index && there.count(key) == 0)
                 ++gone;
@@ -177,6 +178,7 @@ void ListModel::AwaitOrder() {
 
 void ListModel::takeOrder(OrderReader::Order order) {
     reader_.reset();
+    if (gapAt_ >= 0) closeGap(order.rows);
     if (order.rows < 0) return;  // unread: the list reads on as it goes
     releaseCursor();
     std::vector<int> moved;
@@ -339,6 +341,7 @@ int ListModel::readFromCursor(int index, bool alongOne) const {
     // the square of its rows. Where that statement was let go, the keys known tell the rows: a
     // page is read by its own keys, a run of pages read on along one statement by theirs when the
     // order is sorted; else the statement seeks on from the last row read.
+    if (inTail(index)) return readPage(index);
     const qint64 start = qint64(index) * pageSize_;
     if (!cursorAt(index)) {
         releaseCursor();

@@ -28,6 +28,7 @@ dao::Value RstNextValue(dao::Recordset& rs, const QString& field) {
 
 dao::Value RstNextValue(ListModel& list, int row, const QString& field) {
     try {
+        row = list.CloseGap(row);  // the neighbour in the list, not across the rows not read yet
         while (row + 1 >= list.rowCount() && list.canFetchMore(QModelIndex())) list.fetchMore(QModelIndex());
         if (row < 0 || row >= list.rowCount()) return dao::Value();
         if (row + 1 < list.rowCount()) return list.Value(row + 1, field);

@@ -34,6 +34,7 @@ namespace {
 const QString kWlasciwosci = QStringLiteral("Właściwości");
 const QString kNowyWpis = QStringLiteral("Nowy wpis");
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
+const QString kWpisUsuniety = QStringLiteral("Wybrany wpis został usunięty z bazy danych.");
 
 QString tekst(const dao::Value& v) {
     if (dao::IsNull(v)) return QString();
@@ -275,8 +276,18 @@ void DictionaryForm::Odczyt() {
     try {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
-        const SlownikKlucz klucz = kluczZListy();
-        const std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
+        SlownikKlucz klucz = kluczZListy();
+        std::optional<SlownikWiersz> w = SlownikOdczyt(*db, opis_, klucz);
+        if (!w && lista_->HasItems() && lista_->ListIndex() >= 0) {
+            // The list shows an entry another user deleted since it was read: told, and gone.
+            ui::MsgBox(kWpisUsuniety, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            const bool blokada = lista_->BlockClick();
+            lista_->setBlockClick(true);
+            wypelnijListe();
+            lista_->setBlockClick(blokada);
+            klucz = kluczZListy();
+            w = SlownikOdczyt(*db, opis_, klucz);
+        }
         if (!w) {
             cmdUsun_->setEnabled(false);
             core::FormClear(this);

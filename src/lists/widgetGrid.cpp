@@ -96,6 +96,16 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             showSortIndicator();
         });
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
+        const auto before = [this] {
+            rowsBefore_ = this->model()->rowCount();
+            top_ = FirstRow();
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, true); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, false); });
     }
     if (ListModel* m = listModel(); m && !designed_.isEmpty()) m->SetColumns(designed_);
 }
@@ -143,16 +153,29 @@ int DataGrid::headingWidth(int column) const {
 }
 
 void DataGrid::SetListFont(const QFont& font) {
-    QList<int> widths;
-    for (int c = 0; c < ColumnCount(); ++c) widths << ColumnWidth(c);
     setFont(font);
     horizontalHeader()->setFont(font);
-    skala_ = fontScale(font);
-    for (int c = 0; c < widths.size(); ++c)
-        if (widths[c] > 0) setWidth(c, widths[c], headingWidth(c));
+    fitFont();
+}
+
+// The columns and rows as the font now drawn needs them: the list font may come with the window's
+// face, which the desktop or the user changes while the list is open.
+void DataGrid::fitFont() {
+    if (listModel() || !designed_.isEmpty()) {
+        QList<int> widths;
+        for (int c = 0; c < ColumnCount(); ++c) widths << ColumnWidth(c);
+        skala_ = fontScale(font());
+        for (int c = 0; c < widths.size(); ++c)
+            if (widths[c] > 0) setWidth(c, widths[c], headingWidth(c));
+    }
     const int line = fontMetrics().height() + 4;
     verticalHeader()->setDefaultSectionSize(std::max({baseRow_, line, rowTwips_ > 0 ? pixels(rowTwips_) : 0}));
     viewport()->update();
+}
+
+void DataGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitFont();
 }
 
 int DataGrid::CellWidthHint(int row, int column) const {
@@ -400,18 +423,79 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    // Ctrl+End goes to the list's last row, not the last one read so far: the list learns its
-    // length (it waits for the order being read, or counts).
+    // Ctrl+End goes to the list's last row, not the last one read so far: the list reads its end
+    // (apart from the rows read so far while its order is being read, or it counts).
     if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
         if (ListModel* m = listModel(); m && !m->Complete()) {
             try {
-                m->RecordCount();
+                m->ReadEnd();
             } catch (const dao::DaoError&) {
                 // The rows read so far then end the list, as before.
             }
         }
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::verticalScrollbarValueChanged(int value) {
+    ListModel* m = listModel();
+    QScrollBar* bar = verticalScrollBar();
+    if (m && !m->Complete()) {
+        try {
+            const int gap = m->GapAt();
+            const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+            if (gap < 0 && bar->isSliderDown() && value == bar->maximum() && value > 0) {
+                // The thumb dragged to the bottom before the list knows its length: its end.
+                m->ReadEnd();
+                updateGeometries();
+                top_ = bar->maximum();
+                bar->setValue(bar->maximum());
+                return;
+            }
+            if (gap >= 0 && value < gap && value + screenful > gap) {
+                // The screen would show rows from both sides of the rows not known yet: they are
+                // taken in first, and the screen goes on from the side it came from.
+                const bool fromBelow = top_ >= gap;
+                const int rows = m->rowCount();
+                m->AwaitOrder();
+                if (fromBelow) {
+                    updateGeometries();
+                    top_ = value + m->rowCount() - rows;
+                    bar->setValue(top_);
+                    return;
+                }
+            }
+        } catch (const dao::DaoError&) {
+            // The rows known so far stay as they are.
+        }
+    }
+    top_ = value;
+    QTableView::verticalScrollbarValueChanged(value);
+}
+
+void DataGrid::rowsMoved(int first, int count, bool inserted) {
+    const int top = top_;
+    // Marks move with their rows; those of rows taken out go.
+    QList<int> marks;
+    for (const int row : std::as_const(marks_)) {
+        if (row < first)
+            marks << row;
+        else if (inserted)
+            marks << row + count;
+        else if (row >= first + count)
+            marks << row - count;
+    }
+    if (marks != marks_) {
+        marks_ = marks;
+        markSet_ = QSet<int>(marks.begin(), marks.end());
+    }
+    if (anchorRow_ >= first) anchorRow_ = inserted ? anchorRow_ + count : std::max(first, anchorRow_ - count);
+    // Rows put in or taken out above the screen (not at the list's end) move it with them.
+    if (first >= rowsBefore_ || first > top) return;
+    const int moved = inserted ? top + count : std::max(first, top - count);
+    updateGeometries();
+    top_ = moved;
+    verticalScrollBar()->setValue(moved);
 }
 
 void DataGrid::mouseReleaseEvent(QMouseEvent* event) {

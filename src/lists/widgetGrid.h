@@ -57,7 +57,7 @@ public:
     // standard list size of 8 points: at a larger font every column and the rows grow in
     // proportion (never below their design, never below a heading), while ColumnWidth and
     // RowHeight keep answering in the designed measure, so a layout saved at one font opens alike
-    // at another.
+    // at another. The grid measures again whenever its font changes (a face the window gives it).
     void SetListFont(const QFont& font);
     // The width a cell needs to show its text whole (0 for an empty cell).
     int CellWidthHint(int row, int column) const;
@@ -107,6 +107,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 public:
     void setModel(QAbstractItemModel* model) override;
@@ -119,10 +121,14 @@ private:
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);
     void forgetMarks();
+    // Rows the model put in or took out above the first row shown move the screen with them, so
+    // that it shows the rows it showed; the marks move with their rows.
+    void rowsMoved(int first, int count, bool inserted);
     void showSortIndicator();
     int pixels(int twips) const;      // designed twips on screen at the current font
     int headingWidth(int column) const;
     void setWidth(int column, int twips, int least);
+    void fitFont();
 
     QList<ColumnDef> designed_;
     QList<int> marks_;
@@ -144,6 +150,8 @@ private:
     };
     QHash<int, Given> given_;
     int baseRow_ = 0;     // the row height the grid was made with, in pixels
+    int top_ = 0;         // the first row shown, as the scroll bar last stood
+    int rowsBefore_ = 0;  // the model's rows before a change of rows
 };
 
 }  // namespace lists

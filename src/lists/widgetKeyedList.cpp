@@ -1,7 +1,9 @@
 #include "lists/widgetKeyedList.h"
 
 #include "lists/listmodel.h"
+#include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 
@@ -64,6 +66,21 @@ void KeyedList::OdswiezNaWierszu(const QString& opcja, const dao::Value& key, co
     }
     if (opcja != QLatin1String("Nowy") && screenRow >= 0) grid_->SetFirstRow(std::max(0, row - screenRow));
     grid_->SetCurrentRow(row);
+}
+
+void KeyedList::Usuniety(const QString& tekst, QObject* okno, const std::function<void()>& refresh) {
+    const int row = grid_->CurrentRow();
+    const dao::Value nastepny = row >= 0 ? RstNextValue(*data_, row, keyField_) : dao::Value();
+    ui::MsgBox(tekst, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, okno);
+    OdswiezNaWierszu(QStringLiteral("Usun"), nastepny, refresh);
+}
+
+bool KeyedList::Jest(const std::function<bool(const dao::Value& key)>& jest, const QString& tekst, QObject* okno,
+                     const std::function<void()>& refresh) {
+    const dao::Value key = Klucz();
+    if (dao::IsNull(key) || jest(key)) return true;
+    Usuniety(tekst, okno, refresh);
+    return false;
 }
 
 }  // namespace lists

@@ -43,6 +43,15 @@ public:
     // goes to the first row.
     void OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh);
 
+    // The current row is gone from the file (another user deleted it while the list showed it):
+    // tells `tekst` over `okno` and reads the rows again through `refresh`, without it, the cursor
+    // on the row that followed it.
+    void Usuniety(const QString& tekst, QObject* okno, const std::function<void()>& refresh);
+    // Whether the record of the current row is still in the file, as `jest` tells for its key;
+    // when it is gone, Usuniety. True without a current row. Throws what `jest` throws.
+    bool Jest(const std::function<bool(const dao::Value& key)>& jest, const QString& tekst, QObject* okno,
+              const std::function<void()>& refresh);
+
     // The cursor is being moved by the list itself.
     bool Przesuwa() const { return moving_ > 0; }
     // Runs `move` as such a move.

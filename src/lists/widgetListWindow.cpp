@@ -1,5 +1,6 @@
 #include "lists/widgetListWindow.h"
 
+#include "core/errorshow.h"
 #include "core/widgetForms.h"
 #include "lists/services.h"
 #include "lists/widgetGrid.h"
@@ -25,6 +26,15 @@ QObject* ChooseLayoutTarget(const QList<QObject*>& loaded, QObject* active) {
 QObject* LayoutTarget() { return ChooseLayoutTarget(core::FormsLoaded(), core::FormActive()); }
 
 QObject* ActiveTarget() { return core::FormActive(); }
+
+bool BiezacyJest(ListWindow& lista, const QString& tag) {
+    try {
+        return lista.BiezacyJest();
+    } catch (const std::exception& e) {
+        core::ErrorShow(tag, e);
+        return false;
+    }
+}
 
 void CzcionkaListy(QWidget* window, DataGrid* grid, const QString& rozmiar) {
     const int size = rozmiar.trimmed().toInt();

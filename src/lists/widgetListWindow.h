@@ -44,6 +44,10 @@ public:
         Q_UNUSED(key);
     }
     virtual void KarSetRow(int ost_indbio) { Q_UNUSED(ost_indbio); }
+    // Whether the record of the current row is still in the file, read before a form is opened on
+    // it. When another user deleted it, the window says so and reads its rows again without it.
+    // Throws what the read throws.
+    virtual bool BiezacyJest() { return true; }
     virtual void BaseChange() = 0;
     virtual void RejestrChange() {}
     virtual void MonthChange() {}
@@ -56,6 +60,9 @@ class PickerWindow : public ListWindow {
 public:
     QPointer<QWidget> oknoParent;
 };
+
+// BiezacyJest, a failed read reported under `tag` and taken for "not there": no form opens.
+bool BiezacyJest(ListWindow& lista, const QString& tag);
 
 // The list-window side of a window, nullptr for any other window.
 ListWindow* AsListWindow(QObject* window);

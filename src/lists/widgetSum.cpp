@@ -174,6 +174,8 @@ void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGr
         grid->SetLeftCol(0);
         sumGrid->SetColumnVisible(0, false);
         sumGrid->verticalHeader()->setVisible(grid->verticalHeader()->isVisible());
+        // A fixed spacer: the row's number has no place there.
+        m->setVerticalHeaderItem(0, new QStandardItem());
         sumGrid->verticalHeader()->setFixedWidth(grid->verticalHeader()->width());
         grid->SetLeftCol(listLeft);
 

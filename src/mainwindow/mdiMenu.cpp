@@ -150,12 +150,8 @@ void mdiMenu::initialize() {
     panels_[2]->setText(pl.toString(today, QStringLiteral("dddd")) + QStringLiteral(", ") +
                         pl.toString(today, QStringLiteral("d MMMM yyyy")));
     core::RozmiarMDIUstaw(core::state().RozmiarMDI);
-    // The buttons before "Zleceniobiorcy" always stay in view.
-    const int x = mainwindow::SzerokoscNarzedzi(toolMenu, tools_);
-    toolMenu->setMinimumWidth(x);
-    QList<int> bands = coolMenu->sizes();
-    bands[0] = qMax(bands[0], x);
-    coolMenu->setSizes(bands);
+    // The bands measure themselves in the font shown (the buttons before "Zleceniobiorcy" always
+    // stay in view) whenever the bar's width or font changes.
     show();
     QCoreApplication::processEvents();
     // Saved widths go on once the bar has its real width.

@@ -82,38 +82,60 @@ const struct {
 } kPanels[] = {{1005, 1000, ""}, {2010, 2000, ""}, {600, 600, "FILTR"},
                {510, 500, "CAPS"}, {510, 500, "NUM"}, {510, 500, "INS"}};
 
-// The width of a selector's band that shows `text` whole in its selector.
-int SzerokoscWyboru(controls::QorCombo* combo, const QString& text) {
+// The width of a selector's band that shows each of `texts` whole in its selector.
+int SzerokoscWyboru(controls::QorCombo* combo, const QStringList& texts) {
     const QComboBox* c = combo->comboBox();
     QStyleOptionComboBox option;
     option.initFrom(c);
     option.editable = c->isEditable();
-    const QSize content(c->fontMetrics().horizontalAdvance(text), c->fontMetrics().height());
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, c->fontMetrics().horizontalAdvance(t));
+    const QSize content(widest, c->fontMetrics().height());
     const QSize box = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c);
     const QMargins m = combo->parentWidget()->layout()->contentsMargins();
     // The selector is the band's width less 30 twips.
     return box.width() + m.left() + m.right() + Tw(30);
 }
 
+// The entries of a selector as it shows them.
+QStringList Wpisy(controls::QorCombo* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->comboBox()->count(); ++i) texts << combo->comboBox()->itemText(i);
+    return texts;
+}
+
 // The cool bar's bands as the saved layouts see them (widths in twips, one row always), laid out
-// anew for every width of the bar. Each band has the width it wants: at first every toolbar button,
-// the month whole and a small progress bar; then what the user dragged or what was saved. What the
-// bar has beyond the wanted widths goes to the database and register selectors, whose names are
-// long; what it lacks is taken from them first. Saved widths thus come back as they were on a bar
-// as wide as the one they were saved from, whenever the window reaches its size.
+// anew for every width of the bar and every font. Each band has the width it wants: every toolbar
+// button, the month with its longest entry, a small progress bar; then what the user dragged or
+// what was saved, but never a toolbar narrower than its buttons nor a month narrower than its
+// entries while the bar has room. What the bar has beyond that goes to the database and register
+// selectors, whose names are long; what it lacks is taken first from them, then from the empty
+// progress bar, and only then from the toolbar, whose last buttons go behind its arrow. Saved
+// widths thus come back as they were on a bar as wide as the one they were saved from, whenever
+// the window reaches its size.
 class Pasma : public QObject, public lists::CoolBands {
 public:
-    Pasma(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres) : bar_(bar) {
-        wanted_ = {std::max(Tw(2130), tools->sizeHint().width()), Tw(1695), Tw(945),
-                   std::max(Tw(1005), SzerokoscWyboru(okres, QStringLiteral("00.0000"))), Tw(1500)};
+    Pasma(QSplitter* bar, QToolBar* tools, controls::QorCombo* okres) : bar_(bar), tools_(tools), okres_(okres) {
+        wanted_ = {Tw(2130), Tw(1695), Tw(945), Tw(1005), Tw(1500)};
         bar->installEventFilter(this);
+        tools->installEventFilter(this);
         // A band dragged keeps the width the user gave it.
         connect(bar, &QSplitter::splitterMoved, this, [this] { wanted_ = bar_->sizes(); });
+        // The month's entries come and go with the company and its periods.
+        const QAbstractItemModel* wpisy = okres->comboBox()->model();
+        connect(wpisy, &QAbstractItemModel::rowsInserted, this, [this] { apply(); });
+        connect(wpisy, &QAbstractItemModel::rowsRemoved, this, [this] { apply(); });
+        connect(wpisy, &QAbstractItemModel::modelReset, this, [this] { apply(); });
+        connect(wpisy, &QAbstractItemModel::dataChanged, this, [this] { apply(); });
         apply();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == bar_ && event->type() == QEvent::Resize) apply();
+        // The bar resized; the font changed (its children have the new one by now); the toolbar's
+        // buttons asked for other sizes.
+        if ((watched == bar_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) ||
+            (watched == tools_ && event->type() == QEvent::LayoutRequest))
+            apply();
         return QObject::eventFilter(watched, event);
     }
 
@@ -129,15 +151,28 @@ public:
     int RowCount() const override { return 1; }
 
 private:
-    static constexpr int kBaza = 1, kRejestr = 2;
+    static constexpr int kNarzedzia = 0, kBaza = 1, kRejestr = 2, kMiesiac = 3, kPostep = 4;
 
     int minimum(int index) const {
         const QWidget* w = bar_->widget(index);
-        return w ? w->minimumWidth() : 0;
+        return w ? std::max(w->minimumWidth(), w->minimumSizeHint().width()) : 0;
+    }
+
+    // What the font shown asks of the toolbar and the month: the buttons before "Zleceniobiorcy"
+    // always in view, the month's every entry whole.
+    void measure() {
+        QStringList miesiace = Wpisy(okres_);
+        miesiace << QStringLiteral("00.0000");
+        bar_->widget(kMiesiac)->setMinimumWidth(std::max(Tw(1005), SzerokoscWyboru(okres_, miesiace)));
+        tools_->setMinimumWidth(SzerokoscNarzedzi(tools_, tools_->actions()));
     }
 
     void apply() {
+        if (applying_ || bar_->count() != wanted_.size()) return;
+        applying_ = true;
+        measure();
         QList<int> sizes = wanted_;
+        sizes[kNarzedzia] = std::max(sizes[kNarzedzia], tools_->sizeHint().width());
         int room = bar_->width() - bar_->handleWidth() * (bar_->count() - 1);
         for (int i = 0; i < sizes.size(); ++i) {
             sizes[i] = std::max(sizes[i], minimum(i));
@@ -147,18 +182,22 @@ private:
             sizes[kBaza] += room / 2;
             sizes[kRejestr] += room - room / 2;
         } else {
-            // Narrower than wanted: the selectors give way first, down to their minimum widths.
-            for (int i : {kBaza, kRejestr}) {
+            // Narrower than wanted: the bands give way in this order, each down to its minimum.
+            for (int i : {kBaza, kRejestr, kPostep, kNarzedzia}) {
                 const int give = std::min(-room, sizes[i] - minimum(i));
                 sizes[i] -= give;
                 room += give;
             }
         }
         bar_->setSizes(sizes);
+        applying_ = false;
     }
 
     QSplitter* bar_;
+    QToolBar* tools_;
+    controls::QorCombo* okres_;
     QList<int> wanted_;
+    bool applying_ = false;
 };
 
 // A band of the cool bar holding a caption over a selector.

@@ -1,5 +1,6 @@
 // The usual opening of a settings dialog: the wait cursor while it loads (and `przygotuj` fills
-// it), then modal over its owner.
+// it), then modal over its owner; a dialog that tells it could not read what it shows
+// (Odczytany() false: the user was told) is not shown.
 #pragma once
 
 #include "core/forms.h"
@@ -19,6 +20,8 @@ void PokazModalnie(QWidget* owner, const std::function<void(Okno&)>& przygotuj =
         okno = std::make_unique<Okno>(owner);
         if (przygotuj) przygotuj(*okno);
     }
+    if constexpr (requires { okno->Odczytany(); })
+        if (!okno->Odczytany()) return;
     okno->exec();
 }
 

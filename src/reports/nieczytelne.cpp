@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <cmath>
 #include <iterator>
 
 namespace reports {
@@ -27,14 +28,32 @@ constexpr Formularz kFormularze[] = {
 const char* const kKwoty[] = {"WartBrutto", "UbSpoPraWart", "PodKoszWart", "PodPodstawa",
                               "PodZaliczka", "UbZdPraWart", "PodZdroWart", "WartNetto"};
 
+// A sum of the form's amounts that reads as a number beyond the money range: whether the form is
+// refused over it depends on where it prints (OdmowaSum).
+bool SumaPozaZakresem(const dao::Recordset& rs, int i) {
+    if (PoleKwoty(rs.Field(i).name).isEmpty()) return false;
+    const dao::Value v = rs.Get(i);
+    return v.typeId() == QMetaType::Double && std::isfinite(v.toDouble());
+}
+
 // Whether a row of the data holds a value the report cannot take.
 bool Nieczytelne(dao::Database& db, const QString& sql, const dao::Params& params) {
     auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
     bool jest = false;
     for (; !jest && !rs->IsEOF(); rs->MoveNext())
-        for (int i = 0; !jest && i < rs->FieldCount(); ++i) report::ReadValue(*rs, i, jest);
+        for (int i = 0; !jest && i < rs->FieldCount(); ++i) {
+            bool nie = false;
+            report::ReadValue(*rs, i, nie);
+            jest = nie && !SumaPozaZakresem(*rs, i);
+        }
     rs->Close();
     return jest;
+}
+
+const Formularz* FormularzSzablonu(const QString& szablon) {
+    for (const Formularz& k : kFormularze)
+        if (szablon.startsWith(QLatin1String(k.prefiks), Qt::CaseInsensitive)) return &k;
+    return nullptr;
 }
 
 // The boxes of the amounts of kKwoty, in its order, as a refusal names them.
@@ -48,22 +67,24 @@ const char* const kPolaKwot[] = {"przychód (kwota brutto)",
                                  "kwota do wypłaty"};
 static_assert(std::size(kPolaKwot) == std::size(kKwoty));
 
-constexpr core::Odmiana kInniPracownicy{"inny pracownik", "inni pracownicy", "innych pracowników"};
-
-// Whom the sums of `sumy` that leave the money range belong to, each with its boxes: "the period's
-// total – boxes" or "worker – boxes", in the order of the queries' rows; `wszystkich` counts them.
-QStringList SumyPozaZakresem(dao::Database& db, const QList<std::pair<QString, dao::Params>>& sumy,
-                             qint64& wszystkich) {
+// Whom the sums of `sumy` that leave the money range and that `rap` prints belong to, each with
+// its boxes: "the period's total – boxes" or "worker – boxes", in the order of the queries' rows;
+// `wszystkich` counts them.
+QStringList SumyPozaZakresem(dao::Database& db, const report::Report& rap,
+                             const QList<std::pair<QString, dao::Params>>& sumy, qint64& wszystkich) {
+    const QStringList drukowane = KolumnyDrukowane(rap);
     QStringList kto;
     QList<QStringList> pola;
     for (const auto& [sql, params] : sumy) {
         auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             QStringList tu;
-            for (int i = 0; i < int(std::size(kPolaKwot)) && i + 1 < rs->FieldCount(); ++i) {
+            for (int i = 1; i < rs->FieldCount(); ++i) {
+                const QString kolumna = rs->Field(i).name;
+                if (!drukowane.contains(kolumna, Qt::CaseInsensitive)) continue;
                 bool poza = false;
-                report::ReadValue(*rs, i + 1, poza);
-                if (poza) tu << QString::fromUtf8(kPolaKwot[i]);
+                report::ReadValue(*rs, i, poza);
+                if (poza) tu << PoleKwoty(kolumna);
             }
             if (tu.isEmpty()) continue;
             const dao::Value nazwa = rs->Get(0);
@@ -160,15 +181,52 @@ QStringList RachunkiPominiete(dao::Database& db, const std::pair<QString, dao::P
     return rachunki;
 }
 
-std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne,
-                                        const QList<std::pair<QString, dao::Params>>& sumy) {
-    const Formularz* f = nullptr;
-    for (const Formularz& k : kFormularze)
-        if (szablon.startsWith(QLatin1String(k.prefiks), Qt::CaseInsensitive)) {
-            f = &k;
-            break;
+QString PoleKwoty(const QString& kolumna) {
+    for (size_t i = 0; i < std::size(kKwoty); ++i)
+        if (kolumna.compare(QLatin1String(kKwoty[i]), Qt::CaseInsensitive) == 0) return QString::fromUtf8(kPolaKwot[i]);
+    return QString();
+}
+
+bool Drukuje(const report::Report& rap, const QString& nazwa) {
+    for (const auto& s : rap.Sections())
+        for (const auto& o : s->ReportObjects())
+            if (o->Name.compare(nazwa, Qt::CaseInsensitive) == 0) return !s->Suppress && !o->Suppress;
+    return false;
+}
+
+QStringList KolumnyDrukowane(const report::Report& rap) {
+    QStringList kolumny;
+    for (const auto& s : rap.Sections()) {
+        if (s->Suppress) continue;
+        for (const auto& o : s->ReportObjects()) {
+            if (o->Suppress || o->type != report::ObjectType::Field || o->column.isEmpty()) continue;
+            const QString k = o->column.section(u'.', -1);
+            if (!kolumny.contains(k, Qt::CaseInsensitive)) kolumny << k;
         }
+    }
+    return kolumny;
+}
+
+QString OdmowaSumTekst(const QString& formularz, const QStringList& poza, qint64 wszystkich) {
+    return QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot jego rachunków wykracza poza zakres, "
+                          "który program może obliczyć, więc pole formularza byłoby puste lub błędne.\nSumy: ")
+               .arg(formularz) +
+           core::Wymienione(poza, wszystkich, core::kInniPracownicy, QStringLiteral("; ")) + u'.';
+}
+
+std::optional<QString> OdmowaSum(dao::Database& db, const QString& szablon, const report::Report& rap,
+                                 const QList<std::pair<QString, dao::Params>>& sumy) {
+    const Formularz* f = FormularzSzablonu(szablon);
+    if (!f || sumy.isEmpty()) return std::nullopt;
+    qint64 ilu = 0;
+    const QStringList poza = SumyPozaZakresem(db, rap, sumy, ilu);
+    if (poza.isEmpty()) return std::nullopt;
+    return OdmowaSumTekst(QLatin1String(f->nazwa), poza, ilu);
+}
+
+std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne) {
+    const Formularz* f = FormularzSzablonu(szablon);
     if (!f) return std::nullopt;
     // Judged bill by bill: a sum hides what it summed (two such amounts cancel, a text adds 0).
     QStringList rachunki;
@@ -178,16 +236,6 @@ std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablo
         for (; !rs->IsEOF(); rs->MoveNext())
             if (++wszystkich <= core::kWymienionychNajwiecej) rachunki << rs->Get(0).toString();
         rs->Close();
-    }
-    if (rachunki.isEmpty()) {
-        // Every bill readable, yet a sum beyond what the money type holds would leave its box empty.
-        qint64 ilu = 0;
-        if (const QStringList poza = SumyPozaZakresem(db, sumy, ilu); !poza.isEmpty())
-            return QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot jego rachunków wykracza poza "
-                                  "zakres, który program może obliczyć, więc pole formularza byłoby puste lub błędne.")
-                       .arg(QLatin1String(f->nazwa)) +
-                   QStringLiteral("\nSumy: ") +
-                   core::Wymienione(poza, ilu, kInniPracownicy, QStringLiteral("; ")) + u'.';
     }
     if (rachunki.isEmpty() && !Nieczytelne(db, sql, params)) return std::nullopt;
     QString tekst = QStringLiteral("Formularz %1 nie zostanie wydrukowany: jego dane obejmują kwotę zapisaną poza "

@@ -1,9 +1,11 @@
 // Amounts the program cannot take (one another program stored beyond the money range). A tax form
-// whose data hold one is refused: an empty box or a sum without it would be a wrong figure on it.
+// whose data hold one is refused: an empty box or a sum without it would be a wrong figure on it;
+// so is one a figure of which that it prints leaves the money range.
 // A statement leaves the bills holding one out of all its sums and names them under its totals.
 #pragma once
 
 #include "platform/dao/dao.h"
+#include "platform/report/report.h"
 
 #include <QList>
 #include <QString>
@@ -17,13 +19,33 @@ namespace reports {
 // it takes holds an amount that is no amount (`nieczytelne`, the query RachunkiNieczytelneSql
 // makes of the form's own bills, with its values), or a value of its data (`sql` with `params`,
 // every column, not only those the form prints) is one the report cannot take; nothing otherwise.
-// It names the first of those bills and says how many more there are. Over readable bills it is
-// refused too when a sum of `sumy` leaves the money range: each query's rows hold whom the sums
-// belong to (Null: the period's total) and then the sums of KwotyZestawienia in that order; the
-// refusal names whom and the boxes.
+// It names the first of those bills and says how many more there are. A sum of readable amounts
+// beyond the money range is no such value: the form is refused over it only where it prints it
+// (OdmowaSum).
 std::optional<QString> OdmowaFormularza(dao::Database& db, const QString& szablon, const QString& sql,
-                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne,
-                                        const QList<std::pair<QString, dao::Params>>& sumy = {});
+                                        const dao::Params& params, const std::pair<QString, dao::Params>& nieczytelne);
+
+// The refusal of the tax form `szablon` loaded in `rap`, its pages chosen, when a sum of `sumy`
+// that a field it prints shows leaves the money range: each query's rows hold whom the sums
+// belong to (Null: the period's total) and then sums named as umrch's amounts (KwotyZestawienia);
+// the refusal names whom and the boxes. Nothing otherwise.
+std::optional<QString> OdmowaSum(dao::Database& db, const QString& szablon, const report::Report& rap,
+                                 const QList<std::pair<QString, dao::Params>>& sumy);
+
+// That refusal of the form `formularz` ("PIT-11"): `poza` are the first of whom its figures
+// beyond the range belong to, each "whom – boxes", of `wszystkich` in all.
+QString OdmowaSumTekst(const QString& formularz, const QStringList& poza, qint64 wszystkich);
+
+// The box of umrch's amount column `kolumna` as a refusal names it ("zaliczka na podatek"); the
+// empty text for another column.
+QString PoleKwoty(const QString& kolumna);
+
+// Whether the loaded `rap` prints its object `nazwa`: the object is not hidden and its section is
+// printed.
+bool Drukuje(const report::Report& rap, const QString& nazwa);
+
+// The columns the fields of `rap` that it prints show, each once.
+QStringList KolumnyDrukowane(const report::Report& rap);
 
 // The numbers of the bills of `zrodlo` (" FROM ... WHERE ...", the bills a form sums) that hold an
 // amount that is no amount, in the order of their period and number.

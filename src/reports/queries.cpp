@@ -423,13 +423,9 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         w.sql = QStringLiteral("SELECT ") + pola + QStringLiteral(", ") + kSumy + zrodloFormularza +
                 QStringLiteral(" GROUP BY umumo.Indbio") +
                 QStringLiteral(" ORDER BY umumo.Indbio, swbio.PESEL, swbio.Nazwisko, swbio.Imie ");
+        // The figures the form prints beyond the money range are judged by its page events, which
+        // make them (declarations::Pit11Zdarzenia).
         w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
-        // A worker's sums, and those of each of his income sources, which fill the rows of the form.
-        const QString pracownik = QStringLiteral("SELECT TRIM(IFNULL(swbio.Nazwisko, '') || ' ' || "
-                                                 "IFNULL(swbio.Imie, '')), ") + kSumy + zrodloFormularza;
-        const QString kolejnosc = QStringLiteral(" ORDER BY swbio.Nazwisko, swbio.Imie, umumo.Indbio");
-        w.sumyFormularza = {{pracownik + QStringLiteral(" GROUP BY umumo.Indbio") + kolejnosc, w.params},
-                            {pracownik + QStringLiteral(" GROUP BY umumo.Indbio, umrch.Indgum") + kolejnosc, w.params}};
         return;
     }
     }

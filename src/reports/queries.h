@@ -20,7 +20,7 @@ struct ZapytanieRaportu {
     bool przerwane = false;   // refused with a message to the user: nothing is to be run
     // A tax form's bills whose amount is no amount, with its values (see RachunkiNieczytelneSql).
     std::pair<QString, dao::Params> nieczytelne;
-    // A tax form's sums as its boxes take them (see OdmowaFormularza), with their values.
+    // A tax form's sums as the fields of its record show them (see OdmowaSum), with their values.
     QList<std::pair<QString, dao::Params>> sumyFormularza;
     // The bills a statement leaves out of its sums, with its values (see RachunkiPominieteSql).
     std::pair<QString, dao::Params> pominiete;

@@ -41,18 +41,35 @@ rapExport::rapExport(Eksport eksport, QWidget* parent)
     connect(ui->cmdParametry, &QPushButton::clicked, this, &rapExport::cmdParametry_Click);
     connect(ui->txtPlik, &controls::QorClick::ButtonClick, this, &rapExport::txtPlik_ButtonClick);
 
+    // What the user chose last time, read first: what could not be read is neither shown nor,
+    // by OK, stored as the user's choice.
+    QString folder, format, mail, logo;
+    nazwa_ = QStringLiteral("Raport");
+    const auto db = session::state().BazaDanych;
+    odczytany_ = core::RegReadBeforeSave([&] {
+        folder = core::RegReportKeyRead(kEksport, QStringLiteral("Folder"));
+        format = core::RegReportKeyRead(kEksport, QStringLiteral("Format"));
+        mail = core::RegReportKeyRead(kEksport, QStringLiteral("Mail"));
+        logo = core::RegReportKeyRead(kEksport, QStringLiteral("Logo"));
+    });
+    // The addressees: contact persons and firms with an address; only the empty choice when the
+    // database has neither table.
+    ui->cmbAdresat->setSlownik(QStringLiteral("SWPKO"));
+    odczytany_ = odczytany_ && (!db || core::BaseReadBeforeSave(kEksport, [&] {
+        nazwa_ = core::BaseParValue(*db, QStringLiteral("rap") + session::state().UzytkownikId + QStringLiteral("ExpPlik"),
+                                    QStringLiteral("Raport"));
+        ui->cmbAdresat->setDatabase(db);
+        ui->cmbAdresat->setSql(QStringLiteral(
+            "SELECT Email, IFNULL(Nazwisko, '') || ' ' || IFNULL(Imie, '') || ' [' || Email || ']' AS Tekst FROM swpko WHERE LENGTH(Email) > 0 "
+            "UNION SELECT Email, SUBSTR(IFNULL(Nazwa, ''), 1, 30) || ' [' || Email || ']' FROM swkon WHERE LENGTH(Email) > 0 "
+            "ORDER BY 2"));
+        ui->cmbAdresat->Refresh();
+    }));
+    ui->cmdOK->setEnabled(odczytany_);
     // The folder: the last one used, else the reports' folder, else TEMP, else the documents.
-    QString folder;
-    core::Step([&] { folder = core::RegReportKeyRead(kEksport, QStringLiteral("Folder")); });
     if (folder.isEmpty()) folder = core::state().FolderRaport;
     if (folder.isEmpty()) folder = ui::Env(QStringLiteral("TEMP"));
     if (folder.isEmpty()) folder = ui::DocumentsFolder();
-    nazwa_ = QStringLiteral("Raport");
-    core::Step([&] {
-        if (const auto db = session::state().BazaDanych)
-            nazwa_ = core::BaseParRead(*db, QStringLiteral("rap") + session::state().UzytkownikId + QStringLiteral("ExpPlik"),
-                                       QStringLiteral("Raport"));
-    });
     nazwa_.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     ui->txtPlik->setText(QDir(folder).filePath(nazwa_ + QStringLiteral(".pdf")));
 
@@ -61,30 +78,11 @@ rapExport::rapExport(Eksport eksport, QWidget* parent)
         for (const Format& f : OfferedFormats()) ui->cmbFormat->AddEntry(f.code, QString::fromUtf8(f.name));
     }
     connect(ui->cmbFormat, &controls::QorCombo::Change, this, &rapExport::cmbFormat_Change);
-    QString format, mail, logo;
-    core::Step([&] {
-        format = core::RegReportKeyRead(kEksport, QStringLiteral("Format"));
-        mail = core::RegReportKeyRead(kEksport, QStringLiteral("Mail"));
-        logo = core::RegReportKeyRead(kEksport, QStringLiteral("Logo"));
-    });
     ui->cmbFormat->setValue(OfferedCode(qint16(format.toInt())));
     cmbFormat_Change();
     ui->cbMail->setChecked(mail == QLatin1String("1"));
     ui->cbBezLogo->setChecked(logo == QLatin1String("1"));
 
-    // The addressees: contact persons and firms with an address; only the empty choice when the
-    // database has neither table.
-    ui->cmbAdresat->setSlownik(QStringLiteral("SWPKO"));
-    core::Step([&] {
-        const auto db = session::state().BazaDanych;
-        if (!db) return;
-        ui->cmbAdresat->setDatabase(db);
-        ui->cmbAdresat->setSql(QStringLiteral(
-            "SELECT Email, IFNULL(Nazwisko, '') || ' ' || IFNULL(Imie, '') || ' [' || Email || ']' AS Tekst FROM swpko WHERE LENGTH(Email) > 0 "
-            "UNION SELECT Email, SUBSTR(IFNULL(Nazwa, ''), 1, 30) || ' [' || Email || ']' FROM swkon WHERE LENGTH(Email) > 0 "
-            "ORDER BY 2"));
-        ui->cmbAdresat->Refresh();
-    });
 }
 
 rapExport::~rapExport() = default;

@@ -33,6 +33,9 @@ public:
 
     // Modal until closed: a failed export shows the dialog again with what the user chose.
     int exec() override;
+    // The remembered choices were read: false (a busy store or file, told) leaves the dialog
+    // nothing it may store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
 
     void cmdOK_Click();
     void cmdParametry_Click();
@@ -48,4 +51,5 @@ private:
     QString nazwa_;
     bool pokazPonownie_ = false;
     bool wPetli_ = false;
+    bool odczytany_ = false;
 };

@@ -3,6 +3,7 @@
 #include "ui_rapIdent.h"
 
 #include "core/database.h"
+#include "core/errorshow.h"
 #include "platform/controls/qorparam.h"
 #include "platform/dao/busy.h"
 #include "session/rejestry.h"
@@ -32,18 +33,25 @@ rapIdent::rapIdent(QWidget* parent)
 rapIdent::~rapIdent() = default;
 
 void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
+    if (!odczytany_) return;
     QString wartosc;
     // A missing identifier is stored empty, but not by a user who may not save identifiers (nor
-    // while the rights cannot be read).
+    // while the rights cannot be read). A busy file ends the reading: told once, no row shown.
     if (const auto db = session::state().BazaDanych) {
-        bool moze = false;
-        try {
-            moze = session::MozeEdytowacKazdyRejestr();
-        } catch (const dao::DaoError&) {
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapIdent:Odczyt"), [&] {
+            bool moze = false;
+            try {
+                moze = session::MozeEdytowacKazdyRejestr();
+            } catch (const dao::DaoError& e) {
+                if (core::FileBusy(e)) throw;
+            }
+            wartosc = core::BaseParValue(*db, symbol, QString(), moze);
+        });
+        if (!odczytany_) {
+            ui->cmdZapisz->setEnabled(false);
+            return;
         }
-        wartosc = core::BaseParRead(*db, symbol, QString(), moze);
     }
-    zapisane_.insert(symbol, wartosc);
     gridIdent_->AddParam(nazwa, symbol, QStringLiteral("TEXT"), wartosc, QString(), 0, QString(), QString(), QString(),
                          kDlugoscIdentyfikatora);
 }
@@ -59,17 +67,12 @@ bool rapIdent::IdentZapisz() {
         gridIdent_->setRow(r);
         wartosci.append({gridIdent_->Key(), gridIdent_->Text()});
     }
-    if (core::BaseParSave(*db, wartosci)) return true;
-    // Nothing was stored: every row shows what the file holds again.
-    for (int r = 1; r < gridIdent_->Rows(); ++r) {
-        gridIdent_->setRow(r);
-        gridIdent_->setText(zapisane_.value(gridIdent_->Key()));
-    }
-    return false;
+    return core::BaseParSave(*db, wartosci);
 }
 
 void rapIdent::cmdZapisz_Click() {
-    // A failed write has been reported; the dialog stays open.
+    // A failed write has been told; the dialog stays open with what was typed, for Zapisz to try
+    // again.
     if (IdentZapisz()) accept();
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 
 #include <memory>
 
@@ -27,8 +26,11 @@ public:
     // Adds a row for template `symbol` described as `nazwa`, with its stored identifier (a missing
     // one is stored empty).
     void OdczytIdent(const QString& nazwa, const QString& symbol);
+    // Every identifier was read: after a failure (told once) no further row is read and the
+    // dialog, holding nothing it may store, is not shown.
+    bool Odczytany() const { return odczytany_; }
     // Writes every row's identifier under its template's name, all in one transaction; on a
-    // failure (reported by core::BaseParSave) none, and the rows show the stored identifiers again.
+    // failure (told by core::BaseParSave) none, and the rows keep what was typed.
     bool IdentZapisz();
 
     controls::QorParam* gridIdent() const { return gridIdent_; }
@@ -37,7 +39,7 @@ public:
 private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
-    QHash<QString, QString> zapisane_;  // by template, as read from the file
+    bool odczytany_ = true;
 };
 
 }  // namespace reports

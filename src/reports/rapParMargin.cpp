@@ -225,7 +225,16 @@ void rapParMargin::PapierRysuj() {
     }
 
     qint16 standard = 1, gorny = 15, dolny = 15, lewy = 20;
-    core::RegPrintKeyRead(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard, gorny, dolny, lewy);
+    odczytany_ = core::RegReadBeforeSave([&] {
+        core::RegPrintKeyRead(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard, gorny, dolny, lewy);
+    });
+    if (!odczytany_) {
+        // Margins that could not be read are neither shown as this printer's nor stored.
+        for (controls::QorUpDown* u : {upGorny_, upDolny_, upLewy_}) u->setEnabled(false);
+        cbStandard_->setEnabled(false);
+        cmdZapisz_->setEnabled(false);
+        return;
+    }
     cbStandard_->setChecked(standard == 1);
     if (standard == 1) {
         MarginesyStandard();
@@ -304,12 +313,11 @@ void rapParMargin::cmdZapisz_Click() {
             return;
         }
     }
+    // The store kept none of them (told): the window keeps the margins as the user left them, for
+    // Zapisz to try again.
     if (!core::RegPrintKeySave(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard ? 1 : 0,
-                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value()))) {
-        // The store kept none of them: the window shows what it holds.
-        PapierRysuj();
+                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value())))
         return;
-    }
     cmdZapisz_->setEnabled(false);
     accept();
 }

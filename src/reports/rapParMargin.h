@@ -73,8 +73,11 @@ public:
 
     // The report area of the sample, in sample twips.
     QRectF ObszarRaportu() const { return raport_; }
+    // The margins shown were read: false (a busy store, told) leaves nothing to store.
+    bool Odczytany() const { return odczytany_; }
 
 private:
+    bool odczytany_ = true;
     void marginesUzytkownika();
     void obszarUstaw();
     void ustawMargines(controls::QorUpDown* box, int mm);

@@ -2,6 +2,7 @@
 
 #include "ui_rapParStyl.h"
 
+#include "core/database.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
 #include "core/widgetCzcionka.h"
@@ -203,13 +204,18 @@ rapParStyl::rapParStyl(QWidget* parent)
     colObraKolLini_->setValue(0);
     colObraKolTla_->setValue(16777215);
     if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
+        RapStylRekord styl = RapStyl();
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); });
+        if (!odczytany_) {
+            cmdZapisz_->setEnabled(false);
+            return;
+        }
+        RapStyl() = styl;
+        RapStylBaza() = db->Name();
         QString logo;
         core::LogoRead(*db, logo);
         if (!logo.isEmpty()) picLogo_->setPixmap(QPixmap(logo));
-        RapStyleRead(*db, RapStyl());
-        RapStylBaza() = db->Name();
     }
-    stylZapisany_ = RapStyl();
     if (RapStyl().RapStandard != QLatin1String("0"))
         cbStandard_->setChecked(true);
     else
@@ -460,11 +466,17 @@ void rapParStyl::cbStandard_Click(bool ticked) {
     const core::WaitCursor czekaj;
     setUpdatesEnabled(false);
     if (!ticked) {
-        // Leaving the standard style brings back the own style last saved.
+        // Leaving the standard style brings back the own style last saved; one that could not
+        // be read (told) is not shown, and the standard style stays ticked.
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
-            RapStyleRead(*db, RapStyl());
+            RapStylRekord styl = RapStyl();
+            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); })) {
+                cbStandard_->setChecked(true);
+                setUpdatesEnabled(true);
+                return;
+            }
+            RapStyl() = styl;
             RapStylBaza() = db->Name();
-            stylZapisany_ = RapStyl();
         }
         StylPokaz(RapStyl());
     } else {
@@ -486,25 +498,11 @@ void rapParStyl::cmdZapisz_Click() {
     const dao::ReadsBeforeWrite przedZapisem;
     RapStyl().RapStandard = cbStandard_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto db = session::state().BazaDanych;
-    if (!db) return;
-    if (!RapStyleSave(*db, RapStyl())) {
-        // Reported, and nothing stored: the dialog shows the style the file still holds.
-        zapisanyPokaz();
-        return;
-    }
+    // Told, and nothing stored: the dialog keeps the style as the user left it, for Zapisz to try
+    // again.
+    if (!db || !RapStyleSave(*db, RapStyl())) return;
     cmdZapisz_->setEnabled(false);
     accept();
-}
-
-void rapParStyl::zapisanyPokaz() {
-    const RapStylRekord zapisany = stylZapisany_;
-    setUpdatesEnabled(false);
-    const bool standard = zapisany.RapStandard != QLatin1String("0");
-    if (standard) StylStandard();
-    else StylPokaz(zapisany);
-    cbStandard_->setChecked(standard);
-    RapStyl() = zapisany;  // the controls' handlers wrote into it
-    setUpdatesEnabled(true);
 }
 
 void rapParStyl::reject() {

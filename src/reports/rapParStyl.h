@@ -79,6 +79,9 @@ public:
 
     // Wait cursor, load, modal over `owner`.
     static void Pokaz(QWidget* owner);
+    // The company's style was read: false (a busy file, told) leaves the dialog nothing it may
+    // store, and it is not shown.
+    bool Odczytany() const { return odczytany_; }
 
     void LogoPrzyklad();
     void ElementZapamietaj(const QString& key);
@@ -105,9 +108,9 @@ private:
     void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
-    void zapisanyPokaz();
 
     std::unique_ptr<Ui::rapParStyl> ui;
+    bool odczytany_ = true;
     QTabWidget* tabPar_;
     controls::QorCombo *cmbObraStylLini_, *cmbObraBrubLini_, *cmbLogoMiejsce_, *cmbLinieStyl_;
     controls::QorColor *colObraKolLini_, *colObraKolTla_, *colLogoKolRamki_, *colLinie_, *colWlasKolor_;
@@ -123,7 +126,6 @@ private:
     QColor kolorTekstu_;
     bool pokazuje_ = false;  // showing an element's specification stores nothing
     RapStylRekord stylPrzyOtwarciu_;
-    RapStylRekord stylZapisany_;  // as the file holds it, shown again when a save fails
     QString bazaPrzyOtwarciu_;
 };
 

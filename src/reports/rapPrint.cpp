@@ -372,8 +372,8 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             objReport.reset();
             return false;
         }
-        if (const auto odmowa = OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne,
-                                                zapytanie.sumyFormularza)) {
+        if (const auto odmowa =
+                OdmowaFormularza(*db, szablon, zapytanie.sql, zapytanie.params, zapytanie.nieczytelne)) {
             Postep(0);
             rs->Close();
             ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
@@ -381,7 +381,15 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             return false;
         }
         Postep(20);
-        const QString ident = core::BaseParRead(*db, Szablon(), QString(), session::MozeEdytowac());
+        // The printout's identifier: one that could not be read is no empty one, and the printout
+        // stops (told).
+        const std::optional<QString> ident = core::BaseParRead(*db, Szablon(), QString(), session::MozeEdytowac());
+        if (!ident) {
+            Postep(0);
+            rs->Close();
+            objReport.reset();
+            return false;
+        }
         Postep(30);
         objReport.reset();
         const QString obiekt = RapObjectGet(szablon);
@@ -404,12 +412,18 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             objReport->SetNotes({niepelne});
         Postep(60);
         {
-            // The company's style, heading, logo and margins, before the program's own fields.
-            RapStylZaladuj(*db);
+            // The company's style, heading, logo and margins, before the program's own fields: a
+            // style that could not be read is not printed as the standard one (told).
+            if (!core::BaseReadBeforeSave(QStringLiteral("RepPrint:Styl"), [&] { RapStylZaladuj(*db); })) {
+                Postep(0);
+                rs->Close();
+                objReport.reset();
+                return false;
+            }
             const int wiersz = controls::FindValue(ui->lstSzablon->entries(), szablon);
             RepSetStyle(*db, *objReport, RapStyl(),
                         {zapytanie.naglowek, zapytanie.opis, RapSzablonOpis.value(wiersz),
-                         RapSzablonPapier.value(wiersz), ident, bezlogo});
+                         RapSzablonPapier.value(wiersz), *ident, bezlogo});
         }
         Postep(80);
         if (const auto it = RapFieldsTable().constFind(obiekt); it != RapFieldsTable().constEnd() && *it) {
@@ -419,6 +433,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
                 objReport.reset();
                 return false;
             }
+        }
+        // A sum beyond the money range refuses a tax form only where the pages chosen print it.
+        if (const auto odmowa = OdmowaSum(*db, szablon, *objReport, zapytanie.sumyFormularza)) {
+            Postep(0);
+            rs->Close();
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);
+            objReport.reset();
+            return false;
         }
         Postep(100);
 
@@ -545,6 +567,7 @@ void rapPrint::cmdExport_Click() {
     QPointer<rapPrint> ja(this);
     rapExport okno([ja](bool bezLogo) { return ja && ja->RepPrint(QStringLiteral("Export"), ja->Szablon(), bezLogo); },
                    this);
+    if (!okno.Odczytany()) return;  // told: what it would show could not be read
     okno.ExpUstawEmail(QString(), 0);
     okno.exec();
 }
@@ -619,7 +642,13 @@ void ReportPrint(QObject* owner, const core::PrintRequest& request) {
         }
         mainwindow::Frame* f = mainwindow::frame();
         okno->UstawListe(f ? f->activeChild() : nullptr);
-        okno->Przygotuj(request);
+        // The template, the option and the parameters remembered for this printout are read as
+        // one step: a store another program holds is waited for and told, and the dialog is not
+        // shown with defaults in their place ("Zapamiętaj" would store them).
+        if (!core::RegReadBeforeSave([&] { okno->Przygotuj(request); })) {
+            if (okno->isVisible()) okno->close();
+            return;
+        }
         if (!request.BezPokazu) {
             okno->show();
             okno->raise();

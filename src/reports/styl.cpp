@@ -161,7 +161,7 @@ void RapStyleRead(dao::Database& db, RapStylRekord& styl) {
     const RapStylRekord domyslny = RapStylDomyslny();
     for (const Pole& p : Pola()) {
         const QString key = QLatin1String(p.nazwa);
-        const QString text = core::BaseParRead(db, key, QLatin1String(p.domyslna));
+        const QString text = core::BaseParValue(db, key, QLatin1String(p.domyslna));
         if (!RapStylUstaw(styl, key, text)) RapStylUstaw(styl, key, RapStylPole(domyslny, key));
     }
     if (styl.RapStandard.isEmpty()) styl.RapStandard = QStringLiteral("1");

@@ -65,9 +65,10 @@ const QList<RapStylKlucz>& RapStylKlucze();
 QString RapStylPole(const RapStylRekord& styl, const QString& key);
 bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
 
-// Reads the 25 keys with core::BaseParRead (a missing key is inserted with its default); a value
+// Reads the 25 keys with core::BaseParValue (a missing key is inserted with its default); a value
 // that does not convert or is not one of the offered values (colours: RGB or a system colour)
-// takes the field's default.
+// takes the field's default. Throws what a read throws, `styl` then partly read: no caller may
+// take it for the company's.
 void RapStyleRead(dao::Database& db, RapStylRekord& styl);
 // Writes RapStandard; with the own style ("0") also the other 24 keys; all in one transaction,
 // none on a failure (reported by core::BaseParSave, false).

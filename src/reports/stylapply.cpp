@@ -196,7 +196,9 @@ void RapSetElement(report::Report& rap, const RapStylRekord& styl, bool bezLogo)
 void RapStylZaladuj(dao::Database& db) {
     RapStylRekord& styl = RapStyl();
     if (!styl.RapStandard.isEmpty() && RapStylBaza() == db.Name()) return;
-    RapStyleRead(db, styl);
+    RapStylRekord przeczytany = styl;
+    RapStyleRead(db, przeczytany);
+    styl = przeczytany;
     RapStylBaza() = db.Name();
 }
 

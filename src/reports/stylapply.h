@@ -28,7 +28,8 @@ struct StylWydruku {
 // reported (once per run for the same template and step) and the next one runs.
 void RepSetStyle(dao::Database& db, report::Report& rap, const RapStylRekord& styl, const StylWydruku& w);
 
-// Reads the shared style when it is not loaded yet or was read from another database.
+// Reads the shared style when it is not loaded yet or was read from another database; throws
+// what the read throws, the shared style as it was.
 void RapStylZaladuj(dao::Database& db);
 
 // The own style on every object of the template: boxes, lines, borders, fonts and colours.

@@ -65,6 +65,9 @@ struct Okres {
 struct ParametryUmow {
     dao::Currency ParUmoKwota8A{};
     bool ParUmoZaoPodst = false;
+    // Read from the file (or saved to it): until then the two above are no company's, and nothing
+    // may be computed with them.
+    bool ParUmoOdczytane = false;
     friend bool operator==(const ParametryUmow&, const ParametryUmow&) = default;
 };
 

@@ -383,4 +383,23 @@ TEST_F(KeyedDictionary, MarkersOfTheProgramTheWindowIsSetTo) {
 }
 
 }  // namespace
+// A text longer than its column is refused naming the column's size in the form its number takes.
+TEST_F(KeyedDictionary, ATextLongerThanItsColumnIsToldInTheFormOfItsSize) {
+    lists::SlownikOpis opis;
+    opis.tabela = QStringLiteral("swwks");
+    const struct {
+        const char* kolumna;
+        int dlugosc;
+        const char* komunikat;
+    } przypadki[] = {
+        {"Indprg", 3, "Pole „Indprg” może mieć najwyżej 2 znaki."},
+        {"Indwks", 4, "Pole „Indwks” może mieć najwyżej 3 znaki."},
+        {"nazwa", 31, "Pole „nazwa” może mieć najwyżej 30 znaków."},
+    };
+    for (const auto& p : przypadki) {
+        QList<QPair<QString, dao::Value>> wartosci{{QLatin1String(p.kolumna), QString(p.dlugosc, QLatin1Char('x'))}};
+        EXPECT_EQ(lists::SlownikSprawdz(db(), opis, false, wartosci).value_or(QString()).toStdString(), p.komunikat);
+    }
+}
+
 }  // namespace ctest

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "fundor/fundor.h"
 #include "platform/dao/busy.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/scripted.h"
 #include "support/dlugaoperacja.h"
 #include "support/support.h"
@@ -110,6 +111,27 @@ TEST_F(BaseTest, ADefaultMetByABusyFileIsAnsweredUnstoredWithoutReport) {
     EXPECT_EQ(rowsOf(QStringLiteral("rapUMUMO1")), 1);
     dao::DBEngine::SetOpenWait(nullptr);
     dao::DBEngine::SetWriteWait(nullptr);
+}
+
+// Held whole: the key is not read, and nothing stands for it, its default least of all; the wait
+// was shown and given up, and the busy file is told plainly, not reported as an error.
+TEST_F(BaseTest, AKeyOnAFileHeldWholeIsNoValue) {
+    ASSERT_TRUE(core::BaseConnect(path_, QString()));
+    core::BaseWaitInstall();
+    {
+        testsupport::DlugaOperacja inny(path_, "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(inny.trzyma());
+        EXPECT_EQ(core::BaseParRead(db(), QStringLiteral("rapNowy1"), QStringLiteral("1")), std::nullopt);
+    }
+    EXPECT_EQ(responder_->waits().size(), 1);
+    ASSERT_EQ(responder_->messages().size(), 1);
+    EXPECT_EQ(responder_->messages()[0].text, dao::WriteBusyText());
+    EXPECT_EQ(responder_->messages()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("rapNowy1")), 0);
+    dao::DBEngine::SetOpenWait(nullptr);
+    dao::DBEngine::SetWriteWait(nullptr);
+    registry::SetStoreWait(nullptr);
 }
 
 TEST_F(BaseTest, ConnectFailuresReportAndLeaveTheProgramNotConnected) {

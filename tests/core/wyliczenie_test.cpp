@@ -31,4 +31,31 @@ TEST(Wyliczenie, TheRestAreCountedInTheFormTheirNumberTakes) {
               "1/05\n2/05\ni 1 innego");
 }
 
+// Every count the program's messages make, in the form its number takes: a masculine-personal noun
+// ("pracownik") and a noun a genitive governs take the genitive after every number but 1.
+TEST(Wyliczenie, EveryCountOfTheProgramTakesTheFormOfItsNumber) {
+    const struct {
+        const char* nazwa;
+        const core::Odmiana& odmiana;
+        const char* jeden;     // 1
+        const char* kilka;     // 2, 4, 22, 102
+        const char* wiele;     // 5, 12, 13, 21, 25, 112
+    } odmiany[] = {
+        {"kInneRachunki", core::kInneRachunki, "inny rachunek", "inne rachunki", "innych rachunków"},
+        {"kInniPracownicy", core::kInniPracownicy, "inny pracownik", "innych pracowników", "innych pracowników"},
+        {"kInnychPracownikow", core::kInnychPracownikow, "innego pracownika", "innych pracowników",
+         "innych pracowników"},
+        {"kZnaki", core::kZnaki, "znak", "znaki", "znaków"},
+        {"kZnakow", core::kZnakow, "znaku", "znaków", "znaków"},
+    };
+    for (const auto& o : odmiany) {
+        SCOPED_TRACE(o.nazwa);
+        EXPECT_EQ(core::Liczebnie(1, o.odmiana).toStdString(), std::string("1 ") + o.jeden);
+        for (qint64 n : {2, 4, 22, 102})
+            EXPECT_EQ(core::Liczebnie(n, o.odmiana).toStdString(), std::to_string(n) + " " + o.kilka);
+        for (qint64 n : {5, 12, 13, 21, 25, 112})
+            EXPECT_EQ(core::Liczebnie(n, o.odmiana).toStdString(), std::to_string(n) + " " + o.wiele);
+    }
+}
+
 }  // namespace

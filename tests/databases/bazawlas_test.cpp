@@ -137,7 +137,8 @@ TEST_F(BazaWlasTest, ArchiveModeReopensReadOnlyAndTheSettingsAreSavedByOk) {
 
 // Archive mode met by another user's long operation: the mark is not stored, so the mode stays as
 // it was, the busy file is told, and the box shows the mode the file is open in.
-TEST_F(BazaWlasTest, ArchiveModeMetByABusyFileKeepsTheModeItHas) {
+// The mode chosen, not changed, stays chosen in the box: OK again changes it.
+TEST_F(BazaWlasTest, ArchiveModeMetByABusyFileKeepsTheModeItHasUntilOKAgain) {
     core::BaseWaitInstall();
     dlgBazaWlas d;
     d.show();
@@ -155,9 +156,15 @@ TEST_F(BazaWlasTest, ArchiveModeMetByABusyFileKeepsTheModeItHas) {
     EXPECT_FALSE(BiezacaBaza()->readOnly);
     EXPECT_FALSE(session::state().BazaTylkoOdczyt);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(d.cbTylkoOdczyt->isChecked());
+    EXPECT_TRUE(d.cbTylkoOdczyt->isChecked());
     EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar = 'BaseReadOnly' AND wartosc = '1'")),
               QStringLiteral("0"));
+
+    d.cmbOk->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(BiezacaBaza()->readOnly);
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbpar WHERE Indpar = 'BaseReadOnly' AND wartosc = '1'")),
+              QStringLiteral("1"));
 }
 
 // "Kopiuj bazę..." copies with the tab as the user sees it: the folder typed beside it, before OK.

@@ -106,13 +106,16 @@ TEST_F(DostepTest, TheGridShowsAndStoresEachRegistersAccessByName) {
 }
 
 TEST_F(DostepTest, AListTooLongForItsValueIsRefused) {
-    QList<RejestrDostepu> rejestry;
+    // 100 entries "1000," and one "10,": 503 characters, counted in the form the number takes.
+    QList<RejestrDostepu> rejestry{{10, QString(), QStringLiteral("x")}};
     for (int id = 1000; id < 1100; ++id) rejestry.append({id, QString(), QStringLiteral("x")});
     responder_->queueMessage(ui::Answer::Ok);
     auto db = session::state().BazaDanych;
     EXPECT_FALSE(DostepZapisz(*db, QStringLiteral("JK"), rejestry));
     ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts().first().startsWith(QStringLiteral("Lista dostępu do rejestrów jest za długa")));
+    EXPECT_TRUE(messageTexts().first().startsWith(
+        QStringLiteral("Lista dostępu do rejestrów jest za długa (503 znaki, najwięcej 255).")))
+        << messageTexts().first().toStdString();
     EXPECT_EQ(par(QStringLiteral("WYKJKswrum")), QString()) << "nothing stored";
 }
 

@@ -212,7 +212,7 @@ TEST_F(FirmaTest, APictureIsTakenOnlyWhenItIsOneAndNotTooLarge) {
     EXPECT_EQ(one(path_, QStringLiteral("SELECT count(*) FROM dbfir WHERE logo IS NULL")), QStringLiteral("1"));
 }
 
-TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogShowsTheFile) {
+TEST_F(FirmaTest, AFailedSaveStoresNothingAndKeepsTheDialogAsTypedForTheNextSave) {
     obraz(QStringLiteral("logo.bmp"), 64, 32);
     dlgBazaFirma d;
     d.show();
@@ -223,13 +223,20 @@ TEST_F(FirmaTest, AFailedSaveKeepsNothingAndTheDialogShowsTheFile) {
     chooseLogo(d, QStringLiteral("logo.bmp"));
     d.cmdZapisz->click();
     EXPECT_TRUE(d.isVisible());
-    // It shows what the file holds: no company, no logo, nothing to apply.
-    EXPECT_EQ(d.txtNazwa->toPlainText(), QString());
-    EXPECT_TRUE(d.picLogo->pixmap().isNull());
-    EXPECT_FALSE(d.cmdZastosuj->isEnabled());
+    // It keeps what the user typed and chose, still to be applied.
+    EXPECT_EQ(d.txtNazwa->toPlainText(), QStringLiteral("Firma"));
+    EXPECT_FALSE(d.picLogo->pixmap().isNull());
+    EXPECT_TRUE(d.cmdZastosuj->isEnabled());
     ASSERT_FALSE(reported_.isEmpty());
     EXPECT_TRUE(reported_.first().startsWith(QStringLiteral("BaseParSave:")));
     EXPECT_EQ(rows(), QStringLiteral("0")) << "the row and the logo went back with the imprint";
+
+    // The next OK stores all of it, the logo too.
+    exec(path_, QStringLiteral("DROP TRIGGER nie_sygnatura"));
+    d.cmdZapisz->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(one(path_, QStringLiteral("SELECT group_concat(nazwa) FROM dbfir")), QStringLiteral("Firma"));
+    EXPECT_FALSE(storedLogo().isEmpty());
 }
 
 TEST_F(FirmaTest, AReadOnlyUserLooksButCannotSave) {

@@ -1,5 +1,6 @@
 // A user action that stores several keys or rows stores them in one transaction: when a later
-// write of it fails, the file keeps none of its changes and its window shows what the file holds.
+// write of it fails, the file keeps none of its changes and its window keeps what the user typed,
+// so that the next save stores exactly that; a choice stored as it is made shows the stored one.
 #include "databases/fixture.h"
 
 #include "core/database.h"
@@ -39,13 +40,18 @@ namespace {
 // What a case's window showed: on opening, once changed, and after the failed save.
 struct Przebieg {
     std::function<void()> zablokuj;  // the fault, set once the window has read the file
+    std::function<void()> odblokuj;  // the fault gone, before the save is tried again
     QString przed, zmieniony, po;
 };
 
 struct Akcja {
     const char* nazwa;
     const char* klucz;  // the dbpar key whose write fails, after another write of the action
+    // The window's change, save, and the same save tried again once the fault is gone.
     std::function<void(Przebieg&)> wykonaj;
+    const char* zapisane;  // a query of what the action writes, and its answer after the retry
+    const char* oczekiwane;
+    bool wybor = false;  // a choice stored as it is made: after a failure it shows the stored one
 };
 
 void PrintTo(const Akcja& a, std::ostream* os) { *os << a.nazwa; }
@@ -97,7 +103,12 @@ const Akcja kAkcje[] = {
          p.zmieniony = stan();
          Kontrolka<QPushButton>(d, "cmdZapisz")->click();
          p.po = stan();
-     }},
+         p.odblokuj();
+         Kontrolka<QPushButton>(d, "cmdZapisz")->click();
+     },
+     "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
+     "(SELECT * FROM dbpar WHERE Indpar IN ('RapStandard', 'RapLinieKolor') ORDER BY Indpar)",
+     "RapLinieKolor=255;RapStandard=0"},
     {"IdentyfikatoryRaportow", "rapB",
      [](Przebieg& p) {
          reports::rapIdent d;
@@ -113,7 +124,12 @@ const Akcja kAkcje[] = {
          p.zmieniony = Wiersze(grid, false);
          d.cmdZapisz_Click();
          p.po = Wiersze(grid, false);
-     }},
+         p.odblokuj();
+         d.cmdZapisz_Click();
+     },
+     "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
+     "(SELECT * FROM dbpar WHERE Indpar IN ('rapA', 'rapB') ORDER BY Indpar)",
+     "rapA=ID1;rapB=ID2"},
     {"ParametryUmow", "UmoZaoPodst",
      [](Przebieg& p) {
          QPointer<definitions::dlgParUmowy> d = new definitions::dlgParUmowy;
@@ -128,8 +144,13 @@ const Akcja kAkcje[] = {
          p.zmieniony = stan();
          d->cmdOK_Click();
          p.po = stan();
+         p.odblokuj();
+         d->cmdOK_Click();
          delete d;
-     }},
+     },
+     "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
+     "(SELECT * FROM dbpar WHERE Indpar IN ('UmoKwota8A', 'UmoZaoPodst') ORDER BY Indpar)",
+     "UmoKwota8A=300,00;UmoZaoPodst=1"},
     {"DostepDoRejestrow", "WYKJKswrum",
      [](Przebieg& p) {
          dlgBazaDostep d;
@@ -143,7 +164,12 @@ const Akcja kAkcje[] = {
          p.zmieniony = Wiersze(d.parDostep, true);
          EXPECT_FALSE(d.DostepZapisz());
          p.po = Wiersze(d.parDostep, true);
-     }},
+         p.odblokuj();
+         EXPECT_TRUE(d.DostepZapisz());
+     },
+     "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
+     "(SELECT * FROM dbpar WHERE Indpar IN ('UPRJKswrum', 'WYKJKswrum') ORDER BY Indpar)",
+     "UPRJKswrum=2p,;WYKJKswrum=1,"},
     {"DaneFirmy", "SYGOPLATY",
      [](Przebieg& p) {
          dlgBazaFirma d;
@@ -158,7 +184,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = stan();
          d.cmdZastosuj->click();
          p.po = stan();
-     }},
+         p.odblokuj();
+         d.cmdZastosuj->click();
+     },
+     "SELECT (SELECT group_concat(nazwa) FROM dbfir) || '|' || (SELECT wartosc FROM dbpar WHERE Indpar = 'SYGOPLATY')",
+     "Nowa Firma|Opłata pobrana"},
     // The level is stored as it is chosen, and a level without editing clears the switch.
     {"PoziomUzytkownika", "USEREDJK",
      [](Przebieg& p) {
@@ -169,7 +199,12 @@ const Akcja kAkcje[] = {
          p.zmieniony = QStringLiteral("P+W");
          Wybierz(d.cmbUpraw, QStringLiteral("Podgląd + Wydruk"));
          p.po = Poziom(d);
-     }},
+         p.odblokuj();
+         Wybierz(d.cmbUpraw, QStringLiteral("Podgląd + Wydruk"));
+     },
+     "SELECT (SELECT Poziom FROM dbupr WHERE Indoso = 'JK') || '|' || "
+     "(SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK')",
+     "P+W|0", true},
 };
 
 class JedenZapisTest : public DatabasesTest {
@@ -204,26 +239,40 @@ protected:
                                        "BEGIN SELECT RAISE(ABORT, 'zablokowany zapis'); END")
                             .arg(QLatin1String(zdarzenie), klucz));
     }
+    void odblokuj() {
+        for (const char* zdarzenie : {"INSERT", "UPDATE"})
+            exec(path_, QStringLiteral("DROP TRIGGER blokada_%1").arg(QLatin1String(zdarzenie)));
+    }
 
     QString path_;
 };
 
 class JedenZapisAkcjaTest : public JedenZapisTest, public ::testing::WithParamInterface<Akcja> {};
 
-TEST_P(JedenZapisAkcjaTest, AFailingLaterWriteKeepsNoneAndTheWindowShowsTheFile) {
+TEST_P(JedenZapisAkcjaTest, AFailingLaterWriteKeepsNoneAndTheWindowKeepsWhatWasTypedForTheRetry) {
     const Akcja& a = GetParam();
     responder_->queueMessage(ui::Answer::Ok);  // the report of the failure
-    QString plikPrzed;
+    QString plikPrzed, plikPo;
     Przebieg p;
     p.zablokuj = [&] {
         plikPrzed = plik();
         zablokuj(QString::fromLatin1(a.klucz));
     };
+    p.odblokuj = [&] {
+        plikPo = plik();
+        odblokuj();
+    };
     a.wykonaj(p);
     ASSERT_FALSE(plikPrzed.isEmpty());
-    EXPECT_EQ(plik(), plikPrzed) << "nothing of the action stays";
+    EXPECT_EQ(plikPo, plikPrzed) << "nothing of the action stays";
     EXPECT_NE(p.zmieniony, p.przed) << "the case changes something";
-    EXPECT_EQ(p.po, p.przed) << "the window shows what the file holds";
+    if (a.wybor) {
+        EXPECT_EQ(p.po, p.przed) << "the choice shows what the file holds";
+    } else {
+        EXPECT_EQ(p.po, p.zmieniony) << "the window keeps what was typed";
+    }
+    EXPECT_EQ(one(path_, QString::fromUtf8(a.zapisane)), QString::fromUtf8(a.oczekiwane))
+        << "the retry stores what the window shows";
     EXPECT_EQ(reported_.size(), 1) << reported_.join(u' ').toStdString();
     EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u' ').toStdString();
 }

@@ -1,6 +1,6 @@
 // A user action that stores several settings stores them together: when a later write of it
-// fails, the settings store keeps none of them, the user is told once and the window shows what
-// the store holds.
+// fails, the settings store keeps none of them, the user is told once and the window keeps what
+// the user typed, so that the next save stores exactly that.
 #include "databases/fixture.h"
 
 #include "core/database.h"
@@ -8,10 +8,13 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "databases/bazylista.h"
+#include "databases/dlgBazaRejestr.h"
 #include "databases/dlgBazaWlas.h"
 #include "databases/dlgParPakiet.h"
 #include "lists/conditions.h"
 #include "platform/controls/qorcolor.h"
+#include "platform/controls/qorcombo.h"
+#include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qorupdown.h"
 #include "preview/drukarka.h"
 #include "reports/rapParMargin.h"
@@ -22,6 +25,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,13 +40,19 @@ namespace {
 // What the case showed: before, as changed, and after the failed save.
 struct Przebieg {
     std::function<void()> zablokuj;  // the fault, set once the window has read the store
+    std::function<void()> odblokuj;  // the fault gone, before the save is tried again
     QString przed, zmieniony, po;
+    QString zapisane;  // what the store holds of the action after the retry
 };
 
 struct Akcja {
     const char* nazwa;
     const char* wartosc;  // the value whose write fails, after another write of the action
+    // The change, the save, and the same save tried again once the fault is gone.
     std::function<void(Przebieg&)> wykonaj;
+    const char* zapisane;  // what the store holds of the action after the retry
+    // A window that keeps what was typed; an action without one reads back what the store holds.
+    bool okno = false;
 };
 
 void PrintTo(const Akcja& a, std::ostream* os) { *os << a.nazwa; }
@@ -89,7 +99,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = stan();
          d.cmdOk->click();
          p.po = stan();
-     }},
+         p.odblokuj();
+         d.cmdOk->click();
+         p.zapisane = Wartosci(core::ProgramKeyPath(), {"Nie zamykaj", "Kolor tla"});
+     },
+     "1|255", true},
     {"MarginesyDrukarki", "Margines dolny",
      [](Przebieg& p) {
          reports::rapParMargin d;
@@ -103,13 +117,23 @@ const Akcja kAkcje[] = {
          p.zmieniony = stan();
          Kontrolka<QPushButton>(d, "cmdZapisz")->click();
          p.po = stan();
-     }},
+         p.odblokuj();
+         Kontrolka<QPushButton>(d, "cmdZapisz")->click();
+         qint16 standardowe = 0, g = 0, dol = 0, lewy = 0;
+         EXPECT_TRUE(core::RegPrintKeyRead(Kontrolka<QComboBox>(d, "cmbPrinter")->currentText(),
+                                           Kontrolka<controls::QorCombo>(d, "cmbSzerSzab")->Value().toString(),
+                                           standardowe, g, dol, lewy));
+         p.zapisane = QStringLiteral("%1 %2").arg(standardowe).arg(g);
+     },
+     "0 22", true},
     {"UstawieniaBazy", "Kopia co dni",
      [](Przebieg& p) {
          dlgBazaWlas d;
+         d.show();
          const auto stan = [&] {
              const UstawieniaBazy u = d.panel.wartosci();
-             return QStringLiteral("%1 %2 %3").arg(Flaga(u.kopia), u.kopiaDni, Flaga(u.kopiaDzienna));
+             return QStringLiteral("%1 %2 %3%4")
+                 .arg(Flaga(u.kopia), u.kopiaDni, Flaga(u.kopiaDzienna), d.isVisible() ? QString() : QStringLiteral(" zamknięte"));
          };
          p.przed = stan();
          p.zablokuj();
@@ -117,9 +141,40 @@ const Akcja kAkcje[] = {
          d.panel.txtKopiadni->setText(QStringLiteral("7"));
          d.panel.cbKopiadzien->setChecked(true);
          p.zmieniony = stan();
-         d.ZapiszParametry();
+         d.cmbOk->click();
          p.po = stan();
-     }},
+         p.odblokuj();
+         d.cmbOk->click();
+         EXPECT_FALSE(d.isVisible());
+         p.zapisane = Wartosci(BazaKlucz(QStringLiteral("firma")), {"Kopia", "Kopia co dni", "Kopia dzienna"});
+     },
+     "1|7|1", true},
+    // The list of databases writes the entry shown when it is left, too: a failed write keeps the
+    // list on that entry, with its settings as typed.
+    {"ListaBaz", "Kopia co dni",
+     [](Przebieg& p) {
+         core::RegBaseKeySave(QStringLiteral("druga"), QStringLiteral("/druga.db"));
+         dlgBazaRejestr d;
+         d.show();
+         const auto stan = [&] {
+             const UstawieniaBazy u = d.panel.wartosci();
+             return QStringLiteral("%1 %2 %3%4")
+                 .arg(d.lbBazy->Text(), Flaga(u.kopia), u.kopiaDni, d.isVisible() ? QString() : QStringLiteral(" zamknięte"));
+         };
+         p.przed = stan();
+         p.zablokuj();
+         d.panel.cbKopia->setChecked(!d.panel.cbKopia->isChecked());
+         d.panel.txtKopiadni->setText(QStringLiteral("7"));
+         p.zmieniony = stan();
+         d.lbBazy->setValue(QStringLiteral("/druga.db"));
+         d.cmdZapisz->click();
+         p.po = stan();
+         p.odblokuj();
+         d.cmdZapisz->click();
+         EXPECT_FALSE(d.isVisible());
+         p.zapisane = Wartosci(BazaKlucz(QStringLiteral("firma")), {"Kopia", "Kopia co dni"});
+     },
+     "1|7", true},
     // The actions below have no window of their own: what the program reads back stands for it.
     {"RejestracjaBazy", "Defragmentacja",
      [](Przebieg& p) {
@@ -129,7 +184,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = QStringLiteral("/nowa.db|1|0");
          core::RegBaseKeySave(QStringLiteral("nowa"), QStringLiteral("/nowa.db"));
          p.po = stan();
-     }},
+         p.odblokuj();
+         core::RegBaseKeySave(QStringLiteral("nowa"), QStringLiteral("/nowa.db"));
+         p.zapisane = stan();
+     },
+     "/nowa.db|1|0"},
     {"ZmianaNazwyBazy", "Kopia",
      [](Przebieg& p) {
          const auto stan = [] {
@@ -142,7 +201,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = QStringLiteral("inna");
          core::RegBaseKeyRename(QStringLiteral("firma"), QStringLiteral("inna"), QStringLiteral("/inna.db"));
          p.po = stan();
-     }},
+         p.odblokuj();
+         core::RegBaseKeyRename(QStringLiteral("firma"), QStringLiteral("inna"), QStringLiteral("/inna.db"));
+         p.zapisane = stan();
+     },
+     "inna"},
     {"ZapisFiltra", "Wartosc",
      [](Przebieg& p) {
          const QString sekcja = QStringLiteral("Kontrahenci");
@@ -157,7 +220,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = QStringLiteral("Miasto='A'|Nazwa='B'");
          EXPECT_FALSE(lists::ZapiszFiltr(sekcja, QStringLiteral("Mój"), {w1, w2}, QStringLiteral("Mój")));
          p.po = Filtr(sekcja, QStringLiteral("Mój"));
-     }},
+         p.odblokuj();
+         EXPECT_TRUE(lists::ZapiszFiltr(sekcja, QStringLiteral("Mój"), {w1, w2}, QStringLiteral("Mój")));
+         p.zapisane = Filtr(sekcja, QStringLiteral("Mój"));
+     },
+     "Miasto='A'|Nazwa='B'"},
     {"ParametryPrzyWyjsciu", "b",
      [](Przebieg& p) {
          core::RegStringSave(core::ProgramKeyPath(), core::kZapiszPrzyWyjsciu, QStringLiteral("1"));
@@ -169,7 +236,11 @@ const Akcja kAkcje[] = {
          p.zmieniony = QStringLiteral("1|2");
          core::RegParProgSaveAll();
          p.po = stan();
-     }},
+         p.odblokuj();
+         core::RegParProgSaveAll();
+         p.zapisane = stan();
+     },
+     "1|2"},
 };
 
 class UstawieniaTest : public DatabasesTest, public ::testing::WithParamInterface<Akcja> {
@@ -215,24 +286,37 @@ protected:
                                  "BEGIN SELECT RAISE(ABORT, 'zablokowany zapis'); END")
                       .arg(QLatin1String(zdarzenie), wartosc));
     }
+    void odblokuj() {
+        for (const char* zdarzenie : {"INSERT", "UPDATE"})
+            store(QStringLiteral("DROP TRIGGER blokada_%1").arg(QLatin1String(zdarzenie)));
+    }
 
     QString path_;
 };
 
-TEST_P(UstawieniaTest, AFailingLaterWriteKeepsNoneAndTheWindowShowsTheStore) {
+TEST_P(UstawieniaTest, AFailingLaterWriteKeepsNoneAndTheWindowKeepsWhatWasTypedForTheRetry) {
     const Akcja& a = GetParam();
     responder_->queueMessage(ui::Answer::Ok);  // the report of the failure
-    QString przed;
+    QString przed, po;
     Przebieg p;
     p.zablokuj = [&] {
         przed = zawartosc();
         zablokuj(QString::fromLatin1(a.wartosc));
     };
+    p.odblokuj = [&] {
+        po = zawartosc();
+        odblokuj();
+    };
     a.wykonaj(p);
     ASSERT_FALSE(przed.isEmpty());
-    EXPECT_EQ(zawartosc(), przed) << "nothing of the action stays";
+    EXPECT_EQ(po, przed) << "nothing of the action stays";
     EXPECT_NE(p.zmieniony, p.przed) << "the case changes something";
-    EXPECT_EQ(p.po, p.przed) << "the window shows what the store holds";
+    if (a.okno) {
+        EXPECT_EQ(p.po, p.zmieniony) << "the window keeps what was typed";
+    } else {
+        EXPECT_EQ(p.po, p.przed) << "what is read back is what the store holds";
+    }
+    EXPECT_EQ(p.zapisane, QString::fromUtf8(a.zapisane)) << "the retry stores what was typed";
     EXPECT_EQ(reported_.size(), 1) << reported_.join(u' ').toStdString();
     EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u' ').toStdString();
     EXPECT_TRUE(core::RegValueGet(core::ProgramKeyPath(), core::kZapiszBledy).isValid())

@@ -1,6 +1,7 @@
 // PIT-11: bills whose income source the form of their year has no row for are named at print
 // time, worker by worker with the sources, since their revenue is left off the form.
 #include "declarations/pit11zrodla.h"
+#include "reports/nieczytelne.h"
 #include "pit11druk.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,36 @@ TEST(Pit11Zrodla, ALongListCountsTheWorkersPastTwenty) {
         EXPECT_FALSE(t.contains(QStringLiteral("Nazwisko21")));
     }
     EXPECT_TRUE(KomunikatZrodelBezWiersza(2023, {}).isEmpty());
+}
+
+// The workers a message does not name are counted in the form their number takes: after "i" in
+// the nominative ("i 1 inny pracownik", "i 22 innych pracowników"), governed by "rachunków tych
+// pracowników" in the genitive ("i 1 innego pracownika").
+TEST(Pit11Zrodla, TheWorkersNotNamedAreCountedInTheFormOfTheirNumber) {
+    const struct {
+        int reszta;
+        const char* odmowa;   // the refusal over figures beyond the money range
+        const char* zrodla;   // the warning of sources without a row
+    } przypadki[] = {
+        {1, "i 1 inny pracownik", "i 1 innego pracownika"},
+        {2, "i 2 innych pracowników", "i 2 innych pracowników"},
+        {5, "i 5 innych pracowników", "i 5 innych pracowników"},
+        {22, "i 22 innych pracowników", "i 22 innych pracowników"},
+        {24, "i 24 innych pracowników", "i 24 innych pracowników"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.reszta);
+        QStringList sumy;
+        for (int i = 1; i <= 10; ++i) sumy << QStringLiteral("Nazwisko%1 Imię – dochód (wiersz 1)").arg(i);
+        EXPECT_TRUE(reports::OdmowaSumTekst(QStringLiteral("PIT-11"), sumy, 10 + p.reszta)
+                        .endsWith(QStringLiteral("Nazwisko10 Imię – dochód (wiersz 1) ") + QString::fromUtf8(p.odmowa) +
+                                  u'.'));
+        QList<ZrodlaPracownika> pracownicy;
+        for (int i = 1; i <= 20 + p.reszta; ++i)
+            pracownicy.append({QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Imię"), {QStringLiteral("81")}});
+        EXPECT_TRUE(KomunikatZrodelBezWiersza(2023, pracownicy)
+                        .contains(QStringLiteral("– źródło 81\n") + QString::fromUtf8(p.zrodla) + u'\n'));
+    }
 }
 
 }  // namespace

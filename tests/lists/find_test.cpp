@@ -129,6 +129,46 @@ TEST_F(Find, EachHitIsMarkedAndTheEndAsksToStartAgain) {
     EXPECT_TRUE(reported_.isEmpty());
 }
 
+TEST_F(Find, ASearchThatRanToTheEndAsksAtTheNextFindWhereverTheHitIs) {
+    // "Kraków" stands in row 2, above the current row 3: the first search runs to the end.
+    Fill();
+    for (bool szybkie : {false, true}) {
+        for (ui::Answer odpowiedz : {ui::Answer::Yes, ui::Answer::No}) {
+            SCOPED_TRACE(testing::Message() << "szybkie " << szybkie << ", odpowiedź " << int(odpowiedz));
+            auto w = OpenWindow();
+            w->grid()->SetCurrentRow(3);
+            lists::dlgZnajdz d(w.get(), main_.get());
+            d.findChild<QCheckBox*>(QStringLiteral("cbUkryj"))->setChecked(szybkie);
+            d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("kraków"));
+            const auto pytania = [&, przed = user_->messages().size()] { return user_->messages().size() - przed; };
+            d.Szukaj();
+            EXPECT_EQ(pytania(), 0);
+            EXPECT_EQ(w->grid()->CurrentRow(), 3);
+            // The next search does not run over the same rows in silence.
+            user_->queueMessage(odpowiedz);
+            d.Szukaj();
+            ASSERT_EQ(pytania(), 1);
+            EXPECT_TRUE(user_->messages().last().text.startsWith(QStringLiteral("Osiągnięty został ostatni wiersz tabeli.")));
+            if (odpowiedz == ui::Answer::Yes) {
+                EXPECT_EQ(w->grid()->CurrentRow(), 2);
+                EXPECT_EQ(w->grid()->SelBookmarks(), (QList<int>{2}));
+                continue;
+            }
+            // No: still past the end, so the question comes again.
+            EXPECT_EQ(w->grid()->CurrentRow(), 3);
+            user_->queueMessage(ui::Answer::No);
+            d.Szukaj();
+            EXPECT_EQ(pytania(), 2);
+            // The user moves the cursor: the search goes on from there without a question.
+            w->grid()->SetCurrentRow(1);
+            d.Szukaj();
+            EXPECT_EQ(pytania(), 2);
+            EXPECT_EQ(w->grid()->CurrentRow(), 2);
+        }
+    }
+    EXPECT_TRUE(reported_.isEmpty());
+}
+
 TEST_F(Find, AStopRequestEndsTheSearchAndASecondCancelCloses) {
     Fill();
     auto w = OpenWindow();
@@ -163,18 +203,18 @@ TEST_F(Find, ASearchOverTwentyThousandRowsTakesUnderASecond) {
 
 namespace {
 
-TEST_F(Find, CtrlZAndCtrlAInAQuickFilterBoxReachTheListsCommands) {
+TEST_F(Find, CtrlZInAQuickFilterBoxReachesTheListsFindAndCtrlASelectsTheBoxsText) {
     Fill();
     auto w = OpenWindow();
     for (bool przepuszcza : {false, true}) {
-        if (przepuszcza) lists::SkrotyListy(w->txtNazwa);
+        if (przepuszcza) lists::SkrotyListy(w.get(), w->grid(), {w->txtNazwa});
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_A}) {
-            SCOPED_TRACE(przepuszcza);
+            SCOPED_TRACE(testing::Message() << przepuszcza << " " << key);
             QKeyEvent e(QEvent::ShortcutOverride, key, Qt::ControlModifier);
             e.ignore();
             QApplication::sendEvent(w->txtNazwa, &e);
             // An accepted override keeps the key in the box and away from the menu's shortcut.
-            EXPECT_EQ(e.isAccepted(), !przepuszcza);
+            EXPECT_EQ(e.isAccepted(), !przepuszcza || key == Qt::Key_A);
         }
     }
     // Other keys stay the box's own.

@@ -6,6 +6,14 @@
 #include "core/registry.h"
 #include "core/settings.h"
 #include "lists/layouts.h"
+#include "lists/widgetListWindow.h"
+#include "support/faces.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QStyle>
 
 namespace {
 
@@ -59,6 +67,53 @@ TEST_F(Layouts, ALayoutSavedAtALargeListFontOpensAlikeAtTheStandardOne) {
     listFont(again->grid(), 8);
     EXPECT_EQ(again->grid()->ColumnWidth(1), 3000);
     EXPECT_EQ(again->grid()->columnWidth(1), lists::TwipsToPixels(3000));
+}
+
+// The list font takes its face from the desktop's: a desktop that changes its face while the list
+// is open has the headings measured again in the face they are drawn in, whichever face they were
+// measured in first.
+TEST_F(Layouts, AHeadingMeasuredInOneFaceShowsWholeInTheFaceItIsDrawnIn) {
+    QStringList twarze;
+    for (const QString& t : testsupport::kDesktopFaces)
+        if (testsupport::FaceInstalled(t)) twarze << t;
+    if (twarze.size() < 2) GTEST_SKIP() << "fewer than two of the desktop faces installed";
+    const QFont pulpit = QApplication::font();
+    const auto przywroc = qScopeGuard([&] {
+        QApplication::setFont(pulpit);
+        QCoreApplication::processEvents();
+    });
+    const QStringList naglowki = {QStringLiteral("Pracownik (zleceniobiorca, wykonawca)"), QStringLiteral("Data urodzenia"),
+                                  QStringLiteral("Wprowadził"), QStringLiteral("Dokument")};
+    for (const QString& z : twarze) {
+        for (const QString& w : twarze) {
+            if (z == w) continue;
+            for (int punkty : {9, 10}) {
+                SCOPED_TRACE((z + QStringLiteral(" → ") + w + QStringLiteral(" %1 pt").arg(punkty)).toStdString());
+                QFont czcionka(z);
+                czcionka.setPointSize(punkty);
+                QApplication::setFont(czcionka);
+                QCoreApplication::processEvents();  // the desktop's font reaches the windows as an event
+                QWidget okno;
+                QStandardItemModel model(1, int(naglowki.size()));
+                model.setHorizontalHeaderLabels(naglowki);
+                lists::DataGrid grid(&okno);
+                grid.setModel(&model);
+                QList<lists::ColumnDef> kolumny;
+                for (const QString& n : naglowki) kolumny.append({n, QString(), 300, true});
+                grid.SetColumns(kolumny);
+                lists::CzcionkaListy(&okno, &grid, QStringLiteral("9"));
+                czcionka.setFamily(w);
+                QApplication::setFont(czcionka);
+                QCoreApplication::processEvents();
+                QHeaderView* h = grid.horizontalHeader();
+                ASSERT_EQ(QFontInfo(h->font()).family().toStdString(), w.toStdString());
+                const int margines = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                for (int c = 0; c < naglowki.size(); ++c)
+                    EXPECT_LE(QFontMetrics(h->font()).horizontalAdvance(naglowki[c]) + margines, h->sectionSize(c))
+                        << naglowki[c].toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Layouts, ColumnsAreKeptPerScreenWidth) {

@@ -64,18 +64,29 @@ TEST_F(ListModelTest, EveryRowAppearsOnceAcrossPagesWhenTheOrderHasTies) {
     EXPECT_LE(model_.CachedRows(), 150);
 }
 
+// Scrolling on reads from one statement, which the list lets go of by itself once the scrolling
+// stops, so that other users' saves do not wait on an open list; reading on after that opens
+// another. A list read by its statement (one without a leading table, in an order an index gives
+// and in a sorted one) is let go after its idle time, here none: one turn of the event loop.
 TEST_F(ListModelTest, ScrollingOnReadsFromOneStatementThatIsLetGoSoonAfter) {
-    open(QStringLiteral("1"));
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(db_->OpenRecordsetCount(), 1);
-    EXPECT_EQ(model_.Value(149, 0).toInt(), 150);
-    model_.LetGoOfStatement();  // as the model does a moment after the last page
-    EXPECT_EQ(db_->OpenRecordsetCount(), 0);
-    model_.fetchMore(QModelIndex());
-    EXPECT_EQ(model_.Value(150, 0).toInt(), 151);
-    EXPECT_EQ(model_.rowCount(), 200);
+    model_.SetIdleTime(0);
+    for (const char* order : {"1", "2, 1"}) {
+        SCOPED_TRACE(order);
+        open(QString::fromLatin1(order));
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        model_.AwaitOrder();  // its length in: from here the statement alone reads on
+        QList<int> seen;
+        for (int row = 0; row < 300; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+        for (int row = 300; row < 450; ++row) seen << model_.Value(row, 0).toInt();
+        EXPECT_EQ(seen, full.mid(0, 450));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
+    }
 }
 
 TEST_F(ListModelTest, APageDroppedFromMemoryIsReadAgain) {
@@ -468,7 +479,8 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // Reading on from the first page, to the end or in a search over every row after the pages were
 // let go, goes along one statement: a page read on its own sorts and skips every row before it
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
-// how often the rows are sorted.
+// how often the rows are sorted. (In a sorted order the pages whose keys came with the first are
+// read by them, each a statement that looks its rows up.)
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
@@ -476,11 +488,14 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         const QList<int> full = keys(order, c.filtry, false);
         ASSERT_GT(full.size(), 8 * model_.PageSize());
         const auto zapisujaca = recorded(order, c.filtry);
-        // To the end, as the grid scrolls: one statement after the first page.
+        // To the end, as the grid scrolls: one statement after the first page and those its keys came with.
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
         ASSERT_EQ(model_.rowCount(), full.size());
-        EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(std::count_if(zapisujaca->zapytania.cbegin(), zapisujaca->zapytania.cend(),
+                                [](const QString& sql) { return !sql.contains(QLatin1String(".rowid IN (?")); }),
+                  1)
+            << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_LE(sorts(*zapisujaca, 0), 1);
         // A search for a text no row holds, from the first row, most pages let go: the first page
         // read again alone, then one statement on.
@@ -812,6 +827,138 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
             inny->Execute(QStringLiteral("DELETE FROM przed"));
         }
     }
+}
+
+// The list's length comes with its order, read on a thread of its own since the first page:
+// counting the rows waits for it and asks the file nothing more, with the leading table's keys or
+// without them.
+TEST_F(LeadingTableTest, CountingTakesTheOrderReadOnItsOwnThread) {
+    const lists::Zapytanie q = lists::Polacz(kSelect, {}, {});
+    for (const bool leading : {true, false}) {
+        for (const char* order : {"1", "3 DESC"}) {
+            SCOPED_TRACE(std::string(order) + (leading ? ", keys" : ", no keys"));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+            model_.SetRecordSource(zapisujaca, q.sql, q.params, QString::fromLatin1(order), QStringLiteral("1"));
+            if (leading) model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+            model_.Requery();
+            ASSERT_TRUE(model_.ReadingOrder());
+            *zapisujaca = Zapisujaca(db_);
+            EXPECT_EQ(model_.RecordCount(), full.size());
+            EXPECT_TRUE(zapisujaca->zapytania.isEmpty()) << zapisujaca->zapytania.join(u'\n').toStdString();
+            EXPECT_FALSE(model_.ReadingOrder());
+        }
+    }
+}
+
+// With the order in, the window's return to a row by its value (after a save) looks the row up:
+// one statement that seeks the rows holding the value through the list's query, the first of
+// them in the order kept; the list is not read through. A row another user added since the order
+// was read is found after the list was read again.
+TEST_F(LeadingTableTest, FindingARowLooksItUpAmongTheKeys) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        QList<QString> names;
+        for (int row = 0; row < model_.rowCount(); ++row) names << model_.Value(row, 1).toString();
+        const auto zapisujaca = recorded(order, c.filtry);
+        model_.AwaitOrder();
+        const struct {
+            const char* field;
+            dao::Value value;
+            int row;
+        } sought[] = {
+            {"ind", full.first(), 0},
+            {"ind", full[full.size() / 2], int(full.size()) / 2},
+            {"IND", QString::number(full.last()), int(full.size()) - 1},
+            {"nazwa", QStringLiteral("Towar 3"), int(names.indexOf(QStringLiteral("Towar 3")))},  // the first of many
+        };
+        for (const auto& s : sought) {
+            *zapisujaca = Zapisujaca(db_);
+            EXPECT_EQ(model_.FindFirst(QString::fromLatin1(s.field), s.value), s.row) << s.field;
+            EXPECT_EQ(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+            expectEachRowSought(*zapisujaca);
+        }
+        liststest::AddGood(*inny, 5000, QStringLiteral("Towar 3"), QStringLiteral("2024-06-01"), 7.5, dao::Value(), false,
+                           QStringLiteral("K2"));
+        const QList<int> now = [&] {
+            QList<int> k;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly, model_.Parameters());
+                 !rs->IsEOF(); rs->MoveNext())
+                k << rs->Get(0).toInt();
+            return k;
+        }();
+        const int row = model_.FindFirst(QStringLiteral("ind"), 5000);
+        EXPECT_EQ(row, now.indexOf(5000));
+        EXPECT_EQ(model_.Value(row, 0).toInt(), 5000);
+        model_.LetGoOfStatement();
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+    }
+}
+
+// While the order is still being read, the list's end is read directly, the order reversed: its
+// true last rows, in every order, show after the rows read from its start, those between still to
+// come; taken in, the order puts them in their places and every row shows once. A list no longer
+// than the rows read from the end, or whose rows read from the start reach them, is known whole at
+// once.
+TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
+    QList<Order> orders = longOrders();
+    orders.append({"3 DESC", {fewRows()}});
+    for (const bool readOn : {false, true}) {
+        for (const auto& c : orders) {
+            SCOPED_TRACE(std::string(c.order) + (c.filtry.isEmpty() ? "" : ", filtered") + (readOn ? ", read on" : ""));
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            recorded(order, c.filtry);
+            ASSERT_TRUE(model_.ReadingOrder());
+            while (readOn && model_.rowCount() < full.size() - 300) model_.fetchMore(QModelIndex());
+            const int head = model_.rowCount();
+            model_.ReadEnd();
+            const bool apart = head + 8 * model_.PageSize() < full.size();
+            EXPECT_EQ(model_.GapAt(), apart ? head : -1);
+            EXPECT_EQ(model_.ReadingOrder(), apart);  // not waited for
+            const int shown = model_.rowCount();
+            QList<int> start, end;
+            for (int row = 0; row < head; ++row) start << model_.Value(row, 0).toInt();
+            for (int row = std::max(head, shown - 120); row < shown; ++row) end << model_.Value(row, 0).toInt();
+            EXPECT_EQ(start, full.mid(0, head));
+            EXPECT_EQ(end, full.mid(full.size() - end.size()));
+            // The neighbour of the last row read from the start is the next row of the list.
+            EXPECT_EQ(lists::RstNextValue(model_, head - 1, QStringLiteral("ind")).toInt(), full[head]);
+            model_.AwaitOrder();
+            EXPECT_EQ(model_.GapAt(), -1);
+            EXPECT_EQ(rows(), full);
+        }
+    }
+}
+
+// Before the order is in, a page read on in a sorted order is read by the keys that came with the
+// first page: no statement sorts the list again, nor skips rows with OFFSET.
+TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
+    for (const auto& c : longOrders()) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        const auto zapisujaca = recorded(order, c.filtry);
+        ASSERT_TRUE(model_.ReadingOrder());
+        *zapisujaca = Zapisujaca(db_);
+        for (int page = 1; page < 6; ++page) model_.fetchMore(QModelIndex());
+        EXPECT_TRUE(model_.ReadingOrder());
+        expectEachRowSought(*zapisujaca);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_EQ(rows(), full.mid(0, 6 * model_.PageSize()));
+    }
+}
+
+TEST(ReversedOrder, TurnsEveryTerm) {
+    EXPECT_EQ(lists::ReversedOrder({QStringLiteral("2 DESC"), QStringLiteral("1")}),
+              (QStringList{QStringLiteral("2 ASC"), QStringLiteral("1 DESC")}));
+    EXPECT_EQ(lists::ReversedOrder({QStringLiteral("umrch.rok DESC, umrch.miesiac asc, Val(umrch.numer) DESC "),
+                                    QStringLiteral("IFNULL(a, b)")}),
+              (QStringList{QStringLiteral("umrch.rok ASC"), QStringLiteral("umrch.miesiac DESC"),
+                           QStringLiteral("Val(umrch.numer) ASC"), QStringLiteral("IFNULL(a, b) DESC")}));
 }
 
 // The plan's wordings of a sort for the order, this library's and a later one's, and of other sorts.

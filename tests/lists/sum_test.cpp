@@ -25,6 +25,9 @@ TEST_F(SumRow, AFullListShowsItsCountAndSumsUnderTheirColumns) {
     EXPECT_EQ(w->SumText(3), QStringLiteral("82,50"));  // 1.5 + 3 + ... + 15
     for (int c : {0, 2, 4, 5}) EXPECT_EQ(w->SumText(c), QString()) << c;
     EXPECT_EQ(w->sumGrid()->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    // The place of the list's record selectors is a spacer: no row number in it.
+    ASSERT_TRUE(w->sumGrid()->verticalHeader()->isVisible());
+    EXPECT_EQ(w->sumGrid()->model()->headerData(0, Qt::Vertical).toString(), QString());
 
     // A refresh with a quick filter sums the rows it leaves.
     w->txtNazwa->setText(QStringLiteral("Towar 3"));

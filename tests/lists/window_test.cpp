@@ -52,6 +52,79 @@ TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
     }
 }
 
+// A list with a leading table whose order is still being read: Ctrl+End, or the thumb dragged to
+// the bottom, shows its last rows at once, without waiting for the order. The order taken in
+// while the end shows leaves the screen on the same rows; scrolled up from the end to the rows not
+// read yet, the list takes the order in first and the screen goes on up from where it was. Every
+// row shown is the list's row at its place.
+TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
+    Goods(2000);
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    for (const char* order : {"1", "3 DESC"}) {
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY ") + QString::fromLatin1(order) + QStringLiteral(", 1"),
+                                          dao::RecordsetType::ForwardOnly);
+             !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        for (const bool key : {true, false}) {
+            for (const bool scrollUp : {false, true}) {
+                SCOPED_TRACE(std::string(order) + (key ? ", Ctrl+End" : ", the thumb") + (scrollUp ? ", up" : ""));
+                lists::ListModel model;
+                lists::DataGrid grid;
+                grid.setModel(&model);
+                grid.resize(600, 400);
+                grid.show();
+                model.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QStringLiteral("1"));
+                model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+                model.Requery();
+                grid.SetCurrentRow(0);
+                ASSERT_TRUE(model.ReadingOrder());
+                QScrollBar* bar = grid.verticalScrollBar();
+                if (key) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                    QApplication::sendEvent(&grid, &press);
+                } else {
+                    bar->setSliderDown(true);
+                    bar->setValue(bar->maximum());
+                    bar->setSliderDown(false);
+                }
+                EXPECT_TRUE(model.ReadingOrder());  // not waited for
+                ASSERT_GT(model.GapAt(), 0);
+                const auto screen = [&] {
+                    QList<int> shown;
+                    for (int row = grid.FirstRow(); row < grid.FirstRow() + grid.VisibleRows(); ++row)
+                        shown << model.Value(row, 0).toInt();
+                    return shown;
+                };
+                EXPECT_EQ(grid.FirstRow() + grid.VisibleRows(), model.rowCount());
+                EXPECT_EQ(screen(), full.mid(full.size() - grid.VisibleRows()));
+                if (key) {
+                    EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full.last());
+                }
+                const int fromEnd = model.rowCount() - grid.FirstRow();
+                if (scrollUp) {
+                    const int gap = model.GapAt();
+                    const int tail = model.rowCount() - gap;
+                    bar->setValue(gap + 5);
+                    bar->setValue(gap - 3);  // three rows above the first read from the end
+                    EXPECT_EQ(model.GapAt(), -1);
+                    EXPECT_EQ(model.rowCount(), full.size());
+                    EXPECT_EQ(grid.FirstRow(), full.size() - tail - 3);
+                } else {
+                    model.AwaitOrder();  // what the event loop takes in meanwhile
+                    QApplication::processEvents();
+                    EXPECT_EQ(model.rowCount(), full.size());
+                    EXPECT_EQ(model.rowCount() - grid.FirstRow(), fromEnd);
+                    if (key) {
+                        EXPECT_EQ(grid.CurrentRow(), full.size() - 1);
+                    }
+                }
+                EXPECT_EQ(screen(), full.mid(grid.FirstRow(), grid.VisibleRows()));
+            }
+        }
+    }
+}
+
 TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {
     Goods(20);
     auto w = OpenWindow();

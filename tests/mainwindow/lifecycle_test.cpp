@@ -11,6 +11,7 @@
 #include "mainwindow/mdiMenu.h"
 #include "mainwindow/menustate.h"
 #include "platform/controls/qorcombo.h"
+#include "support/faces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -120,17 +122,28 @@ TEST_F(MainWindowTest, KeyStatePanelsFollowInsertCapsAndNumLock) {
     EXPECT_FALSE(w.panelEnabled(6));
 }
 
+// On a bar as wide as the one they were saved from (a desktop's 1366 pixels, where every toolbar
+// button shows beside them).
 TEST_F(MainWindowTest, BandWidthsComeBackAtTheNextStart) {
+    const auto naEkranie = [](mdiMenu& w) {
+        w.showNormal();
+        w.resize(1366, 768);
+        mwtest::waitFor([&] { return w.coolMenu->width() >= 1340; });
+        QCoreApplication::processEvents();
+    };
     {
         mdiMenu& w = mdi();
+        naEkranie(w);
         QList<int> sizes = w.coolMenu->sizes();
         sizes[1] += 40;
+        sizes[2] -= 40;
         w.coolMenu->setSizes(sizes);
         ASSERT_TRUE(w.close());
     }
     const int saved = core::RegStringRead(lists::BarsKey(QStringLiteral("Zelmor")), QStringLiteral("Bar 2 Width"), QString()).toInt();
     EXPECT_GT(saved, 0);
     mdiMenu again;
+    naEkranie(again);
     EXPECT_EQ(again.coolMenu->sizes()[1] * 15, saved);
 }
 
@@ -248,6 +261,104 @@ TEST_F(MainWindowTest, TilingPutsTheListWindowsSideBySideOrOneAboveTheOther) {
     for (QAction* a : w.item(QStringLiteral("mnuOkno"))->menu()->actions()) texts << a->text();
     EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{QStringLiteral("&1 ") + subs[0]->windowTitle(),
                                                          QStringLiteral("&2 ") + subs[1]->windowTitle()}));
+}
+
+// The desktop's font in each common face and size, given as a desktop gives it (the application's
+// font, before the window opens and changed while it is open): every entry of the month and
+// register selectors shows whole, every toolbar button shows on a 1366-pixel bar, and on any
+// narrower bar a button goes behind the toolbar's arrow only when the selectors and the empty
+// progress bar have given up all they can.
+TEST_F(MainWindowTest, TheSelectorsAndTheToolbarFollowTheDesktopsFont) {
+    ASSERT_TRUE(core::BaseConnect(database(QStringLiteral("czcionki")), QString()));
+    auto db = session::state().BazaDanych;
+    db->Execute(QStringLiteral("INSERT INTO swrum (nazwa) VALUES (?)"), {QStringLiteral("Umowy cywilnoprawne")});
+    for (int m : {4, 11, 12}) db->Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok) VALUES (?, 2024)"), {m});
+    const QFont pulpit = QApplication::font();
+    const auto przywroc = qScopeGuard([&] {
+        QApplication::setFont(pulpit);
+        QCoreApplication::processEvents();
+    });
+    const auto desktop = [](const QString& twarz, int punkty) {
+        QFont f(twarz);
+        f.setPointSize(punkty);
+        QApplication::setFont(f);
+        // The desktop's font reaches the windows as an event.
+        QCoreApplication::processEvents();
+    };
+    const auto calyTekst = [](controls::QorCombo* combo, const QString& tekst) {
+        const QComboBox* c = combo->comboBox();
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        const QRect pole = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        return pole.width() >= c->fontMetrics().horizontalAdvance(tekst);
+    };
+    const auto ukryte = [](mdiMenu& w) {
+        QStringList nazwy;
+        for (QAction* a : w.toolButtons())
+            if (!a->isSeparator() && !w.toolMenu->widgetForAction(a)->isVisible()) nazwy << a->text();
+        return nazwy;
+    };
+    const auto sprawdz = [&](mdiMenu& w) {
+        for (controls::QorCombo* c : {w.cmbOkres, w.cmbUmRejestr}) {
+            ASSERT_GT(c->comboBox()->count(), 0);
+            for (int i = 0; i < c->comboBox()->count(); ++i)
+                EXPECT_TRUE(calyTekst(c, c->comboBox()->itemText(i))) << c->comboBox()->itemText(i).toStdString();
+        }
+        EXPECT_EQ(ukryte(w).join(u',').toStdString(), "");
+        // Narrower bars: the bands give way before a button goes.
+        for (int szerokosc = 1300; szerokosc >= 700; szerokosc -= 50) {
+            w.resize(szerokosc, 700);
+            mwtest::waitFor([&] { return w.coolMenu->width() <= szerokosc; });
+            QCoreApplication::processEvents();
+            if (ukryte(w).isEmpty()) continue;
+            SCOPED_TRACE(szerokosc);
+            const QList<int> pasma = w.coolMenu->sizes();
+            for (int i : {1, 2, 4})
+                EXPECT_LE(pasma[i], std::max(w.coolMenu->widget(i)->minimumWidth(), w.coolMenu->widget(i)->minimumSizeHint().width()))
+                    << "band " << i + 1 << " kept room while " << ukryte(w).join(u',').toStdString() << " hid";
+            EXPECT_TRUE(calyTekst(w.cmbOkres, QStringLiteral("12.2024")));
+        }
+        w.resize(1366, 768);
+        mwtest::waitFor([&] { return w.coolMenu->width() >= 1340; });
+        QCoreApplication::processEvents();
+    };
+    const auto otworz = [&](mdiMenu& w) {
+        w.bindSelectors(db);
+        w.cmbUmRejestr->Refresh();
+        w.cmbUmRejestr->setListIndex(0);
+        w.cmbOkres->Refresh();
+        w.cmbOkres->setValue(QStringLiteral("12.2024"));
+        w.showNormal();
+        w.resize(1366, 768);
+        mwtest::waitFor([&] { return w.coolMenu->width() >= 1340; });
+        QCoreApplication::processEvents();
+    };
+    QStringList twarze;
+    for (const QString& t : testsupport::kDesktopFaces)
+        if (testsupport::FaceInstalled(t)) twarze << t;
+    ASSERT_FALSE(twarze.isEmpty());
+    // The window opened on a desktop with that font.
+    for (const QString& twarz : twarze) {
+        for (int punkty : {9, 10, 11, 12}) {
+            SCOPED_TRACE((QStringLiteral("at start: ") + twarz + QStringLiteral(" %1 pt").arg(punkty)).toStdString());
+            desktop(twarz, punkty);
+            mdiMenu w;
+            otworz(w);
+            sprawdz(w);
+            w.hide();
+        }
+    }
+    // The desktop's font changed under the open window.
+    desktop(twarze.first(), 9);
+    mdiMenu w;
+    otworz(w);
+    for (const QString& twarz : twarze) {
+        for (int punkty : {9, 10, 11, 12}) {
+            SCOPED_TRACE((QStringLiteral("changed while open: ") + twarz + QStringLiteral(" %1 pt").arg(punkty)).toStdString());
+            desktop(twarz, punkty);
+            sprawdz(w);
+        }
+    }
 }
 
 }  // namespace

@@ -161,17 +161,25 @@ TEST_F(RichBox, TextLengthLimitCountsWhatTheUserSees) {
     };
     const QString hundred = QStringLiteral("ż").repeated(100);
     for (const Case& c : {Case{0, hundred.repeated(50), true}, Case{100, hundred, true},
-                          Case{100, hundred + QStringLiteral("ą"), false}}) {
+                          Case{100, hundred + QStringLiteral("ą"), false},
+                          Case{1, QStringLiteral("żą"), false}, Case{21, hundred.left(22), false}}) {
         frmRichBox box;
         box.TextLength = c.limit;
         box.setText(c.text);
         box.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();
         EXPECT_EQ(box.Zapisz, c.saved) << c.limit;
     }
-    ASSERT_EQ(scripted_->messages().size(), 1);
+    // The numbers counted in the form each takes.
+    ASSERT_EQ(scripted_->messages().size(), 3);
     EXPECT_EQ(scripted_->messages()[0].text,
               QStringLiteral("Przekroczony rozmiar tekstu. Do pola można wprowadzić tekst o długości do 100 znaków. "
                              "Edytowany tekst ma 101 znaków"));
+    EXPECT_EQ(scripted_->messages()[1].text,
+              QStringLiteral("Przekroczony rozmiar tekstu. Do pola można wprowadzić tekst o długości do 1 znaku. "
+                             "Edytowany tekst ma 2 znaki"));
+    EXPECT_EQ(scripted_->messages()[2].text,
+              QStringLiteral("Przekroczony rozmiar tekstu. Do pola można wprowadzić tekst o długości do 21 znaków. "
+                             "Edytowany tekst ma 22 znaki"));
     EXPECT_EQ(scripted_->messages()[0].icon, ui::Icon::Information);
 }
 

@@ -14,7 +14,8 @@ QString WriteBusyText();
 // While one stands, a read of this thread outside a transaction that finds the file held whole by
 // another user's long operation waits for it as a write does: told through SetWriteWait, for as
 // long as a write waits, given up when the told says so (then 3262). For the reads a save or
-// delete makes before it writes; every other read waits its short time unseen.
+// delete makes before it writes, and those a window makes before it can save; every other read
+// waits its short time unseen.
 class ReadsBeforeWrite {
 public:
     ReadsBeforeWrite();

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -58,12 +60,25 @@ StoreFailureObserver& failureObserver() {
     return observer;
 }
 
+// How long a statement waits for another program's hold of the store before it fails.
+constexpr int kBusyMs = 10000;
+// A read whose wait someone is told of waits in rounds this long.
+constexpr int kWaitRoundMs = 100;
+
+StoreWait& storeWait() {
+    static StoreWait wait;
+    return wait;
+}
+
 long ResultOf(int sqliteCode) {
     switch (sqliteCode & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return AccessDenied;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreBusy;
     default:
         return RegistryIoFailed;
     }
@@ -113,6 +128,7 @@ public:
         if (rc == SQLITE_DONE) return false;
         throw SqlFailure{rc};
     }
+    sqlite3_stmt* handle() const { return stmt_; }
     qint64 int64(int col) const { return sqlite3_column_int64(stmt_, col); }
     QString text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
@@ -169,7 +185,7 @@ struct Store {
             sqlite3_close_v2(handle);
             throw SqlFailure{rc};
         }
-        sqlite3_busy_timeout(handle, 10000);
+        sqlite3_busy_timeout(handle, kBusyMs);
         try {
             const int rcCollation =
                 sqlite3_create_collation_v2(handle, "KEYNAME", SQLITE_UTF8, nullptr, NameCollation, nullptr);
@@ -192,6 +208,40 @@ Store& TheStore() {
     return store;
 }
 
+// A read transaction that holds the store's read lock from its start: one that waits for it is
+// told between rounds, with no lock held, and given up when the told says so.
+void BeginRead(sqlite3* db) {
+    const StoreWait& tell = storeWait();
+    if (!tell) {
+        Exec(db, "BEGIN");
+        return;
+    }
+    QElapsedTimer since;
+    since.start();
+    bool told = false;
+    sqlite3_busy_timeout(db, kWaitRoundMs);
+    const auto over = qScopeGuard([&] {
+        sqlite3_busy_timeout(db, kBusyMs);
+        if (told) tell(-1);
+    });
+    for (;;) {
+        Exec(db, "BEGIN");
+        int rc = SQLITE_OK;
+        try {
+            Stmt lock(db, "SELECT 1 FROM reg_keys LIMIT 1");
+            rc = sqlite3_step(lock.handle());
+        } catch (const SqlFailure& f) {
+            rc = f.code;  // the schema, read anew, can be what is held
+        }
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        const int waited = int(since.elapsed());
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyMs) throw SqlFailure{rc};
+        told = true;
+        if (!tell(waited)) throw SqlFailure{rc};
+    }
+}
+
 // A transaction for the length of one call; rolled back unless committed. Writers take the write
 // lock at once so that two processes creating the same key wait for each other instead of failing.
 // Inside a batch the call joins the batch's transaction instead.
@@ -204,7 +254,8 @@ public:
             done_ = true;
             return;
         }
-        Exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN");
+        if (write) Exec(db_, "BEGIN IMMEDIATE");
+        else BeginRead(db_);
     }
     ~Txn() {
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -312,6 +363,8 @@ StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer) {
     return std::exchange(failureObserver(), std::move(observer));
 }
 
+StoreWait SetStoreWait(StoreWait wait) { return std::exchange(storeWait(), std::move(wait)); }
+
 QString StorePath() {
     const QString env = qEnvironmentVariable("ZELMOR_REGISTRY");
     if (!env.isEmpty()) return env;
@@ -325,10 +378,10 @@ QString StorePath() {
 
 long OpenKey(const Key& parent, const QString& subKey, std::uint32_t access, Key& result) {
     return Guarded([&](sqlite3* db) -> long {
-        if (const long rc = CheckKey(db, parent, 0)) return rc;
         QStringList levels;
         if (const long rc = SplitPath(subKey, levels)) return rc;
         Txn txn(db, false);
+        if (const long rc = CheckKey(db, parent, 0)) return rc;
         qint64 id = parent.id();
         for (const QString& level : levels) {
             id = FindChild(db, id, level);

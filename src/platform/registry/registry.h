@@ -27,6 +27,7 @@ enum Result : long {
     BadPathname = 161,         // empty level in a path, or a leading backslash
     MoreData = 234,
     NoMoreItems = 259,         // enumeration past the last subkey
+    StoreBusy = 170,           // another program held the store and the wait for it ran out or was given up
     RegistryIoFailed = 1016,   // the store file could not be opened, read or written
     KeyDeleted = 1018,         // the handle's key was deleted meanwhile
 };
@@ -115,6 +116,13 @@ QByteArray EncodeDword(std::int32_t value);
 // the previous observer.
 using StoreFailureObserver = std::function<void(long result, const QString& description)>;
 StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
+
+// While set, a read that finds the store held whole by another program waits for it in rounds
+// and tells this between the rounds (the milliseconds waited so far), holding no lock of the
+// store meanwhile, and once more with -1 when the wait ends; false gives the read up (StoreBusy,
+// a failure of the store). Unset, a read waits its time unseen. Returns the previous one.
+using StoreWait = std::function<bool(int waitedMs)>;
+StoreWait SetStoreWait(StoreWait wait);
 
 // Several writes as one: between a Batch's start and its commit() every write of this process
 // (SetValue, DeleteValue, CreateKey, DeleteKey) joins one transaction, so another running copy

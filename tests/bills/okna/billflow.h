@@ -34,7 +34,7 @@ protected:
         user_->setNow(QDateTime(QDate(2019, 3, 20), QTime(9, 0)));
         db().Execute(QStringLiteral("UPDATE swumo SET PodStawProc = 18, PodZdroProc = 7.75 WHERE symbol = 'UZ'"));
         db().Execute(QStringLiteral("INSERT INTO dboko (miesiac, rok, nazwa) VALUES (3, 2019, 'Marzec')"));
-        session::UstawParametryUmow({dao::Currency::fromInteger(200), false});
+        session::UstawParametryUmow({dao::Currency::fromInteger(200), false, true});
         Kontrakt k;
         k.numer = QStringLiteral("1/03/2019");
         k.data = QDate(2019, 3, 1);

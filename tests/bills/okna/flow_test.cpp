@@ -445,7 +445,8 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
 }
 
 // A register longer than the rows its list reads at its open: Ctrl+End goes to its last bill at
-// once, and the scroll bar stands for every bill, its bottom showing the last.
+// once, read apart while the list's order is still read; with the order in, the scroll bar stands
+// for every bill, its bottom showing the last, and the last bill stays the current one.
 TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
     for (int i = 2; i <= 40; ++i) Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 2));
     auto* lista = new karUMRCH;
@@ -459,9 +460,14 @@ TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
     grid->SetCurrentRow(0);  // the user on the first bill
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(grid, &press);
+    const QString last = grid->ColumnValue(2).toString();
+    EXPECT_EQ(grid->CurrentRow(), m->rowCount() - 1);
+    m->AwaitOrder();  // what the event loop takes in a moment after
     QApplication::processEvents();
     EXPECT_EQ(m->rowCount(), 40);
     EXPECT_EQ(grid->CurrentRow(), 39);
+    EXPECT_EQ(grid->ColumnValue(2).toString(), last);
+    EXPECT_EQ(last, Wartosc(QStringLiteral("SELECT numer FROM umrch ORDER BY Indrum DESC, numer DESC LIMIT 1")).toString());
     EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 39);
     QScrollBar* bar = grid->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());

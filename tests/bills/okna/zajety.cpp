@@ -109,6 +109,7 @@ QWidget* ZajetyZapisTest::parametryUmow() {
     mainwindow::Run(QStringLiteral("mnuParUmowy"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParUmowy"), w)) return nullptr;
+    w->findChild<QLineEdit*>(QStringLiteral("txtKwota8A"))->setText(QStringLiteral("300"));
     return w;
 }
 
@@ -116,6 +117,7 @@ QWidget* ZajetyZapisTest::parametryRejestru() {
     mainwindow::Run(QStringLiteral("mnuParRejestr"));
     QWidget* w = nullptr;
     if (!core::FormFind(QStringLiteral("dlgParRejUmo"), w)) return nullptr;
+    w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Zlecenia"));
     return w;
 }
 
@@ -143,12 +145,16 @@ QWidget* ZajetyZapisTest::usuwanieRejestru() {
 }
 
 QWidget* ZajetyZapisTest::daneFirmy() {
-    return dialog<databases::dlgBazaFirma>();
+    auto* d = dialog<databases::dlgBazaFirma>();
+    d->pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
+    return d;
 }
 
 QWidget* ZajetyZapisTest::dostepDoRejestrow() {
     auto* d = dialog<databases::dlgBazaDostep>();
     d->Odczyt(databases::kProgramKod, QStringLiteral("AD"), QStringLiteral("AD\tAdministrator"));
+    d->parDostep->setRow(1);
+    d->parDostep->setValue(QStringLiteral("p"));
     return d;
 }
 
@@ -182,39 +188,54 @@ QWidget* ZajetyZapisTest::uzytkownikProgramu() {
 }
 
 QWidget* ZajetyZapisTest::stylRaportu() {
-    return dialog<reports::rapParStyl>();
+    auto* d = dialog<reports::rapParStyl>();
+    d->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->click();
+    return d;
 }
 
 QWidget* ZajetyZapisTest::identyfikatorRaportu() {
     auto* d = dialog<reports::rapIdent>();
     d->OdczytIdent(QStringLiteral("Lista A"), QStringLiteral("rapA"));
+    d->gridIdent()->setRow(1);
+    d->gridIdent()->setText(QStringLiteral("PK-1"));
     return d;
 }
 
-void ZmienParametryUmow(QWidget* w) {
-    w->findChild<QLineEdit*>(QStringLiteral("txtKwota8A"))->setText(QStringLiteral("300"));
+namespace {
+
+// A window's "Zastosuj" enabled: what it shows is still to be written.
+QString Zmieniony(QWidget* w) {
+    const auto* zastosuj = w->findChild<QPushButton*>(QStringLiteral("cmdZastosuj"));
+    return zastosuj && zastosuj->isEnabled() ? QStringLiteral(" (zmieniony)") : QString();
 }
 
-void ZmienParametryRejestru(QWidget* w) {
-    w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->setText(QStringLiteral("Zlecenia"));
+}  // namespace
+
+QString WpisaneParametryUmow(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtKwota8A"))->text(); }
+
+QString WpisaneParametryRejestru(QWidget* w) {
+    return w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text() + Zmieniony(w);
 }
 
-void ZmienDaneFirmy(QWidget* w) {
-    static_cast<databases::dlgBazaFirma*>(w)->pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 123 45 67"));
+QString WpisaneDaneFirmy(QWidget* w) {
+    return static_cast<databases::dlgBazaFirma*>(w)->pole(QStringLiteral("txtTelefon"))->text() + Zmieniony(w);
 }
 
-void ZmienDostep(QWidget* w) {
+QString WpisanyDostep(QWidget* w) {
     auto* d = static_cast<databases::dlgBazaDostep*>(w);
     d->parDostep->setRow(1);
-    d->parDostep->setValue(QStringLiteral("p"));
+    return d->parDostep->Value().toString();
 }
 
-void ZmienStyl(QWidget* w) { w->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->click(); }
+QString WpisanyStyl(QWidget* w) {
+    return w->findChild<QCheckBox*>(QStringLiteral("cbStandard"))->isChecked() ? QStringLiteral("standardowy")
+                                                                                 : QStringLiteral("własny");
+}
 
-void ZmienIdentyfikator(QWidget* w) {
+QString WpisanyIdentyfikator(QWidget* w) {
     auto* d = static_cast<reports::rapIdent*>(w);
     d->gridIdent()->setRow(1);
-    d->gridIdent()->setText(QStringLiteral("PK-1"));
+    return d->gridIdent()->Text();
 }
 
 }  // namespace billtest

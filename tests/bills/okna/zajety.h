@@ -27,9 +27,10 @@ struct Zapis {
     // The write as the user starts it, the questions before it answered.
     std::function<void(ZajetyZapisTest&, QWidget*)> zapisz;
     const char* stan;  // a query whose answer the write changes
-    // The user's change before the write, where the window has one: a failed write shows the file
-    // again, so the change is made anew before the write is tried again.
-    std::function<void(QWidget*)> zmien = nullptr;
+    // Where the window writes what the user typed into it: what it shows of that (kept as typed
+    // after the failed write), and what `stan` answers once the retry has stored exactly that.
+    std::function<QString(QWidget*)> wpisane = nullptr;
+    const char* zapisane = nullptr;
 };
 
 // Every write with each way of holding the file.
@@ -97,12 +98,12 @@ private:
     Trzyma trzyma_ = Trzyma::Zapis;
 };
 
-// The users' changes of the windows whose failed write shows the file again.
-void ZmienParametryUmow(QWidget* w);
-void ZmienParametryRejestru(QWidget* w);
-void ZmienDaneFirmy(QWidget* w);
-void ZmienDostep(QWidget* w);
-void ZmienStyl(QWidget* w);
-void ZmienIdentyfikator(QWidget* w);
+// What the windows that write what the user typed show of it.
+QString WpisaneParametryUmow(QWidget* w);
+QString WpisaneParametryRejestru(QWidget* w);
+QString WpisaneDaneFirmy(QWidget* w);
+QString WpisanyDostep(QWidget* w);
+QString WpisanyStyl(QWidget* w);
+QString WpisanyIdentyfikator(QWidget* w);
 
 }  // namespace billtest

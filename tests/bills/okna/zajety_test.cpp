@@ -20,7 +20,9 @@ using namespace billtest;
 
 const QString kCzekanie =
     QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
-const char* const kDbpar = "SELECT group_concat(Indpar || '=' || ifnull(wartosc, ''), '|') FROM dbpar";
+// The administrator's register access lists, which the access row writes.
+const char* const kDostep =
+    "SELECT group_concat(Indpar || '=' || wartosc, '|') FROM dbpar WHERE Indpar IN ('UPRADswrum', 'WYKADswrum')";
 
 TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow) {
     const Zapis& z = GetParam().zapis;
@@ -31,7 +33,7 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     const dao::Value przed = Wartosc(QString::fromLatin1(z.stan));
     const qsizetype komunikaty = user_->messages().size();
     const qsizetype czekania = user_->waits().size();
-    if (z.zmien) z.zmien(okno);
+    const QString wpisane = z.wpisane ? z.wpisane(okno) : QString();
     ASSERT_TRUE(zajmij(trzyma));
     z.zapisz(*this, okno);
     zwolnij();
@@ -52,12 +54,19 @@ TEST_P(ZajetyZapisTest, AWriteMetByABusyFileWaitsIsToldPlainlyAndKeepsTheWindow)
     EXPECT_EQ(Wartosc(QString::fromLatin1(z.stan)), przed);
     ASSERT_FALSE(okno.isNull());
     EXPECT_TRUE(okno->isVisible());
+    if (z.wpisane) {
+        EXPECT_EQ(z.wpisane(okno).toStdString(), wpisane.toStdString()) << "what the user typed stays, to be written";
+    }
 
-    // The file free: the same change and write, from the window as it was left.
-    if (z.zmien) z.zmien(okno);
+    // The file free: the same write, from the window as it was left, stores what was typed.
     z.zapisz(*this, okno);
     czekaj();
-    EXPECT_NE(Wartosc(QString::fromLatin1(z.stan)), przed) << Komunikaty().join(u'|').toStdString();
+    const dao::Value po = Wartosc(QString::fromLatin1(z.stan));
+    if (z.zapisane) {
+        EXPECT_EQ(po.toString().toStdString(), z.zapisane) << Komunikaty().join(u'|').toStdString();
+    } else {
+        EXPECT_NE(po, przed) << Komunikaty().join(u'|').toStdString();
+    }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     EXPECT_EQ(user_->pendingAnswers(), 0);
 }
@@ -122,19 +131,20 @@ const Zapis kZapisy[] = {
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOtworz"); },
      "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
     {"contract_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryUmow(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, kDbpar, ZmienParametryUmow},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); },
+     "SELECT wartosc FROM dbpar WHERE Indpar = 'UmoKwota8A'", WpisaneParametryUmow, "300,00"},
     {"register_parameters_saved", [](ZajetyZapisTest& t) { return t.parametryRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum",
-     ZmienParametryRejestru},
+     WpisaneParametryRejestru, "Zlecenia"},
     {"register_created", [](ZajetyZapisTest& t) { return t.kreatorRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
     {"register_deleted", [](ZajetyZapisTest& t) { return t.usuwanieRejestru(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
     {"company_data_saved", [](ZajetyZapisTest& t) { return t.daneFirmy(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZastosuj"); },
-     "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir", ZmienDaneFirmy},
+     "SELECT group_concat(ifnull(Telefon, '')) FROM dbfir", WpisaneDaneFirmy, "22 123 45 67"},
     {"register_access_saved", [](ZajetyZapisTest& t) { return t.dostepDoRejestrow(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDbpar, ZmienDostep},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmbOk"); }, kDostep, WpisanyDostep, "UPRADswrum=1p,|WYKADswrum="},
     {"user_added", [](ZajetyZapisTest& t) { return t.nowyUzytkownik(); },
      [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdDodaj"); }, "SELECT COUNT(*) FROM dboso"},
     {"user_deleted", [](ZajetyZapisTest& t) { return t.uzytkownikBazy(); },
@@ -150,9 +160,11 @@ const Zapis kZapisy[] = {
      },
      "SELECT group_concat(Indoso || Poziom) FROM dbupr"},
     {"report_style_saved", [](ZajetyZapisTest& t) { return t.stylRaportu(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar, ZmienStyl},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); },
+     "SELECT wartosc FROM dbpar WHERE Indpar = 'RapStandard'", WpisanyStyl, "0"},
     {"report_identifier_saved", [](ZajetyZapisTest& t) { return t.identyfikatorRaportu(); },
-     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); }, kDbpar, ZmienIdentyfikator},
+     [](ZajetyZapisTest&, QWidget* w) { ZajetyZapisTest::kliknij(w, "cmdZapisz"); },
+     "SELECT wartosc FROM dbpar WHERE Indpar = 'rapA'", WpisanyIdentyfikator, "PK-1"},
 };
 
 std::vector<ZapisZajety> przypadki() {

@@ -57,80 +57,134 @@ TEST_F(Pit4RunTest, ARefusalOverManyBillsNamesTenAndCountsTheRest) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
 }
 
-// Bills each readable whose sum leaves the money range (another program's doing): the form is
-// refused before it prints, naming whose sum and which box, never an error report and an empty box.
-TEST_F(Pit4RunTest, ASumBeyondTheMoneyRangeRefusesTheFormNamingItsBox) {
-    const QList<Par> rok{{QStringLiteral("2024"), 2024},
-                         {QStringLiteral("...(wszyscy)"), dao::Null()},
-                         {QStringLiteral("Jan"), QStringLiteral("Jan")},
-                         {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
-                         {QString(), QDate(2025, 2, 20)}};
-    const QString pracownik =
-        db().OpenRecordset(QStringLiteral("SELECT TRIM(swbio.Nazwisko || ' ' || swbio.Imie) FROM umrch, umumo, swbio "
-                                          "WHERE umrch.numer = '1/03/2024' And umumo.Indrum = umrch.Indrum And "
-                                          "umumo.Numer = umrch.Numumo And swbio.Indbio = umumo.Indbio"),
-                           dao::RecordsetType::Snapshot)
-            ->Get(0)
-            .toString();
-    ASSERT_FALSE(pracownik.isEmpty());
+// Bills each readable, whose sums or the figures a form makes of them (a row's income, the rows
+// that share a cell, the contribution boxes) leave the money range (another program's doing):
+// the form is refused before it prints when one of them stands in a box of the pages chosen,
+// naming whose figure and which box, never an error report and an empty box; a figure the form
+// does not print refuses nothing.
+TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt) {
+    const auto rok = [](int r) {
+        return QList<Par>{{QString::number(r), r},
+                          {QStringLiteral("...(wszyscy)"), dao::Null()},
+                          {QStringLiteral("Jan"), QStringLiteral("Jan")},
+                          {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
+                          {QString(), QDate(2025, 2, 20)}};
+    };
+    const QString w =
+        Wartosc(QStringLiteral("SELECT TRIM(swbio.Nazwisko || ' ' || swbio.Imie) FROM umrch, umumo, swbio WHERE "
+                               "umrch.numer = '1/03/2024' And umumo.Indrum = umrch.Indrum And umumo.Numer = "
+                               "umrch.Numumo And swbio.Indbio = umumo.Indbio"))
+            .toString() +
+        QStringLiteral(" – ");
+    ASSERT_NE(w, QStringLiteral(" – "));
+    // Every bill in row 1, so that every source of the year has a row.
+    db().Execute(QStringLiteral("UPDATE umrch SET Indgum = 1 WHERE Indgum IS NULL"));
+    struct Kopia {
+        int zrodlo;
+        QList<std::pair<const char*, double>> kwoty;
+    };
     const struct {
         const char* nazwa;
         const char* kod;
         const char* szablon;
         QList<Par> parametry;
-        const char* formularz;
-        const char* rachunek;  // copied as K02 and K03, K02 of its income source
-        const char* kolumna;
-        double kwota, kopia, trzecia;  // the bill, K02, K03 (another income source); 0: no K03
-        QString suma;                  // whose sum and its box, as the refusal names them
+        const char* rachunek;  // copied as K01, K02...
+        int rok;               // of the copies; 0: the bill's
+        QList<Kopia> kopie;
+        QString sumy;    // the refusal's line of sums; empty: the form prints
+        QString figura;  // a figure the printed form shows
     } przypadki[] = {
-        {"PIT-4 period's total", "PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "1/03/2024",
-         "WartBrutto", 5e14, 5e14, 0, QStringLiteral("suma okresu – przychód (kwota brutto)")},
-        {"PIT-4 advance", "PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "PIT-4", "1/03/2024", "PodZaliczka",
-         -5e14, -5e14, 0, QStringLiteral("suma okresu – zaliczka na podatek")},
-        {"PIT-8A period's total", "PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")), "PIT-8A", "1/11/2005",
-         "WartNetto", 5e14, 5e14, 0, QStringLiteral("suma okresu – kwota do wypłaty")},
-        {"PIT-11 worker's sum", "PIT8B", "rapPIT8B1", rok, "PIT-11", "1/03/2024", "WartBrutto", 5e14, 5e14, 0,
-         pracownik + QStringLiteral(" – przychód (kwota brutto)")},
-        {"PIT-11 one source's sum while the worker's fits", "PIT8B", "rapPIT8B1", rok, "PIT-11", "1/03/2024",
-         "PodKoszWart", 5e14, 5e14, -5e14, pracownik + QStringLiteral(" – koszty uzyskania przychodu")},
+        {"PIT-4 advance", "PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "1/03/2024", 0,
+         {{1, {{"PodZaliczka", 5e14}}}, {1, {{"PodZaliczka", 5e14}}}},
+         QStringLiteral("suma okresu – zaliczka na podatek"), {}},
+        {"PIT-8A advance, page 2", "PIT8A", "rapPIT8A2", Miesiecznie(QStringLiteral("11.2005")), "1/11/2005", 0,
+         {{1, {{"PodZaliczka", -5e14}}}, {1, {{"PodZaliczka", -5e14}}}},
+         QStringLiteral("suma okresu – zaliczka na podatek"), {}},
+        {"PIT-11 income of a row whose revenue and costs fit", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{1, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}}, w + QStringLiteral("dochód (wiersz 1)"), {}},
+        {"PIT-11 revenue of a row", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{1, {{"WartBrutto", 5e14}}}, {1, {{"WartBrutto", 5e14}}}},
+         w + QStringLiteral("przychód (wiersz 1), dochód (wiersz 1)"), {}},
+        {"PIT-11 costs of a row while the worker's fit", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{1, {{"PodKoszWart", 5e14}}}, {1, {{"PodKoszWart", 5e14}}}, {3, {{"PodKoszWart", -5e14}}}},
+         w + QStringLiteral("koszty uzyskania przychodu (wiersz 1), dochód (wiersz 1)"), {}},
+        {"PIT-11 advance of a row", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{1, {{"PodZaliczka", 5e14}}}, {1, {{"PodZaliczka", 5e14}}}},
+         w + QStringLiteral("zaliczka na podatek (wiersz 1)"), {}},
+        {"PIT-11 income of the rows sharing a cell", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{9, {{"WartBrutto", 5e14}}}, {91, {{"WartBrutto", 5e14}}}}, w + QStringLiteral("dochód (wiersz 9)"), {}},
+        {"PIT-11 contributions of the general box", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{1, {{"UbSpoPraWart", 5e14}}}, {4, {{"UbSpoPraWart", 5e14}}}},
+         w + QStringLiteral("składki na ubezpieczenia społeczne"), {}},
+        {"PIT-11 contributions of the box of the young", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         {{2, {{"UbSpoPraWart", 5e14}}}, {3, {{"UbSpoPraWart", 5e14}}}},
+         w + QStringLiteral("składki na ubezpieczenia społeczne (wiersze 2, 3, 7, 8, 11)"), {}},
+        {"PIT-11 health contribution of the worker's record, page 3", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024",
+         0, {{1, {{"UbZdPraWart", 5e14}}}, {1, {{"UbZdPraWart", 5e14}}}},
+         w + QStringLiteral("składka na ubezpieczenie zdrowotne"), {}},
+        {"PIT-11 of 2013, a row of page 1 printed alone", "PIT8B", "rapPIT8B1", rok(2013), "1/03/2024", 2013,
+         {{1, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}}, w + QStringLiteral("dochód (wiersz 1)"), {}},
+        {"PIT-11 of 2013, contributions of the worker's record", "PIT8B", "rapPIT8B12", rok(2013), "1/03/2024", 2013,
+         {{1, {{"UbSpoPraWart", 5e14}}}, {1, {{"UbSpoPraWart", 5e14}}}},
+         w + QStringLiteral("składki na ubezpieczenia społeczne"), {}},
+        // What the pages chosen do not print refuses nothing.
+        {"PIT-4 revenue, in no box", "PIT4", "rapPIT412", Miesiecznie(QStringLiteral("3.2024")), "1/03/2024", 0,
+         {{1, {{"WartBrutto", 5e14}}}, {1, {{"WartBrutto", 5e14}}}}, {}, QStringLiteral("333,00")},
+        {"PIT-8A amount to pay, in no box", "PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")), "1/11/2005",
+         0, {{1, {{"WartNetto", 5e14}}}, {1, {{"WartNetto", 5e14}}}}, {}, {}},
+        {"PIT-11 the worker's revenue, in no box, while each row's fits", "PIT8B", "rapPIT8B12", rok(2024),
+         "1/03/2024", 0, {{1, {{"WartBrutto", 5e14}}}, {4, {{"WartBrutto", 5e14}}}}, {},
+         QStringLiteral("500 000 000 000 000,00")},
+        {"PIT-11 income of a row on page 2, page 1 printed", "PIT8B", "rapPIT8B1", rok(2024), "1/03/2024", 0,
+         {{1, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}}, {}, {}},
+        {"PIT-11 health contribution on page 3, page 2 printed", "PIT8B", "rapPIT8B2", rok(2024), "1/03/2024", 0,
+         {{1, {{"UbZdPraWart", 5e14}}}, {1, {{"UbZdPraWart", 5e14}}}}, {}, {}},
+        {"PIT-11 rows sharing a cell, one row's income beyond the range, their sum within", "PIT8B", "rapPIT8B12",
+         rok(2024), "1/03/2024", 0,
+         {{91, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}, {9, {{"WartBrutto", -5e14}}}}, {},
+         QStringLiteral("499 999 999 999 799,75")},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         errors_.clear();
         db().Execute(QStringLiteral("DELETE FROM umrch WHERE substr(numer, 1, 1) = 'K'"));
-        db().Execute(QStringLiteral("DROP TABLE IF EXISTS temp.kopia"));
-        db().Execute(QStringLiteral("CREATE TEMP TABLE kopia AS SELECT * FROM umrch WHERE numer = ?"),
-                     {QString::fromLatin1(p.rachunek)});
-        if (p.trzecia != 0) db().Execute(QStringLiteral("UPDATE temp.kopia SET Indgum = (SELECT MIN(Indgum) FROM swgum)"));
-        const QString kolumna = QString::fromLatin1(p.kolumna);
-        db().Execute(QStringLiteral("UPDATE temp.kopia SET numer = 'K02', %1 = ?").arg(kolumna), {p.kopia});
-        db().Execute(QStringLiteral("INSERT INTO umrch SELECT * FROM temp.kopia"));
-        if (p.trzecia != 0) {
-            db().Execute(QStringLiteral("UPDATE temp.kopia SET numer = 'K03', Indgum = (SELECT MAX(Indgum) FROM swgum), %1 = ?").arg(kolumna),
-                         {p.trzecia});
+        for (int i = 0; i < p.kopie.size(); ++i) {
+            db().Execute(QStringLiteral("DROP TABLE IF EXISTS temp.kopia"));
+            db().Execute(QStringLiteral("CREATE TEMP TABLE kopia AS SELECT * FROM umrch WHERE numer = ?"),
+                         {QString::fromLatin1(p.rachunek)});
+            db().Execute(QStringLiteral("UPDATE temp.kopia SET numer = ?, Indgum = ?"),
+                         {QStringLiteral("K%1").arg(i + 1, 2, 10, QLatin1Char('0')), p.kopie[i].zrodlo});
+            if (p.rok) db().Execute(QStringLiteral("UPDATE temp.kopia SET Rok = ?"), {p.rok});
+            for (const auto& [kolumna, kwota] : p.kopie[i].kwoty)
+                db().Execute(QStringLiteral("UPDATE temp.kopia SET %1 = ?").arg(QLatin1String(kolumna)), {kwota});
             db().Execute(QStringLiteral("INSERT INTO umrch SELECT * FROM temp.kopia"));
         }
-        db().Execute(QStringLiteral("UPDATE umrch SET %1 = ?, Indgum = (SELECT Indgum FROM umrch WHERE numer = 'K02') "
-                                    "WHERE numer = ?")
-                         .arg(kolumna),
-                     {p.kwota, QString::fromLatin1(p.rachunek)});
         const auto przed = user_->messages().size();
-        EXPECT_TRUE(Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry).isEmpty());
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry);
         QStringList teksty;
         for (auto i = przed; i < user_->messages().size(); ++i) {
             teksty << user_->messages()[i].text;
             EXPECT_NE(user_->messages()[i].title.toStdString(), "Błąd programu") << teksty.back().toStdString();
         }
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
-        ASSERT_EQ(teksty.size(), 1) << teksty.join(u'\n').toStdString();
-        const QString tekst = teksty.front();
-        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot")
-                                         .arg(QLatin1String(p.formularz))))
-            << tekst.toStdString();
-        EXPECT_EQ(tekst.section(QStringLiteral("\nSumy: "), 1).toStdString(), (p.suma + u'.').toStdString());
-        db().Execute(QStringLiteral("UPDATE umrch SET %1 = 0 WHERE numer = ?").arg(kolumna),
-                     {QString::fromLatin1(p.rachunek)});
+        if (p.sumy.isEmpty()) {
+            EXPECT_FALSE(pdf.isEmpty());
+            EXPECT_TRUE(teksty.isEmpty()) << teksty.join(u'\n').toStdString();
+            if (!p.figura.isEmpty() && !pdf.isEmpty()) {
+                EXPECT_TRUE(testsupport::PdfText(pdf).contains(p.figura)) << p.figura.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(pdf.isEmpty());
+            EXPECT_EQ(teksty.size(), 1) << teksty.join(u'\n').toStdString();
+            const QString tekst = teksty.value(0);
+            const QString formularz = QString::fromLatin1(p.kod) == u"PIT8B" ? QStringLiteral("PIT-11")
+                                      : QString::fromLatin1(p.kod) == u"PIT8A" ? QStringLiteral("PIT-8A")
+                                                                               : QStringLiteral("PIT-4");
+            EXPECT_TRUE(
+                tekst.startsWith(QStringLiteral("Formularz %1 nie zostanie wydrukowany: suma kwot").arg(formularz)))
+                << tekst.toStdString();
+            EXPECT_EQ(tekst.section(QStringLiteral("\nSumy: "), 1).toStdString(), (p.sumy + u'.').toStdString());
+        }
         Okno().close();
     }
 }

@@ -156,8 +156,9 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
     EXPECT_TRUE(errors_.isEmpty());
 }
 
-// A write the file refuses keeps nothing, and the dialog shows the register as stored.
-TEST_F(DlgParRejUmoTest, AFailedWriteShowsTheStoredRegister) {
+// A write the file refuses keeps nothing, and the dialog keeps what was typed, still to be
+// applied, for the next OK to store.
+TEST_F(DlgParRejUmoTest, AFailedWriteKeepsWhatWasTypedForTheNextSave) {
     QPointer<dlgParRejUmo> d = otworz();
     ASSERT_TRUE(d);
     const QString przed = wiersz(rejestr_);
@@ -170,9 +171,15 @@ TEST_F(DlgParRejUmoTest, AFailedWriteShowsTheStoredRegister) {
     EXPECT_EQ(wiersz(rejestr_), przed);
     EXPECT_EQ(errors_, QStringList{QStringLiteral("Parametry rejestru:Zapisz")});
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(d->txtNazwa->text(), QStringLiteral("Umowy cywilnoprawne"));
-    EXPECT_EQ(d->cmbNumS2->Text(), QStringLiteral("Miesiąc"));
+    EXPECT_EQ(d->txtNazwa->text(), QStringLiteral("Zlecenia"));
+    EXPECT_EQ(d->cmbNumS2->Value().toString(), definitions::kSkladnikRok4);
+    EXPECT_TRUE(d->cmdZastosuj->isEnabled());
+
+    db_->Execute(QStringLiteral("DROP TRIGGER awaria"));
+    d->cmdZastosuj->click();
     EXPECT_FALSE(d->cmdZastosuj->isEnabled());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT nazwa || '|' || NumSzablon FROM swrum WHERE Indrum = ?"), {rejestr_}),
+              QStringLiteral("Zlecenia|Numer/Rok[4]/Rok[4]"));
     d->cmdAnuluj->click();
 }
 

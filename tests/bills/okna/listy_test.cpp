@@ -1,0 +1,251 @@
+// The list windows inside the main window as a user meets them: a row another user deleted while
+// the list showed it, and the list's Ctrl+A beside the window's other controls.
+#include "oknoglowne.h"
+
+#include "bills/rachunki.h"
+#include "contractors/dajSWBIO.h"
+#include "contractors/sloSWGZB.h"
+#include "contractors/swbio.h"
+#include "contracts/dajUMUMO.h"
+#include "contracts/kartoteka.h"
+#include "core/state.h"
+#include "lists/widgetListWindow.h"
+#include "platform/controls/qorlist.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+using namespace billtest;
+
+class ListyTest : public OknoGlowneTest {
+protected:
+    // The list window a main window command opened.
+    QWidget* lista(const char* polecenie) {
+        mainwindow::Run(QString::fromLatin1(polecenie));
+        return qobject_cast<QWidget*>(main_->activeChild());
+    }
+    // The cursor of a list on the row whose `pole` holds `klucz`.
+    static void naWiersz(QWidget* okno, const QString& pole, const dao::Value& klucz) {
+        lists::ListWindow* l = lists::AsListWindow(okno);
+        const int wiersz = l->DataSource()->FindFirst(pole, klucz);
+        ASSERT_GE(wiersz, 0) << pole.toStdString();
+        l->grid()->SetCurrentRow(wiersz);
+    }
+    // Whether the list still shows such a row (FindFirst would read the file afresh).
+    static bool pokazuje(QWidget* okno, const QString& pole, const dao::Value& klucz) {
+        const lists::ListModel* m = lists::AsListWindow(okno)->DataSource();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->Value(r, pole).toString() == klucz.toString()) return true;
+        return false;
+    }
+    // Whether a window of that name is shown.
+    static bool widac(const char* nazwa) {
+        QWidget* w = nullptr;
+        return core::FormFind(QString::fromLatin1(nazwa), w) && w->isVisible();
+    }
+    qint64 nowyZleceniobiorca(const QString& nazwisko) {
+        db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, (SELECT MIN(Indgzb) FROM swgzb))"), {nazwisko});
+        return Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")).toLongLong();
+    }
+    void sprzatnij() {
+        for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main_.get() && w->isVisible()) w->hide();
+        QCoreApplication::processEvents();
+    }
+};
+
+// A row whose record another user deleted after the list read it: every door that opens a form
+// on a row says the record is gone, drops the row and opens nothing.
+TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOnIt) {
+    core::state().Popraw2Click = QStringLiteral("1");
+    const QString rachunekUsuniety = bills::kRachunekUsuniety;
+    const QString umowaUsunieta = contracts::kUmowaUsunieta;
+    const QString zleceniobiorcaUsuniety = contractors::kZleceniobiorcaUsuniety;
+    int n = 0;
+    // Each door on a record of its own: the window shown with its cursor on the record, the
+    // record deleted, the door used; what the window lists after it.
+    struct Drzwi {
+        const char* nazwa;
+        QString tekst;
+        const char* formularz;  // the form that must not show (none: the picker's own form stays)
+        std::function<bool()> przejdz;  // sets up, deletes, uses the door; true while the record is listed
+    };
+    const auto rachunek = [&](const std::function<void(QWidget*)>& drzwi) {
+        const QString numer = QStringLiteral("%1/03/2019").arg(10 + ++n);
+        Rachunek(numer, QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 5));
+        QWidget* w = lista("mnuKarRach");
+        naWiersz(w, QStringLiteral("Numer"), numer);
+        db().Execute(QStringLiteral("DELETE FROM umrch WHERE numer = ?"), {numer});
+        drzwi(w);
+        return pokazuje(w, QStringLiteral("Numer"), numer);
+    };
+    const auto umowa = [&](const std::function<void(QWidget*)>& drzwi) {
+        Kontrakt k;
+        k.numer = QStringLiteral("%1/03/2019").arg(10 + ++n);
+        k.data = QDate(2019, 3, 4);
+        Umowa(k);
+        QWidget* w = lista("mnuKarUmo");
+        naWiersz(w, QStringLiteral("Numer"), k.numer);
+        db().Execute(QStringLiteral("DELETE FROM umumo WHERE numer = ?"), {k.numer});
+        drzwi(w);
+        return pokazuje(w, QStringLiteral("Numer"), k.numer);
+    };
+    // The contractor list, or a picker over a new contract form.
+    qint64 indbio = 0;
+    const auto zleceniobiorca = [&](QWidget* w, const std::function<void(QWidget*)>& drzwi) {
+        indbio = nowyZleceniobiorca(QStringLiteral("Aaaron%1").arg(++n));
+        lists::AsListWindow(w)->KarRefresh(true);
+        naWiersz(w, QStringLiteral("indbio"), indbio);
+        db().Execute(QStringLiteral("DELETE FROM swbio WHERE indbio = ?"), {indbio});
+        drzwi(w);
+        return pokazuje(w, QStringLiteral("indbio"), indbio);
+    };
+    const auto wpiszPracownika = [&]() -> QWidget* {
+        QWidget* forma = nowaUmowa();
+        dajSWBIO* p = dajSWBIO::Zaladuj(forma);
+        p->oknoParent = forma;
+        p->Pokaz(forma);
+        return p;
+    };
+    const auto popraw = [](QWidget* w) { lists::AsListWindow(w)->cmdPopraw_Click(); };
+    const auto dwuklik = [](QWidget* w) { emit lists::AsListWindow(w)->grid()->DblClick(); };
+    const Drzwi drzwi[] = {
+        {"Rachunki: Popraw", rachunekUsuniety, "dokUMRCH", [&] { return rachunek(popraw); }},
+        {"Rachunki: dwuklik", rachunekUsuniety, "dokUMRCH", [&] { return rachunek(dwuklik); }},
+        {"Umowy: Popraw", umowaUsunieta, "dokUMUMO", [&] { return umowa(popraw); }},
+        {"Umowy: dwuklik", umowaUsunieta, "dokUMUMO", [&] { return umowa(dwuklik); }},
+        {"Umowy: Rachunek do umowy", umowaUsunieta, "dokUMRCH",
+         [&] {
+             return umowa([](QWidget*) {
+                 mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
+             });
+         }},
+        {"Pracownicy: Popraw", zleceniobiorcaUsuniety, "dokSWBIO",
+         [&] { return zleceniobiorca(lista("mnuSloZlec"), popraw); }},
+        {"Pracownicy: dwuklik", zleceniobiorcaUsuniety, "dokSWBIO",
+         [&] { return zleceniobiorca(lista("mnuSloZlec"), dwuklik); }},
+        // The contractor form open beside the list follows its cursor: it does not go onto the
+        // contractor deleted.
+        {"Pracownicy: formularz za wierszem", zleceniobiorcaUsuniety, nullptr,
+         [&] {
+             return zleceniobiorca(lista("mnuSloZlec"), [&](QWidget* w) {
+                 lists::DataGrid* g = lists::AsListWindow(w)->grid();
+                 const int wiersz = g->CurrentRow();
+                 g->SetCurrentRow(wiersz == 0 ? 1 : 0);
+                 lists::AsListWindow(w)->cmdPopraw_Click();
+                 QWidget* forma = nullptr;
+                 ASSERT_TRUE(core::FormFind(QStringLiteral("dokSWBIO"), forma) && forma->isVisible());
+                 g->SetCurrentRow(wiersz);
+                 EXPECT_NE(forma->findChild<QLineEdit*>(QStringLiteral("txtIndbio"))->text(), QString::number(indbio));
+             });
+         }},
+        {"Wpisz pracownika: Popraw", zleceniobiorcaUsuniety, "dokSWBIO",
+         [&] { return zleceniobiorca(wpiszPracownika(), popraw); }},
+        {"Wpisz pracownika: Wpisz", zleceniobiorcaUsuniety, "dokSWBIO",
+         [&] {
+             return zleceniobiorca(wpiszPracownika(), [](QWidget* w) { static_cast<dajSWBIO*>(w)->Wpisz(); });
+         }},
+        {"Wczytaj umowę: Wpisz", umowaUsunieta, nullptr,
+         [&] {
+             Kontrakt k;
+             k.numer = QStringLiteral("%1/03/2019").arg(10 + ++n);
+             k.data = QDate(2019, 3, 4);
+             Umowa(k);
+             QWidget* forma = nowaUmowa();
+             dajUMUMO* p = dajUMUMO::Zaladuj(forma);
+             p->oknoParent = forma;
+             p->UstawRejestr(rejestr());
+             p->Pokaz(forma);
+             naWiersz(p, QStringLiteral("Numer"), k.numer);
+             db().Execute(QStringLiteral("DELETE FROM umumo WHERE numer = ?"), {k.numer});
+             p->UmowaWpisz();
+             // The picker stays for another choice.
+             EXPECT_TRUE(p->isVisible());
+             return pokazuje(p, QStringLiteral("Numer"), k.numer);
+         }},
+    };
+    for (const Drzwi& d : drzwi) {
+        SCOPED_TRACE(d.nazwa);
+        const qsizetype przed = user_->messages().size();
+        const bool wciazWidac = d.przejdz();
+        EXPECT_EQ(user_->messages().size(), przed + 1);
+        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
+                  d.tekst.toStdString());
+        EXPECT_FALSE(wciazWidac);
+        if (d.formularz) {
+            EXPECT_FALSE(widac(d.formularz));
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        sprzatnij();
+    }
+}
+
+// A dictionary entry another user deleted: chosen in the window's list, it is told and goes.
+TEST_F(ListyTest, ADictionaryEntryAnotherUserDeletedIsToldAndDropped) {
+    db().Execute(QStringLiteral("INSERT INTO swgzb (Nazwa) VALUES ('Aaaa grupa')"));
+    const qint64 grupa = Wartosc(QStringLiteral("SELECT MAX(Indgzb) FROM swgzb")).toLongLong();
+    sloSWGZB okno;
+    okno.show();
+    auto* lista = okno.findChild<controls::QorList*>(QStringLiteral("lstSWGZB"));
+    const int wpisy = lista->ListCount();
+    db().Execute(QStringLiteral("DELETE FROM swgzb WHERE Indgzb = ?"), {grupa});
+    const qsizetype przed = user_->messages().size();
+    lista->setValue(grupa);
+    ASSERT_EQ(user_->messages().size(), przed + 1);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), "Wybrany wpis został usunięty z bazy danych.");
+    EXPECT_EQ(lista->ListCount(), wpisy - 1);
+    EXPECT_FALSE(okno.findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// Ctrl+A marks the list's rows only from its grid: in a filter box it selects the box's text, on
+// the window's other controls it does nothing. The shortcut is played as Qt plays it: the focused
+// control is offered the key first; only when none of it and its parents takes it does the main
+// window's "Zaznacz wiersze" run.
+TEST_F(ListyTest, CtrlAMarksTheRowsOnlyFromTheGrid) {
+    QAction* zaznacz = main_->item(QStringLiteral("mnuEdycjaZaznaczWiersze"));
+    ASSERT_EQ(zaznacz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    for (const char* polecenie : {"mnuKarUmo", "mnuKarRach", "mnuSloZlec"}) {
+        QWidget* w = lista(polecenie);
+        ASSERT_TRUE(w);
+        lists::DataGrid* grid = lists::AsListWindow(w)->grid();
+        int kontrolek = 0;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || !c->isEnabled() || c->focusPolicy() == Qt::NoFocus || c->focusProxy()) continue;
+            if (grid->isAncestorOf(c) || (c != grid && c->parentWidget() && qobject_cast<QAbstractScrollArea*>(c->parentWidget())))
+                continue;
+            SCOPED_TRACE(std::string(polecenie) + ": " + c->objectName().toStdString());
+            ++kontrolek;
+            grid->SelClear();
+            auto* pole = qobject_cast<QLineEdit*>(c);
+            if (pole) pole->setText(QStringLiteral("abc"));
+            c->setFocus();
+            QKeyEvent nadpisanie(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+            nadpisanie.ignore();
+            QApplication::sendEvent(c, &nadpisanie);
+            if (nadpisanie.isAccepted()) {
+                QKeyEvent klawisz(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+                QApplication::sendEvent(c, &klawisz);
+            } else {
+                zaznacz->trigger();
+            }
+            EXPECT_EQ(grid->SelCount() > 0, c == grid);
+            if (pole) {
+                EXPECT_EQ(pole->selectedText(), QStringLiteral("abc"));
+                pole->clear();
+            }
+        }
+        EXPECT_GT(kontrolek, 3);
+        lists::AsListWindow(w)->KarRefresh(false);
+    }
+}
+
+}  // namespace
