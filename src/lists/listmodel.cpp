@@ -49,6 +49,15 @@ bool SortsForOrder(const QString& planLine) {
     return planLine.startsWith(QLatin1String("USE TEMP B-TREE FOR ")) && planLine.contains(QLatin1String("ORDER BY"));
 }
 
+bool SortsEveryRow(dao::Database& db, const Zapytanie& query) {
+    auto rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, dao::RecordsetType::ForwardOnly, query.params);
+    bool sorts = false;
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) sorts = sorts || SortsForOrder(rs->Get(detail).toString());
+    rs->Close();
+    return sorts;
+}
+
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
     cursorIdle_.setSingleShot(true);
     cursorIdle_.setInterval(kCursorIdleMs);
@@ -280,13 +289,7 @@ bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // sorts joins every row first. The planner says which it does, in more than one wording: a sort
     // of the whole order, or of its right part behind an index that gives the first terms only
     // (every row when a condition fixes those terms, as the register does).
-    auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
-    bool sorts = false;
-    const int detail = rs->FieldIndex(QStringLiteral("detail"));
-    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
-        sorts = sorts || SortsForOrder(rs->Get(detail).toString());
-    rs->Close();
-    return sorts;
+    return SortsEveryRow(*db_, klucze);  // asked only of a list with its source
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,

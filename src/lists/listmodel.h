@@ -30,6 +30,9 @@ namespace lists {
 // Whether a line of a query plan says that the rows are sorted for the ORDER BY, all of it or its
 // right part.
 bool SortsForOrder(const QString& planLine);
+// Whether `query` sorts its rows for its ORDER BY, all of it or its right part, as the planner of
+// `db` says.
+bool SortsEveryRow(dao::Database& db, const Zapytanie& query);
 
 // The terms of a sort order (each element one term or several joined by commas) in the reverse
 // order: every direction turned, a term without one made descending.

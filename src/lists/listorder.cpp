@@ -122,6 +122,9 @@ OrderReader::Plan ListModel::orderPlan() const {
             plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         }
         plan.key = leading_->tabela + QStringLiteral(".rowid");
+        // The key last: rows equal in every term of the order are read once each all the same.
+        plan.terms << plan.key;
+        plan.descending << false;
         plan.from = sql_.mid(from);
         plan.params = params_;
         if (leading_->warunki) {
@@ -152,6 +155,8 @@ OrderReader::Plan ListModel::orderPlan() const {
         names << QStringLiteral("k");
         extra << leading_->tabela + QStringLiteral(".rowid");
         plan.key = QStringLiteral("k");
+        plan.terms << plan.key;
+        plan.descending << false;
     }
     const QString select = extra.isEmpty() ? sql_ : sql_.left(from) + QStringLiteral(", ") + extra.join(QStringLiteral(", ")) + sql_.mid(from);
     plan.with = QStringLiteral("WITH q(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") + select + QStringLiteral(") ");

@@ -94,7 +94,6 @@ bool keepWithin(dao::Database& db, const Reading& r, qint64 version, std::vector
     return true;
 }
 
-// One reading of the whole order; nothing when another user's change came between two statements.
 // The statement that reads up to `rows` rows of the order under `condition` (none: from its
 // start): each row's terms' values, then its key.
 Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
@@ -110,16 +109,7 @@ Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, i
     return q;
 }
 
-// Whether the engine sorts every row for the statement, as its planner says.
-bool sortsEveryRow(dao::Database& db, const Zapytanie& q) {
-    auto rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, dao::RecordsetType::ForwardOnly, q.params);
-    bool sorts = false;
-    const int detail = rs->FieldIndex(QStringLiteral("detail"));
-    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) sorts = sorts || SortsForOrder(rs->Get(detail).toString());
-    rs->Close();
-    return sorts;
-}
-
+// One reading of the whole order; nothing when another user's change came between two statements.
 std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, const dao::ReaderStop& stop) {
     const OrderReader::Plan& plan = r.plan;
     const bool keys = !plan.key.isEmpty();
@@ -207,7 +197,7 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
         }
         Reading r;
         r.plan = plan;
-        r.sorted = sortsEveryRow(db, statement(plan, {}, plan.rows));
+        r.sorted = SortsEveryRow(db, statement(plan, {}, plan.rows));
         if (r.sorted && !plan.alone.isEmpty()) {
             r.within = plan.from;
             r.withinParams = plan.params;

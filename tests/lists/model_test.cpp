@@ -935,18 +935,24 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
 }
 
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
-// first page: no statement sorts the list again, nor skips rows with OFFSET.
+// first page: no statement sorts the list again, nor skips rows with OFFSET. In an order an index
+// gives, the list let go of its statement when the order's read began, and reads on along one
+// statement from the first page's end (AnIndexedOrderOpensOnTheStatementThatReadsOn).
 TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
         const auto zapisujaca = recorded(order, c.filtry);
+        const bool sorted = sorts(*zapisujaca, 0) > 0;
         ASSERT_TRUE(model_.ReadingOrder());
         *zapisujaca = Zapisujaca(db_);
         for (int page = 1; page < 6; ++page) model_.fetchMore(QModelIndex());
         EXPECT_TRUE(model_.ReadingOrder());
-        expectEachRowSought(*zapisujaca);
+        if (sorted)
+            expectEachRowSought(*zapisujaca);
+        else
+            EXPECT_EQ(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(rows(), full.mid(0, 6 * model_.PageSize()));
     }
