@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSet>
 
 #include <atomic>
 #include <cstdio>
@@ -69,6 +70,27 @@ TEST_F(OrderReaderTest, RefreshesInARowLeaveOneReaderRunning) {
     EXPECT_EQ(lists::OrderReader::Running(), 1);
     model_.Clear();
     EXPECT_EQ(lists::OrderReader::Running(), 0);
+}
+
+// The order's statements end amid rows equal in every term the list is sorted by, its key fields
+// too (seven names among 2000 rows, or one value in all of them): each row is read once all the
+// same, its leading table's key telling it from the others, along the table's own column or
+// through the list's query.
+TEST_F(OrderReaderTest, RowsEqualInTheWholeOrderAreEachReadOnce) {
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota, substr(nazwa, 1, 5) AS poczatek FROM towary WHERE 1 = 1");
+    for (const char* order : {"2", "4 DESC"}) {
+        SCOPED_TRACE(order);
+        model_.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QString::fromLatin1(order).left(1));
+        model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model_.Requery();
+        ASSERT_TRUE(model_.ReadingOrder());
+        model_.AwaitOrder();
+        EXPECT_TRUE(model_.Complete());
+        EXPECT_EQ(model_.rowCount(), 2000);
+        QSet<int> shown;
+        for (int row = 0; row < model_.rowCount(); ++row) shown.insert(model_.Value(row, 0).toInt());
+        EXPECT_EQ(shown.size(), 2000);
+    }
 }
 
 // The company closes while a reader holds the file in the middle of its read: the close stops it,
