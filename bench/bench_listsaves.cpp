@@ -74,6 +74,24 @@ int mierz(const QString& program, const QStringList& args) {
     const lists::Zapytanie q = lists::Polacz(bills::KarUMRCHSql(), {}, filtry);
     const int wiersze = bench::Jeden(*db, QStringLiteral("SELECT count(*) FROM (") + q.sql + QLatin1Char(')'), q.params).toInt();
     const std::vector<Porzadek> porzadki = {{"key", QStringLiteral("1")}, {"contractor", QStringLiteral("7")}};
+    qint64 klucze = 0;  // read bare, summed so that the reads are not left out
+
+    // Each order read alone first, no other user saving: the list opened whole, and read bare.
+    for (const Porzadek& p : porzadki) {
+        QElapsedTimer czas;
+        czas.start();
+        lists::ListModel model;
+        bills::KarUMRCHCzytaj(model, db, filtry, p.order);
+        model.AwaitOrder();
+        const double otwarcie = double(czas.nsecsElapsed()) / 1e6;
+        const bool cala = model.Complete() && model.rowCount() == wiersze;
+        czas.restart();
+        auto rs = db->OpenRecordset(p.jednoZapytanie(q, model), dao::RecordsetType::ForwardOnly, q.params);
+        for (; !rs->IsEOF(); rs->MoveNext()) klucze += rs->Get(rs->FieldCount() - 1).toLongLong();
+        rs->Close();
+        std::printf("%s order alone: list opened with %s in %.0f ms, read bare in one statement in %.0f ms\n", p.nazwa,
+                    cala ? "its whole order" : "NO order", otwarcie, double(czas.nsecsElapsed()) / 1e6);
+    }
 
     QProcess inny;
     inny.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -85,7 +103,6 @@ int mierz(const QString& program, const QStringList& args) {
 
     std::vector<Okno> okna;
     std::map<int, Wynik> otwarcia;
-    qint64 klucze = 0;  // read bare, summed so that the reads are not left out
     for (int runda = 0; runda < rundy; ++runda) {
         for (int p = 0; p < int(porzadki.size()); ++p) {
             for (int faza = 0; faza < kFazy; ++faza) {
