@@ -30,6 +30,12 @@ namespace lists {
 // Whether a line of a query plan says that the rows are sorted for the ORDER BY, all of it or its
 // right part.
 bool SortsForOrder(const QString& planLine);
+// Whether `query` sorts its rows for its ORDER BY, all of it or its right part, as the planner of
+// `db` says.
+bool SortsEveryRow(dao::Database& db, const Zapytanie& query);
+// How: 2 where it sorts the whole order, 1 only its right part behind an index that gives its
+// first terms, 0 where it sorts none.
+int SortingOf(dao::Database& db, const Zapytanie& query);
 
 // The terms of a sort order (each element one term or several joined by commas) in the reverse
 // order: every direction turned, a term without one made descending.
@@ -129,11 +135,13 @@ public:
     // it read.
     void LetGoOfStatement();
     // The list's whole order: from its first page on, the number of its rows and, with a leading
-    // table, every row's key in the order are read once on a thread of their own (one sort of the
-    // keys). Taken in, the list knows its length (the end is a row away, the scroll bar stands for
-    // every row), and every page is read by its own rows however it is reached; the statement that
-    // reads on serves only until then. Waits for that order and takes it in now; nothing when none
-    // is being read.
+    // table, every row's key in the order are read on a thread of their own, in statements none
+    // of which holds the file longer than a page does (see OrderReader); the list holds no
+    // statement meanwhile. Taken in, the list knows its length (the end is a row away, the scroll
+    // bar stands for every row), and every page is read by its own rows however it is reached; the
+    // statement that reads on serves only until then. A refresh, another order or the list's end
+    // stops that thread and waits for it. Waits for that order and takes it in now; nothing when
+    // none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
     // The list's last rows at once where its length is not known yet (Ctrl+End, the scroll bar's
@@ -237,11 +245,16 @@ private:
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
-    // The keys of every row of the list in its order, in one statement; and keeping a run of keys
+    // The keys of every row of the list in its order, read as the order is (in one statement when
+    // other users changed the file between short ones at every try); and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
-    // The statement of those keys: the last field of each row is the key.
+    // The one statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
+    // The number of the list's rows, counted as the order is read (the same way as allKeys).
+    qint64 countRows() const;
+    // How the order is read on its thread (see OrderReader::Plan).
+    OrderReader::Plan orderPlan() const;
     // FindFirst where every row's key is known: the rows holding the value looked up through the
     // list's query, the first of them in the order kept. Nothing where the keys or the field do
     // not allow it, or no row holds the value (the rows are then read through).
