@@ -7,7 +7,7 @@
 // at 10x). In the key, contractor and date orders: the page down and up after a find of the middle
 // bill, beside a page read on bare (goal: within 3× of it, or 15 ms); the event loop's longest turn
 // while the list is idle after reading on, beside the same rows read bare (goal: under 50 ms at
-// 10x); Ctrl+End in a list just opened, and the row it reaches (goal: the last).
+// 10x). (Ctrl+End and the list's end before its order is in: bench_listend.)
 // Each list case opens a connection of its own to the shared company, which the saves do not
 // write, and warms it up (bench::kWarmUp) before it is measured, so its figure does not depend on
 // the cases run before it.
@@ -337,22 +337,6 @@ BENCHMARK(BM_BillListToTheEndBare)
     ->ArgsProduct({{1, 10}, {1}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
-// The rows of the list's query in `order`, and the number of its bill in the middle row, read bare.
-struct Srodek {
-    int wiersze = 0;
-    QString numer;
-};
-Srodek srodek(const ListaRachunkow& l, const lists::Zapytanie& q) {
-    Srodek s;
-    s.wiersze = bench::FirstValue(*l.db, QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(")"), q.params).toInt();
-    dao::Params params = q.params;
-    params << s.wiersze / 2;
-    auto rs = l.db->OpenRecordset(q.sql + QStringLiteral(" LIMIT 1 OFFSET ?"), dao::RecordsetType::ForwardOnly, params);
-    if (!rs->IsEOF()) s.numer = rs->Get(2).toString();
-    rs->Close();
-    return s;
-}
-
 // The window returns to the bill in the middle row of the register's bills of every period by its
 // number (as after a save, a correction or a delete), its page shown (untimed), and the user goes
 // on to the next page down, or up (timed), every field of each row read, as the grid shows it:
@@ -361,7 +345,7 @@ Srodek srodek(const ListaRachunkow& l, const lists::Zapytanie& q) {
 void BM_BillListPageAfterFind(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const QString order = kPagingOrders[state.range(1)];
-    const Srodek s = srodek(l, l.zapytanie(order));
+    const bench::Srodek s = bench::MiddleRow(l, l.zapytanie(order));
     const bool up = state.range(2) != 0;
     std::unique_ptr<lists::ListModel> model;
     for (auto _ : state) {
@@ -393,7 +377,7 @@ BENCHMARK(BM_BillListPageAfterFind)->ArgsProduct({{1, 10}, {0, 1, 2}, {0, 1}})->
 void BM_BillListPageBare(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const lists::Zapytanie q = l.zapytanie(kPagingOrders[state.range(1)]);
-    const Srodek s = srodek(l, q);
+    const bench::Srodek s = bench::MiddleRow(l, q);
     const int page = lists::ListModel().PageSize();
     auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
     for (int row = 0; row < (s.wiersze / 2 / page + 1) * page && !rs->IsEOF(); ++row) rs->MoveNext();
@@ -409,7 +393,7 @@ void BM_BillListPageBare(benchmark::State& state) {
     state.counters["rows"] = s.wiersze;
     state.SetLabel(bench::ScaleOrderLabel(state));
 }
-BENCHMARK(BM_BillListPageBare)->ArgsProduct({{1, 10}, {0, 1, 2}})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListPageBare)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The list left idle after it was read on to half its rows: the longest turn of the event loop
 // over the model's idle time and half a second more, in which the model lets go of its statement
@@ -420,7 +404,7 @@ void BM_BillListIdleTurn(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const bool list = state.range(2) != 0;
     const lists::Zapytanie q = l.zapytanie(kPagingOrders[state.range(1)]);
-    const Srodek s = srodek(l, q);
+    const bench::Srodek s = bench::MiddleRow(l, q);
     const int page = lists::ListModel().PageSize();
     const int period = lists::ListModel::kCursorIdleMs + 500;
     double longest = 0;
@@ -449,43 +433,6 @@ BENCHMARK(BM_BillListIdleTurn)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// Ctrl+End pressed in the grid of a list just opened (the first row current, the grid shown): the
-// time until the event loop has nothing left to do, and the row it reached (counters "reached" of
-// "rows"). Beside it, the whole query read bare to its end (BM_BillListToTheEndBare, every period).
-// args: the scale; the order (see kPagingOrders).
-void BM_BillListCtrlEnd(benchmark::State& state) {
-    ListaRachunkow l(int(state.range(0)), true);
-    const QString order = kPagingOrders[state.range(1)];
-    const Srodek s = srodek(l, l.zapytanie(order));
-    std::unique_ptr<lists::ListModel> model;
-    std::unique_ptr<lists::DataGrid> grid;
-    int reached = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid.reset();
-        model = std::make_unique<lists::ListModel>();
-        grid = std::make_unique<lists::DataGrid>();
-        grid->resize(1000, 600);
-        grid->setModel(model.get());
-        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
-        grid->show();
-        grid->setCurrentIndex(model->index(0, 0));
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::sendEvent(grid.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::sendEvent(grid.get(), &release);
-        QCoreApplication::processEvents();
-        reached = grid->currentIndex().row() + 1;
-    }
-    grid.reset();
-    state.counters["reached"] = reached;
-    state.counters["rows"] = s.wiersze;
-    state.SetLabel(bench::ScaleOrderLabel(state));
-}
-BENCHMARK(BM_BillListCtrlEnd)->ArgsProduct({{1, 10}, {0, 1, 2}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The find dialog looking through every field of the register's bills of every period for a text
 // no bill holds, from the first row: through the list (1) or, beside it, the same query read bare

@@ -21,14 +21,11 @@
 //
 // A plain main: the measure is the saves' waits during one open, not a timed call.
 #include "bench/generator.h"
-#include "bench/pomiar.h"
-#include "bench/uzytkownik.h"
-#include "definitions/numeracja.h"
+#include "bench/zapisyinnego.h"
 #include "platform/dao/dao.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -40,63 +37,6 @@
 #include <vector>
 
 namespace {
-
-// The other user: saves a contract every 50 ms until its standard input closes, printing for each
-// save "start wall cpu queue readers writer sync read" (ms since the epoch; then ms: the save's wall
-// time, its CPU time, its wait for a CPU, its sleeps for other users' reads to end and for another
-// user's write to end, its disk syncs, its reads of the file (waits for a CPU in them included);
-// wall -1 for a refused save).
-int innyUzytkownik(const QString& path, const QString& haslo) {
-    bench::MeasuredFiles::Install();
-    auto user = std::make_shared<bench::Tak>();
-    // A day of the generated company's last, open year.
-    const QDate dzis(bench::kLastYear, 12, 10);
-    user->setNow(QDateTime(dzis, QTime(12, 0)));
-    ui::install(user);
-    qint32 rejestr = 0;
-    contracts::PolaUmowy wzor;
-    if (!bench::Uzytkownik(path, haslo, QStringLiteral("U1"), dzis, QStringLiteral("Praca"), rejestr, wzor)) return 2;
-    const auto db = session::state().BazaDanych;
-    std::printf("ready\n");
-    std::fflush(stdout);
-    // The parent closes our standard input to end the run.
-    QFile wejscie;
-    wejscie.open(stdin, QIODevice::ReadOnly);
-    std::atomic<bool> koniec{false};
-    QThread* czytelnik = QThread::create([&] {
-        char c;
-        while (wejscie.read(&c, 1) > 0) {
-        }
-        koniec = true;
-    });
-    czytelnik->start();
-    const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
-    while (!koniec) {
-        contracts::PolaUmowy p = wzor;
-        p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, dzis);
-        const qint64 poczatek = QDateTime::currentMSecsSinceEpoch();
-        // The wall clock is read first and last, so a wait for a CPU within the other reads counts in it.
-        const qint64 sciana = bench::Ns(CLOCK_MONOTONIC);
-        const bench::Totals przed = bench::MeasuredFiles::Now();
-        const qint64 cpu = bench::Ns(CLOCK_THREAD_CPUTIME_ID), kolejka = bench::QueueNs();
-        const bool zapisana = contracts::ZapiszUmowe(db, p, QStringLiteral("Umowa [Nowa]:ZapiszDokument")).zapisany;
-        const double czekal = ms(bench::QueueNs() - kolejka), pracowal = ms(bench::Ns(CLOCK_THREAD_CPUTIME_ID) - cpu);
-        const double trwal = ms(bench::Ns(CLOCK_MONOTONIC) - sciana);
-        const bench::Totals& po = bench::MeasuredFiles::Now();
-        std::printf("%lld %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", poczatek, zapisana ? trwal : -1.0,
-                    pracowal, czekal,
-                    ms(po.readersWait - przed.readersWait), ms(po.writerWait - przed.writerWait),
-                    ms(po.sync - przed.sync), ms(po.read - przed.read));
-        if (!zapisana && !user->messages().isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(user->messages().last().text));
-        std::fflush(stdout);
-        QThread::msleep(50);
-    }
-    czytelnik->wait();
-    delete czytelnik;
-    core::BaseDisconnect();
-    return 0;
-}
 
 int exec(const QString& path, const QString& haslo, const char* sql) {
     sqlite3* db = nullptr;
@@ -111,12 +51,7 @@ int exec(const QString& path, const QString& haslo, const char* sql) {
     return rc;
 }
 
-// One save of the other user, ms.
-struct Zapis {
-    double sciana = 0, cpu = 0, kolejka = 0, czytajacy = 0, piszacy = 0, synchronizacja = 0, odczyt = 0;
-    double inne = 0;     // the rest: off the CPU for page faults and the like
-    double zamki = 0;    // the waits for another user's locks: for reads and for a write
-};
+using bench::Zapis;
 
 struct Runda {
     std::vector<Zapis> sam, wTrakcie;  // the saves begun in the 1.5 s before the open, and during it
@@ -152,80 +87,16 @@ Runda runda(const QString& program, const QString& path, const QString& haslo, b
     inny.waitForFinished(60000);
     db->Close();
     ws->Close();
-    for (const QByteArray& linia : inny.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pola = linia.simplified().split(' ');
-        if (pola.size() != 8) continue;
-        const qint64 poczatek = pola[0].toLongLong();
-        Zapis z;
-        double Zapis::* const kolejnosc[] = {&Zapis::sciana,  &Zapis::cpu,            &Zapis::kolejka, &Zapis::czytajacy,
-                                             &Zapis::piszacy, &Zapis::synchronizacja, &Zapis::odczyt};
-        for (int i = 0; i < int(std::size(kolejnosc)); ++i) z.*kolejnosc[i] = pola[i + 1].toDouble();
-        z.inne = std::max(0.0, z.sciana - z.cpu - z.kolejka - z.czytajacy - z.piszacy - z.synchronizacja - z.odczyt);
-        z.zamki = z.czytajacy + z.piszacy;
-        if (z.sciana < 0) ++w.odmowy;
-        else if (poczatek >= samOd && poczatek < od) w.sam.push_back(z);
-        else if (poczatek >= od && poczatek <= doKonca) w.wTrakcie.push_back(z);
+    for (const Zapis& z : bench::Zapisy(inny.readAllStandardOutput())) {
+        if (z.odmowa()) ++w.odmowy;
+        else if (z.poczatek >= samOd && z.poczatek < od) w.sam.push_back(z);
+        else if (z.poczatek >= od && z.poczatek <= doKonca) w.wTrakcie.push_back(z);
     }
     w.dobrze = inny.exitCode() == 0 && w.odmowy == 0 && !w.sam.empty();
     return w;
 }
 
-// The value below which `part` of `values` lie (the longest for 1).
-double percentyl(std::vector<double> values, double part) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(part * double(values.size())))];
-}
-
-// The lower end of the 95 % interval of the `part` percentile of what `values` were drawn from: the
-// highest value such that the draws up to it lie below that percentile with a chance of 97.5 % at
-// least (the count of draws below a percentile is binomial); NaN where too few were drawn to say.
-double dolnaGranica(std::vector<double> values, double part) {
-    std::sort(values.begin(), values.end());
-    const int n = int(values.size());
-    double atLeast = 0;  // the chance that at least j draws fall below, j going down from n
-    for (int j = n; j >= 1; --j) {
-        atLeast += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0) + j * std::log(part) +
-                            (n - j) * std::log1p(-part));
-        if (atLeast >= 0.975) return values[size_t(j - 1)];
-    }
-    return std::nan("");
-}
-
-std::vector<double> pole(const std::vector<Zapis>& zapisy, double Zapis::*p) {
-    std::vector<double> v;
-    for (const Zapis& z : zapisy) v.push_back(z.*p);
-    return v;
-}
-
-void wypisz(const char* nazwa, const std::vector<Zapis>& zapisy) {
-    std::printf("  %-15s %4zu saves", nazwa, zapisy.size());
-    const struct {
-        const char* nazwa;
-        double Zapis::*p;
-    } pola[] = {{"wall", &Zapis::sciana},
-                {"CPU", &Zapis::cpu},
-                {"waiting for a CPU", &Zapis::kolejka},
-                {"for reads", &Zapis::czytajacy},
-                {"for a write", &Zapis::piszacy},
-                {"syncing", &Zapis::synchronizacja},
-                {"reading", &Zapis::odczyt},
-                {"other", &Zapis::inne}};
-    for (const auto& p : pola) {
-        const std::vector<double> v = pole(zapisy, p.p);
-        std::printf(", %s %.1f/%.1f/%.1f", p.nazwa, percentyl(v, 0.5), percentyl(v, 0.9), percentyl(v, 1));
-    }
-    std::printf(" ms (median/90th/longest)\n");
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A GUI application, as the program is: the saves fill their texts through Qt's GUI text classes.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--inny")) return innyUzytkownik(args[2], args[3]);
+int mierz(const QString& program, const QStringList& args) {
     const int rundy = args.size() > 1 ? std::max(1, args[1].toInt()) : 10;
     bool dobrze = true, zmierzone = true;
     try {
@@ -245,13 +116,13 @@ int main(int argc, char** argv) {
         for (const auto& c : przypadki) {
             std::vector<Zapis> sam, wTrakcie;
             for (int r = 0; r < rundy; ++r) {
-                const Runda w = runda(app.applicationFilePath(), c.path, c.haslo, c.bezStatystyk);
+                const Runda w = runda(program, c.path, c.haslo, c.bezStatystyk);
                 std::printf("%-9s open %7.1f ms: longest read lock %5.1f ms (%4.1f CPU, %5.1f waiting for a CPU, %5.1f "
                             "reading), write lock %5.1f ms; %2zu saves during it, the longest waited %5.1f ms for its "
                             "locks%s\n",
                             c.nazwa, w.otwarcie, double(w.pliki.readHold) / 1e6, double(w.pliki.readHoldCpu) / 1e6,
                             double(w.pliki.readHoldQueue) / 1e6, double(w.pliki.readHoldRead) / 1e6,
-                            double(w.pliki.writeHold) / 1e6, w.wTrakcie.size(), percentyl(pole(w.wTrakcie, &Zapis::zamki), 1),
+                            double(w.pliki.writeHold) / 1e6, w.wTrakcie.size(), bench::Percentyl(bench::Pole(w.wTrakcie, &Zapis::zamki), 1),
                             w.odmowy ? ", a save was refused" : "");
                 std::fflush(stdout);
                 sam.insert(sam.end(), w.sam.begin(), w.sam.end());
@@ -259,18 +130,18 @@ int main(int argc, char** argv) {
                 zmierzone = zmierzone && w.dobrze;
             }
             std::printf("%s, %d rounds:\n", c.nazwa, rundy);
-            wypisz("alone", sam);
-            wypisz("during the open", wTrakcie);
+            bench::Wypisz("alone", sam);
+            bench::Wypisz("during the open", wTrakcie);
             bool trzyma = false, zaMalo = false;
             const struct {
                 const char* nazwa;
                 double Zapis::*p;
             } miary[] = {{"wall", &Zapis::sciana}, {"wait for locks", &Zapis::zamki}};
             for (const auto& m : miary) {
-                const std::vector<double> samV = pole(sam, m.p), wTrakcieV = pole(wTrakcie, m.p);
+                const std::vector<double> samV = bench::Pole(sam, m.p), wTrakcieV = bench::Pole(wTrakcie, m.p);
                 for (const double part : {0.5, 0.9}) {
-                    const double samo = percentyl(samV, part), podczas = percentyl(wTrakcieV, part);
-                    const double granica = dolnaGranica(wTrakcieV, part);
+                    const double samo = bench::Percentyl(samV, part), podczas = bench::Percentyl(wTrakcieV, part);
+                    const double granica = bench::DolnaGranica(wTrakcieV, part);
                     const bool wiecej = granica > samo;
                     std::printf("  %-14s p%02d: during the open %6.1f ms (at least %6.1f ms), alone %6.1f ms: %s\n", m.nazwa,
                                 int(part * 100), podczas, granica, samo,
@@ -290,3 +161,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", !zmierzone ? "the run failed" : dobrze ? "goal met" : "goal missed");
     return zmierzone ? 0 : 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::ZInnymUzytkownikiem(argc, argv, mierz); }

@@ -17,7 +17,7 @@ namespace bench {
 // logic lays out text through Qt's GUI text classes (a bill's text, a printout), which under a bare
 // QCoreApplication break the event loop run after them; QApplication for benchmarks that open
 // windows. `prepare` makes (or finds) the databases; `finish` runs after the last benchmark, while
-// the application still exists.
+// the application still exists. The run's peak memory is printed at its end.
 template <class App = QGuiApplication, class Prepare, class Finish = void (*)()>
 inline int MainAfter(int argc, char** argv, Prepare prepare, Finish finish = [] {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -33,6 +33,9 @@ inline int MainAfter(int argc, char** argv, Prepare prepare, Finish finish = [] 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     finish();
+    // The whole run's peak, the database's making included: what threads or caches a benchmark
+    // leaves behind shows here (on stderr, beside the benchmark's own report).
+    std::fprintf(stderr, "peak memory of the run: %.0f MB\n", PeakResidentMegabytes());
     return 0;
 }
 

@@ -52,9 +52,11 @@ struct ListaRachunkow {
 inline const QString kOrder = QStringLiteral("1");  // the window's order until the user sorts
 
 // The orders of the paging cases: the window's own (along the register's index), the contractor's
-// name, which no index gives, and the bill's date, which an index gives with ties.
-inline const QString kPagingOrders[] = {kOrder, QStringLiteral("7"), QStringLiteral("4")};
-inline const char* const kPagingOrderNames[] = {"the key order", "by the contractor's name", "by the date"};
+// name, which no index gives, and the bill's date, which an index gives with ties; then the
+// contract's subject and the bill's gross amount, which no index gives either.
+inline const QString kPagingOrders[] = {kOrder, QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("9")};
+inline const char* const kPagingOrderNames[] = {"the key order", "by the contractor's name", "by the date", "by the subject",
+                                                "by the gross amount"};
 
 // Row `row` of the list as the grid asks for it, every field read: the list is read on up to it
 // first where its rows are not known yet.
@@ -77,6 +79,22 @@ inline Miejsce ReadOnTo(lists::ListModel& model, const ListaRachunkow& l, int64_
     for (m.nastepny = 0; m.nastepny < m.wiersze && m.nastepny <= place; m.nastepny += model.PageSize())
         ReadRow(model, m.nastepny);
     return m;
+}
+
+// The rows of the list's query `q` (in its order), and the number of its bill in the middle row, read bare.
+struct Srodek {
+    int wiersze = 0;
+    QString numer;
+};
+inline Srodek MiddleRow(const ListaRachunkow& l, const lists::Zapytanie& q) {
+    Srodek s;
+    s.wiersze = FirstValue(*l.db, QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(")"), q.params).toInt();
+    dao::Params params = q.params;
+    params << s.wiersze / 2;
+    auto rs = l.db->OpenRecordset(q.sql + QStringLiteral(" LIMIT 1 OFFSET ?"), dao::RecordsetType::ForwardOnly, params);
+    if (!rs->IsEOF()) s.numer = rs->Get(2).toString();
+    rs->Close();
+    return s;
 }
 
 // The label of a paging case: its scale and order.

@@ -131,25 +131,33 @@ std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabel
         }
         if (wlasne) t.warunki = warunki;
     }
-    // The fields of the SELECT list, split at its top-level commas.
     static const QRegularExpression kolumna(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(\\s+AS\\s+[A-Za-z_][A-Za-z0-9_]*)?\\s*$"),
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(\\s+AS\\s+[A-Za-z_][A-Za-z0-9_]*)?$"),
         QRegularExpression::CaseInsensitiveOption);
-    int glebokosc = 0, numer = 1;
-    qsizetype od = poczatek + 6;
-    for (qsizetype i = od; i <= from; ++i) {
-        const QChar c = i < from ? select[i] : QChar(u',');
+    int numer = 1;
+    for (const QString& pole : CzesciListy(select.mid(poczatek + 6, from - poczatek - 6))) {
+        const auto m = kolumna.match(pole);
+        if (m.hasMatch() && m.captured(1).compare(tabela, Qt::CaseInsensitive) == 0)
+            t.kolumny.insert(numer, tabela + QLatin1Char('.') + m.captured(2));
+        ++numer;
+    }
+    return t;
+}
+
+QStringList CzesciListy(const QString& lista) {
+    QStringList czesci;
+    int glebokosc = 0;
+    qsizetype od = 0;
+    for (qsizetype i = 0; i <= lista.size(); ++i) {
+        const QChar c = i < lista.size() ? lista[i] : QChar(u',');
         if (c == u'(') ++glebokosc;
         else if (c == u')') --glebokosc;
-        if ((glebokosc == 0 && c == u',') || i == from) {
-            const auto m = kolumna.match(select.mid(od, i - od));
-            if (m.hasMatch() && m.captured(1).compare(tabela, Qt::CaseInsensitive) == 0)
-                t.kolumny.insert(numer, tabela + QLatin1Char('.') + m.captured(2));
-            ++numer;
+        if ((glebokosc == 0 && c == u',') || i == lista.size()) {
+            czesci << lista.mid(od, i - od).trimmed();
             od = i + 1;
         }
     }
-    return t;
+    return czesci;
 }
 
 }  // namespace lists

@@ -88,5 +88,7 @@ std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabel
 bool TylkoTabela(const QString& sql, const QString& tabela);
 // Where the top-level FROM of a SELECT begins (at the blank before it); -1 when it has none.
 qsizetype PoczatekFrom(const QString& select);
+// The parts of an SQL list (fields, sort terms) between its top-level commas, trimmed.
+QStringList CzesciListy(const QString& lista);
 
 }  // namespace lists

@@ -51,7 +51,8 @@ std::vector<qint64> ListModel::readKeys(const Zapytanie& q) const {
 }
 
 ListModel::Ahead ListModel::readAhead(int index, bool fromEnd) const {
-    const qint64 most = qint64(kPagesAhead) * pageSize_;
+    const int pages = sorting() == 2 ? kPagesAhead : kPagesAlongAnIndex;
+    const qint64 most = qint64(pages) * pageSize_;
     Ahead ahead;
     const auto firstRows = [&](std::vector<qint64> keys) {
         ahead.toEnd = qint64(keys.size()) < most;
@@ -59,12 +60,15 @@ ListModel::Ahead ListModel::readAhead(int index, bool fromEnd) const {
         ahead.first = fetchKeys(std::vector<qint64>(keys.begin(), keys.begin() + qsizetype(n)));
         ahead.keys = std::move(keys);
     };
-    // Among the leading table's own first rows (its last, from the end), where the list's first
-    // page is sought there: the rows found are the list's first, as many as there are; they end
-    // the list where they were every row the table has under the list's conditions.
-    if (firstRowsFirst(index)) {
-        std::vector<qint64> keys = readKeys(*keysOfPage(index, true, kPagesAhead, fromEnd));
-        const bool whole = qint64(keys.size()) >= most || wholeTableSought(index, kPagesAhead);
+    // The keys alone are sorted, except for the end along an index, which the full query reads
+    // as cheaply in one statement: among the leading table's own first rows (its last, from the
+    // end), where the list's first page is sought there, the rows found are the list's first, as
+    // many as there are; they end the list where they were every row the table has under the
+    // list's conditions.
+    const bool keysAlone = !fromEnd || pages == kPagesAhead;
+    if (keysAlone && firstRowsFirst(index)) {
+        std::vector<qint64> keys = readKeys(*keysOfPage(index, true, pages, fromEnd));
+        const bool whole = qint64(keys.size()) >= most || wholeTableSought(index, pages);
         if (!whole) {
             // The joins dropped rows: the whole pages found are the list's, the rest is read from every row.
             keys.resize(keys.size() - keys.size() % size_t(pageSize_));
@@ -77,7 +81,7 @@ ListModel::Ahead ListModel::readAhead(int index, bool fromEnd) const {
         }
     }
     // Through the table's own terms the statement sorts the keys alone.
-    if (const std::optional<Zapytanie> q = keysOfPage(index, false, kPagesAhead, fromEnd)) {
+    if (const std::optional<Zapytanie> q = keysAlone ? keysOfPage(index, false, pages, fromEnd) : std::nullopt) {
         firstRows(readKeys(*q));
         return ahead;
     }

@@ -49,6 +49,23 @@ bool SortsForOrder(const QString& planLine) {
     return planLine.startsWith(QLatin1String("USE TEMP B-TREE FOR ")) && planLine.contains(QLatin1String("ORDER BY"));
 }
 
+int SortingOf(dao::Database& db, const Zapytanie& query) {
+    auto rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, dao::RecordsetType::ForwardOnly, query.params);
+    int sorts = 0;
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+        const QString line = rs->Get(detail).toString();
+        if (line == QLatin1String("USE TEMP B-TREE FOR ORDER BY"))
+            sorts = 2;
+        else if (SortsForOrder(line))
+            sorts = std::max(sorts, 1);
+    }
+    rs->Close();
+    return sorts;
+}
+
+bool SortsEveryRow(dao::Database& db, const Zapytanie& query) { return SortingOf(db, query) > 0; }
+
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
     cursorIdle_.setSingleShot(true);
     cursorIdle_.setInterval(kCursorIdleMs);
@@ -275,18 +292,12 @@ bool ListModel::wholeTableSought(int index, int pages) const {
     return tableRowsUpTo(firstRowsSought(index, pages)) < firstRowsSought(index, pages);
 }
 
-bool ListModel::sortsEveryRow(const Zapytanie& klucze) const {
+int ListModel::sortsEveryRow(const Zapytanie& klucze) const {
     // A key query that walks an index in the order stops at the page's end by itself; one that
     // sorts joins every row first. The planner says which it does, in more than one wording: a sort
     // of the whole order, or of its right part behind an index that gives the first terms only
     // (every row when a condition fixes those terms, as the register does).
-    auto rs = open(QStringLiteral("EXPLAIN QUERY PLAN ") + klucze.sql, klucze.params);
-    bool sorts = false;
-    const int detail = rs->FieldIndex(QStringLiteral("detail"));
-    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext())
-        sorts = sorts || SortsForOrder(rs->Get(detail).toString());
-    rs->Close();
-    return sorts;
+    return SortingOf(*db_, klucze);  // asked only of a list with its source
 }
 
 std::unique_ptr<dao::Recordset> ListModel::open(const QString& sql, const dao::Params& params,
@@ -469,9 +480,7 @@ int ListModel::RecordCount() {
         total = int(keys.size());
         keepKeys(0, keys, true);
     } else {
-        auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
-        total = rs->IsEOF() ? 0 : rs->Get(0).toInt();
-        rs->Close();
+        total = int(countRows());
     }
     endAt(total);
     return rows_;

@@ -30,6 +30,12 @@ namespace lists {
 // Whether a line of a query plan says that the rows are sorted for the ORDER BY, all of it or its
 // right part.
 bool SortsForOrder(const QString& planLine);
+// Whether `query` sorts its rows for its ORDER BY, all of it or its right part, as the planner of
+// `db` says.
+bool SortsEveryRow(dao::Database& db, const Zapytanie& query);
+// How: 2 where it sorts the whole order, 1 only its right part behind an index that gives its
+// first terms, 0 where it sorts none.
+int SortingOf(dao::Database& db, const Zapytanie& query);
 
 // The terms of a sort order (each element one term or several joined by commas) in the reverse
 // order: every direction turned, a term without one made descending.
@@ -129,11 +135,13 @@ public:
     // it read.
     void LetGoOfStatement();
     // The list's whole order: from its first page on, the number of its rows and, with a leading
-    // table, every row's key in the order are read once on a thread of their own (one sort of the
-    // keys). Taken in, the list knows its length (the end is a row away, the scroll bar stands for
-    // every row), and every page is read by its own rows however it is reached; the statement that
-    // reads on serves only until then. Waits for that order and takes it in now; nothing when none
-    // is being read.
+    // table, every row's key in the order are read on a thread of their own, in statements none
+    // of which holds the file longer than a page does (see OrderReader); the list holds no
+    // statement meanwhile. Taken in, the list knows its length (the end is a row away, the scroll
+    // bar stands for every row), and every page is read by its own rows however it is reached; the
+    // statement that reads on serves only until then. A refresh, another order or the list's end
+    // stops that thread and waits for it. Waits for that order and takes it in now; nothing when
+    // none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
     // The list's last rows at once where its length is not known yet (Ctrl+End, the scroll bar's
@@ -167,8 +175,10 @@ private:
     // The most keys of a page that are bound to one statement (the engine's least limit on the
     // parameters of a statement); a longer page is sought as though its keys were not known.
     static constexpr int kMostKeysBound = 999;
-    // The pages whose keys the statement that sorts a page gives with it (see readAhead).
+    // The pages whose keys the statement that sorts a page gives with it (see readAhead); along an
+    // index each page costs a page's read, and the end is read with one page more than it shows.
     static constexpr int kPagesAhead = 8;
+    static constexpr int kPagesAlongAnIndex = 2;
     // The pages at the list's start that a statement reading on from them skips rather than seeks
     // past: skipping them costs less than a seek's statement for each term of the order.
     static constexpr int kSkippedPages = 2;
@@ -183,7 +193,7 @@ private:
     // `fromEnd`.
     std::optional<Zapytanie> keysOfPage(int index, bool fromFirstRows = false, int pages = 1, bool fromEnd = false) const;
     // What a statement that sorts every row for a page gives beside it: the keys of kPagesAhead
-    // pages from page `index` on, counted from the list's end in the order reversed when
+    // pages (kPagesAlongAnIndex where an index gives the order's first terms) from page `index` on, counted from the list's end in the order reversed when
     // `fromEnd`, in the statement's order, with the rows of the first of them. Read ahead of the
     // order, the pages after the one sought are then read by their keys instead of each sorting
     // every row again.
@@ -205,7 +215,8 @@ private:
     // every row it joins (the planner says so, sortsEveryRow), and the page is one of the first
     // kFirstRowsPages, up to a page the joins leave short.
     bool firstRowsFirst(int index) const;
-    bool sortsEveryRow(const Zapytanie& klucze) const;
+    // 2 where the planner sorts the whole order, 1 its right part behind an index, 0 none.
+    int sortsEveryRow(const Zapytanie& klucze) const;
     // How many of the table's first rows are sought for page `index`: up to a page beyond its end.
     qint64 firstRowsSought(int index, int pages = 1) const { return qint64(index + pages + 1) * pageSize_; }
     // Whether the table has fewer rows under the list's conditions than are sought for the pages.
@@ -234,11 +245,16 @@ private:
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
-    // The keys of every row of the list in its order, in one statement; and keeping a run of keys
+    // The keys of every row of the list in its order, read as the order is (in one statement when
+    // other users changed the file between short ones at every try); and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
-    // The statement of those keys: the last field of each row is the key.
+    // The one statement of those keys: the last field of each row is the key.
     Zapytanie keysQuery() const;
+    // The number of the list's rows, counted as the order is read (the same way as allKeys).
+    qint64 countRows() const;
+    // How the order is read on its thread (see OrderReader::Plan).
+    OrderReader::Plan orderPlan() const;
     // FindFirst where every row's key is known: the rows holding the value looked up through the
     // list's query, the first of them in the order kept. Nothing where the keys or the field do
     // not allow it, or no row holds the value (the rows are then read through).
@@ -250,6 +266,8 @@ private:
     // Whether the list's order is sorted (not walked along an index), as the planner says of its
     // key query, or of its full query where it has none.
     bool sorted() const;
+    // How: 2 the whole order, 1 its right part behind an index that gives its first terms.
+    int sorting() const;
     // Opens the statement that reads on at page `index` as a seek from the last row of the page
     // before (whose key is known): a statement per term of the order, each the terms before it
     // equal to that row's and its own beyond it, so that each walks the order's index from there.
@@ -311,7 +329,7 @@ private:
     mutable qint64 cursorRow_ = 0;
     mutable qint64 cursorEnd_ = std::numeric_limits<qint64>::max();           // the row after its last, when it reads rows by their keys
     mutable std::vector<Zapytanie> stages_;  // the seek's statements after the open one
-    mutable std::optional<bool> sorted_;
+    mutable std::optional<int> sorted_;  // see sorting
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     int gapAt_ = -1;                 // see GapAt
     mutable QTimer cursorIdle_;

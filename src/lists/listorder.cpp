@@ -109,13 +109,72 @@ Zapytanie ListModel::keysQuery() const {
     return q;
 }
 
+OrderReader::Plan ListModel::orderPlan() const {
+    OrderReader::Plan plan;
+    plan.rows = pageSize_;
+    plan.keysPerStatement = kMostKeysBound;
+    const bool keys = readsKeys() && !sortTerms().isEmpty();
+    const qsizetype from = PoczatekFrom(sql_);
+    if (const std::optional<QStringList> onTable = keys ? termsOnTable() : std::nullopt) {
+        for (const QString& term : *onTable) {
+            const auto m = directedTerm().match(term);
+            plan.terms << (m.hasMatch() ? m.captured(1) : term.trimmed());
+            plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        }
+        plan.key = leading_->tabela + QStringLiteral(".rowid");
+        // The key last: rows equal in every term of the order are read once each all the same.
+        plan.terms << plan.key;
+        plan.descending << false;
+        plan.from = sql_.mid(from);
+        plan.params = params_;
+        if (leading_->warunki) {
+            plan.alone = QStringLiteral(" FROM ") + leading_->tabela + QStringLiteral(" WHERE ") + leading_->warunki->sql;
+            plan.aloneParams = leading_->warunki->params;
+        }
+        return plan;
+    }
+    // Through the list's own query, its fields named by their numbers, each term that is an
+    // expression a field beside them, and the leading table's key last.
+    QStringList names, extra;
+    for (int i = 1; i <= fields_.size(); ++i) names << QStringLiteral("f%1").arg(i);
+    for (const QString& term : CzesciListy(sortTerms().join(QStringLiteral(", ")))) {
+        const auto m = directedTerm().match(term);
+        const QString expression = m.hasMatch() ? m.captured(1) : term;
+        plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        bool number = false;
+        const int field = expression.toInt(&number);
+        if (number) {
+            plan.terms << QStringLiteral("f%1").arg(field);
+        } else {
+            extra << expression;
+            names << QStringLiteral("x%1").arg(extra.size());
+            plan.terms << names.last();
+        }
+    }
+    if (keys) {
+        names << QStringLiteral("k");
+        extra << leading_->tabela + QStringLiteral(".rowid");
+        plan.key = QStringLiteral("k");
+        plan.terms << plan.key;
+        plan.descending << false;
+    }
+    const QString select = extra.isEmpty() ? sql_ : sql_.left(from) + QStringLiteral(", ") + extra.join(QStringLiteral(", ")) + sql_.mid(from);
+    plan.with = QStringLiteral("WITH q(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") + select + QStringLiteral(") ");
+    plan.from = QStringLiteral(" FROM q WHERE 1 = 1");
+    plan.params = params_;
+    return plan;
+}
+
 void ListModel::startOrder() {
     reader_.reset();
     // A file held exclusively admits no other connection; the list then reads on as it goes.
     if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
-    const bool keys = readsKeys() && !sortTerms().isEmpty();
-    const Zapytanie q = keys ? keysQuery() : Zapytanie{QStringLiteral("SELECT count(*) FROM (") + sql_ + QLatin1Char(')'), params_};
-    reader_ = std::make_unique<OrderReader>(db_->Name(), q, keys, this, [this](OrderReader::Order order) { takeOrder(std::move(order)); });
+    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this,
+                                            [this](OrderReader::Order order) { takeOrder(std::move(order)); });
+    // The reader holds the file no longer than a page at a time; the statement that read the first
+    // page would hold it until the order comes, and is let go: a page read on meanwhile is read as
+    // after a pause. A list the pages held can hold has its order at once, and is read on along it.
+    if (tableRows() < 0 || tableRows() > qint64(maxPages_) * pageSize_) releaseCursor();
 }
 
 void ListModel::AwaitOrder() {
@@ -157,6 +216,12 @@ void ListModel::takeOrder(OrderReader::Order order) {
 }
 
 std::vector<qint64> ListModel::allKeys() const {
+    if (!sortTerms().isEmpty()) {
+        OrderReader::Order order = ReadOrder(*db_, orderPlan(), dao::ReaderStop());
+        if (order.rows >= 0) return std::move(order.keys);
+    }
+    // Other users changed the file between its short statements at every try: one statement,
+    // which holds the file as long as it reads.
     const Zapytanie q = keysQuery();
     auto rs = open(q.sql, q.params);
     const int key = rs->FieldCount() - 1;
@@ -164,6 +229,15 @@ std::vector<qint64> ListModel::allKeys() const {
     for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(key).toLongLong());
     rs->Close();
     return keys;
+}
+
+qint64 ListModel::countRows() const {
+    const OrderReader::Order order = ReadOrder(*db_, orderPlan(), dao::ReaderStop());
+    if (order.rows >= 0) return order.rows;
+    auto rs = open(QStringLiteral("SELECT count(*) FROM (") + sql_ + QStringLiteral(")"), params_);
+    const qint64 rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
+    rs->Close();
+    return rows;
 }
 
 void ListModel::keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const {
@@ -182,7 +256,9 @@ bool ListModel::keysKnown(int index) const {
            !sortTerms().isEmpty();
 }
 
-bool ListModel::sorted() const {
+bool ListModel::sorted() const { return sorting() > 0; }
+
+int ListModel::sorting() const {
     if (!sorted_) {
         const std::optional<Zapytanie> klucze = keysOfPage(0);
         sorted_ = sortsEveryRow(klucze ? *klucze : Zapytanie{keyed(RecordSource()), params_});
@@ -203,9 +279,9 @@ bool ListModel::openSeek(int index) const {
     QList<bool> descending;
     for (const QString& term : *terms) {
         const auto m = directedTerm().match(term);
-        expressions << QLatin1Char('(') + (m.hasMatch() ? m.captured(1) : term.trimmed()) + QLatin1Char(')');
+        expressions << (m.hasMatch() ? m.captured(1) : term.trimmed());
         descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
-        nullTests << expressions.last() + QStringLiteral(" IS NULL");
+        nullTests << QLatin1Char('(') + expressions.last() + QStringLiteral(") IS NULL");
     }
     const QString fromRow = QStringLiteral(" FROM ") + leading_->tabela + QStringLiteral(" WHERE rowid = ?");
     auto rs = open(QStringLiteral("SELECT ") + nullTests.join(QStringLiteral(", ")) + fromRow, {last});
@@ -217,28 +293,13 @@ bool ListModel::openSeek(int index) const {
     for (int i = 0; i < expressions.size(); ++i) isNull << (rs->Get(i).toLongLong() != 0);
     rs->Close();
     // The row's values are read by the statements themselves, so they compare exactly as stored.
-    const auto value = [&](int i) { return QStringLiteral("(SELECT ") + expressions[i] + fromRow + QLatin1Char(')'); };
+    const auto value = [&](int i) {
+        return Zapytanie{QStringLiteral("(SELECT ") + expressions[i] + fromRow + QLatin1Char(')'), {last}};
+    };
     const QString order = QStringLiteral(" ORDER BY ") + sortTerms().join(QStringLiteral(", "));
     std::vector<Zapytanie> stages;
-    for (qsizetype j = expressions.size() - 1; j >= 0; --j) {
-        Zapytanie same{keyed(sql_), params_};
-        for (qsizetype i = 0; i < j; ++i) {
-            same.sql += QStringLiteral(" AND ") + expressions[i] + (isNull[i] ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + value(int(i)));
-            if (!isNull[i]) same.params << last;
-        }
-        // What comes after the row's value of this term: Null is the least value.
-        QStringList beyond;
-        if (!descending[j])
-            beyond << (isNull[j] ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ") + value(int(j)));
-        else if (!isNull[j])
-            beyond << QStringLiteral(" < ") + value(int(j)) << QStringLiteral(" IS NULL");
-        for (const QString& condition : beyond) {
-            Zapytanie stage = same;
-            stage.sql += QStringLiteral(" AND ") + expressions[j] + condition + order;
-            if (condition.contains(QLatin1String("SELECT"))) stage.params << last;
-            stages.push_back(std::move(stage));
-        }
-    }
+    for (const Zapytanie& condition : SeekAfter(expressions, descending, isNull, value))
+        stages.push_back({keyed(sql_) + QStringLiteral(" AND ") + condition.sql + order, params_ + condition.params});
     if (stages.empty()) return false;
     cursor_ = open(stages.front().sql, stages.front().params);
     stages_.assign(std::make_move_iterator(stages.begin() + 1), std::make_move_iterator(stages.end()));

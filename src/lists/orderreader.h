@@ -1,10 +1,15 @@
 // The whole order of a list read on a thread of its own while the grid shows the list's first page:
 // the leading table's key of every row in the list's order, or the number of rows of a list without
-// such a table. The thread reads through a connection of its own, in one statement; the order
-// reaches the list on the list's thread, or at once where the list waits for it.
+// such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
+// none of which holds the file longer than the list's first page does; the order reaches the list on
+// the list's thread, or at once where the list waits for it. A reader is stopped and its thread
+// joined when its list lets it go (a refresh, another order, the list closed), and at the program's
+// end; the close of the company's file stops it too (dao::OpenReader).
 #pragma once
 
 #include "lists/filter.h"
+
+#include "platform/dao/reader.h"
 
 #include <QObject>
 
@@ -17,13 +22,37 @@ namespace lists {
 class OrderReader {
 public:
     struct Order {
-        std::vector<qint64> keys;  // read with keys: the last field of each row
+        std::vector<qint64> keys;  // read with keys: each row's key, in the order
         qint64 rows = -1;          // -1: the order could not be read
     };
-    // Reads `query` from the file `path`: with `keys` every row's last field, else the one count the
-    // query gives. `done` runs on `receiver`'s thread with the order read, unless it was waited for.
-    OrderReader(const QString& path, Zapytanie query, bool keys, QObject* receiver, std::function<void(Order)> done);
-    // `done` is not called after this; the thread ends on its own.
+    // How the order is read. Each statement reads the rows after the last row the one before read,
+    // by the values of its sort terms (keyset reading), up to a number of rows: the statements
+    // together hold every row once, each at the cost of its own rows. Where the engine sorts every
+    // row for each statement (no index gives the order), the rest of the order is sought in one
+    // statement instead of along the index term by term, and each statement reads more rows than
+    // the one before, since each costs a sort of every row, as the list's first page in that order.
+    struct Plan {
+        QString with;           // a WITH clause every statement begins with, or empty
+        QString from;           // " FROM ... WHERE ...": the rows, in the scope of `terms` and `key`
+        dao::Params params;     // of `with` and `from`
+        QStringList terms;      // the sort terms' expressions, in order; together they tell every row apart
+        QList<bool> descending;
+        QString key;            // each row's key; empty: the rows are counted only
+        int rows = 200;         // the rows of one statement
+        // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
+        // the table alone under them. When the engine sorts every row for the order (the planner
+        // says so of the first statement), the order is sought among the table's own rows, sorted
+        // alone, as the list's first page is; the rows `from` lacks (dropped by its joins) are then
+        // left out, asked by their keys, at most `keysPerStatement` at a time.
+        QString alone;
+        dao::Params aloneParams;
+        int keysPerStatement = 999;
+    };
+
+    // Reads the order of `plan` from the file `path`. `done` runs on `receiver`'s thread with the
+    // order read, unless it was waited for or the reader was let go first.
+    OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done);
+    // Stops the read and waits for its thread; `done` is not called after this.
     ~OrderReader();
     OrderReader(const OrderReader&) = delete;
     OrderReader& operator=(const OrderReader&) = delete;
@@ -31,9 +60,37 @@ public:
     // Waits for the order and gives it; `done` is then not called.
     Order Wait();
 
-private:
+    // The readers' threads running in the program (started and not ended).
+    static int Running();
+
+    // Called on the reading thread, for tests: `holding` while a statement of the read holds the
+    // file (its first row read), with what stops that reader; `between` after each statement, the
+    // file not held.
+    struct TestHooks {
+        std::function<void(const dao::ReaderStop&)> holding;
+        std::function<void()> between;
+    };
+    static TestHooks& Hooks();
+
+    // The reader's thread and what it read, shared with the thread and the program's list of readers.
     struct State;
+
+private:
     std::shared_ptr<State> state_;
 };
+
+// The conditions that hold the rows after a row of an order whose sort `terms` (expressions, with
+// their directions) have the row's values: one for each term from the last to the first, the terms
+// before it equal to the row's and its own beyond it (Null is the least value), so that each
+// condition's rows come in the order after the one before's. `isNull` tells the row's Null values,
+// `value(i)` gives term i's value as SQL with its parameters.
+std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& descending, const QList<bool>& isNull,
+                                 const std::function<Zapytanie(int term)>& value);
+
+// Reads the order of `plan` through `db` on the calling thread, in its short statements. Another
+// user's change between two of them (the file's version moved) could make a row show twice or be
+// missed: the order is then read again from its start, up to a few times; after that, and when
+// `stop` is set or a statement fails, the order is unread (rows -1).
+OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop);
 
 }  // namespace lists

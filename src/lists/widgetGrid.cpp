@@ -87,11 +87,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 }
 
 void DataGrid::setModel(QAbstractItemModel* model) {
+    layout_ = Layout::Other;
     forgetMarks();
     if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
     QTableView::setModel(model);
     if (model) {
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            layout_ = Layout::Other;
             forgetMarks();
             showSortIndicator();
         });
@@ -100,8 +102,19 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             rowsBefore_ = this->model()->rowCount();
             top_ = FirstRow();
         };
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, before);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this, before](const QModelIndex&, int first) {
+            before();
+            // Below the screen: after the last row, which ends at the screen's bottom or lower.
+            const bool below = first == rowsBefore_ && first > 0 &&
+                               rowViewportPosition(first - 1) + rowHeight(first - 1) >= viewport()->height();
+            layout_ = below && layout_ != Layout::Other ? Layout::BelowOnly : Layout::Other;
+        });
+        const auto other = [this] { layout_ = Layout::Other; };
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, before);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, other);
+        connect(model, &QAbstractItemModel::columnsInserted, this, other);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, other);
+        connect(model, &QAbstractItemModel::layoutChanged, this, other);
         connect(model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, true); });
         connect(model, &QAbstractItemModel::rowsRemoved, this,
@@ -175,6 +188,8 @@ void DataGrid::fitFont() {
 
 void DataGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
+    // Another face or style sizes every row: the grid is laid out whole again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layout_ = Layout::Other;
     if (event->type() == QEvent::FontChange) fitFont();
 }
 
@@ -435,6 +450,16 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         }
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::doItemsLayout() {
+    const bool belowOnly = layout_ == Layout::BelowOnly;
+    layout_ = Layout::Settled;
+    if (!belowOnly) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    updateGeometries();
 }
 
 void DataGrid::verticalScrollbarValueChanged(int value) {

@@ -112,6 +112,9 @@ protected:
 
 public:
     void setModel(QAbstractItemModel* model) override;
+    // Rows put after the last one on the screen (a list learning its length) change no cell shown:
+    // the grid sets its scroll bar for them and is not drawn again.
+    void doItemsLayout() override;
     // The window's special sort column and its fixed order text, for the header's sort indicator,
     // which otherwise follows the column numbers of the list's order.
     void SetSortSpecial(int column, const QString& order);
@@ -152,6 +155,9 @@ private:
     int baseRow_ = 0;     // the row height the grid was made with, in pixels
     int top_ = 0;         // the first row shown, as the scroll bar last stood
     int rowsBefore_ = 0;  // the model's rows before a change of rows
+    // What changed since the grid was last laid out: nothing, only rows put below the screen, or more.
+    enum class Layout { Settled, BelowOnly, Other };
+    Layout layout_ = Layout::Other;
 };
 
 }  // namespace lists

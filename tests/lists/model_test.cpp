@@ -4,6 +4,7 @@
 #include "support/zapisujaca.h"
 
 #include "lists/find.h"
+#include "lists/orderreader.h"
 #include "lists/rstnext.h"
 
 #include <QCoreApplication>
@@ -552,16 +553,19 @@ TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
 }
 
 // An order an index gives opens on the statement that reads on: the first page costs what the
-// query's own first rows cost, and the list is read to its end with no other statement.
+// query's own first rows cost. While the order is read on its own thread the list holds no
+// statement (it would hold the file until the order comes), and reading on goes along one
+// statement again from the first page's end.
 TEST_F(LeadingTableTest, AnIndexedOrderOpensOnTheStatementThatReadsOn) {
     for (const char* order : {"1", "1 DESC"}) {
         SCOPED_TRACE(order);
         const QList<int> full = keys(QString::fromLatin1(order), {}, false);
         const auto zapisujaca = recorded(QString::fromLatin1(order), {});
-        EXPECT_EQ(db_->OpenRecordsetCount(), 1);
+        EXPECT_TRUE(model_.ReadingOrder());
+        EXPECT_EQ(db_->OpenRecordsetCount(), 0);
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
-        EXPECT_TRUE(zapisujaca->zapytania.isEmpty()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_LE(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(rows(), full);
     }
 }
@@ -752,6 +756,79 @@ TEST_F(LeadingTableTest, PagesAroundARowFoundInTheMiddleAreReadByTheirOwnRows) {
     }
 }
 
+// The order is read on its own thread in short statements, each after the last row the one
+// before read. Another user changes the list between two of them: a row read already moves to the
+// part not read yet, one not read moves into the part read, a row read or not is deleted, one is
+// added in the part read. No row shows twice and none is missing: the list has its whole order,
+// that of its query after the change. A user who changes the list at every statement leaves it
+// without its order, and it reads on without it, every row once.
+TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLosesNoRow) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    enum Change { MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, EveryTime };
+    const char* const names[] = {"a row read moves on", "a row not read moves back", "a row read is deleted",
+                                 "a row not read is deleted", "a row is added among those read", "a change at every statement"};
+    // Row `to` takes the values of row `from`, and with them its place (the key aside).
+    const auto valuesOf = [&](int from, int to) {
+        QStringList set;
+        for (const char* column : {"nazwa", "data", "kwota", "kod"})
+            set << QStringLiteral("%1 = (SELECT %1 FROM towary WHERE ind = ?)").arg(QLatin1String(column));
+        inny->Execute(QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ind = ?"),
+                      {from, from, from, from, to});
+    };
+    for (const auto& c : longOrders()) {
+        for (const Change change : {MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, EveryTime}) {
+            SCOPED_TRACE(std::string(c.order) + ", " + names[change]);
+            const QString order = QString::fromLatin1(c.order);
+            const QList<int> full = keys(order, c.filtry, false);
+            model_.Clear();  // its reader goes before the change is set up
+            inny->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS przed AS SELECT * FROM towary WHERE 0"));
+            inny->Execute(QStringLiteral("INSERT INTO przed SELECT * FROM towary"));
+            const int first = full.first(), second = full[1], last = full.last(), unread = full[full.size() - 2];
+            int statements = 0;
+            lists::OrderReader::Hooks().between = [&] {
+                if (statements++ > 0 && change != EveryTime) return;
+                switch (change) {
+                case MovedOn: valuesOf(last, second); break;
+                case MovedBack: valuesOf(first, last); break;
+                case DeletedRead: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {second}); break;
+                case DeletedUnread: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {unread}); break;
+                case Added:
+                case EveryTime:
+                    // Without its order the list reads on after its first page: the rows added at
+                    // every statement go to its end, as ones added above would show after a refresh.
+                    inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                                 "SELECT 5000 + ?, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                                  {statements, change == Added ? first : last});
+                    break;
+                }
+            };
+            lists::ListModel list;
+            list.SetPageSize(10);
+            list.SetMaxPages(model_.MaxPages());
+            const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+            list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+            list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+            list.Requery();
+            list.AwaitOrder();
+            lists::OrderReader::Hooks().between = nullptr;
+            EXPECT_GT(statements, 1);
+            QList<int> expected;
+            for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
+                 rs->MoveNext())
+                expected << rs->Get(0).toInt();
+            EXPECT_EQ(list.Complete(), change != EveryTime);
+            while (list.canFetchMore(QModelIndex())) list.fetchMore(QModelIndex());
+            QList<int> shown;
+            for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+            EXPECT_EQ(shown, expected);
+            list.Clear();
+            inny->Execute(QStringLiteral("DELETE FROM towary"));
+            inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
+            inny->Execute(QStringLiteral("DELETE FROM przed"));
+        }
+    }
+}
+
 // The list's length comes with its order, read on a thread of its own since the first page:
 // counting the rows waits for it and asks the file nothing more, with the leading table's keys or
 // without them.
@@ -839,8 +916,13 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             while (readOn && model_.rowCount() < full.size() - 300) model_.fetchMore(QModelIndex());
             const int head = model_.rowCount();
             model_.ReadEnd();
-            const bool apart = head + 8 * model_.PageSize() < full.size();
+            // Apart unless the rows from the end reach those from the start.
+            const bool apart = model_.GapAt() >= 0;
+            if (!readOn) {
+                EXPECT_EQ(apart, full.size() > 500);
+            }
             EXPECT_EQ(model_.GapAt(), apart ? head : -1);
+            EXPECT_EQ(model_.rowCount() < full.size(), apart);
             EXPECT_EQ(model_.ReadingOrder(), apart);  // not waited for
             const int shown = model_.rowCount();
             QList<int> start, end;
@@ -858,20 +940,29 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
 }
 
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
-// first page: no statement sorts the list again, nor skips rows with OFFSET.
+// first page: no statement sorts the list again, nor skips rows with OFFSET. Where the whole order
+// is sorted (no index gives its first term) the keys of several pages come with it. In an order an
+// index gives, the list let go of its statement when the order's read began, and reads on along
+// one statement from the first page's end (AnIndexedOrderOpensOnTheStatementThatReadsOn).
 TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
+    const QStringList sortedWhole = {QStringLiteral("3 DESC"), QStringLiteral("towary.data DESC"), QStringLiteral("4, 3")};
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
         const auto zapisujaca = recorded(order, c.filtry);
+        const bool sorted = sorts(*zapisujaca, 0) > 0;
         ASSERT_TRUE(model_.ReadingOrder());
         *zapisujaca = Zapisujaca(db_);
-        for (int page = 1; page < 6; ++page) model_.fetchMore(QModelIndex());
+        const int pages = sortedWhole.contains(order) ? 6 : 2;
+        for (int page = 1; page < pages; ++page) model_.fetchMore(QModelIndex());
         EXPECT_TRUE(model_.ReadingOrder());
-        expectEachRowSought(*zapisujaca);
+        if (sorted)
+            expectEachRowSought(*zapisujaca);
+        else
+            EXPECT_EQ(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
-        EXPECT_EQ(rows(), full.mid(0, 6 * model_.PageSize()));
+        EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
     }
 }
 

@@ -125,6 +125,48 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
     }
 }
 
+// The rows a list learns below the screen (its order taken in), which the grid takes without
+// laying out the rows shown again, set the scroll bar and show when scrolled to; the screen is not
+// painted again for them, and the list read again is.
+TEST_F(ListWindowUse, RowsLearntBelowTheScreenShowWhenScrolledTo) {
+    Goods(2000);
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    lists::ListModel model;
+    lists::DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(600, 400);
+    grid.show();
+    model.SetRecordSource(db_, select, {}, QStringLiteral("1"), QStringLiteral("1"));
+    model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+    model.Requery();
+    QApplication::processEvents();
+    ASSERT_TRUE(model.ReadingOrder());
+    ASSERT_LT(grid.VisibleRows(), model.rowCount());
+    Paints paints;
+    grid.viewport()->installEventFilter(&paints);
+    model.AwaitOrder();
+    QApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 2000);
+    EXPECT_EQ(paints.count, 0);
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(grid.FirstRow() + grid.VisibleRows(), 2000);
+    EXPECT_EQ(model.Value(grid.FirstRow(), 0).toInt(), grid.FirstRow() + 1);
+    paints.count = 0;
+    model.Requery();
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+}
+
 TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {
     Goods(20);
     auto w = OpenWindow();

@@ -8,10 +8,11 @@
 
 namespace testsupport {
 
-// The statements run on a database, recorded on their way to it.
+// The statements run on a database, recorded on their way to it. `bezNazwy`: the database tells no
+// name of its file, so that a list over it reads its pages and no order on a thread of its own.
 class Zapisujaca final : public dao::Database {
 public:
-    explicit Zapisujaca(std::shared_ptr<dao::Database> db) : db_(std::move(db)) {}
+    explicit Zapisujaca(std::shared_ptr<dao::Database> db, bool bezNazwy = false) : db_(std::move(db)), bezNazwy_(bezNazwy) {}
     std::unique_ptr<dao::Recordset> OpenRecordset(const QString& sql, dao::RecordsetType type,
                                                   const dao::Params& params) override {
         zapytania << sql;
@@ -25,7 +26,7 @@ public:
     void NewPassword(const QString& stare, const QString& nowe) override { db_->NewPassword(stare, nowe); }
     void Close() override { db_->Close(); }
     bool IsOpen() const override { return db_->IsOpen(); }
-    QString Name() const override { return db_->Name(); }
+    QString Name() const override { return bezNazwy_ ? QString() : db_->Name(); }
     bool ReadOnly() const override { return db_->ReadOnly(); }
     bool Exclusive() const override { return db_->Exclusive(); }
     int OpenRecordsetCount() const override { return db_->OpenRecordsetCount(); }
@@ -39,6 +40,7 @@ public:
 
 private:
     std::shared_ptr<dao::Database> db_;
+    bool bezNazwy_ = false;
 };
 
 }  // namespace testsupport

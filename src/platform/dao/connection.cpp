@@ -55,6 +55,12 @@ struct OpenWaiting {
     }
 };
 
+// A reader stopped from another thread gives up its statement, or its wait for a lock, at once.
+void watchStop(sqlite3* db, ReaderStop* stop) {
+    sqlite3_progress_handler(db, 1000, [](void* s) { return static_cast<ReaderStop*>(s)->stopped ? 1 : 0; }, stop);
+    readerBusyWait(db, stop);
+}
+
 }  // namespace
 
 QString readFailureText(int rc, const QString& msg) {
@@ -434,9 +440,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     waiting.path = path;
     waiting.limitMs = busyMs;
     if (stop) {
-        // A reader stopped from another thread gives up its statement, or its wait for a lock, at once.
-        sqlite3_progress_handler(c->db, 1000, [](void* s) { return static_cast<ReaderStop*>(s)->stopped ? 1 : 0; }, stop);
-        readerBusyWait(c->db, stop);
+        watchStop(c->db, stop);
     } else if (busyMs > kOpenBusyMs) {
         sqlite3_busy_handler(c->db, &OpenWaiting::handler, &waiting);
     } else {
@@ -491,7 +495,9 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     // a sorted list of 100 000 rows overflows many times), and up to 256 MiB of the file mapped for
     // reading, which is address space the kernel pages in and out, not memory the program holds; an
     sqlite3_exec(c->db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    sqlite3_exec(c->db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    // A reader, kept for the next while the file is open, reads through its cache alone: a mapping
+    // of its own would count the pages it read again in the program's memory, beside the file's.
+    sqlite3_exec(c->db, stop ? "PRAGMA mmap_size = 0" : "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
 
     if (options.exclusive && !c->fileReadOnly()) {
         if (sqlite3_exec(c->db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -523,11 +529,20 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
 std::shared_ptr<Connection> Connection::openReader(const QString& path, std::shared_ptr<ReaderStop> stop) {
     QString password;
     QByteArray key;
-    auto use = useAsReader(path, stop, &password, &key);
-    auto c = openChecked(path, OpenOptions{false, true, password}, false, key, stop.get());
+    std::shared_ptr<Connection> c;
+    auto use = useAsReader(path, stop, &password, &key, &c);
+    if (c)
+        c->watch(stop);
+    else
+        c = openChecked(path, OpenOptions{false, true, password}, false, key, stop.get());
     c->use = std::move(use);
     c->stop = std::move(stop);
     return c;
+}
+
+void Connection::watch(std::shared_ptr<ReaderStop> s) {
+    stop = std::move(s);
+    watchStop(db, stop.get());
 }
 
 std::shared_ptr<Connection> Connection::openChecked(const QString& path, const OpenOptions& options, bool takeLock,

@@ -89,10 +89,13 @@ class Connection;
 // the program's last goes, the file's readers are stopped and it waits until they are closed.
 class FileUse;
 std::shared_ptr<FileUse> useFile(const QString& path, const QString& password, const QByteArray& derivedKey);
-// A reader's hold on `path`, with the key the program opened the file with; throws
-// ErrObjectClosed when the program has the file open no longer.
+// A reader's hold on `path`, with the key the program opened the file with and a reader's
+// connection kept open, if any; throws ErrObjectClosed when the program has the file open no longer.
 std::shared_ptr<FileUse> useAsReader(const QString& path, std::shared_ptr<ReaderStop> stop, QString* password,
-                                     QByteArray* derivedKey);
+                                     QByteArray* derivedKey, std::shared_ptr<Connection>* kept);
+// A reader's connection its user let go of: kept for the next reader while the program has the
+// file open, else closed; its hold goes.
+void letGoOfReader(std::shared_ptr<Connection> reader);
 // The file's key changed (a new password): what the readers opened after this are given.
 void rekeyed(const QString& path, const QString& password, const QByteArray& derivedKey);
 // The raw key (x'…') the encryption library derives from `password` for a file whose first bytes
@@ -205,6 +208,8 @@ private:
                                                 int busyMs, const QByteArray& derivedKey = {}, ReaderStop* stop = nullptr);
     // Throws ErrInterrupted for a reader that was stopped.
     void checkStopped() const;
+    // A reader's connection from now on looks at `s`.
+    void watch(std::shared_ptr<ReaderStop> s);
 
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue_;
     bool catalogueChecked_ = false;

@@ -15,14 +15,19 @@ namespace detail {
 
 namespace {
 
+// A reader let go is kept open for the next, up to this many a file: a connection's first
+// statements cost many times what they cost it afterwards (its cache, the file's mapping).
+constexpr size_t kKeptReaders = 2;
+
 // The files the program has open: how many of its connections have each, the key the last of
-// them opened it with, and the readers open on it. Never destroyed: a connection may close while
-// the process ends, after any other static is gone.
+// them opened it with, the readers reading it and those kept. Never destroyed: a connection may
+// close while the process ends, after any other static is gone.
 struct OpenFile {
     int uses = 0;
     QString password;
     QByteArray derivedKey;
     std::vector<std::shared_ptr<ReaderStop>> readers;
+    std::vector<std::shared_ptr<Connection>> kept;
 };
 struct OpenFiles {
     std::mutex lock;
@@ -61,7 +66,11 @@ public:
                    });
         });
         const auto now = o.files.find(path_);
-        if (now != o.files.end() && now->uses == 0 && now->readers.empty()) o.files.erase(now);
+        if (now == o.files.end() || now->uses > 0) return;
+        const std::vector<std::shared_ptr<Connection>> kept = std::move(now->kept);
+        if (now->readers.empty()) o.files.erase(now);
+        lock.unlock();
+        for (const auto& c : kept) c->close();
     }
     FileUse(const FileUse&) = delete;
     FileUse& operator=(const FileUse&) = delete;
@@ -82,7 +91,7 @@ std::shared_ptr<FileUse> useFile(const QString& path, const QString& password, c
 }
 
 std::shared_ptr<FileUse> useAsReader(const QString& path, std::shared_ptr<ReaderStop> stop, QString* password,
-                                     QByteArray* derivedKey) {
+                                     QByteArray* derivedKey, std::shared_ptr<Connection>* kept) {
     OpenFiles& o = openFiles();
     const std::lock_guard<std::mutex> lock(o.lock);
     const auto it = o.files.find(path);
@@ -92,7 +101,26 @@ std::shared_ptr<FileUse> useAsReader(const QString& path, std::shared_ptr<Reader
     it->readers.push_back(stop);
     *password = it->password;
     *derivedKey = it->derivedKey;
+    if (!it->kept.empty()) {
+        *kept = std::move(it->kept.back());
+        it->kept.pop_back();
+    }
     return std::make_shared<FileUse>(path, std::move(stop));
+}
+
+void letGoOfReader(std::shared_ptr<Connection> reader) {
+    const std::shared_ptr<FileUse> use = std::move(reader->use);
+    bool kept = false;
+    if (!reader->stop->stopped && reader->isOpen() && reader->transactionLevel == 0 && sqlite3_get_autocommit(reader->db)) {
+        OpenFiles& o = openFiles();
+        const std::lock_guard<std::mutex> lock(o.lock);
+        const auto it = o.files.find(reader->path);
+        if (it != o.files.end() && it->uses > 0 && it->kept.size() < kKeptReaders) {
+            it->kept.push_back(reader);
+            kept = true;
+        }
+    }
+    if (!kept) reader->close();
 }
 
 void rekeyed(const QString& path, const QString& password, const QByteArray& derivedKey) {
@@ -178,6 +206,11 @@ private:
         if (!conn_->isOpen()) return;
         // Nothing of this connection may be pending while the statistics are looked at.
         while (!conn_->recordsets.empty()) conn_->recordsets.back()->Close();
+        if (conn_->stop) {
+            // A reader's connection may serve the next reader; this one is closed to its user.
+            letGoOfReader(std::exchange(conn_, std::make_shared<Connection>()));
+            return;
+        }
         keepStatistics(*conn_);
         conn_->close();
     }

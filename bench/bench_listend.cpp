@@ -1,0 +1,170 @@
+// The bill list before its order is in, at 1x and 10x: the register's bills of every period in the
+// key order and in the contractor, date, subject and gross amount orders (see bench::kPagingOrders),
+// each list just opened, its whole order still being read on its own thread.
+//
+// Ctrl+End, and the scroll bar's thumb dragged to the bottom, in a grid shown: the time until the
+// event loop has nothing left to do, and whether the current row, or the last row shown, is the
+// list's last bill (counter "last"); beside them the last page read bare, the order reversed and a
+// page's rows (goal: within 3× of it, or 15 ms). The list's second page read before the order is
+// in (counter "waited": the order was waited for), beside a page read on bare (bench_billsave's
+// BM_BillListPageBare; goal: within 3× of it, or 15 ms). The window returning to the middle bill
+// by its number, its page read, the order still being read or already in, beside the same query
+// read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
+#include "bench/benchmain.h"
+#include "bench/listarachunkow.h"
+#include "bench/listview.h"
+#include "bills/rachunki.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using bench::kPagingOrders;
+using bench::ListaRachunkow;
+
+// The list's query in `order` reversed, up to a page of rows: its last rows, last first.
+lists::Zapytanie lastPage(const ListaRachunkow& l, const QString& order) {
+    lists::Zapytanie q = l.zapytanie(order);
+    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
+            QStringLiteral(" LIMIT ?");
+    q.params << lists::ListModel().PageSize();
+    return q;
+}
+
+// The list's last bill's number, read bare.
+QString lastNumber(const ListaRachunkow& l, const QString& order) {
+    const lists::Zapytanie q = lastPage(l, order);
+    auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+    const QString numer = rs->Get(2).toString();
+    rs->Close();
+    return numer;
+}
+
+// A grid showing the list just opened, the first row current.
+struct Okno {
+    std::unique_ptr<lists::ListModel> model = std::make_unique<lists::ListModel>();
+    std::unique_ptr<lists::DataGrid> grid = std::make_unique<lists::DataGrid>();
+    Okno(const ListaRachunkow& l, const QString& order) {
+        grid->resize(1000, 600);
+        grid->setModel(model.get());
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        grid->show();
+        grid->setCurrentIndex(model->index(0, 0));
+        QCoreApplication::processEvents();
+    }
+    ~Okno() { grid.reset(); }
+};
+
+// Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened. args: the scale; the
+// order (see kPagingOrders); the way.
+void BM_BillListCtrlEnd(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const QString last = lastNumber(l, order);
+    const bool thumb = state.range(2) != 0;
+    bool reached = true;
+    std::unique_ptr<Okno> okno;
+    for (auto _ : state) {
+        state.PauseTiming();
+        okno.reset();
+        okno = std::make_unique<Okno>(l, order);
+        lists::DataGrid& grid = *okno->grid;
+        state.ResumeTiming();
+        if (thumb) {
+            QScrollBar* bar = grid.verticalScrollBar();
+            bar->setSliderDown(true);
+            bar->setValue(bar->maximum());
+            bar->setSliderDown(false);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&grid, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&grid, &release);
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const int row = thumb ? grid.FirstRow() + grid.VisibleRows() - 1 : grid.CurrentRow();
+        reached = reached && okno->model->Value(row, 2).toString() == last;
+        state.ResumeTiming();
+    }
+    okno.reset();
+    state.counters["last"] = reached;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (thumb ? ", the thumb" : ", Ctrl+End"));
+}
+BENCHMARK(BM_BillListCtrlEnd)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Beside it, the last page read bare: the list's query in its order reversed, a page of rows, every
+// field read. args: the scale; the order.
+void BM_BillListLastPageBare(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const lists::Zapytanie q = lastPage(l, kPagingOrders[state.range(1)]);
+    for (auto _ : state) {
+        auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) benchmark::DoNotOptimize(rs->Get(i));
+        rs->Close();
+    }
+    state.SetLabel(bench::ScaleOrderLabel(state));
+}
+BENCHMARK(BM_BillListLastPageBare)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The list's second page, every field of its rows read, in a list just opened whose order is still
+// being read. args: the scale; the order.
+void BM_BillListPageBeforeOrder(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    std::unique_ptr<lists::ListModel> model;
+    int waited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model = std::make_unique<lists::ListModel>();
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        bench::ShowFirstScreen(*model);
+        const bool reading = model->ReadingOrder();
+        state.ResumeTiming();
+        for (int row = model->PageSize(); row < 2 * model->PageSize(); ++row) bench::ReadRow(*model, row);
+        waited += reading && !model->ReadingOrder();
+    }
+    state.counters["waited"] = waited;
+    state.SetLabel(bench::ScaleOrderLabel(state));
+}
+BENCHMARK(BM_BillListPageBeforeOrder)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The window returns to the middle bill by its number (as after a save) and its page is read: in a
+// list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;
+// the order; the order in.
+void BM_BillListFindRow(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const bench::Srodek s = bench::MiddleRow(l, l.zapytanie(order));
+    const bool orderIn = state.range(2) != 0;
+    std::unique_ptr<lists::ListModel> model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model = std::make_unique<lists::ListModel>();
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        if (orderIn) model->AwaitOrder();
+        state.ResumeTiming();
+        const int found = model->FindFirst(QStringLiteral("Numer"), s.numer);
+        if (found < 0) {
+            state.SkipWithError("the middle bill was not found");
+            break;
+        }
+        const int first = found / model->PageSize() * model->PageSize();
+        for (int row = first; row < std::min(first + model->PageSize(), s.wiersze); ++row) bench::ReadRow(*model, row);
+    }
+    state.counters["rows"] = s.wiersze;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (orderIn ? ", the order in" : ", the order awaited"));
+}
+BENCHMARK(BM_BillListFindRow)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::ScaledCompaniesMain<QApplication>(argc, argv); }

@@ -1,0 +1,164 @@
+// The thread that reads a list's order: one per list, stopped and joined when the list lets it go,
+// when the company's file closes and when the program ends.
+#include "listtest.h"
+
+#include "core/database.h"
+#include "lists/orderreader.h"
+#include "session/session.h"
+#include "support/dlugaoperacja.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using liststest::ListTest;
+
+// Each reader, once a statement of its read holds the file, waits there until it is stopped or the
+// test lets it go on: a read caught in the middle, whatever the machine's speed.
+class Caught {
+public:
+    Caught() {
+        lists::OrderReader::Hooks().holding = [this](const dao::ReaderStop& stop) {
+            ++holding;
+            while (!stop.stopped && !letGo) std::this_thread::yield();
+        };
+    }
+    ~Caught() {
+        letGo = true;
+        lists::OrderReader::Hooks().holding = nullptr;
+    }
+    void waitForOne() const {
+        while (holding == 0) std::this_thread::yield();
+    }
+    std::atomic<int> holding{0};
+    std::atomic<bool> letGo{false};
+};
+
+class OrderReaderTest : public ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        Goods(2000);
+        model_.SetPageSize(50);
+    }
+    void open() {
+        model_.SetRecordSource(db_, QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1"), {},
+                               QStringLiteral("2, 1"), QStringLiteral("1"));
+        model_.Requery();
+    }
+    lists::ListModel model_;
+};
+
+// A list refreshed again and again while its order is read: each refresh stops the reader before
+// and waits for its thread, so one reader runs, and none once the list is gone.
+TEST_F(OrderReaderTest, RefreshesInARowLeaveOneReaderRunning) {
+    Caught caught;
+    open();
+    for (int i = 0; i < 8; ++i) {
+        caught.waitForOne();
+        caught.holding = 0;
+        model_.Requery();
+    }
+    caught.waitForOne();
+    EXPECT_EQ(lists::OrderReader::Running(), 1);
+    model_.Clear();
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+}
+
+// The order's statements end amid rows equal in every term the list is sorted by, its key fields
+// too (seven names among 2000 rows, or one value in all of them): each row is read once all the
+// same, its leading table's key telling it from the others, along the table's own column or
+// through the list's query.
+TEST_F(OrderReaderTest, RowsEqualInTheWholeOrderAreEachReadOnce) {
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota, substr(nazwa, 1, 5) AS poczatek FROM towary WHERE 1 = 1");
+    for (const char* order : {"2", "4 DESC"}) {
+        SCOPED_TRACE(order);
+        model_.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QString::fromLatin1(order).left(1));
+        model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model_.Requery();
+        ASSERT_TRUE(model_.ReadingOrder());
+        model_.AwaitOrder();
+        EXPECT_TRUE(model_.Complete());
+        EXPECT_EQ(model_.rowCount(), 2000);
+        QSet<int> shown;
+        for (int row = 0; row < model_.rowCount(); ++row) shown.insert(model_.Value(row, 0).toInt());
+        EXPECT_EQ(shown.size(), 2000);
+    }
+}
+
+// The company closes while a reader holds the file in the middle of its read: the close stops it,
+// and once it returns another connection takes the file whole at once.
+TEST_F(OrderReaderTest, ClosingTheCompanyDuringAReadFreesTheFileAtOnce) {
+    Caught caught;
+    open();
+    caught.waitForOne();
+    const QString path = db_->Name();
+    session::UstawBaze({.BazaDanych = db_, .BazaPolaczona = true});
+    core::BaseDisconnect();
+    testsupport::DlugaOperacja whole(path);
+    EXPECT_TRUE(whole.trzyma());
+    whole.koniec();
+    caught.letGo = true;  // with the close's stop undone, the reader still ends
+    model_.Clear();
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+}
+
+// The child: an encrypted company open, a list whose window is never deleted (as the program's are
+// at its end) in the middle of reading its order, and the program ending, by exit() or by
+// returning from main. What an exit handler registered before any reader sees: no reader running.
+TEST(ListsChild, EndsDuringARead) {
+    const QString path = testsupport::ChildFile();
+    if (path.isEmpty()) GTEST_SKIP() << "only run as the second process of the program end's test";
+    std::atexit([] {
+        std::printf("readers running at the end: %d\n", lists::OrderReader::Running());
+        std::fflush(stdout);
+    });
+    auto db = dao::DBEngine::CreateWorkspace(QStringLiteral("firma"))->OpenDatabase(path, {false, false, testsupport::ChildPassword()});
+    new std::shared_ptr<dao::Database>(db);  // held to the end, as the program's company is
+    std::atomic<bool> holding{false};
+    lists::OrderReader::Hooks().holding = [&holding](const dao::ReaderStop& stop) {
+        holding = true;
+        while (!stop.stopped) std::this_thread::yield();
+    };
+    auto* list = new lists::ListModel;
+    list->SetPageSize(50);
+    list->SetRecordSource(db, QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1"), {}, QStringLiteral("2, 1"),
+                          QStringLiteral("1"));
+    list->Requery();
+    while (!holding) std::this_thread::yield();
+    if (qEnvironmentVariable("ZELMOR_CHILD_END") == QLatin1String("exit")) std::exit(0);
+}
+
+TEST_F(OrderReaderTest, TheProgramEndingDuringAReadOnAnEncryptedCompanyExitsCleanly) {
+    const QString path = dir_.file(QStringLiteral("tajna.db"));
+    {
+        auto db = dao::DBEngine::CreateDatabase(path, QStringLiteral("tajne"));
+        liststest::CreateGoods(*db, 2000);
+    }
+    for (int run = 0; run < 6; ++run) {
+        const QString end = run % 2 == 0 ? QStringLiteral("exit") : QStringLiteral("return");
+        SCOPED_TRACE(end.toStdString() + " " + std::to_string(run));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELMOR_CHILD_FILE"), path);
+        env.insert(QStringLiteral("ZELMOR_CHILD_PASSWORD"), QStringLiteral("tajne"));
+        env.insert(QStringLiteral("ZELMOR_CHILD_END"), end);
+        // Freed memory filled with a pattern: a look into what the end destroyed fails for sure.
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ListsChild.EndsDuringARead")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_TRUE(child.readAllStandardOutput().contains("readers running at the end: 0"));
+    }
+}
+
+}  // namespace
