@@ -479,8 +479,11 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
             }
             if (gap >= 0 && value < gap && value + screenful > gap) {
                 // The screen would show rows from both sides of the rows not known yet: they are
-                // taken in first, and the screen goes on from the side it came from.
-                const bool fromBelow = top_ >= gap;
+                // taken in first, and the screen goes on from the side it came from, or from the
+                // side of the current row where the screen moves to show it (Ctrl+End onto the
+                // list's end).
+                const int current = currentIndex().row();
+                const bool fromBelow = top_ >= gap || (current >= gap && current < value + screenful);
                 const int rows = m->rowCount();
                 m->AwaitOrder();
                 if (fromBelow) {
