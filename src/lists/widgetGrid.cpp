@@ -518,8 +518,14 @@ void DataGrid::rowsMoved(int first, int count, bool inserted) {
         markSet_ = QSet<int>(marks.begin(), marks.end());
     }
     if (anchorRow_ >= first) anchorRow_ = inserted ? anchorRow_ + count : std::max(first, anchorRow_ - count);
-    // Rows put in or taken out above the screen (not at the list's end) move it with them.
-    if (first >= rowsBefore_ || first > top) return;
+    // Rows put in or taken out above the screen (not at the list's end) move it with them; so do
+    // rows put in on the screen above the current row shown there (the rows between the list's
+    // start and its end read apart, both on the screen), which stays in sight.
+    if (first >= rowsBefore_) return;
+    const int current = currentIndex().row() - (inserted ? count : 0);
+    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    const bool aboveCurrent = inserted && first <= current && current >= top && current < top + screenful;
+    if (first > top && !aboveCurrent) return;
     const int moved = inserted ? top + count : std::max(first, top - count);
     updateGeometries();
     top_ = moved;

@@ -446,33 +446,38 @@ TEST_F(BillFlowTest, TheListItsEndAndItsSumRowKeepToTheBillsWithTheirContracts) 
 
 // A register longer than the rows its list reads at its open: Ctrl+End goes to its last bill at
 // once, read apart while the list's order is still read; with the order in, the scroll bar stands
-// for every bill, its bottom showing the last, and the last bill stays the current one.
+// for every bill, its bottom showing the last, and the last bill stays the current one: in a
+// window that shows fewer rows than were read from both ends, and in one that shows them all.
 TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
     for (int i = 2; i <= 40; ++i) Rachunek(QStringLiteral("%1/03/2019").arg(i), QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 2));
-    auto* lista = new karUMRCH;
-    lista->resize(900, 300);
-    lista->show();
-    lists::ListModel* m = lista->DataSource();
-    m->SetPageSize(4);
-    lista->KarRefresh(false);
-    ASSERT_LT(m->rowCount(), 40);
-    lists::DataGrid* grid = lista->grid();
-    grid->SetCurrentRow(0);  // the user on the first bill
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(grid, &press);
-    const QString last = grid->ColumnValue(2).toString();
-    EXPECT_EQ(grid->CurrentRow(), m->rowCount() - 1);
-    m->AwaitOrder();  // what the event loop takes in a moment after
-    QApplication::processEvents();
-    EXPECT_EQ(m->rowCount(), 40);
-    EXPECT_EQ(grid->CurrentRow(), 39);
-    EXPECT_EQ(grid->ColumnValue(2).toString(), last);
-    EXPECT_EQ(last, Wartosc(QStringLiteral("SELECT numer FROM umrch ORDER BY Indrum DESC, numer DESC LIMIT 1")).toString());
-    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 39);
-    QScrollBar* bar = grid->verticalScrollBar();
-    EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_EQ(bar->maximum() + bar->pageStep(), 40);
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+    for (const int height : {300, 700}) {
+        SCOPED_TRACE(height);
+        auto* lista = new karUMRCH;
+        lista->resize(900, height);
+        lista->show();
+        lists::ListModel* m = lista->DataSource();
+        m->SetPageSize(4);
+        lista->KarRefresh(false);
+        ASSERT_LT(m->rowCount(), 40);
+        lists::DataGrid* grid = lista->grid();
+        grid->SetCurrentRow(0);  // the user on the first bill
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(grid, &press);
+        const QString last = grid->ColumnValue(2).toString();
+        EXPECT_EQ(grid->CurrentRow(), m->rowCount() - 1);
+        m->AwaitOrder();  // what the event loop takes in a moment after
+        QApplication::processEvents();
+        EXPECT_EQ(m->rowCount(), 40);
+        EXPECT_EQ(grid->CurrentRow(), 39);
+        EXPECT_EQ(grid->ColumnValue(2).toString(), last);
+        EXPECT_EQ(last, Wartosc(QStringLiteral("SELECT numer FROM umrch ORDER BY Indrum DESC, numer DESC LIMIT 1")).toString());
+        EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, 39);
+        QScrollBar* bar = grid->verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_EQ(bar->maximum() + bar->pageStep(), 40);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+        delete lista;
+    }
 }
 
 // A bill amount another program stored beyond the money range: the list shows it empty, and the
