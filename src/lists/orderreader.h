@@ -2,9 +2,10 @@
 // the leading table's key of every row in the list's order, or the number of rows of a list without
 // such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
 // none of which holds the file longer than the list's first page does; the order reaches the list on
-// the list's thread, or at once where the list waits for it. A reader is stopped and its thread
-// joined when its list lets it go (a refresh, another order, the list closed), and at the program's
-// end; the close of the company's file stops it too (dao::OpenReader).
+// the list's thread, or at once where the list waits for it, and the keys read so far the list may
+// take before (KeysRead). A reader is stopped and its thread joined when its list lets it go (a
+// refresh, another order, the list closed), and at the program's end; the close of the company's
+// file stops it too (dao::OpenReader).
 #pragma once
 
 #include "lists/filter.h"
@@ -68,8 +69,7 @@ public:
 
     // Called on the reading thread, for tests: `holding` while a statement of the read holds the
     // file (its first row read), with what stops that reader; `between` after each statement, the
-    // file not held.
-    // `published` after each part of the order was put where KeysRead gives it.
+    // file not held; `published` after each part of the order was put where KeysRead gives it.
     struct TestHooks {
         std::function<void(const dao::ReaderStop&)> holding;
         std::function<void()> between;
