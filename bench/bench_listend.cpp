@@ -10,16 +10,24 @@
 // BM_BillListPageBare; goal: within 3× of it, or 15 ms). The window returning to the middle bill
 // by its number, its page read, the order still being read or already in, beside the same query
 // read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
+// The first page past those whose keys came with the first page, the order's reader held before
+// it read anything or after its first part, beside a page read on bare (goal: within 3× of it, or
+// 15 ms).
 #include "bench/benchmain.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
 #include "bills/rachunki.h"
 #include "lists/listmodel.h"
+#include "lists/orderreader.h"
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +144,64 @@ void BM_BillListPageBeforeOrder(benchmark::State& state) {
     state.SetLabel(bench::ScaleOrderLabel(state));
 }
 BENCHMARK(BM_BillListPageBeforeOrder)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The list's first page past those whose keys came with the first (the ninth), every field of its
+// rows read, in a list just opened whose order is still being read: its reader held before it read
+// any of the order (0), or after the first part of it (1), as a list scrolled on at once or a moment
+// later. Beside a page read on bare (bench_billsave's BM_BillListPageBare). args: the scale; the
+// order; how much of the order was read.
+void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const bool partRead = state.range(2) != 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true, reached = false;
+    auto hold = [&](const dao::ReaderStop& stop) {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_all();
+        while (held && !stop.stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
+    };
+    (partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding) = hold;
+    std::unique_ptr<lists::ListModel> model;
+    int waited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.reset();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            held = true;
+            reached = false;
+        }
+        model = std::make_unique<lists::ListModel>();
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        bench::ShowFirstScreen(*model);
+        const int first = 8 * model->PageSize();
+        while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return reached || !model->ReadingOrder(); });
+        }
+        const bool reading = model->ReadingOrder();
+        state.ResumeTiming();
+        for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
+        state.PauseTiming();
+        waited += reading && !model->ReadingOrder();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            held = false;
+            changed.notify_all();
+        }
+        state.ResumeTiming();
+    }
+    model.reset();
+    lists::OrderReader::Hooks().holding = nullptr;
+    lists::OrderReader::Hooks().published = nullptr;
+    state.counters["waited"] = waited;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read"));
+}
+BENCHMARK(BM_BillListPagePastTheKeysAhead)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The window returns to the middle bill by its number (as after a save) and its page is read: in a
 // list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;

@@ -50,8 +50,8 @@ std::vector<qint64> ListModel::readKeys(const Zapytanie& q) const {
     return keys;
 }
 
-ListModel::Ahead ListModel::readAhead(int index, bool fromEnd) const {
-    const int pages = sorting() == 2 ? kPagesAhead : kPagesAlongAnIndex;
+ListModel::Ahead ListModel::readAhead(int index, bool fromEnd, int pages) const {
+    if (pages <= 0) pages = sorting() == 2 ? kPagesAhead : kPagesAlongAnIndex;
     const qint64 most = qint64(pages) * pageSize_;
     Ahead ahead;
     const auto firstRows = [&](std::vector<qint64> keys) {
@@ -98,6 +98,31 @@ ListModel::Ahead ListModel::readAhead(int index, bool fromEnd) const {
     rs->Close();
     ahead.toEnd = qint64(ahead.keys.size()) < most;
     return ahead;
+}
+
+bool ListModel::learnKeysAhead(int index) const {
+    if (!reader_ || index <= 0 || inTail(index) || !readsKeys() || sortTerms().isEmpty() || pageSize_ > kMostKeysBound ||
+        !keysKnown(index - 1) || keys_.at(index - 1).size() != size_t(pageSize_) || sorting() != 2)
+        return false;
+    const qint64 first = qint64(index) * pageSize_;
+    const int pages = std::max(kPagesAhead, index);
+    // The reader's keys go on from the last row read where they hold it at its place: read apart,
+    // the two could differ by another user's change.
+    bool whole = false;
+    std::vector<qint64> keys = reader_->KeysRead(first - 1, qint64(pages) * pageSize_ + 1, whole);
+    if (!keys.empty() && keys.front() == keys_.at(index - 1).back()) {
+        keys.erase(keys.begin());
+        if (!whole) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
+        if (!keys.empty() || whole) {
+            keepKeys(first, keys, whole);
+            return true;
+        }
+    }
+    Ahead ahead = readAhead(index, false, pages);
+    if (ahead.keys.empty() && !ahead.toEnd) return false;
+    keepKeys(first, ahead.keys, ahead.toEnd);
+    keep(index, std::move(ahead.first));
+    return true;
 }
 
 void ListModel::ReadEnd() {

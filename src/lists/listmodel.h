@@ -202,7 +202,15 @@ private:
         Page first;
         bool toEnd = false;  // the statement reached the list's end (its start, from the end)
     };
-    Ahead readAhead(int index, bool fromEnd) const;
+    // `pages`: that many pages' keys instead.
+    Ahead readAhead(int index, bool fromEnd, int pages = 0) const;
+    // Learns the keys of page `index` and of the pages after it, in an order no index gives, while
+    // its order is being read and the keys of the page before are known: from the keys the order's
+    // reader has read so far where they reach the page, else from a statement that sorts the keys
+    // alone for as many pages ahead as the list has read (so that reading to the end sorts a few
+    // times, not at every page, and never the whole query on this thread). False where it learnt
+    // none.
+    bool learnKeysAhead(int index) const;
     std::vector<qint64> readKeys(const Zapytanie& q) const;
     // Whether page `index` lies among the rows read from the list's end (see GapAt).
     bool inTail(int index) const { return gapAt_ >= 0 && qint64(index) * pageSize_ >= gapAt_; }

@@ -352,6 +352,8 @@ int ListModel::readFromCursor(int index, bool alongOne) const {
     const qint64 start = qint64(index) * pageSize_;
     if (!cursorAt(index)) {
         releaseCursor();
+        if (!keysKnown(index) && learnKeysAhead(index) && pages_.count(index) != 0)
+            return int(pages_.at(index).rows.size());  // read with its keys
         if (knownRows_ >= 0 && start >= knownRows_) {
             keep(index, Page());
             return 0;

@@ -110,7 +110,8 @@ Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, i
 }
 
 // One reading of the whole order; nothing when another user's change came between two statements.
-std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, const dao::ReaderStop& stop) {
+std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, const dao::ReaderStop& stop,
+                                           const OrderPart& progress) {
     const OrderReader::Plan& plan = r.plan;
     const bool keys = !plan.key.isEmpty();
     const qint64 version = fileVersion(db);
@@ -139,6 +140,7 @@ std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, 
         }
         const bool more = n == rows;
         if (!r.within.isEmpty() && !keepWithin(db, r, version, part)) return std::nullopt;
+        if (progress && keys) progress(qint64(read.keys.size()), part, !more);
         read.keys.insert(read.keys.end(), part.begin(), part.end());
         read.rows += keys ? qint64(part.size()) : n;
         if (!more) return read;
@@ -184,7 +186,8 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
     return conditions;
 }
 
-OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop) {
+OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
+                             const OrderPart& part) {
     try {
         if (plan.terms.isEmpty()) {
             // No order to read along: the rows are counted at once.
@@ -205,7 +208,7 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.params = plan.aloneParams;
         }
         for (int reading = 0; reading < kMostReads; ++reading)
-            if (std::optional<OrderReader::Order> order = readOnce(db, r, stop)) return std::move(*order);
+            if (std::optional<OrderReader::Order> order = readOnce(db, r, stop, part)) return std::move(*order);
     } catch (const dao::DaoError&) {
         // The list then reads on as it would without its order.
     }
@@ -218,6 +221,9 @@ struct OrderReader::State {
     bool read = false;
     bool taken = false;  // waited for, delivered or dropped
     Order order;
+    // The keys of the order read so far (of the reading under way), and whether they are all.
+    std::vector<qint64> readSoFar;
+    bool whole = false;
     QObject* receiver = nullptr;
     std::function<void(Order)> done;
     std::shared_ptr<dao::ReaderStop> stop = std::make_shared<dao::ReaderStop>();
@@ -279,7 +285,15 @@ OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std:
         Order order;
         try {
             const auto db = dao::OpenReader(path, state->stop);
-            order = ReadOrder(*db, plan, *state->stop);
+            order = ReadOrder(*db, plan, *state->stop, [&state](qint64 first, const std::vector<qint64>& keys, bool last) {
+                {
+                    const std::lock_guard<std::mutex> lock(state->mutex);
+                    state->readSoFar.resize(size_t(first));
+                    state->readSoFar.insert(state->readSoFar.end(), keys.begin(), keys.end());
+                    state->whole = last;
+                }
+                if (const auto& published = Hooks().published) published(*state->stop);
+            });
         } catch (const dao::DaoError&) {
             // The file went, or the reader was stopped: unread.
         }
@@ -322,6 +336,15 @@ OrderReader::Order OrderReader::Wait() {
     if (state_->taken) return Order();
     state_->taken = true;
     return std::move(state_->order);
+}
+
+std::vector<qint64> OrderReader::KeysRead(qint64 first, qint64 most, bool& whole) const {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    const qint64 n = std::clamp<qint64>(qint64(state_->readSoFar.size()) - first, 0, most);
+    whole = state_->whole && first + n >= qint64(state_->readSoFar.size());
+    if (first < 0 || n == 0) return {};
+    const auto begin = state_->readSoFar.begin() + qsizetype(first);
+    return std::vector<qint64>(begin, begin + qsizetype(n));
 }
 
 int OrderReader::Running() { return running; }

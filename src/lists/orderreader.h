@@ -2,9 +2,10 @@
 // the leading table's key of every row in the list's order, or the number of rows of a list without
 // such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
 // none of which holds the file longer than the list's first page does; the order reaches the list on
-// the list's thread, or at once where the list waits for it. A reader is stopped and its thread
-// joined when its list lets it go (a refresh, another order, the list closed), and at the program's
-// end; the close of the company's file stops it too (dao::OpenReader).
+// the list's thread, or at once where the list waits for it, and the keys read so far the list may
+// take before (KeysRead). A reader is stopped and its thread joined when its list lets it go (a
+// refresh, another order, the list closed), and at the program's end; the close of the company's
+// file stops it too (dao::OpenReader).
 #pragma once
 
 #include "lists/filter.h"
@@ -59,16 +60,20 @@ public:
 
     // Waits for the order and gives it; `done` is then not called.
     Order Wait();
+    // Up to `most` keys of the order from place `first` on, of those read so far (the list may take
+    // them before the whole order is in); `whole` tells whether the order was read to its end.
+    std::vector<qint64> KeysRead(qint64 first, qint64 most, bool& whole) const;
 
     // The readers' threads running in the program (started and not ended).
     static int Running();
 
     // Called on the reading thread, for tests: `holding` while a statement of the read holds the
     // file (its first row read), with what stops that reader; `between` after each statement, the
-    // file not held.
+    // file not held; `published` after each part of the order was put where KeysRead gives it.
     struct TestHooks {
         std::function<void(const dao::ReaderStop&)> holding;
         std::function<void()> between;
+        std::function<void(const dao::ReaderStop&)> published;
     };
     static TestHooks& Hooks();
 
@@ -90,7 +95,11 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // Reads the order of `plan` through `db` on the calling thread, in its short statements. Another
 // user's change between two of them (the file's version moved) could make a row show twice or be
 // missed: the order is then read again from its start, up to a few times; after that, and when
-// `stop` is set or a statement fails, the order is unread (rows -1).
-OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop);
+// `stop` is set or a statement fails, the order is unread (rows -1). `part` is given each part's
+// keys as it is read, with its place in the order (0: a reading begins again) and whether it is the
+// last.
+using OrderPart = std::function<void(qint64 first, const std::vector<qint64>& keys, bool last)>;
+OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
+                             const OrderPart& part = {});
 
 }  // namespace lists

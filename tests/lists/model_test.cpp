@@ -11,6 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -300,6 +303,49 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 using testsupport::Zapisujaca;
 
+// Holds every order reader of the lists at a point of its read until released (or stopped): at its
+// first statement, nothing of the order read yet, or after its first part, whose keys a list may
+// take. The lists read on meanwhile as they would while a long order is still being read.
+class HeldReaders {
+public:
+    enum Where { BeforeAnyPart, AfterAPart };
+    explicit HeldReaders(Where where) {
+        auto hold = [this](const dao::ReaderStop& stop) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            // Woken now and then to see whether its list stopped it; a list that waited for it
+            // (the fault the tests look for) gets it after a minute rather than hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (held_ && !stop.stopped && std::chrono::steady_clock::now() < until)
+                changed_.wait_for(lock, std::chrono::milliseconds(5));
+        };
+        (where == BeforeAnyPart ? lists::OrderReader::Hooks().holding : lists::OrderReader::Hooks().published) = hold;
+    }
+    // The lists' readers must be gone first (the hooks are read on their threads).
+    ~HeldReaders() {
+        Release();
+        lists::OrderReader::Hooks().holding = nullptr;
+        lists::OrderReader::Hooks().published = nullptr;
+    }
+    // Waits until a reader reached the point (the cap only keeps a broken read from hanging the test).
+    bool Reached() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool held_ = true;
+};
+
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where
 // the join drops rows of the leading table (a code without its row) in the middle of a page, or
@@ -350,6 +396,14 @@ protected:
         }
         return n;
     }
+    // The statements recorded that seek rows other than by their keys (the count of the table's
+    // rows aside): each sorts or walks an index to find where its rows lie.
+    static qsizetype rowsSought(const Zapisujaca& z) {
+        return std::count_if(z.zapytania.cbegin(), z.zapytania.cend(), [](const QString& sql) {
+            return !sql.contains(QLatin1String(".rowid IN (?")) && !sql.startsWith(QLatin1String("SELECT count(")) &&
+                   !sql.startsWith(QLatin1String("EXPLAIN "));
+        });
+    }
     // Every statement recorded reads its rows by their keys or seeks them along an index: none skips
     // rows with OFFSET, none scans a table from its start (a page found by sorting every row would).
     void expectEachRowSought(const Zapisujaca& z) {
@@ -373,6 +427,11 @@ protected:
         const char* order;
         QList<lists::Filtr> filtry;
     };
+    // Whether no index gives the order's first term, so that its every page before the order is in
+    // costs a sort of every row.
+    static bool sortedWhole(const QString& order) {
+        return QStringList{QStringLiteral("3 DESC"), QStringLiteral("towary.data DESC"), QStringLiteral("4, 3")}.contains(order);
+    }
     QList<Order> longOrders() {
         db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
         lists::Filtr opis;
@@ -480,33 +539,50 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // let go, goes along one statement: a page read on its own sorts and skips every row before it
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
 // how often the rows are sorted. (In a sorted order the pages whose keys came with the first are
-// read by them, each a statement that looks its rows up.)
+// read by them, each a statement that looks its rows up.) Where no index gives the order's first
+// term, the list read to its end before any of its order is in sorts the keys alone a few times,
+// each for as many pages ahead as it has read, never every row of the query on the window's thread.
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
         ASSERT_GT(full.size(), 8 * model_.PageSize());
+        model_.Clear();
+        auto held = std::make_unique<HeldReaders>(HeldReaders::BeforeAnyPart);
         const auto zapisujaca = recorded(order, c.filtry);
-        // To the end, as the grid scrolls: one statement after the first page and those its keys came with.
+        // To the end, as the grid scrolls: one statement after the first page and those its keys
+        // came with; in an order sorted whole, one for each doubling of the pages read past those.
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
         ASSERT_EQ(model_.rowCount(), full.size());
-        EXPECT_LE(std::count_if(zapisujaca->zapytania.cbegin(), zapisujaca->zapytania.cend(),
-                                [](const QString& sql) { return !sql.contains(QLatin1String(".rowid IN (?")); }),
-                  1)
-            << zapisujaca->zapytania.join(u'\n').toStdString();
-        EXPECT_LE(sorts(*zapisujaca, 0), 1);
+        EXPECT_TRUE(model_.ReadingOrder());  // not waited for
+        const QString read = zapisujaca->zapytania.join(u'\n');
+        if (sortedWhole(order)) {
+            int ahead = 0;
+            for (int pages = 8; pages * model_.PageSize() < full.size(); pages *= 2) ++ahead;
+            EXPECT_LE(rowsSought(*zapisujaca), ahead) << read.toStdString();
+            EXPECT_FALSE(read.contains(QLatin1String("LIMIT -1"))) << read.toStdString();
+        } else {
+            EXPECT_LE(rowsSought(*zapisujaca), 1) << read.toStdString();
+            EXPECT_LE(sorts(*zapisujaca, 0), 1);
+        }
+        held->Release();
         // A search for a text no row holds, from the first row, most pages let go: the first page
-        // read again alone, then one statement on.
+        // read again alone, then one statement on; where the reading ahead learnt every row's key
+        // to the end, each page by its own rows.
         ASSERT_LT(model_.CachedRows(), full.size());
         *zapisujaca = Zapisujaca(db_);
         EXPECT_EQ(lists::SzukajWiersza(model_, 0, -1, QStringLiteral("nie ma")), -1);
-        EXPECT_LE(zapisujaca->zapytania.size(), 2) << zapisujaca->zapytania.join(u'\n').toStdString();
+        if (sortedWhole(order))
+            expectEachRowSought(*zapisujaca);
+        else
+            EXPECT_LE(zapisujaca->zapytania.size(), 2) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_LE(sorts(*zapisujaca, 1), 1);
         QList<int> k;
         for (int row = 0; row < model_.rowCount(); ++row) k << model_.Value(row, 0).toInt();
         EXPECT_EQ(k, full);
+        model_.Clear();
     }
 }
 
@@ -945,7 +1021,6 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
 // index gives, the list let go of its statement when the order's read began, and reads on along
 // one statement from the first page's end (AnIndexedOrderOpensOnTheStatementThatReadsOn).
 TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
-    const QStringList sortedWhole = {QStringLiteral("3 DESC"), QStringLiteral("towary.data DESC"), QStringLiteral("4, 3")};
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
@@ -954,7 +1029,7 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
         const bool sorted = sorts(*zapisujaca, 0) > 0;
         ASSERT_TRUE(model_.ReadingOrder());
         *zapisujaca = Zapisujaca(db_);
-        const int pages = sortedWhole.contains(order) ? 6 : 2;
+        const int pages = sortedWhole(order) ? 6 : 2;
         for (int page = 1; page < pages; ++page) model_.fetchMore(QModelIndex());
         EXPECT_TRUE(model_.ReadingOrder());
         if (sorted)
@@ -963,6 +1038,40 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
             EXPECT_EQ(zapisujaca->zapytania.size(), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
         EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
+    }
+}
+
+// Past the pages whose keys came with the first, in an order no index gives, before the order is
+// in: the pages come by the keys its reader has read so far, no row sorted on the window's thread;
+// where it has read none yet, by one statement that sorts the keys alone for the pages ahead. The
+// list never waits for the order meanwhile, nor sorts the whole query to skip rows with OFFSET.
+TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
+    for (const auto& c : longOrders()) {
+        const QString order = QString::fromLatin1(c.order);
+        if (!sortedWhole(order)) continue;
+        for (const auto where : {HeldReaders::BeforeAnyPart, HeldReaders::AfterAPart}) {
+            SCOPED_TRACE(std::string(c.order) + (where == HeldReaders::AfterAPart ? ", a part read" : ", nothing read"));
+            const QList<int> full = keys(order, c.filtry, false);
+            model_.Clear();
+            auto held = std::make_unique<HeldReaders>(where);
+            const auto zapisujaca = recorded(order, c.filtry);
+            ASSERT_TRUE(held->Reached());
+            *zapisujaca = Zapisujaca(db_);
+            const int pages = 12;
+            for (int page = 1; page < pages; ++page) model_.fetchMore(QModelIndex());
+            ASSERT_EQ(model_.rowCount(), pages * model_.PageSize());
+            EXPECT_TRUE(model_.ReadingOrder());
+            const QString read = zapisujaca->zapytania.join(u'\n');
+            EXPECT_FALSE(read.contains(QLatin1String("LIMIT -1"))) << read.toStdString();
+            if (where == HeldReaders::AfterAPart) {
+                expectEachRowSought(*zapisujaca);
+                EXPECT_EQ(sorts(*zapisujaca, 0), 0) << read.toStdString();
+            } else {
+                EXPECT_EQ(rowsSought(*zapisujaca), 1) << read.toStdString();
+            }
+            EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
+            model_.Clear();
+        }
     }
 }
 
