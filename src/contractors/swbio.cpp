@@ -199,8 +199,8 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
             dao::TransactionGuard transakcja(*db);
             // The row corrected is the one the form read, under the write's own lock.
             if (!nowy) {
-                QStringList tez;
-                const std::optional<Wiersz> teraz = OdczytajZleceniobiorce(*db, indbio, &tez);
+                QStringList pominiete;  // read as the form reads it, an unreadable date as none
+                const std::optional<Wiersz> teraz = OdczytajZleceniobiorce(*db, indbio, &pominiete);
                 if (!teraz)
                     odmowa = kZleceniobiorcaUsuniety;
                 else if (wczytany && *teraz != *wczytany)
@@ -226,8 +226,8 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 rs->Update();
                 wynik.indbio = nowy ? qint32(db->LastInsertId()) : indbio;
                 rs->Close();
-                QStringList tez;
-                wynik.wiersz = OdczytajZleceniobiorce(*db, wynik.indbio, &tez);
+                QStringList pominiete;
+                wynik.wiersz = OdczytajZleceniobiorce(*db, wynik.indbio, &pominiete);
                 transakcja.Commit();
             }
         }
