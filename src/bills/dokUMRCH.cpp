@@ -260,14 +260,16 @@ void dokUMRCH::DokumentNowy() {
 void dokUMRCH::NumerUstaw() {
     const auto db = session::state().BazaDanych;
     definitions::NumeracjaRejestru n;
+    QString numer;
+    // A window's read: a busy file is waited for visibly and told plainly, and no number shown.
+    if (db)
+        core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":NumerUstaw"), [&] {
+            definitions::NumerSzablonOdczyt(*db, QStringLiteral("swrum"), rejestr(), n);
+            if (!poprawa() && n.NumAuto && ui->txtData->Value())
+                numer = definitions::NumerNastepny(*db, definitions::kRachunki, rejestr(), *ui->txtData->Value());
+        });
     core::Step([&] {
-        if (db) definitions::NumerSzablonOdczyt(*db, QStringLiteral("swrum"), rejestr(), n);
-    });
-    core::Step([&] {
-        if (poprawa()) return;
-        if (n.NumAuto && db && ui->txtData->Value())
-            ui->txtNumer->setText(definitions::NumerNastepny(*db, definitions::kRachunki, rejestr(), *ui->txtData->Value()));
-        else ui->txtNumer->clear();
+        if (!poprawa()) ui->txtNumer->setText(numer);
     });
     core::Step([&] { core::ControlEnable(ui->txtNumer, n.NumEdycja); });
 }
@@ -367,7 +369,10 @@ void dokUMRCH::dataWyjscie() {
     const auto db = session::state().BazaDanych;
     core::Step([&] {
         if (!ui->txtData->Value()) ui->txtNumer->clear();
-        else if (db) ui->txtNumer->setText(definitions::NumerNastepny(*db, definitions::kRachunki, rejestr(), *ui->txtData->Value()));
+        else if (db)
+            ui->txtNumer->setText(definitions::NumerNastepnyPokaz(*db, definitions::kRachunki, rejestr(),
+                                                                  *ui->txtData->Value(),
+                                                                  windowTitle() + QStringLiteral(":txtData")));
     });
 }
 
@@ -471,7 +476,9 @@ void dokUMRCH::DokumentCzysc() {
     core::Step([&] {
         const auto db = session::state().BazaDanych;
         ui->txtNumer->setText(db && ui->txtData->Value()
-                                  ? definitions::NumerNastepny(*db, definitions::kRachunki, rejestr(), *ui->txtData->Value())
+                                  ? definitions::NumerNastepnyPokaz(*db, definitions::kRachunki, rejestr(),
+                                                                    *ui->txtData->Value(),
+                                                                    windowTitle() + QStringLiteral(":NumerUstaw"))
                                   : QString());
     });
     core::Step([&] { core::FormDataChangedSet(this, false); });

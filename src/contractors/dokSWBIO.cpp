@@ -278,6 +278,7 @@ void dokSWBIO::wypelnij(const Wiersz& w) {
 
 void dokSWBIO::KarOdczyt(const QString& opcja) {
     odczytany_ = true;
+    wczytany_.reset();
     try {
         if (opcja != kNowy) {
             const QString klucz = ui->txtIndbio->text();
@@ -294,6 +295,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                     nieodczytany();
                     return;
                 }
+                wczytany_ = w;
                 if (w) {
                     setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
                     wypelnij(*w);
@@ -392,10 +394,11 @@ bool dokSWBIO::KarZapisz(const QString& opcja) {
         core::ErrorShow(tag, e);
         return odmowa();
     }
-    const ZapisWynik wynik = KarZapiszSwbio(db, klucz, wiersz, tag);
+    const ZapisWynik wynik = KarZapiszSwbio(db, klucz, wiersz, tag, nowy ? std::nullopt : wczytany_);
     if (wynik.stan != ZapisWynik::Stan::Zapisany) return odmowa();
 
     // Stored and committed: what follows cannot undo it.
+    wczytany_ = wynik.wiersz;
     core::Step([&] {
         if (nowy) kluczWlasny(QString::number(wynik.indbio));
     });

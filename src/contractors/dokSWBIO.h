@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -80,5 +81,6 @@ private:
     bool bezPytania_ = false;   // closing after a database switch: nothing is saved
     bool odczytany_ = true;     // the last read of the key box found the file readable
     std::weak_ptr<dao::Database> baza_;
+    std::optional<contractors::Wiersz> wczytany_;  // the stored row as last read, for the save's check
     QPointer<QWidget> slownik_;
 };

@@ -1,6 +1,7 @@
 #include "contractors/swbio.h"
 
 #include "contractors/state.h"
+#include "core/zmieniony.h"
 #include "core/errorshow.h"
 #include "core/fieldlabels.h"
 #include "core/fieldops.h"
@@ -142,8 +143,12 @@ std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, Q
 
 QString SelectBezAutonumeru(dao::Database& db, const QString& table) { return lists::SelectBezAutonumeru(db, table); }
 
+QString ZleceniobiorcaZmieniony(qint32 indbio) {
+    return core::ZmienionyPrzezInnego(QStringLiteral("Pracownik nr ") + QString::number(indbio));
+}
+
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
-                          const QString& tag) {
+                          const QString& tag, const std::optional<Wiersz>& wczytany) {
     const dao::ReadsBeforeWrite przedZapisem;
     ZapisWynik wynik;
     if (!SprawdzUprawnienia()) {
@@ -192,27 +197,37 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
         QString odmowa;
         {
             dao::TransactionGuard transakcja(*db);
+            // The row corrected is the one the form read, under the write's own lock.
+            if (!nowy) {
+                QStringList pominiete;  // read as the form reads it, an unreadable date as none
+                const std::optional<Wiersz> teraz = OdczytajZleceniobiorce(*db, indbio, &pominiete);
+                if (!teraz)
+                    odmowa = kZleceniobiorcaUsuniety;
+                else if (wczytany && *teraz != *wczytany)
+                    odmowa = ZleceniobiorcaZmieniony(indbio);
+            }
             auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
                                             QStringLiteral(" = ?"),
                                         dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
-            if (nowy) {
-                rs->AddNew();
-            } else {
-                if (rs->IsEOF())
-                    throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-                rs->Edit();
+            if (odmowa.isEmpty()) {
+                if (nowy)
+                    rs->AddNew();
+                else
+                    rs->Edit();
+                col::Write(*rs, wiersz);
+                rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
+                rs->Set(col::Datazap, ui::Now());
+                odmowa = core::RstCheckText(*db, *rs, kTagSWBIO);
             }
-            col::Write(*rs, wiersz);
-            rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
-            rs->Set(col::Datazap, ui::Now());
-            odmowa = core::RstCheckText(*db, *rs, kTagSWBIO);
             if (!odmowa.isEmpty()) {
-                rs->CancelUpdate();
+                if (rs->GetEditMode() != dao::Recordset::EditMode::None) rs->CancelUpdate();
                 rs->Close();
             } else {
                 rs->Update();
                 wynik.indbio = nowy ? qint32(db->LastInsertId()) : indbio;
                 rs->Close();
+                QStringList pominiete;
+                wynik.wiersz = OdczytajZleceniobiorce(*db, wynik.indbio, &pominiete);
                 transakcja.Commit();
             }
         }
@@ -226,6 +241,7 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
         core::ErrorShowSave(tag, e);
         wynik.stan = ZapisWynik::Stan::Blad;
         wynik.indbio = 0;
+        wynik.wiersz.reset();
     }
     return wynik;
 }

@@ -69,15 +69,20 @@ struct ZapisWynik {
     enum class Stan { Zapisany, Odmowa, Blad };
     Stan stan = Stan::Blad;
     qint32 indbio = 0;  // the stored contractor's number
+    std::optional<schema::swbio::Row> wiersz;  // the row as stored, for the next save's check
 };
 
 // Saves a contractor: a new one (indbio 0) after the duplicate-NIP question, or a correction in
 // place, each after the question about a NIP or PESEL typed with a wrong check digit, inside one transaction, with the record check of the table definition. Every column of
 // `wiersz` but the key is written; the saving user and the time replace its Indoso and Datazap.
-// Every failure is reported here (the record check's own message, or the error report with `tag`)
-// and nothing of the row is stored.
+// A correction with `wczytany` (the row as the form read it) is refused, inside the write, when
+// another user changed the row since; one deleted meanwhile is refused always.
+// Every failure is reported here (the refusal or the record check's own message, or the error
+// report with `tag`) and nothing of the row is stored.
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
-                          const QString& tag);
+                          const QString& tag, const std::optional<Wiersz>& wczytany = std::nullopt);
+// The refusal of a correction of a contractor another user changed since it was read.
+QString ZleceniobiorcaZmieniony(qint32 indbio);
 
 // Deletes a contractor. False (nothing deleted) when documents refer to it; other failures throw.
 bool UsunZleceniobiorce(dao::Database& db, qint32 indbio);

@@ -237,18 +237,19 @@ void dokUMUMO::DokumentNowy() {
 
 void dokUMUMO::NumerUstaw() {
     const auto& db = session::state().BazaDanych;
+    const bool nowa = windowTitle().contains(QLatin1String("Nowa"));
     definitions::NumeracjaRejestru num;
+    QString numer;
+    // A window's read: a busy file is waited for visibly and told plainly, and no number shown.
+    if (db)
+        core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":NumerUstaw"), [&] {
+            definitions::NumerSzablonOdczyt(*db, QStringLiteral("swrum"), session::state().RejestrId, num);
+            if (nowa && num.NumAuto)
+                numer = definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId,
+                                                   txtData->Value().value_or(QDate()));
+        });
     core::Step([&] {
-        if (db) definitions::NumerSzablonOdczyt(*db, QStringLiteral("swrum"), session::state().RejestrId, num);
-    });
-    core::Step([&] {
-        if (windowTitle().contains(QLatin1String("Nowa")) && db) {
-            if (num.NumAuto)
-                txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId,
-                                                             txtData->Value().value_or(QDate())));
-            else
-                txtNumer->clear();
-        }
+        if (nowa && db) txtNumer->setText(numer);
     });
     core::Step([&] { core::ControlEnable(txtNumer, num.NumEdycja); });
 }
@@ -297,12 +298,6 @@ void dokUMUMO::DokumentCzysc() {
     core::Step([&] { core::FormClear(this); });
     core::Step([&] { txtUmoTresc->setTextRTF(QString()); });
     core::Step([&] { txtData->setValue(data); });
-    core::Step([&] {
-        const auto& db = session::state().BazaDanych;
-        if (db)
-            txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId,
-                                                         data.value_or(QDate())));
-    });
     core::Step([&] { NumerUstaw(); });
     core::FormDataChangedSet(this, false);
 }
@@ -491,14 +486,24 @@ QString dokUMUMO::SzablonWypelnij(const QString& szablon) const {
 }
 
 void dokUMUMO::regeneruj(bool zglos) {
-    try {
-        const auto& db = session::state().BazaDanych;
-        if (!db) return;
-        txtUmoTresc->setTextRTF(TekstStandardowy(*db, Pola()));
-        QCoreApplication::processEvents();
-    } catch (const std::exception& e) {
-        if (zglos) core::ErrorShow(windowTitle() + QStringLiteral(":SzablonWypelnij"), e);
+    const auto& db = session::state().BazaDanych;
+    if (!db) return;
+    QString tekst;
+    const auto czytaj = [&] { tekst = TekstStandardowy(*db, Pola()); };
+    bool odczytany = true;
+    if (zglos) {
+        // A window's read: a busy file is waited for visibly and told plainly.
+        odczytany = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":SzablonWypelnij"), czytaj);
+    } else {
+        try {
+            czytaj();
+        } catch (const std::exception&) {
+            odczytany = false;
+        }
     }
+    // A text that could not be made is not shown: the save makes the standard text itself.
+    core::Step([&] { txtUmoTresc->setTextRTF(odczytany ? tekst : QString()); });
+    QCoreApplication::processEvents();
 }
 
 void dokUMUMO::okres(bool koniec) {
@@ -536,7 +541,9 @@ void dokUMUMO::txtData_LostFocus() {
             const auto data = txtData->Value();
             const auto& db = session::state().BazaDanych;
             if (!data) txtNumer->clear();
-            else if (db) txtNumer->setText(definitions::NumerNastepny(*db, definitions::kUmowy, session::state().RejestrId, *data));
+            else if (db)
+                txtNumer->setText(definitions::NumerNastepnyPokaz(*db, definitions::kUmowy, session::state().RejestrId,
+                                                                  *data, windowTitle() + QStringLiteral(":txtData")));
         }
         if (txtDatado->Text().isEmpty()) txtDataod->setValue(txtData->Value());
     });

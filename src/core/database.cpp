@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/zmieniony.h"
 
 #include "core/errorshow.h"
 #include "core/registry.h"
@@ -163,6 +164,10 @@ bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads) 
         ErrorShowSave(tag, e);
         return false;
     }
+}
+
+QString ZmienionyPrzezInnego(const QString& co) {
+    return co + QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
 }
 
 }  // namespace core

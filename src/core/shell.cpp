@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/ui.h"
+#include "session/wykluczenia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,20 +157,10 @@ std::optional<QSize> RozmiarMDIParse(const QString& text) {
     return std::nullopt;
 }
 
-QList<qint64> WykluczeniaParse(const QString& stored) {
-    QList<qint64> ids;
-    for (const QString& part : stored.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok, 10);
-        if (ok) ids.append(id);
-    }
-    return ids;
-}
-
 std::optional<QList<qint64>> WykluczeniaLista(dao::Database& database, const QString& user, const QString& table) {
     const std::optional<QString> stored = BaseParRead(database, QStringLiteral("WYK") + user + table, QString());
     if (!stored) return std::nullopt;
-    return WykluczeniaParse(*stored);
+    return session::WykluczeniaZListy(*stored);
 }
 
 QString WykluczeniaWarunek(const QString& column, const QList<qint64>& ids) {

@@ -65,11 +65,9 @@ std::optional<qint16> AutoRefreshMinuty(const QString& autoRefresh);
 // other text gives nullopt (the main window is maximised).
 std::optional<QSize> RozmiarMDIParse(const QString& text);
 
-// Registers hidden from a user. The stored list ("5,7,") is read as whole numbers; anything else in
-// it is ignored.
-QList<qint64> WykluczeniaParse(const QString& stored);
-// The list stored in dbpar under "WYK" + user + table (a missing key is added empty); nullopt
-// when it could not be read (told, see BaseParRead).
+// The registers hidden from a user: the list stored in dbpar under "WYK" + user + table (a missing
+// key is added empty); nullopt when it could not be read (told, see BaseParRead) or is not in the
+// stored form (session::WykluczeniaZListy), which the rights check takes for no access.
 std::optional<QList<qint64>> WykluczeniaLista(dao::Database& database, const QString& user, const QString& table);
 
 // A row source in parts, so a condition is added without editing SQL text.

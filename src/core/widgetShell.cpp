@@ -82,7 +82,8 @@ void WykluczeniaUstaw(controls::QorCombo& combo, const RowSource& source, const 
     if (!database || !session::state().BazaPolaczona) throw ProgramException(ProgramError(ErrInvalidCall, QStringLiteral("Brak otwartej bazy danych")));
     const std::optional<QList<qint64>> wykluczone = WykluczeniaLista(*database, user, table);
     if (!wykluczone) {
-        // Exclusions that could not be read (told) hide every row: rights fail closed. No row
+        // Exclusions that could not be read (told), or not in their stored form, hide every row:
+        // rights fail closed. No row
         // source stays, so that the combo's next refresh asks its owner to read them again.
         combo.setSql(QString());
         combo.Clear();

@@ -24,9 +24,13 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     connect(ui.cmdAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
-        if (core::BaseReadBeforeSave(QStringLiteral("dlgParUmowy"), [&] { zapisane_ = ParametryUmowCzytaj(*db); })) {
+        QString kwota;
+        if (core::BaseReadBeforeSave(QStringLiteral("dlgParUmowy"),
+                                     [&] { zapisane_ = ParametryUmowCzytaj(*db, &kwota); })) {
             db_ = db;
             zapisanePokaz();
+            // A stored limit that is no amount is shown as it stands, to be corrected.
+            if (!zapisane_.ParUmoOdczytane) txtKwota8A->setText(kwota);
         }
     }
     ui.cmdOK->setEnabled(Odczytany() && session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));

@@ -1,6 +1,7 @@
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "mainwindow/maintenance.h"
 #include "platform/dao/busy.h"
@@ -339,6 +340,13 @@ bool DokumentDoZapisu(dao::Database& db, const TabeleNumeracji& t, const QString
         return false;
     }
     return true;
+}
+
+QString NumerNastepnyPokaz(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
+                           const QString& tag) {
+    QString numer;
+    if (!core::BaseReadBeforeSave(tag, [&] { numer = NumerNastepny(db, t, id, data); })) return QString();
+    return numer;
 }
 
 }  // namespace definitions

@@ -77,6 +77,10 @@ QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, con
 // template that has no sequence number ("Numer") or on a failure, "" when the register does not
 // number automatically.
 QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data);
+// The same number as a window shows it, read as a window's read: a busy file is waited for
+// visibly and told plainly (under `tag`); empty when it could not be read.
+QString NumerNastepnyPokaz(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
+                           const QString& tag);
 
 // Whether the register's month is closed: no id counts as closed; a month without documents of
 // the register is open; otherwise closed when one of them is marked closed.

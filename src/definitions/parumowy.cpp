@@ -22,13 +22,17 @@ QString KwotaTekst(const dao::Currency& kwota) {
     return kwota.format(2, ui::UsePolish() ? u"," : u".", u"", u"-");
 }
 
-session::ParametryUmow ParametryUmowCzytaj(dao::Database& db) {
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana) {
     session::ParametryUmow p;
     p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParValue(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
     const QString kwota = core::BaseParValue(db, kKluczKwota8A, QStringLiteral("0"));
-    if (const auto k = dao::Currency::tryFromText(kwota.trimmed())) p.ParUmoKwota8A = *k;
-    else ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
-    p.ParUmoOdczytane = true;
+    if (kwotaZapisana) *kwotaZapisana = kwota;
+    if (const auto k = dao::Currency::tryFromText(kwota.trimmed())) {
+        p.ParUmoKwota8A = *k;
+        p.ParUmoOdczytane = true;
+    } else {
+        ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
+    }
     return p;
 }
 

@@ -19,7 +19,8 @@ inline const QString kKwotaNiepoprawna =
 // The limit's name in the message on an amount beyond what an amount box takes.
 inline const QString kPoleKwota8A = QStringLiteral("Limit PIT-8A");
 inline const QString kKwotaNieczytelna =
-    QStringLiteral("Zapisana kwota limitu PIT-8A jest nieczytelna (%1). Przyjęto kwotę 0.");
+    QStringLiteral("Zapisana kwota limitu PIT-8A jest nieczytelna (%1). Rachunki nie będą wyliczane, dopóki "
+                   "nie zostanie poprawiona w parametrach umów.");
 
 // A limit as typed or stored: a decimal comma or point, not negative; nullopt otherwise.
 std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
@@ -28,9 +29,10 @@ std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
 QString KwotaTekst(const dao::Currency& kwota);
 
 // Reads both parameters (a missing one is stored with its default "0"); throws what the read
-// throws. A stored limit that is no amount becomes 0 and the user is told, so no other company's
-// limit stays in force.
-session::ParametryUmow ParametryUmowCzytaj(dao::Database& db);
+// throws. A stored limit that is no amount is told to the user and is no limit: the parameters
+// come back not read (ParUmoOdczytane false, the limit 0 so that no other company's stays in
+// force), and `kwotaZapisana` gets the stored text as it stands.
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana = nullptr);
 
 // A limit as typed, checked as the save checks it: nullopt, with the user told why, for one that
 // is not a non-negative amount or is beyond dao::kKwotaNajwieksza.

@@ -65,7 +65,7 @@ bool ParametryUmowOdczyt(dao::Database& database) {
     const bool odczytane =
         core::BaseReadBeforeSave(QStringLiteral("ParametryUmowOdczyt"), [&] { p = ParametryUmowCzytaj(database); });
     session::UstawParametryUmow(p);
-    return odczytane;
+    return odczytane && p.ParUmoOdczytane;
 }
 
 }  // namespace definitions

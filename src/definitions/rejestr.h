@@ -23,9 +23,9 @@ const NumeracjaRejestru& RejestrNumeracja();
 // first character.
 void OkresUstaw(const QVariant& value);
 
-// The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database into the session (an
-// amount that does not convert becomes 0 and the user is told, so no other database's limit stays
-// in force). False when they could not be read (told): the session then holds them as unread.
+// The contract parameters "UmoZaoPodst" and "UmoKwota8A" of the database into the session. False
+// when they could not be read, or the stored amount is no amount (told): the session then holds
+// them as unread (the limit 0, so no other database's limit stays in force) and no bill is computed.
 bool ParametryUmowOdczyt(dao::Database& database);
 
 }  // namespace definitions

@@ -1,5 +1,6 @@
 #include "definitions/zapisdok.h"
 
+#include "core/zmieniony.h"
 #include "platform/dao/readable.h"
 
 namespace definitions {
@@ -69,8 +70,7 @@ void Pokaz(const Odmowa& o) {
 }
 
 QString DokumentZmieniony(const QString& numer) {
-    return QStringLiteral("Dokument nr ") + numer +
-           QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
+    return core::ZmienionyPrzezInnego(QStringLiteral("Dokument nr ") + numer);
 }
 
 QString DokumentUsuniety(const QString& numer) {

@@ -1,7 +1,9 @@
 #include "lists/dictionary.h"
 
+#include "core/zmieniony.h"
 #include "core/fieldops.h"
 #include "core/wyliczenie.h"
+#include "platform/ui/ui.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -107,46 +109,66 @@ std::optional<SlownikWiersz> SlownikOdczyt(dao::Database& db, const SlownikOpis&
     return w;
 }
 
+QString WpisZmieniony() { return core::ZmienionyPrzezInnego(QStringLiteral("Wybrany wpis")); }
+
 std::optional<SlownikKlucz> SlownikZapisz(dao::Database& db, const SlownikOpis& opis, bool nowy,
-                                          const SlownikKlucz& klucz, const QList<QPair<QString, dao::Value>>& wartosci) {
-    // A new entry opens no existing row: its key is not looked for.
-    SlownikKlucz zadny;
-    for (int i = 0; i < opis.klucz.size(); ++i) zadny << dao::Value();
-    auto rs = db.OpenRecordset(SelectBezAutonumeru(db, opis.tabela) + gdzieKlucz(opis), dao::RecordsetType::Dynaset,
-                               parametry(opis, nowy ? zadny : klucz));
-    try {
-        if (nowy) {
-            rs->AddNew();
-        } else {
-            if (rs->IsEOF()) throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-            rs->Edit();
-        }
-        for (const auto& [kolumna, wartosc] : wartosci) rs->Set(kolumna, wartosc);
-        if (!core::RstCheck(db, *rs, opis.tag)) {
-            rs->CancelUpdate();
-            rs->Close();
-            return std::nullopt;
-        }
-        rs->Update();
-    } catch (...) {
-        if (rs->IsOpen()) {
-            if (rs->GetEditMode() != dao::Recordset::EditMode::None) rs->CancelUpdate();
-            rs->Close();
-        }
-        throw;
-    }
+                                          const SlownikKlucz& klucz, const QList<QPair<QString, dao::Value>>& wartosci,
+                                          const std::optional<SlownikWiersz>& wczytany) {
+    // The write shows nothing: a refusal is told after the rollback.
+    QString odmowa;
     SlownikKlucz wynik = klucz;
-    if (nowy) {
-        if (opis.kluczAutomatyczny && opis.klucz.size() == 1) {
-            wynik = {db.LastInsertId()};
-        } else {
-            wynik = parametry(opis, klucz);
-            for (int i = 0; i < opis.klucz.size(); ++i)
-                for (const auto& [kolumna, wartosc] : wartosci)
-                    if (kolumna.compare(opis.klucz[i].kolumna, Qt::CaseInsensitive) == 0) wynik[i] = wartosc;
+    {
+        dao::TransactionGuard transakcja(db);
+        // The entry changed is the one the window read, under the write's own lock.
+        if (!nowy) {
+            const std::optional<SlownikWiersz> teraz = SlownikOdczyt(db, opis, klucz);
+            if (!teraz)
+                odmowa = kWpisUsuniety;
+            else if (wczytany && *teraz != *wczytany)
+                odmowa = WpisZmieniony();
+        }
+        if (odmowa.isEmpty()) {
+            // A new entry opens no existing row: its key is not looked for.
+            SlownikKlucz zadny;
+            for (int i = 0; i < opis.klucz.size(); ++i) zadny << dao::Value();
+            auto rs = db.OpenRecordset(SelectBezAutonumeru(db, opis.tabela) + gdzieKlucz(opis),
+                                       dao::RecordsetType::Dynaset, parametry(opis, nowy ? zadny : klucz));
+            try {
+                if (nowy)
+                    rs->AddNew();
+                else
+                    rs->Edit();
+                for (const auto& [kolumna, wartosc] : wartosci) rs->Set(kolumna, wartosc);
+                odmowa = core::RstCheckText(db, *rs, opis.tag);
+                if (!odmowa.isEmpty())
+                    rs->CancelUpdate();
+                else
+                    rs->Update();
+            } catch (...) {
+                if (rs->IsOpen()) {
+                    if (rs->GetEditMode() != dao::Recordset::EditMode::None) rs->CancelUpdate();
+                    rs->Close();
+                }
+                throw;
+            }
+            rs->Close();
+            if (odmowa.isEmpty() && nowy) {
+                if (opis.kluczAutomatyczny && opis.klucz.size() == 1) {
+                    wynik = {db.LastInsertId()};
+                } else {
+                    wynik = parametry(opis, klucz);
+                    for (int i = 0; i < opis.klucz.size(); ++i)
+                        for (const auto& [kolumna, wartosc] : wartosci)
+                            if (kolumna.compare(opis.klucz[i].kolumna, Qt::CaseInsensitive) == 0) wynik[i] = wartosc;
+                }
+            }
+            if (odmowa.isEmpty()) transakcja.Commit();
         }
     }
-    rs->Close();
+    if (!odmowa.isEmpty()) {
+        ui::MsgBox(odmowa, ui::Buttons::Ok, ui::Icon::Information);
+        return std::nullopt;
+    }
     return wynik;
 }
 

@@ -82,12 +82,19 @@ using SlownikWiersz = QHash<QString, dao::Value>;  // by column name in lower ca
 // The entry with this key; nullopt when there is none. Throws.
 std::optional<SlownikWiersz> SlownikOdczyt(dao::Database& db, const SlownikOpis& opis, const SlownikKlucz& klucz);
 
-// Stores an entry: added when `nowy`, else the entry `klucz` changed in place. `wartosci` are the
-// columns to set in order (for a typed key, the key columns among them when adding). Returns the
-// entry's key, or nullopt when the record check refused (it has told the user). Database failures
-// throw, with nothing stored.
+// Told when the entry a window shows is gone from the file, and when another user changed it
+// since the window read it.
+inline const QString kWpisUsuniety = QStringLiteral("Wybrany wpis został usunięty z bazy danych.");
+QString WpisZmieniony();
+
+// Stores an entry: added when `nowy`, else the entry `klucz` changed in place, in one transaction
+// that finds it there and, with `wczytany` (the entry as the window read it), unchanged. `wartosci`
+// are the columns to set in order (for a typed key, the key columns among them when adding).
+// Returns the entry's key, or nullopt when the entry was gone or changed, or the record check
+// refused (the user has been told). Database failures throw, with nothing stored.
 std::optional<SlownikKlucz> SlownikZapisz(dao::Database& db, const SlownikOpis& opis, bool nowy,
-                                          const SlownikKlucz& klucz, const QList<QPair<QString, dao::Value>>& wartosci);
+                                          const SlownikKlucz& klucz, const QList<QPair<QString, dao::Value>>& wartosci,
+                                          const std::optional<SlownikWiersz>& wczytany = std::nullopt);
 
 // Checks the values of an entry before it is stored and turns typed texts of number columns into
 // numbers: a text in a number column, a number outside its field's range, a text longer than its

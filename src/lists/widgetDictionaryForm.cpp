@@ -35,7 +35,6 @@ namespace {
 const QString kWlasciwosci = QStringLiteral("Właściwości");
 const QString kNowyWpis = QStringLiteral("Nowy wpis");
 const QString kPytanie = QStringLiteral("Dane zostały zmienione. Zapisać zmiany?");
-const QString kWpisUsuniety = QStringLiteral("Wybrany wpis został usunięty z bazy danych.");
 
 QString tekst(const dao::Value& v) {
     if (dao::IsNull(v)) return QString();
@@ -233,6 +232,7 @@ void DictionaryForm::nieczytelny() {
     cmdNowy_->setEnabled(false);
     cmdUsun_->setEnabled(false);
     wybrany_.clear();
+    wczytany_.reset();
     bezZmian();
     ustawTryb(kWlasciwosci);
 }
@@ -304,6 +304,7 @@ void DictionaryForm::Odczyt() {
         lista_->setBlockClick(blokada);
         if (!lista || !core::BaseReadBeforeSave(tag("Odczyt"), wpis)) return nieczytelny();
     }
+    wczytany_ = w;
     try {
         if (!w) {
             cmdUsun_->setEnabled(false);
@@ -414,7 +415,8 @@ bool DictionaryForm::Zapisz() {
             ui::MsgBox(*blad, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
             return false;
         }
-        const std::optional<SlownikKlucz> zapisany = SlownikZapisz(*db, opis_, nowy, klucz, wartosci);
+        const std::optional<SlownikKlucz> zapisany =
+            SlownikZapisz(*db, opis_, nowy, klucz, wartosci, nowy ? std::nullopt : wczytany_);
         if (!zapisany) return false;
         bezZmian();
         wypelnijListe();

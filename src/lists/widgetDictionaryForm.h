@@ -116,6 +116,7 @@ private:
     QPushButton *cmdNowy_ = nullptr, *cmdUsun_ = nullptr, *cmdZapisz_ = nullptr, *cmdAnuluj_ = nullptr,
                 *cmdZamknij_ = nullptr;
     SlownikKlucz wybrany_;  // the list's entry as last read
+    std::optional<SlownikWiersz> wczytany_;  // that entry as read, for the save's check
     bool edytowane_ = false;  // the fields edited since, also by a user who may not save them
     QString tryb_;
 };

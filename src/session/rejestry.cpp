@@ -1,4 +1,5 @@
 #include "session/rejestry.h"
+#include "session/wykluczenia.h"
 
 #include "platform/ui/ui.h"
 #include "session/rights.h"
@@ -62,13 +63,25 @@ QString KluczUpr(const QString& user, const QString& table) { return QStringLite
 QString KluczWyk(const QString& user, const QString& table) { return QStringLiteral("WYK") + user + table; }
 QString KluczWlasne(const QString& user) { return QStringLiteral("USERED") + user; }
 
+std::optional<QList<qint64>> WykluczeniaZListy(const QString& wyk) {
+    // Only the form the register access dialog writes.
+    static const QRegularExpression kWyk(QStringLiteral("^(?:[1-9][0-9]*,)*$"));
+    if (!kWyk.match(wyk).hasMatch()) return std::nullopt;
+    QList<qint64> ids;
+    for (const QString& part : wyk.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        ids.append(part.toLongLong(&ok, 10));
+        if (!ok) return std::nullopt;
+    }
+    return ids;
+}
+
 Dostep DostepZList(const QString& upr, const QString& wyk, qint64 id) {
     // Only the forms the register access dialog writes are read; a list that is anything else
     // cannot be told, and then no register of it may be used.
     static const QRegularExpression kUpr(QStringLiteral("^(?:[1-9][0-9]*[ep],)*$"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression kWyk(QStringLiteral("^(?:[1-9][0-9]*,)*$"));
-    if (!kUpr.match(upr).hasMatch() || !kWyk.match(wyk).hasMatch()) return Dostep::Brak;
+    if (!kUpr.match(upr).hasMatch() || !WykluczeniaZListy(wyk)) return Dostep::Brak;
     const QString nr = QString::number(id);
     const QString u = QStringLiteral(" ,") + upr.toLower();
     if (u.contains(QLatin1Char(',') + nr + QStringLiteral("e,"))) return Dostep::Edycja;

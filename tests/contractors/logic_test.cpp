@@ -321,16 +321,49 @@ TEST_F(ContractorLogic, CorrectionChangesTheRowInPlaceWithoutTheNipQuestion) {
     EXPECT_TRUE(user_->messages().isEmpty());
 }
 
-TEST_F(ContractorLogic, CorrectingAContractorDeletedMeanwhileReportsAndStoresNothing) {
-    const qint32 gone = Dodaj(QStringLiteral("Ulotny"), QString(), Grupa(QStringLiteral("Zleceniobiorcy")));
-    db().Execute(QStringLiteral("DELETE FROM swbio WHERE Indbio = ?"), {gone});
-    const int przed = Ile(QStringLiteral("SELECT * FROM swbio"));
-    const ZapisWynik w = KarZapiszSwbio(baza(), gone, nowy(QStringLiteral("Ulotny"), Grupa(QStringLiteral("Zleceniobiorcy"))),
-                                        QStringLiteral("Dane pracownika: Ulotny :KarZapisz"));
-    EXPECT_EQ(w.stan, ZapisWynik::Stan::Blad);
-    EXPECT_EQ(errors_, QStringList{QStringLiteral("Dane pracownika: Ulotny :KarZapisz")});
-    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio")), przed);
-    EXPECT_EQ(db().TransactionLevel(), 0);
+// A correction stores over the row the form read only: another user's change or delete since
+// is refused inside the write with the plain message, and the other user's row stays.
+TEST_F(ContractorLogic, ACorrectionOfARowAnotherUserChangedOrDeletedIsRefused) {
+    const struct {
+        const char* label;
+        const char* inny;  // what the other user does to the row after the read; nullptr: nothing
+        ZapisWynik::Stan stan;
+        bool usuniety;
+    } cases[] = {
+        {"unchanged", nullptr, ZapisWynik::Stan::Zapisany, false},
+        {"another user's phone", "UPDATE swbio SET Telefon = '555 123' WHERE Indbio = ?", ZapisWynik::Stan::Odmowa, false},
+        {"another user's save of the same values",
+         "UPDATE swbio SET Indoso = 'XX', Datazap = '2031-01-02 03:04:05' WHERE Indbio = ?", ZapisWynik::Stan::Odmowa, false},
+        {"deleted", "DELETE FROM swbio WHERE Indbio = ?", ZapisWynik::Stan::Odmowa, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qsizetype bylo = user_->messages().size();
+        const qint32 id = Dodaj(QStringLiteral("Zmienny"), QString(), Grupa(QStringLiteral("Zleceniobiorcy")));
+        const std::optional<Wiersz> wczytany = OdczytajZleceniobiorce(db(), id);
+        ASSERT_TRUE(wczytany.has_value());
+        if (c.inny) db().Execute(QString::fromUtf8(c.inny), {id});
+        const std::optional<Wiersz> przed = OdczytajZleceniobiorce(db(), id);
+        const ZapisWynik w = KarZapiszSwbio(baza(), id, nowy(QStringLiteral("Zmieniony"), Grupa(QStringLiteral("Zleceniobiorcy"))),
+                                            QStringLiteral("t:KarZapisz"), wczytany);
+        EXPECT_EQ(w.stan, c.stan);
+        EXPECT_TRUE(errors_.isEmpty());
+        EXPECT_EQ(db().TransactionLevel(), 0);
+        if (c.stan == ZapisWynik::Stan::Zapisany) {
+            EXPECT_EQ(user_->messages().size(), bylo);
+            ASSERT_TRUE(w.wiersz.has_value());
+            EXPECT_EQ(w.wiersz->Nazwisko, QStringLiteral("Zmieniony"));
+            // The stored row is what the next save of the same form checks against: not refused.
+            Wiersz dalej = *w.wiersz;
+            dalej.Telefon = QStringLiteral("600");
+            EXPECT_EQ(KarZapiszSwbio(baza(), id, dalej, QStringLiteral("t:KarZapisz"), w.wiersz).stan,
+                      ZapisWynik::Stan::Zapisany);
+            continue;
+        }
+        ASSERT_EQ(user_->messages().size(), bylo + 1);
+        EXPECT_EQ(user_->messages().last().text, c.usuniety ? kZleceniobiorcaUsuniety : ZleceniobiorcaZmieniony(id));
+        EXPECT_EQ(OdczytajZleceniobiorce(db(), id), przed);
+    }
 }
 
 TEST_F(ContractorLogic, DeletingAContractorWithContractsIsRefused) {
@@ -362,6 +395,45 @@ TEST_F(ContractorLogic, DictionaryEntriesAreAddedChangedCheckedAndDeletedByKey) 
     EXPECT_FALSE(lists::SlownikUsun(db(), opis, {Grupa(QStringLiteral("Zleceniobiorcy"))}));
     EXPECT_TRUE(lists::SlownikUsun(db(), opis, *nowa));
     EXPECT_FALSE(lists::SlownikOdczyt(db(), opis, *nowa).has_value());
+}
+
+// A change of an entry stores over the entry the window read only: another user's change or
+// delete since is refused inside the write with the plain message, and the other user's entry stays.
+TEST_F(ContractorLogic, AChangeOfADictionaryEntryAnotherUserChangedOrDeletedIsRefused) {
+    const lists::SlownikOpis opis = sloSWGZB::Opis();
+    const struct {
+        const char* label;
+        const char* inny;  // what the other user does to the entry after the read; nullptr: nothing
+        QString odmowa;  // empty: stored
+    } cases[] = {
+        {"unchanged", nullptr, QString()},
+        {"another user's name", "UPDATE swgzb SET nazwa = 'Inni' WHERE Indgzb = ?", lists::WpisZmieniony()},
+        {"deleted", "DELETE FROM swgzb WHERE Indgzb = ?", lists::kWpisUsuniety},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qsizetype bylo = user_->messages().size();
+        const std::optional<lists::SlownikKlucz> klucz =
+            lists::SlownikZapisz(db(), opis, true, {}, {{QStringLiteral("nazwa"), QStringLiteral("Stali")}});
+        ASSERT_TRUE(klucz.has_value());
+        const auto wczytany = lists::SlownikOdczyt(db(), opis, *klucz);
+        if (c.inny) db().Execute(QString::fromUtf8(c.inny), {klucz->first()});
+        const auto przed = lists::SlownikOdczyt(db(), opis, *klucz);
+        const auto zapisany =
+            lists::SlownikZapisz(db(), opis, false, *klucz, {{QStringLiteral("nazwa"), QStringLiteral("Zmienieni")}}, wczytany);
+        EXPECT_EQ(db().TransactionLevel(), 0);
+        if (c.odmowa.isEmpty()) {
+            EXPECT_TRUE(zapisany.has_value());
+            EXPECT_EQ(user_->messages().size(), bylo);
+            EXPECT_EQ(lists::SlownikOdczyt(db(), opis, *klucz)->value(QStringLiteral("nazwa")).toString(),
+                      QStringLiteral("Zmienieni"));
+            continue;
+        }
+        EXPECT_FALSE(zapisany.has_value());
+        ASSERT_EQ(user_->messages().size(), bylo + 1);
+        EXPECT_EQ(user_->messages().last().text, c.odmowa);
+        EXPECT_EQ(lists::SlownikOdczyt(db(), opis, *klucz), przed);
+    }
 }
 
 // Keys of several columns: the calculation periods by month and year, the accounting markers by

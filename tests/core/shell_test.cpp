@@ -5,6 +5,8 @@
 #include "core/errorshow.h"
 #include "core/mail.h"
 #include "core/shell.h"
+#include "session/rejestry.h"
+#include "session/wykluczenia.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "core/widgetForms.h"
@@ -433,19 +435,29 @@ TEST_F(MdiTest, RozmiarMDIUstawTakesThreeSizesExactlyAndMaximisesOtherwise) {
 
 // ---- Registers hidden from a user ----
 
-TEST(Wykluczenia, TheStoredListGivesWholeNumbersOnly) {
+// Only the stored form is a list: anything else is a list that could not be read (rights fail
+// closed), never the part of it that looks like numbers.
+TEST(Wykluczenia, OnlyTheStoredFormIsAList) {
     const struct {
         const char* stored;
-        QList<qint64> ids;
-    } cases[] = {{"2,5,", {2, 5}},
-                 {"", {}},
-                 {"7,", {7}},
-                 {" 3 , 4", {3, 4}},
-                 {"2,x,5,", {2, 5}},
-                 {"1) OR (1=1,", {}},
-                 {"0) UNION SELECT 1,2 --,", {}},
-                 {"1.5,8,", {8}}};
-    for (const auto& c : cases) EXPECT_EQ(core::WykluczeniaParse(QString::fromLatin1(c.stored)), c.ids) << c.stored;
+        std::optional<QList<qint64>> ids;
+    } cases[] = {{"2,5,", QList<qint64>{2, 5}},
+                 {"", QList<qint64>{}},
+                 {"7,", QList<qint64>{7}},
+                 {" 3 , 4", std::nullopt},
+                 {"2,5", std::nullopt},
+                 {"2,x,5,", std::nullopt},
+                 {"1) OR (1=1,", std::nullopt},
+                 {"0) UNION SELECT 1,2 --,", std::nullopt},
+                 {"1.5,8,", std::nullopt},
+                 {"99999999999999999999,", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(session::WykluczeniaZListy(QString::fromLatin1(c.stored)), c.ids) << c.stored;
+        // The rights check reads the same list: what the selector cannot read, it denies.
+        if (!c.ids) {
+            EXPECT_EQ(session::DostepZList(QString(), QString::fromLatin1(c.stored), 2), session::Dostep::Brak) << c.stored;
+        }
+    }
 }
 
 TEST(Wykluczenia, TheConditionJoinsTheRowSourceInItsPlace) {
@@ -502,7 +514,10 @@ TEST_F(WykluczeniaUstawTest, TheSelectorListsOnlyTheRegistersTheUserMaySee) {
     const struct {
         const char* user;
         QStringList registers;
-    } cases[] = {{"AB", {"Alfa", "Gamma"}}, {"CD", {"Alfa", "Beta", "Gamma"}}, {"EF", {"Alfa", "Beta"}}};
+    } cases[] = {{"AB", {"Alfa", "Gamma"}},
+                 {"CD", {"Alfa", "Beta", "Gamma"}},
+                 // Junk in the list: the rights check denies every register, so none is offered.
+                 {"EF", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
         core::WykluczeniaUstaw(*combo, rum, QStringLiteral("swrum"), QStringLiteral("Indrum"), QString::fromLatin1(c.user));

@@ -147,19 +147,26 @@ TEST_F(ParUmowyTest, EachCompanyReadsItsOwnParameters) {
     EXPECT_EQ(par(*b, kKluczKwota8A), QStringLiteral("0"));
     EXPECT_EQ(par(*b, kKluczZaoPodst), QStringLiteral("0"));
 
-    // An unreadable limit counts as 0 and the user is told.
+    // An unreadable limit is no limit: the user is told, the parameters are not read, and the
+    // stored text comes back as it stands.
     b->Execute(QStringLiteral("UPDATE dbpar SET wartosc = 'dużo' WHERE Indpar = ?"), {kKluczKwota8A});
     responder_->queueMessage(ui::Answer::Ok);
-    EXPECT_EQ(ParametryUmowCzytaj(*b).ParUmoKwota8A, dao::Currency{});
+    QString zapisana;
+    const session::ParametryUmow nieczytelna = ParametryUmowCzytaj(*b, &zapisana);
+    EXPECT_FALSE(nieczytelna.ParUmoOdczytane);
+    EXPECT_EQ(nieczytelna.ParUmoKwota8A, dao::Currency{});
+    EXPECT_EQ(zapisana, QStringLiteral("dużo"));
     ASSERT_EQ(responder_->messages().size(), 1);
     EXPECT_EQ(responder_->messages().first().text, kKwotaNieczytelna.arg(QStringLiteral("dużo")));
 
-    // Opening that database after the other one: the other limit does not stay in force.
+    // Opening that database after the other one: the other limit does not stay in force, and the
+    // session holds the parameters as unread, so that no bill is computed with them.
     session::UstawParametryUmow({.ParUmoKwota8A = dao::Currency::fromInteger(300), .ParUmoZaoPodst = true});
     responder_->queueMessage(ui::Answer::Ok);
-    ParametryUmowOdczyt(*b);
+    EXPECT_FALSE(ParametryUmowOdczyt(*b));
     EXPECT_EQ(session::state().ParUmoKwota8A, dao::Currency{});
     EXPECT_FALSE(session::state().ParUmoZaoPodst);
+    EXPECT_FALSE(session::state().ParUmoOdczytane);
     EXPECT_EQ(responder_->messages().size(), 2);
     b->Close();
 

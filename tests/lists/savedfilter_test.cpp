@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,11 +140,11 @@ TEST_F(SavedFilter, TheEditorMetByAHeldStoreWaitsOnceTellsOnceAndKeepsTheFilter)
     {
         testsupport::DlugaOperacja inny(registry::StorePath());
         ASSERT_TRUE(inny.trzyma());
-        QElapsedTimer since;
-        since.start();
+        const qint64 czekala = registry::StoreWaitedMs();
         e.findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->click();  // "OK"
-        // The wait given up, the save's reads of the store do not sit out its hold unseen.
-        EXPECT_LT(since.elapsed(), 5000);
+        // The wait given up, the save's reads of the store do not sit out its hold unseen: the
+        // store waited its told rounds only, never a statement's whole wait.
+        EXPECT_LT(registry::StoreWaitedMs() - czekala, 10000);
     }
     EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanieZapis});
     EXPECT_EQ(messages(), QStringList{core::kRegZajety});

@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -68,6 +72,32 @@ constexpr int kWaitRoundMs = 100;
 StoreWait& storeWait() {
     static StoreWait wait;
     return wait;
+}
+
+std::atomic<qint64>& waitedMs() {
+    static std::atomic<qint64> waited{0};
+    return waited;
+}
+
+// How long a statement waits for another program's hold: SQLite's own busy timeout, its sleeps
+// counted (StoreWaitedMs). The n-th sleep and the time slept before it follow the count alone.
+int BusySleep(void* limit, int count) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kSteps = int(std::size(kDelays));
+    const int ms = int(reinterpret_cast<std::intptr_t>(limit));
+    int delay = kDelays[std::min(count, kSteps - 1)];
+    int prior = 0;
+    for (int i = 0; i < std::min(count, kSteps); ++i) prior += kDelays[i];
+    if (count >= kSteps) prior += (count - kSteps) * kDelays[kSteps - 1];
+    if (prior + delay > ms) delay = ms - prior;
+    if (delay <= 0) return 0;
+    sqlite3_sleep(delay);
+    waitedMs() += delay;
+    return 1;
+}
+
+void BusyWait(sqlite3* db, int ms) {
+    sqlite3_busy_handler(db, ms > 0 ? BusySleep : nullptr, reinterpret_cast<void*>(std::intptr_t(ms)));
 }
 
 long ResultOf(int sqliteCode) {
@@ -185,7 +215,7 @@ struct Store {
             sqlite3_close_v2(handle);
             throw SqlFailure{rc};
         }
-        sqlite3_busy_timeout(handle, kBusyMs);
+        BusyWait(handle, kBusyMs);
         try {
             const int rcCollation =
                 sqlite3_create_collation_v2(handle, "KEYNAME", SQLITE_UTF8, nullptr, NameCollation, nullptr);
@@ -220,9 +250,9 @@ void Begin(sqlite3* db, bool write) {
     QElapsedTimer since;
     since.start();
     bool told = false;
-    sqlite3_busy_timeout(db, kWaitRoundMs);
+    BusyWait(db, kWaitRoundMs);
     const auto over = qScopeGuard([&] {
-        sqlite3_busy_timeout(db, kBusyMs);
+        BusyWait(db, kBusyMs);
         if (told) tell(-1, write);
     });
     for (;;) {
@@ -260,7 +290,7 @@ public:
                 if (write) throw BatchUndone{};
                 // The batch's action has failed and is told: a read reads the store as it was, but
                 // does not wait for another program's hold of it once more.
-                sqlite3_busy_timeout(db_, 0);
+                BusyWait(db_, 0);
                 quick_ = true;
             }
             done_ = true;
@@ -269,7 +299,7 @@ public:
         Begin(db_, write);
     }
     ~Txn() {
-        if (quick_) sqlite3_busy_timeout(db_, kBusyMs);
+        if (quick_) BusyWait(db_, kBusyMs);
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void commit() {
@@ -377,6 +407,8 @@ StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer) {
 }
 
 StoreWait SetStoreWait(StoreWait wait) { return std::exchange(storeWait(), std::move(wait)); }
+
+qint64 StoreWaitedMs() { return waitedMs(); }
 
 QString StorePath() {
     const QString env = qEnvironmentVariable("ZELMOR_REGISTRY");

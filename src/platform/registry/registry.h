@@ -124,6 +124,9 @@ StoreFailureObserver SetStoreFailureObserver(StoreFailureObserver observer);
 // store). Unset, they wait their time unseen. Returns the previous one.
 using StoreWait = std::function<bool(int waitedMs, bool write)>;
 StoreWait SetStoreWait(StoreWait wait);
+// The milliseconds this process's statements have been kept waiting by another program's hold of
+// the store, as the waits count them (the sleeps they asked for, not a clock).
+qint64 StoreWaitedMs();
 
 // Several writes as one: between a Batch's start and its commit() every write of this process
 // (SetValue, DeleteValue, CreateKey, DeleteKey) joins one transaction, so another running copy

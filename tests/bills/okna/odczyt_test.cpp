@@ -14,11 +14,16 @@
 #include "definitions/widgetRejestr.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/controls/qorrichtext.h"
 #include "platform/dao/busy.h"
 #include "schema/umrch.h"
 #include "support/dlugaoperacja.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -326,6 +331,85 @@ TEST_F(FormularzZajetyTest, AContractorPickedIntoAContractOnABusyFileIsToldAndNo
     f->WpiszSWBIO(indbio);
     EXPECT_EQ(f->Biorca(), indbio);
     delete f.data();
+}
+
+// The reads a form makes after it opened (its number, the contract's standard text), met by a file
+// another user took meanwhile: told plainly after the visible wait, never an error report, and
+// nothing shown in place of what could not be read. On the free file they show it.
+TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldPlainly) {
+    db().Execute(QStringLiteral("UPDATE swrum SET NumAuto = 1, NumSzablon = 'Numer/Rok[4]'"));
+    db().Execute(QStringLiteral("UPDATE swumo SET UmoTresc = 'Umowa zlecenia'"));
+    session::Rejestr rejestr = session::state();
+    rejestr.RejestrDokumenty = QString::number(definicja(QStringLiteral("UZ")));
+    session::UstawRejestr(rejestr);
+    const struct {
+        const char* nazwa;
+        std::function<QWidget*(FormularzZajetyTest&)> otworz;
+        std::function<void(QWidget*)> czytaj;
+        const char* pole;  // what the read shows
+    } przypadki[] = {
+        {"contract_number",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             f->DokumentNowy();
+             return f;
+         },
+         [](QWidget* w) { static_cast<dokUMUMO*>(w)->NumerUstaw(); }, "txtNumer"},
+        {"contract_text",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             f->DokumentNowy();
+             f->findChild<controls::QorCombo*>(QStringLiteral("cmbInddok"))->setListIndex(0);
+             f->findChild<QRadioButton*>(QStringLiteral("opStandard"))->setChecked(true);
+             f->findChild<QTabWidget*>(QStringLiteral("tabDok"))->setCurrentIndex(0);
+             return f;
+         },
+         [](QWidget* w) {
+             auto* zakladki = w->findChild<QTabWidget*>(QStringLiteral("tabDok"));
+             zakladki->setCurrentIndex(0);
+             zakladki->setCurrentIndex(1);
+         },
+         nullptr},
+        {"bill_number",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             return f;
+         },
+         [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
+    };
+    const auto pokazane = [](QWidget* w, const char* pole) {
+        if (pole) return w->findChild<QLineEdit*>(QString::fromLatin1(pole))->text();
+        return w->findChild<controls::QorRichText*>(QStringLiteral("txtUmoTresc"))->editor()->toPlainText();
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QPointer<QWidget> w = p.otworz(*this);
+        ASSERT_TRUE(w);
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+        p.czytaj(w);
+        ASSERT_FALSE(pokazane(w, p.pole).isEmpty()) << "read on the free file";
+        ASSERT_EQ(user_->messages().size(), komunikaty);
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        p.czytaj(w);
+        zwolnij();
+        // Each read that met the hold waited visibly and told it plainly (a new bill's form reads
+        // its lists and its number, each so).
+        const QStringList czekane = user_->waits().mid(czekania), powiedziane = Komunikaty().mid(komunikaty);
+        EXPECT_FALSE(czekane.isEmpty());
+        EXPECT_EQ(czekane, QStringList(czekane.size(), kCzekanie));
+        EXPECT_EQ(powiedziane, QStringList(czekane.size(), dao::WriteBusyText()));
+        EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
+        EXPECT_TRUE(pokazane(w, p.pole).isEmpty()) << pokazane(w, p.pole).toStdString();
+        core::FormDataChangedSet(w, false);
+        w->close();
+        delete w.data();
+        errors_.clear();
+    }
 }
 
 }  // namespace
