@@ -222,13 +222,7 @@ std::vector<qint64> ListModel::allKeys() const {
     }
     // Other users changed the file between its short statements at every try: one statement,
     // which holds the file as long as it reads.
-    const Zapytanie q = keysQuery();
-    auto rs = open(q.sql, q.params);
-    const int key = rs->FieldCount() - 1;
-    std::vector<qint64> keys;
-    for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(key).toLongLong());
-    rs->Close();
-    return keys;
+    return readKeys(keysQuery());
 }
 
 qint64 ListModel::countRows() const {
