@@ -292,8 +292,7 @@ TEST_F(FirmaTest, ASaveOverAnotherUsersChangeIsRefusedAndKeepsWhatWasTyped) {
             EXPECT_EQ(one(path_, QStringLiteral("SELECT group_concat(Telefon) FROM dbfir")), QStringLiteral("222"));
             continue;
         }
-        ASSERT_EQ(messageTexts().size(), n + 1);
-        EXPECT_EQ(messageTexts().last(), FirmaZmieniona());
+        EXPECT_EQ(messageTexts().mid(n), QStringList{FirmaZmieniona()});
         EXPECT_EQ(transakcje, QList<int>{0}) << "told with the file free";
         EXPECT_EQ(stan(), przed) << "nothing stored";
         EXPECT_EQ(d.txtNazwa->toPlainText(), QStringLiteral("Nowa"));

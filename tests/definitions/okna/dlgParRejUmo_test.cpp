@@ -234,8 +234,7 @@ TEST_F(DlgParRejUmoTest, ASaveOverAnotherUsersChangeOrDeleteIsRefusedAndKeepsWha
             EXPECT_EQ(liczba(QStringLiteral("SELECT StartDni FROM swrum WHERE Indrum = ?"), {id}), 21);
             continue;
         }
-        ASSERT_EQ(komunikaty().size(), n + 1);
-        EXPECT_EQ(komunikaty().last(), p.komunikat);
+        EXPECT_EQ(komunikaty().mid(n), QStringList{p.komunikat});
         EXPECT_EQ(transakcje, QList<int>{0}) << "told with the file free";
         EXPECT_EQ(wiersz(id), przed) << "nothing stored";
         EXPECT_EQ(d.txtNazwa->text(), wpisana);
