@@ -170,4 +170,15 @@ QString ZmienionyPrzezInnego(const QString& co) {
     return co + QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
 }
 
+std::optional<WierszBazy> WierszOdczyt(dao::Database& db, const QString& sql, const dao::Params& params) {
+    auto rs = db.OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
+    std::optional<WierszBazy> w;
+    if (!rs->IsEOF()) {
+        w.emplace();
+        for (int i = 0; i < rs->FieldCount(); ++i) w->insert(rs->Field(i).name.toLower(), rs->Get(i));
+    }
+    rs->Close();
+    return w;
+}
+
 }  // namespace core

@@ -154,6 +154,7 @@ void dlgBazaFirma::OdczytPar() {
     const auto db = session::state().BazaDanych;
     if (!db || !db->IsOpen()) return;
     sygnaturaZapisana_ = core::BaseParValue(*db, kKluczSygnatura, QString());
+    wczytana_.sygnatura = sygnaturaZapisana_;
     txtSygnatura->setPlainText(sygnaturaZapisana_);
 }
 
@@ -178,6 +179,7 @@ void dlgBazaFirma::FirmaOdczyt() {
             core::ErrorShow(QStringLiteral("LogoRead"), e);
         }
         logoZapisane_ = logo;
+        wczytana_.wiersz = FirmaWiersz(*db);
         if (wiersz) zapisana_ = firma;
         else zapisana_.reset();
         zapisanaPokaz();
@@ -254,7 +256,7 @@ bool dlgBazaFirma::Zapisz() {
     core::WaitCursor busy;
     // Nothing was stored (told): the dialog stays as the user left it, the logo chosen included,
     // still to be applied, so that the next OK writes all of it.
-    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_)) return false;
+    if (!FirmaZapisz(*db, firma, txtSygnatura->toPlainText(), logo_, &wczytana_)) return false;
     logo_ = LogoZmiana();
     cmdZastosuj->setEnabled(false);
     return true;

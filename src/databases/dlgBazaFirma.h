@@ -82,6 +82,7 @@ private:
     // What the file held when the dialog read it.
     std::optional<Firma> zapisana_;
     QString sygnaturaZapisana_;
+    FirmaStan wczytana_;  // the company as last read or stored, for the save's check
     QByteArray logoZapisane_;
     QPointer<QWidget> slownik_;
     bool tylkoOdczyt_ = true;

@@ -124,37 +124,65 @@ std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner) {
     return dane;
 }
 
-bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo) {
+std::optional<core::WierszBazy> FirmaWiersz(dao::Database& db) {
+    return core::WierszOdczyt(db, QStringLiteral("SELECT * FROM dbfir"));
+}
+
+FirmaStan FirmaStanCzytaj(dao::Database& db) {
+    return {FirmaWiersz(db), core::BaseParValue(db, kKluczSygnatura, QString(), false)};
+}
+
+QString FirmaZmieniona() { return core::ZmienionyPrzezInnego(QStringLiteral("Rekord danych firmy")); }
+
+namespace {
+
+// The row written in the caller's transaction: added when the table has none.
+void wierszZapisz(dao::Database& db, const Firma& firma, const LogoZmiana& logo) {
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Dynaset);
+    if (rs->IsEOF()) rs->AddNew();
+    else rs->Edit();
+    rs->Set(kOsobaFizyczna, firma.OsobaFizyczna);
+    for (const PoleFirmy& p : PolaFirmy()) rs->Set(p.kolumna, core::TextToRst(firma.teksty.value(p.kolumna)));
+    rs->Set(kDataur, firma.Dataur ? dao::Value(*firma.Dataur) : dao::Null());
+    rs->Set(kDokRodzaj, firma.DokRodzaj);
+    rs->Set(kIndusk, firma.Indusk ? dao::Value(qint64(*firma.Indusk)) : dao::Null());
+    if (logo.rodzaj != LogoZmiana::Rodzaj::Bez) rs->Set(kLogo, dao::Null());
+    if (logo.rodzaj == LogoZmiana::Rodzaj::Nowe) {
+        // The odd-sized piece first, then whole pieces, as the readers of the logo expect.
+        const qint64 dlugosc = logo.dane.size();
+        qint64 kawalek = dlugosc % kLogoKawalek;
+        for (qint64 od = 0; od < dlugosc; od += kawalek, kawalek = kLogoKawalek) {
+            if (kawalek == 0) kawalek = kLogoKawalek;
+            rs->AppendChunk(kLogo, logo.dane.mid(qsizetype(od), qsizetype(kawalek)));
+        }
+    }
+    rs->Update();
+    rs->Close();
+}
+
+}  // namespace
+
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
+                 FirmaStan* stan) {
     try {
         dao::TransactionGuard transakcja(db);
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Dynaset);
-        if (rs->IsEOF()) rs->AddNew();
-        else rs->Edit();
-        rs->Set(kOsobaFizyczna, firma.OsobaFizyczna);
-        for (const PoleFirmy& p : PolaFirmy()) rs->Set(p.kolumna, core::TextToRst(firma.teksty.value(p.kolumna)));
-        rs->Set(kDataur, firma.Dataur ? dao::Value(*firma.Dataur) : dao::Null());
-        rs->Set(kDokRodzaj, firma.DokRodzaj);
-        rs->Set(kIndusk, firma.Indusk ? dao::Value(qint64(*firma.Indusk)) : dao::Null());
-        if (logo.rodzaj != LogoZmiana::Rodzaj::Bez) rs->Set(kLogo, dao::Null());
-        if (logo.rodzaj == LogoZmiana::Rodzaj::Nowe) {
-            // The odd-sized piece first, then whole pieces, as the readers of the logo expect.
-            const qint64 dlugosc = logo.dane.size();
-            qint64 kawalek = dlugosc % kLogoKawalek;
-            for (qint64 od = 0; od < dlugosc; od += kawalek, kawalek = kLogoKawalek) {
-                if (kawalek == 0) kawalek = kLogoKawalek;
-                rs->AppendChunk(kLogo, logo.dane.mid(qsizetype(od), qsizetype(kawalek)));
-            }
+        // The company saved over is the one the dialog read, under the write's own lock.
+        if (!stan || FirmaStanCzytaj(db) == *stan) {
+            wierszZapisz(db, firma, logo);
+            // BaseParSave reports its own failure; the row is then not kept either.
+            if (!core::BaseParSave(db, kKluczSygnatura, sygnatura)) return false;
+            const std::optional<FirmaStan> zapisana = stan ? std::optional(FirmaStanCzytaj(db)) : std::nullopt;
+            transakcja.Commit();
+            if (stan) *stan = *zapisana;
+            return true;
         }
-        rs->Update();
-        rs->Close();
-        // BaseParSave reports its own failure; the row is then not kept either.
-        if (!core::BaseParSave(db, kKluczSygnatura, sygnatura)) return false;
-        transakcja.Commit();
-        return true;
     } catch (const std::exception& e) {
         core::ErrorShowSave(kFirmaTytul + QStringLiteral(":Zapisz"), e);
         return false;
     }
+    // Rolled back: the refusal is told with the file free.
+    ui::MsgBox(FirmaZmieniona(), ui::Buttons::Ok, ui::Icon::Information);
+    return false;
 }
 
 }  // namespace databases

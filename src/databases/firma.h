@@ -3,6 +3,7 @@
 // tax, statistical and personal numbers.
 #pragma once
 
+#include "core/zmieniony.h"
 #include "platform/dao/dao.h"
 
 #include <QByteArray>
@@ -72,9 +73,25 @@ QList<NumerFirmy> FirmaSprawdz(const Firma& firma);
 // most kLogoRozmiarMax bytes; otherwise the user is told and nothing comes back.
 std::optional<QByteArray> LogoPlikCzytaj(const QString& path, QObject* owner = nullptr);
 
+// What the dialog read of the company: its row whole (none while the table has none) and the
+// envelope imprint.
+struct FirmaStan {
+    std::optional<core::WierszBazy> wiersz;
+    QString sygnatura;
+    bool operator==(const FirmaStan&) const = default;
+};
+// Throws when the file cannot be read.
+std::optional<core::WierszBazy> FirmaWiersz(dao::Database& db);
+FirmaStan FirmaStanCzytaj(dao::Database& db);
+// Told when another user changed the company since the dialog read it.
+QString FirmaZmieniona();
+
 // Saves the row (added when the table is empty), the envelope imprint and the logo change in one
-// transaction. Any failure rolls everything back, is reported ("Dane firmy:Zapisz") and gives
-// false. The numbers are the caller's to confirm first (FirmaSprawdz).
-bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo);
+// transaction. With `stan` (what the dialog read) it is refused, inside the write, when another
+// user changed either since (told after the rollback); saved, `stan` becomes what was stored.
+// Any failure rolls everything back, is reported ("Dane firmy:Zapisz") and gives false. The
+// numbers are the caller's to confirm first (FirmaSprawdz).
+bool FirmaZapisz(dao::Database& db, const Firma& firma, const QString& sygnatura, const LogoZmiana& logo,
+                 FirmaStan* stan = nullptr);
 
 }  // namespace databases

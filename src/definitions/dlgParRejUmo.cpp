@@ -122,6 +122,7 @@ void dlgParRejUmo::RejestrChange() {
 bool dlgParRejUmo::Wczytaj() {
     wypelnianie_ = true;
     szablonOdczytany_.clear();
+    wczytany_.reset();
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     bool pusta = true;
     // The lists the row's values are chosen from and the row itself, in one step: a busy file
@@ -133,6 +134,7 @@ bool dlgParRejUmo::Wczytaj() {
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
                                     dao::RecordsetType::Snapshot, {NumRejestr});
         txtNazwa->setText(session::state().RejestrNazwa);
+        wczytany_ = RejestrOdczyt(*db, NumRejestr);
         if (!rs->IsEOF()) {
             const auto tekst = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toString(); };
             const auto tak = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toBool(); };
@@ -241,15 +243,11 @@ bool dlgParRejUmo::Zapisz() {
             return false;
         }
         core::WaitCursor busy;
-        db->BeginTrans();
-        zapisany = RejestrZapisz(*db, NumRejestr, d);
-        if (zapisany) db->CommitTrans();
-        else db->Rollback();
+        // Refused (told), the fields stay as the user left them.
+        const std::optional<core::WierszBazy> wiersz = RejestrZapisz(*db, NumRejestr, d, wczytany_);
+        zapisany = wiersz.has_value();
+        if (zapisany) wczytany_ = wiersz;
     } catch (const std::exception& e) {
-        try {
-            if (db->TransactionLevel() > 0) db->Rollback();
-        } catch (...) {
-        }
         // Nothing was stored: the fields stay as the user left them, for OK to try again.
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
         return false;

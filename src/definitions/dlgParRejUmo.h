@@ -2,6 +2,8 @@
 // allowed in it, its numbering and the defaults a new contract of the register starts with.
 #pragma once
 
+#include "core/zmieniony.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -76,6 +78,7 @@ private:
     RejestrDane dane() const;
     bool wypelnianie_ = false;
     QString szablonOdczytany_;  // the template as the register row holds it
+    std::optional<core::WierszBazy> wczytany_;  // the register row as last read or stored, for the save's check
 };
 
 // The menu command "Parametry rejestru...": the shared dialog, modeless over the main window,

@@ -2,6 +2,7 @@
 
 #include "core/fieldops.h"
 #include "definitions/numeracja.h"
+#include "platform/ui/ui.h"
 #include "session/rejestry.h"
 
 namespace definitions {
@@ -73,23 +74,52 @@ QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint3
     return QString();
 }
 
-bool RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d) {
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"), dao::RecordsetType::Dynaset, {id});
-        if (rs->IsEOF()) {
-            rs->Close();
-            return false;
+QString RejestrZmieniony(const QString& nazwa) {
+    return core::ZmienionyPrzezInnego(QStringLiteral("Rejestr o nazwie: ") + nazwa);
+}
+
+std::optional<core::WierszBazy> RejestrOdczyt(dao::Database& db, qint32 id) {
+    return core::WierszOdczyt(db, QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"), {id});
+}
+
+std::optional<core::WierszBazy> RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d,
+                                              const std::optional<core::WierszBazy>& wczytany) {
+    // The write shows nothing: a refusal is told after the rollback.
+    QString odmowa;
+    std::optional<core::WierszBazy> zapisany;
+    {
+        dao::TransactionGuard transakcja(db);
+        // The register changed is the one the window read, under the write's own lock.
+        const std::optional<core::WierszBazy> teraz = RejestrOdczyt(db, id);
+        if (!teraz)
+            odmowa = kRejestrUsuniety;
+        else if (wczytany && *teraz != *wczytany)
+            odmowa = RejestrZmieniony(wczytany->value(QStringLiteral("nazwa")).toString());
+        if (odmowa.isEmpty()) {
+            std::unique_ptr<dao::Recordset> rs;
+            try {
+                rs = db.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
+                                      dao::RecordsetType::Dynaset, {id});
+                rs->Edit();
+                ustaw(*rs, d);
+                odmowa = core::RstCheckText(db, *rs, QStringLiteral("SWRUM"));
+                if (!odmowa.isEmpty())
+                    rs->CancelUpdate();
+                else
+                    rs->Update();
+                rs->Close();
+            } catch (...) {
+                zamknij(rs);
+                throw;
+            }
         }
-        rs->Edit();
-        ustaw(*rs, d);
-        const bool ok = zapisz(db, *rs);
-        rs->Close();
-        return ok;
-    } catch (...) {
-        zamknij(rs);
-        throw;
+        if (odmowa.isEmpty()) {
+            zapisany = RejestrOdczyt(db, id);
+            transakcja.Commit();
+        }
     }
+    if (!odmowa.isEmpty()) ui::MsgBox(odmowa, ui::Buttons::Ok, ui::Icon::Information);
+    return zapisany;
 }
 
 std::optional<qint32> RejestrDodaj(dao::Database& db, const RejestrDane& d) {

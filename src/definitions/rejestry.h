@@ -3,6 +3,7 @@
 // for every register at once. Every value is bound; each write runs in one transaction or not at all.
 #pragma once
 
+#include "core/zmieniony.h"
 #include "platform/dao/dao.h"
 
 #include <QList>
@@ -44,9 +45,19 @@ bool RejestrNazwaZajeta(dao::Database& db, const QString& nazwa, std::optional<q
 // the template (SzablonBlad, unless the save keeps the stored one) and a name another register has.
 QString RejestrBlad(dao::Database& db, const RejestrDane& d, std::optional<qint32> id, bool sprawdzSzablon = true);
 
-// Writes the register `id` (false, silently, when the row is missing; false after RstCheck's
-// message when the row breaks the table). Throws on a database failure, nothing written.
-bool RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d);
+// Told when the register a window shows is gone from the file, and when another user changed it
+// since the window read it (`nazwa` as read).
+inline const QString kRejestrUsuniety = QStringLiteral("Wybrany rejestr został usunięty z bazy danych.");
+QString RejestrZmieniony(const QString& nazwa);
+// The register row `id` as stored; nullopt when there is none. Throws.
+std::optional<core::WierszBazy> RejestrOdczyt(dao::Database& db, qint32 id);
+
+// Writes the register `id` in one transaction that finds it there and, with `wczytany` (the row as
+// the window read it), unchanged. Returns the row as stored; nullopt when the register was gone or
+// changed, or RstCheck refused the row (told after the rollback). Throws on a database failure,
+// nothing written.
+std::optional<core::WierszBazy> RejestrZapisz(dao::Database& db, qint32 id, const RejestrDane& d,
+                                              const std::optional<core::WierszBazy>& wczytany = std::nullopt);
 
 // Adds a register; its id, or nullopt after RstCheck's message. Throws on a database failure.
 std::optional<qint32> RejestrDodaj(dao::Database& db, const RejestrDane& d);

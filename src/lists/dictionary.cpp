@@ -97,16 +97,8 @@ QString SelectBezAutonumeru(dao::Database& db, const QString& table) {
 }
 
 std::optional<SlownikWiersz> SlownikOdczyt(dao::Database& db, const SlownikOpis& opis, const SlownikKlucz& klucz) {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + dao::Identifier(opis.tabela) + gdzieKlucz(opis),
-                               dao::RecordsetType::Snapshot, parametry(opis, klucz));
-    if (rs->IsEOF()) {
-        rs->Close();
-        return std::nullopt;
-    }
-    SlownikWiersz w;
-    for (int i = 0; i < rs->FieldCount(); ++i) w.insert(rs->Field(i).name.toLower(), rs->Get(i));
-    rs->Close();
-    return w;
+    return core::WierszOdczyt(db, QStringLiteral("SELECT * FROM ") + dao::Identifier(opis.tabela) + gdzieKlucz(opis),
+                              parametry(opis, klucz));
 }
 
 QString WpisZmieniony() { return core::ZmienionyPrzezInnego(QStringLiteral("Wybrany wpis")); }

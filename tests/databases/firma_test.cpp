@@ -2,6 +2,7 @@
 #include "databases/fixture.h"
 
 #include "core/database.h"
+#include "core/state.h"
 #include "core/widgetForms.h"
 #include "databases/dlgBazaFirma.h"
 #include "databases/firma.h"
@@ -237,6 +238,68 @@ TEST_F(FirmaTest, AFailedSaveStoresNothingAndKeepsTheDialogAsTypedForTheNextSave
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(one(path_, QStringLiteral("SELECT group_concat(nazwa) FROM dbfir")), QStringLiteral("Firma"));
     EXPECT_FALSE(storedLogo().isEmpty());
+}
+
+// A save stores over the company the dialog read only: another user's change since (of the row,
+// of the imprint, a row added or deleted) is refused inside the write with the plain message, told
+// after the rollback; nothing is stored and the dialog keeps what was typed.
+TEST_F(FirmaTest, ASaveOverAnotherUsersChangeIsRefusedAndKeepsWhatWasTyped) {
+    const struct {
+        const char* label;
+        bool wiersz;       // the company has its row when the dialog reads it
+        const char* inny;  // what the other user does after the read; nullptr: nothing
+    } cases[] = {
+        {"unchanged", true, nullptr},
+        {"unchanged, no row yet", false, nullptr},
+        {"another user's phone", true, "UPDATE dbfir SET Telefon = '999'"},
+        {"another user's imprint", true, "UPDATE dbpar SET wartosc = 'Inna' WHERE Indpar = 'SYGOPLATY'"},
+        {"another user's first row", false, "INSERT INTO dbfir (nazwa) VALUES ('Obca')"},
+        {"deleted", true, "DELETE FROM dbfir"},
+    };
+    const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+    ASSERT_TRUE(db);
+    // What another connection finds stored: the row and the imprint.
+    const auto stan = [&] {
+        return one(path_, QStringLiteral("SELECT group_concat(nazwa || '/' || ifnull(Telefon, '')) FROM dbfir")) +
+               QLatin1Char('|') + one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'SYGOPLATY'"));
+    };
+    QList<int> transakcje;  // the file's open transactions when each message shows
+    responder_->setOnMessage([&](const ui::Message&) { transakcje << db->TransactionLevel(); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        exec(path_, QStringLiteral("DELETE FROM dbfir"));
+        if (c.wiersz) exec(path_, QStringLiteral("INSERT INTO dbfir (nazwa, Telefon) VALUES ('Stara', '111')"));
+        dlgBazaFirma d;
+        d.show();
+        d.txtNazwa->setPlainText(QStringLiteral("Nowa"));
+        d.txtSygnatura->setPlainText(QStringLiteral("Opłacono"));
+        if (c.inny) exec(path_, QString::fromUtf8(c.inny));
+        const QString przed = stan();
+        const qsizetype n = messageTexts().size();
+        transakcje.clear();
+        if (c.inny) responder_->queueMessage(ui::Answer::Ok);
+        d.cmdZastosuj->click();
+        EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u'|').toStdString();
+        EXPECT_EQ(db->TransactionLevel(), 0);
+        EXPECT_TRUE(d.isVisible());
+        if (!c.inny) {
+            EXPECT_EQ(messageTexts().size(), n);
+            EXPECT_EQ(one(path_, QStringLiteral("SELECT group_concat(nazwa) FROM dbfir")), QStringLiteral("Nowa"));
+            // What was stored is what the next save of the same dialog checks against: not refused.
+            d.pole(QStringLiteral("txtTelefon"))->setText(QStringLiteral("222"));
+            d.cmdZastosuj->click();
+            EXPECT_EQ(messageTexts().size(), n);
+            EXPECT_EQ(one(path_, QStringLiteral("SELECT group_concat(Telefon) FROM dbfir")), QStringLiteral("222"));
+            continue;
+        }
+        EXPECT_EQ(messageTexts().mid(n), QStringList{FirmaZmieniona()});
+        EXPECT_EQ(transakcje, QList<int>{0}) << "told with the file free";
+        EXPECT_EQ(stan(), przed) << "nothing stored";
+        EXPECT_EQ(d.txtNazwa->toPlainText(), QStringLiteral("Nowa"));
+        EXPECT_EQ(d.txtSygnatura->toPlainText(), QStringLiteral("Opłacono"));
+        EXPECT_TRUE(d.cmdZastosuj->isEnabled()) << "still to be applied";
+    }
+    responder_->setOnMessage({});
 }
 
 TEST_F(FirmaTest, AReadOnlyUserLooksButCannotSave) {

@@ -130,6 +130,11 @@ protected:
             exec(path_, QStringLiteral("INSERT OR REPLACE INTO dbpar (Indpar, wartosc) VALUES (?, ?)"),
                  {QString::fromUtf8(klucz), QString::fromUtf8(wartosc)});
         session::UstawRejestr({.RejestrId = 1, .RejestrNazwa = QStringLiteral("Zlecenia")});
+        // The main window's selector shows it, as the program's does: what re-reads the current
+        // register from it after a save finds the one shown.
+        frame_->bindSelectors(session::state().BazaDanych);
+        frame_->cmbUmRejestr->Refresh();
+        frame_->cmbUmRejestr->setValue(1);
         core::RegStringSave(core::ProgramKeyPath(), core::kZapiszPrzyWyjsciu, QStringLiteral("1"));
         // A printer for the margins.
         preview::ResetState();

@@ -183,6 +183,66 @@ TEST_F(DlgParRejUmoTest, AFailedWriteKeepsWhatWasTypedForTheNextSave) {
     d->cmdAnuluj->click();
 }
 
+// A save stores over the register the dialog read only: another user's change or delete since is
+// refused inside the write with the plain message, told (as the table's own check is) after the
+// rollback; nothing is stored and the dialog keeps what was typed.
+TEST_F(DlgParRejUmoTest, ASaveOverAnotherUsersChangeOrDeleteIsRefusedAndKeepsWhatWasTyped) {
+    const struct {
+        const char* opis;
+        const char* inny;  // what the other user does to the register after the read; nullptr: nothing
+        bool pustaNazwa;   // the name typed is empty: the table's own check refuses
+        QString komunikat;  // empty: stored
+    } przypadki[] = {
+        {"unchanged", nullptr, false, QString()},
+        {"another user's change", "UPDATE swrum SET UmoRep = 'Inny' WHERE Indrum = ?", false,
+         definitions::RejestrZmieniony(QStringLiteral("Stary"))},
+        {"deleted", "DELETE FROM swrum WHERE Indrum = ?", false, definitions::kRejestrUsuniety},
+        {"the table's check", nullptr, true,
+         QStringLiteral("Pole [Nazwa nowego rejestru] nie może być puste. Wprowadź dane i spróbuj ponownie.")},
+    };
+    QList<int> transakcje;  // the file's open transactions when each message shows
+    user_->setOnMessage([&](const ui::Message&) { transakcje << db_->TransactionLevel(); });
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        db_->Execute(QStringLiteral("DELETE FROM swrum WHERE nazwa IN ('Stary', 'Nowy')"));
+        const qint32 id = dodajRejestr(QStringLiteral("Stary"), QStringLiteral("Numer"));
+        dlgParRejUmo d;
+        d.NumRejestr = id;
+        d.RejestrChange();
+        d.show();
+        ASSERT_EQ(d.txtNazwa->text(), QStringLiteral("Stary"));
+        const QString wpisana = p.pustaNazwa ? QString() : QStringLiteral("Nowy");
+        d.txtNazwa->setText(wpisana);
+        d.chkNumAuto->setChecked(!d.chkNumAuto->isChecked());
+        ASSERT_TRUE(d.cmdZastosuj->isEnabled());
+        if (p.inny) db_->Execute(QString::fromUtf8(p.inny), {id});
+        const QString przed = wiersz(id);
+        const qsizetype n = komunikaty().size();
+        transakcje.clear();
+        if (!p.komunikat.isEmpty()) user_->queueMessage(ui::Answer::Ok);
+        d.cmdZastosuj->click();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        EXPECT_EQ(db_->TransactionLevel(), 0);
+        EXPECT_TRUE(d.isVisible());
+        if (p.komunikat.isEmpty()) {
+            EXPECT_EQ(komunikaty().size(), n);
+            EXPECT_EQ(tekst(QStringLiteral("SELECT nazwa FROM swrum WHERE Indrum = ?"), {id}), QStringLiteral("Nowy"));
+            // The row stored is what the next save of the same dialog checks against: not refused.
+            d.cmbStartDni->setEditText(QStringLiteral("21"));
+            d.cmdZastosuj->click();
+            EXPECT_EQ(komunikaty().size(), n);
+            EXPECT_EQ(liczba(QStringLiteral("SELECT StartDni FROM swrum WHERE Indrum = ?"), {id}), 21);
+            continue;
+        }
+        EXPECT_EQ(komunikaty().mid(n), QStringList{p.komunikat});
+        EXPECT_EQ(transakcje, QList<int>{0}) << "told with the file free";
+        EXPECT_EQ(wiersz(id), przed) << "nothing stored";
+        EXPECT_EQ(d.txtNazwa->text(), wpisana);
+        EXPECT_TRUE(d.cmdZastosuj->isEnabled()) << "still to be applied";
+    }
+    user_->setOnMessage({});
+}
+
 TEST_F(DlgParRejUmoTest, AUserWhoMayNotChangeTheSetUpSeesButCannotSave) {
     const struct {
         const char* poziom;
