@@ -114,6 +114,41 @@ bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci) {
     }
 }
 
+BaseParStan BaseParStanCzytaj(dao::Database& database, const QStringList& keys) {
+    BaseParStan stan;
+    for (const QString& key : keys) {
+        auto rs = database.OpenRecordset(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"),
+                                         dao::RecordsetType::Snapshot, {key.left(kKeySize)});
+        std::optional<QString> wartosc;
+        if (!rs->IsEOF()) wartosc = dao::IsNull(rs->Get(0)) ? QString() : rs->Get(0).toString();
+        rs->Close();
+        stan.insert(key, wartosc);
+    }
+    return stan;
+}
+
+bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci, BaseParStan* stan,
+                 const QString& zmieniony) {
+    if (!stan) return BaseParSave(database, wartosci);
+    try {
+        dao::TransactionGuard transakcja(database);
+        // Under the write's own lock: the keys are still as the window read them.
+        if (BaseParStanCzytaj(database, stan->keys()) == *stan) {
+            for (const auto& [klucz, wartosc] : wartosci) BaseParStore(database, klucz, wartosc);
+            const BaseParStan zapisany = BaseParStanCzytaj(database, stan->keys());
+            transakcja.Commit();
+            *stan = zapisany;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        ErrorShowSave(QStringLiteral("BaseParSave"), e);
+        return false;
+    }
+    // Rolled back: the refusal is told with the file free.
+    ui::MsgBox(zmieniony, ui::Buttons::Ok, ui::Icon::Information);
+    return false;
+}
+
 QString BaseParValue(dao::Database& database, const QString& key, const QString& def, bool storeMissing) {
     std::unique_ptr<dao::Recordset> rs;
     try {
@@ -168,6 +203,10 @@ bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads) 
 
 QString ZmienionyPrzezInnego(const QString& co) {
     return co + QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
+}
+
+QString ZmienionePrzezInnego(const QString& co) {
+    return co + QStringLiteral(" zostały zmienione przez innego użytkownika. Wczytaj je ponownie.");
 }
 
 std::optional<WierszBazy> WierszOdczyt(dao::Database& db, const QString& sql, const dao::Params& params) {

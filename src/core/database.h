@@ -3,7 +3,9 @@
 
 #include "platform/dao/dao.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -25,6 +27,16 @@ using BaseParWartosci = QList<std::pair<QString, QString>>;
 bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci);
 // One key in the caller's transaction: throws what the write throws.
 void BaseParStore(dao::Database& database, const QString& key, const QString& value);
+// The keys a window read, as they stood in the file (nullopt: not there), read after the window's
+// own reads of them (which may store a default): what its save compares with the file.
+using BaseParStan = QHash<QString, std::optional<QString>>;
+// Throws what the read throws.
+BaseParStan BaseParStanCzytaj(dao::Database& database, const QStringList& keys);
+// The keys of one user action over the keys the window read: when another user has changed one
+// of `stan` since, nothing is stored and `zmieniony` is told once the write has been rolled back;
+// stored, `stan` takes what was written. A failure is reported once. No `stan`: BaseParSave.
+bool BaseParSave(dao::Database& database, const BaseParWartosci& wartosci, BaseParStan* stan,
+                 const QString& zmieniony);
 // A missing key is stored with `def` unless `storeMissing` is false (a user who may not change
 // data reads without writing); a file busy with another user's long operation answers `def`
 // unstored. nullopt when the key could not be read: the failure has been told (as by

@@ -12,6 +12,8 @@ namespace core {
 
 // `co` names the row ("Dokument nr 12").
 QString ZmienionyPrzezInnego(const QString& co);
+// The same for a plural name ("Parametry umów").
+QString ZmienionePrzezInnego(const QString& co);
 
 // A stored row as read, every column by its name in lower case: what a save compares, inside its
 // transaction, with the row it is about to correct.

@@ -42,7 +42,7 @@ bool dlgBazaDostep::Odczyt(const QString& indprg, const QString& indoso, const Q
     const auto db = session::state().BazaDanych;
     if (!db || !db->IsOpen()) return true;
     QList<RejestrDostepu> rejestry;
-    if (!core::BaseReadBeforeSave(kDostepTytul + QStringLiteral(":Odczyt"), [&] { rejestry = DostepOdczyt(*db, indoso); })) {
+    if (!core::BaseReadBeforeSave(kDostepTytul + QStringLiteral(":Odczyt"), [&] { rejestry = DostepOdczyt(*db, indoso, &stan_); })) {
         cmbOk->setEnabled(false);
         return false;
     }
@@ -66,7 +66,7 @@ bool dlgBazaDostep::DostepZapisz() {
         r.kod = parDostep->Value().toString();
         rejestry.append(r);
     }
-    return databases::DostepZapisz(*db, indoso_, rejestry, this);
+    return databases::DostepZapisz(*db, indoso_, rejestry, this, &stan_);
 }
 
 }  // namespace databases

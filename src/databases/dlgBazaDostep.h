@@ -44,6 +44,7 @@ public:
 private:
     std::unique_ptr<Ui::dlgBazaDostep> ui;
     QString indoso_;
+    core::BaseParStan stan_;  // the lists as read, for OK to find them unchanged
 };
 
 }  // namespace databases

@@ -4,6 +4,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/wyliczenie.h"
+#include "core/zmieniony.h"
 #include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
@@ -11,9 +12,10 @@
 
 namespace databases {
 
-QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user) {
+QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user, core::BaseParStan* stan) {
     const QString upr = core::BaseParValue(db, session::KluczUpr(user), QString());
     const QString wyk = core::BaseParValue(db, session::KluczWyk(user), QString());
+    if (stan) *stan = core::BaseParStanCzytaj(db, {session::KluczUpr(user), session::KluczWyk(user)});
     QList<RejestrDostepu> rejestry;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT indrum, 'Umowy / ' || nazwa FROM swrum ORDER BY nazwa"),
                                dao::RecordsetType::Snapshot);
@@ -43,7 +45,8 @@ ListyDostepu DostepListy(const QList<RejestrDostepu>& rejestry) {
     return l;
 }
 
-bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDostepu>& rejestry, QObject* owner) {
+bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDostepu>& rejestry, QObject* owner,
+                  core::BaseParStan* stan) {
     const dao::ReadsBeforeWrite przedZapisem;
     if (!session::SprawdzAdministratora()) return false;
     if (rejestry.isEmpty()) return true;
@@ -56,7 +59,8 @@ bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDos
         return false;
     }
     // Both lists or neither (reported by BaseParSave).
-    return core::BaseParSave(db, {{session::KluczUpr(user), l.upr}, {session::KluczWyk(user), l.wyk}});
+    return core::BaseParSave(db, {{session::KluczUpr(user), l.upr}, {session::KluczWyk(user), l.wyk}}, stan,
+                             core::ZmienionyPrzezInnego(kDostepTytul));
 }
 
 }  // namespace databases

@@ -3,6 +3,7 @@
 // (their format and the readers are in session/rejestry.h).
 #pragma once
 
+#include "core/database.h"
 #include "platform/dao/dao.h"
 
 #include <QList>
@@ -28,8 +29,9 @@ struct RejestrDostepu {
 };
 
 // The registers by name with the user's access to each. Missing keys are stored empty (as
-// BaseParValue does). Throws when the lists or the registers cannot be read.
-QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user);
+// BaseParValue does); `stan` gets both lists as stored, for the save. Throws when the lists or the
+// registers cannot be read.
+QList<RejestrDostepu> DostepOdczyt(dao::Database& db, const QString& user, core::BaseParStan* stan = nullptr);
 
 // The two lists for the rows in their order: "3e,12p," and "5,7,".
 struct ListyDostepu {
@@ -40,8 +42,9 @@ ListyDostepu DostepListy(const QList<RejestrDostepu>& rejestry);
 
 // Stores both lists of the user in one transaction (an empty list too); no registers: nothing is
 // written. A list longer than a stored value may be is refused with a message and nothing is
-// written; a failure is reported ("Dostęp użytkownika do rejestrów:DostepZapisz"). True when stored.
+// written; a failure is reported ("Dostęp użytkownika do rejestrów:DostepZapisz"). Lists another
+// user has changed since `stan` was read are refused, told after the rollback. True when stored.
 bool DostepZapisz(dao::Database& db, const QString& user, const QList<RejestrDostepu>& rejestry,
-                  QObject* owner = nullptr);
+                  QObject* owner = nullptr, core::BaseParStan* stan = nullptr);
 
 }  // namespace databases

@@ -26,7 +26,10 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
         QString kwota;
         if (core::BaseReadBeforeSave(QStringLiteral("dlgParUmowy"),
-                                     [&] { zapisane_ = ParametryUmowCzytaj(*db, &kwota); })) {
+                                     [&] {
+                                         zapisane_ = ParametryUmowCzytaj(*db, &kwota);
+                                         stan_ = ParametryUmowStan(*db);
+                                     })) {
             db_ = db;
             zapisanePokaz();
             // A stored limit that is no amount is shown as it stands, to be corrected.
@@ -45,7 +48,7 @@ void dlgParUmowy::cmdOK_Click() {
     // A limit refused as typed stays to be corrected.
     if (!ParametryUmowSprawdz(txtKwota8A->text())) return;
     // A failed save has been told; the window keeps what was typed for OK to try again.
-    if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked())) accept();
+    if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked(), &stan_)) accept();
 }
 
 void dlgParUmowy::zapisanePokaz() {

@@ -1,6 +1,7 @@
 // "Parametry umów": the PIT-8A limit and the whole-złoty tax base of the open company database.
 #pragma once
 
+#include "core/database.h"
 #include "session/session.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@ public slots:
 private:
     void zapisanePokaz();
     session::ParametryUmow zapisane_;  // as read from the file
+    core::BaseParStan stan_;           // the same as stored, for OK to find it unchanged
     // The database whose parameters the window shows; it saves into no other.
     std::shared_ptr<dao::Database> db_;
 };

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/shell.h"
+#include "core/zmieniony.h"
 #include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
 #include "platform/ui/ui.h"
@@ -53,15 +54,21 @@ std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota) {
     return k;
 }
 
-bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj) {
+core::BaseParStan ParametryUmowStan(dao::Database& db) {
+    return core::BaseParStanCzytaj(db, {kKluczKwota8A, kKluczZaoPodst});
+}
+
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj, core::BaseParStan* stan) {
     const dao::ReadsBeforeWrite przedZapisem;
     // The parameters steer every later bill of every register: as closing a month, they need edit
     // rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;
     const auto k = ParametryUmowSprawdz(kwota);
     if (!k) return false;
-    if (!core::BaseParSave(db, {{kKluczKwota8A, KwotaTekst(*k)},
-                                {kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")}}))
+    if (!core::BaseParSave(db,
+                           {{kKluczKwota8A, KwotaTekst(*k)},
+                            {kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")}},
+                           stan, core::ZmienionePrzezInnego(QStringLiteral("Parametry umów"))))
         return false;
     session::ParametryUmow p;
     p.ParUmoKwota8A = *k;

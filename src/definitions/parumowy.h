@@ -3,6 +3,7 @@
 // (session/session.h), where the bill calculation reads them.
 #pragma once
 
+#include "core/database.h"
 #include "platform/dao/dao.h"
 #include "session/session.h"
 
@@ -38,9 +39,14 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapi
 // is not a non-negative amount or is beyond dao::kKwotaNajwieksza.
 std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota);
 
+// Both parameters as they stand in the file, read after ParametryUmowCzytaj: what a window's save
+// compares with the file. Throws what the read throws.
+core::BaseParStan ParametryUmowStan(dao::Database& db);
+
 // Saves both parameters in one transaction and puts them into the session. A user who may not edit,
 // a limit that is not a non-negative amount, or one beyond dao::kKwotaNajwieksza, is refused with a
-// message and nothing is stored.
-bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj);
+// message and nothing is stored; so are parameters another user has changed since `stan` was read
+// (told after the rollback; stored, `stan` takes them).
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj, core::BaseParStan* stan = nullptr);
 
 }  // namespace definitions

@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/zmieniony.h"
 #include "platform/controls/qorparam.h"
 #include "platform/dao/busy.h"
 #include "session/rejestry.h"
@@ -46,6 +47,7 @@ void rapIdent::OdczytIdent(const QString& nazwa, const QString& symbol) {
                 if (core::FileBusy(e)) throw;
             }
             wartosc = core::BaseParValue(*db, symbol, QString(), moze);
+            stan_.insert(core::BaseParStanCzytaj(*db, {symbol}));
         });
         if (!odczytany_) {
             ui->cmdZapisz->setEnabled(false);
@@ -67,7 +69,8 @@ bool rapIdent::IdentZapisz() {
         gridIdent_->setRow(r);
         wartosci.append({gridIdent_->Key(), gridIdent_->Text()});
     }
-    return core::BaseParSave(*db, wartosci);
+    return core::BaseParSave(*db, wartosci, &stan_,
+                             core::ZmienionePrzezInnego(QStringLiteral("Identyfikatory raportów")));
 }
 
 void rapIdent::cmdZapisz_Click() {

@@ -2,6 +2,8 @@
 // list (a form number, a document code), kept in dbpar under the template's name.
 #pragma once
 
+#include "core/database.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -30,7 +32,8 @@ public:
     // dialog, holding nothing it may store, is not shown.
     bool Odczytany() const { return odczytany_; }
     // Writes every row's identifier under its template's name, all in one transaction; on a
-    // failure (told by core::BaseParSave) none, and the rows keep what was typed.
+    // failure (told by core::BaseParSave) none, and the rows keep what was typed; nor when another
+    // user has changed an identifier since it was read (told after the rollback).
     bool IdentZapisz();
 
     controls::QorParam* gridIdent() const { return gridIdent_; }
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<Ui::rapIdent> ui;
     controls::QorParam* gridIdent_;
     bool odczytany_ = true;
+    core::BaseParStan stan_;  // the identifiers as stored when read
 };
 
 }  // namespace reports

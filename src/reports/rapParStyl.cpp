@@ -205,7 +205,7 @@ rapParStyl::rapParStyl(QWidget* parent)
     colObraKolTla_->setValue(16777215);
     if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
         RapStylRekord styl = RapStyl();
-        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); });
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl, &stan_); });
         if (!odczytany_) {
             cmdZapisz_->setEnabled(false);
             return;
@@ -470,12 +470,14 @@ void rapParStyl::cbStandard_Click(bool ticked) {
         // be read (told) is not shown, and the standard style stays ticked.
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
             RapStylRekord styl = RapStyl();
-            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl); })) {
+            core::BaseParStan stan;
+            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl, &stan); })) {
                 cbStandard_->setChecked(true);
                 setUpdatesEnabled(true);
                 return;
             }
             RapStyl() = styl;
+            stan_ = stan;
             RapStylBaza() = db->Name();
         }
         StylPokaz(RapStyl());
@@ -500,7 +502,7 @@ void rapParStyl::cmdZapisz_Click() {
     const auto db = session::state().BazaDanych;
     // Told, and nothing stored: the dialog keeps the style as the user left it, for Zapisz to try
     // again.
-    if (!db || !RapStyleSave(*db, RapStyl())) return;
+    if (!db || !RapStyleSave(*db, RapStyl(), &stan_)) return;
     cmdZapisz_->setEnabled(false);
     accept();
 }

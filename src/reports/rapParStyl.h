@@ -126,6 +126,7 @@ private:
     QColor kolorTekstu_;
     bool pokazuje_ = false;  // showing an element's specification stores nothing
     RapStylRekord stylPrzyOtwarciu_;
+    core::BaseParStan stan_;  // the keys as stored when the style shown was read
     QString bazaPrzyOtwarciu_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/forms.h"
+#include "core/zmieniony.h"
 #include "session/rejestry.h"
 
 #include <QRegularExpression>
@@ -157,7 +158,7 @@ RapStylRekord RapStylDomyslny() {
     return s;
 }
 
-void RapStyleRead(dao::Database& db, RapStylRekord& styl) {
+void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan) {
     const RapStylRekord domyslny = RapStylDomyslny();
     for (const Pole& p : Pola()) {
         const QString key = QLatin1String(p.nazwa);
@@ -165,9 +166,14 @@ void RapStyleRead(dao::Database& db, RapStylRekord& styl) {
         if (!RapStylUstaw(styl, key, text)) RapStylUstaw(styl, key, RapStylPole(domyslny, key));
     }
     if (styl.RapStandard.isEmpty()) styl.RapStandard = QStringLiteral("1");
+    if (stan) {
+        QStringList klucze;
+        for (const Pole& p : Pola()) klucze << QLatin1String(p.nazwa);
+        *stan = core::BaseParStanCzytaj(db, klucze);
+    }
 }
 
-bool RapStyleSave(dao::Database& db, const RapStylRekord& styl) {
+bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan) {
     // The style is the company's, on every printout of every register: as closing a month, it
     // needs edit rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;
@@ -183,7 +189,7 @@ bool RapStyleSave(dao::Database& db, const RapStylRekord& styl) {
         for (const Pole& p : Pola())
             if (p.rodzaj == Rodzaj::Element) wartosci.append({QLatin1String(p.nazwa), styl.*(p.tekst)});
     }
-    return core::BaseParSave(db, wartosci);
+    return core::BaseParSave(db, wartosci, stan, core::ZmienionyPrzezInnego(QStringLiteral("Styl raportów")));
 }
 
 std::optional<ElementStylu> ElementParse(const QString& spec) {

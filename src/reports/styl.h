@@ -2,6 +2,7 @@
 // loaded template by the print run's style step and edited in the report style dialog.
 #pragma once
 
+#include "core/database.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -68,11 +69,12 @@ bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
 // Reads the 25 keys with core::BaseParValue (a missing key is inserted with its default); a value
 // that does not convert or is not one of the offered values (colours: RGB or a system colour)
 // takes the field's default. Throws what a read throws, `styl` then partly read: no caller may
-// take it for the company's.
-void RapStyleRead(dao::Database& db, RapStylRekord& styl);
+// take it for the company's. `stan` gets the keys as stored, for the save.
+void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan = nullptr);
 // Writes RapStandard; with the own style ("0") also the other 24 keys; all in one transaction,
-// none on a failure (reported by core::BaseParSave, false).
-bool RapStyleSave(dao::Database& db, const RapStylRekord& styl);
+// none on a failure (reported by core::BaseParSave, false), nor when another user has changed a
+// key since `stan` was read (told after the rollback).
+bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan = nullptr);
 
 // An element specification "bold,italic,underline,colour" parsed as the print run applies it;
 // nothing for an empty text.

@@ -52,6 +52,8 @@ struct Akcja {
     const char* zapisane;  // a query of what the action writes, and its answer after the retry
     const char* oczekiwane;
     bool wybor = false;  // a choice stored as it is made: after a failure it shows the stored one
+    // A save over keys the window read: its refusal when another user has changed `klucz` since.
+    const char* odmowa = nullptr;
 };
 
 void PrintTo(const Akcja& a, std::ostream* os) { *os << a.nazwa; }
@@ -97,8 +99,8 @@ const Akcja kAkcje[] = {
                  .arg(reports::RapStyl().RapLinieKolor);
          };
          p.przed = stan();
+         standard->click();  // reads the own style again
          p.zablokuj();
-         standard->click();
          Kontrolka<controls::QorColor>(d, "colLinie")->setValue(255);
          p.zmieniony = stan();
          Kontrolka<QPushButton>(d, "cmdZapisz")->click();
@@ -108,7 +110,8 @@ const Akcja kAkcje[] = {
      },
      "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
      "(SELECT * FROM dbpar WHERE Indpar IN ('RapStandard', 'RapLinieKolor') ORDER BY Indpar)",
-     "RapLinieKolor=255;RapStandard=0"},
+     "RapLinieKolor=255;RapStandard=0", false,
+     "Styl raportów został zmieniony przez innego użytkownika. Wczytaj go ponownie."},
     {"IdentyfikatoryRaportow", "rapB",
      [](Przebieg& p) {
          reports::rapIdent d;
@@ -129,7 +132,8 @@ const Akcja kAkcje[] = {
      },
      "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
      "(SELECT * FROM dbpar WHERE Indpar IN ('rapA', 'rapB') ORDER BY Indpar)",
-     "rapA=ID1;rapB=ID2"},
+     "rapA=ID1;rapB=ID2", false,
+     "Identyfikatory raportów zostały zmienione przez innego użytkownika. Wczytaj je ponownie."},
     {"ParametryUmow", "UmoZaoPodst",
      [](Przebieg& p) {
          QPointer<definitions::dlgParUmowy> d = new definitions::dlgParUmowy;
@@ -150,7 +154,8 @@ const Akcja kAkcje[] = {
      },
      "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
      "(SELECT * FROM dbpar WHERE Indpar IN ('UmoKwota8A', 'UmoZaoPodst') ORDER BY Indpar)",
-     "UmoKwota8A=300,00;UmoZaoPodst=1"},
+     "UmoKwota8A=300,00;UmoZaoPodst=1", false,
+     "Parametry umów zostały zmienione przez innego użytkownika. Wczytaj je ponownie."},
     {"DostepDoRejestrow", "WYKJKswrum",
      [](Przebieg& p) {
          dlgBazaDostep d;
@@ -169,7 +174,8 @@ const Akcja kAkcje[] = {
      },
      "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM "
      "(SELECT * FROM dbpar WHERE Indpar IN ('UPRJKswrum', 'WYKJKswrum') ORDER BY Indpar)",
-     "UPRJKswrum=2p,;WYKJKswrum=1,"},
+     "UPRJKswrum=2p,;WYKJKswrum=1,", false,
+     "Dostęp użytkownika do rejestrów został zmieniony przez innego użytkownika. Wczytaj go ponownie."},
     {"DaneFirmy", "SYGOPLATY",
      [](Przebieg& p) {
          dlgBazaFirma d;
@@ -188,7 +194,8 @@ const Akcja kAkcje[] = {
          d.cmdZastosuj->click();
      },
      "SELECT (SELECT group_concat(nazwa) FROM dbfir) || '|' || (SELECT wartosc FROM dbpar WHERE Indpar = 'SYGOPLATY')",
-     "Nowa Firma|Opłata pobrana"},
+     "Nowa Firma|Opłata pobrana", false,
+     "Rekord danych firmy został zmieniony przez innego użytkownika. Wczytaj go ponownie."},
     // The level is stored as it is chosen, and a level without editing clears the switch.
     {"PoziomUzytkownika", "USEREDJK",
      [](Przebieg& p) {
@@ -278,6 +285,46 @@ TEST_P(JedenZapisAkcjaTest, AFailingLaterWriteKeepsNoneAndTheWindowKeepsWhatWasT
 }
 
 INSTANTIATE_TEST_SUITE_P(Akcje, JedenZapisAkcjaTest, ::testing::ValuesIn(kAkcje),
+                         [](const ::testing::TestParamInfo<Akcja>& i) { return std::string(i.param.nazwa); });
+
+// Another user stores a key of the window between its read and its save: the save stores nothing,
+// the refusal is told once (never an error report), and the window keeps what was typed; with
+// the key back as the window read it, the same save stores exactly that.
+class InnyZapisAkcjaTest : public JedenZapisAkcjaTest {};
+
+TEST_P(InnyZapisAkcjaTest, AnotherUsersChangeSinceTheReadIsRefusedAndTheWindowKeepsWhatWasTyped) {
+    const Akcja& a = GetParam();
+    const QString klucz = QString::fromLatin1(a.klucz);
+    responder_->queueMessage(ui::Answer::Ok);  // the refusal
+    QString przeczytany, plikInny, plikPo;
+    Przebieg p;
+    p.zablokuj = [&] {
+        przeczytany = one(path_, QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = ?"), {klucz});
+        exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = ? WHERE Indpar = ?"), {przeczytany + u'1', klucz});
+        plikInny = plik();
+    };
+    p.odblokuj = [&] {
+        plikPo = plik();
+        exec(path_, QStringLiteral("UPDATE dbpar SET wartosc = ? WHERE Indpar = ?"), {przeczytany, klucz});
+    };
+    a.wykonaj(p);
+    ASSERT_FALSE(plikInny.isEmpty());
+    EXPECT_EQ(plikPo, plikInny) << "the other user's change stands, nothing of the action";
+    EXPECT_EQ(p.po, p.zmieniony) << "the window keeps what was typed";
+    EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf8(a.odmowa)});
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    EXPECT_EQ(one(path_, QString::fromUtf8(a.zapisane)), QString::fromUtf8(a.oczekiwane))
+        << "the retry stores what the window shows";
+}
+
+std::vector<Akcja> ZapisyPoOdczycie() {
+    std::vector<Akcja> a;
+    for (const Akcja& akcja : kAkcje)
+        if (akcja.odmowa) a.push_back(akcja);
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Akcje, InnyZapisAkcjaTest, ::testing::ValuesIn(ZapisyPoOdczycie()),
                          [](const ::testing::TestParamInfo<Akcja>& i) { return std::string(i.param.nazwa); });
 
 // Another user's long operation holds the file: the level and the switch it clears wait once and
