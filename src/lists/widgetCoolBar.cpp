@@ -1,5 +1,6 @@
 #include "lists/widgetCoolBar.h"
 
+#include "core/database.h"
 #include "platform/controls/qorcombo.h"
 
 #include <QMouseEvent>
@@ -151,6 +152,10 @@ void PracownicyNaPasku(controls::QorCombo& combo) {
     combo.setSql(QStringLiteral("SELECT indbio, IFNULL(Nazwisko, '') || ' ' || IFNULL(imie, '') FROM swbio "
                                 "ORDER BY nazwisko, imie"));
     combo.setFillOnOpen(true);
+    // Read when the user reaches for it: a busy file is waited for and told as at the list's opening.
+    combo.setFillStep([](const std::function<void()>& czytaj) {
+        return core::BaseReadBeforeSave(QStringLiteral("Pracownik"), czytaj);
+    });
 }
 
 }  // namespace lists

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
 
 #include <functional>
 
@@ -97,15 +98,28 @@ void QorCombo::setFillOnOpen(bool on) {
 }
 
 void QorCombo::fillPending() const {
-    if (!pending_) return;
+    if (!pending_ || fillHeld_) return;
     pending_ = false;
     auto* self = const_cast<QorCombo*>(this);
-    try {
-        self->entries_ = loadEntries();
-    } catch (...) {
-        // Read when the user reaches for it: a failing source offers nothing, as a failed Refresh.
-        self->entries_.clear();
+    QList<Entry> entries;
+    const auto czytaj = [&] { entries = loadEntries(); };
+    if (fillStep_) {
+        if (!fillStep_(czytaj)) {
+            // Told by the step: the rest of this use (a click's focus, press and opening) reads
+            // nothing more; the next use reads again.
+            pending_ = true;
+            fillHeld_ = true;
+            QTimer::singleShot(0, self, [self] { self->fillHeld_ = false; });
+        }
+    } else {
+        try {
+            czytaj();
+        } catch (...) {
+            // Read when the user reaches for it: a failing source offers nothing, as a failed Refresh.
+            entries.clear();
+        }
     }
+    self->entries_ = entries;
     self->rebuild(QVariant());
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/controls/qorchoice.h"
 
+#include <functional>
+
 class QComboBox;
 
 namespace controls {
@@ -42,6 +44,12 @@ public:
     // size no longer follows its longest entry (that would read them all); its layout gives it.
     bool FillOnOpen() const { return fillOnOpen_; }
     void setFillOnOpen(bool on);
+    // How such a box reads its entries at the first use: the read handed to `krok`, which answers
+    // whether it read (a failure it has told the user). Unread, the box offers nothing and reads
+    // again at the user's next use (not within the same click or key). Without a step a failing
+    // read offers nothing, as a failed Refresh.
+    using KrokOdczytu = std::function<bool(const std::function<void()>& czytaj)>;
+    void setFillStep(KrokOdczytu krok) { fillStep_ = std::move(krok); }
 
     QComboBox* comboBox() const { return combo_; }
 
@@ -65,6 +73,8 @@ private:
     bool allowNull_ = true;
     bool fillOnOpen_ = false;
     mutable bool pending_ = false;  // the row source is still to be read
+    KrokOdczytu fillStep_;
+    mutable bool fillHeld_ = false;  // a read failed in this use: the next use reads again
 };
 
 }  // namespace controls

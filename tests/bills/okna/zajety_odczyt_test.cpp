@@ -17,6 +17,7 @@
 #include "platform/controls/qorlist.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -99,6 +100,28 @@ QString biorca(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral
 QString kopia(QWidget* w) {
     const QString nazwa = w->findChild<QLineEdit*>(QStringLiteral("txtNazwa"))->text();
     return nazwa.startsWith(QLatin1String("Kopia ")) ? nazwa : QString();
+}
+
+// A list's contractor box on its tool band opened by the user's click (the focus, then the list):
+// it reads its entries then.
+QWidget* pracownicy(const char* nazwa) {
+    QWidget* w = okno(nazwa);
+    if (auto* c = w ? w->findChild<controls::QorCombo*>(QStringLiteral("cmbPracownik")) : nullptr) {
+        QFocusEvent fokus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(c->comboBox(), &fokus);
+        c->comboBox()->showPopup();
+        c->comboBox()->hidePopup();
+    }
+    return w;
+}
+
+// The contractors the box offers, as it shows them (asking the box itself would read them).
+QString oferowani(QWidget* w) {
+    QComboBox* c = w->findChild<controls::QorCombo*>(QStringLiteral("cmbPracownik"))->comboBox();
+    QStringList t;
+    for (int i = 0; i < c->count(); ++i)
+        if (!c->itemText(i).isEmpty()) t << c->itemText(i);
+    return t.join(u',');
 }
 
 // The next choice box is answered with the first definition.
@@ -203,6 +226,10 @@ const Odczyt kOdczyty[] = {
          return okno("dokUMUMO");
      },
      biorca},
+    {"contract_list_contractor_box_opened", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
+     [](ZajetyTest&) { return pracownicy("karUMUMO"); }, oferowani},
+    {"bill_list_contractor_box_opened", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarRach")); },
+     [](ZajetyTest&) { return pracownicy("karUMRCH"); }, oferowani},
     {"lists_refreshed_automatically",
      [](ZajetyTest&) {
          mainwindow::Run(QStringLiteral("mnuKarRach"));
