@@ -2,6 +2,7 @@
 
 #include "ui_kreRejUm.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/widgetForms.h"
 #include "definitions/dlgParRejUmo.h"
@@ -75,16 +76,6 @@ void rejestrCombo(controls::QorCombo* c) {
     c->setSlownik(QStringLiteral("SWRUM"));
     c->setAllowNull(true);
     c->setNullString(QStringLiteral("(brak)"));
-}
-
-// Refreshes a bound control; one that cannot be read stays empty.
-template <class T>
-void odswiez(T* c, const std::shared_ptr<dao::Database>& db) {
-    c->setDatabase(db);
-    try {
-        if (db) c->Refresh();
-    } catch (...) {
-    }
 }
 
 // The name box takes no more than the column keeps, so a long name is stopped while typed and
@@ -167,10 +158,17 @@ kreRejUm::kreRejUm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     });
 
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-    odswiez(lstRejestry, db);
-    odswiez(cmbRejestrMod, db);
-    odswiez(cmbRejestrUsun, db);
-    odswiez(lstDokumenty, db);
+    for (controls::QorChoice* c :
+         std::initializer_list<controls::QorChoice*>{lstRejestry, cmbRejestrMod, cmbRejestrUsun, lstDokumenty})
+        c->setDatabase(db);
+    // The registers and the document kinds in one step: a busy file is waited for and told, and
+    // the wizard offers nothing it could not read.
+    odczytany_ = !db || core::BaseReadBeforeSave(kTytulOkna + QStringLiteral(":Odczyt"), [&] {
+        lstRejestry->Refresh();
+        cmbRejestrMod->Refresh();
+        cmbRejestrUsun->Refresh();
+        lstDokumenty->Refresh();
+    });
     nazwaDlugosc(txtNazwa, db);
     cmbRejestrMod->setBlockClick(true);
     cmbRejestrMod->setListIndex(-1);
@@ -408,8 +406,14 @@ void kreRejUm::cmdDalej_Click() {
             return;
         }
         qint32 ile = 0;
-        const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-        const bool pusta = db && PustaKartoteka(*db, kUmowy, cmbRejestrUsun->Value().toInt(), ile);
+        bool pusta = false;
+        // Documents that could not be counted are not told as none: a busy file is waited for and
+        // told, and the page stays.
+        if (const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
+            !db || !core::BaseReadBeforeSave(kTytulOkna + QStringLiteral(":Usun"), [&] {
+                pusta = PustaKartoteka(*db, kUmowy, cmbRejestrUsun->Value().toInt(), ile);
+            }))
+            return;
         if (!pusta &&
             ui::MsgBox(kUsunacZDokumentami, ui::Buttons::YesNo, ui::Icon::Question, QString(), 2, this) != ui::Answer::Yes)
             return;
@@ -463,7 +467,7 @@ void KreRejUmPokaz() {
             core::WaitCursor busy;
             w = new kreRejUm(owner);
         }
-        w->exec();
+        if (w->Odczytany()) w->exec();
         przekazany = w->Przekazany();
         delete w;
     }

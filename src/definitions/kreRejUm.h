@@ -71,6 +71,9 @@ public:
     QString Strona() const { return strona_; }
     // The register to hand to the register parameters dialog once the wizard has closed.
     std::optional<qint32> Przekazany() const { return przekazany_; }
+    // The registers and document kinds were read: false (a busy file, told) and the wizard, which
+    // would offer none of them, is not to be shown.
+    bool Odczytany() const { return odczytany_; }
 
     void PrzykladNumeracji();
     void ParametrySprawdz();
@@ -93,6 +96,7 @@ private:
     QString strona_;
     std::optional<qint32> przekazany_;
     QPointer<QWidget> slownik_;
+    bool odczytany_ = true;
 };
 
 // The menu command "Kreator rejestru umów...": the wizard modal over the main window; "Modyfikuj"

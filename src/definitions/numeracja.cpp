@@ -201,6 +201,7 @@ bool PustaKartoteka(dao::Database& db, const TabeleNumeracji& t, std::optional<q
         return false;
     } catch (const std::exception& e) {
         zamknij(rs);
+        if (przedZapisem(e)) throw;
         core::ErrorShow(QStringLiteral("ModPrgFun:PustaKartoteka:") + t.dokumenty, e);
         return false;
     }

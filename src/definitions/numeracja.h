@@ -87,7 +87,9 @@ QString NumerNastepnyPokaz(dao::Database& db, const TabeleNumeracji& t, qint32 i
 bool ZamknietyRejestr(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, int miesiac,
                       int rok);
 
-// Whether the register holds no document; when it holds some, `ile` is their count.
+// Whether the register holds no document; when it holds some, `ile` is their count. A busy file
+// met inside a read step or a write's reads is thrown for it to tell; any other failure is
+// reported here and answers false.
 bool PustaKartoteka(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, qint32& ile);
 
 // The sort key of a stored number: year, month as two digits, the number's value in five digits

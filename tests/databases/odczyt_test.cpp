@@ -21,6 +21,7 @@
 #include "databases/dlgUserLista.h"
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/dlgParUmowy.h"
+#include "definitions/kreRejUm.h"
 #include "definitions/rejestr.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
@@ -394,6 +395,8 @@ const Okno kOkna[] = {
      kUstawienia, "upGorny"},
     {"database_properties", [](OdczytZajetyTest&) { DlgBazaWlasPokaz(); }, "cmbOk", kOba},
     {"databases_list", [](OdczytZajetyTest&) { DlgBazaRejestrPokaz(); }, "cmdZapisz", kUstawienia},
+    // The register wizard: its first step is the way to everything it stores.
+    {"register_wizard", [](OdczytZajetyTest&) { definitions::KreRejUmPokaz(); }, "cmdDalej", kPlik},
 };
 
 std::vector<OknoZajete> przypadki() {

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/widgetForms.h"
 #include "core/widgetShell.h"
+#include "definitions/kreRejUm.h"
 #include "lists/frmInCmb.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -122,6 +124,18 @@ QString oferowani(QWidget* w) {
     for (int i = 0; i < c->count(); ++i)
         if (!c->itemText(i).isEmpty()) t << c->itemText(i);
     return t.join(u',');
+}
+
+// The register wizard at its deletion page, a second register chosen.
+QPointer<definitions::kreRejUm>& usuwanie() {
+    static QPointer<definitions::kreRejUm> w;
+    return w;
+}
+
+// What the wizard's summary of the deletion says, once it is shown.
+QString podsumowanie(QWidget* w) {
+    auto* k = static_cast<definitions::kreRejUm*>(w);
+    return k->Strona() == QLatin1String("SprawdzUsun") ? k->txtParam->toPlainText() : QString();
 }
 
 // The next choice box is answered with the first definition.
@@ -230,6 +244,21 @@ const Odczyt kOdczyty[] = {
      [](ZajetyTest&) { return pracownicy("karUMUMO"); }, oferowani},
     {"bill_list_contractor_box_opened", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarRach")); },
      [](ZajetyTest&) { return pracownicy("karUMRCH"); }, oferowani},
+    {"register_deletion_counted",
+     [](ZajetyTest& t) {
+         auto* nowy = static_cast<definitions::kreRejUm*>(t.kreatorRejestru());
+         nowy->cmdDalej_Click();
+         nowy->close();
+         usuwanie() = t.dialog<definitions::kreRejUm>();
+         usuwanie()->opUsun->setChecked(true);
+         usuwanie()->cmdDalej_Click();
+         usuwanie()->cmbRejestrUsun->setText(QStringLiteral("Drugi"));
+     },
+     [](ZajetyTest&) {
+         usuwanie()->cmdDalej_Click();
+         return usuwanie().data();
+     },
+     podsumowanie},
     {"lists_refreshed_automatically",
      [](ZajetyTest&) {
          mainwindow::Run(QStringLiteral("mnuKarRach"));
