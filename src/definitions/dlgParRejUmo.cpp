@@ -110,7 +110,13 @@ void dlgParRejUmo::zmiana() {
 
 void dlgParRejUmo::dokumentyZmiana() {
     if (wypelnianie_) return;
-    UmowyComboFill(lstDokumenty->CheckedKeys(), *cmbStartDok, QString(), false);
+    // The start definition among the ticked ones, the first chosen, from the list as the dialog
+    // read it: no read here that a busy file could leave empty, to be saved as none.
+    cmbStartDok->Clear();
+    const QList<controls::Entry>& definicje = lstDokumenty->entries();
+    for (int i = 0; i < definicje.size(); ++i)
+        if (lstDokumenty->IsChecked(i)) cmbStartDok->AddEntry(definicje[i].value, definicje[i].text);
+    if (cmbStartDok->ListCount() > 0) cmbStartDok->setListIndex(0);
     zmiana();
 }
 

@@ -5,7 +5,9 @@
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"
 #include "fixture.h"
+#include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlistcheck.h"
+#include "support/dlugaoperacja.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,6 +183,30 @@ TEST_F(DlgParRejUmoTest, AFailedWriteKeepsWhatWasTypedForTheNextSave) {
     EXPECT_EQ(tekst(QStringLiteral("SELECT nazwa || '|' || NumSzablon FROM swrum WHERE Indrum = ?"), {rejestr_}),
               QStringLiteral("Zlecenia|Numer/Rok[4]/Rok[4]"));
     d->cmdAnuluj->click();
+}
+
+// The kinds ticked while another user's long operation holds the file whole: the start definition
+// is offered among them, the first chosen, as on a free file (before: a read that found the file
+// busy left the choice empty, with no word, and OK then stored the register without one).
+TEST_F(DlgParRejUmoTest, TheStartDefinitionFollowsTheTickedKindsOnABusyFileToo) {
+    QPointer<dlgParRejUmo> d = otworz();
+    ASSERT_TRUE(d);
+    d->lstDokumenty->setCheckedKeys(QString());
+    {
+        testsupport::DlugaOperacja inny(db_->Name(), "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(inny.trzyma());
+        d->lstDokumenty->SetChecked(1, true);
+        d->lstDokumenty->SetChecked(0, true);
+    }
+    QStringList oferowane;
+    for (const controls::Entry& e : d->cmbStartDok->entries()) oferowane << e.value.toString();
+    EXPECT_EQ(oferowane.join(u','), d->lstDokumenty->CheckedKeys());
+    const QString pierwsza = d->lstDokumenty->entries().value(0).value.toString();
+    EXPECT_EQ(d->cmbStartDok->Value().toString(), pierwsza);
+    EXPECT_TRUE(komunikaty().isEmpty()) << komunikaty().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+    d->cmdOK->click();
+    EXPECT_EQ(tekst(QStringLiteral("SELECT StartDok FROM swrum WHERE Indrum = ?"), {rejestr_}), pierwsza);
 }
 
 // A save stores over the register the dialog read only: another user's change or delete since is
