@@ -148,10 +148,18 @@ void dokUMUMO::polacz() {
         if (tabDok->currentIndex() == 1 && opStandard->isChecked()) regeneruj(true);
     });
     connect(cmbInddok, &controls::QorCombo::RefreshRequest, this, [this] {
-        core::Step([&] {
-            cmbInddok->setBlockClick(true);
-            definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
-        });
+        // The definitions read again (one was saved meanwhile): the contract keeps its own while it
+        // is still offered; a read that fails is told and leaves the list as it was.
+        const QList<controls::Entry> byly = cmbInddok->entries();
+        const QVariant wybrana = cmbInddok->Value();
+        cmbInddok->setBlockClick(true);
+        if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Definicje"), [&] {
+                definitions::UmowyComboWypelnij(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
+            })) {
+            cmbInddok->Clear();
+            for (const controls::Entry& e : byly) cmbInddok->AddEntry(e.value, e.text);
+        }
+        if (wybrana.isValid() && cmbInddok->Exists(wybrana)) cmbInddok->setValue(wybrana);
         cmbInddok->setBlockClick(false);
         if (tabDok->currentIndex() == 1 && opStandard->isChecked()) regeneruj(false);
     });

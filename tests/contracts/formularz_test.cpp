@@ -18,7 +18,9 @@
 #include "platform/controls/qorrichtext.h"
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
+#include "support/dlugaoperacja.h"
 #include "umowytest.h"
 
 #include <QApplication>
@@ -320,6 +322,36 @@ TEST_F(FormularzTest, ARegisterChangeKeepsACorrectionOfItsRegisterAndEndsOneOfAn
     f->PoprawUMUMO({rejestr(), QStringLiteral("brak")});
     EXPECT_EQ(errors_.last(), QStringLiteral("Umowa [Nowa]:PoprawUMUMO"));
     EXPECT_FALSE(f->isVisible());
+}
+
+// The contract definitions saved while a contract is open for correction: its definition list is
+// read again and the contract keeps its own definition (before: the first of the list took its
+// place, to be saved with it).
+TEST_F(FormularzTest, ACorrectionKeepsItsDefinitionWhenTheDefinitionsAreSaved) {
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    dokUMUMO* f = Nowy();
+    core::FormRegister(f);
+    f->PoprawUMUMO({rejestr(), QStringLiteral("1/06/2024")});
+    auto* definicja = C<controls::QorCombo>(f, "cmbInddok");
+    ASSERT_EQ(definicja->Value().toInt(), zlecenie());
+    ASSERT_EQ(definicja->ListCount(), 2);
+    core::ComboRefreshBySlownik(QStringLiteral("SWUMO"));
+    EXPECT_EQ(definicja->ListCount(), 2);
+    EXPECT_EQ(definicja->Value().toInt(), zlecenie());
+    // Read again while another user's long operation holds the file whole: told plainly, the list
+    // and the choice stay.
+    {
+        testsupport::DlugaOperacja inny(db().Name(), "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(inny.trzyma());
+        core::ComboRefreshBySlownik(QStringLiteral("SWUMO"));
+    }
+    EXPECT_EQ(Pytania(), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+    EXPECT_EQ(definicja->ListCount(), 2);
+    EXPECT_EQ(definicja->Value().toInt(), zlecenie());
+    user_->queueMessage(ui::Answer::Yes);
+    EXPECT_TRUE(f->ZapiszDokument()) << Pytania().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Indumo FROM umumo")).toInt(), zlecenie());
 }
 
 // An amount another program stored beyond the money range, or a text stored for it: the list shows
