@@ -56,6 +56,19 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, (SELECT MIN(Indgzb) FROM swgzb))"), {nazwisko});
         return Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")).toLongLong();
     }
+    // After a door: of the messages since `przed` one, `tekst`; the form `formularz` (if any) not
+    // shown, no error reported. Then the windows go for the next door.
+    void powiedziano(qsizetype przed, const QString& tekst, const char* formularz) {
+        EXPECT_EQ(user_->messages().size(), przed + 1);
+        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
+                  tekst.toStdString());
+        if (formularz) {
+            EXPECT_FALSE(widac(formularz));
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        errors_.clear();
+        sprzatnij();
+    }
     void sprzatnij() {
         for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -177,16 +190,8 @@ TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOn
     for (const Drzwi& d : drzwi) {
         SCOPED_TRACE(d.nazwa);
         const qsizetype przed = user_->messages().size();
-        const bool wciazWidac = d.przejdz();
-        EXPECT_EQ(user_->messages().size(), przed + 1);
-        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
-                  d.tekst.toStdString());
-        EXPECT_FALSE(wciazWidac);
-        if (d.formularz) {
-            EXPECT_FALSE(widac(d.formularz));
-        }
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
-        sprzatnij();
+        EXPECT_FALSE(d.przejdz());
+        powiedziano(przed, d.tekst, d.formularz);
     }
 }
 
@@ -257,17 +262,8 @@ TEST_F(ListyTest, ARowAnotherUserDeletedBeforeTheListReadItIsToldAndDropped) {
     for (const auto& d : drzwi) {
         SCOPED_TRACE(d.nazwa);
         const qsizetype przed = user_->messages().size();
-        const int ubylo = d.przejdz();
-        EXPECT_EQ(user_->messages().size(), przed + 1);
-        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
-                  d.tekst.toStdString());
-        EXPECT_EQ(ubylo, kIle);
-        if (d.formularz) {
-            EXPECT_FALSE(widac(d.formularz));
-        }
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
-        errors_.clear();
-        sprzatnij();
+        EXPECT_EQ(d.przejdz(), kIle);
+        powiedziano(przed, d.tekst, d.formularz);
     }
 }
 
