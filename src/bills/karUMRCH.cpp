@@ -291,6 +291,7 @@ void karUMRCH::cmdPopraw_Click() {
     try {
         // The bill is read for its form as a form reads: a busy file waited for visibly, told plainly.
         std::optional<dao::ReadsBeforeWrite> dlaFormularza(std::in_place);
+        if (wiersze_->Zniknal(kRachunekUsuniety, this, [this] { KarRefresh(true); })) return;
         const auto db = session::state().BazaDanych;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
         const qint32 indbio = data_->Value(row, QStringLiteral("Indbio")).toInt();
@@ -329,6 +330,7 @@ void karUMRCH::cmdUsun_Click() {
     const int row = ui->gridUMRCH->CurrentRow();
     if (row < 0 || row >= data_->rowCount() || !mozeEdytowac()) return;
     try {
+        if (wiersze_->Zniknal(kRachunekUsuniety, this, [this] { KarRefresh(true); })) return;
         const auto db = session::state().BazaDanych;
         const qint32 indrum = session::state().RejestrId;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();

@@ -92,14 +92,15 @@ void KarUMRCHCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
     // Over the list's own join and conditions, so the count and the sums are those of exactly the
     // bills listed; the contract's amount comes with its row of the join, once per bill. Amounts
-    // are summed as sum(ROUND(x, 2)) would sum them, exactly (SumaKwot).
+    // are summed as sum(ROUND(x, 2)) would sum them, exactly, and come as exact texts
+    // (SumaKwotDokladna): from some seventy trillion on a double no longer holds every grosz.
     QStringList pola;
     for (int i = 0; i < kKarUMRCHPola; ++i) pola << QStringLiteral("Null");
     const std::pair<int, const char*> kwoty[] = {{8, "umrch.WartBrutto"},    {10, "umrch.WartNetto"},   {11, "umumo.WartBrutto"},
                                                  {15, "umrch.UbSpoPraWart"}, {16, "umrch.PodKoszWart"}, {17, "umrch.UbZdPraWart"},
                                                  {18, "umrch.PodZaliczka"},  {19, "umrch.UbSpoFirWart"}};
     pola[2] = QStringLiteral("count(*)");
-    for (const auto& [i, kolumna] : kwoty) pola[i] = QStringLiteral("SumaKwot(%1)").arg(QLatin1String(kolumna));
+    for (const auto& [i, kolumna] : kwoty) pola[i] = QStringLiteral("SumaKwotDokladna(%1)").arg(QLatin1String(kolumna));
     return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace bills {
 
@@ -77,15 +78,29 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
         // could cancel in a sum, and a text would add as 0), and the bills are named.
         const QString rachunki = QStringLiteral(" FROM umrch WHERE umrch.indrum = ? And umrch.numumo = ? And umrch.numer <> ?");
         const dao::Params params{indrum, numumo, numerRachunku};
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT SumaKwot(IFNULL(WartBrutto, 0)) AS Zaplacono, max(") +
+        // The sum comes exact, as a text: from some seventy trillion on a double no longer holds
+        // every grosz of it.
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT SumaKwotDokladna(IFNULL(WartBrutto, 0)) AS Zaplacono, max(") +
                                        dao::KwotaNieczytelnaSql(QStringLiteral("WartBrutto")) +
                                        QStringLiteral(") AS Nieczytelna") + rachunki,
                                    dao::RecordsetType::ForwardOnly, params);
         const dao::Value s = rs->IsEOF() ? dao::Null() : rs->Get(QStringLiteral("Zaplacono"));
         const bool nieczytelna = !rs->IsEOF() && rs->Get(QStringLiteral("Nieczytelna")).toLongLong() == 1;
         rs->Close();
+        std::optional<dao::Currency> zaplacono;
+        bool pozaZakresem = false;
         if (!nieczytelna) {
-            u.terms.Zaplacono = dao::IsNull(s) ? dao::Currency{} : dao::Currency::fromDouble(s.toDouble());
+            try {
+                zaplacono = dao::ToCurrency(s);
+            } catch (const std::overflow_error&) {
+                pozaZakresem = true;  // every bill read, their sum no amount holds
+            }
+        }
+        if (pozaZakresem) {
+            u.terms.Zaplacono.reset();
+            ui::MsgBox(KomunikatZaplaconoPozaZakresem(), ui::Buttons::Ok, ui::Icon::Warning);
+        } else if (!nieczytelna) {
+            u.terms.Zaplacono = zaplacono.value_or(dao::Currency{});
         } else {
             u.terms.Zaplacono.reset();
             QStringList numery;
@@ -150,6 +165,11 @@ QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki, qint64 wszyst
     return QStringLiteral("Kwota zapłacona do umowy nie zostanie pokazana: rachunki do umowy obejmują kwotę zapisaną "
                           "poza zakresem, której program nie może odczytać.\nRachunki: ") +
            core::Wymienione(rachunki, wszystkich, core::kInneRachunki) + u'.';
+}
+
+QString KomunikatZaplaconoPozaZakresem() {
+    return QStringLiteral("Kwota zapłacona do umowy nie zostanie pokazana: suma rachunków do umowy wykracza poza zakres "
+                          "kwot, który program może obliczyć.");
 }
 
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole) {

@@ -46,6 +46,8 @@ double DniZTekstu(const QString& dni);
 // The paid amount of a contract left empty, naming its bills that hold an amount the program
 // cannot read: the first of them (`rachunki`) and how many more of `wszystkich` there are.
 QString KomunikatZaplaconoNieczytelne(const QStringList& rachunki, qint64 wszystkich);
+// The paid amount of a contract left empty because its bills, each read, sum beyond the money range.
+QString KomunikatZaplaconoPozaZakresem();
 // The refusal of a contract whose definition `definicja` holds in the rate `pole` a value the
 // program cannot read.
 QString KomunikatStawkaNieczytelna(const QString& definicja, const QString& pole);

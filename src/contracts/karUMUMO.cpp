@@ -265,10 +265,11 @@ bool karUMUMO::BiezacyJest() {
 }
 
 void karUMUMO::cmdPopraw_Click() {
+    core::WaitCursor busy;
+    // First whether the row's contract is there: a row the list no longer holds has no key.
+    if (!lists::BiezacyJest(*this, kKarUMUMOCaption + QStringLiteral(":PoprawClick"))) return;
     const dao::Value numer = wiersze_->Klucz();
     if (dao::IsNull(numer)) return;
-    core::WaitCursor busy;
-    if (!lists::BiezacyJest(*this, kKarUMUMOCaption + QStringLiteral(":PoprawClick"))) return;
     auto* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     dokUMUMO* f = dokUMUMO::Zaladuj(mdi);
     f->KarParent = this;
@@ -292,6 +293,7 @@ void karUMUMO::cmdUsun_Click() {
                                              "polecenie Zamknięcie miesiąca) i spróbuj ponownie.");
     QString numer;
     try {
+        if (wiersze_->Zniknal(kUmowaUsunieta, this, [this] { KarRefresh(true); })) return;
         numer = dataUMUMO->Value(row, kKolNumer).toString();
         // The bills are counted: a bill of 0.00 keeps the contract as any other.
         if (IleRachunkow(*db, s.RejestrId, numer) > 0) {

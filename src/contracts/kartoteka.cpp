@@ -172,12 +172,13 @@ lists::Zapytanie KarUMUMOSuma(const QList<lists::Filtr>& filtry) {
     if (!majac) {
         // No condition on the bills' sums: each listed contract once, over the list's own join,
         // which leaves out a contract whose contractor or definition is missing as the list does.
-        // SumaKwot: a total over an amount that is no amount is none, and the sum row says so.
-        pola[8] = QStringLiteral("SumaKwot(umumo.WartBrutto)");
+        // SumaKwotDokladna: a total over an amount that is no amount is none, and the sum row says
+        // so; any other comes exact, as a text, to the grosz at any size.
+        pola[8] = QStringLiteral("SumaKwotDokladna(umumo.WartBrutto)");
         return lists::Polacz(QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + kZrodlo, {}, filtry);
     }
     const lists::Zapytanie lista = KarUMUMOZapytanie(filtry);
-    pola[8] = QStringLiteral("SumaKwot(lista.WartBrutto)");
+    pola[8] = QStringLiteral("SumaKwotDokladna(lista.WartBrutto)");
     return {QStringLiteral("SELECT ") + pola.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + lista.sql +
                 QStringLiteral(") AS lista"),
             lista.params};

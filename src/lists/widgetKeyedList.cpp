@@ -75,8 +75,22 @@ void KeyedList::Usuniety(const QString& tekst, QObject* okno, const std::functio
     OdswiezNaWierszu(QStringLiteral("Usun"), nastepny, refresh);
 }
 
+bool KeyedList::Zniknal(const QString& tekst, QObject* okno, const std::function<void()>& refresh) {
+    const int row = grid_->CurrentRow();
+    if (row < 0 || row >= data_->rowCount()) return false;
+    try {
+        data_->Value(row, keyField_);
+        return false;
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::ErrNoCurrentRecord) throw;
+    }
+    Usuniety(tekst, okno, refresh);
+    return true;
+}
+
 bool KeyedList::Jest(const std::function<bool(const dao::Value& key)>& jest, const QString& tekst, QObject* okno,
                      const std::function<void()>& refresh) {
+    if (Zniknal(tekst, okno, refresh)) return false;
     const dao::Value key = Klucz();
     if (dao::IsNull(key) || jest(key)) return true;
     Usuniety(tekst, okno, refresh);

@@ -51,6 +51,10 @@ public:
     // when it is gone, Usuniety. True without a current row. Throws what `jest` throws.
     bool Jest(const std::function<bool(const dao::Value& key)>& jest, const QString& tekst, QObject* okno,
               const std::function<void()>& refresh);
+    // Whether the current row is one the list counts but no longer holds, as when another user
+    // deleted its record before the list read the row's page: then Usuniety, and true. False for
+    // a row the list holds and without a current row.
+    bool Zniknal(const QString& tekst, QObject* okno, const std::function<void()>& refresh);
 
     // The cursor is being moved by the list itself.
     bool Przesuwa() const { return moving_ > 0; }

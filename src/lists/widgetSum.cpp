@@ -48,14 +48,17 @@ QColor sumBackground(const QWidget* w) {
 }
 
 // A total under its column: an amount column's total is the exact amount it stands for. A total
-// that is no amount (a summed value another program stored beyond the range) is never a figure:
-// nothing.
-std::optional<QString> sumText(const dao::Value& value, const QString& format) {
+// that is no amount is never a figure: nothing, with `beyond` set where it is an exact sum (a
+// text) of amounts that each read but together leave the range, not a summed value another
+// program stored beyond it.
+std::optional<QString> sumText(const dao::Value& value, const QString& format, bool& beyond) {
+    beyond = false;
     if (IsAmountFormat(format) && !dao::IsNull(value)) {
         std::optional<dao::Currency> amount;
         try {
             amount = dao::ToCurrency(value);
         } catch (const std::overflow_error&) {
+            beyond = value.typeId() == QMetaType::QString;
             return std::nullopt;
         }
         return amount ? FormatAmount(*amount, format) : QString();
@@ -63,12 +66,20 @@ std::optional<QString> sumText(const dao::Value& value, const QString& format) {
     return FormatValue(value, format);
 }
 
-// Told once per list: the sums are made again at every refresh.
-void tellUnreadable(DataGrid* sumGrid, const QStringList& captions) {
-    const char* told = "sumaNieczytelnaZgloszona";
+// Told once per list (`told` names the notice): the sums are made again at every refresh.
+void tellOnce(DataGrid* sumGrid, const char* told, const QString& text) {
     if (sumGrid->property(told).toBool()) return;
     sumGrid->setProperty(told, true);
-    ui::MsgBox(UnreadableSumText(captions), ui::Buttons::Ok, ui::Icon::Warning);
+    ui::MsgBox(text, ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+// "Suma kolumny „X” nie jest pokazana: <one>" or "Sumy kolumn „X”, „Y” i „Z” nie są pokazane: <many>".
+QString columnsNotShown(const QStringList& columns, const QString& one, const QString& many) {
+    QStringList nazwy;
+    for (const QString& c : columns) nazwy << QStringLiteral("„%1”").arg(c);
+    if (nazwy.size() == 1) return QStringLiteral("Suma kolumny %1 nie jest pokazana: ").arg(nazwy.first()) + one;
+    const QString ostatnia = nazwy.takeLast();
+    return QStringLiteral("Sumy kolumn %1 i %2 nie są pokazane: ").arg(nazwy.join(QStringLiteral(", ")), ostatnia) + many;
 }
 
 void hideSum(DataGrid* grid, QWidget* sumBox) {
@@ -135,16 +146,14 @@ private:
 }  // namespace
 
 QString UnreadableSumText(const QStringList& columns) {
-    QStringList nazwy;
-    for (const QString& c : columns) nazwy << QStringLiteral("„%1”").arg(c);
-    if (nazwy.size() == 1)
-        return QStringLiteral("Suma kolumny %1 nie jest pokazana: obejmuje kwotę zapisaną poza zakresem, której program "
-                              "nie może odczytać.")
-            .arg(nazwy.first());
-    const QString ostatnia = nazwy.takeLast();
-    return QStringLiteral("Sumy kolumn %1 i %2 nie są pokazane: obejmują kwoty zapisane poza zakresem, których program "
-                          "nie może odczytać.")
-        .arg(nazwy.join(QStringLiteral(", ")), ostatnia);
+    return columnsNotShown(columns,
+                           QStringLiteral("obejmuje kwotę zapisaną poza zakresem, której program nie może odczytać."),
+                           QStringLiteral("obejmują kwoty zapisane poza zakresem, których program nie może odczytać."));
+}
+
+QString SumBeyondRangeText(const QStringList& columns) {
+    return columnsNotShown(columns, QStringLiteral("wykracza poza zakres kwot, który program może obliczyć."),
+                           QStringLiteral("wykraczają poza zakres kwot, który program może obliczyć."));
 }
 
 void SumBoxFollow(QWidget* sumBox, DataGrid* sumGrid) { new SumBoxLayout(sumBox, sumGrid); }
@@ -257,12 +266,13 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
             // Every total first: a total that cannot be shown empties the row rather than leave
             // the totals of another selection standing beside the new ones.
             QStringList texts;
-            QStringList unreadable;
+            QStringList unreadable, beyond;
             try {
                 for (int i = 0; i < rs.FieldCount(); ++i) {
-                    bool stored = false;
-                    const std::optional<QString> t = sumText(dao::GetReadable(rs, i, stored), grid->ColumnFormat(i));
-                    if (stored || !t) unreadable << grid->ColumnCaption(i);
+                    bool stored = false, large = false;
+                    const std::optional<QString> t = sumText(dao::GetReadable(rs, i, stored), grid->ColumnFormat(i), large);
+                    if (large) beyond << grid->ColumnCaption(i);
+                    else if (stored || !t) unreadable << grid->ColumnCaption(i);
                     texts << t.value_or(QString());
                 }
             } catch (...) {
@@ -272,7 +282,8 @@ void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* gri
             for (int i = 0; i < rs.FieldCount(); ++i)
                 setCell(sumGrid, i + 1, texts[i], IsNumberFormat(grid->ColumnFormat(i)) ? Qt::AlignRight : Qt::AlignLeft);
             for (int i = 0; i < rs.FieldCount() && i < grid->ColumnCount(); ++i) copyWidth(i, grid, sumGrid);
-            if (!unreadable.isEmpty()) tellUnreadable(sumGrid, unreadable);
+            if (!unreadable.isEmpty()) tellOnce(sumGrid, "sumaNieczytelnaZgloszona", UnreadableSumText(unreadable));
+            if (!beyond.isEmpty()) tellOnce(sumGrid, "sumaPozaZakresemZgloszona", SumBeyondRangeText(beyond));
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("GridSumExecute"), e);

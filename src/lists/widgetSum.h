@@ -31,13 +31,18 @@ void GridSumFollowFont(DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 void GridSumScroll(int key, DataGrid* grid, DataGrid* sumGrid);
 // Runs the sum query (one field per list column, Null where there is no total) on the open
 // database and writes the totals, each in its list column's format. A total it cannot read (it
-// sums an amount another program stored beyond the range) stays empty, told once per list. A
-// file another user's long operation holds is waited for visibly and told plainly (core::ReadStep).
+// sums an amount another program stored beyond the range), or an exact sum (a text, as
+// SumaKwotDokladna gives it) of amounts that each read but together leave the money range, stays
+// empty, each kind told once per list. A file another user's long operation holds is waited for
+// visibly and told plainly (core::ReadStep).
 void GridSumExecute(const QString& sql, const dao::Params& params, DataGrid* grid, DataGrid* sumGrid);
 
-// The notice of such totals, naming every column left empty.
+// The notice of totals that sum an amount the program cannot read, naming every column left empty.
 QString UnreadableSumText(const QStringList& columns);
 inline QString UnreadableSumText(const QString& column) { return UnreadableSumText(QStringList{column}); }
+// The notice of totals that leave the money range, naming every column left empty.
+QString SumBeyondRangeText(const QStringList& columns);
+inline QString SumBeyondRangeText(const QString& column) { return SumBeyondRangeText(QStringList{column}); }
 
 // Keeps the sum grid inside its sum box as the box is resized (the full width from the grid's left
 // edge, the box height less the line along its top).

@@ -86,6 +86,30 @@ TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLe
     EXPECT_FALSE(PdfText(exportPdf(QStringLiteral("w.pdf"))).contains(QStringLiteral("Sumy nie obejmują")));
 }
 
+// Amounts another program stored with more decimals than a grosz: every total adds the grosze
+// its rows print, half grosze away from zero, of either sign.
+TEST_F(LayoutTest, TotalsAddTheGroszeTheirRowsPrint) {
+    bills(3);
+    const struct {
+        double kwota;
+        const char* wiersz;
+        const char* razem;
+    } przypadki[] = {{0.005, "0,01", "0,03"}, {-0.005, "-0,01", "-0,03"}, {2.0049, "2,00", "6,00"}, {1.125, "1,13", "3,39"}};
+    auto& r = load(QStringLiteral("rapGrupy"));
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.kwota);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = ?"), {c.kwota});
+        auto rs = billQuery();
+        r.SetDataSource(*rs);
+        const QString text = PdfText(exportPdf(QStringLiteral("grosze.pdf")));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(text.contains(QStringLiteral("R/%1 Kowalski Jan %1 %2").arg(i).arg(QLatin1String(c.wiersz))))
+                << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Razem miesiąc 1 3 ") + QLatin1String(c.razem))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + QLatin1String(c.razem))) << text.toStdString();
+    }
+}
+
 TEST_F(LayoutTest, HandlerTextsStayWithTheirRecords) {
     bills(60);
     auto& r = load(QStringLiteral("rapKlucze"));

@@ -84,6 +84,15 @@ std::optional<__int128> PlainDecimalUnits(const QString& text) {
     return m.captured(1).isEmpty() ? units : -units;
 }
 
+// Units of 1/10000 złoty rounded to the grosz, half away from zero, as an amount prints.
+__int128 NaGrosze(__int128 units) {
+    constexpr int kGrosz = dao::Currency::kScale / 100;
+    __int128 q = units / kGrosz;
+    const __int128 r = units % kGrosz;
+    if ((r < 0 ? -r : r) * 2 >= kGrosz) q += units < 0 ? -1 : 1;
+    return q * kGrosz;
+}
+
 }  // namespace
 
 std::optional<__int128> ValueUnits(const dao::Value& v) {
@@ -349,12 +358,15 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                 const long double x = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
                 if (std::fabs(x) < 1e36L) units = static_cast<__int128>(x);
                 else u = true;
-            } else if (!u && amount && !dao::IsNull(v) && v.typeId() != qMetaTypeId<dao::Currency>()) {
+            } else if (!u && amount && !dao::IsNull(v)) {
                 // An amount the data give as a number or, a sum given exactly, as a text: taken in
-                // the money type, so that no double comes between it and what prints and adds it.
+                // the money type, so that no double comes between it and what prints and adds it,
+                // and at the grosz it prints, so that a total adds what its rows print (an amount
+                // another program stored with more decimals would otherwise add a part of a grosz
+                // per row, and 3 × 0,005 print as 0,01 0,01 0,01 under a total of 0,02).
                 units = ValueUnits(v);
                 if (!units) u = true;
-                else if (*units >= INT64_MIN && *units <= INT64_MAX) {
+                else if (*units = NaGrosze(*units); *units >= INT64_MIN && *units <= INT64_MAX) {
                     v = QVariant::fromValue(dao::Currency::fromUnits(std::int64_t(*units)));
                     units.reset();
                 }

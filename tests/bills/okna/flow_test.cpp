@@ -529,6 +529,54 @@ TEST_F(BillFlowTest, ValuesASumHidesLeaveTheirTotalEmpty) {
     }
 }
 
+// The sum rows of the bill and contract lists over amounts each within the range: two that sum to
+// fifteen digits show every grosz of it (a double there holds a grosz less), two that together
+// leave the money range show no total and say so, once, not as an amount stored beyond the range.
+TEST_F(BillFlowTest, TheListsSumRowsAreExactToTheRangesEndAndToldBeyondIt) {
+    Kontrakt k;
+    k.numer = QStringLiteral("2/03/2019");
+    k.data = QDate(2019, 3, 5);
+    Umowa(k);
+    Rachunek(QStringLiteral("2/03/2019"), k.numer, QStringLiteral("1000"), QDate(2019, 3, 6));
+    const struct {
+        const char* opis;
+        const char* pierwsza;
+        const char* druga;
+        QString suma;  // shown; empty: none, told
+    } przypadki[] = {
+        {"fifteen digits", "70000000000000", "30009999999899.99", QStringLiteral("100 009 999 999 899,99")},
+        {"beyond the range", "500000000000000", "500000000000000", QString()},
+    };
+    const struct {
+        const char* lista;
+        const char* tabela;
+    } listy[] = {{"karUMRCH", "umrch"}, {"karUMUMO", "umumo"}};
+    for (const auto& l : listy) {
+        for (const auto& c : przypadki) {
+            SCOPED_TRACE(std::string(l.lista) + ", " + c.opis);
+            for (const auto& [numer, kwota] : {std::pair{"1/03/2019", c.pierwsza}, std::pair{"2/03/2019", c.druga}})
+                db().Execute(QStringLiteral("UPDATE %1 SET WartBrutto = %2 WHERE numer = ?").arg(QLatin1String(l.tabela), QLatin1String(kwota)),
+                             {QString::fromLatin1(numer)});
+            QWidget* lista = QString::fromLatin1(l.lista) == u"karUMRCH" ? static_cast<QWidget*>(new karUMRCH) : new karUMUMO;
+            lista->show();
+            const int przed = int(Komunikaty().size());
+            QMetaObject::invokeMethod(lista, "KarSumuj", Q_ARG(bool, true));
+            EXPECT_EQ(Suma(lista, 2), QStringLiteral("2"));
+            EXPECT_EQ(Suma(lista, 8).replace(QChar(0xA0), u' ').toStdString(), c.suma.toStdString());
+            const QString naglowek = lista->findChild<lists::DataGrid*>(QStringLiteral("grid") + QString::fromLatin1(l.lista).mid(3))
+                                         ->ColumnCaption(8);
+            if (c.suma.isEmpty()) {
+                ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+                EXPECT_EQ(Komunikaty().last().toStdString(), lists::SumBeyondRangeText(naglowek).toStdString());
+            } else {
+                EXPECT_EQ(int(Komunikaty().size()), przed);
+            }
+            EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+            delete lista;
+        }
+    }
+}
+
 // Opening the list drops the bills of registers that are gone without a word.
 TEST_F(BillFlowTest, TheBillListCleansUpBillsOfMissingRegistersSilently) {
     Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 3));

@@ -9,6 +9,8 @@
 #include "contracts/dajUMUMO.h"
 #include "contracts/kartoteka.h"
 #include "core/state.h"
+#include "lists/listmodel.h"
+#include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorlist.h"
 
@@ -53,6 +55,19 @@ protected:
     qint64 nowyZleceniobiorca(const QString& nazwisko) {
         db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, (SELECT MIN(Indgzb) FROM swgzb))"), {nazwisko});
         return Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")).toLongLong();
+    }
+    // After a door: of the messages since `przed` one, `tekst`; the form `formularz` (if any) not
+    // shown, no error reported. Then the windows go for the next door.
+    void powiedziano(qsizetype przed, const QString& tekst, const char* formularz) {
+        EXPECT_EQ(user_->messages().size(), przed + 1);
+        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
+                  tekst.toStdString());
+        if (formularz) {
+            EXPECT_FALSE(widac(formularz));
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        errors_.clear();
+        sprzatnij();
     }
     void sprzatnij() {
         for (QMdiSubWindow* sub : main_->mdiArea->subWindowList()) delete sub;
@@ -175,17 +190,106 @@ TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOn
     for (const Drzwi& d : drzwi) {
         SCOPED_TRACE(d.nazwa);
         const qsizetype przed = user_->messages().size();
-        const bool wciazWidac = d.przejdz();
-        EXPECT_EQ(user_->messages().size(), przed + 1);
-        EXPECT_EQ((user_->messages().size() > przed ? user_->messages().last().text : QString()).toStdString(),
-                  d.tekst.toStdString());
-        EXPECT_FALSE(wciazWidac);
-        if (d.formularz) {
-            EXPECT_FALSE(widac(d.formularz));
-        }
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
-        sprzatnij();
+        EXPECT_FALSE(d.przejdz());
+        powiedziano(przed, d.tekst, d.formularz);
     }
+}
+
+// Records another user deleted after the list counted them but before it read their page: the
+// bill and contract lists, which read their pages by the keys of their order, still count those
+// rows but hold nothing there. Popraw and Usuń say the record is gone and read the list again
+// without it; neither opens anything, reports an error or goes quietly.
+TEST_F(ListyTest, ARowAnotherUserDeletedBeforeTheListReadItIsToldAndDropped) {
+    constexpr int kIle = 1000;  // many pages: the middle one is not read when the list opens
+    int n = 0;
+    // kIle records of one kind, each `dodaj(i)`, listed by `w`; then deleted by another user, the
+    // cursor on a row of theirs in the middle, `drzwi` used. What the list counts after it.
+    const auto przejdz = [&](const std::function<QWidget*()>& okno, const std::function<void(int)>& dodaj,
+                             const QString& usun, const std::function<void(QWidget*)>& drzwi) {
+        ++n;
+        {
+            dao::TransactionGuard g(db());
+            for (int i = 0; i < kIle; ++i) dodaj(i);
+            g.Commit();
+        }
+        QWidget* w = okno();
+        lists::ListModel* m = lists::AsListWindow(w)->DataSource();
+        lists::AsListWindow(w)->KarRefresh(true);
+        m->AwaitOrder();
+        QCoreApplication::processEvents();
+        const int przed = m->rowCount();
+        EXPECT_GT(przed, kIle);
+        db().Execute(usun);
+        lists::AsListWindow(w)->grid()->SetCurrentRow(przed - kIle / 2);
+        drzwi(w);
+        return przed - m->rowCount();
+    };
+    const auto rachunki = [&](const std::function<void(QWidget*)>& drzwi) {
+        return przejdz([&] { return lista("mnuKarRach"); },
+                       [&](int i) {
+                           Rachunek(QStringLiteral("X%1-%2/03/2019").arg(n).arg(i, 3, 10, QLatin1Char('0')),
+                                    QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 5));
+                       },
+                       QStringLiteral("DELETE FROM umrch WHERE substr(numer, 1, 1) = 'X'"), drzwi);
+    };
+    const auto umowy = [&](const std::function<void(QWidget*)>& drzwi) {
+        return przejdz([&] { return lista("mnuKarUmo"); },
+                       [&](int i) {
+                           Kontrakt k;
+                           k.numer = QStringLiteral("X%1-%2/03/2019").arg(n).arg(i, 3, 10, QLatin1Char('0'));
+                           k.data = QDate(2019, 3, 4);
+                           Umowa(k);
+                       },
+                       QStringLiteral("DELETE FROM umumo WHERE substr(numer, 1, 1) = 'X'"), drzwi);
+    };
+    // A delete goes no further than its question, answered "Nie", should it ask one.
+    const auto usun = [this](QWidget* w) {
+        user_->queueMessage(ui::Answer::No);
+        lists::AsListWindow(w)->cmdUsun_Click();
+    };
+    const auto popraw = [](QWidget* w) { lists::AsListWindow(w)->cmdPopraw_Click(); };
+    const struct {
+        const char* nazwa;
+        QString tekst;
+        const char* formularz;  // the form that must not show
+        std::function<int()> przejdz;
+    } drzwi[] = {
+        {"Rachunki: Popraw", bills::kRachunekUsuniety, "dokUMRCH", [&] { return rachunki(popraw); }},
+        {"Rachunki: Usuń", bills::kRachunekUsuniety, nullptr, [&] { return rachunki(usun); }},
+        {"Umowy: Popraw", contracts::kUmowaUsunieta, "dokUMUMO", [&] { return umowy(popraw); }},
+        {"Umowy: Usuń", contracts::kUmowaUsunieta, nullptr, [&] { return umowy(usun); }},
+    };
+    for (const auto& d : drzwi) {
+        SCOPED_TRACE(d.nazwa);
+        const qsizetype przed = user_->messages().size();
+        EXPECT_EQ(d.przejdz(), kIle);
+        powiedziano(przed, d.tekst, d.formularz);
+    }
+}
+
+// Left to the list's model (src/lists/listmodel.cpp): bills another user deleted after the list
+// counted them but before it read their page are still counted when the page is read, shown as
+// empty rows to the end of the list and under the scroll bar; the page read should drop them, so
+// that the list counts only the rows it holds.
+TEST_F(ListyTest, DISABLED_APageReadAfterAnotherUsersDeleteDropsTheRowsItNoLongerFinds) {
+    {
+        dao::TransactionGuard g(db());
+        for (int i = 0; i < 1000; ++i)
+            Rachunek(QStringLiteral("X%1/03/2019").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("1/03/2019"),
+                     QStringLiteral("10"), QDate(2019, 3, 5));
+        g.Commit();
+    }
+    QWidget* w = lista("mnuKarRach");
+    lists::ListModel* m = lists::AsListWindow(w)->DataSource();
+    m->AwaitOrder();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m->rowCount(), 1001);
+    db().Execute(QStringLiteral("DELETE FROM umrch WHERE substr(numer, 1, 1) = 'X' AND numer >= 'X0500'"));
+    int puste = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->data(m->index(r, 2)).toString().isEmpty()) ++puste;
+    EXPECT_EQ(puste, 0);
+    EXPECT_EQ(m->rowCount(), 501);
 }
 
 // A dictionary entry another user deleted: chosen in the window's list, it is told and goes.

@@ -244,6 +244,44 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
     delete f.data();
 }
 
+// The contract's other bills, each an amount the program reads, summed for "Zapłacono": to fifteen
+// digits every grosz of the sum (a double there holds a grosz less); beyond the money range (two
+// corrections, so that the contract still has something left to bill) the paid amount and what
+// follows from it stay empty and the user is told why, with no error report.
+TEST_F(BillFlowTest, ThePaidAmountOfTheContractsOtherBillsIsExactOrToldBeyondTheRange) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("1000"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 900000000000000 WHERE Numer = '1/03/2019'"));
+    const struct {
+        const char* pierwsza;
+        const char* druga;
+        std::optional<dao::Currency> zaplacono;  // none: beyond the range, told
+    } przypadki[] = {
+        {"70000000000000", "30009999999899.99", dao::Currency::fromText(u"100009999999899.99")},
+        {"-500000000000000", "-500000000000000", std::nullopt},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.druga);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE numer = '1/03/2019'").arg(QLatin1String(c.pierwsza)));
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE numer = '2/03/2019'").arg(QLatin1String(c.druga)));
+        const int przed = int(Komunikaty().size());
+        QPointer<dokUMRCH> f = new dokUMRCH;
+        f->show();
+        f->RachunekUmowy(QStringLiteral("1/03/2019"), indbio());
+        if (c.zaplacono) {
+            EXPECT_EQ(int(Komunikaty().size()), przed);
+            EXPECT_EQ(f->model().value(Box::txtZaplacono).value_or(dao::Currency{}).toText().toStdString(),
+                      c.zaplacono->toText().toStdString());
+        } else {
+            ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+            EXPECT_EQ(Komunikaty().last().toStdString(), bills::KomunikatZaplaconoPozaZakresem().toStdString());
+            EXPECT_EQ(f->model().value(Box::txtZaplacono), std::nullopt);
+            EXPECT_EQ(f->model().value(Box::txtPozostalo), std::nullopt);
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+        delete f.data();
+    }
+}
+
 // A rate the definition's box takes, but whose costs leave the money range: the calculation breaks
 // off, and the bill amount typed afterwards gives a bill without tax that must not be saved.
 TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
