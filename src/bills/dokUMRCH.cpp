@@ -394,6 +394,7 @@ void dokUMRCH::pokaz(const QStringList& names) {
 }
 
 void dokUMRCH::RachunekUmowy(const QString& par_numumo, qint32 par_indbio) {
+    const core::ReadStep krok;  // the form cleared and the contract read: one step
     if (poprawa()) {
         // A bill for a contract is always a new bill, chosen among the contractors of a new one.
         DokumentCzysc();
@@ -455,6 +456,9 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
 }
 
 void dokUMRCH::DokumentCzysc() {
+    // The clear's reads (the payment terms, the next number) as one step: a busy file waited for
+    // once and told once.
+    const core::ReadStep krok;
     zUmowy_ = false;
     core::Step([&] {
         setWindowTitle(kNowy);
@@ -485,7 +489,9 @@ void dokUMRCH::DokumentCzysc() {
 }
 
 void dokUMRCH::RejestrChange() {
-    // A bill is never carried into another register: the form starts over on the new one.
+    // A bill is never carried into another register: the form starts over on the new one, its
+    // reads one step.
+    const core::ReadStep krok;
     DokumentCzysc();
     load();
     if (!odczytany_) close();

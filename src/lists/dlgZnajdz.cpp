@@ -89,9 +89,14 @@ void dlgZnajdz::szukaj() {
     przerwij_ = false;
     szuka_ = true;
     int hit = -1;
+    // The rows searched, as one step: a busy file is waited for visibly and told plainly, and is
+    // not the list's end.
+    const core::ReadStep krok;
+    model->ReadAgain();
     try {
         int od = grid->CurrentRow() + 1;
-        while (od >= model->rowCount() && model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+        while (od >= model->rowCount() && model->ReadMore()) {
+        }
         bool szukac = true;
         if (od >= model->rowCount() || poKoncu_) {
             szukac = ui::MsgBox(QStringLiteral("Osiągnięty został ostatni wiersz tabeli. Chcesz rozpocząć przesukiwanie "
@@ -114,6 +119,15 @@ void dlgZnajdz::szukaj() {
             // The end was reached, or the user chose not to start again: still past the end.
             poKoncu_ = true;
             wierszKonca_ = grid->CurrentRow();
+        }
+    } catch (const dao::DaoError& e) {
+        hit = -1;
+        if (core::FileBusy(e)) {
+            // Not found is not said: the next search goes on from the same row.
+            model->Hold();
+            core::ErrorShowSave(QStringLiteral("Znajdź"), e);
+            szuka_ = false;
+            return;
         }
     } catch (...) {
         // A row that can no longer be read ends the search as not found.

@@ -20,7 +20,8 @@ int SzukajWiersza(ListModel& model, int od, int pole, const QString& tekst, cons
     const QList<ColumnDef>& kolumny = model.Columns();
     // The rows are searched one after another: none between those read from the start and the end.
     for (int wiersz = std::max(0, model.CloseGap(od));; ++wiersz) {
-        while (wiersz >= model.rowCount() && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+        while (wiersz >= model.rowCount() && model.ReadMore()) {
+        }
         if (wiersz >= model.rowCount()) return -1;
         const int ostatnie = pole >= 0 ? std::min(pole, model.FieldCount() - 1) : model.FieldCount() - 1;
         for (int f = pierwsze; f <= ostatnie; ++f) {

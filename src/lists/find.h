@@ -16,7 +16,8 @@ constexpr int kZnajdzMaxDlugosc = 255;
 // `tekst`, -1 when none. A field is read as the grid shows it (its column's format: "01.06.2024",
 // which "1.06.2024" finds too, "1 200,00", "Tak"), a field without a grid column in the standard
 // conversion. A Null field never matches; an empty text matches any other field.
-// `przerwij` is asked after each row without a hit; true stops the search (-1).
+// `przerwij` is asked after each row without a hit; true stops the search (-1). A row that cannot
+// be read throws (dao::DaoError): a busy file is not the list's end.
 int SzukajWiersza(ListModel& model, int od, int pole, const QString& tekst,
                   const std::function<bool()>& przerwij = {});
 

@@ -1,5 +1,6 @@
 #include "lists/listmodel.h"
 
+#include "core/errorshow.h"
 #include "lists/formats.h"
 #include "platform/dao/readable.h"
 
@@ -164,6 +165,7 @@ void ListModel::forget() {
     firstRowsPages_ = -1;
     rows_ = 0;
     complete_ = true;
+    held_ = false;
 }
 
 QStringList ListModel::sortTerms() const {
@@ -642,12 +644,27 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return IsNumberFormat(format) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     if (role != Qt::DisplayRole && role != ValueRole) return QVariant();
+    // Held off after a busy file: a page not held is not read while the grid paints.
+    if (held_ && pages_.count(index.row() / pageSize_) == 0) return QVariant();
     try {
         const dao::Value v = Value(index.row(), index.column());
         return role == ValueRole ? v : QVariant(FormatValue(v, format));
-    } catch (const dao::DaoError&) {
-        return QVariant();  // a page that cannot be read shows empty cells; the next refresh reports
+    } catch (const dao::DaoError& e) {
+        // A page that cannot be read shows empty cells: a busy file is told by the grid, from the
+        // event loop; any other failure by the next refresh.
+        if (core::FileBusy(e)) failed(false);
+        return QVariant();
     }
+}
+
+void ListModel::failed(bool readingOn) const {
+    releaseCursor();
+    if (!std::exchange(held_, true)) emit const_cast<ListModel*>(this)->ReadFailed(readingOn);
+}
+
+void ListModel::Hold() {
+    releaseCursor();
+    held_ = true;
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -656,21 +673,37 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return FieldName(section);
 }
 
-// With the list's end read apart, the rows between come with the order, not by reading on.
-bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_ && gapAt_ < 0; }
+// With the list's end read apart, the rows between come with the order, not by reading on. Held
+// off after a busy file, the grid reads on again at the user's next move.
+bool ListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !complete_ && gapAt_ < 0 && !held_;
+}
 
 void ListModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || complete_ || gapAt_ >= 0) return;
+    if (!canFetchMore(parent)) return;
     try {
-        const int index = rows_ / pageSize_;
-        const int n = readFromCursor(index);
-        const int end = index * pageSize_ + n;
-        if (n < pageSize_) complete_ = true;
-        grow(end);
-    } catch (const dao::DaoError&) {
-        releaseCursor();
+        ReadMore();
+    } catch (const dao::DaoError& e) {
+        // A busy file is not the list's end: the list keeps what it knows and reads on once the
+        // file is free.
+        if (core::FileBusy(e)) return failed(true);
         complete_ = true;  // nothing more can be read; the next refresh reports the failure
     }
+}
+
+bool ListModel::ReadMore() {
+    if (complete_ || gapAt_ >= 0) return false;
+    const int index = rows_ / pageSize_;
+    int n = 0;
+    try {
+        n = readFromCursor(index);
+    } catch (...) {
+        releaseCursor();
+        throw;
+    }
+    if (n < pageSize_) complete_ = true;
+    grow(index * pageSize_ + n);
+    return true;
 }
 
 }  // namespace lists

@@ -159,12 +159,31 @@ public:
     // keeps its place from the end).
     int CloseGap(int row);
 
+    // The next page read on from the rows known, as fetchMore reads it but throwing what the read
+    // throws (dao::DaoError): for what reads the rows one after another and tells a failure
+    // itself. False where the list reads on no more (it is complete, or its end was read apart).
+    bool ReadMore();
+
+    // A read the grid needed while it drew or laid out its rows (a cell of a page not held, the
+    // page read on as it scrolls) that met a file another user's long operation holds: that is no
+    // value and not the list's end. The model then holds off: until ReadAgain (the user's next move)
+    // it reads nothing for the grid, whose rows not held show nothing, and it says so once
+    // (ReadFailed), so that the wait and the warning come once, from the event loop, never from a
+    // paint. Hold: the same after a read the user's move made itself and told.
+    bool Held() const { return held_; }
+    void Hold();
+    void ReadAgain() { held_ = false; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // `readingOn`: the page read on past the rows known (fetchMore) met it, else a page of rows known.
+    void ReadFailed(bool readingOn);
 
 private:
     struct Page {
@@ -307,6 +326,8 @@ private:
     bool cursorAt(int index) const;
     void keep(int index, Page&& page) const;
     void releaseCursor() const;
+    // A read for the grid met a busy file: the model holds off, and says so when it did not yet.
+    void failed(bool readingOn) const;
     void forget();
     void grow(int rows);
     // The list ends at `total` rows: rows past it go, rows up to it are added, and it is complete.
@@ -340,6 +361,7 @@ private:
     mutable std::optional<int> sorted_;  // see sorting
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     int gapAt_ = -1;                 // see GapAt
+    mutable bool held_ = false;      // see Held
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
 };

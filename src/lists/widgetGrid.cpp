@@ -1,5 +1,6 @@
 #include "lists/widgetGrid.h"
 
+#include "core/errorshow.h"
 #include "lists/sortorder.h"
 
 #include "lists/layouts.h"
@@ -81,6 +82,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit HeadClick(c); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c) { emit ColResize(c); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit LeftColChange(); });
+    // The user moving the scroll bar (its arrows, a page, the thumb, the wheel) is a move: the
+    // list reads again what a busy file kept from it.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { readAgain(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
@@ -119,6 +123,13 @@ void DataGrid::setModel(QAbstractItemModel* model) {
                 [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, true); });
         connect(model, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, false); });
+        if (ListModel* m = listModel())
+            connect(m, &ListModel::ReadFailed, this, [this](bool readingOn) {
+                readLater([this, readingOn] {
+                    readScreen();
+                    if (ListModel* l = listModel(); l && readingOn) l->ReadMore();
+                });
+            });
     }
     if (ListModel* m = listModel(); m && !designed_.isEmpty()) m->SetColumns(designed_);
 }
@@ -243,6 +254,7 @@ int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentInde
 
 void DataGrid::SetCurrentRow(int row) {
     if (!model() || row < 0) return;
+    readAgain();
     while (row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
     if (row >= model()->rowCount()) return;
     const int column = currentIndex().isValid() ? currentIndex().column() : std::max(0, LeftCol());
@@ -260,9 +272,9 @@ int DataGrid::FirstRow() const { return std::max(0, verticalScrollBar()->value()
 
 void DataGrid::SetFirstRow(int row) {
     // The rows that will fill the screen from there must be known, or the grid cannot scroll so far.
-    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    readAgain();
     if (model())
-        while (row + screenful > model()->rowCount() && model()->canFetchMore(QModelIndex()))
+        while (row + screenful() > model()->rowCount() && model()->canFetchMore(QModelIndex()))
             model()->fetchMore(QModelIndex());
     updateGeometries();
     verticalScrollBar()->setValue(row);
@@ -427,29 +439,107 @@ QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex
     return QItemSelectionModel::NoUpdate;
 }
 
+// A click, a key or the wheel is the user's move: the list reads again what a busy file kept from it.
 void DataGrid::mousePressEvent(QMouseEvent* event) {
+    readAgain();
     SetSelColumns(-1, -1);
     QTableView::mousePressEvent(event);
 }
 
+void DataGrid::wheelEvent(QWheelEvent* event) {
+    readAgain();
+    QTableView::wheelEvent(event);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    readAgain();
     emit KeyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     // Ctrl+End goes to the list's last row, not the last one read so far: the list reads its end
-    // (apart from the rows read so far while its order is being read, or it counts).
+    // (apart from the rows read so far while its order is being read, or it counts). Where the
+    // file stayed busy, the cursor stays: the last row read is not the list's end.
     if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
         if (ListModel* m = listModel(); m && !m->Complete()) {
             try {
-                m->ReadEnd();
+                if (!readShown([m] { m->ReadEnd(); })) return currentIndex();
             } catch (const dao::DaoError&) {
                 // The rows read so far then end the list, as before.
             }
         }
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::readAgain() {
+    ListModel* m = listModel();
+    if (!m || !m->Held()) return;
+    m->ReadAgain();
+    // The rows the hold kept from the screen: drawn again, and read on where the screen reaches past
+    // the rows known (the view looks once the layout settles).
+    viewport()->update();
+    updateGeometries();
+}
+
+int DataGrid::screenful() const { return viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1; }
+
+bool DataGrid::readShown(const std::function<void()>& read) {
+    const core::ReadStep krok;
+    try {
+        read();
+        return true;
+    } catch (const dao::DaoError& e) {
+        if (!core::FileBusy(e)) throw;
+        if (ListModel* m = listModel()) m->Hold();
+        core::ErrorShowSave(QStringLiteral("DataGrid"), e);
+        return false;
+    }
+}
+
+void DataGrid::readLater(std::function<void()> read) {
+    if (ListModel* m = listModel()) m->Hold();
+    if (later_) return;  // one wait and one warning for what one move met
+    later_ = std::move(read);
+    QMetaObject::invokeMethod(this, &DataGrid::readNow, Qt::QueuedConnection);
+}
+
+void DataGrid::readNow() {
+    const std::function<void()> read = std::exchange(later_, nullptr);
+    ListModel* m = listModel();
+    if (!read || !m) return;
+    m->ReadAgain();
+    try {
+        readShown(read);
+    } catch (const dao::DaoError&) {
+        // Any other failure: the rows stay as they are, the next refresh reports it.
+    }
+    viewport()->update();
+}
+
+void DataGrid::readScreen() {
+    ListModel* m = listModel();
+    if (!m) return;
+    const int first = FirstRow();
+    while (first + screenful() > m->rowCount() && m->ReadMore()) {
+    }
+    for (int row = first; row < std::min(m->rowCount(), first + screenful()); row += m->PageSize() - row % m->PageSize()) {
+        try {
+            m->Value(row, 0);
+        } catch (const dao::DaoError& e) {
+            if (core::FileBusy(e)) throw;
+        }
+    }
+}
+
+void DataGrid::readEnd() {
+    ListModel* m = listModel();
+    if (!m) return;
+    m->ReadEnd();
+    updateGeometries();
+    top_ = verticalScrollBar()->maximum();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void DataGrid::doItemsLayout() {
@@ -466,15 +556,13 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
     ListModel* m = listModel();
     QScrollBar* bar = verticalScrollBar();
     if (m && !m->Complete()) {
+        // The thumb dragged to the bottom before the list knows its length: its end.
+        const bool toEnd = m->GapAt() < 0 && bar->isSliderDown() && value == bar->maximum() && value > 0;
         try {
             const int gap = m->GapAt();
-            const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
-            if (gap < 0 && bar->isSliderDown() && value == bar->maximum() && value > 0) {
-                // The thumb dragged to the bottom before the list knows its length: its end.
-                m->ReadEnd();
-                updateGeometries();
-                top_ = bar->maximum();
-                bar->setValue(bar->maximum());
+            const int screenful = this->screenful();
+            if (toEnd) {
+                readEnd();
                 return;
             }
             if (gap >= 0 && value < gap && value + screenful > gap) {
@@ -493,8 +581,10 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
                     return;
                 }
             }
-        } catch (const dao::DaoError&) {
-            // The rows known so far stay as they are.
+        } catch (const dao::DaoError& e) {
+            // The rows known so far stay as they are; a busy file is waited for and told from the
+            // event loop, not while the scroll bar moves.
+            if (core::FileBusy(e)) readLater([this, toEnd] { toEnd ? readEnd() : readScreen(); });
         }
     }
     top_ = value;
@@ -523,8 +613,7 @@ void DataGrid::rowsMoved(int first, int count, bool inserted) {
     // start and its end read apart, both on the screen), which stays in sight.
     if (first >= rowsBefore_) return;
     const int current = currentIndex().row() - (inserted ? count : 0);
-    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
-    const bool aboveCurrent = inserted && first <= current && current >= top && current < top + screenful;
+    const bool aboveCurrent = inserted && first <= current && current >= top && current < top + screenful();
     if (first > top && !aboveCurrent) return;
     const int moved = inserted ? top + count : std::max(first, top - count);
     updateGeometries();

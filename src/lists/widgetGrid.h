@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTableView>
 
+#include <functional>
+
 namespace lists {
 
 class DataGrid : public QTableView {
@@ -105,6 +107,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -120,6 +123,24 @@ public:
     void SetSortSpecial(int column, const QString& order);
 
 private:
+    // A read the user's move needs, as one step (core::ReadStep): a file another user's long
+    // operation holds is waited for visibly and told plainly, and the list then holds off until
+    // the next move (ListModel::Hold). False when the file stayed busy; other failures go on.
+    bool readShown(const std::function<void()>& read);
+    // The same for a read that met the busy file where no wait may be shown (the grid drawing or
+    // laying out its rows, the scroll bar moving): tried again from the event loop, once however
+    // many cells met it, and the rows shown drawn again.
+    void readLater(std::function<void()> read);
+    void readNow();
+    // The user's move (a key, a click, the scroll bar, a row set): the list reads again what a busy
+    // file kept from the screen.
+    void readAgain();
+    // The reads the screen needs: the pages of the rows it shows, and the rows read on where it
+    // reaches past those known.
+    void readScreen();
+    // The list's end (ReadEnd), the screen on its last rows.
+    void readEnd();
+    int screenful() const;  // the rows a screen holds, one cut at its bottom counted
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);
@@ -158,6 +179,7 @@ private:
     // What changed since the grid was last laid out: nothing, only rows put below the screen, or more.
     enum class Layout { Settled, BelowOnly, Other };
     Layout layout_ = Layout::Other;
+    std::function<void()> later_;  // see readLater
 };
 
 }  // namespace lists

@@ -379,6 +379,15 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
              return f;
          },
          [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
+        // The form started over on the register chosen: cleared, then read as it opens (a form that
+        // could not read it closes).
+        {"bill_register_changed",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             return f;
+         },
+         [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); }, "txtNumer"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
         if (pole) return w->findChild<QLineEdit*>(QString::fromLatin1(pole))->text();
@@ -397,17 +406,17 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
         ASSERT_TRUE(zajmij(Trzyma::Calosc));
         p.czytaj(w);
         zwolnij();
-        // Each read that met the hold waited visibly and told it plainly (a new bill's form reads
-        // its lists and its number, each so).
-        const QStringList czekane = user_->waits().mid(czekania), powiedziane = Komunikaty().mid(komunikaty);
-        EXPECT_FALSE(czekane.isEmpty());
-        EXPECT_EQ(czekane, QStringList(czekane.size(), kCzekanie));
-        EXPECT_EQ(powiedziane, QStringList(czekane.size(), dao::WriteBusyText()));
+        // The action's reads (a new bill's form reads its payment terms and its number) waited once,
+        // visibly, and told it once, plainly.
+        EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
+        EXPECT_EQ(Komunikaty().mid(komunikaty), QStringList{dao::WriteBusyText()});
         EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
-        EXPECT_TRUE(pokazane(w, p.pole).isEmpty()) << pokazane(w, p.pole).toStdString();
-        core::FormDataChangedSet(w, false);
-        w->close();
-        delete w.data();
+        if (w) {
+            EXPECT_TRUE(pokazane(w, p.pole).isEmpty()) << pokazane(w, p.pole).toStdString();
+            core::FormDataChangedSet(w, false);
+            w->close();
+            delete w.data();
+        }
         errors_.clear();
     }
 }

@@ -10,8 +10,10 @@
 #include "core/widgetForms.h"
 #include "core/widgetShell.h"
 #include "definitions/kreRejUm.h"
+#include "lists/dlgZnajdz.h"
 #include "lists/frmInCmb.h"
 #include "lists/listmodel.h"
+#include "lists/orderreader.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
@@ -19,10 +21,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -312,5 +320,220 @@ TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNoth
 
 INSTANTIATE_TEST_SUITE_P(Odczyty, ZajetyOdczytTest, ::testing::ValuesIn(kOdczyty),
                          [](const ::testing::TestParamInfo<Odczyt>& i) { return std::string(i.param.nazwa); });
+
+// A move through a long list that reads rows the list has not read yet, while another user's long
+// operation holds the whole file: the list opened on the free file, a page or more read. The move
+// waits once, visibly, and tells the busy file in one plain warning; the rows it could not read show
+// nothing, never another row's value, and the list does not take the failure for its end. Once the
+// file is free, the same move shows the right rows and the list knows its whole length.
+class ZajetyRuchTest;
+
+struct Ruch {
+    const char* nazwa;
+    // Whether the list read its whole order before the other user came; else its order's reader
+    // is held after its first statement, and the list reads on as it goes.
+    bool dlugoscZnana;
+    // The move, from the list's first row; on the free file it brings row `cel` (-1: the last) to
+    // the screen.
+    std::function<void(ZajetyRuchTest&)> ruch;
+    int cel = 45;
+};
+
+void PrintTo(const Ruch& r, std::ostream* os) { *os << r.nazwa; }
+
+class ZajetyRuchTest : public ZajetyTest, public ::testing::WithParamInterface<Ruch> {
+protected:
+    void TearDown() override {
+        wstrzymany_ = false;
+        ZajetyTest::TearDown();  // the lists gone, their readers with them
+        lists::OrderReader::Hooks().between = nullptr;
+    }
+
+    // The contractor list with `n` contractors more, read a page of 10 rows at a time.
+    void otworz(int n) {
+        for (int i = 0; i < n; ++i)
+            db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, "
+                                        "(SELECT MIN(Indgzb) FROM swgzb))"),
+                         {QStringLiteral("Przewijany%1").arg(i, 2, 10, QLatin1Char('0'))});
+        lists::OrderReader::Hooks().between = [this] {
+            dotarl_ = true;
+            while (wstrzymany_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        wstrzymany_ = !GetParam().dlugoscZnana;
+        mainwindow::Run(QStringLiteral("mnuSloZlec"));
+        lista_ = lists::AsListWindow(main_->activeChild());
+        ASSERT_TRUE(lista_);
+        model()->SetPageSize(10);
+        lista_->KarRefresh(true);
+        poRuchu();  // the grid reads on until its screen is full
+    }
+
+public:
+    lists::ListModel* model() const { return lista_->DataSource(); }
+    lists::DataGrid* grid() const { return lista_->grid(); }
+    QWidget* okno() const { return dynamic_cast<QWidget*>(lista_); }
+    static void klawisz(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    // PgDn until the cursor reaches row 45, or the list stops.
+    static void dolStronami(ZajetyRuchTest& t) {
+        for (int i = 0; i < 10 && !t.model()->Held() && t.grid()->CurrentRow() < 45; ++i) {
+            klawisz(t.grid(), Qt::Key_PageDown);
+            poRuchu();
+        }
+    }
+    // Back on the list's first row, its first screen shown.
+    void naPoczatek() {
+        grid()->SetCurrentRow(0);
+        grid()->verticalScrollBar()->setValue(0);
+        czekaj();
+    }
+    // The events of a move: the grid drawn, then what it left to the event loop.
+    static void poRuchu() {
+        for (int i = 0; i < 3; ++i) czekaj();
+    }
+    // Every row of the list as the file holds it: the first field of each.
+    QStringList wszystkie() {
+        auto rs = db().OpenRecordset(model()->RecordSource(), dao::RecordsetType::ForwardOnly, model()->Parameters());
+        QStringList w;
+        for (; !rs->IsEOF(); rs->MoveNext()) w << rs->Get(0).toString();
+        rs->Close();
+        return w;
+    }
+    // The rows the screen shows that hold no value; each that holds one must hold its own.
+    int puste(const QStringList& wiersze) {
+        int n = 0;
+        const int pierwszy = grid()->FirstRow();
+        for (int r = pierwszy; r < pierwszy + grid()->VisibleRows() && r < model()->rowCount(); ++r) {
+            const QVariant v = model()->index(r, 0).data(lists::ListModel::ValueRole);
+            if (!v.isValid() || dao::IsNull(v)) {
+                ++n;
+                continue;
+            }
+            EXPECT_LT(r, wiersze.size());
+            if (r < wiersze.size()) {
+                EXPECT_EQ(v.toString().toStdString(), wiersze[r].toStdString()) << "row " << r;
+            }
+        }
+        return n;
+    }
+    // The contractor's name at row `r` of the list.
+    QString nazwisko(int r) {
+        auto rs = db().OpenRecordset(model()->RecordSource(), dao::RecordsetType::ForwardOnly, model()->Parameters());
+        const int pole = rs->FieldIndex(QStringLiteral("NazwiskoImie"));
+        for (int i = 0; i < r && !rs->IsEOF(); ++i) rs->MoveNext();
+        const QString n = rs->IsEOF() || pole < 0 ? QString() : rs->Get(pole).toString();
+        rs->Close();
+        return n;
+    }
+
+    QString szukany_;  // the contractor at row 45
+    lists::ListWindow* lista_ = nullptr;
+    std::atomic<bool> wstrzymany_{false};
+    std::atomic<bool> dotarl_{false};
+};
+
+// Znajdź for the contractor at row 45.
+void znajdz(ZajetyRuchTest& t) {
+    lists::ZnajdzPokaz();
+    lists::dlgZnajdz* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* z = qobject_cast<lists::dlgZnajdz*>(w); z && z->isVisible()) d = z;
+    ASSERT_TRUE(d);
+    d->findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(t.szukany_);
+    ZajetyTest::kliknij(d, "cmdSzukaj");
+}
+
+const Ruch kRuchy[] = {
+    {"scrolled_down_its_length_known", true,
+     [](ZajetyRuchTest& t) { t.grid()->verticalScrollBar()->setSliderPosition(45); }},
+    {"page_down_its_length_known", true,
+     [](ZajetyRuchTest& t) { ZajetyRuchTest::dolStronami(t); }},
+    {"scrolled_past_the_rows_read", false,
+     [](ZajetyRuchTest& t) {
+         // Page after page, until row 45 shows or the list stops.
+         for (int i = 0; i < 10 && !t.model()->Held() && t.grid()->FirstRow() + t.grid()->VisibleRows() <= 45; ++i) {
+             t.grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+             ZajetyRuchTest::poRuchu();
+         }
+     }},
+    {"page_down_past_the_rows_read", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::dolStronami(t); }},
+    {"ctrl_end", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::klawisz(t.grid(), Qt::Key_End, Qt::ControlModifier); },
+     -1},
+    {"thumb_dragged_to_the_bottom", false,
+     [](ZajetyRuchTest& t) {
+         QScrollBar* bar = t.grid()->verticalScrollBar();
+         bar->setSliderDown(true);
+         bar->setSliderPosition(bar->maximum());
+         bar->setSliderDown(false);
+     },
+     -1},
+    {"find_below", false, znajdz},
+    {"current_row_set_below", false, [](ZajetyRuchTest& t) { t.grid()->SetCurrentRow(45); }},
+};
+
+TEST_P(ZajetyRuchTest, AMoveThroughAListOnAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNothingItCouldNotRead) {
+    const Ruch& r = GetParam();
+    otworz(60);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList wiersze = wszystkie();
+    szukany_ = nazwisko(45);
+    ASSERT_TRUE(szukany_.startsWith(QLatin1String("Przewijany")));
+    ASSERT_GT(wiersze.size(), 60);
+    if (r.dlugoscZnana) {
+        model()->AwaitOrder();
+    } else {
+        // The order's reader held between two statements, where it holds no lock on the file.
+        for (int i = 0; i < 60000 && !dotarl_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(dotarl_);
+    }
+    czekaj();
+    model()->LetGoOfStatement();
+    ASSERT_EQ(model()->Complete(), r.dlugoscZnana);
+    const int znane = model()->rowCount();
+    ASSERT_LE(grid()->FirstRow() + grid()->VisibleRows(), 45) << "row 45 is below the first screen";
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    wstrzymany_ = false;  // its reader goes on, and meets the hold too
+    r.ruch(*this);
+    poRuchu();
+    zwolnij();
+
+    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
+    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
+    if (user_->messages().size() > komunikaty) {
+        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
+    const int nieczytane = puste(wiersze);
+    // Rows whose length was known stand on the screen, unread.
+    if (r.dlugoscZnana) {
+        EXPECT_GT(nieczytane, 0) << "the rows it could not read show nothing";
+    }
+    // Not the list's end: it keeps what it knows, and reads on.
+    EXPECT_EQ(model()->Complete(), r.dlugoscZnana);
+    EXPECT_GE(model()->rowCount(), znane);
+
+    // The file free: the same move shows the rows, without a word, and the list's length is right.
+    const qsizetype potem = user_->messages().size();
+    naPoczatek();
+    r.ruch(*this);
+    poRuchu();
+    EXPECT_EQ(user_->messages().size(), potem) << Komunikaty().join(u'|').toStdString();
+    const int cel = r.cel < 0 ? int(wiersze.size()) - 1 : r.cel;
+    EXPECT_GE(cel, grid()->FirstRow());
+    EXPECT_LT(cel, grid()->FirstRow() + grid()->VisibleRows());
+    EXPECT_EQ(puste(wiersze), 0);
+    EXPECT_EQ(model()->RecordCount(), wiersze.size());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ruchy, ZajetyRuchTest, ::testing::ValuesIn(kRuchy),
+                         [](const ::testing::TestParamInfo<Ruch>& i) { return std::string(i.param.nazwa); });
 
 }  // namespace
