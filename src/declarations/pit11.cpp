@@ -48,10 +48,11 @@ const char* const kKolumny[] = {"WartBrutto",  "PodKoszWart", "PodZaliczka", "Ub
                                 "PodZdroWart", "UbZdPraWart", "PodPodstawa", "WartNetto"};
 enum Kolumna { Przychod, Koszty, Zaliczka, Spoleczne, Zdrowotne, kIleKolumn = int(std::size(kKolumny)) };
 
-// The sums of kKolumny, each added exactly as the form's own record adds them.
+// The sums of kKolumny, each added exactly as the form's own record adds them and given exactly, as
+// a text: from some seventy trillion on a double no longer holds every grosz.
 QString Sumy() {
     QStringList t;
-    for (const char* k : kKolumny) t << QStringLiteral("SumaKwot(umrch.%1) AS %1").arg(QLatin1String(k));
+    for (const char* k : kKolumny) t << QStringLiteral("SumaKwotDokladna(umrch.%1) AS %1").arg(QLatin1String(k));
     return t.join(QStringLiteral(", "));
 }
 
@@ -78,10 +79,16 @@ const QString kFormat = QStringLiteral("#,##0.00");
 // fits is no fault. A sum that is no number at all has no value.
 class Kwota {
 public:
-    // A sum as the query gives it: an empty sum is no amount, it counts as 0.
+    // A sum as the query gives it: an empty sum is no amount, it counts as 0; an exact sum (a text)
+    // is taken to its grosz.
     static Kwota Z(const dao::Value& v) {
         Kwota k;
         if (dao::IsNull(v)) return k;
+        if (v.typeId() == QMetaType::QString) {
+            if (const std::optional<__int128> j = report::ValueUnits(v)) k.Ustaw(*j);
+            else k.poza_ = true;
+            return k;
+        }
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d)) k.poza_ = true;

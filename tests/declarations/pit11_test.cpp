@@ -66,6 +66,11 @@ TEST_F(Pit11Test, IncomeRowsOfEachLayout) {
           {"txtPrzy8", "300,00"}, {"txtDoch8", "300,00"}}},
         {"a group of zeros shows 0,00", pit11::kRodzaj2004, 2006, {{6, {"0", "0", "0"}}},
          {{"txtPrzy6", "0,00"}, {"txtKosz6", "0,00"}, {"txtDoch6", "0,00"}, {"txtZal6", "0,00"}}},
+        {"fifteen digits keep every grosz, as the yearly statement prints them", pit11::kRodzaj2007, 2012,
+         {{6, {"123456789012345.67", "24691357802469.13", "12345678901234.57"}},
+          {6, {"775320988776432.25", "155064197755286.50", "77532098877643.25"}}},
+         {{"txtPrzy6", "898 777 777 788 777,92"}, {"txtKosz6", "179 755 555 557 755,63"}, {"txtDoch6", "719 022 222 231 022,29"},
+          {"txtZal6", "89 877 777 778 877,82"}}},
     };
     for (const auto& p : przypadki) {
         db().Execute(QStringLiteral("DELETE FROM umrch"));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QColor;
@@ -309,6 +310,10 @@ private:
 // cannot take, whether the column's type refuses it, it is a text in an amount column, or it is a
 // number (a sum) that no amount holds.
 dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable);
+
+// A value as 1/10000 złoty, beyond the money type too: an amount, a number, or a text of an amount
+// or of a plain decimal (an exact sum, "-1234567890123456789.12"); nothing for anything else.
+std::optional<__int128> ValueUnits(const dao::Value& v);
 
 // The line printed under the totals of a report that left values out (see SetDataSource).
 inline QString UnreadableNote(const QStringList& rows) {

@@ -5,7 +5,6 @@
 namespace report {
 
 QString FormatValue(const dao::Value& v, const QString& format);  // report.cpp
-std::optional<__int128> ValueUnits(const dao::Value& v);          // report.cpp
 
 dao::Value Composer::summaryValue(const ReportObject& o, int from, int to, bool& beyond) {
     beyond = false;
