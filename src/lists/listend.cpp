@@ -118,10 +118,16 @@ bool ListModel::learnKeysAhead(int index) const {
             return true;
         }
     }
-    Ahead ahead = readAhead(index, false, pages);
-    if (ahead.keys.empty() && !ahead.toEnd) return false;
-    keepKeys(first, ahead.keys, ahead.toEnd);
-    keep(index, std::move(ahead.first));
+    // Else one statement sorts them, from the page before on, so that the list's last row read is
+    // found among them and the rows after it follow, wherever other users' changes above moved it
+    // since; a row gone, or moved further than a page back, leaves the page at its number.
+    const Ahead ahead = readAhead(index - 1, false, pages + 1);
+    const auto last = std::find(ahead.keys.begin(), ahead.keys.end(), keys_.at(index - 1).back());
+    keys.assign(last != ahead.keys.end() ? last + 1 : ahead.keys.begin() + std::min(ahead.keys.size(), size_t(pageSize_)),
+                ahead.keys.end());
+    if (!ahead.toEnd) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
+    if (keys.empty() && !ahead.toEnd) return false;
+    keepKeys(first, keys, ahead.toEnd);
     return true;
 }
 

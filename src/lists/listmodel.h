@@ -208,8 +208,8 @@ private:
     // its order is being read and the keys of the page before are known: from the keys the order's
     // reader has read so far where they reach the page, else from a statement that sorts the keys
     // alone for as many pages ahead as the list has read (so that reading to the end sorts a few
-    // times, not at every page, and never the whole query on this thread). False where it learnt
-    // none.
+    // times, not at every page, and never the whole query on this thread). Either way the keys
+    // taken go on from the list's last row read. False where it learnt none.
     bool learnKeysAhead(int index) const;
     std::vector<qint64> readKeys(const Zapytanie& q) const;
     // Whether page `index` lies among the rows read from the list's end (see GapAt).

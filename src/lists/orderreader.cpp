@@ -207,10 +207,14 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.from = plan.alone;
             r.plan.params = plan.aloneParams;
         }
-        for (int reading = 0; reading < kMostReads; ++reading)
+        for (int reading = 0; reading < kMostReads; ++reading) {
             if (std::optional<OrderReader::Order> order = readOnce(db, r, stop, part)) return std::move(*order);
+            // The parts given of a reading abandoned are no longer the file's order: withdrawn.
+            if (part) part(0, {}, false);
+        }
     } catch (const dao::DaoError&) {
-        // The list then reads on as it would without its order.
+        // The list then reads on as it would without its order, and without the parts given.
+        if (part) part(0, {}, false);
     }
     return OrderReader::Order();
 }

@@ -97,7 +97,8 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // missed: the order is then read again from its start, up to a few times; after that, and when
 // `stop` is set or a statement fails, the order is unread (rows -1). `part` is given each part's
 // keys as it is read, with its place in the order (0: a reading begins again) and whether it is the
-// last.
+// last; a reading abandoned (another user's change, a failure, the stop) gives nothing from place 0,
+// so that none of its keys stays given: they are no longer the file's order.
 using OrderPart = std::function<void(qint64 first, const std::vector<qint64>& keys, bool last)>;
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part = {});

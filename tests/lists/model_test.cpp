@@ -1075,6 +1075,80 @@ TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
     }
 }
 
+// The reader gave the first part of its order, the list took the keys of its first pages, and
+// then another user moves a row out of the part given but not yet read by the list, before the
+// reader's next statement: that reading is abandoned, and what it gave goes with it. The pages
+// past the read-ahead then read on from the list's last row in the file as it is now: a row moved
+// to the list's end shows once, not also where it was; a row moved into the first pages does not
+// show where it no longer is. Meanwhile the reader is held in its next reading.
+TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary WHERE 0"));
+    for (const char* order : {"3 DESC", "4, 3"}) {
+        for (const bool toEnd : {true, false}) {
+            SCOPED_TRACE(std::string(order) + (toEnd ? ", moved to the end" : ", moved into the first pages"));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            model_.Clear();
+            inny->Execute(QStringLiteral("INSERT INTO przed SELECT * FROM towary"));
+            const int moved = full[450], to = toEnd ? full.last() : full.first();
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool opened = false, held = false, letGo = false;
+            int parts = 0;
+            // The first part given: once the list is open, the row takes the values of row `to`,
+            // and with them its place.
+            lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (parts++ > 0) return;
+                changed.wait(lock, [&] { return opened; });
+                QStringList set;
+                for (const char* column : {"nazwa", "data", "kwota", "kod"})
+                    set << QStringLiteral("%1 = (SELECT %1 FROM towary WHERE ind = ?)").arg(QLatin1String(column));
+                inny->Execute(QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ind = ?"),
+                              {to, to, to, to, moved});
+            };
+            // The next statement after it meets the change; the one after that, the next reading's
+            // first, is held once read (its check passed, nothing of it given yet).
+            const dao::ReaderStop* stop = nullptr;
+            lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop& s) { stop = &s; };
+            lists::OrderReader::Hooks().between = [&] {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (parts == 0) return;
+                held = true;
+                changed.notify_all();
+                while (!letGo && !stop->stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
+            };
+            recorded(QString::fromLatin1(order), {});
+            ASSERT_TRUE(model_.ReadingOrder());
+            // At most the pages whose keys came with the first are known to the list before the change.
+            const int head = 8 * model_.PageSize();
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened = true;
+                changed.notify_all();
+                ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return held; }));
+            }
+            fetchAll();
+            QList<int> now;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly, model_.Parameters());
+                 !rs->IsEOF(); rs->MoveNext())
+                now << rs->Get(0).toInt();
+            const QList<int> expected = full.mid(0, head) + now.mid(now.indexOf(full[head - 1]) + 1);
+            EXPECT_EQ(rows(), expected);
+            EXPECT_EQ(rows().count(moved), toEnd ? 1 : 0);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                letGo = true;
+            }
+            model_.Clear();
+            lists::OrderReader::Hooks() = {};
+            inny->Execute(QStringLiteral("DELETE FROM towary"));
+            inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
+            inny->Execute(QStringLiteral("DELETE FROM przed"));
+        }
+    }
+}
+
 TEST(ReversedOrder, TurnsEveryTerm) {
     EXPECT_EQ(lists::ReversedOrder({QStringLiteral("2 DESC"), QStringLiteral("1")}),
               (QStringList{QStringLiteral("2 ASC"), QStringLiteral("1 DESC")}));
