@@ -93,6 +93,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     reader_.reset();
+    endReader_.reset();
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
@@ -152,6 +153,7 @@ void ListModel::releaseCursor() const {
 
 void ListModel::forget() {
     reader_.reset();
+    endReader_.reset();
     releaseCursor();
     pages_.clear();
     keys_.clear();
@@ -277,12 +279,17 @@ qint64 ListModel::tableRows() const {
     return tableRows_;
 }
 
+Zapytanie ListModel::tableRowsQuery(qint64 most) const {
+    Zapytanie q{QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                    leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
+                leading_->warunki->params};
+    q.params << most;
+    return q;
+}
+
 qint64 ListModel::tableRowsUpTo(qint64 most) const {
-    dao::Params params = leading_->warunki->params;
-    params << most;
-    auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
-                       leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
-                   params);
+    const Zapytanie q = tableRowsQuery(most);
+    auto rs = open(q.sql, q.params);
     const qint64 rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
     rs->Close();
     return rows;
@@ -656,8 +663,11 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return FieldName(section);
 }
 
-// With the list's end read apart, the rows between come with the order, not by reading on.
-bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_ && gapAt_ < 0; }
+// With the list's end read apart, the rows between come with the order, not by reading on; while
+// the end is being read, with it.
+bool ListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !complete_ && gapAt_ < 0 && !endReader_;
+}
 
 void ListModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || complete_ || gapAt_ >= 0) return;

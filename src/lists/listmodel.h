@@ -150,6 +150,12 @@ public:
     // when the order is taken in (GapAt). Else the rows are counted (RecordCount). Throws
     // dao::DaoError.
     void ReadEnd();
+    // The same without holding the window: where the end is found by sorting every row (an order
+    // no index gives), it is read on a thread and a connection of its own, as the order is, and
+    // true is returned; the rows come when it is in (EndIn), and the list reads nothing on
+    // meanwhile. Else it is read at once (ReadEnd) and false is returned. Throws dao::DaoError.
+    bool StartEnd();
+    bool ReadingEnd() const { return endReader_ != nullptr; }
     // The first row read from the list's end while the rows between it and those read from the
     // start are not known yet (ReadEnd); -1 when the rows known are one run. Taking the order in
     // puts the rows between in their places, the rows from the end keeping theirs from the end.
@@ -165,6 +171,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // The end asked for by StartEnd is in: its rows shown after those read from the start, or the
+    // whole order taken in meanwhile; or it could not be read, the rows read so far ending the list.
+    void EndIn();
 
 private:
     struct Page {
@@ -204,6 +215,34 @@ private:
     };
     // `pages`: that many pages' keys instead.
     Ahead readAhead(int index, bool fromEnd, int pages = 0) const;
+    // The statements that sort the keys alone for `pages` pages from page `index` on (see
+    // readAhead), built here and run on any connection (SeekKeys): among the leading table's own
+    // first rows where the list's first pages are sought there (with those rows counted, up to
+    // as many as are sought), else among every row.
+    struct KeysSought {
+        std::optional<Zapytanie> amongFirstRows;
+        Zapytanie tableRows;
+        qint64 firstRows = 0;
+        std::optional<Zapytanie> keys;
+        qint64 most = 0;  // the rows of the pages
+        int pageSize = 0;
+    };
+    struct KeysFound {
+        bool read = false;  // false: neither statement could give them
+        std::vector<qint64> keys;
+        bool toEnd = false;         // they reach the list's end (its start, from the end)
+        int firstRowsPages = -1;    // the whole pages found among the first rows, where the joins dropped some
+    };
+    KeysSought keysSought(int index, bool fromEnd, int pages) const;
+    // The full query for `rows` rows from page `index` on (from the end: in the order reversed),
+    // each row's key after its fields.
+    Zapytanie fullAhead(int index, bool fromEnd, qint64 rows) const;
+    static KeysFound SeekKeys(dao::Database& db, const KeysSought& sought, const dao::ReaderStop* stop = nullptr);
+    // Puts the end read (`ahead`, from the end) after the rows read from the start, or takes the
+    // list whole where the two meet (see ReadEnd).
+    void placeEnd(Ahead ahead);
+    // The end read apart has come (rows -1: it could not be read).
+    void takeEnd(OrderReader::Order end);
     // Learns the keys of page `index` and of the pages after it, in an order no index gives, while
     // its order is being read and the keys of the page before are known: from the keys the order's
     // reader has read so far where they reach the page, else from a statement that sorts the keys
@@ -232,8 +271,9 @@ private:
     // The table's rows under the list's conditions, counted once up to one more than the pages held
     // hold; -1 where the list has no such conditions or they name another table's columns.
     qint64 tableRows() const;
-    // The table's rows under the list's conditions, counted up to `most`.
+    // The table's rows under the list's conditions, counted up to `most`; the statement that does.
     qint64 tableRowsUpTo(qint64 most) const;
+    Zapytanie tableRowsQuery(qint64 most) const;
     // The query of the rows with the given keys of the leading table: in the list's order when
     // `ordered`, else in any order (fetchKeys puts them in the keys' order).
     Zapytanie rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const;
@@ -342,6 +382,7 @@ private:
     int gapAt_ = -1;                 // see GapAt
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
+    std::unique_ptr<OrderReader> endReader_;  // the end read apart (StartEnd)
 };
 
 }  // namespace lists

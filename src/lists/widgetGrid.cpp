@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lists {
 
@@ -96,7 +97,14 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             layout_ = Layout::Other;
             forgetMarks();
             showSortIndicator();
+            // The end asked for was of the list before; the keys pressed since act on this one.
+            if (endAsked_ != EndAsked::No) {
+                endAsked_ = EndAsked::No;
+                QMetaObject::invokeMethod(this, &DataGrid::endIn, Qt::QueuedConnection);
+            }
         });
+        if (auto* list = qobject_cast<ListModel*>(model))
+            connect(list, &ListModel::EndIn, this, &DataGrid::endIn, Qt::QueuedConnection);
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
         const auto before = [this] {
             rowsBefore_ = this->model()->rowCount();
@@ -433,23 +441,62 @@ void DataGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    if (endAsked_ != EndAsked::No) {
+        keysMeanwhile_.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(), event->text(),
+                                                             event->isAutoRepeat(), quint16(event->count())));
+        event->accept();
+        return;
+    }
     emit KeyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     // Ctrl+End goes to the list's last row, not the last one read so far: the list reads its end
-    // (apart from the rows read so far while its order is being read, or it counts).
-    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+    // (apart from the rows read so far while its order is being read, or it counts). Where that
+    // read would hold the window, the grid stays until it is in.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !takingEnd_) {
         if (ListModel* m = listModel(); m && !m->Complete()) {
             try {
-                m->ReadEnd();
+                if (m->StartEnd()) {
+                    endAsked_ = EndAsked::Key;
+                    return currentIndex();
+                }
             } catch (const dao::DaoError&) {
                 // The rows read so far then end the list, as before.
             }
         }
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::endIn() {
+    const EndAsked asked = std::exchange(endAsked_, EndAsked::No);
+    if (asked == EndAsked::Key) {
+        // Ctrl+End again, now that the end is known (or, unread, the rows read so far end the list).
+        takingEnd_ = true;
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QTableView::keyPressEvent(&end);
+        takingEnd_ = false;
+    } else if (asked == EndAsked::Thumb && verticalScrollBar()->value() == thumbAt_) {
+        showEnd();  // the thumb left where it was dragged
+    }
+    // A key may ask for the end again: the rest then wait for it. One the grid leaves goes on to
+    // its window, as it would have then.
+    while (endAsked_ == EndAsked::No && !keysMeanwhile_.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(keysMeanwhile_.front());
+        keysMeanwhile_.erase(keysMeanwhile_.begin());
+        key->accept();
+        keyPressEvent(key.get());
+        if (!key->isAccepted() && parentWidget()) QCoreApplication::sendEvent(parentWidget(), key.get());
+    }
+}
+
+void DataGrid::showEnd() {
+    updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    top_ = bar->maximum();
+    bar->setValue(bar->maximum());
 }
 
 void DataGrid::doItemsLayout() {
@@ -470,12 +517,14 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
             const int gap = m->GapAt();
             const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
             if (gap < 0 && bar->isSliderDown() && value == bar->maximum() && value > 0) {
-                // The thumb dragged to the bottom before the list knows its length: its end.
-                m->ReadEnd();
-                updateGeometries();
-                top_ = bar->maximum();
-                bar->setValue(bar->maximum());
-                return;
+                // The thumb dragged to the bottom before the list knows its length: its end, at
+                // once, or when it is in.
+                if (!m->StartEnd()) {
+                    showEnd();
+                    return;
+                }
+                if (endAsked_ == EndAsked::No) endAsked_ = EndAsked::Thumb;
+                thumbAt_ = value;
             }
             if (gap >= 0 && value < gap && value + screenful > gap) {
                 // The screen would show rows from both sides of the rows not known yet: they are

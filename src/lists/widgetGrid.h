@@ -10,7 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QKeyEvent>
 #include <QTableView>
+
+#include <memory>
+#include <vector>
 
 namespace lists {
 
@@ -118,6 +122,8 @@ public:
     // The window's special sort column and its fixed order text, for the header's sort indicator,
     // which otherwise follows the column numbers of the list's order.
     void SetSortSpecial(int column, const QString& order);
+    // Whether the grid waits for the list's end it was asked to go to (ListModel::StartEnd).
+    bool WaitingForEnd() const { return endAsked_ != EndAsked::No; }
 
 private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -128,6 +134,16 @@ private:
     // that it shows the rows it showed; the marks move with their rows.
     void rowsMoved(int first, int count, bool inserted);
     void showSortIndicator();
+    // The list's end asked for (Ctrl+End, the thumb at the bottom) while it is read on a thread of
+    // its own (ListModel::StartEnd): the grid goes there when it is in, and the keys pressed
+    // meanwhile are kept and pressed then, in their order.
+    enum class EndAsked { No, Key, Thumb };
+    void endIn();
+    void showEnd();  // the screen on the list's last rows, the thumb at its bottom
+    EndAsked endAsked_ = EndAsked::No;
+    int thumbAt_ = 0;  // where the thumb was dragged to the bottom
+    bool takingEnd_ = false;
+    std::vector<std::unique_ptr<QKeyEvent>> keysMeanwhile_;
     int pixels(int twips) const;      // designed twips on screen at the current font
     int headingWidth(int column) const;
     void setWidth(int column, int twips, int least);

@@ -303,48 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 using testsupport::Zapisujaca;
 
-// Holds every order reader of the lists at a point of its read until released (or stopped): at its
-// first statement, nothing of the order read yet, or after its first part, whose keys a list may
-// take. The lists read on meanwhile as they would while a long order is still being read.
-class HeldReaders {
-public:
-    enum Where { BeforeAnyPart, AfterAPart };
-    explicit HeldReaders(Where where) {
-        auto hold = [this](const dao::ReaderStop& stop) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            // Woken now and then to see whether its list stopped it; a list that waited for it
-            // (the fault the tests look for) gets it after a minute rather than hang.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (held_ && !stop.stopped && std::chrono::steady_clock::now() < until)
-                changed_.wait_for(lock, std::chrono::milliseconds(5));
-        };
-        (where == BeforeAnyPart ? lists::OrderReader::Hooks().holding : lists::OrderReader::Hooks().published) = hold;
-    }
-    // The lists' readers must be gone first (the hooks are read on their threads).
-    ~HeldReaders() {
-        Release();
-        lists::OrderReader::Hooks().holding = nullptr;
-        lists::OrderReader::Hooks().published = nullptr;
-    }
-    // Waits until a reader reached the point (the cap only keeps a broken read from hanging the test).
-    bool Reached() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
-    }
-    void Release() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        held_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool held_ = true;
-};
+using liststest::HeldReaders;
 
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where

@@ -3,11 +3,15 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "lists/orderreader.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +25,14 @@ void click(QWidget* w, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModi
 }
 
 class ListWindowUse : public ListTest {};
+
+// The event loop turned until the list's end read apart is in and the grid has gone there (no
+// clock: each turn waits for the next event, the end's arrival among them).
+void waitForTheEnd(const lists::DataGrid& grid) {
+    while (grid.WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+using liststest::HeldReaders;
 
 // A large list opens with one page read and learns its length meanwhile: Ctrl+End goes to its last
 // row at once, and once the length is in, the scroll bar stands for every row and its bottom shows
@@ -53,7 +65,8 @@ TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
 }
 
 // A list with a leading table whose order is still being read: Ctrl+End, or the thumb dragged to
-// the bottom, shows its last rows at once, without waiting for the order. The order taken in
+// the bottom, shows its last rows without waiting for the order (where they are sorted from every
+// row, when their read apart is in). The order taken in
 // while the end shows leaves the screen on the same rows; scrolled up from the end to the rows not
 // read yet, the list takes the order in first and the screen goes on up from where it was. Every
 // row shown is the list's row at its place.
@@ -69,6 +82,7 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
         for (const bool key : {true, false}) {
             for (const bool scrollUp : {false, true}) {
                 SCOPED_TRACE(std::string(order) + (key ? ", Ctrl+End" : ", the thumb") + (scrollUp ? ", up" : ""));
+                auto heldOrder = std::make_unique<HeldReaders>(HeldReaders::BeforeAnyPart);  // until the end is in
                 lists::ListModel model;
                 lists::DataGrid grid;
                 grid.setModel(&model);
@@ -88,7 +102,9 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                     bar->setValue(bar->maximum());
                     bar->setSliderDown(false);
                 }
+                waitForTheEnd(grid);  // in an order no index gives, read apart
                 EXPECT_TRUE(model.ReadingOrder());  // not waited for
+                heldOrder->Release();
                 ASSERT_GT(model.GapAt(), 0);
                 const auto screen = [&] {
                     QList<int> shown;
@@ -121,6 +137,89 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                 }
                 EXPECT_EQ(screen(), full.mid(grid.FirstRow(), grid.VisibleRows()));
             }
+        }
+    }
+}
+
+// Where the list's end is sorted from every row (no index gives the order), Ctrl+End and the thumb
+// at the bottom read it on a connection of their own: while that read is held, the window's thread
+// goes on (its events run), the grid stays where it was and the list shows no row it has not read,
+// nor reads on; a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End, then Up:
+// the row above the last). The whole order taken in first gives the end too. A refresh, or the
+// list closed, meanwhile stops that read and waits for it.
+TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
+    Goods(2000);
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    QList<int> full;
+    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
+         !rs->IsEOF(); rs->MoveNext())
+        full << rs->Get(0).toInt();
+    enum Then { Arrives, OrderFirst, Refreshed, Closed };
+    const char* const names[] = {"", ", the whole order in first", ", refreshed meanwhile", ", closed meanwhile"};
+    for (const bool key : {true, false}) {
+        for (const Then then : {Arrives, OrderFirst, Refreshed, Closed}) {
+            SCOPED_TRACE(std::string(key ? "Ctrl+End" : "the thumb") + names[then]);
+            HeldReaders heldOrder(HeldReaders::BeforeAnyPart);  // throughout
+            HeldReaders heldEnd(lists::OrderReader::Hooks().ending);
+            auto model = std::make_unique<lists::ListModel>();
+            auto grid = std::make_unique<lists::DataGrid>();
+            grid->setModel(model.get());
+            grid->resize(600, 400);
+            grid->show();
+            model->SetRecordSource(db_, select, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+            model->SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+            model->Requery();
+            grid->SetCurrentRow(0);
+            QApplication::processEvents();
+            const int read = model->rowCount();
+            QScrollBar* bar = grid->verticalScrollBar();
+            if (key) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                QApplication::sendEvent(grid.get(), &press);
+                QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+                QApplication::sendEvent(grid.get(), &up);
+            } else {
+                bar->setSliderDown(true);
+                bar->setValue(bar->maximum());
+                bar->setSliderDown(false);
+            }
+            ASSERT_TRUE(model->ReadingEnd());
+            ASSERT_TRUE(heldEnd.Reached());
+            bool ran = false;
+            QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
+            QApplication::processEvents();
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(model->rowCount(), read);
+            EXPECT_FALSE(model->canFetchMore(QModelIndex()));
+            EXPECT_EQ(grid->CurrentRow(), 0);
+            for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
+                EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+            if (then == Arrives || then == OrderFirst) {
+                (then == Arrives ? heldEnd : heldOrder).Release();
+                waitForTheEnd(*grid);
+                EXPECT_EQ(model->ReadingOrder(), then == Arrives);
+                EXPECT_EQ(model->rowCount(), then == Arrives ? read + 8 * model->PageSize() : full.size());
+                EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
+                QList<int> shown;
+                for (int row = grid->FirstRow(); row < model->rowCount(); ++row) shown << model->Value(row, 0).toInt();
+                EXPECT_EQ(shown, full.mid(full.size() - shown.size()));
+                if (key) {
+                    EXPECT_EQ(grid->CurrentRow(), model->rowCount() - 2);
+                    EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full[full.size() - 2]);
+                }
+            } else if (then == Refreshed) {
+                model->Requery();  // returns: the end's read stopped
+                EXPECT_FALSE(model->ReadingEnd());
+                EXPECT_EQ(lists::OrderReader::Running(), 1);  // the new order's reader only
+                QApplication::processEvents();
+                EXPECT_FALSE(grid->WaitingForEnd());  // the keys kept go to the list read again
+            } else {
+                grid.reset();
+                model.reset();
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+            }
+            grid.reset();
+            model.reset();
         }
     }
 }
