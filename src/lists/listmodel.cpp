@@ -663,11 +663,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return FieldName(section);
 }
 
-// With the list's end read apart, the rows between come with the order, not by reading on; while
-// the end is being read, with it.
-bool ListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !complete_ && gapAt_ < 0 && !endReader_;
-}
+// With the list's end read apart, the rows between come with the order, not by reading on.
+bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !complete_ && gapAt_ < 0; }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || complete_ || gapAt_ >= 0) return;

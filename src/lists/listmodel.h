@@ -152,7 +152,7 @@ public:
     void ReadEnd();
     // The same without holding the window: where the end is found by sorting every row (an order
     // no index gives), it is read on a thread and a connection of its own, as the order is, and
-    // true is returned; the rows come when it is in (EndIn), and the list reads nothing on
+    // true is returned; the rows come when it is in (EndIn), after those read from the start
     // meanwhile. Else it is read at once (ReadEnd) and false is returned. Throws dao::DaoError.
     bool StartEnd();
     bool ReadingEnd() const { return endReader_ != nullptr; }

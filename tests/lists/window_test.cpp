@@ -143,8 +143,8 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
 
 // Where the list's end is sorted from every row (no index gives the order), Ctrl+End and the thumb
 // at the bottom read it on a connection of their own: while that read is held, the window's thread
-// goes on (its events run), the grid stays where it was and the list shows no row it has not read,
-// nor reads on; a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End, then Up:
+// goes on (its events run), the grid stays where it was and the list shows no row it has not read;
+// a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End, then Up:
 // the row above the last). The whole order taken in first gives the end too. A refresh, or the
 // list closed, meanwhile stops that read and waits for it.
 TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
@@ -189,16 +189,17 @@ TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
             QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
             QApplication::processEvents();
             EXPECT_TRUE(ran);
-            EXPECT_EQ(model->rowCount(), read);
-            EXPECT_FALSE(model->canFetchMore(QModelIndex()));
             EXPECT_EQ(grid->CurrentRow(), 0);
+            // Only rows read from the start (the thumb at the bottom reads on a page by its keys).
+            EXPECT_LE(model->rowCount(), read + (key ? 0 : model->PageSize()));
             for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
                 EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+            const int head = model->rowCount();
             if (then == Arrives || then == OrderFirst) {
                 (then == Arrives ? heldEnd : heldOrder).Release();
                 waitForTheEnd(*grid);
                 EXPECT_EQ(model->ReadingOrder(), then == Arrives);
-                EXPECT_EQ(model->rowCount(), then == Arrives ? read + 8 * model->PageSize() : full.size());
+                EXPECT_EQ(model->rowCount(), then == Arrives ? head + 8 * model->PageSize() : full.size());
                 EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
                 QList<int> shown;
                 for (int row = grid->FirstRow(); row < model->rowCount(); ++row) shown << model->Value(row, 0).toInt();
