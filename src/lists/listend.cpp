@@ -145,43 +145,91 @@ Zapytanie ListModel::fullAhead(int index, bool fromEnd, qint64 rows) const {
     return q;
 }
 
-bool ListModel::learnKeysAhead(int index) const {
-    if (!reader_ || index <= 0 || inTail(index) || !readsKeys() || sortTerms().isEmpty() || pageSize_ > kMostKeysBound ||
-        !keysKnown(index - 1) || keys_.at(index - 1).size() != size_t(pageSize_) || sorting() != 2)
-        return false;
-    const qint64 first = qint64(index) * pageSize_;
-    const int pages = std::max(kPagesAhead, index);
+bool ListModel::keysAheadApply(int index) const {
+    return reader_ && index > 0 && !inTail(index) && readsKeys() && !sortTerms().isEmpty() && pageSize_ <= kMostKeysBound &&
+           keysKnown(index - 1) && keys_.at(index - 1).size() == size_t(pageSize_) && sorting() == 2;
+}
+
+bool ListModel::keysFromReader(int index) const {
     // The reader's keys go on from the last row read where they hold it at its place: read apart,
     // the two could differ by another user's change.
+    const qint64 first = qint64(index) * pageSize_;
     bool whole = false;
-    std::vector<qint64> keys = reader_->KeysRead(first - 1, qint64(pages) * pageSize_ + 1, whole);
-    if (!keys.empty() && keys.front() == keys_.at(index - 1).back()) {
-        keys.erase(keys.begin());
-        if (!whole) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
-        if (!keys.empty() || whole) {
-            keepKeys(first, keys, whole);
-            return true;
-        }
-    }
-    // Else one statement sorts them, from the page before on, so that the list's last row read is
-    // found among them and the rows after it follow, wherever other users' changes above moved it
-    // since; a row gone, or moved further than a page back, leaves the page at its number.
-    const Ahead ahead = readAhead(index - 1, false, pages + 1);
-    const auto last = std::find(ahead.keys.begin(), ahead.keys.end(), keys_.at(index - 1).back());
-    keys.assign(last != ahead.keys.end() ? last + 1 : ahead.keys.begin() + std::min(ahead.keys.size(), size_t(pageSize_)),
-                ahead.keys.end());
-    if (!ahead.toEnd) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
-    if (keys.empty() && !ahead.toEnd) return false;
-    keepKeys(first, keys, ahead.toEnd);
+    std::vector<qint64> keys = reader_->KeysRead(first - 1, qint64(pagesAhead(index)) * pageSize_ + 1, whole);
+    if (keys.empty() || keys.front() != keys_.at(index - 1).back()) return false;
+    keys.erase(keys.begin());
+    if (!whole) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
+    if (keys.empty() && !whole) return false;
+    keepKeys(first, keys, whole);
     return true;
 }
 
+bool ListModel::keepAfterLast(int index, const std::vector<qint64>& keys, bool toEnd) const {
+    // The keys sorted from the page before on: the list's last row read is found among them and
+    // the rows after it follow, wherever other users' changes above moved it since; a row gone, or
+    // moved further than a page back, leaves the page at its number.
+    const auto last = std::find(keys.begin(), keys.end(), keys_.at(index - 1).back());
+    std::vector<qint64> after(last != keys.end() ? last + 1 : keys.begin() + std::min(keys.size(), size_t(pageSize_)), keys.end());
+    if (!toEnd) after.resize(after.size() - after.size() % size_t(pageSize_));
+    if (after.empty() && !toEnd) return false;
+    keepKeys(qint64(index) * pageSize_, after, toEnd);
+    return true;
+}
+
+bool ListModel::learnKeysAhead(int index) const {
+    if (!keysAheadApply(index)) return false;
+    if (keysFromReader(index)) return true;
+    // Else one statement sorts them, from the page before on.
+    const Ahead ahead = readAhead(index - 1, false, pagesAhead(index) + 1);
+    return keepAfterLast(index, ahead.keys, ahead.toEnd);
+}
+
+void ListModel::ReadOnApart(bool on) { readOnApart_ = on; }
+
+bool ListModel::startPageApart(int index) {
+    if (apart_) return true;  // the end, or a page, is coming: the view waits for it
+    if (cursorAt(index) || keysKnown(index) || !keysAheadApply(index) || keysFromReader(index)) return false;
+    KeysSought sought = keysSought(index - 1, false, pagesAhead(index) + 1);
+    if (!sought.keys) sought.keys = fullAhead(index - 1, false, sought.most);
+    startApart(index, std::move(sought));
+    return true;
+}
+
+void ListModel::startApart(int page, KeysSought sought) {
+    apartPage_ = page;
+    apart_ = std::make_unique<OrderReader>(
+        db_->Name(),
+        OrderReader::Job([sought = std::move(sought)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart&) {
+            KeysFound found = SeekKeys(db, sought, &stop);
+            OrderReader::Order read;
+            read.rows = qint64(found.keys.size());
+            read.keys = std::move(found.keys);
+            read.toEnd = found.toEnd;
+            return read;
+        }),
+        this, [this](OrderReader::Order read) { takeApart(std::move(read)); });
+}
+
+void ListModel::takeApart(OrderReader::Order read) {
+    const int page = apartPage_;
+    apart_.reset();
+    if (page < 0) {
+        takeEnd(std::move(read));
+        return;
+    }
+    // The page is read by the keys learnt, where the list still ends before it.
+    if (read.rows >= 0 && !complete_ && gapAt_ < 0 && rows_ == page * pageSize_ && keysKnown(page - 1) &&
+        keepAfterLast(page, read.keys, read.toEnd))
+        fetchMore(QModelIndex());
+}
+
 void ListModel::ReadEnd() {
-    if (StartEnd()) takeEnd(endReader_->Wait());
+    if (StartEnd()) takeApart(apart_->Wait());
 }
 
 bool ListModel::StartEnd() {
-    if (endReader_) return true;
+    if (ReadingEnd()) return true;
+    apart_.reset();  // a page coming is not waited for: the end is
     if (complete_ || gapAt_ >= 0) return false;
     // Read apart only while the order that places the rows between is being read, and where the
     // pages read from the start end at a page's end.
@@ -198,22 +246,11 @@ bool ListModel::StartEnd() {
     // rows of its last page by them when it is in.
     KeysSought sought = keysSought(0, true, kPagesAhead);
     if (!sought.keys) sought.keys = fullAhead(0, true, sought.most);
-    endReader_ = std::make_unique<OrderReader>(
-        db_->Name(),
-        OrderReader::Job([sought](dao::Database& db, const dao::ReaderStop& stop, const OrderPart&) {
-            KeysFound found = SeekKeys(db, sought, &stop);
-            OrderReader::Order end;
-            end.rows = qint64(found.keys.size());
-            end.keys = std::move(found.keys);
-            end.toEnd = found.toEnd;
-            return end;
-        }),
-        this, [this](OrderReader::Order end) { takeEnd(std::move(end)); });
+    startApart(-1, std::move(sought));
     return true;
 }
 
 void ListModel::takeEnd(OrderReader::Order end) {
-    endReader_.reset();
     // The list may have been read to its end meanwhile, or its order taken in.
     if (end.rows >= 0 && !complete_ && gapAt_ < 0 && reader_ && rows_ % pageSize_ == 0) {
         try {

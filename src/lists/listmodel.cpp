@@ -93,7 +93,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     reader_.reset();
-    endReader_.reset();
+    apart_.reset();
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
@@ -153,7 +153,7 @@ void ListModel::releaseCursor() const {
 
 void ListModel::forget() {
     reader_.reset();
-    endReader_.reset();
+    apart_.reset();
     releaseCursor();
     pages_.clear();
     keys_.clear();
@@ -670,6 +670,12 @@ void ListModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || complete_ || gapAt_ >= 0) return;
     try {
         const int index = rows_ / pageSize_;
+        // The view's own reading on may leave a page to come (see ReadOnApart); a page coming is
+        // waited for by anything else that reads on.
+        if (readOnApart_ ? startPageApart(index) : apart_ && apartPage_ >= 0) {
+            if (!readOnApart_) takeApart(apart_->Wait());
+            return;
+        }
         const int n = readFromCursor(index);
         const int end = index * pageSize_ + n;
         if (n < pageSize_) complete_ = true;

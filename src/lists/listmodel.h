@@ -155,7 +155,14 @@ public:
     // true is returned; the rows come when it is in (EndIn), after those read from the start
     // meanwhile. Else it is read at once (ReadEnd) and false is returned. Throws dao::DaoError.
     bool StartEnd();
-    bool ReadingEnd() const { return endReader_ != nullptr; }
+    bool ReadingEnd() const { return apart_ && apartPage_ < 0; }
+    // Set by a grid while its view reads on by itself (at the scroll bar's bottom, after a layout):
+    // a page whose keys only a sort of every row would give then (an order no index gives, before
+    // the order's reader has them) is read apart as the end is, and comes to the list, and the
+    // grid, when it is in; meanwhile the view reads on no further. Anything else that reads on
+    // waits for it.
+    void ReadOnApart(bool on);
+    bool ReadingApart() const { return apart_ != nullptr; }
     // The first row read from the list's end while the rows between it and those read from the
     // start are not known yet (ReadEnd); -1 when the rows known are one run. Taking the order in
     // puts the rows between in their places, the rows from the end keeping theirs from the end.
@@ -243,6 +250,13 @@ private:
     void placeEnd(Ahead ahead);
     // The end read apart has come (rows -1: it could not be read).
     void takeEnd(OrderReader::Order end);
+    // Reads the keys `sought` apart, for page `page` (-1: the list's end); what was read comes to
+    // takeApart.
+    void startApart(int page, KeysSought sought);
+    void takeApart(OrderReader::Order read);
+    // Starts the read apart of page `index`'s keys where the view reading on would otherwise sort
+    // every row for them; true while one is coming.
+    bool startPageApart(int index);
     // Learns the keys of page `index` and of the pages after it, in an order no index gives, while
     // its order is being read and the keys of the page before are known: from the keys the order's
     // reader has read so far where they reach the page, else from a statement that sorts the keys
@@ -250,6 +264,12 @@ private:
     // times, not at every page, and never the whole query on this thread). Either way the keys
     // taken go on from the list's last row read. False where it learnt none.
     bool learnKeysAhead(int index) const;
+    // Its parts: whether it applies to page `index`; the keys from the reader; the keys after the
+    // list's last row read among `keys` sorted from the page before on.
+    bool keysAheadApply(int index) const;
+    bool keysFromReader(int index) const;
+    bool keepAfterLast(int index, const std::vector<qint64>& keys, bool toEnd) const;
+    int pagesAhead(int index) const { return std::max(kPagesAhead, index); }
     std::vector<qint64> readKeys(const Zapytanie& q) const;
     // Whether page `index` lies among the rows read from the list's end (see GapAt).
     bool inTail(int index) const { return gapAt_ >= 0 && qint64(index) * pageSize_ >= gapAt_; }
@@ -382,7 +402,9 @@ private:
     int gapAt_ = -1;                 // see GapAt
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
-    std::unique_ptr<OrderReader> endReader_;  // the end read apart (StartEnd)
+    std::unique_ptr<OrderReader> apart_;  // the end, or a page's keys, read apart (StartEnd, ReadOnApart)
+    int apartPage_ = -1;                  // which page's keys; -1: the end
+    bool readOnApart_ = false;
 };
 
 }  // namespace lists

@@ -184,9 +184,9 @@ void ListModel::AwaitOrder() {
 
 void ListModel::takeOrder(OrderReader::Order order) {
     reader_.reset();
-    // The end being read apart is known with the order, or is asked for again without it.
-    const bool endAsked = endReader_ != nullptr;
-    endReader_.reset();
+    // The end, or a page, being read apart is known with the order, or is asked for again without it.
+    const bool endAsked = ReadingEnd();
+    apart_.reset();
     const auto endIn = qScopeGuard([&] {
         if (endAsked) emit EndIn();
     });

@@ -21,6 +21,23 @@ namespace lists {
 
 namespace {
 
+// The view reading on by itself (at the scroll bar's bottom, after a layout): see
+// ListModel::ReadOnApart.
+class ViewReading {
+public:
+    explicit ViewReading(ListModel* model) : model_(model) {
+        if (model_) model_->ReadOnApart(true);
+    }
+    ~ViewReading() {
+        if (model_) model_->ReadOnApart(false);
+    }
+    ViewReading(const ViewReading&) = delete;
+    ViewReading& operator=(const ViewReading&) = delete;
+
+private:
+    ListModel* model_;
+};
+
 // The list font's size the designed widths are measured for ("8 - standardowy").
 constexpr double kStandardPoints = 8.0;
 
@@ -547,7 +564,13 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
         }
     }
     top_ = value;
+    const ViewReading reading(m);
     QTableView::verticalScrollbarValueChanged(value);
+}
+
+void DataGrid::timerEvent(QTimerEvent* event) {
+    const ViewReading reading(listModel());  // the view's reading on after a layout
+    QTableView::timerEvent(event);
 }
 
 void DataGrid::rowsMoved(int first, int count, bool inserted) {

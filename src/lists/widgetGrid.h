@@ -113,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
+    void timerEvent(QTimerEvent* event) override;
 
 public:
     void setModel(QAbstractItemModel* model) override;

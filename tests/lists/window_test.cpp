@@ -225,6 +225,78 @@ TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
     }
 }
 
+// Scrolled on to the bottom, before the order's reader has read anything, in an order no index
+// gives: the pages whose keys came with the first are read at once; the next, whose keys only a
+// sort of every row gives, is read apart while the window's thread goes on (its events run) and no
+// row it has not read shows, and comes to the screen's bottom when it is in, each row the list's
+// row at its place. A row made current meanwhile waits for it; a refresh stops it and waits for it.
+TEST_F(ListWindowUse, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWindow) {
+    Goods(2000);
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    QList<int> full;
+    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
+         !rs->IsEOF(); rs->MoveNext())
+        full << rs->Get(0).toInt();
+    enum Then { Arrives, RowMadeCurrent, Refreshed };
+    const char* const names[] = {"", "a row made current meanwhile", "refreshed meanwhile"};
+    for (const Then then : {Arrives, RowMadeCurrent, Refreshed}) {
+        SCOPED_TRACE(names[then]);
+        HeldReaders heldOrder(HeldReaders::BeforeAnyPart);  // throughout
+        HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+        auto model = std::make_unique<lists::ListModel>();
+        auto grid = std::make_unique<lists::DataGrid>();
+        grid->setModel(model.get());
+        grid->resize(600, 400);
+        grid->show();
+        model->SetPageSize(50);
+        model->SetRecordSource(db_, select, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model->SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model->Requery();
+        QApplication::processEvents();
+        const int ahead = 8 * model->PageSize();
+        QScrollBar* bar = grid->verticalScrollBar();
+        for (int scroll = 0; scroll < 20 && model->rowCount() < ahead; ++scroll) {
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(model->rowCount(), ahead);
+        EXPECT_FALSE(model->ReadingApart());
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(model->ReadingApart());
+        ASSERT_TRUE(heldPage.Reached());
+        bool ran = false;
+        QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(model->rowCount(), ahead);
+        for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
+            EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+        if (then == Refreshed) {
+            model->Requery();  // returns: the page's read stopped
+            EXPECT_FALSE(model->ReadingApart());
+            EXPECT_EQ(lists::OrderReader::Running(), 1);  // the new order's reader only
+        } else if (then == RowMadeCurrent) {
+            // As a window returning to a row does: the page coming is waited for, then read.
+            heldPage.Release();
+            grid->SetCurrentRow(ahead + 10);
+            EXPECT_FALSE(model->ReadingApart());
+            EXPECT_EQ(grid->CurrentRow(), ahead + 10);
+            EXPECT_EQ(model->Value(ahead + 10, 0).toInt(), full[ahead + 10]);
+        } else {
+            heldPage.Release();
+            while (model->ReadingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents();
+            EXPECT_GT(model->rowCount(), ahead);
+            EXPECT_TRUE(model->ReadingOrder());
+            QList<int> shown;
+            for (int row = 0; row < model->rowCount(); ++row) shown << model->Value(row, 0).toInt();
+            EXPECT_EQ(shown, full.mid(0, shown.size()));
+        }
+        grid.reset();
+        model.reset();
+    }
+}
+
 // The rows a list learns below the screen (its order taken in), which the grid takes without
 // laying out the rows shown again, set the scroll bar and show when scrolled to; the screen is not
 // painted again for them, and the list read again is.
