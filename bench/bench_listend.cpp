@@ -13,7 +13,7 @@
 // read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
 // The first page past those whose keys came with the first page, the order's reader held before
 // it read anything or after its first part, beside a page read on bare (goal: within 3× of it, or
-// 15 ms).
+// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms).
 #include "bench/benchmain.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
@@ -174,12 +174,17 @@ BENCHMARK(BM_BillListPageBeforeOrder)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->
 // The list's first page past those whose keys came with the first (the ninth), every field of its
 // rows read, in a list just opened whose order is still being read: its reader held before it read
 // any of the order (0), or after the first part of it (1), as a list scrolled on at once or a moment
-// later. Beside a page read on bare (bench_billsave's BM_BillListPageBare). args: the scale; the
-// order; how much of the order was read.
+// later; read by what needs its rows at once (0: a search, a row made current), or scrolled to by the
+// grid (1: its keys read apart where they need a sort of every row, the event loop turned until
+// they are in; counter "held_ms", the most of every run, the longest the window's thread was held).
+// Beside a page read on bare (bench_billsave's BM_BillListPageBare). args: the scale; the order; how
+// much of the order was read; the way.
 void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const QString order = kPagingOrders[state.range(1)];
     const bool partRead = state.range(2) != 0;
+    const bool grid = state.range(3) != 0;
+    double longest = 0;
     std::mutex mutex;
     std::condition_variable changed;
     bool held = true, reached = false;
@@ -211,6 +216,19 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
         }
         const bool reading = model->ReadingOrder();
         state.ResumeTiming();
+        if (grid) {
+            Held watch;
+            watch.call([&] {
+                model->ReadOnApart(true);
+                model->fetchMore({});
+                model->ReadOnApart(false);
+            });
+            while (model->ReadingApart()) {
+                std::this_thread::yield();
+                watch.call([] { QCoreApplication::processEvents(); });
+            }
+            longest = std::max(longest, watch.longestMs);
+        }
         for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
         state.PauseTiming();
         waited += reading && !model->ReadingOrder();
@@ -225,9 +243,14 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     lists::OrderReader::Hooks().holding = nullptr;
     lists::OrderReader::Hooks().published = nullptr;
     state.counters["waited"] = waited;
-    state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read"));
+    if (grid) state.counters["held_ms"] = longest;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
+                   (grid ? ", by the grid" : ""));
 }
-BENCHMARK(BM_BillListPagePastTheKeysAhead)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListPagePastTheKeysAhead)
+    ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The window returns to the middle bill by its number (as after a save) and its page is read: in a
 // list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;

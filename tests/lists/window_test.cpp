@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -141,36 +142,70 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
     }
 }
 
-// Where the list's end is sorted from every row (no index gives the order), Ctrl+End and the thumb
-// at the bottom read it on a connection of their own: while that read is held, the window's thread
-// goes on (its events run), the grid stays where it was and the list shows no row it has not read;
-// a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End, then Up:
-// the row above the last). The whole order taken in first gives the end too. A refresh, or the
-// list closed, meanwhile stops that read and waits for it.
-TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
-    Goods(2000);
-    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+// A list of 2000 goods in an order no index gives (the amount, descending), in a grid shown, its
+// order's reader held before it read anything (until released).
+class ListReadApart : public ListWindowUse {
+protected:
+    void SetUp() override {
+        ListWindowUse::SetUp();
+        Goods(2000);
+        for (auto rs = db_->OpenRecordset(kSelect + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
+             !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+    }
+    void open(int pageSize) {
+        grid.reset();
+        model.reset();
+        heldOrder.reset();  // its readers gone first
+        heldOrder.emplace(HeldReaders::BeforeAnyPart);
+        model = std::make_unique<lists::ListModel>();
+        grid = std::make_unique<lists::DataGrid>();
+        grid->setModel(model.get());
+        grid->resize(600, 400);
+        grid->show();
+        model->SetPageSize(pageSize);
+        model->SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model->Requery();
+        QApplication::processEvents();
+    }
+    // While a read apart is held: the window's thread goes on (a call posted to it runs), and the
+    // rows on the screen are the list's rows read from its start.
+    void expectTheWindowFree() {
+        bool ran = false;
+        QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+        for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
+            EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+    }
+    void TearDown() override {
+        grid.reset();
+        model.reset();
+        heldOrder.reset();
+        ListWindowUse::TearDown();
+    }
+    const QString kSelect = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
     QList<int> full;
-    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
-         !rs->IsEOF(); rs->MoveNext())
-        full << rs->Get(0).toInt();
+    std::optional<HeldReaders> heldOrder;
+    std::unique_ptr<lists::ListModel> model;
+    std::unique_ptr<lists::DataGrid> grid;
+};
+
+// Ctrl+End and the thumb at the bottom read the list's end on a connection of their own: while
+// that read is held, the window's thread goes on, the grid stays where it was and the list shows no
+// row it has not read; a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End,
+// then Up: the row above the last). The whole order taken in first gives the end too. A refresh,
+// or the list closed, meanwhile stops that read and waits for it.
+TEST_F(ListReadApart, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
     enum Then { Arrives, OrderFirst, Refreshed, Closed };
     const char* const names[] = {"", ", the whole order in first", ", refreshed meanwhile", ", closed meanwhile"};
     for (const bool key : {true, false}) {
         for (const Then then : {Arrives, OrderFirst, Refreshed, Closed}) {
             SCOPED_TRACE(std::string(key ? "Ctrl+End" : "the thumb") + names[then]);
-            HeldReaders heldOrder(HeldReaders::BeforeAnyPart);  // throughout
             HeldReaders heldEnd(lists::OrderReader::Hooks().ending);
-            auto model = std::make_unique<lists::ListModel>();
-            auto grid = std::make_unique<lists::DataGrid>();
-            grid->setModel(model.get());
-            grid->resize(600, 400);
-            grid->show();
-            model->SetRecordSource(db_, select, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
-            model->SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
-            model->Requery();
+            open(200);
             grid->SetCurrentRow(0);
-            QApplication::processEvents();
             const int read = model->rowCount();
             QScrollBar* bar = grid->verticalScrollBar();
             if (key) {
@@ -185,18 +220,13 @@ TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
             }
             ASSERT_TRUE(model->ReadingEnd());
             ASSERT_TRUE(heldEnd.Reached());
-            bool ran = false;
-            QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
-            QApplication::processEvents();
-            EXPECT_TRUE(ran);
+            expectTheWindowFree();
             EXPECT_EQ(grid->CurrentRow(), 0);
             // Only rows read from the start (the thumb at the bottom reads on a page by its keys).
             EXPECT_LE(model->rowCount(), read + (key ? 0 : model->PageSize()));
-            for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
-                EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
             const int head = model->rowCount();
             if (then == Arrives || then == OrderFirst) {
-                (then == Arrives ? heldEnd : heldOrder).Release();
+                (then == Arrives ? heldEnd : *heldOrder).Release();
                 waitForTheEnd(*grid);
                 EXPECT_EQ(model->ReadingOrder(), then == Arrives);
                 EXPECT_EQ(model->rowCount(), then == Arrives ? head + 8 * model->PageSize() : full.size());
@@ -225,34 +255,18 @@ TEST_F(ListWindowUse, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
     }
 }
 
-// Scrolled on to the bottom, before the order's reader has read anything, in an order no index
-// gives: the pages whose keys came with the first are read at once; the next, whose keys only a
-// sort of every row gives, is read apart while the window's thread goes on (its events run) and no
-// row it has not read shows, and comes to the screen's bottom when it is in, each row the list's
-// row at its place. A row made current meanwhile waits for it; a refresh stops it and waits for it.
-TEST_F(ListWindowUse, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWindow) {
-    Goods(2000);
-    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
-    QList<int> full;
-    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
-         !rs->IsEOF(); rs->MoveNext())
-        full << rs->Get(0).toInt();
+// Scrolled on to the bottom before the order's reader has read anything: the pages whose keys came
+// with the first are read at once; the next, whose keys only a sort of every row gives, is read
+// apart while the window's thread goes on and no row it has not read shows, and comes to the
+// screen's bottom when it is in, each row the list's row at its place. A row made current
+// meanwhile waits for it; a refresh stops it and waits for it.
+TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWindow) {
     enum Then { Arrives, RowMadeCurrent, Refreshed };
     const char* const names[] = {"", "a row made current meanwhile", "refreshed meanwhile"};
     for (const Then then : {Arrives, RowMadeCurrent, Refreshed}) {
         SCOPED_TRACE(names[then]);
-        HeldReaders heldOrder(HeldReaders::BeforeAnyPart);  // throughout
         HeldReaders heldPage(lists::OrderReader::Hooks().ending);
-        auto model = std::make_unique<lists::ListModel>();
-        auto grid = std::make_unique<lists::DataGrid>();
-        grid->setModel(model.get());
-        grid->resize(600, 400);
-        grid->show();
-        model->SetPageSize(50);
-        model->SetRecordSource(db_, select, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
-        model->SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
-        model->Requery();
-        QApplication::processEvents();
+        open(50);
         const int ahead = 8 * model->PageSize();
         QScrollBar* bar = grid->verticalScrollBar();
         for (int scroll = 0; scroll < 20 && model->rowCount() < ahead; ++scroll) {
@@ -264,13 +278,8 @@ TEST_F(ListWindowUse, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
         bar->setValue(bar->maximum());
         ASSERT_TRUE(model->ReadingApart());
         ASSERT_TRUE(heldPage.Reached());
-        bool ran = false;
-        QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
-        QApplication::processEvents();
-        EXPECT_TRUE(ran);
+        expectTheWindowFree();
         EXPECT_EQ(model->rowCount(), ahead);
-        for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
-            EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
         if (then == Refreshed) {
             model->Requery();  // returns: the page's read stopped
             EXPECT_FALSE(model->ReadingApart());
