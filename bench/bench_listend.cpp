@@ -3,16 +3,17 @@
 // each list just opened, its whole order still being read on its own thread.
 //
 // Ctrl+End, and the scroll bar's thumb dragged to the bottom, in a grid shown: the time until the
-// event loop has nothing left to do, and whether the current row, or the last row shown, is the
-// list's last bill (counter "last"); beside them the last page read bare, the order reversed and a
-// page's rows (goal: within 3× of it, or 15 ms). The list's second page read before the order is
+// grid shows the end, the longest the window's thread was held meanwhile (counter "held_ms"; goal:
+// 50 ms), and whether the current row, or the last row shown, is the list's last bill (counter
+// "last"); beside them the last page read bare, the order reversed and a page's rows (goal: within
+// 3× of it, or 15 ms). The list's second page read before the order is
 // in (counter "waited": the order was waited for), beside a page read on bare (bench_billsave's
 // BM_BillListPageBare; goal: within 3× of it, or 15 ms). The window returning to the middle bill
 // by its number, its page read, the order still being read or already in, beside the same query
 // read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
 // The first page past those whose keys came with the first page, the order's reader held before
 // it read anything or after its first part, beside a page read on bare (goal: within 3× of it, or
-// 15 ms).
+// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms).
 #include "bench/benchmain.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
@@ -25,9 +26,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -70,14 +73,29 @@ struct Okno {
     ~Okno() { grid.reset(); }
 };
 
-// Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened. args: the scale; the
-// order (see kPagingOrders); the way.
+// The longest the window's thread was kept from its events: each call timed, the event loop turned
+// without waiting between them (the end read apart comes meanwhile).
+struct Held {
+    template <typename F>
+    void call(F f) {
+        const auto from = std::chrono::steady_clock::now();
+        f();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count());
+    }
+    double longestMs = 0;
+};
+
+// Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened: the time until the
+// grid shows the end (read on a connection of its own where it is sorted from every row), and
+// (counter "held_ms", the most of every run) the longest the window's thread was held meanwhile.
+// args: the scale; the order (see kPagingOrders); the way.
 void BM_BillListCtrlEnd(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const QString order = kPagingOrders[state.range(1)];
     const QString last = lastNumber(l, order);
     const bool thumb = state.range(2) != 0;
     bool reached = true;
+    double held = 0;
     std::unique_ptr<Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,25 +103,33 @@ void BM_BillListCtrlEnd(benchmark::State& state) {
         okno = std::make_unique<Okno>(l, order);
         lists::DataGrid& grid = *okno->grid;
         state.ResumeTiming();
-        if (thumb) {
-            QScrollBar* bar = grid.verticalScrollBar();
-            bar->setSliderDown(true);
-            bar->setValue(bar->maximum());
-            bar->setSliderDown(false);
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::sendEvent(&grid, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::sendEvent(&grid, &release);
-        }
-        QCoreApplication::processEvents();
+        Held watch;
+        watch.call([&] {
+            if (thumb) {
+                QScrollBar* bar = grid.verticalScrollBar();
+                bar->setSliderDown(true);
+                bar->setValue(bar->maximum());
+                bar->setSliderDown(false);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                QCoreApplication::sendEvent(&grid, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+                QCoreApplication::sendEvent(&grid, &release);
+            }
+        });
+        do {
+            std::this_thread::yield();
+            watch.call([] { QCoreApplication::processEvents(); });
+        } while (grid.WaitingForEnd());
         state.PauseTiming();
+        held = std::max(held, watch.longestMs);
         const int row = thumb ? grid.FirstRow() + grid.VisibleRows() - 1 : grid.CurrentRow();
         reached = reached && okno->model->Value(row, 2).toString() == last;
         state.ResumeTiming();
     }
     okno.reset();
     state.counters["last"] = reached;
+    state.counters["held_ms"] = held;
     state.SetLabel(bench::ScaleOrderLabel(state) + (thumb ? ", the thumb" : ", Ctrl+End"));
 }
 BENCHMARK(BM_BillListCtrlEnd)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -148,12 +174,17 @@ BENCHMARK(BM_BillListPageBeforeOrder)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})->
 // The list's first page past those whose keys came with the first (the ninth), every field of its
 // rows read, in a list just opened whose order is still being read: its reader held before it read
 // any of the order (0), or after the first part of it (1), as a list scrolled on at once or a moment
-// later. Beside a page read on bare (bench_billsave's BM_BillListPageBare). args: the scale; the
-// order; how much of the order was read.
+// later; read by what needs its rows at once (0: a search, a row made current), or scrolled to by the
+// grid (1: its keys read apart where they need a sort of every row, the event loop turned until
+// they are in; counter "held_ms", the most of every run, the longest the window's thread was held).
+// Beside a page read on bare (bench_billsave's BM_BillListPageBare). args: the scale; the order; how
+// much of the order was read; the way.
 void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
     const QString order = kPagingOrders[state.range(1)];
     const bool partRead = state.range(2) != 0;
+    const bool grid = state.range(3) != 0;
+    double longest = 0;
     std::mutex mutex;
     std::condition_variable changed;
     bool held = true, reached = false;
@@ -185,6 +216,19 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
         }
         const bool reading = model->ReadingOrder();
         state.ResumeTiming();
+        if (grid) {
+            Held watch;
+            watch.call([&] {
+                model->ReadOnApart(true);
+                model->fetchMore({});
+                model->ReadOnApart(false);
+            });
+            while (model->ReadingApart()) {
+                std::this_thread::yield();
+                watch.call([] { QCoreApplication::processEvents(); });
+            }
+            longest = std::max(longest, watch.longestMs);
+        }
         for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
         state.PauseTiming();
         waited += reading && !model->ReadingOrder();
@@ -199,9 +243,14 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     lists::OrderReader::Hooks().holding = nullptr;
     lists::OrderReader::Hooks().published = nullptr;
     state.counters["waited"] = waited;
-    state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read"));
+    if (grid) state.counters["held_ms"] = longest;
+    state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
+                   (grid ? ", by the grid" : ""));
 }
-BENCHMARK(BM_BillListPagePastTheKeysAhead)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListPagePastTheKeysAhead)
+    ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The window returns to the middle bill by its number (as after a save) and its page is read: in a
 // list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;

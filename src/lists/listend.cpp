@@ -41,56 +41,93 @@ QStringList ReversedOrder(const QStringList& terms) {
     return reversed;
 }
 
-std::vector<qint64> ListModel::readKeys(const Zapytanie& q) const {
-    auto rs = open(q.sql, q.params);
-    const int key = rs->FieldCount() - 1;
+namespace {
+
+// The keys a statement gives, each row's last field, in its order.
+std::vector<qint64> keysFrom(dao::Recordset& rs) {
+    const int key = rs.FieldCount() - 1;
     std::vector<qint64> keys;
-    for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(key).toLongLong());
-    rs->Close();
+    for (; !rs.IsEOF(); rs.MoveNext()) keys.push_back(rs.Get(key).toLongLong());
+    rs.Close();
     return keys;
+}
+
+// The same through `db`; `stop` given (a read apart), the test hook sees the statement holding
+// the file.
+std::vector<qint64> keysOf(dao::Database& db, const Zapytanie& q, const dao::ReaderStop* stop) {
+    auto rs = db.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+    if (const auto& ending = OrderReader::Hooks().ending; stop && ending && !rs->IsEOF()) ending(*stop);
+    return keysFrom(*rs);
+}
+
+}  // namespace
+
+std::vector<qint64> ListModel::readKeys(const Zapytanie& q) const { return keysFrom(*open(q.sql, q.params)); }
+
+ListModel::KeysSought ListModel::keysSought(int index, bool fromEnd, int pages) const {
+    KeysSought s;
+    s.most = qint64(pages) * pageSize_;
+    s.pageSize = pageSize_;
+    if (firstRowsFirst(index)) {
+        s.amongFirstRows = keysOfPage(index, true, pages, fromEnd);
+        s.firstRows = firstRowsSought(index, pages);
+        s.tableRows = tableRowsQuery(s.firstRows);
+    }
+    s.keys = keysOfPage(index, false, pages, fromEnd);
+    return s;
+}
+
+ListModel::KeysFound ListModel::SeekKeys(dao::Database& db, const KeysSought& s, const dao::ReaderStop* stop) {
+    KeysFound found;
+    // Among the leading table's own first rows, the rows found are the list's first, as many as
+    // there are; they end the list where they were every row the table has under the list's
+    // conditions.
+    if (s.amongFirstRows) {
+        found.keys = keysOf(db, *s.amongFirstRows, stop);
+        bool whole = qint64(found.keys.size()) >= s.most;
+        if (!whole) {
+            auto rs = db.OpenRecordset(s.tableRows.sql, dao::RecordsetType::ForwardOnly, s.tableRows.params);
+            whole = (rs->IsEOF() ? 0 : rs->Get(0).toLongLong()) < s.firstRows;
+            rs->Close();
+        }
+        if (!whole) {
+            // The joins dropped rows: the whole pages found are the list's, the rest is read from every row.
+            found.keys.resize(found.keys.size() - found.keys.size() % size_t(s.pageSize));
+            found.firstRowsPages = int(found.keys.size() / size_t(s.pageSize));
+        }
+        if (whole || !found.keys.empty()) {
+            found.read = true;
+            found.toEnd = whole && qint64(found.keys.size()) < s.most;
+            return found;
+        }
+    }
+    if (!s.keys) return found;
+    found.keys = keysOf(db, *s.keys, stop);
+    found.read = true;
+    found.toEnd = qint64(found.keys.size()) < s.most;
+    return found;
 }
 
 ListModel::Ahead ListModel::readAhead(int index, bool fromEnd, int pages) const {
     if (pages <= 0) pages = sorting() == 2 ? kPagesAhead : kPagesAlongAnIndex;
     const qint64 most = qint64(pages) * pageSize_;
     Ahead ahead;
-    const auto firstRows = [&](std::vector<qint64> keys) {
-        ahead.toEnd = qint64(keys.size()) < most;
-        const size_t n = std::min(keys.size(), size_t(pageSize_));
-        ahead.first = fetchKeys(std::vector<qint64>(keys.begin(), keys.begin() + qsizetype(n)));
-        ahead.keys = std::move(keys);
-    };
     // The keys alone are sorted, except for the end along an index, which the full query reads
-    // as cheaply in one statement: among the leading table's own first rows (its last, from the
-    // end), where the list's first page is sought there, the rows found are the list's first, as
-    // many as there are; they end the list where they were every row the table has under the
-    // list's conditions.
-    const bool keysAlone = !fromEnd || pages == kPagesAhead;
-    if (keysAlone && firstRowsFirst(index)) {
-        std::vector<qint64> keys = readKeys(*keysOfPage(index, true, pages, fromEnd));
-        const bool whole = qint64(keys.size()) >= most || wholeTableSought(index, pages);
-        if (!whole) {
-            // The joins dropped rows: the whole pages found are the list's, the rest is read from every row.
-            keys.resize(keys.size() - keys.size() % size_t(pageSize_));
-            if (!fromEnd) firstRowsPages_ = index + int(keys.size()) / pageSize_;
-        }
-        if (whole || !keys.empty()) {
-            firstRows(std::move(keys));
-            ahead.toEnd = whole && ahead.toEnd;
+    // as cheaply in one statement.
+    if (!fromEnd || pages == kPagesAhead) {
+        KeysFound found = SeekKeys(*db_, keysSought(index, fromEnd, pages));
+        if (found.firstRowsPages >= 0 && !fromEnd) firstRowsPages_ = index + found.firstRowsPages;
+        if (found.read) {
+            const size_t n = std::min(found.keys.size(), size_t(pageSize_));
+            ahead.first = fetchKeys(std::vector<qint64>(found.keys.begin(), found.keys.begin() + qsizetype(n)));
+            ahead.keys = std::move(found.keys);
+            ahead.toEnd = found.toEnd;
             return ahead;
         }
     }
-    // Through the table's own terms the statement sorts the keys alone.
-    if (const std::optional<Zapytanie> q = keysAlone ? keysOfPage(index, false, pages, fromEnd) : std::nullopt) {
-        firstRows(readKeys(*q));
-        return ahead;
-    }
     // Else the full query: the rows of the first page whole, then the keys alone.
-    const QStringList terms = fromEnd ? ReversedOrder(sortTerms()) : sortTerms();
-    dao::Params params = params_;
-    params << most << qint64(index) * pageSize_;
-    auto rs = open(keyed(sql_) + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                   params);
+    const Zapytanie q = fullAhead(index, fromEnd, most);
+    auto rs = open(q.sql, q.params);
     ahead.first = readRows(*rs, pageSize_);
     ahead.keys = ahead.first.keys;
     const int key = rs->FieldCount() - 1;
@@ -100,40 +137,137 @@ ListModel::Ahead ListModel::readAhead(int index, bool fromEnd, int pages) const 
     return ahead;
 }
 
-bool ListModel::learnKeysAhead(int index) const {
-    if (!reader_ || index <= 0 || inTail(index) || !readsKeys() || sortTerms().isEmpty() || pageSize_ > kMostKeysBound ||
-        !keysKnown(index - 1) || keys_.at(index - 1).size() != size_t(pageSize_) || sorting() != 2)
-        return false;
-    const qint64 first = qint64(index) * pageSize_;
-    const int pages = std::max(kPagesAhead, index);
+Zapytanie ListModel::fullAhead(int index, bool fromEnd, qint64 rows) const {
+    const QStringList terms = fromEnd ? ReversedOrder(sortTerms()) : sortTerms();
+    Zapytanie q{keyed(sql_) + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                params_};
+    q.params << rows << qint64(index) * pageSize_;
+    return q;
+}
+
+bool ListModel::keysAheadApply(int index) const {
+    return reader_ && index > 0 && !inTail(index) && readsKeys() && !sortTerms().isEmpty() && pageSize_ <= kMostKeysBound &&
+           keysKnown(index - 1) && keys_.at(index - 1).size() == size_t(pageSize_) && sorting() == 2;
+}
+
+bool ListModel::keysFromReader(int index) const {
     // The reader's keys go on from the last row read where they hold it at its place: read apart,
     // the two could differ by another user's change.
+    const qint64 first = qint64(index) * pageSize_;
     bool whole = false;
-    std::vector<qint64> keys = reader_->KeysRead(first - 1, qint64(pages) * pageSize_ + 1, whole);
-    if (!keys.empty() && keys.front() == keys_.at(index - 1).back()) {
-        keys.erase(keys.begin());
-        if (!whole) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
-        if (!keys.empty() || whole) {
-            keepKeys(first, keys, whole);
-            return true;
-        }
-    }
-    Ahead ahead = readAhead(index, false, pages);
-    if (ahead.keys.empty() && !ahead.toEnd) return false;
-    keepKeys(first, ahead.keys, ahead.toEnd);
-    keep(index, std::move(ahead.first));
+    std::vector<qint64> keys = reader_->KeysRead(first - 1, qint64(pagesAhead(index)) * pageSize_ + 1, whole);
+    if (keys.empty() || keys.front() != keys_.at(index - 1).back()) return false;
+    keys.erase(keys.begin());
+    if (!whole) keys.resize(keys.size() - keys.size() % size_t(pageSize_));
+    if (keys.empty() && !whole) return false;
+    keepKeys(first, keys, whole);
     return true;
 }
 
+bool ListModel::keepAfterLast(int index, const std::vector<qint64>& keys, bool toEnd) const {
+    // The keys sorted from the page before on: the list's last row read is found among them and
+    // the rows after it follow, wherever other users' changes above moved it since; a row gone, or
+    // moved further than a page back, leaves the page at its number.
+    const auto last = std::find(keys.begin(), keys.end(), keys_.at(index - 1).back());
+    std::vector<qint64> after(last != keys.end() ? last + 1 : keys.begin() + std::min(keys.size(), size_t(pageSize_)), keys.end());
+    if (!toEnd) after.resize(after.size() - after.size() % size_t(pageSize_));
+    if (after.empty() && !toEnd) return false;
+    keepKeys(qint64(index) * pageSize_, after, toEnd);
+    return true;
+}
+
+bool ListModel::learnKeysAhead(int index) const {
+    if (!keysAheadApply(index)) return false;
+    if (keysFromReader(index)) return true;
+    // Else one statement sorts them, from the page before on.
+    const Ahead ahead = readAhead(index - 1, false, pagesAhead(index) + 1);
+    return keepAfterLast(index, ahead.keys, ahead.toEnd);
+}
+
+void ListModel::ReadOnApart(bool on) { readOnApart_ = on; }
+
+bool ListModel::startPageApart(int index) {
+    if (apart_) return true;  // the end, or a page, is coming: the view waits for it
+    if (cursorAt(index) || keysKnown(index) || !keysAheadApply(index) || keysFromReader(index)) return false;
+    KeysSought sought = keysSought(index - 1, false, pagesAhead(index) + 1);
+    if (!sought.keys) sought.keys = fullAhead(index - 1, false, sought.most);
+    startApart(index, std::move(sought));
+    return true;
+}
+
+void ListModel::startApart(int page, KeysSought sought) {
+    apartPage_ = page;
+    apart_ = std::make_unique<OrderReader>(
+        db_->Name(),
+        OrderReader::Job([sought = std::move(sought)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart&) {
+            KeysFound found = SeekKeys(db, sought, &stop);
+            OrderReader::Order read;
+            read.rows = qint64(found.keys.size());
+            read.keys = std::move(found.keys);
+            read.toEnd = found.toEnd;
+            return read;
+        }),
+        this, [this](OrderReader::Order read) { takeApart(std::move(read)); });
+}
+
+void ListModel::takeApart(OrderReader::Order read) {
+    const int page = apartPage_;
+    apart_.reset();
+    if (page < 0) {
+        takeEnd(std::move(read));
+        return;
+    }
+    // The page is read by the keys learnt, where the list still ends before it.
+    if (read.rows >= 0 && !complete_ && gapAt_ < 0 && rows_ == page * pageSize_ && keysKnown(page - 1) &&
+        keepAfterLast(page, read.keys, read.toEnd))
+        fetchMore(QModelIndex());
+}
+
 void ListModel::ReadEnd() {
-    if (complete_ || gapAt_ >= 0) return;
+    if (StartEnd()) takeApart(apart_->Wait());
+}
+
+bool ListModel::StartEnd() {
+    if (ReadingEnd()) return true;
+    apart_.reset();  // a page coming is not waited for: the end is
+    if (complete_ || gapAt_ >= 0) return false;
     // Read apart only while the order that places the rows between is being read, and where the
     // pages read from the start end at a page's end.
     if (!reader_ || !readsKeys() || sortTerms().isEmpty() || pageSize_ > kMostKeysBound || rows_ % pageSize_ != 0) {
         RecordCount();
-        return;
+        return false;
     }
-    Ahead ahead = readAhead(0, true);
+    // Along an index the end costs a page: read at once.
+    if (sorting() != 2) {
+        placeEnd(readAhead(0, true));
+        return false;
+    }
+    // Else its statement sorts every row: on a connection of its own. The keys come from it, the
+    // rows of its last page by them when it is in.
+    KeysSought sought = keysSought(0, true, kPagesAhead);
+    if (!sought.keys) sought.keys = fullAhead(0, true, sought.most);
+    startApart(-1, std::move(sought));
+    return true;
+}
+
+void ListModel::takeEnd(OrderReader::Order end) {
+    // The list may have been read to its end meanwhile, or its order taken in.
+    if (end.rows >= 0 && !complete_ && gapAt_ < 0 && reader_ && rows_ % pageSize_ == 0) {
+        try {
+            Ahead ahead;
+            const size_t n = std::min(end.keys.size(), size_t(pageSize_));
+            ahead.first = fetchKeys(std::vector<qint64>(end.keys.begin(), end.keys.begin() + qsizetype(n)));
+            ahead.keys = std::move(end.keys);
+            ahead.toEnd = end.toEnd;
+            placeEnd(std::move(ahead));
+        } catch (const dao::DaoError&) {
+            // The rows read so far then end the list, as without the end.
+        }
+    }
+    emit EndIn();
+}
+
+void ListModel::placeEnd(Ahead ahead) {
     std::vector<qint64> tail(ahead.keys.rbegin(), ahead.keys.rend());
     // Where the rows from the end reach those from the start, the list is known whole.
     std::unordered_map<qint64, qint64> head;

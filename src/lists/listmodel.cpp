@@ -94,6 +94,7 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     reader_.reset();
+    apart_.reset();
     releaseCursor();
     pages_.clear();
     lastKept_ = -1;
@@ -153,6 +154,7 @@ void ListModel::releaseCursor() const {
 
 void ListModel::forget() {
     reader_.reset();
+    apart_.reset();
     releaseCursor();
     pages_.clear();
     keys_.clear();
@@ -279,12 +281,17 @@ qint64 ListModel::tableRows() const {
     return tableRows_;
 }
 
+Zapytanie ListModel::tableRowsQuery(qint64 most) const {
+    Zapytanie q{QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                    leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
+                leading_->warunki->params};
+    q.params << most;
+    return q;
+}
+
 qint64 ListModel::tableRowsUpTo(qint64 most) const {
-    dao::Params params = leading_->warunki->params;
-    params << most;
-    auto rs = open(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
-                       leading_->warunki->sql + QStringLiteral(" LIMIT ?)"),
-                   params);
+    const Zapytanie q = tableRowsQuery(most);
+    auto rs = open(q.sql, q.params);
     const qint64 rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
     rs->Close();
     return rows;
@@ -694,6 +701,13 @@ void ListModel::fetchMore(const QModelIndex& parent) {
 bool ListModel::ReadMore() {
     if (complete_ || gapAt_ >= 0) return false;
     const int index = rows_ / pageSize_;
+    // The view's own reading on may leave a page to come (see ReadOnApart); a page coming is
+    // waited for by anything else that reads on.
+    if (readOnApart_ ? startPageApart(index) : apart_ && apartPage_ >= 0) {
+        if (readOnApart_) return false;
+        takeApart(apart_->Wait());
+        return true;
+    }
     int n = 0;
     try {
         n = readFromCursor(index);

@@ -150,6 +150,19 @@ public:
     // when the order is taken in (GapAt). Else the rows are counted (RecordCount). Throws
     // dao::DaoError.
     void ReadEnd();
+    // The same without holding the window: where the end is found by sorting every row (an order
+    // no index gives), it is read on a thread and a connection of its own, as the order is, and
+    // true is returned; the rows come when it is in (EndIn), after those read from the start
+    // meanwhile. Else it is read at once (ReadEnd) and false is returned. Throws dao::DaoError.
+    bool StartEnd();
+    bool ReadingEnd() const { return apart_ && apartPage_ < 0; }
+    // Set by a grid while its view reads on by itself (at the scroll bar's bottom, after a layout):
+    // a page whose keys only a sort of every row would give then (an order no index gives, before
+    // the order's reader has them) is read apart as the end is, and comes to the list, and the
+    // grid, when it is in; meanwhile the view reads on no further. Anything else that reads on
+    // waits for it.
+    void ReadOnApart(bool on);
+    bool ReadingApart() const { return apart_ != nullptr; }
     // The first row read from the list's end while the rows between it and those read from the
     // start are not known yet (ReadEnd); -1 when the rows known are one run. Taking the order in
     // puts the rows between in their places, the rows from the end keeping theirs from the end.
@@ -161,7 +174,8 @@ public:
 
     // The next page read on from the rows known, as fetchMore reads it but throwing what the read
     // throws (dao::DaoError): for what reads the rows one after another and tells a failure
-    // itself. False where the list reads on no more (it is complete, or its end was read apart).
+    // itself. False where the list reads on no more (it is complete, or its end was read apart) or,
+    // for the view's own reading on, its next page is coming apart (see ReadOnApart).
     bool ReadMore();
 
     // A read the grid needed while it drew or laid out its rows (a cell of a page not held, the
@@ -184,6 +198,9 @@ public:
 signals:
     // `readingOn`: the page read on past the rows known (fetchMore) met it, else a page of rows known.
     void ReadFailed(bool readingOn);
+    // The end asked for by StartEnd is in: its rows shown after those read from the start, or the
+    // whole order taken in meanwhile; or it could not be read, the rows read so far ending the list.
+    void EndIn();
 
 private:
     struct Page {
@@ -223,13 +240,54 @@ private:
     };
     // `pages`: that many pages' keys instead.
     Ahead readAhead(int index, bool fromEnd, int pages = 0) const;
+    // The statements that sort the keys alone for `pages` pages from page `index` on (see
+    // readAhead), built here and run on any connection (SeekKeys): among the leading table's own
+    // first rows where the list's first pages are sought there (with those rows counted, up to
+    // as many as are sought), else among every row.
+    struct KeysSought {
+        std::optional<Zapytanie> amongFirstRows;
+        Zapytanie tableRows;
+        qint64 firstRows = 0;
+        std::optional<Zapytanie> keys;
+        qint64 most = 0;  // the rows of the pages
+        int pageSize = 0;
+    };
+    struct KeysFound {
+        bool read = false;  // false: neither statement could give them
+        std::vector<qint64> keys;
+        bool toEnd = false;         // they reach the list's end (its start, from the end)
+        int firstRowsPages = -1;    // the whole pages found among the first rows, where the joins dropped some
+    };
+    KeysSought keysSought(int index, bool fromEnd, int pages) const;
+    // The full query for `rows` rows from page `index` on (from the end: in the order reversed),
+    // each row's key after its fields.
+    Zapytanie fullAhead(int index, bool fromEnd, qint64 rows) const;
+    static KeysFound SeekKeys(dao::Database& db, const KeysSought& sought, const dao::ReaderStop* stop = nullptr);
+    // Puts the end read (`ahead`, from the end) after the rows read from the start, or takes the
+    // list whole where the two meet (see ReadEnd).
+    void placeEnd(Ahead ahead);
+    // The end read apart has come (rows -1: it could not be read).
+    void takeEnd(OrderReader::Order end);
+    // Reads the keys `sought` apart, for page `page` (-1: the list's end); what was read comes to
+    // takeApart.
+    void startApart(int page, KeysSought sought);
+    void takeApart(OrderReader::Order read);
+    // Starts the read apart of page `index`'s keys where the view reading on would otherwise sort
+    // every row for them; true while one is coming.
+    bool startPageApart(int index);
     // Learns the keys of page `index` and of the pages after it, in an order no index gives, while
     // its order is being read and the keys of the page before are known: from the keys the order's
     // reader has read so far where they reach the page, else from a statement that sorts the keys
     // alone for as many pages ahead as the list has read (so that reading to the end sorts a few
-    // times, not at every page, and never the whole query on this thread). False where it learnt
-    // none.
+    // times, not at every page, and never the whole query on this thread). Either way the keys
+    // taken go on from the list's last row read. False where it learnt none.
     bool learnKeysAhead(int index) const;
+    // Its parts: whether it applies to page `index`; the keys from the reader; the keys after the
+    // list's last row read among `keys` sorted from the page before on.
+    bool keysAheadApply(int index) const;
+    bool keysFromReader(int index) const;
+    bool keepAfterLast(int index, const std::vector<qint64>& keys, bool toEnd) const;
+    int pagesAhead(int index) const { return std::max(kPagesAhead, index); }
     std::vector<qint64> readKeys(const Zapytanie& q) const;
     // Whether page `index` lies among the rows read from the list's end (see GapAt).
     bool inTail(int index) const { return gapAt_ >= 0 && qint64(index) * pageSize_ >= gapAt_; }
@@ -251,8 +309,9 @@ private:
     // The table's rows under the list's conditions, counted once up to one more than the pages held
     // hold; -1 where the list has no such conditions or they name another table's columns.
     qint64 tableRows() const;
-    // The table's rows under the list's conditions, counted up to `most`.
+    // The table's rows under the list's conditions, counted up to `most`; the statement that does.
     qint64 tableRowsUpTo(qint64 most) const;
+    Zapytanie tableRowsQuery(qint64 most) const;
     // The query of the rows with the given keys of the leading table: in the list's order when
     // `ordered`, else in any order (fetchKeys puts them in the keys' order).
     Zapytanie rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const;
@@ -364,6 +423,9 @@ private:
     mutable bool held_ = false;      // see Held
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
+    std::unique_ptr<OrderReader> apart_;  // the end, or a page's keys, read apart (StartEnd, ReadOnApart)
+    int apartPage_ = -1;                  // which page's keys; -1: the end
+    bool readOnApart_ = false;
 };
 
 }  // namespace lists

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include <QMetaObject>
+#include <QScopeGuard>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -183,6 +184,12 @@ void ListModel::AwaitOrder() {
 
 void ListModel::takeOrder(OrderReader::Order order) {
     reader_.reset();
+    // The end, or a page, being read apart is known with the order, or is asked for again without it.
+    const bool endAsked = ReadingEnd();
+    apart_.reset();
+    const auto endIn = qScopeGuard([&] {
+        if (endAsked) emit EndIn();
+    });
     if (gapAt_ >= 0) closeGap(order.rows);
     if (order.rows < 0) return;  // unread: the list reads on as it goes
     releaseCursor();

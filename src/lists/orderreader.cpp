@@ -207,10 +207,14 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.from = plan.alone;
             r.plan.params = plan.aloneParams;
         }
-        for (int reading = 0; reading < kMostReads; ++reading)
+        for (int reading = 0; reading < kMostReads; ++reading) {
             if (std::optional<OrderReader::Order> order = readOnce(db, r, stop, part)) return std::move(*order);
+            // The parts given of a reading abandoned are no longer the file's order: withdrawn.
+            if (part) part(0, {}, false);
+        }
     } catch (const dao::DaoError&) {
-        // The list then reads on as it would without its order.
+        // The list then reads on as it would without its order, and without the parts given.
+        if (part) part(0, {}, false);
     }
     return OrderReader::Order();
 }
@@ -276,16 +280,23 @@ void keep(const std::shared_ptr<OrderReader::State>& state) {
 }  // namespace
 
 OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done)
+    : OrderReader(path,
+                  Job([plan = std::move(plan)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part) {
+                      return ReadOrder(db, plan, stop, part);
+                  }),
+                  receiver, std::move(done)) {}
+
+OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::function<void(Order)> done)
     : state_(std::make_shared<State>()) {
     state_->receiver = receiver;
     state_->done = std::move(done);
     keep(state_);
     ++running;
-    state_->thread = std::thread([state = state_, path, plan = std::move(plan)] {
+    state_->thread = std::thread([state = state_, path, job = std::move(job)] {
         Order order;
         try {
             const auto db = dao::OpenReader(path, state->stop);
-            order = ReadOrder(*db, plan, *state->stop, [&state](qint64 first, const std::vector<qint64>& keys, bool last) {
+            order = job(*db, *state->stop, [&state](qint64 first, const std::vector<qint64>& keys, bool last) {
                 {
                     const std::lock_guard<std::mutex> lock(state->mutex);
                     state->readSoFar.resize(size_t(first));

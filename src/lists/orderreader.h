@@ -20,11 +20,16 @@
 
 namespace lists {
 
+// A part of the order as it is read: its keys, its place in the order (0: a reading begins again)
+// and whether it is the last (see ReadOrder).
+using OrderPart = std::function<void(qint64 first, const std::vector<qint64>& keys, bool last)>;
+
 class OrderReader {
 public:
     struct Order {
         std::vector<qint64> keys;  // read with keys: each row's key, in the order
         qint64 rows = -1;          // -1: the order could not be read
+        bool toEnd = true;         // of another read (Job): whether its keys reach as far as the rows do
     };
     // How the order is read. Each statement reads the rows after the last row the one before read,
     // by the values of its sort terms (keyset reading), up to a number of rows: the statements
@@ -53,6 +58,11 @@ public:
     // Reads the order of `plan` from the file `path`. `done` runs on `receiver`'s thread with the
     // order read, unless it was waited for or the reader was let go first.
     OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done);
+    // Another read of the list's that would hold its window (its end, sorting every row), run the
+    // same way instead of the order: on a thread and a connection of its own, stopped and joined
+    // with its list; `part` gives what KeysRead gives. A DaoError leaves it unread.
+    using Job = std::function<Order(dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part)>;
+    OrderReader(const QString& path, Job job, QObject* receiver, std::function<void(Order)> done);
     // Stops the read and waits for its thread; `done` is not called after this.
     ~OrderReader();
     OrderReader(const OrderReader&) = delete;
@@ -69,11 +79,13 @@ public:
 
     // Called on the reading thread, for tests: `holding` while a statement of the read holds the
     // file (its first row read), with what stops that reader; `between` after each statement, the
-    // file not held; `published` after each part of the order was put where KeysRead gives it.
+    // file not held; `published` after each part of the order was put where KeysRead gives it;
+    // `ending` while a statement of a list's end read apart (a Job) holds the file.
     struct TestHooks {
         std::function<void(const dao::ReaderStop&)> holding;
         std::function<void()> between;
         std::function<void(const dao::ReaderStop&)> published;
+        std::function<void(const dao::ReaderStop&)> ending;
     };
     static TestHooks& Hooks();
 
@@ -97,8 +109,8 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // missed: the order is then read again from its start, up to a few times; after that, and when
 // `stop` is set or a statement fails, the order is unread (rows -1). `part` is given each part's
 // keys as it is read, with its place in the order (0: a reading begins again) and whether it is the
-// last.
-using OrderPart = std::function<void(qint64 first, const std::vector<qint64>& keys, bool last)>;
+// last; a reading abandoned (another user's change, a failure, the stop) gives nothing from place 0,
+// so that none of its keys stays given: they are no longer the file's order.
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part = {});
 

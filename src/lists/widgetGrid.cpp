@@ -16,10 +16,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lists {
 
 namespace {
+
+// The view reading on by itself (at the scroll bar's bottom, after a layout): see
+// ListModel::ReadOnApart.
+class ViewReading {
+public:
+    explicit ViewReading(ListModel* model) : model_(model) {
+        if (model_) model_->ReadOnApart(true);
+    }
+    ~ViewReading() {
+        if (model_) model_->ReadOnApart(false);
+    }
+    ViewReading(const ViewReading&) = delete;
+    ViewReading& operator=(const ViewReading&) = delete;
+
+private:
+    ListModel* model_;
+};
 
 // The list font's size the designed widths are measured for ("8 - standardowy").
 constexpr double kStandardPoints = 8.0;
@@ -100,7 +118,14 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             layout_ = Layout::Other;
             forgetMarks();
             showSortIndicator();
+            // The end asked for was of the list before; the keys pressed since act on this one.
+            if (endAsked_ != EndAsked::No) {
+                endAsked_ = EndAsked::No;
+                QMetaObject::invokeMethod(this, &DataGrid::endIn, Qt::QueuedConnection);
+            }
         });
+        if (auto* list = qobject_cast<ListModel*>(model))
+            connect(list, &ListModel::EndIn, this, &DataGrid::endIn, Qt::QueuedConnection);
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
         const auto before = [this] {
             rowsBefore_ = this->model()->rowCount();
@@ -452,6 +477,12 @@ void DataGrid::wheelEvent(QWheelEvent* event) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    if (endAsked_ != EndAsked::No) {
+        keysMeanwhile_.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(), event->text(),
+                                                             event->isAutoRepeat(), quint16(event->count())));
+        event->accept();
+        return;
+    }
     readAgain();
     emit KeyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
@@ -459,12 +490,18 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     // Ctrl+End goes to the list's last row, not the last one read so far: the list reads its end
-    // (apart from the rows read so far while its order is being read, or it counts). Where the
-    // file stayed busy, the cursor stays: the last row read is not the list's end.
-    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+    // (apart from the rows read so far while its order is being read, or it counts). Where that
+    // read would hold the window, the grid stays until it is in; where the file stayed busy, the
+    // cursor stays: the last row read is not the list's end.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !takingEnd_) {
         if (ListModel* m = listModel(); m && !m->Complete()) {
             try {
-                if (!readShown([m] { m->ReadEnd(); })) return currentIndex();
+                bool apart = false;
+                if (!readShown([m, &apart] { apart = m->StartEnd(); })) return currentIndex();
+                if (apart) {
+                    endAsked_ = EndAsked::Key;
+                    return currentIndex();
+                }
             } catch (const dao::DaoError&) {
                 // The rows read so far then end the list, as before.
             }
@@ -537,9 +574,36 @@ void DataGrid::readEnd() {
     ListModel* m = listModel();
     if (!m) return;
     m->ReadEnd();
+    showEnd();
+}
+
+void DataGrid::endIn() {
+    const EndAsked asked = std::exchange(endAsked_, EndAsked::No);
+    if (asked == EndAsked::Key) {
+        // Ctrl+End again, now that the end is known (or, unread, the rows read so far end the list).
+        takingEnd_ = true;
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QTableView::keyPressEvent(&end);
+        takingEnd_ = false;
+    } else if (asked == EndAsked::Thumb && verticalScrollBar()->value() == thumbAt_) {
+        showEnd();  // the thumb left where it was dragged
+    }
+    // A key may ask for the end again: the rest then wait for it. One the grid leaves goes on to
+    // its window, as it would have then.
+    while (endAsked_ == EndAsked::No && !keysMeanwhile_.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(keysMeanwhile_.front());
+        keysMeanwhile_.erase(keysMeanwhile_.begin());
+        key->accept();
+        keyPressEvent(key.get());
+        if (!key->isAccepted() && parentWidget()) QCoreApplication::sendEvent(parentWidget(), key.get());
+    }
+}
+
+void DataGrid::showEnd() {
     updateGeometries();
-    top_ = verticalScrollBar()->maximum();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    QScrollBar* bar = verticalScrollBar();
+    top_ = bar->maximum();
+    bar->setValue(bar->maximum());
 }
 
 void DataGrid::doItemsLayout() {
@@ -562,8 +626,13 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
             const int gap = m->GapAt();
             const int screenful = this->screenful();
             if (toEnd) {
-                readEnd();
-                return;
+                // At once, or when it is in.
+                if (!m->StartEnd()) {
+                    showEnd();
+                    return;
+                }
+                if (endAsked_ == EndAsked::No) endAsked_ = EndAsked::Thumb;
+                thumbAt_ = value;
             }
             if (gap >= 0 && value < gap && value + screenful > gap) {
                 // The screen would show rows from both sides of the rows not known yet: they are
@@ -588,7 +657,13 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
         }
     }
     top_ = value;
+    const ViewReading reading(m);
     QTableView::verticalScrollbarValueChanged(value);
+}
+
+void DataGrid::timerEvent(QTimerEvent* event) {
+    const ViewReading reading(listModel());  // the view's reading on after a layout
+    QTableView::timerEvent(event);
 }
 
 void DataGrid::rowsMoved(int first, int count, bool inserted) {

@@ -10,9 +10,12 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace lists {
 
@@ -112,6 +115,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
+    void timerEvent(QTimerEvent* event) override;
 
 public:
     void setModel(QAbstractItemModel* model) override;
@@ -121,6 +125,8 @@ public:
     // The window's special sort column and its fixed order text, for the header's sort indicator,
     // which otherwise follows the column numbers of the list's order.
     void SetSortSpecial(int column, const QString& order);
+    // Whether the grid waits for the list's end it was asked to go to (ListModel::StartEnd).
+    bool WaitingForEnd() const { return endAsked_ != EndAsked::No; }
 
 private:
     // A read the user's move needs, as one step (core::ReadStep): a file another user's long
@@ -149,6 +155,16 @@ private:
     // that it shows the rows it showed; the marks move with their rows.
     void rowsMoved(int first, int count, bool inserted);
     void showSortIndicator();
+    // The list's end asked for (Ctrl+End, the thumb at the bottom) while it is read on a thread of
+    // its own (ListModel::StartEnd): the grid goes there when it is in, and the keys pressed
+    // meanwhile are kept and pressed then, in their order.
+    enum class EndAsked { No, Key, Thumb };
+    void endIn();
+    void showEnd();  // the screen on the list's last rows, the thumb at its bottom
+    EndAsked endAsked_ = EndAsked::No;
+    int thumbAt_ = 0;  // where the thumb was dragged to the bottom
+    bool takingEnd_ = false;
+    std::vector<std::unique_ptr<QKeyEvent>> keysMeanwhile_;
     int pixels(int twips) const;      // designed twips on screen at the current font
     int headingWidth(int column) const;
     void setWidth(int column, int twips, int least);

@@ -6,6 +6,7 @@
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "lists/listmodel.h"
+#include "lists/orderreader.h"
 #include "lists/services.h"
 #include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
@@ -22,8 +23,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -162,6 +166,51 @@ protected:
 private:
     testsupport::PrivateRegistry registry_{dir_};
     std::shared_ptr<ui::Responder> previousUi_;
+};
+
+// Holds every order reader of the lists at a point of its read until released (or stopped): at its
+// first statement, nothing of the order read yet, or after its first part, whose keys a list may
+// take; or at any other of the readers' test hooks (an end read apart). The lists read on meanwhile
+// as they would while a long read is still under way.
+class HeldReaders {
+public:
+    enum Where { BeforeAnyPart, AfterAPart };
+    explicit HeldReaders(Where where)
+        : HeldReaders(where == BeforeAnyPart ? lists::OrderReader::Hooks().holding : lists::OrderReader::Hooks().published) {}
+    explicit HeldReaders(std::function<void(const dao::ReaderStop&)>& hook) : hook_(hook) {
+        hook_ = [this](const dao::ReaderStop& stop) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            // Woken now and then to see whether its list stopped it; a list that waited for it
+            // (the fault the tests look for) gets it after a minute rather than hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (held_ && !stop.stopped && std::chrono::steady_clock::now() < until)
+                changed_.wait_for(lock, std::chrono::milliseconds(5));
+        };
+    }
+    // The lists' readers must be gone first (the hooks are read on their threads).
+    ~HeldReaders() {
+        Release();
+        hook_ = nullptr;
+    }
+    // Waits until a reader reached the point (the cap only keeps a broken read from hanging the test).
+    bool Reached() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::function<void(const dao::ReaderStop&)>& hook_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool held_ = true;
 };
 
 }  // namespace liststest

@@ -303,48 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RstNext,
 
 using testsupport::Zapisujaca;
 
-// Holds every order reader of the lists at a point of its read until released (or stopped): at its
-// first statement, nothing of the order read yet, or after its first part, whose keys a list may
-// take. The lists read on meanwhile as they would while a long order is still being read.
-class HeldReaders {
-public:
-    enum Where { BeforeAnyPart, AfterAPart };
-    explicit HeldReaders(Where where) {
-        auto hold = [this](const dao::ReaderStop& stop) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            // Woken now and then to see whether its list stopped it; a list that waited for it
-            // (the fault the tests look for) gets it after a minute rather than hang.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (held_ && !stop.stopped && std::chrono::steady_clock::now() < until)
-                changed_.wait_for(lock, std::chrono::milliseconds(5));
-        };
-        (where == BeforeAnyPart ? lists::OrderReader::Hooks().holding : lists::OrderReader::Hooks().published) = hold;
-    }
-    // The lists' readers must be gone first (the hooks are read on their threads).
-    ~HeldReaders() {
-        Release();
-        lists::OrderReader::Hooks().holding = nullptr;
-        lists::OrderReader::Hooks().published = nullptr;
-    }
-    // Waits until a reader reached the point (the cap only keeps a broken read from hanging the test).
-    bool Reached() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
-    }
-    void Release() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        held_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool held_ = true;
-};
+using liststest::HeldReaders;
 
 // A list sorted on its leading table's own columns reads each page through the keys of its rows:
 // the same rows in the same order as the full join, page after page, up to the end, also where
@@ -1071,6 +1030,80 @@ TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
             }
             EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
             model_.Clear();
+        }
+    }
+}
+
+// The reader gave the first part of its order, the list took the keys of its first pages, and
+// then another user moves a row out of the part given but not yet read by the list, before the
+// reader's next statement: that reading is abandoned, and what it gave goes with it. The pages
+// past the read-ahead then read on from the list's last row in the file as it is now: a row moved
+// to the list's end shows once, not also where it was; a row moved into the first pages does not
+// show where it no longer is. Meanwhile the reader is held in its next reading.
+TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary WHERE 0"));
+    for (const char* order : {"3 DESC", "4, 3"}) {
+        for (const bool toEnd : {true, false}) {
+            SCOPED_TRACE(std::string(order) + (toEnd ? ", moved to the end" : ", moved into the first pages"));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            model_.Clear();
+            inny->Execute(QStringLiteral("INSERT INTO przed SELECT * FROM towary"));
+            const int moved = full[450], to = toEnd ? full.last() : full.first();
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool opened = false, held = false, letGo = false;
+            int parts = 0;
+            // The first part given: once the list is open, the row takes the values of row `to`,
+            // and with them its place.
+            lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (parts++ > 0) return;
+                changed.wait(lock, [&] { return opened; });
+                QStringList set;
+                for (const char* column : {"nazwa", "data", "kwota", "kod"})
+                    set << QStringLiteral("%1 = (SELECT %1 FROM towary WHERE ind = ?)").arg(QLatin1String(column));
+                inny->Execute(QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ind = ?"),
+                              {to, to, to, to, moved});
+            };
+            // The next statement after it meets the change; the one after that, the next reading's
+            // first, is held once read (its check passed, nothing of it given yet).
+            const dao::ReaderStop* stop = nullptr;
+            lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop& s) { stop = &s; };
+            lists::OrderReader::Hooks().between = [&] {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (parts == 0) return;
+                held = true;
+                changed.notify_all();
+                while (!letGo && !stop->stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
+            };
+            recorded(QString::fromLatin1(order), {});
+            ASSERT_TRUE(model_.ReadingOrder());
+            // At most the pages whose keys came with the first are known to the list before the change.
+            const int head = 8 * model_.PageSize();
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened = true;
+                changed.notify_all();
+                ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return held; }));
+            }
+            fetchAll();
+            QList<int> now;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly, model_.Parameters());
+                 !rs->IsEOF(); rs->MoveNext())
+                now << rs->Get(0).toInt();
+            const QList<int> expected = full.mid(0, head) + now.mid(now.indexOf(full[head - 1]) + 1);
+            EXPECT_EQ(rows(), expected);
+            EXPECT_EQ(rows().count(moved), toEnd ? 1 : 0);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                letGo = true;
+            }
+            model_.Clear();
+            lists::OrderReader::Hooks() = {};
+            inny->Execute(QStringLiteral("DELETE FROM towary"));
+            inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
+            inny->Execute(QStringLiteral("DELETE FROM przed"));
         }
     }
 }

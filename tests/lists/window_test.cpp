@@ -3,11 +3,16 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "lists/orderreader.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,6 +26,14 @@ void click(QWidget* w, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModi
 }
 
 class ListWindowUse : public ListTest {};
+
+// The event loop turned until the list's end read apart is in and the grid has gone there (no
+// clock: each turn waits for the next event, the end's arrival among them).
+void waitForTheEnd(const lists::DataGrid& grid) {
+    while (grid.WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+using liststest::HeldReaders;
 
 // A large list opens with one page read and learns its length meanwhile: Ctrl+End goes to its last
 // row at once, and once the length is in, the scroll bar stands for every row and its bottom shows
@@ -53,7 +66,8 @@ TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
 }
 
 // A list with a leading table whose order is still being read: Ctrl+End, or the thumb dragged to
-// the bottom, shows its last rows at once, without waiting for the order. The order taken in
+// the bottom, shows its last rows without waiting for the order (where they are sorted from every
+// row, when their read apart is in). The order taken in
 // while the end shows leaves the screen on the same rows; scrolled up from the end to the rows not
 // read yet, the list takes the order in first and the screen goes on up from where it was. Every
 // row shown is the list's row at its place.
@@ -69,6 +83,7 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
         for (const bool key : {true, false}) {
             for (const bool scrollUp : {false, true}) {
                 SCOPED_TRACE(std::string(order) + (key ? ", Ctrl+End" : ", the thumb") + (scrollUp ? ", up" : ""));
+                auto heldOrder = std::make_unique<HeldReaders>(HeldReaders::BeforeAnyPart);  // until the end is in
                 lists::ListModel model;
                 lists::DataGrid grid;
                 grid.setModel(&model);
@@ -88,7 +103,9 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                     bar->setValue(bar->maximum());
                     bar->setSliderDown(false);
                 }
+                waitForTheEnd(grid);  // in an order no index gives, read apart
                 EXPECT_TRUE(model.ReadingOrder());  // not waited for
+                heldOrder->Release();
                 ASSERT_GT(model.GapAt(), 0);
                 const auto screen = [&] {
                     QList<int> shown;
@@ -122,6 +139,170 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                 EXPECT_EQ(screen(), full.mid(grid.FirstRow(), grid.VisibleRows()));
             }
         }
+    }
+}
+
+// A list of 2000 goods in an order no index gives (the amount, descending), in a grid shown, its
+// order's reader held before it read anything (until released).
+class ListReadApart : public ListWindowUse {
+protected:
+    void SetUp() override {
+        ListWindowUse::SetUp();
+        Goods(2000);
+        for (auto rs = db_->OpenRecordset(kSelect + QStringLiteral(" ORDER BY 3 DESC, 1"), dao::RecordsetType::ForwardOnly);
+             !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+    }
+    void open(int pageSize) {
+        grid.reset();
+        model.reset();
+        heldOrder.reset();  // its readers gone first
+        heldOrder.emplace(HeldReaders::BeforeAnyPart);
+        model = std::make_unique<lists::ListModel>();
+        grid = std::make_unique<lists::DataGrid>();
+        grid->setModel(model.get());
+        grid->resize(600, 400);
+        grid->show();
+        model->SetPageSize(pageSize);
+        model->SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model->Requery();
+        QApplication::processEvents();
+    }
+    // While a read apart is held: the window's thread goes on (a call posted to it runs), and the
+    // rows on the screen are the list's rows read from its start.
+    void expectTheWindowFree() {
+        bool ran = false;
+        QMetaObject::invokeMethod(grid.get(), [&] { ran = true; }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+        for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
+            EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+    }
+    void TearDown() override {
+        grid.reset();
+        model.reset();
+        heldOrder.reset();
+        ListWindowUse::TearDown();
+    }
+    const QString kSelect = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    QList<int> full;
+    std::optional<HeldReaders> heldOrder;
+    std::unique_ptr<lists::ListModel> model;
+    std::unique_ptr<lists::DataGrid> grid;
+};
+
+// Ctrl+End and the thumb at the bottom read the list's end on a connection of their own: while
+// that read is held, the window's thread goes on, the grid stays where it was and the list shows no
+// row it has not read; a key pressed meanwhile is kept, and pressed once the end is in (Ctrl+End,
+// then Up: the row above the last). The whole order taken in first gives the end too. A refresh,
+// or the list closed, meanwhile stops that read and waits for it.
+TEST_F(ListReadApart, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
+    enum Then { Arrives, OrderFirst, Refreshed, Closed };
+    const char* const names[] = {"", ", the whole order in first", ", refreshed meanwhile", ", closed meanwhile"};
+    for (const bool key : {true, false}) {
+        for (const Then then : {Arrives, OrderFirst, Refreshed, Closed}) {
+            SCOPED_TRACE(std::string(key ? "Ctrl+End" : "the thumb") + names[then]);
+            HeldReaders heldEnd(lists::OrderReader::Hooks().ending);
+            open(200);
+            grid->SetCurrentRow(0);
+            const int read = model->rowCount();
+            QScrollBar* bar = grid->verticalScrollBar();
+            if (key) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                QApplication::sendEvent(grid.get(), &press);
+                QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+                QApplication::sendEvent(grid.get(), &up);
+            } else {
+                bar->setSliderDown(true);
+                bar->setValue(bar->maximum());
+                bar->setSliderDown(false);
+            }
+            ASSERT_TRUE(model->ReadingEnd());
+            ASSERT_TRUE(heldEnd.Reached());
+            expectTheWindowFree();
+            EXPECT_EQ(grid->CurrentRow(), 0);
+            // Only rows read from the start (the thumb at the bottom reads on a page by its keys).
+            EXPECT_LE(model->rowCount(), read + (key ? 0 : model->PageSize()));
+            const int head = model->rowCount();
+            if (then == Arrives || then == OrderFirst) {
+                (then == Arrives ? heldEnd : *heldOrder).Release();
+                waitForTheEnd(*grid);
+                EXPECT_EQ(model->ReadingOrder(), then == Arrives);
+                EXPECT_EQ(model->rowCount(), then == Arrives ? head + 8 * model->PageSize() : full.size());
+                EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
+                QList<int> shown;
+                for (int row = grid->FirstRow(); row < model->rowCount(); ++row) shown << model->Value(row, 0).toInt();
+                EXPECT_EQ(shown, full.mid(full.size() - shown.size()));
+                if (key) {
+                    EXPECT_EQ(grid->CurrentRow(), model->rowCount() - 2);
+                    EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full[full.size() - 2]);
+                }
+            } else if (then == Refreshed) {
+                model->Requery();  // returns: the end's read stopped
+                EXPECT_FALSE(model->ReadingEnd());
+                EXPECT_EQ(lists::OrderReader::Running(), 1);  // the new order's reader only
+                QApplication::processEvents();
+                EXPECT_FALSE(grid->WaitingForEnd());  // the keys kept go to the list read again
+            } else {
+                grid.reset();
+                model.reset();
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+            }
+            grid.reset();
+            model.reset();
+        }
+    }
+}
+
+// Scrolled on to the bottom before the order's reader has read anything: the pages whose keys came
+// with the first are read at once; the next, whose keys only a sort of every row gives, is read
+// apart while the window's thread goes on and no row it has not read shows, and comes to the
+// screen's bottom when it is in, each row the list's row at its place. A row made current
+// meanwhile waits for it; a refresh stops it and waits for it.
+TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWindow) {
+    enum Then { Arrives, RowMadeCurrent, Refreshed };
+    const char* const names[] = {"", "a row made current meanwhile", "refreshed meanwhile"};
+    for (const Then then : {Arrives, RowMadeCurrent, Refreshed}) {
+        SCOPED_TRACE(names[then]);
+        HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+        open(50);
+        const int ahead = 8 * model->PageSize();
+        QScrollBar* bar = grid->verticalScrollBar();
+        for (int scroll = 0; scroll < 20 && model->rowCount() < ahead; ++scroll) {
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(model->rowCount(), ahead);
+        EXPECT_FALSE(model->ReadingApart());
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(model->ReadingApart());
+        ASSERT_TRUE(heldPage.Reached());
+        expectTheWindowFree();
+        EXPECT_EQ(model->rowCount(), ahead);
+        if (then == Refreshed) {
+            model->Requery();  // returns: the page's read stopped
+            EXPECT_FALSE(model->ReadingApart());
+            EXPECT_EQ(lists::OrderReader::Running(), 1);  // the new order's reader only
+        } else if (then == RowMadeCurrent) {
+            // As a window returning to a row does: the page coming is waited for, then read.
+            heldPage.Release();
+            grid->SetCurrentRow(ahead + 10);
+            EXPECT_FALSE(model->ReadingApart());
+            EXPECT_EQ(grid->CurrentRow(), ahead + 10);
+            EXPECT_EQ(model->Value(ahead + 10, 0).toInt(), full[ahead + 10]);
+        } else {
+            heldPage.Release();
+            while (model->ReadingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents();
+            EXPECT_GT(model->rowCount(), ahead);
+            EXPECT_TRUE(model->ReadingOrder());
+            QList<int> shown;
+            for (int row = 0; row < model->rowCount(); ++row) shown << model->Value(row, 0).toInt();
+            EXPECT_EQ(shown, full.mid(0, shown.size()));
+        }
+        grid.reset();
+        model.reset();
     }
 }
 
