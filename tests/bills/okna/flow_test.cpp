@@ -463,6 +463,9 @@ TEST_F(BillFlowTest, CtrlEndGoesToTheLastBillOfTheList) {
         grid->SetCurrentRow(0);  // the user on the first bill
         QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(grid, &press);
+        // Where the order is still being read and its end sorts every row, the end comes from a
+        // read of its own: the grid goes there when it is in.
+        while (grid->WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const QString last = grid->ColumnValue(2).toString();
         EXPECT_EQ(grid->CurrentRow(), m->rowCount() - 1);
         m->AwaitOrder();  // what the event loop takes in a moment after
