@@ -11,7 +11,6 @@
 #include "platform/controls/qorcombo.h"
 #include "definitions/dlgZamMies.h"
 #include "core/errorshow.h"
-#include "core/forms.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "support/inny.h"
@@ -249,6 +248,15 @@ const Usuniety kUsuniete[] = {
          return w;
      },
      "cmbGrupa", "DELETE FROM swgzb WHERE nazwa = 'Sezonowi'", "cmdZapisz", "SELECT COUNT(*) FROM swbio"},
+    {"contractor_tax_office",
+     [](UsunietyWpisTest& t) {
+         t.inny("INSERT INTO swusk (nazwa) VALUES ('Urząd Skarbowy Zamknięty')");
+         QWidget* w = t.zleceniobiorca();
+         t.wybierz(w, "cmbUrzad", "SELECT Indusk FROM swusk WHERE nazwa = 'Urząd Skarbowy Zamknięty'");
+         return w;
+     },
+     "cmbUrzad", "DELETE FROM swusk WHERE nazwa = 'Urząd Skarbowy Zamknięty'", "cmdZapisz",
+     "SELECT COUNT(*) FROM swbio"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usuniete, UsunietyWpisTest, ::testing::ValuesIn(kUsuniete),
