@@ -42,6 +42,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <array>
+#include <optional>
+
 using namespace contracts;
 
 namespace {
@@ -263,28 +266,27 @@ void dokUMUMO::NumerUstaw() {
 }
 
 void dokUMUMO::RejestrDomyslne() {
-    core::Step([&] {
-        cmbInddok->setBlockClick(true);
-        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
-    });
-    cmbInddok->setBlockClick(false);
-    core::Step([&] {
+    // The register's definitions and its defaults in one step: a busy file is waited for and told,
+    // and none of them is offered unread.
+    std::optional<std::array<dao::Value, 4>> start;
+    cmbInddok->setBlockClick(true);
+    const bool odczytane = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":RejestrDomyslne"), [&] {
+        definitions::UmowyComboWypelnij(session::state().RejestrDokumenty, *cmbInddok, QString(), false);
         const auto& db = session::state().BazaDanych;
         if (!db) return;
         auto rs = db->OpenRecordset(QStringLiteral("SELECT StartDok, Startfpl, StartDni, Startter FROM swrum WHERE Indrum = ?"),
                                     dao::RecordsetType::Snapshot, {session::state().RejestrId});
-        if (!rs->IsEOF()) {
-            const dao::Value dok = rs->Get(QStringLiteral("StartDok"));
-            const dao::Value fpl = rs->Get(QStringLiteral("Startfpl"));
-            const dao::Value dni = rs->Get(QStringLiteral("StartDni"));
-            const dao::Value ter = rs->Get(QStringLiteral("Startter"));
-            if (!dao::IsNull(dok)) core::Step([&] { cmbInddok->setValue(dok); });
-            if (!dao::IsNull(fpl)) core::Step([&] { cmbIndfpl->setValue(fpl); });
-            if (!dao::IsNull(dni)) core::Step([&] { cmbDni->setEditText(dni.toString()); });
-            if (!dao::IsNull(ter)) core::Step([&] { cmbTerplat->setEditText(ter.toString()); });
-        }
+        if (!rs->IsEOF()) start = {rs->Get(0), rs->Get(1), rs->Get(2), rs->Get(3)};
         rs->Close();
     });
+    cmbInddok->setBlockClick(false);
+    if (odczytane && start) {
+        const auto& [dok, fpl, dni, ter] = *start;
+        if (!dao::IsNull(dok)) core::Step([&] { cmbInddok->setValue(dok); });
+        if (!dao::IsNull(fpl)) core::Step([&] { cmbIndfpl->setValue(fpl); });
+        if (!dao::IsNull(dni)) core::Step([&] { cmbDni->setEditText(dni.toString()); });
+        if (!dao::IsNull(ter)) core::Step([&] { cmbTerplat->setEditText(ter.toString()); });
+    }
     // The standard text is made anew; an individual one is the contract's own and stays.
     if (opStandard->isChecked()) {
         regeneruj(false);

@@ -5,6 +5,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/zmieniony.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
 #include "definitions/zapisdok.h"
@@ -165,6 +166,12 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
     QString szablon;
     bool szablonCzytany = true;
     try {
+        // A definition another user deleted since it was chosen: said so, not asked about as one
+        // without a template.
+        if (!core::WierszOdczyt(*db, QStringLiteral("SELECT Indumo FROM swumo WHERE Indumo = ?"), {*p.indumo})) {
+            ostrzezenie(core::kBrakWpisu);
+            return w;
+        }
         szablon = UmoTrescOdczyt(*db, p.indumo);
     } catch (...) {
         szablonCzytany = false;  // an unreadable template is not a missing one; the save reads it again

@@ -185,6 +185,12 @@ bool FileBusy(const std::exception& e) {
 }
 
 void ErrorShowSave(const QString& tag, const std::exception& e) {
+    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e); d && d->number == dao::ErrRelatedRecordMissing) {
+        qWarning().noquote() << "Missing row" << tag << QString::fromUtf8(e.what());
+        restoreCursor();
+        ui::MsgBox(kBrakWpisu, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
+        return;
+    }
     if (!FileBusy(e)) return ErrorShow(tag, e);
     qWarning().noquote() << "Busy" << ErrorFrom(e).number << tag << QString::fromUtf8(e.what());
     ReadSteps& steps = readSteps();

@@ -68,9 +68,15 @@ void ErrorShow(const QString& tag, const std::exception& e);
 // The failure of a save or delete the user started, or of the reads a window makes before it can
 // save. A file another user's long operation kept busy, met by the write (3261) or by a read
 // (3262), is no fault of the program: it is told as a warning under the program's title (nothing
-// was saved, try again), not as a report that offers to end the program. Any other failure is
-// reported as by ErrorShow.
+// was saved, try again), not as a report that offers to end the program. So is a row the save
+// refers to that is no longer in the file (3201: a dictionary entry, contractor or contract
+// another user deleted since the window read it): kBrakWpisu. Any other failure is reported as by
+// ErrorShow.
 void ErrorShowSave(const QString& tag, const std::exception& e);
+inline const QString kBrakWpisu = QStringLiteral(
+    "Nic nie zostało zapisane: wpis wybrany w oknie (np. definicja, forma płatności, grupa, urząd skarbowy, "
+    "pracownik lub umowa) nie istnieje już w bazie danych, mógł go usunąć inny użytkownik. Wybierz go "
+    "ponownie i zapisz jeszcze raz.");
 // Whether the failure is such a busy file.
 bool FileBusy(const std::exception& e);
 

@@ -4,6 +4,7 @@
 #include "contractors/widgetCommands.h"
 #include "contracts/kartoteka.h"
 #include "contracts/zapis.h"
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/widgetForms.h"
 #include "dajSWBIO.h"
@@ -352,6 +353,45 @@ TEST_F(FormularzTest, ACorrectionKeepsItsDefinitionWhenTheDefinitionsAreSaved) {
     user_->queueMessage(ui::Answer::Yes);
     EXPECT_TRUE(f->ZapiszDokument()) << Pytania().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT Indumo FROM umumo")).toInt(), zlecenie());
+}
+
+// A new contract whose definition or payment form another user deleted since the form offered it:
+// told plainly (before: asked whether to save a contract without a template, then the error report
+// of the refused write), nothing stored, the form as the user left it; chosen again, it saves.
+TEST_F(FormularzTest, AContractReferringToARowDeletedMeanwhileIsToldAndNotStored) {
+    const struct {
+        const char* pole;
+        const char* usun;
+    } przypadki[] = {
+        {"cmbInddok", "DELETE FROM swumo WHERE Indumo = ?"},
+        {"cmbIndfpl", "DELETE FROM swfpl WHERE Indfpl = ?"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pole);
+        db().Execute(QStringLiteral("DELETE FROM umumo"));
+        db().Execute(QStringLiteral("INSERT INTO swfpl (nazwa) VALUES ('Czek')"));
+        dokUMUMO* f = Nowy();
+        f->RejestrDomyslne();
+        Wypelnij(f);
+        auto* pole = C<controls::QorCombo>(f, p.pole);
+        pole->setListIndex(pole->ListCount() - 1);
+        const QVariant id = pole->Value();
+        ASSERT_TRUE(id.isValid());
+        const qsizetype komunikaty = user_->messages().size();
+        db().Execute(QString::fromLatin1(p.usun), {id});
+        EXPECT_FALSE(f->ZapiszDokument());
+        EXPECT_EQ(Pytania().mid(komunikaty), QStringList{core::kBrakWpisu});
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+        EXPECT_EQ(IleUmow(), 0);
+        EXPECT_EQ(pole->Value(), id) << "the form as the user left it";
+        EXPECT_EQ(C<QPlainTextEdit>(f, "txtPrzedmiot")->toPlainText(), QStringLiteral("Projekt wnętrza"));
+
+        pole->Refresh();
+        pole->setListIndex(0);
+        user_->queueMessage(ui::Answer::Yes);
+        EXPECT_TRUE(f->ZapiszDokument()) << Pytania().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(IleUmow(), 1);
+    }
 }
 
 // An amount another program stored beyond the money range, or a text stored for it: the list shows

@@ -356,6 +356,13 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
              return f;
          },
          [](QWidget* w) { static_cast<dokUMUMO*>(w)->NumerUstaw(); }, "txtNumer"},
+        {"contract_register_defaults",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             return f;
+         },
+         [](QWidget* w) { static_cast<dokUMUMO*>(w)->RejestrDomyslne(); }, "cmbInddok"},
         {"contract_text",
          [](FormularzZajetyTest& t) -> QWidget* {
              dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
@@ -390,6 +397,8 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
          [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); }, "txtNumer"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
+        if (auto* wybor = pole ? w->findChild<controls::QorCombo*>(QString::fromLatin1(pole)) : nullptr)
+            return wybor->Text();
         if (pole) return w->findChild<QLineEdit*>(QString::fromLatin1(pole))->text();
         return w->findChild<controls::QorRichText*>(QStringLiteral("txtUmoTresc"))->editor()->toPlainText();
     };

@@ -10,6 +10,7 @@
 #include "databases/dlgBazaUzyt.h"
 #include "platform/controls/qorcombo.h"
 #include "definitions/dlgZamMies.h"
+#include "core/errorshow.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "support/inny.h"
@@ -179,5 +180,86 @@ INSTANTIATE_TEST_SUITE_P(Zapisy, ZajetyZapisTest, ::testing::ValuesIn(przypadki(
                              return std::string(i.param.zapis.nazwa) +
                                     (i.param.trzyma == Trzyma::Zapis ? "_held_for_writes" : "_held_whole");
                          });
+
+// A save whose window refers to a row another user deleted since the window read it: told plainly
+// (never the error report), nothing stored, the window kept as the user left it; the row chosen
+// again, the same save stores.
+class UsunietyWpisTest;
+
+struct Usuniety {
+    const char* nazwa;
+    std::function<QWidget*(UsunietyWpisTest&)> okno;  // the window, the row chosen in `pole`
+    const char* pole;                                   // the box that refers to the row
+    const char* usun;                                   // the other user's delete
+    const char* zapisz;                                 // the save button
+    const char* stan;                                   // a query whose answer the save changes
+};
+
+void PrintTo(const Usuniety& u, std::ostream* os) { *os << u.nazwa; }
+
+class UsunietyWpisTest : public ZajetyTest, public ::testing::WithParamInterface<Usuniety> {
+public:
+    void inny(const char* sql) { db().Execute(QString::fromUtf8(sql)); }
+    dao::Value wartosc(const char* sql) { return Wartosc(QString::fromUtf8(sql)); }
+    // The box `pole` of `w` on the row `sql` answers.
+    void wybierz(QWidget* w, const char* pole, const char* sql) {
+        auto* c = w->findChild<controls::QorCombo*>(QString::fromLatin1(pole));
+        c->Refresh();
+        c->setValue(wartosc(sql));
+        ASSERT_EQ(c->Value(), wartosc(sql)) << pole;
+    }
+};
+
+TEST_P(UsunietyWpisTest, ARowDeletedSinceTheWindowReadItIsToldAndNothingStored) {
+    const Usuniety& u = GetParam();
+    QPointer<QWidget> w = u.okno(*this);
+    ASSERT_FALSE(w.isNull());
+    auto* pole = w->findChild<controls::QorCombo*>(QString::fromLatin1(u.pole));
+    const QString wybrany = pole->Text();
+    const dao::Value przed = Wartosc(QString::fromUtf8(u.stan));
+    const qsizetype komunikaty = user_->messages().size();
+    inny(u.usun);
+    kliknij(w, u.zapisz);
+    czekaj();
+    QStringList powiedziane;
+    for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+    EXPECT_EQ(powiedziane, QStringList{core::kBrakWpisu});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(Wartosc(QString::fromUtf8(u.stan)), przed);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(pole->Text(), wybrany) << "the window as the user left it";
+
+    // Another row chosen, the same save stores.
+    pole->Refresh();
+    pole->setListIndex(pole->ListCount() - 1);
+    kliknij(w, u.zapisz);
+    czekaj();
+    EXPECT_NE(Wartosc(QString::fromUtf8(u.stan)), przed) << Komunikaty().join(u'|').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+const Usuniety kUsuniete[] = {
+    {"contractor_group",
+     [](UsunietyWpisTest& t) {
+         t.inny("INSERT INTO swgzb (nazwa) VALUES ('Sezonowi')");
+         QWidget* w = t.zleceniobiorca();
+         t.wybierz(w, "cmbGrupa", "SELECT Indgzb FROM swgzb WHERE nazwa = 'Sezonowi'");
+         return w;
+     },
+     "cmbGrupa", "DELETE FROM swgzb WHERE nazwa = 'Sezonowi'", "cmdZapisz", "SELECT COUNT(*) FROM swbio"},
+    {"contractor_tax_office",
+     [](UsunietyWpisTest& t) {
+         t.inny("INSERT INTO swusk (nazwa) VALUES ('Urząd Skarbowy Zamknięty')");
+         QWidget* w = t.zleceniobiorca();
+         t.wybierz(w, "cmbUrzad", "SELECT Indusk FROM swusk WHERE nazwa = 'Urząd Skarbowy Zamknięty'");
+         return w;
+     },
+     "cmbUrzad", "DELETE FROM swusk WHERE nazwa = 'Urząd Skarbowy Zamknięty'", "cmdZapisz",
+     "SELECT COUNT(*) FROM swbio"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Usuniete, UsunietyWpisTest, ::testing::ValuesIn(kUsuniete),
+                         [](const ::testing::TestParamInfo<Usuniety>& i) { return std::string(i.param.nazwa); });
 
 }  // namespace
