@@ -342,6 +342,12 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
     session::Rejestr rejestr = session::state();
     rejestr.RejestrDokumenty = QString::number(definicja(QStringLiteral("UZ")));
     session::UstawRejestr(rejestr);
+    // A new bill's form, shown.
+    const auto nowyRachunek = [](FormularzZajetyTest& t) -> QWidget* {
+        dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
+        f->Pokaz(t.glowne());
+        return f;
+    };
     const struct {
         const char* nazwa;
         std::function<QWidget*(FormularzZajetyTest&)> otworz;
@@ -372,22 +378,11 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
              zakladki->setCurrentIndex(1);
          },
          nullptr},
-        {"bill_number",
-         [](FormularzZajetyTest& t) -> QWidget* {
-             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
-             f->Pokaz(t.glowne());
-             return f;
-         },
-         [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
+        {"bill_number", nowyRachunek, [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
         // The form started over on the register chosen: cleared, then read as it opens (a form that
         // could not read it closes).
-        {"bill_register_changed",
-         [](FormularzZajetyTest& t) -> QWidget* {
-             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
-             f->Pokaz(t.glowne());
-             return f;
-         },
-         [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); }, "txtNumer"},
+        {"bill_register_changed", nowyRachunek, [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); },
+         "txtNumer"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
         if (pole) return w->findChild<QLineEdit*>(QString::fromLatin1(pole))->text();
