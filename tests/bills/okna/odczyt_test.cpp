@@ -342,6 +342,7 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
     session::Rejestr rejestr = session::state();
     rejestr.RejestrDokumenty = QString::number(definicja(QStringLiteral("UZ")));
     session::UstawRejestr(rejestr);
+    const qint32 biorca = zleceniobiorca();
     // A new bill's form, shown.
     const auto nowyRachunek = [](FormularzZajetyTest& t) -> QWidget* {
         dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
@@ -382,6 +383,13 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
         // The form started over on the register chosen: cleared, then read as it opens (a form that
         // could not read it closes).
         {"bill_register_changed", nowyRachunek, [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); },
+         "txtNumer"},
+        // "Rachunek do umowy" into a correction: the form cleared, then the contract read into it.
+        {"bill_for_contract_into_correction", nowyRachunek,
+         [biorca](QWidget* w) {
+             w->setWindowTitle(QStringLiteral("Rachunek [Poprawa]"));
+             static_cast<dokUMRCH*>(w)->RachunekUmowy(QStringLiteral("1/03/2019"), biorca);
+         },
          "txtNumer"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
