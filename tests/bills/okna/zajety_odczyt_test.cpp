@@ -275,7 +275,8 @@ class ZajetyRuchTest;
 struct Ruch {
     const char* nazwa;
     // Whether the list read its whole order before the other user came; else its order's reader
-    // is held after its first statement, and the list reads on as it goes.
+    // is held after its first statement until the other user holds the file, which it then meets
+    // too, and the list reads on as it goes.
     bool dlugoscZnana;
     // The move, from the list's first row; on the free file it brings row `cel` (-1: the last) to
     // the screen.
