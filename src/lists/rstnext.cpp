@@ -1,6 +1,5 @@
 #include "lists/rstnext.h"
 
-#include "core/errorshow.h"
 #include "lists/listmodel.h"
 
 namespace lists {
@@ -28,9 +27,6 @@ dao::Value RstNextValue(dao::Recordset& rs, const QString& field) {
 }
 
 dao::Value RstNextValue(ListModel& list, int row, const QString& field) {
-    // Read before a delete writes: a busy file is waited for visibly and thrown, so that the delete
-    // tells it and does nothing, rather than land on a row the list could not read.
-    const dao::ReadsBeforeWrite widoczne;
     try {
         row = list.CloseGap(row);  // the neighbour in the list, not across the rows not read yet
         while (row + 1 >= list.rowCount() && list.ReadMore()) {
@@ -38,8 +34,6 @@ dao::Value RstNextValue(ListModel& list, int row, const QString& field) {
         if (row < 0 || row >= list.rowCount()) return dao::Value();
         if (row + 1 < list.rowCount()) return list.Value(row + 1, field);
         if (row > 0) return list.Value(row - 1, field);
-    } catch (const dao::DaoError& e) {
-        if (core::FileBusy(e)) throw;
     } catch (...) {
     }
     return dao::Value();

@@ -14,8 +14,8 @@ class ListModel;
 // record is the last; an invalid value (Empty) when there is no other record. The current record is
 // kept. Errors give Empty.
 dao::Value RstNextValue(dao::Recordset& recordset, const QString& field);
-// The same for row `row` of a list; a file another user's long operation holds is waited for
-// visibly and thrown (dao::DaoError), not taken for a list without another row.
+// The same for row `row` of a list, read on past the rows known (also where the grid holds off
+// after a busy file).
 dao::Value RstNextValue(ListModel& list, int row, const QString& field);
 
 }  // namespace lists

@@ -1,6 +1,5 @@
 #include "lists/widgetKeyedList.h"
 
-#include "core/errorshow.h"
 #include "lists/listmodel.h"
 #include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
@@ -42,14 +41,9 @@ void KeyedList::Czytaj(const std::function<void(ListModel&)>& read) {
 dao::Value KeyedList::Klucz() const {
     const int row = grid_->CurrentRow();
     if (row < 0 || row >= data_->rowCount()) return dao::Value();
-    const core::ReadStep krok;  // a busy file waited for visibly and told plainly: no row then
     try {
         return data_->Value(row, keyField_);
-    } catch (const dao::DaoError& e) {
-        if (core::FileBusy(e)) {
-            data_->Hold();
-            core::ErrorShowSave(QStringLiteral("KeyedList"), e);
-        }
+    } catch (const dao::DaoError&) {
         return dao::Value();
     }
 }

@@ -342,6 +342,13 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
     session::Rejestr rejestr = session::state();
     rejestr.RejestrDokumenty = QString::number(definicja(QStringLiteral("UZ")));
     session::UstawRejestr(rejestr);
+    const qint32 biorca = zleceniobiorca();
+    // A new bill's form, shown.
+    const auto nowyRachunek = [](FormularzZajetyTest& t) -> QWidget* {
+        dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
+        f->Pokaz(t.glowne());
+        return f;
+    };
     const struct {
         const char* nazwa;
         std::function<QWidget*(FormularzZajetyTest&)> otworz;
@@ -379,22 +386,18 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
              zakladki->setCurrentIndex(1);
          },
          nullptr},
-        {"bill_number",
-         [](FormularzZajetyTest& t) -> QWidget* {
-             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
-             f->Pokaz(t.glowne());
-             return f;
-         },
-         [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
+        {"bill_number", nowyRachunek, [](QWidget* w) { static_cast<dokUMRCH*>(w)->DokumentCzysc(); }, "txtNumer"},
         // The form started over on the register chosen: cleared, then read as it opens (a form that
         // could not read it closes).
-        {"bill_register_changed",
-         [](FormularzZajetyTest& t) -> QWidget* {
-             dokUMRCH* f = dokUMRCH::Zaladuj(t.glowne());
-             f->Pokaz(t.glowne());
-             return f;
+        {"bill_register_changed", nowyRachunek, [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); },
+         "txtNumer"},
+        // "Rachunek do umowy" into a correction: the form cleared, then the contract read into it.
+        {"bill_for_contract_into_correction", nowyRachunek,
+         [biorca](QWidget* w) {
+             w->setWindowTitle(QStringLiteral("Rachunek [Poprawa]"));
+             static_cast<dokUMRCH*>(w)->RachunekUmowy(QStringLiteral("1/03/2019"), biorca);
          },
-         [](QWidget* w) { static_cast<dokUMRCH*>(w)->RejestrChange(); }, "txtNumer"},
+         "txtNumer"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
         if (auto* wybor = pole ? w->findChild<controls::QorCombo*>(QString::fromLatin1(pole)) : nullptr)

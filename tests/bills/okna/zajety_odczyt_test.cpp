@@ -331,12 +331,16 @@ class ZajetyRuchTest;
 struct Ruch {
     const char* nazwa;
     // Whether the list read its whole order before the other user came; else its order's reader
-    // is held after its first statement, and the list reads on as it goes.
+    // is held after its first statement until the other user holds the file, which it then meets
+    // too, and the list reads on as it goes.
     bool dlugoscZnana;
     // The move, from the list's first row; on the free file it brings row `cel` (-1: the last) to
     // the screen.
     std::function<void(ZajetyRuchTest&)> ruch;
     int cel = 45;
+    // Whether the cursor is to stay where it was when the move could not read (a move to the list's
+    // end: the last row read is not its end).
+    bool kursorStoi = false;
 };
 
 void PrintTo(const Ruch& r, std::ostream* os) { *os << r.nazwa; }
@@ -460,7 +464,7 @@ const Ruch kRuchy[] = {
      }},
     {"page_down_past_the_rows_read", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::dolStronami(t); }},
     {"ctrl_end", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::klawisz(t.grid(), Qt::Key_End, Qt::ControlModifier); },
-     -1},
+     -1, true},
     {"thumb_dragged_to_the_bottom", false,
      [](ZajetyRuchTest& t) {
          QScrollBar* bar = t.grid()->verticalScrollBar();
@@ -518,6 +522,9 @@ TEST_P(ZajetyRuchTest, AMoveThroughAListOnAFileHeldWholeWaitsOnceIsToldPlainlyAn
     // Not the list's end: it keeps what it knows, and reads on.
     EXPECT_EQ(model()->Complete(), r.dlugoscZnana);
     EXPECT_GE(model()->rowCount(), znane);
+    if (r.kursorStoi) {
+        EXPECT_EQ(grid()->CurrentRow(), 0);
+    }
 
     // The file free: the same move shows the rows, without a word, and the list's length is right.
     const qsizetype potem = user_->messages().size();
