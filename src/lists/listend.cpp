@@ -223,11 +223,9 @@ void ListModel::takeApart(OrderReader::Order read) {
         fetchMore(QModelIndex());
 }
 
-void ListModel::ReadEnd() {
-    if (StartEnd()) takeApart(apart_->Wait());
-}
+void ListModel::ReadEnd() { StartEnd(false); }
 
-bool ListModel::StartEnd() {
+bool ListModel::StartEnd(bool apart) {
     if (ReadingEnd()) return true;
     apart_.reset();  // a page coming is not waited for: the end is
     if (complete_ || gapAt_ >= 0) return false;
@@ -238,7 +236,7 @@ bool ListModel::StartEnd() {
         return false;
     }
     // Along an index the end costs a page: read at once.
-    if (sorting() != 2) {
+    if (!apart || sorting() != 2) {
         placeEnd(readAhead(0, true));
         return false;
     }
@@ -252,7 +250,8 @@ bool ListModel::StartEnd() {
 
 void ListModel::takeEnd(OrderReader::Order end) {
     // The list may have been read to its end meanwhile, or its order taken in.
-    if (end.rows >= 0 && !complete_ && gapAt_ < 0 && reader_ && rows_ % pageSize_ == 0) {
+    bool read = end.rows >= 0;
+    if (read && !complete_ && gapAt_ < 0 && reader_ && rows_ % pageSize_ == 0) {
         try {
             Ahead ahead;
             const size_t n = std::min(end.keys.size(), size_t(pageSize_));
@@ -261,10 +260,10 @@ void ListModel::takeEnd(OrderReader::Order end) {
             ahead.toEnd = end.toEnd;
             placeEnd(std::move(ahead));
         } catch (const dao::DaoError&) {
-            // The rows read so far then end the list, as without the end.
+            read = false;
         }
     }
-    emit EndIn();
+    emit EndIn(read);
 }
 
 void ListModel::placeEnd(Ahead ahead) {

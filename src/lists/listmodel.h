@@ -153,8 +153,9 @@ public:
     // The same without holding the window: where the end is found by sorting every row (an order
     // no index gives), it is read on a thread and a connection of its own, as the order is, and
     // true is returned; the rows come when it is in (EndIn), after those read from the start
-    // meanwhile. Else it is read at once (ReadEnd) and false is returned. Throws dao::DaoError.
-    bool StartEnd();
+    // meanwhile. Else, or where `apart` is false, it is read at once (ReadEnd) and false is
+    // returned. Throws dao::DaoError.
+    bool StartEnd(bool apart = true);
     bool ReadingEnd() const { return apart_ && apartPage_ < 0; }
     // Set by a grid while its view reads on by itself (at the scroll bar's bottom, after a layout):
     // a page whose keys only a sort of every row would give then (an order no index gives, before
@@ -199,8 +200,9 @@ signals:
     // `readingOn`: the page read on past the rows known (fetchMore) met it, else a page of rows known.
     void ReadFailed(bool readingOn);
     // The end asked for by StartEnd is in: its rows shown after those read from the start, or the
-    // whole order taken in meanwhile; or it could not be read, the rows read so far ending the list.
-    void EndIn();
+    // whole order taken in meanwhile (`read`); or it could not be read apart (another user's long
+    // operation holding the file, or the order unread), which is no end: read it at once.
+    void EndIn(bool read);
 
 private:
     struct Page {

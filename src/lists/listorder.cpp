@@ -188,7 +188,7 @@ void ListModel::takeOrder(OrderReader::Order order) {
     const bool endAsked = ReadingEnd();
     apart_.reset();
     const auto endIn = qScopeGuard([&] {
-        if (endAsked) emit EndIn();
+        if (endAsked) emit EndIn(order.rows >= 0);
     });
     if (gapAt_ >= 0) closeGap(order.rows);
     if (order.rows < 0) return;  // unread: the list reads on as it goes

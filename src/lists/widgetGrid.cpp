@@ -121,7 +121,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
             // The end asked for was of the list before; the keys pressed since act on this one.
             if (endAsked_ != EndAsked::No) {
                 endAsked_ = EndAsked::No;
-                QMetaObject::invokeMethod(this, &DataGrid::endIn, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { endIn(true); }, Qt::QueuedConnection);
             }
         });
         if (auto* list = qobject_cast<ListModel*>(model))
@@ -577,8 +577,17 @@ void DataGrid::readEnd() {
     showEnd();
 }
 
-void DataGrid::endIn() {
-    const EndAsked asked = std::exchange(endAsked_, EndAsked::No);
+void DataGrid::endIn(bool read) {
+    EndAsked asked = std::exchange(endAsked_, EndAsked::No);
+    // Not read apart: read at once, where a busy file is waited for and told, the screen then
+    // staying where it was (the last row read is not the list's end).
+    if (ListModel* m = listModel(); !read && asked != EndAsked::No && m && !m->Complete()) {
+        try {
+            if (!readShown([m] { m->StartEnd(false); })) asked = EndAsked::No;
+        } catch (const dao::DaoError&) {
+            // The rows read so far then end the list, as before.
+        }
+    }
     if (asked == EndAsked::Key) {
         // Ctrl+End again, now that the end is known (or, unread, the rows read so far end the list).
         takingEnd_ = true;

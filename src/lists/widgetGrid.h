@@ -159,7 +159,7 @@ private:
     // its own (ListModel::StartEnd): the grid goes there when it is in, and the keys pressed
     // meanwhile are kept and pressed then, in their order.
     enum class EndAsked { No, Key, Thumb };
-    void endIn();
+    void endIn(bool read);
     void showEnd();  // the screen on the list's last rows, the thumb at its bottom
     EndAsked endAsked_ = EndAsked::No;
     int thumbAt_ = 0;  // where the thumb was dragged to the bottom

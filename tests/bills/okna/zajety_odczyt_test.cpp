@@ -384,7 +384,7 @@ public:
     static void dolStronami(ZajetyRuchTest& t) {
         for (int i = 0; i < 10 && !t.model()->Held() && t.grid()->CurrentRow() < 45; ++i) {
             klawisz(t.grid(), Qt::Key_PageDown);
-            poRuchu();
+            t.poRuchu();
         }
     }
     // Back on the list's first row, its first screen shown.
@@ -394,8 +394,10 @@ public:
         czekaj();
     }
     // The events of a move: the grid drawn, then what it left to the event loop.
-    static void poRuchu() {
+    void poRuchu() {
         for (int i = 0; i < 3; ++i) czekaj();
+        // An end read apart comes when it is in.
+        while (grid()->WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // Every row of the list as the file holds it: the first field of each.
     QStringList wszystkie() {
@@ -459,7 +461,7 @@ const Ruch kRuchy[] = {
          // Page after page, until row 45 shows or the list stops.
          for (int i = 0; i < 10 && !t.model()->Held() && t.grid()->FirstRow() + t.grid()->VisibleRows() <= 45; ++i) {
              t.grid()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-             ZajetyRuchTest::poRuchu();
+             t.poRuchu();
          }
      }},
     {"page_down_past_the_rows_read", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::dolStronami(t); }},
