@@ -226,7 +226,7 @@ void ListModel::takeApart(OrderReader::Order read) {
 void ListModel::ReadEnd() { StartEnd(false); }
 
 bool ListModel::StartEnd(bool apart) {
-    if (ReadingEnd()) return true;
+    if (apart && ReadingEnd()) return true;
     apart_.reset();  // a page coming is not waited for: the end is
     if (complete_ || gapAt_ >= 0) return false;
     // Read apart only while the order that places the rows between is being read, and where the
