@@ -1,11 +1,20 @@
 // Marking every row and copying rows to the clipboard.
 #include "listtest.h"
 
+#include "core/database.h"
+#include "lists/orderreader.h"
 #include "lists/widgetRows.h"
+#include "platform/dao/busy.h"
+
+#include "support/dlugaoperacja.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScopeGuard>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -94,10 +103,13 @@ struct EscCase {
 
 class CopyEsc : public ListTest, public ::testing::WithParamInterface<EscCase> {};
 
+// The question holds no statement: another user saves while it is on screen, and a copy gone on
+// with is one reading of the list, taken after that save.
 TEST_P(CopyEsc, EscAfterTheThirdRecordAsksWhetherToStop) {
     Goods(10);
     auto w = OpenWindow();
     lists::KarMarkAll();
+    w->DataSource()->LetGoOfStatement();
     lists::state().eventIntervalMs = 0;
     bool pressed = false;
     main_->onValue = [&](int value) {
@@ -106,9 +118,20 @@ TEST_P(CopyEsc, EscAfterTheThirdRecordAsksWhetherToStop) {
             QCoreApplication::postEvent(w->grid(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         }
     };
+    int saved = -1;
+    user_->setOnMessage([&](const ui::Message&) {
+        sqlite3* inny = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(db_->Name()).constData(), &inny, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            saved = sqlite3_exec(inny, "UPDATE towary SET nazwa = 'Zmieniony' WHERE ind = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(inny);
+    });
     user_->queueMessage(GetParam().answer);
     lists::KarCopyRows();
-    EXPECT_EQ(lines(clipboard()).size(), 1 + GetParam().rowsCopied);
+    EXPECT_EQ(saved, SQLITE_OK) << "another user's save waited on the question";
+    const QStringList l = lines(clipboard());
+    EXPECT_EQ(l.size(), 1 + GetParam().rowsCopied);
+    ASSERT_GT(l.size(), 1);
+    EXPECT_EQ(l[1].section(u'\t', 1, 1).toStdString(), GetParam().answer == ui::Answer::No ? "Zmieniony" : "Towar 1");
     ASSERT_EQ(user_->messages().size(), 1);
     const ui::Message& m = user_->messages().first();
     EXPECT_EQ(m.text, QStringLiteral("Przerwać kopiowanie wierszy?"));
@@ -120,6 +143,109 @@ TEST_P(CopyEsc, EscAfterTheThirdRecordAsksWhetherToStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CopyEsc, ::testing::Values(EscCase{ui::Answer::Yes, 3}, EscCase{ui::Answer::No, 10}));
+
+// Another user's long operation holds the whole file: copying every row, or rows marked on pages
+// not held, waits once, visibly, and tells the busy file plainly. Nothing unread is copied as if it
+// were the list: the clipboard keeps what it had and the marks stay; once the file is free the same
+// command copies.
+TEST_F(CopyRows, OnAFileHeldWholeCopyingWaitsOnceTellsItPlainlyAndCopiesNothing) {
+    Goods(500);
+    core::BaseWaitInstall();
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+    });
+    const struct {
+        const char* name;
+        std::function<void(lists::DataGrid*)> mark;  // on the free file
+        int marked;
+        int copied;  // rows copied once the file is free
+    } cases[] = {
+        {"every row marked", [](lists::DataGrid*) { lists::KarMarkAll(); }, 500, 500},
+        {"rows marked on pages not held",
+         [](lists::DataGrid* g) {
+             g->SelAdd(3);
+             g->SelAdd(470);
+         },
+         2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = OpenWindow();
+        w->DataSource()->AwaitOrder();
+        w->DataSource()->SetMaxPages(2);
+        c.mark(w->grid());
+        ASSERT_EQ(w->grid()->SelCount(), c.marked);
+        QGuiApplication::clipboard()->setText(QStringLiteral("stare"));
+        const qsizetype czekania = user_->waits().size(), komunikaty = user_->messages().size();
+        {
+            testsupport::DlugaOperacja inny(db_->Name());
+            ASSERT_TRUE(inny.trzyma());
+            lists::KarCopyRows();
+        }
+        EXPECT_EQ(user_->waits().size() - czekania, 1);
+        QStringList told;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) told << user_->messages()[i].text;
+        EXPECT_EQ(told, QStringList{dao::WriteBusyText()});
+        EXPECT_TRUE(reported_.isEmpty());
+        EXPECT_EQ(clipboard().toStdString(), "stare");
+        EXPECT_EQ(w->grid()->SelCount(), c.marked);
+
+        lists::KarCopyRows();
+        EXPECT_EQ(lines(clipboard()).size(), 1 + c.copied);
+        EXPECT_EQ(user_->messages().size() - komunikaty, 1);
+    }
+}
+
+// Marking every row of a list whose length is not known yet (its order's reader met the held file
+// too) counts the rows: on a file held whole that waits once, visibly, tells the busy file plainly
+// and marks nothing; once the file is free the same command marks every row.
+TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAndTellsItPlainly) {
+    Goods(500);
+    core::BaseWaitInstall();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool between = false, go = false;
+    // The order's reader held after its first statement, the file not held, until the other user
+    // has the file.
+    lists::OrderReader::Hooks().between = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        between = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return go; });
+    };
+    const auto bezCzekania = qScopeGuard([] {
+        lists::OrderReader::Hooks().between = nullptr;
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+    });
+    auto w = OpenWindow();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return between; }));
+    }
+    ASSERT_FALSE(w->DataSource()->Complete());
+    {
+        testsupport::DlugaOperacja inny(db_->Name());
+        ASSERT_TRUE(inny.trzyma());
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+            changed.notify_all();
+        }
+        lists::KarMarkAll();
+    }
+    EXPECT_EQ(user_->waits().size(), 1);
+    QStringList told;
+    for (const ui::Message& m : user_->messages()) told << m.text;
+    EXPECT_EQ(told, QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_EQ(w->grid()->SelCount(), 0);
+
+    lists::KarMarkAll();
+    EXPECT_EQ(w->grid()->SelCount(), 500);
+    EXPECT_EQ(user_->messages().size(), 1);
+}
 
 TEST_F(CopyRows, ALongCopyMovesTheProgressBarAndRepaints) {
     Goods(3000);
