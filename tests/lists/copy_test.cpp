@@ -219,7 +219,13 @@ TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAnd
         dao::DBEngine::SetOpenWait(nullptr);
         dao::DBEngine::SetWriteWait(nullptr);
     });
+    const auto release = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        go = true;
+        changed.notify_all();
+    };
     auto w = OpenWindow();
+    const auto released = qScopeGuard(release);  // before the window goes, whatever fails
     {
         std::unique_lock<std::mutex> lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return between; }));
@@ -228,11 +234,7 @@ TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAnd
     {
         testsupport::DlugaOperacja inny(db_->Name());
         ASSERT_TRUE(inny.trzyma());
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            go = true;
-            changed.notify_all();
-        }
+        release();
         lists::KarMarkAll();
     }
     EXPECT_EQ(user_->waits().size(), 1);
