@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace lists {
 
@@ -106,10 +107,23 @@ void dlgZnajdz::szukaj() {
         }
         if (szukac) {
             const bool animacja = !cbUkryj_->isChecked();
-            hit = SzukajWiersza(*model, od, cmbKolumna_->currentData().toInt(), txtSzukaj_->text(), [&] {
-                if (animacja) QApplication::processEvents();
-                return przerwij_ || !target_;
-            });
+            // The list read afresh while the search lets the user act (a refresh, another order):
+            // its rows are no longer those counted from `od`, and going on by their numbers would
+            // pass rows over or search them twice. The search starts again after its current row.
+            bool odNowa = false;
+            const QMetaObject::Connection wczytana =
+                connect(model, &QAbstractItemModel::modelReset, this, [&odNowa] { odNowa = true; });
+            const auto rozlacz = qScopeGuard([&wczytana] { disconnect(wczytana); });
+            for (;;) {
+                odNowa = false;
+                hit = SzukajWiersza(*model, od, cmbKolumna_->currentData().toInt(), txtSzukaj_->text(), [&] {
+                    if (animacja) QApplication::processEvents();
+                    return przerwij_ || !target_ || odNowa;
+                });
+                if (!odNowa || przerwij_ || !target_) break;
+                hit = -1;
+                od = grid->CurrentRow() + 1;
+            }
         }
         if (hit >= 0 && target_) {
             poKoncu_ = false;

@@ -169,6 +169,66 @@ TEST_F(Find, ASearchThatRanToTheEndAsksAtTheNextFindWhereverTheHitIs) {
     EXPECT_TRUE(reported_.isEmpty());
 }
 
+// Runs `co` at the n-th turn of the event loop from now: the search's animation turns it once a row.
+class NaObrocie : public QObject {
+public:
+    NaObrocie(int n, std::function<void()> co) : zostalo_(n), co_(std::move(co)) { pchnij(); }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (--zostalo_ > 0) pchnij();
+        else co_();
+        return true;
+    }
+
+private:
+    void pchnij() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+    int zostalo_;
+    std::function<void()> co_;
+};
+
+// The list is read afresh while the search, shown row by row, lets the user act: its rows are then
+// searched as they now stand, from the row after its current one, none passed over.
+TEST_F(Find, AListReadAfreshDuringTheSearchIsSearchedAsItNowStands) {
+    const struct {
+        const char* nazwa;
+        int obrot;  // the search's turn of the event loop (one a row) it comes at
+        std::function<void(liststest::karTEST&, dao::Database&)> wczytaj;
+        int wiersz;  // where "Gęś" then stands
+    } przypadki[] = {
+        {"another order", 1,
+         [](liststest::karTEST& w, dao::Database&) {
+             w.KarOrder = QStringLiteral("1 DESC");
+             w.KarRefresh(true);
+         },
+         1},
+        {"a refresh after another user deleted rows above", 3,
+         [](liststest::karTEST& w, dao::Database& db) {
+             db.Execute(QStringLiteral("DELETE FROM towary WHERE ind <= 3"));
+             w.KarRefresh(true);
+         },
+         2},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        db_->Execute(QStringLiteral("DROP TABLE IF EXISTS towary"));
+        Fill();
+        auto w = OpenWindow();
+        w->grid()->SetCurrentRow(0);
+        lists::dlgZnajdz d(w.get(), main_.get());
+        d.findChild<QCheckBox*>(QStringLiteral("cbUkryj"))->setChecked(false);
+        d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("gęś"));
+        NaObrocie wtedy(p.obrot, [&] { p.wczytaj(*w, *db_); });
+        const qsizetype przed = user_->messages().size();
+        d.Szukaj();
+        EXPECT_EQ(w->grid()->CurrentRow(), p.wiersz);
+        EXPECT_EQ(w->DataSource()->Value(w->grid()->CurrentRow(), 1).toString().toStdString(), "Gęś");
+        EXPECT_EQ(w->grid()->SelBookmarks(), QList<int>{p.wiersz});
+        EXPECT_EQ(user_->messages().size(), przed);
+        EXPECT_FALSE(d.Szuka());
+    }
+    EXPECT_TRUE(reported_.isEmpty());
+}
+
 TEST_F(Find, AStopRequestEndsTheSearchAndASecondCancelCloses) {
     Fill();
     auto w = OpenWindow();
