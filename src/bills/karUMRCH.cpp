@@ -334,6 +334,9 @@ void karUMRCH::cmdUsun_Click() {
         const auto db = session::state().BazaDanych;
         const qint32 indrum = session::state().RejestrId;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
+        // The neighbour of the row as the user chose it: the list may be read again under the
+        // questions below (the automatic refresh), and another row may stand at its place then.
+        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Numer"));
         const QString komunikat = QStringLiteral("Komunikat");
         const QString zamkniety = QStringLiteral(
             "Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie Zamknięcie miesiąca) i "
@@ -366,7 +369,6 @@ void karUMRCH::cmdUsun_Click() {
         if (ui::MsgBox(QStringLiteral("Dokument: ") + numer + QStringLiteral(" zostanie usunięty. Usunąć dokument?"),
                        ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) != ui::Answer::Yes)
             return;
-        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Numer"));
         // The stored row decides, as it is inside the delete: the list may show it as it was.
         switch (UsunRachunek(*db, indrum, numer)) {
         case UsuniecieRachunku::Zamkniety:

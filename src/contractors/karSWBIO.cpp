@@ -161,11 +161,13 @@ void karSWBIO::cmdUsun_Click() {
             throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
         const qint32 klucz = data_->Value(row, QStringLiteral("indbio")).toInt();
         const QString nazwa = data_->Value(row, QStringLiteral("NazwiskoImie")).toString();
+        // The neighbour of the row as the user chose it: the list may be read again under the
+        // question below (the automatic refresh), and another row may stand at its place then.
+        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
         if (ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +
                            QStringLiteral(" zostanie usunięty. Usunąć zleceniobiorcę?"),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Komunikat"), 2, this) != ui::Answer::Yes)
             return;
-        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         if (!UsunZleceniobiorce(*db, klucz)) {

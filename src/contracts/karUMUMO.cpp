@@ -292,9 +292,13 @@ void karUMUMO::cmdUsun_Click() {
     const QString zamkniety = QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, "
                                              "polecenie Zamknięcie miesiąca) i spróbuj ponownie.");
     QString numer;
+    dao::Value sasiad;
     try {
         if (wiersze_->Zniknal(kUmowaUsunieta, this, [this] { KarRefresh(true); })) return;
         numer = dataUMUMO->Value(row, kKolNumer).toString();
+        // The neighbour of the row as the user chose it: the list may be read again under the
+        // questions below (the automatic refresh), and another row may stand at its place then.
+        sasiad = lists::RstNextValue(*dataUMUMO, row, QStringLiteral("Numer"));
         // The bills are counted: a bill of 0.00 keeps the contract as any other.
         if (IleRachunkow(*db, s.RejestrId, numer) > 0) {
             ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
@@ -344,7 +348,6 @@ void karUMUMO::cmdUsun_Click() {
                    ui::Buttons::YesNo, ui::Icon::Question, komunikat, 1, this) != ui::Answer::Yes)
         return;
     try {
-        const dao::Value sasiad = lists::RstNextValue(*dataUMUMO, row, QStringLiteral("Numer"));
         switch (UsunUmowe(*db, s.RejestrId, numer)) {
         case Usuniecie::SaRachunki: ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this); return;
         case Usuniecie::Zamknieta: ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this); return;

@@ -13,6 +13,7 @@
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorlist.h"
+#include "session/session.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -264,6 +266,82 @@ TEST_F(ListyTest, ARowAnotherUserDeletedBeforeTheListReadItIsToldAndDropped) {
         const qsizetype przed = user_->messages().size();
         EXPECT_EQ(d.przejdz(), kIle);
         powiedziano(przed, d.tekst, d.formularz);
+    }
+}
+
+// A row deleted from a list that was read again under the delete's questions (the automatic
+// refresh, after another user deleted the row above it): the cursor then goes to the neighbour of
+// the row the user chose, not to the row after whichever row stands at its old place by then.
+TEST_F(ListyTest, ADeleteGoesToTheNeighbourOfTheRowChosenThoughTheListWasReadAgainUnderItsQuestions) {
+    ASSERT_TRUE(session::state().RejestrNumEdycja);  // any document may go, after its question
+    int n = 0;
+    const auto numery = [&n](const char* wzor) {
+        ++n;
+        QStringList k;
+        for (int i = 1; i <= 4; ++i) k << QString::fromLatin1(wzor).arg(n).arg(i);
+        return k;
+    };
+    const struct {
+        const char* nazwa;
+        const char* polecenie;
+        QString pole;  // the rows' key
+        int pytania;   // the delete's questions
+        std::function<QStringList()> dodaj;  // four rows one after another in the list; their keys
+        QString usunInny;                    // another user's delete of a row by its key
+    } przypadki[] = {
+        {"Rachunki", "mnuKarRach", QStringLiteral("Numer"), 2,
+         [&] {
+             const QStringList k = numery("X%1-%2/03/2019");
+             for (int i = 0; i < 4; ++i) Rachunek(k[i], QStringLiteral("1/03/2019"), QStringLiteral("10"), QDate(2019, 3, 5 + i));
+             return k;
+         },
+         QStringLiteral("DELETE FROM umrch WHERE numer = ?")},
+        {"Umowy", "mnuKarUmo", QStringLiteral("Numer"), 2,
+         [&] {
+             const QStringList k = numery("X%1-%2/03/2019");
+             for (int i = 0; i < 4; ++i) {
+                 Kontrakt u;
+                 u.numer = k[i];
+                 u.data = QDate(2019, 3, 5 + i);
+                 Umowa(u);
+             }
+             return k;
+         },
+         QStringLiteral("DELETE FROM umumo WHERE numer = ?")},
+        {"Pracownicy", "mnuSloZlec", QStringLiteral("Indbio"), 1,
+         [&] {
+             QStringList k;
+             for (const QString& nazwisko : numery("Aaa%1-%2")) k << QString::number(nowyZleceniobiorca(nazwisko));
+             return k;
+         },
+         QStringLiteral("DELETE FROM swbio WHERE Indbio = ?")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QStringList k = p.dodaj();
+        QWidget* w = lista(p.polecenie);
+        lists::ListWindow* l = lists::AsListWindow(w);
+        l->KarRefresh(true);
+        lists::ListModel* m = l->DataSource();
+        const int pierwszy = m->FindFirst(p.pole, k[0]);
+        for (int i = 1; i < 4; ++i) ASSERT_EQ(m->FindFirst(p.pole, k[i]), pierwszy + i) << "the rows stand one after another";
+        l->grid()->SetCurrentRow(pierwszy + 1);
+        bool odczytana = false;
+        user_->setOnMessage([&](const ui::Message&) {
+            if (std::exchange(odczytana, true)) return;
+            db().Execute(p.usunInny, {k[0]});
+            l->KarRefresh(true);
+        });
+        for (int i = 0; i < p.pytania; ++i) user_->queueMessage(ui::Answer::Yes);
+        l->cmdUsun_Click();
+        user_->setOnMessage(nullptr);
+        EXPECT_TRUE(odczytana);
+        EXPECT_FALSE(pokazuje(w, p.pole, k[1]));
+        const int biezacy = l->grid()->CurrentRow();
+        ASSERT_GE(biezacy, 0);
+        EXPECT_EQ(m->Value(biezacy, p.pole).toString().toStdString(), k[2].toStdString());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        sprzatnij();
     }
 }
 
