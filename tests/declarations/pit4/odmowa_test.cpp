@@ -1,4 +1,5 @@
-// A tax form refused over bills it cannot read names the first ten and says how many more there are.
+// A tax form refused over bills it cannot read names the first ten and says how many more there are;
+// one refused over a figure beyond the money range only where it prints it; every sum it prints exact.
 #include "pit4test.h"
 
 #include <QFile>
@@ -9,6 +10,19 @@ using pit4test::Par;
 using pit4test::Pit4RunTest;
 
 namespace {
+
+// Whether the text of the PDF `pdf` shows `figura`: whole on its line or, too wide for its box at
+// the smallest size printed, on two lines of its digit groups, which a reader gives with the
+// line's other texts between.
+bool Pokazuje(const QString& pdf, const QString& figura) {
+    const QString tekst = testsupport::PdfText(pdf);
+    bool jest = tekst.contains(figura);
+    for (qsizetype i = figura.indexOf(u' '); !jest && i > 0; i = figura.indexOf(u' ', i + 1))
+        jest = tekst.contains(QRegularExpression(QRegularExpression::escape(figura.left(i)) +
+                                                 QStringLiteral("\\s(?s:.*)\\s") +
+                                                 QRegularExpression::escape(figura.mid(i + 1))));
+    return jest;
+}
 
 TEST_F(Pit4RunTest, ARefusalOverManyBillsNamesTenAndCountsTheRest) {
     const QList<Par> rok{{QStringLiteral("2024"), 2024},
@@ -172,15 +186,7 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
             EXPECT_FALSE(pdf.isEmpty());
             EXPECT_TRUE(teksty.isEmpty()) << teksty.join(u'\n').toStdString();
             if (!p.figura.isEmpty() && !pdf.isEmpty()) {
-                // Whole on its line or, too wide for its box at the smallest size printed, on two
-                // lines of its digit groups, which a reader gives with the line's other texts between.
-                const QString tekst = testsupport::PdfText(pdf);
-                bool jest = tekst.contains(p.figura);
-                for (qsizetype i = p.figura.indexOf(u' '); !jest && i > 0; i = p.figura.indexOf(u' ', i + 1))
-                    jest = tekst.contains(QRegularExpression(QRegularExpression::escape(p.figura.left(i)) +
-                                                             QStringLiteral("\\s(?s:.*)\\s") +
-                                                             QRegularExpression::escape(p.figura.mid(i + 1))));
-                EXPECT_TRUE(jest) << p.figura.toStdString();
+                EXPECT_TRUE(Pokazuje(pdf, p.figura)) << p.figura.toStdString();
             }
         } else {
             EXPECT_TRUE(pdf.isEmpty());
@@ -194,6 +200,71 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
                 << tekst.toStdString();
             EXPECT_EQ(tekst.section(QStringLiteral("\nSumy: "), 1).toStdString(), (p.sumy + u'.').toStdString());
         }
+        Okno().close();
+    }
+}
+
+// Each sum a form prints, from bills of fourteen and fifteen digits that each read to the grosz,
+// is their exact sum, up to the money range's end, where a double holds a figure only to a few
+// grosze: PIT-4 and PIT-8A's advance, PIT-11's health contributions of the worker's record.
+TEST_F(Pit4RunTest, EverySumAFormPrintsIsExactToTheGrosz) {
+    const auto rok = [](int r) {
+        return QList<Par>{{QString::number(r), r},
+                          {QStringLiteral("...(wszyscy)"), dao::Null()},
+                          {QStringLiteral("Jan"), QStringLiteral("Jan")},
+                          {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
+                          {QString(), QDate(2025, 2, 20)}};
+    };
+    const struct {
+        const char* nazwa;
+        const char* kod;
+        const char* szablon;
+        QList<Par> parametry;
+        const char* rachunek;  // holds the first amount, its copies the rest
+        int rok;               // of the bills; 0: the bill's
+        const char* kolumna;
+        QList<double> kwoty;
+        QString suma;  // exact; a double would print the figure after "≠"
+    } przypadki[] = {
+        {"PIT-4 advance", "PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "1/03/2024", 0, "PodZaliczka",
+         {50000000000000.03, 50000000000000.04}, QStringLiteral("100 000 000 000 000,07")},  // ≠ ,06
+        {"PIT-8A advance at the range's end", "PIT8A", "rapPIT8A12", Miesiecznie(QStringLiteral("11.2005")),
+         "1/11/2005", 0, "PodZaliczka", QList<double>(12, 70000000000000.0) << 70000000000000.06,
+         QStringLiteral("910 000 000 000 000,06")},  // ≠ ,00
+        {"PIT-11 health contribution of the worker's record", "PIT8B", "rapPIT8B12", rok(2024), "1/03/2024", 0,
+         "UbZdPraWart", QList<double>(12, 70000000000000.0) << 58777777788777.73,
+         QStringLiteral("898 777 777 788 777,73")},  // ≠ ,80
+        {"PIT-11 of 2013, health contribution deducted, of the worker's record", "PIT8B", "rapPIT8B12", rok(2013),
+         "1/03/2024", 2013, "PodZdroWart", {50000000000000.03, 50000000000000.04},
+         QStringLiteral("100 000 000 000 000,07")},  // ≠ ,06
+    };
+    // Every bill in row 1, so that every source of the year has a row.
+    db().Execute(QStringLiteral("UPDATE umrch SET Indgum = 1 WHERE Indgum IS NULL"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        db().Execute(QStringLiteral("DELETE FROM umrch WHERE substr(numer, 1, 1) = 'K'"));
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = 0").arg(kolumna));
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = ? WHERE numer = ?").arg(kolumna),
+                     {p.kwoty.first(), QString::fromLatin1(p.rachunek)});
+        if (p.rok)
+            db().Execute(QStringLiteral("UPDATE umrch SET Rok = ? WHERE numer = ?"),
+                         {p.rok, QString::fromLatin1(p.rachunek)});
+        db().Execute(QStringLiteral("DROP TABLE IF EXISTS temp.kopia"));
+        db().Execute(QStringLiteral("CREATE TEMP TABLE kopia AS SELECT * FROM umrch WHERE numer = ?"),
+                     {QString::fromLatin1(p.rachunek)});
+        for (int i = 1; i < p.kwoty.size(); ++i) {
+            db().Execute(QStringLiteral("UPDATE temp.kopia SET numer = ?, %1 = ?").arg(kolumna),
+                         {QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')), p.kwoty[i]});
+            db().Execute(QStringLiteral("INSERT INTO umrch SELECT * FROM temp.kopia"));
+        }
+        const auto przed = user_->messages().size();
+        const QString pdf = Drukuj(QString::fromLatin1(p.kod), QString::fromLatin1(p.szablon), p.parametry);
+        for (auto i = przed; i < user_->messages().size(); ++i)
+            ADD_FAILURE() << user_->messages()[i].text.toStdString();
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(Pokazuje(pdf, p.suma)) << p.suma.toStdString();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
         Okno().close();
     }
 }
