@@ -47,6 +47,12 @@ QStringList KarUMUMOPola();
 // a printout leaves empty and names under its totals.
 QStringList KarUMUMOPolaWydruku();
 QString KarUMUMOZrodlo();
+// The list's fields as it is ordered by them: each paid or unpaid sum, which the fields give
+// exactly as a text, as its number of grosze, so that the order is the amounts' own.
+QStringList KarUMUMOPolaPorzadku();
+// The list's order `order` (terms of field numbers, as KarOrder holds it) with the sums' terms as
+// those numbers.
+QString KarUMUMOPorzadek(const QString& order);
 // What a HAVING part needs: the list grouped by its key (every contract one group).
 QString KarUMUMOGroupBy();
 // True when a filter has a HAVING part (the list is then grouped).

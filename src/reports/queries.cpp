@@ -81,11 +81,11 @@ QString dochod(const QStringList& kwoty) {
         .arg(k);
 }
 
-// The contract statement's order by its columns' numbers, each sum as the list's number: the
+// The contract statement's order by its columns' numbers, each sum as the list orders by it: the
 // printed sums are exact texts, which would sort as texts.
 QString porzadekUmow(const QString& kolumny) {
     ZapytanieListy l;
-    l.pola = contracts::KarUMUMOPola();
+    l.pola = contracts::KarUMUMOPolaPorzadku();
     l.order = kolumny;
     return l.OrderWyrazenia();
 }
