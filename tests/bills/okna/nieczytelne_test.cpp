@@ -282,6 +282,35 @@ TEST_F(BillFlowTest, ThePaidAmountOfTheContractsOtherBillsIsExactOrToldBeyondThe
     }
 }
 
+// What is left to bill, judged exactly at fifteen digits, where a double holds a sum of ,04 as the
+// contract's ,05: a contract a grosz short of its bills' sum is offered for a new bill with its
+// contractor, one billed to the grosz is not.
+TEST_F(BillFlowTest, AContractWithAGroszLeftToBillIsOfferedAtAnySize) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("1000"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 100000000000000.05 WHERE Numer = '1/03/2019'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 50000000000000.02 WHERE Numer = '1/03/2019'"));
+    const struct {
+        double druga;  // the second bill
+        bool oferowana;
+    } przypadki[] = {{50000000000000.02, true}, {50000000000000.03, false}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.oferowana ? "a grosz left" : "billed to the grosz");
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = ? WHERE Numer = '2/03/2019'"), {c.druga});
+        QPointer<dokUMRCH> g = new dokUMRCH;
+        g->show();
+        const auto oferuje = [&](const char* nazwa, const QVariant& wartosc) {
+            for (const controls::Entry& e : g->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
+                if (e.value.toString() == wartosc.toString()) return true;
+            return false;
+        };
+        EXPECT_EQ(oferuje("cmbIndbio", indbio()), c.oferowana);
+        g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
+        EXPECT_EQ(oferuje("cmbIndumo", QStringLiteral("1/03/2019")), c.oferowana);
+        delete g.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+}
+
 // A rate the definition's box takes, but whose costs leave the money range: the calculation breaks
 // off, and the bill amount typed afterwards gives a bill without tax that must not be saved.
 TEST_F(BillFlowTest, ABillWhoseCalculationBrokeOffIsNotSaved) {
