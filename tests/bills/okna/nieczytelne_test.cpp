@@ -21,6 +21,13 @@ namespace {
 using namespace billtest;
 using bills::Box;
 
+// Whether the choice box `nazwa` of the bill form `f` offers `wartosc`.
+bool Oferuje(QWidget* f, const char* nazwa, const QVariant& wartosc) {
+    for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
+        if (e.value.toString() == wartosc.toString()) return true;
+    return false;
+}
+
 // The bill list's "Popraw" on its first bill: the form it opened, or none.
 dokUMRCH* PoprawPierwszy() {
     auto* lista = new karUMRCH;
@@ -223,14 +230,9 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
     {
         QPointer<dokUMRCH> g = new dokUMRCH;
         g->show();
-        const auto oferuje = [&](const char* nazwa, const QVariant& wartosc) {
-            for (const controls::Entry& e : g->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
-                if (e.value.toString() == wartosc.toString()) return true;
-            return false;
-        };
-        EXPECT_TRUE(oferuje("cmbIndbio", indbio()));
+        EXPECT_TRUE(Oferuje(g, "cmbIndbio", indbio()));
         g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
-        EXPECT_TRUE(oferuje("cmbIndumo", QStringLiteral("1/03/2019")));
+        EXPECT_TRUE(Oferuje(g, "cmbIndumo", QStringLiteral("1/03/2019")));
         delete g.data();
     }
 
@@ -298,14 +300,9 @@ TEST_F(BillFlowTest, AContractWithAGroszLeftToBillIsOfferedAtAnySize) {
         db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = ? WHERE Numer = '2/03/2019'"), {c.druga});
         QPointer<dokUMRCH> g = new dokUMRCH;
         g->show();
-        const auto oferuje = [&](const char* nazwa, const QVariant& wartosc) {
-            for (const controls::Entry& e : g->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
-                if (e.value.toString() == wartosc.toString()) return true;
-            return false;
-        };
-        EXPECT_EQ(oferuje("cmbIndbio", indbio()), c.oferowana);
+        EXPECT_EQ(Oferuje(g, "cmbIndbio", indbio()), c.oferowana);
         g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
-        EXPECT_EQ(oferuje("cmbIndumo", QStringLiteral("1/03/2019")), c.oferowana);
+        EXPECT_EQ(Oferuje(g, "cmbIndumo", QStringLiteral("1/03/2019")), c.oferowana);
         delete g.data();
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
