@@ -80,7 +80,8 @@ void KarCopyRows() {
             data->ForEachRecord([&](const dao::Recordset& rs) {
                 QStringList cells;
                 // An amount the list cannot take is copied empty, as the list shows it.
-                for (int i = 0; i < rs.FieldCount(); ++i) cells << CopyCellText(dao::GetReadable(rs, i), grid->ColumnFormat(i));
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    cells << CopyCellText(dao::GetReadable(rs, i), grid->ColumnFormat(i));
                 text += CopyLine(cells);
                 ProbarStep();
                 if (watch.Pressed()) {
@@ -102,7 +103,8 @@ void KarCopyRows() {
             ProbarInit(0, int(marks.size()));
             for (int r : marks) {
                 QStringList cells;
-                for (int c = 0; c < grid->ColumnCount(); ++c) cells << CopyCellText(grid->CellValue(r, c), grid->ColumnFormat(c));
+                for (int c = 0; c < grid->ColumnCount(); ++c)
+                    cells << CopyCellText(grid->CellValue(r, c), grid->ColumnFormat(c));
                 text += CopyLine(cells);
                 ProbarStep();
                 watch.Pressed();  // repaints; Esc does not stop this copy
