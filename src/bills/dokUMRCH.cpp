@@ -230,13 +230,15 @@ void dokUMRCH::load() {
     });
 }
 
-// A contract grouped with its bills has something left to bill. An amount the program cannot read,
+// A contract grouped with its bills has something left to bill, judged exactly to the grosz at any
+// size (a double holds no grosz from some seventy trillion on). An amount the program cannot read,
 // the contract's own (a text, bytes, beyond the range, an infinity) or a bill's, leaves what is left
 // unknown, and the contract is offered: the form then says what it cannot read.
 static QString zostaloDoRozliczenia() {
     return QStringLiteral("HAVING ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
            QStringLiteral(" = 1 OR max(") + dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")) +
-           QStringLiteral(") = 1 OR ROUND(umumo.WartBrutto - SumaKwot(IFNULL(umrch.WartBrutto, 0)), 2) > 0");
+           QStringLiteral(") = 1 OR GroszeKwoty(RoznicaKwot(umumo.WartBrutto, "
+                          "SumaKwotDokladna(IFNULL(umrch.WartBrutto, 0)))) > 0");
 }
 
 // The contractors with something left to bill in the current register, for a new bill.

@@ -157,7 +157,8 @@ void dajUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         f.przedmiot = txtPrzedmiot->text();
         f.indumo = cmbDokum->Value();
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
-        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({FiltrWyboru(f), zapisany}), KarOrder);
+        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({FiltrWyboru(f), zapisany}),
+                        KarUMUMOPorzadek(KarOrder));
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajUMUMOCaption + QStringLiteral(":KarRefresh"), e);

@@ -4,6 +4,8 @@
 #include "platform/dao/kwotalimit.h"
 #include "session/rejestry.h"
 
+#include <QRegularExpression>
+
 namespace contracts {
 
 namespace {
@@ -11,25 +13,21 @@ namespace {
 // The bills of the row's contract: same register, their contract number equal to its number.
 const QString kRachunkiUmowy = QStringLiteral(" FROM umrch WHERE umrch.Indrum = umumo.Indrum AND umrch.numumo = umumo.Numer)");
 
-// `wartosc` of the total of its bills (%1; Null where there are none), or `nieczytelna` where a bill
-// holds an amount the program cannot read (beyond the range, or a text): judged bill by bill, as
-// two such amounts can cancel and a text sums as 0. `nieczytelna` is never rounded: ROUND reads
-// an infinity as 0.
-QString rachunki(const QString& wartosc, const char* nieczytelna, const QString& suma) {
+// `wartosc` of the exact total of its bills (%1, a text; Null where there are none), or
+// `nieczytelna` where a bill holds an amount the program cannot read (beyond the range, or a text):
+// judged bill by bill, as two such amounts can cancel and a text sums as 0.
+QString rachunki(const QString& wartosc, const char* nieczytelna) {
     return QStringLiteral("(SELECT CASE WHEN max(%1) THEN %2 ELSE ")
                .arg(dao::KwotaNieczytelnaSql(QStringLiteral("umrch.WartBrutto")), QLatin1String(nieczytelna)) +
-           wartosc.arg(suma) + QStringLiteral(" END") + kRachunkiUmowy;
+           wartosc.arg(QStringLiteral("SumaKwotDokladna(umrch.WartBrutto)")) + QStringLiteral(" END") + kRachunkiUmowy;
 }
 
 // The list's fields; `nieczytelna` stands for a paid or unpaid sum that cannot be known (a bill's
-// amount, or for the unpaid one the contract's own, the program cannot read). A printout takes
-// the sums exactly (as texts): at fourteen digits and more a double no longer holds the grosze.
-QStringList pola(const char* nieczytelna, bool wydruk) {
+// amount, or for the unpaid one the contract's own, the program cannot read). The sums come
+// exactly, as texts: at fourteen digits and more a double no longer holds the grosze. The list is
+// ordered by them as numbers (KarUMUMOPorzadek).
+QStringList pola(const char* nieczytelna) {
     const QString n = QLatin1String(nieczytelna);
-    const QString zaplacono = wydruk ? QStringLiteral("%1") : QStringLiteral("ROUND(%1, 2)");
-    const QString doZaplaty = wydruk ? QStringLiteral("RoznicaKwot(umumo.WartBrutto, IFNULL(%1, 0))")
-                                     : QStringLiteral("ROUND(umumo.WartBrutto - IFNULL(%1, 0), 2)");
-    const QString suma = wydruk ? QStringLiteral("SumaKwotDokladna(umrch.WartBrutto)") : QStringLiteral("sum(umrch.WartBrutto)");
     return {QStringLiteral("umumo.Indrum"),
             QStringLiteral("umumo.Indumo"),
             QStringLiteral("swumo.Symbol"),
@@ -39,9 +37,10 @@ QStringList pola(const char* nieczytelna, bool wydruk) {
             QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI AS Nazbio"),
             QStringLiteral("umumo.Przedmiot"),
             QStringLiteral("umumo.WartBrutto"),
-            rachunki(zaplacono, nieczytelna, suma) + QStringLiteral(" AS Zaplacono"),
+            rachunki(QStringLiteral("%1"), nieczytelna) + QStringLiteral(" AS Zaplacono"),
             QStringLiteral("CASE WHEN ") + dao::KwotaNieczytelnaSql(QStringLiteral("umumo.WartBrutto")) +
-                QStringLiteral(" THEN ") + n + QStringLiteral(" ELSE ") + rachunki(doZaplaty, nieczytelna, suma) +
+                QStringLiteral(" THEN ") + n + QStringLiteral(" ELSE ") +
+                rachunki(QStringLiteral("RoznicaKwot(umumo.WartBrutto, IFNULL(%1, 0))"), nieczytelna) +
                 QStringLiteral(" END AS DoZaplaty"),
             QStringLiteral("swfpl.Nazwa"),
             QStringLiteral("umumo.Dniplat"),
@@ -99,9 +98,32 @@ QList<lists::ColumnDef> KolumnyUMUMO() {
 
 // The list shows such a sum empty; a printout takes an infinity, which it leaves empty and names
 // under its totals.
-QStringList KarUMUMOPola() { return pola("NULL", false); }
+QStringList KarUMUMOPola() { return pola("NULL"); }
 
-QStringList KarUMUMOPolaWydruku() { return pola("9e999", true); }
+QStringList KarUMUMOPolaWydruku() { return pola("9e999"); }
+
+QStringList KarUMUMOPolaPorzadku() {
+    QStringList p = KarUMUMOPola();
+    for (const int k : {kKolZaplacono, kKolDoZaplaty}) {
+        QString wyrazenie = p[k];
+        wyrazenie.truncate(wyrazenie.lastIndexOf(QLatin1String(" AS ")));
+        p[k] = QStringLiteral("GroszeKwoty(") + wyrazenie + u')';
+    }
+    return p;
+}
+
+QString KarUMUMOPorzadek(const QString& order) {
+    static const QRegularExpression numer(QStringLiteral("^\\s*(\\d+)(\\s+(?:ASC|DESC))?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QStringList klucze = KarUMUMOPolaPorzadku();
+    QStringList czesci = order.split(u',');
+    for (QString& c : czesci) {
+        const QRegularExpressionMatch m = numer.match(c);
+        const int k = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+        if (k == kKolZaplacono || k == kKolDoZaplaty) c = klucze[k] + m.captured(2);
+    }
+    return czesci.join(u',');
+}
 
 QString KarUMUMOZrodlo() { return kZrodlo; }
 
@@ -158,7 +180,7 @@ lists::Zapytanie KarUMUMOZapytanie(const QList<lists::Filtr>& filtry) {
 void KarUMUMOCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database>& db,
                     const QList<lists::Filtr>& filtry, const QString& order) {
     const lists::Zapytanie q = KarUMUMOZapytanie(filtry);
-    model.SetRecordSource(db, q.sql, q.params, order, kKluczPorzadku);
+    model.SetRecordSource(db, q.sql, q.params, KarUMUMOPorzadek(order), kKluczPorzadku);
     // Each row is one contract (one contractor, definition and payment form): pages by its keys.
     model.SetLeadingTable(lists::Wiodaca(KarUMUMOSql(), QStringLiteral("umumo"), filtry));
     model.Requery();

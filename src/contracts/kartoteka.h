@@ -38,8 +38,9 @@ QList<lists::ColumnDef> KolumnyUMUMO();
 
 // The list's SELECT up to "WHERE 1=1" (no conditions, no ORDER BY). Contracts whose contractor
 // or definition is missing are left out; one without a payment form is listed. "Zaplacono" is the
-// sum of its bills (Null without bills), "DoZaplaty" the amount less that sum; each is Null where a
-// bill's amount (for "DoZaplaty" the contract's too) is one the program cannot read.
+// sum of its bills (Null without bills), "DoZaplaty" the amount less that sum, each exact, as a
+// text; each is Null where a bill's amount (for "DoZaplaty" the contract's too) is one the program
+// cannot read.
 QString KarUMUMOSql();
 // The same in parts: its fields in column order, and " FROM ... WHERE 1=1".
 QStringList KarUMUMOPola();
@@ -47,6 +48,12 @@ QStringList KarUMUMOPola();
 // a printout leaves empty and names under its totals.
 QStringList KarUMUMOPolaWydruku();
 QString KarUMUMOZrodlo();
+// The list's fields as it is ordered by them: each paid or unpaid sum, which the fields give
+// exactly as a text, as its number of grosze, so that the order is the amounts' own.
+QStringList KarUMUMOPolaPorzadku();
+// The list's order `order` (terms of field numbers, as KarOrder holds it) with the terms of the
+// paid and unpaid sums as their numbers of grosze (KarUMUMOPolaPorzadku).
+QString KarUMUMOPorzadek(const QString& order);
 // What a HAVING part needs: the list grouped by its key (every contract one group).
 QString KarUMUMOGroupBy();
 // True when a filter has a HAVING part (the list is then grouped).

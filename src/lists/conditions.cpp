@@ -110,7 +110,9 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
         case RodzajKolumny::Liczba: {
             const auto c = dao::Currency::tryFromText(QString(w.wartosc).remove(QLatin1Char('\'')));
             if (!c || w.wartosc.trimmed().isEmpty()) return QStringLiteral("wartość „%1” nie jest liczbą").arg(w.wartosc.left(30));
-            wartosci << QVariant::fromValue(*c);
+            // An amount in its units (1/10000 złoty), exactly as typed.
+            if (k->kwota) wartosci << qint64(c->units);
+            else wartosci << QVariant::fromValue(*c);
             break;
         }
         case RodzajKolumny::Tekst: {
@@ -120,17 +122,20 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
             break;
         }
         }
-        // Amounts (a sum above all) are compared as they show, to the grosz.
+        // Amounts (a sum above all) are compared exactly as they show, to the grosz, whatever their
+        // size: in grosze (an exact sum comes as a text), against the value in its units.
         if (warunek.isEmpty())
-            warunek = (k->kwota ? QStringLiteral("ROUND(%1, 2)").arg(pole) : pole) + QLatin1Char(' ') + op->sql +
-                      QStringLiteral(" ?");
+            warunek = (k->kwota ? QStringLiteral("GroszeKwoty(%1) * 100").arg(pole) : pole) + QLatin1Char(' ') +
+                      op->sql + QStringLiteral(" ?");
     }
     czesc.sql += (czesc.liczba == 0 ? QString() : QLatin1Char(' ') + logiczny + QLatin1Char(' ')) + warunek;
     czesc.wartosci += wartosci;
     czesc.wyrazenia << k->wyrazenie;
     czesc.opis += w.kolumna + QLatin1Char(' ') + op->opis + QLatin1Char(' ') + w.wartosc + QStringLiteral("; ");
     ++czesc.liczba;
-    agregat = k->wyrazenie.toLower().contains(QLatin1String("sum("));
+    // An exact sum of amounts (SumaKwot…) is one too.
+    const QString wyrazenie = k->wyrazenie.toLower();
+    agregat = wyrazenie.contains(QLatin1String("sum(")) || wyrazenie.contains(QLatin1String("sumakwot"));
     return QString();
 }
 

@@ -4,8 +4,11 @@
 
 namespace lists {
 
-QString CopyCellText(const dao::Value& value) {
-    const QString text = StandardText(value);
+QString CopyCellText(const dao::Value& value, const QString& format) {
+    std::optional<dao::Currency> amount;
+    if (IsAmountFormat(format) && value.typeId() == QMetaType::QString)
+        amount = dao::Currency::tryFromText(value.toString());
+    const QString text = StandardText(amount ? QVariant::fromValue(*amount) : value);
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

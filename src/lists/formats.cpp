@@ -117,7 +117,9 @@ QString FormatValue(const dao::Value& value, const QString& format) {
     if (IsAmountFormat(format)) {
         std::optional<dao::Currency> amount;
         if (isAmount(value)) amount = value.value<dao::Currency>();
-        else if (toNumber(value, d)) amount = dao::Currency::tryFromDouble(d);
+        // An exact sum comes as a text, which no double may stand between it and the cell.
+        else if (value.typeId() == QMetaType::QString) amount = dao::Currency::tryFromText(value.toString());
+        if (!amount && toNumber(value, d)) amount = dao::Currency::tryFromDouble(d);
         if (amount) return FormatAmount(*amount, format);
         if (toNumber(value, d)) return numberText(d, 2, format.startsWith(QLatin1Char('#')));  // beyond any amount
     }

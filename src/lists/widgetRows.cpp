@@ -34,7 +34,7 @@ bool activeList(DataGrid*& grid, ListModel*& data) {
 // Esc question, so that no other user's save waits while the question is on screen, and a copy the
 // user goes on with reads the list again from its first record: the text is one reading of the
 // list. Stopped by the user, it gives what was read until then. Throws dao::DaoError.
-QString everyRecord(ListModel& data, int records) {
+QString everyRecord(const DataGrid& grid, ListModel& data, int records) {
     for (;;) {
         QString text;
         int count = 0;
@@ -44,7 +44,8 @@ QString everyRecord(ListModel& data, int records) {
         data.ForEachRecord([&](const dao::Recordset& rs) {
             QStringList cells;
             // An amount the list cannot take is copied empty, as the list shows it.
-            for (int i = 0; i < rs.FieldCount(); ++i) cells << CopyCellText(dao::GetReadable(rs, i));
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << CopyCellText(dao::GetReadable(rs, i), grid.ColumnFormat(i));
             text += CopyLine(cells);
             ProbarStep();
             if (watch.Pressed()) {
@@ -119,7 +120,7 @@ void KarCopyRows() {
 
         const int records = data->RecordCount();
         if (grid->SelCount() == records) {
-            rows += everyRecord(*data, records);
+            rows += everyRecord(*grid, *data, records);
         } else {
             // Marked rows in marking order; the values are read from the list itself.
             EscapeWatch watch;
@@ -127,7 +128,8 @@ void KarCopyRows() {
             ProbarInit(0, int(marks.size()));
             for (int r : marks) {
                 QStringList cells;
-                for (int c = 0; c < grid->ColumnCount(); ++c) cells << CopyCellText(grid->CellValue(r, c));
+                for (int c = 0; c < grid->ColumnCount(); ++c)
+                    cells << CopyCellText(grid->CellValue(r, c), grid->ColumnFormat(c));
                 rows += CopyLine(cells);
                 ProbarStep();
                 watch.Pressed();  // repaints; Esc does not stop this copy

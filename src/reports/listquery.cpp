@@ -63,13 +63,13 @@ ZapytanieListy ZapytanieKontrahentow(const lists::Filtr& szybki, const lists::Fi
 
 ZapytanieListy ZapytanieUmow(const QList<lists::Filtr>& filtry, const QString& order, const QString& filtrOpis) {
     ZapytanieListy z;
-    z.pola = contracts::KarUMUMOPola();
+    z.pola = contracts::KarUMUMOPolaPorzadku();
     z.zrodlo = contracts::KarUMUMOZrodlo();
     z.filtry = filtry;
     if (contracts::MaWarunekSum(filtry)) z.groupBy = contracts::KarUMUMOGroupBy();
     z.order = order;
-    // Ordered by the list's own sums, so that a row whose sum is left empty stands where the list
-    // shows it; the printed fields are the printouts' own.
+    // Ordered as the list, by its own sums as numbers, so that a row whose sum is left empty stands
+    // where the list shows it; the printed fields are the printouts' own.
     z.order = z.OrderWyrazenia();
     z.pola = contracts::KarUMUMOPolaWydruku();
     z.FiltrOpis = filtrOpis;

@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-#include <cmath>
 #include <iterator>
 
 namespace reports {
@@ -28,24 +27,15 @@ constexpr Formularz kFormularze[] = {
 const char* const kKwoty[] = {"WartBrutto", "UbSpoPraWart", "PodKoszWart", "PodPodstawa",
                               "PodZaliczka", "UbZdPraWart", "PodZdroWart", "WartNetto"};
 
-// A sum of the form's amounts that reads as a number beyond the money range: whether the form is
-// refused over it depends on where it prints (OdmowaSum).
-bool SumaPozaZakresem(const dao::Recordset& rs, int i) {
-    if (PoleKwoty(rs.Field(i).name).isEmpty()) return false;
-    const dao::Value v = rs.Get(i);
-    return v.typeId() == QMetaType::Double && std::isfinite(v.toDouble());
-}
-
-// Whether a row of the data holds a value the report cannot take.
+// Whether a row of the data holds a value the report cannot take. The form's sums come exact, as
+// texts (SumaKwotDokladna), and are no such value whatever their size: one beyond the money range
+// refuses the form only where it prints it (OdmowaSum). A sum over an amount that is no amount
+// comes as an infinity, which is one.
 bool Nieczytelne(dao::Database& db, const QString& sql, const dao::Params& params) {
     auto rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, params);
     bool jest = false;
     for (; !jest && !rs->IsEOF(); rs->MoveNext())
-        for (int i = 0; !jest && i < rs->FieldCount(); ++i) {
-            bool nie = false;
-            report::ReadValue(*rs, i, nie);
-            jest = nie && !SumaPozaZakresem(*rs, i);
-        }
+        for (int i = 0; !jest && i < rs->FieldCount(); ++i) report::ReadValue(*rs, i, jest);
     rs->Close();
     return jest;
 }
@@ -82,9 +72,11 @@ QStringList SumyPozaZakresem(dao::Database& db, const report::Report& rap,
             for (int i = 1; i < rs->FieldCount(); ++i) {
                 const QString kolumna = rs->Field(i).name;
                 if (!drukowane.contains(kolumna, Qt::CaseInsensitive)) continue;
-                bool poza = false;
-                report::ReadValue(*rs, i, poza);
-                if (poza) tu << PoleKwoty(kolumna);
+                // The sum as the form's field prints it, exactly: beyond the money range it is no
+                // figure.
+                std::optional<__int128> poza;
+                if (const dao::Value v = rs->Get(i); !dao::IsNull(v) && !report::PrintedAmount(v, poza))
+                    tu << PoleKwoty(kolumna);
             }
             if (tu.isEmpty()) continue;
             const dao::Value nazwa = rs->Get(0);

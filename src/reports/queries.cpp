@@ -45,13 +45,16 @@ Zrodlo zrodloSzablonu(const QString& n, const QString& kod) {
 // it takes the columns' Polish one for a sort on it, as the list windows do.
 const QString kNazwiskoImie = QStringLiteral("(IFNULL(swbio.Nazwisko, '') || ' ' || IFNULL(swbio.Imie, '')) COLLATE PLCI");
 
-// The tax forms' sums. SumaKwot: a total over a bill whose amount is no amount is none either, and
-// the form over it is refused.
-const QString kSumy = QStringLiteral(
-    "SumaKwot(umrch.WartBrutto) AS WartBrutto, SumaKwot(umrch.UbSpoPraWart) AS UbSpoPraWart, "
-    "SumaKwot(umrch.PodKoszWart) AS PodKoszWart, SumaKwot(umrch.PodPodstawa) AS PodPodstawa, "
-    "SumaKwot(umrch.PodZaliczka) AS PodZaliczka, SumaKwot(umrch.UbZdPraWart) AS UbZdPraWart, "
-    "SumaKwot(umrch.PodZdroWart) AS PodZdroWart, SumaKwot(umrch.WartNetto) AS WartNetto");
+// The tax forms' sums, each exact to the grosz whatever its size, as a text (SumaKwotDokladna): from
+// some seventy trillion on a double no longer holds every grosz. A total over a bill whose amount
+// is no amount is none either, and the form over it is refused.
+QString sumyFormularza() {
+    QStringList sumy;
+    for (const QString& k : KwotyZestawienia())
+        sumy << QStringLiteral("SumaKwotDokladna(") + k + QStringLiteral(") AS ") + k.section(u'.', -1);
+    return sumy.join(QStringLiteral(", "));
+}
+const QString kSumy = sumyFormularza();
 
 // The statements' sums: a bill holding an amount of `kwoty` that the program cannot read is left
 // out of every one of them whole, so all totals of a printout cover the same bills; the printout
@@ -78,11 +81,11 @@ QString dochod(const QStringList& kwoty) {
         .arg(k);
 }
 
-// The contract statement's order by its columns' numbers, each sum as the list's number: the
+// The contract statement's order by its columns' numbers, each sum as the list orders by it: the
 // printed sums are exact texts, which would sort as texts.
 QString porzadekUmow(const QString& kolumny) {
     ZapytanieListy l;
-    l.pola = contracts::KarUMUMOPola();
+    l.pola = contracts::KarUMUMOPolaPorzadku();
     l.order = kolumny;
     return l.OrderWyrazenia();
 }

@@ -199,6 +199,96 @@ TEST_F(ListaTest, ASavedFilterOnThePaidSumKeepsItsRowsAndTheSumRow) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
+// Paid and unpaid sums of fourteen and fifteen digits, which a double holds only to a grosz or two
+// (,06 and ,07 are one double there): each cell shows the exact sum, the list and its printout
+// order by them as amounts both ways, a saved filter on them compares them exactly, and the sum row
+// counts and totals the contracts the filter leaves.
+TEST_F(ListaTest, ThePaidAndUnpaidSumsAreExactInTheCellsTheOrderTheFilterAndTheSumRow) {
+    for (const char* numer : {"1/06/2024", "2/06/2024", "3/06/2024", "4/06/2024"})
+        Umowa(QString::fromLatin1(numer), QDate(2024, 6, 1));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 200000000000000.0"));
+    Rachunek(QStringLiteral("R1"), QStringLiteral("1/06/2024"), 100000000000000.06);
+    Rachunek(QStringLiteral("R2"), QStringLiteral("2/06/2024"), 50000000000000.03);
+    Rachunek(QStringLiteral("R3"), QStringLiteral("2/06/2024"), 50000000000000.04);
+    Rachunek(QStringLiteral("R4"), QStringLiteral("3/06/2024"), 100000000000000.05);
+    Rachunek(QStringLiteral("R5"), QStringLiteral("4/06/2024"), 500.0);  // shorter: a text would sort it last
+    karUMUMO* w = Lista();
+    w->KarSumuj(true);
+    lists::ListModel* m = w->DataSource();
+    const auto komorka = [&](const QString& numer, int kolumna) {
+        return m->data(m->index(Wiersz(w, numer), kolumna), Qt::DisplayRole).toString().replace(QChar(0xA0), u' ');
+    };
+    const struct {
+        const char* numer;
+        const char* zaplacono;
+        const char* doZaplaty;
+    } komorki[] = {{"1/06/2024", "100 000 000 000 000,06", "99 999 999 999 999,94"},
+                   {"2/06/2024", "100 000 000 000 000,07", "99 999 999 999 999,93"},
+                   {"3/06/2024", "100 000 000 000 000,05", "99 999 999 999 999,95"},
+                   {"4/06/2024", "500,00", "199 999 999 999 500,00"}};
+    for (const auto& k : komorki) {
+        SCOPED_TRACE(k.numer);
+        EXPECT_EQ(komorka(QString::fromLatin1(k.numer), contracts::kKolZaplacono), QString::fromUtf8(k.zaplacono));
+        EXPECT_EQ(komorka(QString::fromLatin1(k.numer), contracts::kKolDoZaplaty), QString::fromUtf8(k.doZaplaty));
+    }
+    const QString jeden = QStringLiteral("1/06/2024"), dwa = QStringLiteral("2/06/2024"),
+                  trzy = QStringLiteral("3/06/2024"), cztery = QStringLiteral("4/06/2024");
+    const struct {
+        const char* porzadek;
+        QStringList numery;
+    } porzadki[] = {{"10", {cztery, trzy, jeden, dwa}},
+                    {"10 DESC", {dwa, jeden, trzy, cztery}},
+                    {"11", {dwa, jeden, trzy, cztery}},
+                    {"11 DESC", {cztery, trzy, jeden, dwa}}};
+    for (const auto& p : porzadki) {
+        SCOPED_TRACE(p.porzadek);
+        w->KarOrder = QString::fromLatin1(p.porzadek);
+        w->KarRefresh(false);
+        EXPECT_EQ(Numery(w), p.numery);
+        // The printout of the list in the list's order.
+        const lists::Zapytanie wydruk = w->ZapytanieWydruku().Pelne();
+        auto rs = db().OpenRecordset(wydruk.sql, dao::RecordsetType::ForwardOnly, wydruk.params);
+        QStringList numery;
+        for (; !rs->IsEOF(); rs->MoveNext()) numery << rs->Get(contracts::kKolNumer).toString();
+        rs->Close();
+        EXPECT_EQ(numery, p.numery);
+    }
+    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
+    ASSERT_EQ(kolumny.size(), contracts::kKolumny);
+    const struct {
+        int kolumna;
+        const char* operatorPorownania;
+        const char* wartosc;
+        QStringList numery;
+    } filtry[] = {{contracts::kKolZaplacono, ">", "100000000000000.06", {dwa}},
+                  {contracts::kKolZaplacono, "=", "100000000000000.07", {dwa}},
+                  {contracts::kKolZaplacono, "<=", "100000000000000.06", {jeden, trzy, cztery}},
+                  {contracts::kKolDoZaplaty, "<", "99999999999999.94", {dwa}},
+                  {contracts::kKolDoZaplaty, "=", "99999999999999.95", {trzy}}};
+    w->KarOrder = QStringLiteral("4");
+    for (const auto& f : filtry) {
+        SCOPED_TRACE(kolumny[f.kolumna].caption.toStdString() + ' ' + f.operatorPorownania + ' ' + f.wartosc);
+        lists::WarunekFiltra war;
+        war.kolumna = kolumny[f.kolumna].caption;
+        war.pole = kolumny[f.kolumna].wyrazenie;
+        war.operatorPorownania = QString::fromLatin1(f.operatorPorownania);
+        war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
+        war.operatorLogiczny = QStringLiteral("And");
+        war.wartosc = QString::fromLatin1(f.wartosc);
+        lists::Filtr filtr;
+        ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Kwoty"), filtr), QString());
+        EXPECT_FALSE(filtr.majac.isEmpty());  // a condition on a sum of the bills
+        w->KarRefresh(true, filtr);
+        EXPECT_EQ(Numery(w), f.numery);
+        EXPECT_EQ(w->SumaTekst(2), QString::number(f.numery.size()));
+        EXPECT_EQ(w->SumaTekst(8).replace(QChar(0xA0), u' '),
+                  lists::FormatAmount(dao::Currency::fromInteger(200000000000000LL * f.numery.size()),
+                                      QStringLiteral("#,##0.00"))
+                      .replace(QChar(0xA0), u' '));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
 // The sum row counts and totals exactly the listed contracts, read over the contracts alone or,
 // with a condition on the contractor, over the list's join.
 TEST_F(ListaTest, SumRowIsTheTotalOfTheListedContracts) {

@@ -23,6 +23,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, CopyCell,
                                            CellCase{"a\n\nb", "a  b"}, CellCase{"Zażółć. gęślą", "Zażółć. gęślą"},
                                            CellCase{"\r\n", " "}, CellCase{"", ""}));
 
+// An exact sum in an amount column is copied as the money type's amounts are; a text elsewhere as
+// it stands.
+TEST(CopyCellValues, AnExactSumInAnAmountColumnIsCopiedAsAnAmount) {
+    const QLocale przed;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QString suma = QStringLiteral("100000000000000.07");
+    EXPECT_EQ(lists::CopyCellText(suma, QStringLiteral("#,##0.00")).toStdString(), "100000000000000,07");
+    EXPECT_EQ(lists::CopyCellText(suma).toStdString(), suma.toStdString());
+    QLocale::setDefault(przed);
+}
+
 TEST(CopyCellValues, NullIsEmptyAndALineEndsWithCrLf) {
     EXPECT_EQ(lists::CopyCellText(dao::Value()), QString());
     EXPECT_EQ(lists::CopyLine({QStringLiteral("a"), QString(), QStringLiteral("c")}), QStringLiteral("a\t\tc\t\r\n"));

@@ -454,6 +454,17 @@ void roznicaKwotFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
+// GroszeKwoty(x): the amount x in grosze, a whole number, for an exact order or comparison of
+// amounts an exact sum gives as a text: x a number as SumaKwot takes its terms or such a text;
+// Null for Null or no amount. Far beyond the money range, where no whole number holds it, the
+// double nearest, which still orders it.
+void groszeKwotyFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    __int128 g = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !groszeKwoty(argv[0], g)) sqlite3_result_null(ctx);
+    else if (g >= INT64_MIN && g <= INT64_MAX) sqlite3_result_int64(ctx, sqlite3_int64(g));
+    else sqlite3_result_double(ctx, double(g));
+}
+
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
@@ -515,6 +526,7 @@ void registerFunctions(sqlite3* db) {
                             },
                             wierszy);
     sqlite3_create_function(db, "roznicakwot", 2, det, nullptr, roznicaKwotFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "groszekwoty", 1, det, nullptr, groszeKwotyFunction, nullptr, nullptr);
 }
 
 }  // namespace dao::detail

@@ -116,6 +116,16 @@ std::optional<__int128> ValueUnits(const dao::Value& v) {
     }
 }
 
+std::optional<dao::Currency> PrintedAmount(const dao::Value& v, std::optional<__int128>& beyond) {
+    beyond.reset();
+    std::optional<__int128> units = ValueUnits(v);
+    if (!units) return std::nullopt;
+    *units = NaGrosze(*units);
+    if (*units >= INT64_MIN && *units <= INT64_MAX) return dao::Currency::fromUnits(std::int64_t(*units));
+    beyond = units;
+    return std::nullopt;
+}
+
 QString ReportObject::DisplayText() const {
     if (type == ObjectType::Text) return text_;
     if (type == ObjectType::Field) return FormatValue(Value(), format);
@@ -364,12 +374,8 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                 // and at the grosz it prints, so that a total adds what its rows print (an amount
                 // another program stored with more decimals would otherwise add a part of a grosz
                 // per row, and 3 × 0,005 print as 0,01 0,01 0,01 under a total of 0,02).
-                units = ValueUnits(v);
-                if (!units) u = true;
-                else if (*units = NaGrosze(*units); *units >= INT64_MIN && *units <= INT64_MAX) {
-                    v = QVariant::fromValue(dao::Currency::fromUnits(std::int64_t(*units)));
-                    units.reset();
-                }
+                if (const auto printed = PrintedAmount(v, units)) v = QVariant::fromValue(*printed);
+                else if (!units) u = true;
             }
             if (units) {
                 // With sums, an amount beyond the money range is a statement's sum too large to

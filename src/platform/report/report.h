@@ -315,6 +315,11 @@ dao::Value ReadValue(const dao::Recordset& rs, int i, bool& unreadable);
 // or of a plain decimal (an exact sum, "-1234567890123456789.12"); nothing for anything else.
 std::optional<__int128> ValueUnits(const dao::Value& v);
 
+// An amount as a field of a report prints it: taken exactly (ValueUnits), an exact sum given as a
+// text too, at the grosz it prints. Beyond the money range it is nothing, its units in `beyond`;
+// a value that is no amount at all is nothing, `beyond` empty.
+std::optional<dao::Currency> PrintedAmount(const dao::Value& v, std::optional<__int128>& beyond);
+
 // The line printed under the totals of a report that left values out (see SetDataSource).
 inline QString UnreadableNote(const QStringList& rows) {
     return QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem, których program nie może odczytać "

@@ -21,6 +21,13 @@ namespace {
 using namespace billtest;
 using bills::Box;
 
+// Whether the choice box `nazwa` of the bill form `f` offers `wartosc`.
+bool Oferuje(QWidget* f, const char* nazwa, const QVariant& wartosc) {
+    for (const controls::Entry& e : f->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
+        if (e.value.toString() == wartosc.toString()) return true;
+    return false;
+}
+
 // The bill list's "Popraw" on its first bill: the form it opened, or none.
 dokUMRCH* PoprawPierwszy() {
     auto* lista = new karUMRCH;
@@ -223,14 +230,9 @@ TEST_F(BillFlowTest, AnUnreadableAmountOfTheContractsOtherBillsLeavesThePaidAmou
     {
         QPointer<dokUMRCH> g = new dokUMRCH;
         g->show();
-        const auto oferuje = [&](const char* nazwa, const QVariant& wartosc) {
-            for (const controls::Entry& e : g->findChild<controls::QorCombo*>(QString::fromLatin1(nazwa))->entries())
-                if (e.value.toString() == wartosc.toString()) return true;
-            return false;
-        };
-        EXPECT_TRUE(oferuje("cmbIndbio", indbio()));
+        EXPECT_TRUE(Oferuje(g, "cmbIndbio", indbio()));
         g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
-        EXPECT_TRUE(oferuje("cmbIndumo", QStringLiteral("1/03/2019")));
+        EXPECT_TRUE(Oferuje(g, "cmbIndumo", QStringLiteral("1/03/2019")));
         delete g.data();
     }
 
@@ -280,6 +282,30 @@ TEST_F(BillFlowTest, ThePaidAmountOfTheContractsOtherBillsIsExactOrToldBeyondThe
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
         delete f.data();
     }
+}
+
+// What is left to bill, judged exactly at fifteen digits, where a double holds a sum of ,04 as the
+// contract's ,05: a contract a grosz short of its bills' sum is offered for a new bill with its
+// contractor, one billed to the grosz is not.
+TEST_F(BillFlowTest, AContractWithAGroszLeftToBillIsOfferedAtAnySize) {
+    Rachunek(QStringLiteral("2/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("1000"), QDate(2019, 3, 3));
+    db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = 100000000000000.05 WHERE Numer = '1/03/2019'"));
+    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 50000000000000.02 WHERE Numer = '1/03/2019'"));
+    const struct {
+        double druga;  // the second bill
+        bool oferowana;
+    } przypadki[] = {{50000000000000.02, true}, {50000000000000.03, false}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.oferowana ? "a grosz left" : "billed to the grosz");
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = ? WHERE Numer = '2/03/2019'"), {c.druga});
+        QPointer<dokUMRCH> g = new dokUMRCH;
+        g->show();
+        EXPECT_EQ(Oferuje(g, "cmbIndbio", indbio()), c.oferowana);
+        g->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"))->setValue(indbio());
+        EXPECT_EQ(Oferuje(g, "cmbIndumo", QStringLiteral("1/03/2019")), c.oferowana);
+        delete g.data();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
 }
 
 // A rate the definition's box takes, but whose costs leave the money range: the calculation breaks

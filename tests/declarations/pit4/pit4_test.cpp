@@ -256,11 +256,7 @@ TEST_F(Pit4RunTest, AFormOverABillWithAnAmountBeyondTheRangeIsRefusedNamingTheBi
     db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = -1e20, PodZaliczka = -1e20 WHERE numer = '2/03/2024'"));
     db().Execute(QStringLiteral("UPDATE umrch SET PodZaliczka = 'abc' WHERE numer = '1/05/2006'"));
     db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = 9e999 WHERE numer = '1/11/2005'"));
-    const QList<Par> rok{{QStringLiteral("2024"), 2024},
-                         {QStringLiteral("...(wszyscy)"), dao::Null()},
-                         {QStringLiteral("Jan"), QStringLiteral("Jan")},
-                         {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
-                         {QString(), QDate(2025, 2, 20)}};
+    const QList<Par> rok = pit4test::Rocznie(2024);
     const struct {
         const char* kod;
         const char* szablon;

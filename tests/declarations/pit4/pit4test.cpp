@@ -92,6 +92,14 @@ QList<Par> Miesiecznie(const QString& miesiac, const QString& imie, const QStrin
     return {{miesiac, miesiac}, {imie, imie}, {nazwisko, nazwisko}, {QString(), data}};
 }
 
+QList<Par> Rocznie(int rok) {
+    return {{QString::number(rok), rok},
+            {QStringLiteral("...(wszyscy)"), dao::Null()},
+            {QStringLiteral("Jan"), QStringLiteral("Jan")},
+            {QStringLiteral("Kowalski"), QStringLiteral("Kowalski")},
+            {QString(), QDate(2025, 2, 20)}};
+}
+
 void Pit4RunTest::SetUp() {
     Pit4Test::SetUp();
     mainwindow::ResetCommands();

@@ -41,6 +41,10 @@ protected:
 QList<Par> Miesiecznie(const QString& miesiac, const QString& imie = QStringLiteral("Ewa"),
                        const QString& nazwisko = QStringLiteral("Wiśniewska"), const dao::Value& data = QDate(2024, 4, 10));
 
+// "Rok", "Pracownik" (every one), "Imię", "Nazwisko", "Data wypełnienia" of PIT-11 as the print
+// dialog leaves them.
+QList<Par> Rocznie(int rok);
+
 // The bills of the monthly declarations' printouts: March 2024 and December 2023 (PIT-4), May 2006
 // (both forms), November 2005 (PIT-8A); the first bill of March 2024 with every amount column.
 class Pit4RunTest : public Pit4Test {
