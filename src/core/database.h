@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <utility>
 
 namespace core {
 
@@ -52,5 +53,10 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
 // as the plain busy warning, see ErrorShowSave) under `tag`. False: the window must not open, or
 // must close, for nothing it could not read may be shown or written back.
 bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads);
+
+// The warning over stored settings of `co` that a window could not take (each named as the window
+// names it, with its text as stored): the window shows defaults in their place, and its save keeps
+// them as stored unless the user sets them.
+QString NieczytelneUstawienia(const QString& co, const QList<std::pair<QString, QString>>& pozycje);
 
 }  // namespace core
