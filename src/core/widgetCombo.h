@@ -24,8 +24,10 @@ bool ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, co
 
 // Chooses the stored reference `wartosc` in a box over a dictionary. One the box does not offer
 // (its dictionary row is gone, deleted where nothing kept the reference) is not shown as none:
-// it is added as an entry marked missing and chosen, so the user sees it and a save that the user
-// did not change it in stores it as it stood. Null chooses the empty choice.
+// it is added as an entry marked missing (BrakWSlowniku) and chosen, so the user sees it, and a
+// save the user did not change it in never stores none in its place: it stores the reference as it
+// stood, or, where the file keeps references (a foreign key), is refused plainly until the user
+// chooses another. Null chooses the empty choice.
 void ComboWartoscZapisana(controls::QorCombo& combo, const QVariant& wartosc);
 QString BrakWSlowniku(const QVariant& wartosc);
 
