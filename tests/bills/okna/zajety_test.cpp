@@ -381,6 +381,7 @@ void PrintTo(const Brakujacy& b, std::ostream* os) { *os << b.nazwa; }
 class BrakujacyWpisTest : public ZajetyTest, public ::testing::WithParamInterface<Brakujacy> {
 public:
     using ZajetyTest::dialog;
+    using ZajetyTest::parametryRejestru;
     QWidget* zleceniobiorcaZapisany() {
         dokSWBIO* f = dokSWBIO::Zaladuj(main_.get());
         f->setTag(QStringLiteral("Popraw"));
@@ -404,6 +405,10 @@ const Brakujacy kBrakujace[] = {
      "DELETE FROM swusk WHERE Indusk = ?", "UPDATE dbfir SET Indusk = ?",
      [](BrakujacyWpisTest& t) { return t.daneFirmy(); }, "cmbIndusk", "cmdZapisz",
      "SELECT MIN(Indusk) FROM dbfir"},
+    // The register's default payment form is a value the file does not keep up.
+    {"register_default_payment_form", "INSERT INTO swfpl (nazwa) VALUES ('Weksel')", "DELETE FROM swfpl WHERE Indfpl = ?",
+     "UPDATE swrum SET Startfpl = ?", [](BrakujacyWpisTest& t) { return t.parametryRejestru(); }, "cmbStartfpl", "cmdOK",
+     "SELECT group_concat(Startfpl) FROM swrum", false},
     // The bill keeps its PIT-11 source number when the source is deleted.
     {"bill_income_source", "INSERT INTO swgum (Indgum, nazwa) VALUES (77, 'Źródło usunięte')",
      "DELETE FROM swgum WHERE Indgum = ?", "UPDATE umrch SET Indgum = ? WHERE numer = '1/03/2019'",
