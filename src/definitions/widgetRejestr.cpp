@@ -147,13 +147,6 @@ void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, c
     UmowyComboUstaw(chooser, pierwszy, UmowyWpisy(dozwolone, symbole));
 }
 
-void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
-    try {
-        UmowyComboWypelnij(dozwolone, chooser, pierwszy, symbole);
-    } catch (...) {
-    }
-}
-
 void SkladnikiNumeru(controls::QorCombo& chooser) {
     const bool blok = chooser.BlockClick();
     chooser.setBlockClick(true);

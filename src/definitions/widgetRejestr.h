@@ -30,10 +30,8 @@ void OkresOdczyt();
 
 // Fills a contract-definition chooser with the definitions whose ids `dozwolone` lists (whole ids,
 // as the register's check list stores them), by name, showing symbols or names; `pierwszy`, when
-// given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
-void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
-// The same for a window's reading before it can save: throws what the read throws, the chooser
-// then empty.
+// given, comes first with an empty value. The first entry is chosen. For a window's reading before
+// it can save: throws what the read throws, the chooser then empty.
 void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
 // The entries of such a chooser (value, text), read whole: throws what the read throws. With
 // UmowyComboUstaw, a chooser whose read fails keeps what it had.
