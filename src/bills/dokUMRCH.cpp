@@ -347,9 +347,17 @@ void dokUMRCH::UmowaWczytaj() {
 }
 
 void dokUMRCH::platnoscKrok() {
-    const auto db = session::state().BazaDanych;
-    bool bezTerminu = false;
-    core::Step([&] { bezTerminu = db && definitions::JestBezTerminu(*db, liczba(ui->cmbIndfpl->Value()).value_or(0)); });
+    if (fplWraca_) return;
+    const std::optional<bool> bez = definitions::BezTerminuKrok(windowTitle() + QStringLiteral(":cmbIndfpl"),
+                                                                 liczba(ui->cmbIndfpl->Value()).value_or(0));
+    if (!bez) {
+        fplWraca_ = true;
+        ui->cmbIndfpl->setValue(fplPokazana_);
+        fplWraca_ = false;
+        return;
+    }
+    fplPokazana_ = ui->cmbIndfpl->Value();
+    const bool bezTerminu = *bez;
     if (bezTerminu) {
         ui->cmbDni->setEditText(QString());
         ui->txtTerplat->setValue(std::nullopt);
@@ -443,13 +451,13 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         if (r.Data) calc_.setYear(r.Data->date().year());
         calc_.loadStored(u.terms, r);
         ui->txtDatawyk->setValue(r.Datawyk ? std::optional(r.Datawyk->date()) : std::nullopt);
-        ui->cmbIndfpl->setValue(r.Indfpl ? QVariant(*r.Indfpl) : QVariant());
+        core::ComboWartoscZapisana(*ui->cmbIndfpl, r.Indfpl ? QVariant(*r.Indfpl) : QVariant());
         ui->cmbDni->setEditText(r.Dniplat ? QString::number(*r.Dniplat) : QString());
         // The stored due date stays what it was.
         ui->txtTerplat->setValue(r.Terplat ? std::optional(r.Terplat->date()) : std::nullopt);
         ui->cbZaplacono->setChecked(Oplacony(r));
-        ui->cmbIndwks->setValue(r.Indwks.isEmpty() ? QVariant() : QVariant(r.Indwks));
-        ui->cmbIndgum->setValue(r.Indgum ? QVariant(*r.Indgum) : QVariant());
+        core::ComboWartoscZapisana(*ui->cmbIndwks, r.Indwks.isEmpty() ? QVariant() : QVariant(r.Indwks));
+        core::ComboWartoscZapisana(*ui->cmbIndgum, r.Indgum ? QVariant(*r.Indgum) : QVariant());
         ui->txtUwagi->setText(r.Uwagi);
         QCoreApplication::processEvents();
         core::FormDataChangedSet(this, false);

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -84,6 +85,8 @@ private:
     bool odczytany_ = true;     // its lists were read when it was loaded
     int echo_ = 0;              // while the model's changes are shown
     bool zUmowy_ = false;       // filled for a contract by the program, not yet saved
+    QVariant fplPokazana_;      // the payment form whose terms the form shows
+    bool fplWraca_ = false;     // the payment form put back after its read failed
     QPointer<QWidget> slownik_;  // the dictionary opened by Insert
 };
 

@@ -9,6 +9,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/widgetCombo.h"
 #include "core/mail.h"
 #include "core/state.h"
 #include "core/widgetForms.h"
@@ -241,7 +242,7 @@ void dokSWBIO::wypelnij(const Wiersz& w) {
     ui->txtIndbio->setText(w.Indbio ? QString::number(*w.Indbio) : QString());
     ui->txtIndbio->blockSignals(false);
     ui->txtNIP->setText(w.NIP);
-    ui->cmbGrupa->setValue(schema::ToValue(w.Indgzb));
+    core::ComboWartoscZapisana(*ui->cmbGrupa, schema::ToValue(w.Indgzb));
     ui->txtNazwisko->setText(w.Nazwisko);
     ui->txtImie->setText(w.Imie);
     ui->cmbRodzaj->setValue(schema::ToValue(tekstPola(w.rodzaj)));
@@ -264,7 +265,7 @@ void dokSWBIO::wypelnij(const Wiersz& w) {
     ui->txtNrdomu->setText(w.Nrdomu);
     ui->txtNrLokalu->setText(w.Nrlokalu);
     ui->txtPoczta->setText(w.Poczta);
-    ui->cmbUrzad->setValue(schema::ToValue(w.Indusk));
+    core::ComboWartoscZapisana(*ui->cmbUrzad, schema::ToValue(w.Indusk));
     ui->txtBank->setText(w.Bank);
     ui->txtRachLk->setText(w.RachLk);
     ui->txtRachBank->setText(w.RachBank);
@@ -455,8 +456,8 @@ void dokSWBIO::BaseChange() {
 }
 
 // Dictionaries changed through SQL of their own (not through a dictionary window) show up at the
-// next reading. An empty choice stays empty (a refresh would take the first entry). Throws what the
-// read throws.
+// next reading. An empty choice stays empty (a refresh would take the first entry), and a chosen
+// entry no longer in its dictionary stays chosen, marked missing. Throws what the read throws.
 void dokSWBIO::slowniki() {
     for (controls::QorCombo* c : {ui->cmbGrupa, ui->cmbUrzad}) {
         const QVariant value = c->Value();
@@ -468,7 +469,8 @@ void dokSWBIO::slowniki() {
             c->setBlockClick(false);
             throw;
         }
-        if (dao::IsNull(value)) c->setValue(QVariant());
+        // A stored entry gone from the dictionary stays shown, marked missing.
+        core::ComboWartoscZapisana(*c, value);
         c->setBlockClick(false);
         c->setDataChanged(changed);
     }

@@ -416,8 +416,7 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     nazbio_ = t("Nazbio");
     adrbio_ = t("Adrbio");
     biorcaPokaz();
-    cmbIndfpl->setValue(rs->Get(QStringLiteral("Indfpl")));
-    if (dao::IsNull(rs->Get(QStringLiteral("Indfpl")))) cmbIndfpl->setListIndex(-1);
+    core::ComboWartoscZapisana(*cmbIndfpl, rs->Get(QStringLiteral("Indfpl")));
     cmbDni->setEditText(t("Dniplat"));
     regulaTerminu();
     cmbTerplat->setEditText(t("Terplat"));
@@ -532,8 +531,17 @@ void dokUMUMO::regulaTerminu() {
 }
 
 void dokUMUMO::formaPlatnosci() {
-    const auto& db = session::state().BazaDanych;
-    const bool bez = db && definitions::JestBezTerminu(*db, id(cmbIndfpl->Value()).value_or(0));
+    if (fplWraca_) return;
+    const std::optional<bool> bezTerminu =
+        definitions::BezTerminuKrok(windowTitle() + QStringLiteral(":cmbIndfpl"), id(cmbIndfpl->Value()).value_or(0));
+    if (!bezTerminu) {
+        fplWraca_ = true;
+        cmbIndfpl->setValue(fplPokazana_);
+        fplWraca_ = false;
+        return;
+    }
+    fplPokazana_ = cmbIndfpl->Value();
+    const bool bez = *bezTerminu;
     if (bez) {
         cmbDni->setEditText(QString());
         cmbTerplat->setEditText(QString());

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVariant>
 
 class QCheckBox;
 class QComboBox;
@@ -124,6 +125,8 @@ private:
     qint32 indbio_ = 0;
     QString nazbio_, adrbio_;
     bool dokZmieniony_ = false;
+    QVariant fplPokazana_;   // the payment form whose terms the form shows
+    bool fplWraca_ = false;  // the payment form put back after its read failed
     bool odczytany_ = true;  // its lists were read when it was made
     bool wlasne_ = false;  // values set by the form itself: no changed mark from the text boxes
     QPointer<QWidget> slownik_;

@@ -162,11 +162,7 @@ void karUMUMO::load() {
     cmbPracownik->setBlockClick(false);
     wolno_ = session::MozeEdytowac();
     for (QPushButton* b : {cmdNowy, cmdPopraw, cmdUsun}) b->setEnabled(wolno_);
-    core::Step([&] {
-        cmbIndumo->setBlockClick(true);
-        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbIndumo, QStringLiteral("..."), true);
-    });
-    cmbIndumo->setBlockClick(false);
+    rodzaje();
     KarRefresh(false);
     GridRefresh();
     QCoreApplication::processEvents();
@@ -236,12 +232,21 @@ void karUMUMO::GridRefresh() { lists::CzcionkaListy(this, gridUMUMO, core::state
 
 void karUMUMO::BaseChange() { load(); }
 
-void karUMUMO::RejestrChange() {
-    core::Step([&] {
+void karUMUMO::rodzaje() {
+    try {
+        const auto wpisy = definitions::UmowyWpisy(session::state().RejestrDokumenty, true);
         cmbIndumo->setBlockClick(true);
-        definitions::UmowyComboFill(session::state().RejestrDokumenty, *cmbIndumo, QStringLiteral("..."), true);
-    });
-    cmbIndumo->setBlockClick(false);
+        definitions::UmowyComboUstaw(*cmbIndumo, QStringLiteral("..."), wpisy);
+        cmbIndumo->setBlockClick(false);
+    } catch (const std::exception& e) {
+        // Told once in the caller's step; the filter keeps the kinds it offered and the one chosen.
+        core::ErrorShowSave(kKarUMUMOCaption + QStringLiteral(":cmbIndumo"), e);
+    }
+}
+
+void karUMUMO::RejestrChange() {
+    const core::ReadStep krok;  // the kinds and the list read again: a busy file waited for and told once
+    rodzaje();
     KarRefresh(false);
     KarSumuj(SumaPokazana());
 }

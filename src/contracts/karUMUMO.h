@@ -65,6 +65,8 @@ protected:
 private:
     void zbuduj();
     void load();
+    // The kind filter's entries, read whole before the box is touched (a failure told, the box as it was).
+    void rodzaje();
     void aktywacja(bool aktywne);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     lists::Filtr szybki() const;

@@ -201,6 +201,14 @@ bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads) 
     }
 }
 
+QString NieczytelneUstawienia(const QString& co, const QList<std::pair<QString, QString>>& pozycje) {
+    QStringList opisy;
+    for (const auto& [nazwa, tekst] : pozycje) opisy << QStringLiteral("%1 (zapisano: „%2”)").arg(nazwa, tekst);
+    return QStringLiteral("Nie udało się odczytać zapisanych ustawień (%1): %2. Okno pokazuje w ich miejscu wartości "
+                          "domyślne. Zapisane ustawienia pozostaną bez zmian, dopóki ich nie zmienisz.")
+        .arg(co, opisy.join(QStringLiteral("; ")));
+}
+
 QString ZmienionyPrzezInnego(const QString& co) {
     return co + QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
 }

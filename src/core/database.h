@@ -53,4 +53,9 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
 // must close, for nothing it could not read may be shown or written back.
 bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads);
 
+// The warning over stored settings of `co` that a window could not take (each named as the window
+// names it, with its text as stored): the window shows defaults in their place, and its save keeps
+// them as stored unless the user sets them.
+QString NieczytelneUstawienia(const QString& co, const QList<std::pair<QString, QString>>& pozycje);
+
 }  // namespace core

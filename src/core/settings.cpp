@@ -230,13 +230,14 @@ void RegBaseKeyRename(const QString& oldName, const QString& newName, const QStr
 }
 
 bool RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
-                     qint16 bottom, qint16 left) {
+                     qint16 bottom, qint16 left, const QStringList& keep) {
     try {
         const QString key = printKey(printer, width);
         const qint16 values[] = {standard, top, bottom, left};
         RegBatch zapis;
         RegKeyCreate(key);
-        for (int i = 0; i < 4; ++i) RegStringSave(key, kMargins[i].name, QString::number(values[i]));
+        for (int i = 0; i < 4; ++i)
+            if (!keep.contains(kMargins[i].name)) RegStringSave(key, kMargins[i].name, QString::number(values[i]));
         return zapis.commit();
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegPrintKeySave"), e);
@@ -245,13 +246,26 @@ bool RegPrintKeySave(const QString& printer, const QString& width, qint16 standa
 }
 
 bool RegPrintKeyRead(const QString& printer, const QString& width, qint16& standard, qint16& top,
-                     qint16& bottom, qint16& left) {
+                     qint16& bottom, qint16& left, QList<std::pair<QString, QString>>* unreadable) {
     bool exists = false;
     try {
         const QString key = printKey(printer, width);
         exists = RegKeyExists(key);
         qint16* out[] = {&standard, &top, &bottom, &left};
-        for (int i = 0; i < 4; ++i) *out[i] = toInt16(RegStringRead(key, kMargins[i].name, kMargins[i].def));
+        if (unreadable) unreadable->clear();
+        for (int i = 0; i < 4; ++i) {
+            const QString text = RegStringRead(key, kMargins[i].name, kMargins[i].def);
+            if (!unreadable) {
+                *out[i] = toInt16(text);
+                continue;
+            }
+            try {
+                *out[i] = toInt16(text);
+            } catch (const ProgramException&) {
+                *out[i] = toInt16(kMargins[i].def);
+                unreadable->append({kMargins[i].name, text});
+            }
+        }
     } catch (const std::exception& e) {
         ErrorShow(QStringLiteral("RegPrintKeyRead"), e);
     }

@@ -4,8 +4,11 @@
 // ErrorShow and never throws.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace core {
 
@@ -36,11 +39,13 @@ void RegBaseKeyRename(const QString& oldName, const QString& newName, const QStr
 
 // Printer margins per printer and template width code ("A4", "15"). The read gives the defaults
 // (1, 15, 15, 20) for a printer never saved, creates nothing, and returns whether the key existed.
-// The save writes all four or none and is true when stored.
+// A stored value that is no whole number of the range is reported as a failure, or, given
+// `unreadable`, listed there (its name and stored text) with the default in its place. The save
+// writes all four but those named in `keep` (left as stored), or none, and is true when stored.
 bool RegPrintKeySave(const QString& printer, const QString& width, qint16 standard, qint16 top,
-                     qint16 bottom, qint16 left);
+                     qint16 bottom, qint16 left, const QStringList& keep = {});
 bool RegPrintKeyRead(const QString& printer, const QString& width, qint16& standard, qint16& top,
-                     qint16& bottom, qint16& left);
+                     qint16& bottom, qint16& left, QList<std::pair<QString, QString>>* unreadable = nullptr);
 
 // Remembered report choices, one subkey of "Raporty" per report.
 void RepReportKeySave(const QString& report, const QString& name, const QString& value);

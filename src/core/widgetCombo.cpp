@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/fieldops.h"
 #include "core/state.h"
+#include "platform/controls/qorcombo.h"
 
 #include <QComboBox>
 
@@ -46,6 +47,18 @@ void ComboFill(QComboBox& combo, const QString& sql, const QString& text, const 
 
 bool ComboPopulate(QComboBox& combo, const QString& sql, const QString& text, const dao::Params& params) {
     return BaseReadBeforeSave(QStringLiteral("ComboPopulate"), [&] { ComboFill(combo, sql, text, params); });
+}
+
+QString BrakWSlowniku(const QVariant& wartosc) {
+    return QStringLiteral("(brak w słowniku: nr %1)").arg(wartosc.toString());
+}
+
+void ComboWartoscZapisana(controls::QorCombo& combo, const QVariant& wartosc) {
+    const bool pusta = !wartosc.isValid() || dao::IsNull(wartosc);
+    combo.setValue(pusta ? QVariant() : wartosc);
+    if (pusta || !dao::IsNull(combo.Value())) return;
+    combo.AddEntry(wartosc, BrakWSlowniku(wartosc));
+    combo.setValue(wartosc);
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "databases/dlgBazaFirma.h"
 
+#include "core/widgetCombo.h"
 #include "core/numery.h"
 #include "databases/widgetOkno.h"
 #include "ui_dlgBazaFirma.h"
@@ -199,7 +200,7 @@ void dlgBazaFirma::zapisanaPokaz() {
         }
     txtDataur->setValue(firma.Dataur);
     cmbDokRodzaj->setValue(firma.DokRodzaj);
-    cmbIndusk->setValue(firma.Indusk ? QVariant(qint64(*firma.Indusk)) : QVariant());
+    core::ComboWartoscZapisana(*cmbIndusk, firma.Indusk ? QVariant(qint64(*firma.Indusk)) : QVariant());
     logo_ = LogoZmiana();
     pokazLogo(logoZapisane_);
 }

@@ -72,6 +72,7 @@ dlgParPakiet::dlgParPakiet(QWidget* parent)
     for (controls::QorCombo* c : {cmbUzyt, cmbOkno, cmbKarFontSize, cmbSloFontSize, cmbRozmiar, cmbPoczta})
         connect(c, &controls::QorCombo::Change, this, &dlgParPakiet::zmiana);
     connect(kolTlo, &controls::QorColor::Change, this, [this] {
+        kolorUstawiony_ = true;
         podglad();
         zmiana();
     });
@@ -125,8 +126,14 @@ bool dlgParPakiet::pokaz() {
         cbNieZamykaj->setChecked(p.NieZamykaj);
     });
     core::Step([&] {
-        kolTlo->setValue(core::KolorTlaWartosc(p.KolorTla).value_or(controls::QorColor::Automatic));
+        const std::optional<qint64> kolor = core::KolorTlaWartosc(p.KolorTla);
+        kolTlo->setValue(kolor.value_or(controls::QorColor::Automatic));
         podglad();
+        // A stored colour that is no colour number (nor the automatic one) is shown automatic,
+        // told, and kept as stored until the user sets one.
+        const QString zapisany = p.KolorTla.trimmed();
+        kolorNieczytelny_ = !kolor && !zapisany.isEmpty() && zapisany != QLatin1String("1") ? p.KolorTla : QString();
+        kolorUstawiony_ = false;
     });
     core::Step([&] {
         cmbKarFontSize->Refresh();
@@ -142,6 +149,10 @@ bool dlgParPakiet::pokaz() {
         definitions::StartOknoLista(*cmbOkno);
         cmbOkno->setValue(p.OknoStart);
     });
+    if (!kolorNieczytelny_.isEmpty())
+        ui::MsgBox(core::NieczytelneUstawienia(kParPakietTytul, {{QStringLiteral("Kolor tła nieaktywnego pola"),
+                                                                  kolorNieczytelny_}}),
+                   ui::Buttons::Ok, ui::Icon::Warning, kParPakietTytul, 1, this);
     return true;
 }
 
@@ -178,7 +189,7 @@ ParametryProgramu dlgParPakiet::wartosci() const {
     p.NieZamykaj = cbNieZamykaj->isChecked();
     p.BezMAPI = cmbPoczta->Value().toString();
     p.AutoRefresh = txtAutoRefresh->Value();
-    p.KolorTla = QString::number(kolTlo->Value());
+    p.KolorTla = kolorNieczytelny_.isEmpty() || kolorUstawiony_ ? QString::number(kolTlo->Value()) : kolorNieczytelny_;
     p.CzcionkaKartoteki = cmbKarFontSize->Value().toString();
     p.CzcionkaSlownika = cmbSloFontSize->Value().toString();
     p.RozmiarMDI = cmbRozmiar->Value().toString();

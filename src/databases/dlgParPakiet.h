@@ -73,6 +73,8 @@ private:
     std::unique_ptr<Ui::dlgParPakiet> ui;
     QHash<QString, controls::QorClick*> foldery_;
     bool odczytany_ = false;
+    QString kolorNieczytelny_;     // the stored colour, when it could not be read
+    bool kolorUstawiony_ = false;  // the user has set a colour since
 };
 
 // The menu command "&Parametry programu...": a fresh dialog, modal over the main window.

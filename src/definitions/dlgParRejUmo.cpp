@@ -159,7 +159,7 @@ bool dlgParRejUmo::Wczytaj() {
             obRoczna->setChecked(!tak("NumMiesieczna"));
             UmowyComboWypelnij(tekst("Dokumenty"), *cmbStartDok, QString(), false);
             cmbStartDok->setValue(rs->Get(QStringLiteral("StartDok")));
-            cmbStartfpl->setValue(rs->Get(QStringLiteral("Startfpl")));
+            core::ComboWartoscZapisana(*cmbStartfpl, rs->Get(QStringLiteral("Startfpl")));
             cmbStartDni->setEditText(tekst("StartDni"));
             cmbStartter->setEditText(tekst("Startter"));
             cmbUmoRep->setEditText(tekst("UmoRep"));

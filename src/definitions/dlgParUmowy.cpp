@@ -25,15 +25,23 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
 
     if (const auto& db = session::state().BazaDanych; db && db->IsOpen()) {
         QString kwota;
+        bool zaoPodstNieczytelne = false;
         if (core::BaseReadBeforeSave(QStringLiteral("dlgParUmowy"),
                                      [&] {
-                                         zapisane_ = ParametryUmowCzytaj(*db, &kwota);
+                                         zapisane_ = ParametryUmowCzytaj(*db, &kwota, &zaoPodstNieczytelne);
                                          stan_ = ParametryUmowStan(*db);
                                      })) {
             db_ = db;
             zapisanePokaz();
             // A stored limit that is no amount is shown as it stands, to be corrected.
-            if (!zapisane_.ParUmoOdczytane) txtKwota8A->setText(kwota);
+            if (!dao::Currency::tryFromText(kwota.trimmed())) txtKwota8A->setText(kwota);
+            // A switch that could not be read is neither ticked nor clear until the user sets it;
+            // OK keeps it as stored till then.
+            if (zaoPodstNieczytelne) {
+                chkZaoPodst->setTristate(true);
+                chkZaoPodst->setCheckState(Qt::PartiallyChecked);
+                connect(chkZaoPodst, &QCheckBox::clicked, this, [this] { chkZaoPodst->setTristate(false); });
+            }
         }
     }
     ui.cmdOK->setEnabled(Odczytany() && session::WidokUprawnien(session::MozeEdytowacKazdyRejestr));
@@ -48,7 +56,10 @@ void dlgParUmowy::cmdOK_Click() {
     // A limit refused as typed stays to be corrected.
     if (!ParametryUmowSprawdz(txtKwota8A->text())) return;
     // A failed save has been told; the window keeps what was typed for OK to try again.
-    if (ParametryUmowZapisz(*db, txtKwota8A->text(), chkZaoPodst->isChecked(), &stan_)) accept();
+    const std::optional<bool> zaokraglaj = chkZaoPodst->checkState() == Qt::PartiallyChecked
+                                               ? std::nullopt
+                                               : std::optional<bool>(chkZaoPodst->isChecked());
+    if (ParametryUmowZapisz(*db, txtKwota8A->text(), zaokraglaj, &stan_)) accept();
 }
 
 void dlgParUmowy::zapisanePokaz() {

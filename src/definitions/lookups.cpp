@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "core/forms.h"
+#include "session/session.h"
 
 #include <stdexcept>
 
@@ -22,14 +23,21 @@ bool JestDokument(dao::Database& db) {
 bool JestBezTerminu(dao::Database& db, qint32 indfpl) {
     if (indfpl <= 0) return false;
     core::WaitCursor busy;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT BezTerminu FROM swfpl WHERE indfpl = ?"),
+                               dao::RecordsetType::ForwardOnly, {indfpl});
+    const bool bez = !rs->IsEOF() && rs->Get(QStringLiteral("BezTerminu")).toInt() != 0;
+    rs->Close();
+    return bez;
+}
+
+std::optional<bool> BezTerminuKrok(const QString& tag, qint32 indfpl) {
+    const core::ReadStep krok;
+    const auto db = session::state().BazaDanych;
     try {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT BezTerminu FROM swfpl WHERE indfpl = ?"),
-                                   dao::RecordsetType::ForwardOnly, {indfpl});
-        const bool bez = !rs->IsEOF() && rs->Get(QStringLiteral("BezTerminu")).toInt() != 0;
-        rs->Close();
-        return bez;
-    } catch (...) {
-        return false;
+        return db && JestBezTerminu(*db, indfpl);
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag, e);
+        return std::nullopt;
     }
 }
 

@@ -8,15 +8,22 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace definitions {
 
 // Whether any contract definition exists (active or not). A failure is reported ("JestDokument")
 // and gives false.
 bool JestDokument(dao::Database& db);
 
-// Whether payment form `indfpl` needs no due date; an id of 0 or less, a missing row or a failure
-// give false (nothing is read for an id of 0 or less).
+// Whether payment form `indfpl` needs no due date; an id of 0 or less or a missing row give false
+// (nothing is read for an id of 0 or less). Throws what the read throws: a form that could not
+// read it decides nothing from it.
 bool JestBezTerminu(dao::Database& db, qint32 indfpl);
+// The same read as a form's step when the user picks a payment form: a busy file waited for
+// visibly and told once (under `tag`); nullopt when it could not be read, and the form keeps the
+// payment form and the terms it showed.
+std::optional<bool> BezTerminuKrok(const QString& tag, qint32 indfpl);
 
 // The parts of the standard bill printout that a contract definition asks for.
 struct RachunekDruk {

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "session/rejestry.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace definitions {
@@ -23,17 +24,26 @@ QString KwotaTekst(const dao::Currency& kwota) {
     return kwota.format(2, ui::UsePolish() ? u"," : u".", u"", u"-");
 }
 
-session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana) {
+std::optional<bool> ZaoPodstWartosc(const QString& tekst) {
+    bool liczba = false;
+    const double v = tekst.trimmed().toDouble(&liczba);
+    if (!liczba || !std::isfinite(v)) return std::nullopt;
+    return v != 0;
+}
+
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana, bool* zaoPodstNieczytelne) {
     session::ParametryUmow p;
-    p.ParUmoZaoPodst = core::LeadingNumber(core::BaseParValue(db, kKluczZaoPodst, QStringLiteral("0"))) != 0;
+    const QString zaoPodst = core::BaseParValue(db, kKluczZaoPodst, QStringLiteral("0"));
+    const std::optional<bool> zaokraglaj = ZaoPodstWartosc(zaoPodst);
+    p.ParUmoZaoPodst = zaokraglaj.value_or(false);
+    if (zaoPodstNieczytelne) *zaoPodstNieczytelne = !zaokraglaj;
     const QString kwota = core::BaseParValue(db, kKluczKwota8A, QStringLiteral("0"));
     if (kwotaZapisana) *kwotaZapisana = kwota;
-    if (const auto k = dao::Currency::tryFromText(kwota.trimmed())) {
-        p.ParUmoKwota8A = *k;
-        p.ParUmoOdczytane = true;
-    } else {
-        ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
-    }
+    const auto k = dao::Currency::tryFromText(kwota.trimmed());
+    if (k) p.ParUmoKwota8A = *k;
+    else ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
+    if (!zaokraglaj) ui::MsgBox(kZaoPodstNieczytelne.arg(zaoPodst), ui::Buttons::Ok, ui::Icon::Warning);
+    p.ParUmoOdczytane = k && zaokraglaj;
     return p;
 }
 
@@ -58,22 +68,23 @@ core::BaseParStan ParametryUmowStan(dao::Database& db) {
     return core::BaseParStanCzytaj(db, {kKluczKwota8A, kKluczZaoPodst});
 }
 
-bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj, core::BaseParStan* stan) {
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, std::optional<bool> zaokraglaj,
+                         core::BaseParStan* stan) {
     const dao::ReadsBeforeWrite przedZapisem;
     // The parameters steer every later bill of every register: as closing a month, they need edit
     // rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;
     const auto k = ParametryUmowSprawdz(kwota);
     if (!k) return false;
-    if (!core::BaseParSave(db,
-                           {{kKluczKwota8A, KwotaTekst(*k)},
-                            {kKluczZaoPodst, zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")}},
-                           stan, core::ZmienionePrzezInnego(QStringLiteral("Parametry umów"))))
+    core::BaseParWartosci wartosci{{kKluczKwota8A, KwotaTekst(*k)}};
+    if (zaokraglaj) wartosci.append({kKluczZaoPodst, *zaokraglaj ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!core::BaseParSave(db, wartosci, stan, core::ZmienionePrzezInnego(QStringLiteral("Parametry umów"))))
         return false;
+    // A rounding switch stored unreadable and not set stays so: bills are not computed until it is.
     session::ParametryUmow p;
     p.ParUmoKwota8A = *k;
-    p.ParUmoZaoPodst = zaokraglaj;
-    p.ParUmoOdczytane = true;
+    p.ParUmoZaoPodst = zaokraglaj.value_or(false);
+    p.ParUmoOdczytane = zaokraglaj.has_value();
     session::UstawParametryUmow(p);
     return true;
 }

@@ -29,11 +29,20 @@ std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
 // A limit as it is shown and stored: two decimals in the regional form, without grouping.
 QString KwotaTekst(const dao::Currency& kwota);
 
+inline const QString kZaoPodstNieczytelne =
+    QStringLiteral("Zapisane ustawienie „Zaokrąglaj podstawę podatku dochodowego do pełnych złotych” jest "
+                   "nieczytelne (%1). Rachunki nie będą wyliczane, dopóki nie zostanie ustawione w parametrach umów.");
+
+// The rounding switch as stored: whether its number is not 0; nullopt for a text that is no number.
+std::optional<bool> ZaoPodstWartosc(const QString& tekst);
+
 // Reads both parameters (a missing one is stored with its default "0"); throws what the read
-// throws. A stored limit that is no amount is told to the user and is no limit: the parameters
-// come back not read (ParUmoOdczytane false, the limit 0 so that no other company's stays in
-// force), and `kwotaZapisana` gets the stored text as it stands.
-session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana = nullptr);
+// throws. A stored limit that is no amount, or a rounding switch that is no number, is told to the
+// user and is not taken: the parameters come back not read (ParUmoOdczytane false, the limit 0 and
+// no rounding, so that no other company's stays in force); `kwotaZapisana` gets the stored limit
+// as it stands, `zaoPodstNieczytelne` whether the switch could not be read.
+session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapisana = nullptr,
+                                           bool* zaoPodstNieczytelne = nullptr);
 
 // A limit as typed, checked as the save checks it: nullopt, with the user told why, for one that
 // is not a non-negative amount or is beyond dao::kKwotaNajwieksza.
@@ -43,10 +52,13 @@ std::optional<dao::Currency> ParametryUmowSprawdz(const QString& kwota);
 // compares with the file. Throws what the read throws.
 core::BaseParStan ParametryUmowStan(dao::Database& db);
 
-// Saves both parameters in one transaction and puts them into the session. A user who may not edit,
-// a limit that is not a non-negative amount, or one beyond dao::kKwotaNajwieksza, is refused with a
-// message and nothing is stored; so are parameters another user has changed since `stan` was read
-// (told after the rollback; stored, `stan` takes them).
-bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, bool zaokraglaj, core::BaseParStan* stan = nullptr);
+// Saves both parameters in one transaction and puts them into the session; no `zaokraglaj` (a
+// switch stored unreadable that the user did not set) leaves the stored switch as it stands, and
+// the parameters not read. A user who may not edit, a limit that is not a non-negative amount, or
+// one beyond dao::kKwotaNajwieksza, is refused with a message and nothing is stored; so are
+// parameters another user has changed since `stan` was read (told after the rollback; stored,
+// `stan` takes them).
+bool ParametryUmowZapisz(dao::Database& db, const QString& kwota, std::optional<bool> zaokraglaj,
+                         core::BaseParStan* stan = nullptr);
 
 }  // namespace definitions

@@ -16,7 +16,6 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace definitions {
 
@@ -119,32 +118,33 @@ void OdczytUmRejestr() {
 
 void RejestrRefresh() { OdczytUmRejestr(); }
 
-void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
-    chooser.Clear();
-    // What was added before a failure stays offered, the first of it chosen.
-    const auto pierwszyWybrany = qScopeGuard([&] {
-        if (chooser.ListCount() > 0) chooser.setListIndex(0);
-    });
-    if (!pierwszy.isEmpty()) chooser.AddEntry(QString(), pierwszy);
+QList<QPair<QVariant, QString>> UmowyWpisy(const QString& dozwolone, bool symbole) {
+    QList<QPair<QVariant, QString>> wpisy;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-    if (!db) return;
+    if (!db) return wpisy;
     const QStringList ids = controls::QorListCheck::SplitKeys(dozwolone);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT indumo, nazwa, symbol FROM swumo ORDER BY nazwa"),
                                 dao::RecordsetType::ForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const QString id = rs->Get(QStringLiteral("indumo")).toString();
         if (!ids.contains(id)) continue;
-        chooser.AddEntry(rs->Get(QStringLiteral("indumo")),
-                         core::RstToText(*rs, symbole ? QStringLiteral("symbol") : QStringLiteral("nazwa")));
+        wpisy.append({rs->Get(QStringLiteral("indumo")),
+                      core::RstToText(*rs, symbole ? QStringLiteral("symbol") : QStringLiteral("nazwa"))});
     }
     rs->Close();
+    return wpisy;
 }
 
-void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
-    try {
-        UmowyComboWypelnij(dozwolone, chooser, pierwszy, symbole);
-    } catch (...) {
-    }
+void UmowyComboUstaw(controls::QorCombo& chooser, const QString& pierwszy, const QList<QPair<QVariant, QString>>& wpisy) {
+    chooser.Clear();
+    if (!pierwszy.isEmpty()) chooser.AddEntry(QString(), pierwszy);
+    for (const auto& [wartosc, tekst] : wpisy) chooser.AddEntry(wartosc, tekst);
+    if (chooser.ListCount() > 0) chooser.setListIndex(0);
+}
+
+void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole) {
+    chooser.Clear();  // nothing of what it offered before stays when the read fails
+    UmowyComboUstaw(chooser, pierwszy, UmowyWpisy(dozwolone, symbole));
 }
 
 void SkladnikiNumeru(controls::QorCombo& chooser) {

@@ -2,7 +2,10 @@
 // register and period they choose.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QLineEdit;
 
@@ -27,10 +30,13 @@ void OkresOdczyt();
 
 // Fills a contract-definition chooser with the definitions whose ids `dozwolone` lists (whole ids,
 // as the register's check list stores them), by name, showing symbols or names; `pierwszy`, when
-// given, comes first with an empty value. The first entry is chosen. A failure ends the filling.
-void UmowyComboFill(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
-// The same for a window's reading before it can save: throws what the read throws.
+// given, comes first with an empty value. The first entry is chosen. For a window's reading before
+// it can save: throws what the read throws, the chooser then empty.
 void UmowyComboWypelnij(const QString& dozwolone, controls::QorCombo& chooser, const QString& pierwszy, bool symbole);
+// The entries of such a chooser (value, text), read whole: throws what the read throws. With
+// UmowyComboUstaw, a chooser whose read fails keeps what it had.
+QList<QPair<QVariant, QString>> UmowyWpisy(const QString& dozwolone, bool symbole);
+void UmowyComboUstaw(controls::QorCombo& chooser, const QString& pierwszy, const QList<QPair<QVariant, QString>>& wpisy);
 
 // The choices of a number template's date component: "(brak)", "Miesiąc", "Rok [2]", "Rok [4]"
 // (values "", "/Miesiąc", "/Rok[2]", "/Rok[4]"); none chosen.

@@ -2,6 +2,7 @@
 
 #include "ui_rapParMargin.h"
 
+#include "core/database.h"
 #include "core/forms.h"
 #include "reports/modalny.h"
 #include "core/registry.h"
@@ -24,6 +25,16 @@
 namespace reports {
 
 namespace {
+
+const QString kKluczStandard = QStringLiteral("Standard");
+
+// A stored margin as the dialog names it.
+QString NazwaMarginesu(const QString& klucz) {
+    if (klucz == QLatin1String("Margines gorny")) return QStringLiteral("Górny");
+    if (klucz == QLatin1String("Margines dolny")) return QStringLiteral("Dolny");
+    if (klucz == QLatin1String("Margines lewy")) return QStringLiteral("Lewy");
+    return klucz;
+}
 
 qint16 NaTwipy(double piksele, double dpi) {
     if (!(dpi > 0) || !(piksele > 0) || !std::isfinite(piksele)) return 0;
@@ -144,10 +155,15 @@ rapParMargin::rapParMargin(QWidget* parent)
     core::FormUkladWlasny(shCien_);
 
     connect(cmbSzerSzab_, &controls::QorCombo::Change, this, &rapParMargin::PapierRysuj);
-    for (controls::QorUpDown* u : {upGorny_, upDolny_, upLewy_})
-        connect(u, &controls::QorUpDown::Change, this, [this] {
+    const std::pair<controls::QorUpDown*, QString> marginesy[] = {{upGorny_, QStringLiteral("Margines gorny")},
+                                                                   {upDolny_, QStringLiteral("Margines dolny")},
+                                                                   {upLewy_, QStringLiteral("Margines lewy")}};
+    for (const auto& [u, klucz] : marginesy)
+        connect(u, &controls::QorUpDown::Change, this, [this, klucz] {
             obszarUstaw();
-            if (!ustawia_) marginesUzytkownika();
+            if (ustawia_) return;
+            ustawione_ << klucz << kKluczStandard;
+            marginesUzytkownika();
         });
     connect(cbStandard_, &QCheckBox::clicked, this, &rapParMargin::cbStandard_Click);
     connect(cmdZapisz_, &QPushButton::clicked, this, &rapParMargin::cmdZapisz_Click);
@@ -225,8 +241,10 @@ void rapParMargin::PapierRysuj() {
     }
 
     qint16 standard = 1, gorny = 15, dolny = 15, lewy = 20;
+    ustawione_.clear();
     odczytany_ = core::RegReadBeforeSave([&] {
-        core::RegPrintKeyRead(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard, gorny, dolny, lewy);
+        core::RegPrintKeyRead(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard, gorny, dolny,
+                              lewy, &nieczytelne_);
     });
     if (!odczytany_) {
         // Margins that could not be read are neither shown as this printer's nor stored.
@@ -245,6 +263,20 @@ void rapParMargin::PapierRysuj() {
     }
     obszarUstaw();
     cmdZapisz_->setEnabled(true);
+    if (!nieczytelne_.isEmpty()) {
+        QList<std::pair<QString, QString>> nazwane;
+        for (const auto& [klucz, tekst] : nieczytelne_) nazwane.append({NazwaMarginesu(klucz), tekst});
+        ui::MsgBox(core::NieczytelneUstawienia(QStringLiteral("Marginesy drukarki %1").arg(cmbPrinter_->currentText()),
+                                               nazwane),
+                   ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+    }
+}
+
+QStringList rapParMargin::Zachowane() const {
+    QStringList zachowaj;
+    for (const auto& n : nieczytelne_)
+        if (!ustawione_.contains(n.first)) zachowaj << n.first;
+    return zachowaj;
 }
 
 void rapParMargin::MarginesyStandard() {
@@ -275,6 +307,7 @@ void rapParMargin::marginesUzytkownika() {
 }
 
 void rapParMargin::cbStandard_Click() {
+    ustawione_ << kKluczStandard;
     try {
         MarginesyStandard();
         cmdZapisz_->setEnabled(true);
@@ -316,7 +349,8 @@ void rapParMargin::cmdZapisz_Click() {
     // The store kept none of them (told): the window keeps the margins as the user left them, for
     // Zapisz to try again.
     if (!core::RegPrintKeySave(cmbPrinter_->currentText(), cmbSzerSzab_->Value().toString(), standard ? 1 : 0,
-                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value())))
+                               qint16(upGorny_->Value()), qint16(upDolny_->Value()), qint16(upLewy_->Value()),
+                               Zachowane()))
         return;
     cmdZapisz_->setEnabled(false);
     accept();

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QRectF>
+#include <QSet>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -75,9 +79,14 @@ public:
     QRectF ObszarRaportu() const { return raport_; }
     // The margins shown were read: false (a busy store, told) leaves nothing to store.
     bool Odczytany() const { return odczytany_; }
+    // The stored values the dialog could not read and the user has not set: Zapisz keeps them as
+    // they stand.
+    QStringList Zachowane() const;
 
 private:
     bool odczytany_ = true;
+    QList<std::pair<QString, QString>> nieczytelne_;  // stored values that could not be read
+    QSet<QString> ustawione_;                         // the values the user has set since
     void marginesUzytkownika();
     void obszarUstaw();
     void ustawMargines(controls::QorUpDown* box, int mm);

@@ -11,10 +11,12 @@
 #include "platform/controls/qorcolor.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
+#include "platform/ui/ui.h"
 #include "session/session.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -65,6 +67,23 @@ Qt::PenStyle Pioro(int styl) {
     case 4: return Qt::DotLine;
     default: return Qt::SolidLine;
     }
+}
+
+// The settings of the heading, logo and lines as the dialog names them.
+QString NazwaUstawienia(const QString& key) {
+    static const QHash<QString, QString> nazwy{
+        {QStringLiteral("RapRamStyl"), QStringLiteral("Obramowanie: Styl linii")},
+        {QStringLiteral("RapRamGrub"), QStringLiteral("Obramowanie: Grubość linii")},
+        {QStringLiteral("RapRamCien"), QStringLiteral("Obramowanie: Cień")},
+        {QStringLiteral("RapRamKolLini"), QStringLiteral("Obramowanie: Kolor linii")},
+        {QStringLiteral("RapRamKolTla"), QStringLiteral("Obramowanie: Kolor tła")},
+        {QStringLiteral("RapLogoRamka"), QStringLiteral("Logo firmy: Dodaj ramkę")},
+        {QStringLiteral("RapLogoKolRamki"), QStringLiteral("Logo firmy: Kolor ramki")},
+        {QStringLiteral("RapLogoCien"), QStringLiteral("Logo firmy: Cień")},
+        {QStringLiteral("RapLinieStyl"), QStringLiteral("Linie raportu: Styl linii")},
+        {QStringLiteral("RapLinieKolor"), QStringLiteral("Linie raportu: Kolor linii")},
+    };
+    return nazwy.value(key, key);
 }
 
 QColor RamkaOkna() { return controls::QorColor::ToQColor(kKolorAutomatyczny); }
@@ -192,7 +211,8 @@ rapParStyl::rapParStyl(QWidget* parent)
     connect(cmdZapisz_, &QPushButton::clicked, this, &rapParStyl::cmdZapisz_Click);
     connect(cmdAnuluj_, &QPushButton::clicked, this, &rapParStyl::reject);
 
-    // Opening.
+    // Opening: what it sets and reads is no setting of the user's.
+    pokazujeZapisany_ = true;
     setFixedSize(Piksele(kSzerokosc), 308);
     cmbObraBrubLini_->setValue(0);
     cmbObraStylLini_->setValue(0);
@@ -205,8 +225,10 @@ rapParStyl::rapParStyl(QWidget* parent)
     colObraKolTla_->setValue(16777215);
     if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
         RapStylRekord styl = RapStyl();
-        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl, &stan_); });
+        odczytany_ = core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"),
+                                              [&] { RapStyleRead(*db, styl, &stan_, &nieczytelne_); });
         if (!odczytany_) {
+            pokazujeZapisany_ = false;
             cmdZapisz_->setEnabled(false);
             return;
         }
@@ -216,11 +238,34 @@ rapParStyl::rapParStyl(QWidget* parent)
         core::LogoRead(*db, logo);
         if (!logo.isEmpty()) picLogo_->setPixmap(QPixmap(logo));
     }
-    if (RapStyl().RapStandard != QLatin1String("0"))
+    pokazujeZapisany_ = false;
+    if (RapStyl().RapStandard != QLatin1String("0")) {
         cbStandard_->setChecked(true);
-    else
-        StylPokaz(RapStyl());
+    } else {
+        zapisanyPokaz();
+    }
     cmdZapisz_->setEnabled(true);
+}
+
+QString rapParStyl::NieczytelneTekst(const RapStylNieczytelne& nieczytelne) {
+    RapStylNieczytelne nazwane;
+    for (const auto& [klucz, tekst] : nieczytelne) nazwane.append({NazwaUstawienia(klucz), tekst});
+    return core::NieczytelneUstawienia(QStringLiteral("Styl raportów"), nazwane);
+}
+
+void rapParStyl::zapisanyPokaz() {
+    ustawione_.clear();
+    pokazujeZapisany_ = true;
+    StylPokaz(RapStyl());
+    pokazujeZapisany_ = false;
+    if (!nieczytelne_.isEmpty()) ui::MsgBox(NieczytelneTekst(nieczytelne_), ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+QStringList rapParStyl::Zachowane() const {
+    QStringList zachowaj;
+    for (const auto& n : nieczytelne_)
+        if (!ustawione_.contains(n.first)) zachowaj << n.first;
+    return zachowaj;
 }
 
 rapParStyl::~rapParStyl() = default;
@@ -231,13 +276,13 @@ void rapParStyl::polaczNaglowek() {
     connect(cmbObraStylLini_, &controls::QorCombo::Change, this, [this] {
         RapStyl().RapRamStyl = qint16(cmbObraStylLini_->Value().toInt());
         shObra_->setBorderStyle(RapStyl().RapRamStyl);
-        zmiana();
+        zmiana("RapRamStyl");
     });
     connect(cmbObraBrubLini_, &controls::QorCombo::Change, this, [this] {
         const int v = cmbObraBrubLini_->Value().toInt();
         RapStyl().RapRamGrub = qint16(v);
         shObra_->setBorderWidth(v <= 0 ? 1 : v / 10);
-        zmiana();
+        zmiana("RapRamGrub");
     });
     connect(colObraKolLini_, &controls::QorColor::Change, this, [this] {
         kolorLinii(colObraKolLini_, &RapStylRekord::RapRamKolLini);
@@ -245,33 +290,33 @@ void rapParStyl::polaczNaglowek() {
         shObra_->setBorderColor(k);
         shObraCien_->setBorderColor(k);
         shObraCien_->setBackColor(k);
-        zmiana();
+        zmiana("RapRamKolLini");
     });
     connect(colObraKolTla_, &controls::QorColor::Change, this, [this] {
         kolorLinii(colObraKolTla_, &RapStylRekord::RapRamKolTla);
         shObra_->setBackColor(kolor(colObraKolTla_->Value(), RamkaOkna()));
-        zmiana();
+        zmiana("RapRamKolTla");
     });
     connect(cbObraCien_, &QCheckBox::toggled, this, [this](bool on) {
         RapStyl().RapRamCien = on ? 1 : 0;
         shObraCien_->setVisible(on);
-        zmiana();
+        zmiana("RapRamCien");
     });
     connect(cmbLogoMiejsce_, &controls::QorCombo::Change, this, &rapParStyl::LogoPrzyklad);
     connect(cbLogoRamka_, &QCheckBox::toggled, this, [this](bool on) {
         RapStyl().RapLogoRamka = on ? 1 : 0;
         shLogoBorder_->setBorderStyle(on ? 1 : 0);
-        zmiana();
+        zmiana("RapLogoRamka");
     });
     connect(cbLogoCien_, &QCheckBox::toggled, this, [this](bool on) {
         RapStyl().RapLogoCien = on ? 1 : 0;
         shLogoCien_->setOpaque(on);
-        zmiana();
+        zmiana("RapLogoCien");
     });
     connect(colLogoKolRamki_, &controls::QorColor::Change, this, [this] {
         kolorLinii(colLogoKolRamki_, &RapStylRekord::RapLogoKolRamki);
         shLogoBorder_->setBorderColor(kolor(colLogoKolRamki_->Value(), RamkaOkna()));
-        zmiana();
+        zmiana("RapLogoKolRamki");
     });
 }
 
@@ -291,7 +336,7 @@ void rapParStyl::polaczElementy() {
         shTabela_->setBorderStyle(RapStyl().RapLinieStyl);
         shSuma_->setBorderStyle(RapStyl().RapLinieStyl);
         for (KsztaltProbki* l : liniaTab_) l->setBorderStyle(RapStyl().RapLinieStyl);
-        zmiana();
+        zmiana("RapLinieStyl");
     });
     connect(colLinie_, &controls::QorColor::Change, this, [this] {
         kolorLinii(colLinie_, &RapStylRekord::RapLinieKolor);
@@ -299,7 +344,7 @@ void rapParStyl::polaczElementy() {
         shTabela_->setBorderColor(k);
         shSuma_->setBorderColor(k);
         for (KsztaltProbki* l : liniaTab_) l->setBorderColor(k);
-        zmiana();
+        zmiana("RapLinieKolor");
     });
 }
 
@@ -331,7 +376,9 @@ void rapParStyl::kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole) 
     RapStyl().*pole = v == controls::QorColor::Automatic ? kKolorAutomatyczny : qint32(v);
 }
 
-void rapParStyl::zmiana() {
+void rapParStyl::zmiana(const char* klucz) {
+    // What the dialog shows of the stored style is not the user's setting.
+    if (klucz && !pokazujeZapisany_) ustawione_.insert(QLatin1String(klucz));
     cmdZapisz_->setEnabled(true);
     cbStandard_->setChecked(false);
 }
@@ -363,7 +410,7 @@ void rapParStyl::LogoPrzyklad() {
     for (const char* n : {"labFirmaNazwa", "labFirmaAdres", "labFirmaTelefon"})
         if (auto* l = picStrona_->findChild<QLabel*>(QLatin1String(n))) l->move(Piksele(etykiety), l->y());
     RapStyl().RapLogoMiejsce = miejsce;
-    zmiana();
+    zmiana("RapLogoMiejsce");
 }
 
 void rapParStyl::CzcionkaKopiuj(QLabel* label) {
@@ -471,16 +518,19 @@ void rapParStyl::cbStandard_Click(bool ticked) {
         if (const auto db = session::state().BazaDanych; db && session::state().BazaPolaczona) {
             RapStylRekord styl = RapStyl();
             core::BaseParStan stan;
-            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"), [&] { RapStyleRead(*db, styl, &stan); })) {
+            RapStylNieczytelne nieczytelne;
+            if (!core::BaseReadBeforeSave(QStringLiteral("rapParStyl:Odczyt"),
+                                          [&] { RapStyleRead(*db, styl, &stan, &nieczytelne); })) {
                 cbStandard_->setChecked(true);
                 setUpdatesEnabled(true);
                 return;
             }
             RapStyl() = styl;
             stan_ = stan;
+            nieczytelne_ = nieczytelne;
             RapStylBaza() = db->Name();
         }
-        StylPokaz(RapStyl());
+        zapisanyPokaz();
     } else {
         StylStandard();
     }
@@ -502,7 +552,7 @@ void rapParStyl::cmdZapisz_Click() {
     const auto db = session::state().BazaDanych;
     // Told, and nothing stored: the dialog keeps the style as the user left it, for Zapisz to try
     // again.
-    if (!db || !RapStyleSave(*db, RapStyl(), &stan_)) return;
+    if (!db || !RapStyleSave(*db, RapStyl(), &stan_, Zachowane())) return;
     cmdZapisz_->setEnabled(false);
     accept();
 }

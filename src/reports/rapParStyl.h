@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -93,6 +94,12 @@ public:
     // The element chosen in the list (its key).
     QString ElementWybrany() const;
 
+    // The warning over stored settings the dialog could not read.
+    static QString NieczytelneTekst(const RapStylNieczytelne& nieczytelne);
+    // The stored settings the dialog could not read and the user has not set: Zapisz keeps them
+    // as they stand.
+    QStringList Zachowane() const;
+
     void cbStandard_Click(bool ticked);
     void cmdPodglad_Click();
     void cmdZapisz_Click();
@@ -104,7 +111,11 @@ private:
     void polaczNaglowek();
     void polaczElementy();
     void probkaWyglad();
-    void zmiana();
+    // A change of the setting `klucz` (none: an element's), from the user unless the dialog is
+    // showing the stored style.
+    void zmiana(const char* klucz = nullptr);
+    // The stored style shown, and what of it could not be read told.
+    void zapisanyPokaz();
     void kolorLinii(controls::QorColor* c, qint32 RapStylRekord::*pole);
     void elementZmieniony();
     static QColor kolor(qint64 wartosc, const QColor& automatyczny);
@@ -127,6 +138,9 @@ private:
     bool pokazuje_ = false;  // showing an element's specification stores nothing
     RapStylRekord stylPrzyOtwarciu_;
     core::BaseParStan stan_;  // the keys as stored when the style shown was read
+    RapStylNieczytelne nieczytelne_;  // what of it could not be read
+    QSet<QString> ustawione_;         // the settings the user has set since
+    bool pokazujeZapisany_ = false;
     QString bazaPrzyOtwarciu_;
 };
 

@@ -158,12 +158,15 @@ RapStylRekord RapStylDomyslny() {
     return s;
 }
 
-void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan) {
+void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan, RapStylNieczytelne* nieczytelne) {
     const RapStylRekord domyslny = RapStylDomyslny();
+    if (nieczytelne) nieczytelne->clear();
     for (const Pole& p : Pola()) {
         const QString key = QLatin1String(p.nazwa);
         const QString text = core::BaseParValue(db, key, QLatin1String(p.domyslna));
-        if (!RapStylUstaw(styl, key, text)) RapStylUstaw(styl, key, RapStylPole(domyslny, key));
+        if (RapStylUstaw(styl, key, text)) continue;
+        RapStylUstaw(styl, key, RapStylPole(domyslny, key));
+        if (nieczytelne) nieczytelne->append({key, text});
     }
     if (styl.RapStandard.isEmpty()) styl.RapStandard = QStringLiteral("1");
     if (stan) {
@@ -173,7 +176,7 @@ void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* sta
     }
 }
 
-bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan) {
+bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan, const QStringList& zachowaj) {
     // The style is the company's, on every printout of every register: as closing a month, it
     // needs edit rights on every register.
     if (!session::SprawdzKazdyRejestr()) return false;
@@ -185,7 +188,8 @@ bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParSta
         static const char* const kolejnosc[] = {"RapRamStyl",   "RapRamGrub",     "RapRamCien",   "RapRamKolLini",
                                                 "RapRamKolTla", "RapLogoMiejsce", "RapLogoRamka", "RapLogoKolRamki",
                                                 "RapLogoCien",  "RapLinieStyl",   "RapLinieKolor"};
-        for (const char* k : kolejnosc) wartosci.append({QLatin1String(k), RapStylPole(styl, QLatin1String(k))});
+        for (const char* k : kolejnosc)
+            if (!zachowaj.contains(QLatin1String(k))) wartosci.append({QLatin1String(k), RapStylPole(styl, QLatin1String(k))});
         for (const Pole& p : Pola())
             if (p.rodzaj == Rodzaj::Element) wartosci.append({QLatin1String(p.nazwa), styl.*(p.tekst)});
     }

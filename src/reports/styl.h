@@ -5,9 +5,12 @@
 #include "core/database.h"
 #include "platform/dao/dao.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace reports {
 
@@ -66,15 +69,24 @@ const QList<RapStylKlucz>& RapStylKlucze();
 QString RapStylPole(const RapStylRekord& styl, const QString& key);
 bool RapStylUstaw(RapStylRekord& styl, const QString& key, const QString& text);
 
+// The keys whose stored text the read could not take (not a number, out of the field's range),
+// each with the text as stored.
+using RapStylNieczytelne = QList<std::pair<QString, QString>>;
+
 // Reads the 25 keys with core::BaseParValue (a missing key is inserted with its default); a value
-// that does not convert or is not one of the offered values (colours: RGB or a system colour)
-// takes the field's default. Throws what a read throws, `styl` then partly read: no caller may
-// take it for the company's. `stan` gets the keys as stored, for the save.
-void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan = nullptr);
-// Writes RapStandard; with the own style ("0") also the other 24 keys; all in one transaction,
-// none on a failure (reported by core::BaseParSave, false), nor when another user has changed a
-// key since `stan` was read (told after the rollback).
-bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan = nullptr);
+// that does not convert (not a number, out of the field's range) takes the field's default and is
+// listed in `nieczytelne`: it was not read, and a window must neither take it for the company's
+// nor write the default over it unless the user sets it. Throws what a read throws, `styl` then
+// partly read: no caller may take it for the company's. `stan` gets the keys as stored, for the
+// save.
+void RapStyleRead(dao::Database& db, RapStylRekord& styl, core::BaseParStan* stan = nullptr,
+                  RapStylNieczytelne* nieczytelne = nullptr);
+// Writes RapStandard; with the own style ("0") also the other 24 keys but those of `zachowaj`
+// (stored texts the dialog could not read and the user did not set, kept as they stand); all in
+// one transaction, none on a failure (reported by core::BaseParSave, false), nor when another user
+// has changed a key since `stan` was read (told after the rollback).
+bool RapStyleSave(dao::Database& db, const RapStylRekord& styl, core::BaseParStan* stan = nullptr,
+                  const QStringList& zachowaj = {});
 
 // An element specification "bold,italic,underline,colour" parsed as the print run applies it;
 // nothing for an empty text.

@@ -214,7 +214,14 @@ void RepSetStyle(dao::Database& db, report::Report& rap, const RapStylRekord& st
     krok(QStringLiteral("3"), [&] {
         if (drukarka.isEmpty()) return;
         qint16 standard = 1, gorny = 0, dolny = 0, lewy = 0;
-        core::RegPrintKeyRead(drukarka, w.papier, standard, gorny, dolny, lewy);
+        QList<std::pair<QString, QString>> nieczytelne;
+        core::RegPrintKeyRead(drukarka, w.papier, standard, gorny, dolny, lewy, &nieczytelne);
+        // A margin that could not be read is no margin: the template keeps its own.
+        if (!nieczytelne.isEmpty())
+            throw core::ProgramException(core::ProgramError(
+                core::ErrTypeMismatch, QStringLiteral("Zapisane marginesy drukarki %1 są nieczytelne. "
+                                                      "Wydruk z marginesami szablonu.")
+                                           .arg(drukarka)));
         if (standard != 0) return;
         const MarginesyTwipy m = MarginesyZMm(gorny, dolny, lewy);
         const QSizeF papier = rap.PaperSize();

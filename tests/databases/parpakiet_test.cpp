@@ -109,6 +109,24 @@ TEST_F(ParPakietTest, SavedSettingsActAtOnceAndComeBackAfterARestart) {
     EXPECT_EQ(rachunki, 1);
 }
 
+// A stored background colour that is no colour number: told once on opening, shown as the
+// automatic colour, and kept as stored by OK until the user sets a colour.
+TEST_F(ParPakietTest, AStoredColourThatCannotBeReadIsToldAndKeptUntilTheUserSetsOne) {
+    core::RegStringSave(core::ProgramKeyPath(), core::kKolorTla, QStringLiteral("różowy"));
+    for (const bool ustaw : {false, true}) {
+        SCOPED_TRACE(ustaw ? "a colour set" : "the colour left alone");
+        const qsizetype komunikaty = messageTexts().size();
+        dlgParPakiet d;
+        EXPECT_EQ(messageTexts().mid(komunikaty),
+                  QStringList{core::NieczytelneUstawienia(
+                      kParPakietTytul, {{QStringLiteral("Kolor tła nieaktywnego pola"), QStringLiteral("różowy")}})});
+        EXPECT_EQ(d.kolTlo->Value(), controls::QorColor::Automatic);
+        if (ustaw) d.kolTlo->setValue(255);
+        d.cmdOk->click();
+        EXPECT_EQ(reg(core::kKolorTla), ustaw ? QStringLiteral("255") : QStringLiteral("różowy"));
+    }
+}
+
 TEST_F(ParPakietTest, AWrongFolderIsRefusedBeforeAnythingIsStored) {
     QFile plik(dir_.file(QStringLiteral("plik.txt")));
     ASSERT_TRUE(plik.open(QIODevice::WriteOnly));

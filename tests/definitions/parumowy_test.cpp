@@ -134,6 +134,39 @@ TEST_F(ParUmowyTest, AUserWhoMayNotEditIsRefusedAndNothingStored) {
     EXPECT_FALSE(ParametryUmowZapisz(*db, QStringLiteral("999"), true)) << "nobody logged in";
 }
 
+// The rounding switch is a number; a text that is none is told, not taken for "off", and kept as
+// stored by a save that does not set it, the parameters staying unread so that no bill is computed.
+TEST_F(ParUmowyTest, AnUnreadableRoundingSwitchIsToldAndKeptUntilItIsSet) {
+    const struct {
+        const char* zapisany;
+        std::optional<bool> wartosc;
+    } cases[] = {{"0", false},          {"1", true},           {" 1 ", true},         {"-1", true},
+                 {"2", true},           {"tak", std::nullopt}, {"1abc", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ZaoPodstWartosc(QString::fromUtf8(c.zapisany)), c.wartosc) << c.zapisany;
+
+    auto db = firma(QStringLiteral("a.db"));
+    ASSERT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("100"), true));
+    db->Execute(QStringLiteral("UPDATE dbpar SET wartosc = 'tak' WHERE Indpar = ?"), {kKluczZaoPodst});
+    const qsizetype komunikaty = responder_->messages().size();
+    responder_->queueMessage(ui::Answer::Ok);
+    bool nieczytelny = false;
+    const session::ParametryUmow p = ParametryUmowCzytaj(*db, nullptr, &nieczytelny);
+    EXPECT_TRUE(nieczytelny);
+    EXPECT_FALSE(p.ParUmoOdczytane);
+    EXPECT_FALSE(p.ParUmoZaoPodst);
+    EXPECT_EQ(p.ParUmoKwota8A, dao::Currency::fromInteger(100));
+    ASSERT_EQ(responder_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(responder_->messages().last().text, kZaoPodstNieczytelne.arg(QStringLiteral("tak")));
+
+    EXPECT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("150"), std::nullopt));
+    EXPECT_EQ(par(*db, kKluczZaoPodst), QStringLiteral("tak"));
+    EXPECT_EQ(KwotaLimitu(par(*db, kKluczKwota8A)), dao::Currency::fromInteger(150));
+    EXPECT_FALSE(session::state().ParUmoOdczytane);
+    EXPECT_TRUE(ParametryUmowZapisz(*db, QStringLiteral("150"), false));
+    EXPECT_EQ(par(*db, kKluczZaoPodst), QStringLiteral("0"));
+    EXPECT_TRUE(session::state().ParUmoOdczytane);
+}
+
 TEST_F(ParUmowyTest, EachCompanyReadsItsOwnParameters) {
     auto a = firma(QStringLiteral("a.db"));
     ASSERT_TRUE(ParametryUmowZapisz(*a, QStringLiteral("200,50"), true));

@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "core/database.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "mainwindow/programs.h"
 #include "preview/drukarka.h"
@@ -158,6 +159,7 @@ TEST_F(StylWydrukuTest, MarginsOfThePrinterPerPaper) {
         std::optional<Zapis> zapis;
         int orientacja, lewy, prawy, gorny, dolny;
         int bledy;
+        const char* dolnyZapisany = nullptr;  // the bottom margin as another program left it
     } przypadki[] = {
         {"A4 own margins", "A4", true, Zapis{0, 10, 10, 20}, 1, 1134, 284, 567, 567, 0},
         {"landscape keeps the template's", "A4<->", true, std::nullopt, 2, 1134, 1134, 1134, 1134, 0},
@@ -165,6 +167,7 @@ TEST_F(StylWydrukuTest, MarginsOfThePrinterPerPaper) {
         {"Standard 1", "A4", true, Zapis{1, 10, 10, 20}, 1, 1134, 1134, 1134, 1134, 0},
         {"no printer installed", "A4", false, Zapis{0, 10, 10, 20}, 1, 1134, 1134, 1134, 1134, 0},
         {"no room left", "A4", true, Zapis{0, 200, 150, 20}, 1, 1134, 1134, 1134, 1134, 1},
+        {"a margin that is no number", "A4", true, Zapis{0, 10, 10, 20}, 1, 1134, 1134, 1134, 1134, 1, "szeroki"},
     };
     for (const auto& p : przypadki) {
         Czysc();
@@ -174,6 +177,9 @@ TEST_F(StylWydrukuTest, MarginsOfThePrinterPerPaper) {
             const Zapis& z = *p.zapis;
             core::RegPrintKeySave(QStringLiteral("Biuro"), QString::fromLatin1(p.papier), z[0], z[1], z[2], z[3]);
         }
+        if (p.dolnyZapisany)
+            core::RegStringSave(core::kFamilyRoot + QStringLiteral("\\Drukarki\\Biuro\\") + QString::fromLatin1(p.papier),
+                                QStringLiteral("Margines dolny"), QString::fromLatin1(p.dolnyZapisany));
         auto r = Lista();
         StylWydruku w = Wydruk();
         w.papier = QString::fromLatin1(p.papier);

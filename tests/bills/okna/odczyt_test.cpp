@@ -333,6 +333,13 @@ TEST_F(FormularzZajetyTest, AContractorPickedIntoAContractOnABusyFileIsToldAndNo
     delete f.data();
 }
 
+// The first payment form chosen in a form where none was.
+void WybierzPlatnosc(QWidget* w) {
+    auto* platnosc = w->findChild<controls::QorCombo*>(QStringLiteral("cmbIndfpl"));
+    platnosc->setValue(QVariant());
+    platnosc->setListIndex(0);
+}
+
 // The reads a form makes after it opened (its number, the contract's standard text), met by a file
 // another user took meanwhile: told plainly after the visible wait, never an error report, and
 // nothing shown in place of what could not be read. On the free file they show it.
@@ -398,6 +405,17 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
              static_cast<dokUMRCH*>(w)->RachunekUmowy(QStringLiteral("1/03/2019"), biorca);
          },
          "txtNumer"},
+        // A payment form chosen: whether it takes a due date is read (a form that could not read it
+        // keeps the payment form it had).
+        {"bill_payment_form", nowyRachunek, WybierzPlatnosc, "cmbIndfpl"},
+        {"contract_payment_form",
+         [](FormularzZajetyTest& t) -> QWidget* {
+             dokUMUMO* f = dokUMUMO::Zaladuj(t.glowne());
+             f->Pokaz(t.glowne());
+             f->DokumentNowy();
+             return f;
+         },
+         WybierzPlatnosc, "cmbIndfpl"},
     };
     const auto pokazane = [](QWidget* w, const char* pole) {
         if (auto* wybor = pole ? w->findChild<controls::QorCombo*>(QString::fromLatin1(pole)) : nullptr)

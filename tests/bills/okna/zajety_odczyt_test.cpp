@@ -5,6 +5,7 @@
 // file is free the same read shows it.
 #include "zajety.h"
 
+#include "contracts/karUMUMO.h"
 #include "core/shell.h"
 #include "core/state.h"
 #include "core/widgetForms.h"
@@ -320,6 +321,42 @@ TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNoth
 
 INSTANTIATE_TEST_SUITE_P(Odczyty, ZajetyOdczytTest, ::testing::ValuesIn(kOdczyty),
                          [](const ::testing::TestParamInfo<Odczyt>& i) { return std::string(i.param.nazwa); });
+
+// The contract list's kind filter read again (the register changed) on a file held whole: one
+// visible wait, one plain warning for the filter and the list, and the filter keeps the kinds it
+// offered and the one chosen; on the free file it reads them again without a word.
+TEST_F(ZajetyTest, TheContractListsKindFilterOnAFileHeldWholeWaitsOnceIsToldAndKeepsWhatItHad) {
+    session::Rejestr rejestr = session::state();
+    rejestr.RejestrDokumenty = Wartosc(QStringLiteral("SELECT group_concat(Indumo) FROM swumo")).toString();
+    session::UstawRejestr(rejestr);
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));
+    auto* lista = qobject_cast<karUMUMO*>(okno("karUMUMO"));
+    ASSERT_TRUE(lista);
+    auto* rodzaj = lista->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"));
+    const int ile = rodzaj->ListCount();
+    ASSERT_GE(ile, 2);
+    rodzaj->setListIndex(1);
+    const QString wybrany = rodzaj->Text();
+    ASSERT_FALSE(wybrany.isEmpty());
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    lista->RejestrChange();
+    zwolnij();
+    czekaj();
+    EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
+    EXPECT_EQ(Komunikaty().mid(komunikaty), QStringList{dao::WriteBusyText()});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(rodzaj->ListCount(), ile);
+    EXPECT_EQ(rodzaj->Text(), wybrany);
+
+    lista->RejestrChange();
+    czekaj();
+    EXPECT_EQ(rodzaj->ListCount(), ile);
+    EXPECT_EQ(Komunikaty().size(), komunikaty + 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
 
 // A move through a long list that reads rows the list has not read yet, while another user's long
 // operation holds the whole file: the list opened on the free file, a page or more read. The move

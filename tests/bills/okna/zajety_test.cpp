@@ -4,16 +4,27 @@
 // the window stays open; once the file is free the same write goes through.
 #include "zajety.h"
 
+#include "bills/dokUMRCH.h"
 #include "bills/karUMRCH.h"
+#include "contractors/dokSWBIO.h"
 #include "contractors/karSWBIO.h"
 #include "contracts/karUMUMO.h"
 #include "databases/dlgBazaUzyt.h"
 #include "platform/controls/qorcombo.h"
 #include "definitions/dlgZamMies.h"
 #include "core/errorshow.h"
+#include "core/widgetCombo.h"
+#include "core/widgetForms.h"
+#include "definitions/parumowy.h"
+#include "platform/controls/qorcolor.h"
+#include "reports/rapParStyl.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "support/inny.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -261,5 +272,191 @@ const Usuniety kUsuniete[] = {
 
 INSTANTIATE_TEST_SUITE_P(Usuniete, UsunietyWpisTest, ::testing::ValuesIn(kUsuniete),
                          [](const ::testing::TestParamInfo<Usuniety>& i) { return std::string(i.param.nazwa); });
+
+}  // namespace
+
+namespace {
+
+using namespace billtest;
+
+// A stored setting the program cannot take (not a number where one is kept, out of its range): the
+// window that shows it says so once, and its OK writes only what the user set, keeping the stored
+// text as it stands; set by the user, it is stored.
+class NieczytelnyTest;
+
+struct Nieczytelny {
+    const char* nazwa;
+    const char* zapisane;                           // the junk, as another program left it
+    std::function<QWidget*(NieczytelnyTest&)> okno;  // the window opened on it
+    std::function<void(QWidget*)> ustaw;            // the user sets the setting
+    const char* ok;                                 // the window's OK
+    const char* stan;                               // the keys as stored
+    const char* zachowane;                          // after OK with the setting left alone
+    const char* ustawione;                          // after OK with the setting set
+    std::function<QString()> ostrzezenie;           // what the window tells on opening
+};
+
+void PrintTo(const Nieczytelny& n, std::ostream* os) { *os << n.nazwa; }
+
+class NieczytelnyTest : public ZajetyTest, public ::testing::WithParamInterface<Nieczytelny> {
+public:
+    using ZajetyTest::dialog;
+    using ZajetyTest::parametryUmow;
+};
+
+const char* const kStylStan =
+    "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM (SELECT * FROM dbpar WHERE Indpar IN "
+    "('RapStandard', 'RapRamStyl', 'RapRamGrub', 'RapLinieKolor') ORDER BY Indpar)";
+
+const Nieczytelny kNieczytelne[] = {
+    {"report_style",
+     "DELETE FROM dbpar WHERE Indpar IN ('RapStandard', 'RapRamStyl', 'RapRamGrub', 'RapLinieKolor'); "
+     "INSERT INTO dbpar (Indpar, wartosc) VALUES ('RapStandard', '0'), ('RapRamStyl', 'gruba'), "
+     "('RapRamGrub', '99999'), ('RapLinieKolor', 'zielony')",
+     [](NieczytelnyTest& t) -> QWidget* { return t.dialog<reports::rapParStyl>(); },
+     [](QWidget* w) { w->findChild<controls::QorColor*>(QStringLiteral("colLinie"))->setValue(255); }, "cmdZapisz",
+     kStylStan, "RapLinieKolor=zielony;RapRamGrub=99999;RapRamStyl=gruba;RapStandard=0",
+     "RapLinieKolor=255;RapRamGrub=99999;RapRamStyl=gruba;RapStandard=0",
+     [] {
+         return reports::rapParStyl::NieczytelneTekst(
+             {{QStringLiteral("RapRamStyl"), QStringLiteral("gruba")},
+              {QStringLiteral("RapRamGrub"), QStringLiteral("99999")},
+              {QStringLiteral("RapLinieKolor"), QStringLiteral("zielony")}});
+     }},
+    // The limit typed; the rounding switch neither ticked nor clear until the user sets it.
+    {"contract_parameters", "UPDATE dbpar SET wartosc = 'tak' WHERE Indpar = 'UmoZaoPodst'",
+     [](NieczytelnyTest& t) { return t.parametryUmow(); },
+     [](QWidget* w) { w->findChild<QCheckBox*>(QStringLiteral("chkZaoPodst"))->click(); }, "cmdOK",
+     "SELECT group_concat(Indpar || '=' || wartosc, ';') FROM (SELECT * FROM dbpar WHERE Indpar IN "
+     "('UmoKwota8A', 'UmoZaoPodst') ORDER BY Indpar)",
+     "UmoKwota8A=300,00;UmoZaoPodst=tak", "UmoKwota8A=300,00;UmoZaoPodst=1",
+     [] { return definitions::kZaoPodstNieczytelne.arg(QStringLiteral("tak")); }},
+};
+
+TEST_P(NieczytelnyTest, AStoredSettingThatCannotBeReadIsToldAndKeptUnlessTheUserSetsIt) {
+    const Nieczytelny& n = GetParam();
+    for (const QString& sql : QString::fromUtf8(n.zapisane).split(u';')) db().Execute(sql.trimmed());
+    for (const bool ustaw : {false, true}) {
+        SCOPED_TRACE(ustaw ? "set by the user" : "left alone");
+        const qsizetype komunikaty = user_->messages().size();
+        QPointer<QWidget> w = n.okno(*this);
+        ASSERT_FALSE(w.isNull());
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane, QStringList{n.ostrzezenie()});
+        if (ustaw) n.ustaw(w);
+        kliknij(w, n.ok);
+        czekaj();
+        EXPECT_EQ(Wartosc(QString::fromUtf8(n.stan)).toString().toStdString(),
+                  std::string(ustaw ? n.ustawione : n.zachowane));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        if (w) w->close();
+        czekaj();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nieczytelne, NieczytelnyTest, ::testing::ValuesIn(kNieczytelne),
+                         [](const ::testing::TestParamInfo<Nieczytelny>& i) { return std::string(i.param.nazwa); });
+
+// A record whose dictionary entry is gone (deleted by a program that kept no reference): its form
+// shows the stored number marked as missing, never an empty box, and a save of another change keeps
+// the reference as stored: where the file keeps the reference (a foreign key), the save is refused
+// plainly, the form kept for another entry to be chosen; never stored as none.
+class BrakujacyWpisTest;
+
+struct Brakujacy {
+    const char* nazwa;
+    const char* slownik;  // the dictionary's new entry, given to the record, then deleted
+    const char* usun;
+    const char* przypisz;                            // the record takes it (? the entry's number)
+    std::function<QWidget*(BrakujacyWpisTest&)> okno;  // the record's form, another box changed
+    const char* pole;                                // the box over the dictionary
+    const char* zapisz;
+    const char* stan;  // the record's reference as stored
+    bool odmowa = true;  // the file keeps the reference: the save is refused
+};
+
+void PrintTo(const Brakujacy& b, std::ostream* os) { *os << b.nazwa; }
+
+class BrakujacyWpisTest : public ZajetyTest, public ::testing::WithParamInterface<Brakujacy> {
+public:
+    using ZajetyTest::dialog;
+    using ZajetyTest::parametryRejestru;
+    QWidget* zleceniobiorcaZapisany() {
+        dokSWBIO* f = dokSWBIO::Zaladuj(main_.get());
+        f->setTag(QStringLiteral("Popraw"));
+        f->UstawKlucz(Wartosc(QStringLiteral("SELECT MIN(Indbio) FROM swbio")).toString());
+        f->Pokaz(main_.get());
+        czekaj();
+        f->findChild<QLineEdit*>(QStringLiteral("txtTelefon"))->setText(QStringLiteral("22 765 43 21"));
+        return f;
+    }
+};
+
+const Brakujacy kBrakujace[] = {
+    {"contractor_tax_office", "INSERT INTO swusk (nazwa) VALUES ('Urząd Skarbowy Zamknięty')",
+     "DELETE FROM swusk WHERE Indusk = ?", "UPDATE swbio SET Indusk = ? WHERE Indbio = (SELECT MIN(Indbio) FROM swbio)",
+     [](BrakujacyWpisTest& t) { return t.zleceniobiorcaZapisany(); }, "cmbUrzad", "cmdZapisz",
+     "SELECT Indusk FROM swbio WHERE Indbio = (SELECT MIN(Indbio) FROM swbio)"},
+    {"contractor_group", "INSERT INTO swgzb (nazwa) VALUES ('Sezonowi')", "DELETE FROM swgzb WHERE Indgzb = ?",
+     "UPDATE swbio SET Indgzb = ? WHERE Indbio = (SELECT MIN(Indbio) FROM swbio)", [](BrakujacyWpisTest& t) { return t.zleceniobiorcaZapisany(); }, "cmbGrupa",
+     "cmdZapisz", "SELECT Indgzb FROM swbio WHERE Indbio = (SELECT MIN(Indbio) FROM swbio)"},
+    {"company_tax_office", "INSERT INTO swusk (nazwa) VALUES ('Urząd Skarbowy Zamknięty')",
+     "DELETE FROM swusk WHERE Indusk = ?", "UPDATE dbfir SET Indusk = ?",
+     [](BrakujacyWpisTest& t) { return t.daneFirmy(); }, "cmbIndusk", "cmdZapisz",
+     "SELECT MIN(Indusk) FROM dbfir"},
+    // The register's default payment form is a value the file does not keep up.
+    {"register_default_payment_form", "INSERT INTO swfpl (nazwa) VALUES ('Weksel')", "DELETE FROM swfpl WHERE Indfpl = ?",
+     "UPDATE swrum SET Startfpl = ?", [](BrakujacyWpisTest& t) { return t.parametryRejestru(); }, "cmbStartfpl", "cmdOK",
+     "SELECT group_concat(Startfpl) FROM swrum", false},
+    // The bill keeps its PIT-11 source number when the source is deleted.
+    {"bill_income_source", "INSERT INTO swgum (Indgum, nazwa) VALUES (77, 'Źródło usunięte')",
+     "DELETE FROM swgum WHERE Indgum = ?", "UPDATE umrch SET Indgum = ? WHERE numer = '1/03/2019'",
+     [](BrakujacyWpisTest& t) -> QWidget* {
+         QWidget* l = t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019"));
+         if (!l) return nullptr;
+         ZajetyTest::kliknij(l, "cmdPopraw");
+         dokUMRCH* f = dokUMRCH::Znajdz();
+         if (f) f->findChild<QLineEdit*>(QStringLiteral("txtUwagi"))->setText(QStringLiteral("poprawiony"));
+         return f;
+     },
+     "cmbIndgum", "cmdZapisz", "SELECT Indgum FROM umrch WHERE numer = '1/03/2019'", false},
+};
+
+TEST_P(BrakujacyWpisTest, AReferenceWhoseEntryIsGoneIsShownMissingAndKeptBySaves) {
+    const Brakujacy& b = GetParam();
+    db().Execute(QString::fromUtf8(b.slownik));
+    const dao::Value numer = qint64(db().LastInsertId());
+    db().Execute(QString::fromUtf8(b.przypisz), {numer});
+    // Another program that keeps no reference deletes the entry.
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db().Execute(QString::fromUtf8(b.usun), {numer});
+    db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const QString przed = Wartosc(QString::fromUtf8(b.stan)).toString();
+    ASSERT_EQ(przed, numer.toString());
+
+    const qsizetype komunikaty = user_->messages().size();
+    QPointer<QWidget> w = b.okno(*this);
+    ASSERT_FALSE(w.isNull());
+    auto* pole = w->findChild<controls::QorCombo*>(QString::fromLatin1(b.pole));
+    ASSERT_TRUE(pole);
+    EXPECT_EQ(pole->Text(), core::BrakWSlowniku(numer));
+    kliknij(w, b.zapisz);
+    czekaj();
+    EXPECT_EQ(Wartosc(QString::fromUtf8(b.stan)).toString(), przed);
+    EXPECT_EQ(Komunikaty().mid(komunikaty), b.odmowa ? QStringList{core::kBrakWpisu} : QStringList{});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    if (b.odmowa) {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(pole->Text(), core::BrakWSlowniku(numer)) << "the form as the user left it";
+    }
+    if (w) core::FormDataChangedSet(w, false);
+    if (w) w->close();
+    czekaj();
+}
+
+INSTANTIATE_TEST_SUITE_P(Brakujace, BrakujacyWpisTest, ::testing::ValuesIn(kBrakujace),
+                         [](const ::testing::TestParamInfo<Brakujacy>& i) { return std::string(i.param.nazwa); });
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(UmowyComboFill, OffersWholeAllowedIdsOnly) {
+TEST(UmowyComboWypelnij, OffersWholeAllowedIdsOnly) {
     session::ResetState();
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("firma.db"));
@@ -36,7 +36,7 @@ TEST(UmowyComboFill, OffersWholeAllowedIdsOnly) {
     };
     controls::QorCombo chooser;
     for (const auto& c : cases) {
-        definitions::UmowyComboFill(QString::fromLatin1(c.dozwolone), chooser, QString::fromUtf8(c.pierwszy), c.symbole);
+        definitions::UmowyComboWypelnij(QString::fromLatin1(c.dozwolone), chooser, QString::fromUtf8(c.pierwszy), c.symbole);
         QStringList teksty;
         for (int i = 0; i < chooser.ListCount(); ++i) {
             chooser.setListIndex(i);

@@ -1,3 +1,5 @@
+#include "core/database.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorupdown.h"
@@ -132,6 +134,36 @@ TEST_F(MarginDlgTest, AChangedMarginUnticksStandardAndOkSavesIt) {
     EXPECT_FALSE(Kontrolka<QCheckBox>(e, "cbStandard")->isChecked());
     EXPECT_EQ(Marginesy(e), (QList<int>{10, 12, 25, -1}));
     EXPECT_FALSE(Kontrolka<QPushButton>(e, "cmdZapisz")->isEnabled());
+}
+
+// A stored margin that is no number (another program's, or typed by hand): told once on opening,
+// shown as its default, and kept as stored by OK until the user sets that margin.
+TEST_F(MarginDlgTest, AStoredMarginThatCannotBeReadIsToldAndKeptUntilTheUserSetsIt) {
+    ASSERT_TRUE(core::RegPrintKeySave(QStringLiteral("Laser"), QStringLiteral("A4"), 0, 10, 12, 25));
+    const QString klucz = core::kFamilyRoot + QStringLiteral("\\Drukarki\\Laser\\A4");
+    core::RegStringSave(klucz, QStringLiteral("Margines dolny"), QStringLiteral("szeroki"));
+    const auto zapisane = [&] {
+        QStringList m;
+        for (const char* n : {"Standard", "Margines gorny", "Margines dolny", "Margines lewy"})
+            m << core::RegStringRead(klucz, QString::fromLatin1(n), QString());
+        return m.join(u'|');
+    };
+    for (const bool dolny : {false, true}) {
+        SCOPED_TRACE(dolny ? "the bottom margin set" : "the bottom margin left alone");
+        const qsizetype komunikaty = user_->messages().size();
+        rapParMargin d;
+        ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+        EXPECT_EQ(user_->messages().last().text,
+                  core::NieczytelneUstawienia(QStringLiteral("Marginesy drukarki Laser"),
+                                              {{QStringLiteral("Dolny"), QStringLiteral("szeroki")}}));
+        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+        EXPECT_EQ(Marginesy(d), (QList<int>{dolny ? 11 : 10, 15, 25, -1}));
+        Kontrolka<controls::QorUpDown>(d, "upGorny")->setValue(11);
+        if (dolny) Kontrolka<controls::QorUpDown>(d, "upDolny")->setValue(14);
+        Kontrolka<QPushButton>(d, "cmdZapisz")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(zapisane(), dolny ? QStringLiteral("0|11|14|25") : QStringLiteral("0|11|szeroki|25"));
+    }
 }
 
 TEST_F(MarginDlgTest, MarginsLeavingNoPrintableAreaAreRefused) {
