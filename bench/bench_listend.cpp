@@ -13,18 +13,25 @@
 // read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
 // The first page past those whose keys came with the first page, the order's reader held before
 // it read anything or after its first part, beside a page read on bare (goal: within 3× of it, or
-// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms).
+// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms). What
+// needs a row of that page at once (Znajdź, a row made current, the first row shown, a row's
+// neighbour before it is deleted), the reader held before it read anything: the longest the
+// window's thread was held until the row was reached (goal: 50 ms).
 #include "bench/benchmain.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
 #include "bills/rachunki.h"
+#include "lists/find.h"
 #include "lists/listmodel.h"
 #include "lists/orderreader.h"
+#include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -251,6 +258,118 @@ BENCHMARK(BM_BillListPagePastTheKeysAhead)
     ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The longest the window's thread was kept from its events while `f` ran: the longest span between
+// two turns of the event loop (a timer that fires at every turn), the call's start and end counted
+// as turns.
+template <typename F>
+double LongestHoldMs(F f) {
+    QTimer probe;
+    probe.setInterval(0);
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    probe.start();
+    f();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return double(longest) / 1e6;
+}
+
+// What needs a row at once, in a grid showing the list just opened and read on as far as the keys
+// that came with its first page reach (eight pages), the order's reader held before it read any of
+// the order: Znajdź looking up the bill ten rows past them by its number (0), that row made current
+// (1), made the first row shown (2), and the neighbour of the last row read taken, as before it is
+// deleted (3). The time until the row is reached, and (counter "held_ms", the most of every run)
+// the longest the window's thread was held meanwhile; counter "row": the row reached is the list's.
+// args: the scale; the order; the caller.
+void BM_BillListRowAtOnce(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const int caller = int(state.range(2));
+    const int pageSize = lists::ListModel().PageSize();
+    const int keysAhead = 8 * pageSize;
+    const int target = caller == 3 ? keysAhead : keysAhead + 10;
+    lists::Zapytanie q = l.zapytanie(order);
+    q.sql += QStringLiteral(" LIMIT 1 OFFSET ?");
+    q.params << target;
+    QString numer;
+    {
+        auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+        numer = rs->Get(QStringLiteral("Numer")).toString();
+        rs->Close();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true, reached = false;
+    lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop& stop) {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_all();
+        while (held && !stop.stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
+    };
+    bool right = true;
+    double longest = 0;
+    std::unique_ptr<Okno> okno;
+    for (auto _ : state) {
+        state.PauseTiming();
+        okno.reset();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            held = true;
+            reached = false;
+        }
+        okno = std::make_unique<Okno>(l, order);
+        lists::ListModel& model = *okno->model;
+        lists::DataGrid& grid = *okno->grid;
+        while (model.rowCount() < keysAhead && model.canFetchMore({})) model.fetchMore({});
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return reached || !model.ReadingOrder(); });
+        }
+        state.ResumeTiming();
+        int row = -1;
+        dao::Value neighbour;
+        longest = std::max(longest, LongestHoldMs([&] {
+                               switch (caller) {
+                               case 0:
+                                   row = lists::SzukajWiersza(model, keysAhead, model.FieldIndex(QStringLiteral("Numer")), numer);
+                                   break;
+                               case 1:
+                                   grid.SetCurrentRow(target);
+                                   row = grid.CurrentRow();
+                                   break;
+                               case 2:
+                                   grid.SetFirstRow(target);
+                                   row = grid.FirstRow();
+                                   break;
+                               default:
+                                   neighbour = lists::RstNextValue(model, keysAhead - 1, QStringLiteral("Numer"));
+                                   row = target;
+                               }
+                           }));
+        state.PauseTiming();
+        right = right && row >= 0 && row < model.rowCount() &&
+                (caller == 3 ? neighbour.toString() : model.Value(row, QStringLiteral("Numer")).toString()) == numer;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            held = false;
+            changed.notify_all();
+        }
+        state.ResumeTiming();
+    }
+    okno.reset();
+    lists::OrderReader::Hooks().holding = nullptr;
+    state.counters["row"] = right;
+    state.counters["held_ms"] = longest;
+    const char* const callers[] = {", Znajdz", ", a row made current", ", the first row shown", ", a row's neighbour"};
+    state.SetLabel(bench::ScaleOrderLabel(state) + callers[caller]);
+}
+BENCHMARK(BM_BillListRowAtOnce)->ArgsProduct({{1, 10}, {1, 3, 4}, {0, 1, 2, 3}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The window returns to the middle bill by its number (as after a save) and its page is read: in a
 // list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;

@@ -197,6 +197,7 @@ bool ListModel::startPageApart(int index) {
 
 void ListModel::startApart(int page, KeysSought sought) {
     apartPage_ = page;
+    ++apartRuns_;
     apart_ = std::make_unique<OrderReader>(
         db_->Name(),
         OrderReader::Job([sought = std::move(sought)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart&) {

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <unordered_map>
@@ -268,6 +270,18 @@ int ListModel::sorting() const {
 }
 
 void ListModel::LetGoOfStatement() { releaseCursor(); }
+
+bool ListModel::awaitApart(int index) {
+    const QPointer<ListModel> self(this);
+    const quint64 run = apartRuns_, resets = resets_;
+    const int rows = rows_;
+    // The keys come to takeApart from the event loop; a refresh, the order taken in or the list's
+    // end stops their read.
+    while (self && apart_ && apartRuns_ == run)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    if (!self) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista została zamknięta."));
+    return resets_ != resets || rows_ != rows || complete_ || keysKnown(index);
+}
 
 bool ListModel::openSeek(int index) const {
     if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||

@@ -3,13 +3,17 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "lists/find.h"
 #include "lists/orderreader.h"
+#include "lists/rstnext.h"
+#include "support/zapisujaca.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 #include <optional>
@@ -153,7 +157,8 @@ protected:
              !rs->IsEOF(); rs->MoveNext())
             full << rs->Get(0).toInt();
     }
-    void open(int pageSize) {
+    // `db`: the file through another connection object (one that records what it runs).
+    void open(int pageSize, std::shared_ptr<dao::Database> db = nullptr) {
         grid.reset();
         model.reset();
         heldOrder.reset();  // its readers gone first
@@ -164,7 +169,7 @@ protected:
         grid->resize(600, 400);
         grid->show();
         model->SetPageSize(pageSize);
-        model->SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model->SetRecordSource(db ? db : db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
         model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
         model->Requery();
         QApplication::processEvents();
@@ -303,6 +308,125 @@ TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
         }
         grid.reset();
         model.reset();
+    }
+}
+
+// What needs a row at once past the pages whose keys came with the first, before the order's
+// reader has read anything: Znajdź looking up a row far below, a row made current far below, a row
+// made the first shown, the neighbour of the last row read (taken before that row is deleted). None
+// sorts a row on the window's thread: the page's keys are read apart while the event loop turns (a
+// call posted meanwhile runs; a key the user presses meanwhile waits, and moves the row reached
+// once), and the row is reached when they are in, each row the list's at its place. A refresh
+// meanwhile ends the wait with the read apart stopped and joined, the row then reached in the list
+// read again; the list closed meanwhile ends it with its readers stopped and nothing of it used.
+TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow) {
+    enum Caller { Find, CurrentRow, FirstRow, Neighbour };
+    enum Then { Arrives, Refreshed, Closed };
+    const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour"};
+    const char* const thens[] = {"", ", refreshed meanwhile", ", closed meanwhile"};
+    for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour}) {
+        for (const Then then : {Arrives, Refreshed, Closed}) {
+            SCOPED_TRACE(std::string(callers[caller]) + thens[then]);
+            HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+            const auto recorded = std::make_shared<testsupport::Zapisujaca>(db_);
+            open(50, recorded);
+            const int ahead = 8 * model->PageSize();
+            while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+            ASSERT_EQ(model->rowCount(), ahead);
+            ASSERT_FALSE(model->ReadingApart());
+            Activate(grid.get());
+            grid->setFocus();
+            grid->SetCurrentRow(0);
+            const int target = caller == Neighbour ? ahead : ahead + 10;
+            *recorded = testsupport::Zapisujaca(db_);
+            // Meanwhile, from the event loop: the window's thread is free, the list shows no row it
+            // has not read, and the user presses Down.
+            bool ranMeanwhile = false;
+            int rowsMeanwhile = -1, runningAfter = -1;
+            std::pair<qsizetype, qsizetype> refresh{-1, -1};  // the statements of the refresh itself
+            QMetaObject::invokeMethod(
+                grid.get(),
+                [&] {
+                    ranMeanwhile = true;
+                    if (!model->ReadingApart() || !heldPage.Reached()) return;
+                    rowsMeanwhile = model->rowCount();
+                    if (caller == CurrentRow)
+                        QWindowSystemInterface::handleKeyEvent(grid->window()->windowHandle(), QEvent::KeyPress, Qt::Key_Down,
+                                                               Qt::NoModifier);
+                    if (then == Refreshed) {
+                        refresh.first = recorded->zapytania.size();
+                        model->Requery();
+                        refresh.second = recorded->zapytania.size();
+                        runningAfter = lists::OrderReader::Running();
+                    } else if (then == Closed) {
+                        if (caller == Find || caller == Neighbour) grid.reset();
+                        model.reset();
+                        runningAfter = lists::OrderReader::Running();
+                    }
+                    heldPage.Release();
+                },
+                Qt::QueuedConnection);
+            int row = -1;
+            dao::Value neighbour;
+            switch (caller) {
+            case Find:
+                if (then == Closed) {
+                    EXPECT_THROW(lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target])), dao::DaoError);
+                } else {
+                    row = lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target]));
+                }
+                break;
+            case CurrentRow:
+                grid->SetCurrentRow(target);
+                row = grid->CurrentRow();
+                break;
+            case FirstRow:
+                grid->SetFirstRow(target);
+                row = grid->FirstRow();
+                break;
+            case Neighbour:
+                neighbour = lists::RstNextValue(*model, ahead - 1, QStringLiteral("ind"));
+                row = target;
+                break;
+            }
+            EXPECT_TRUE(ranMeanwhile);
+            EXPECT_EQ(rowsMeanwhile, ahead);
+            for (qsizetype i = 0; i < recorded->zapytania.size(); ++i) {
+                const QString& sql = recorded->zapytania[i];
+                // The model asking the planner, and the refresh reading its first page.
+                if (sql.startsWith(QLatin1String("EXPLAIN ")) || (i >= refresh.first && i < refresh.second)) continue;
+                EXPECT_FALSE(sql.contains(QLatin1String("LIMIT -1"))) << sql.toStdString();
+                EXPECT_FALSE(lists::SortsEveryRow(*db_, {sql, recorded->wartosci[i]})) << sql.toStdString();
+            }
+            if (then == Closed) {
+                EXPECT_EQ(runningAfter, 0);
+                EXPECT_FALSE(neighbour.isValid());
+                if (grid) {
+                    EXPECT_EQ(grid->model(), nullptr);
+                }
+                grid.reset();
+                continue;
+            }
+            if (then == Refreshed) {
+                EXPECT_EQ(runningAfter, 1);  // the order's reader of the list read again
+            }
+            QApplication::processEvents();  // the key pressed meanwhile comes now
+            EXPECT_EQ(row, target);
+            if (caller == Neighbour) {
+                EXPECT_EQ(neighbour.toInt(), full[target]);
+            } else {
+                EXPECT_EQ(model->Value(row, 0).toInt(), full[target]);
+            }
+            if (caller == CurrentRow) {
+                EXPECT_EQ(grid->CurrentRow(), target + 1);
+            }
+            QList<int> shown;
+            for (int r = 0; r < model->rowCount(); ++r) shown << model->Value(r, 0).toInt();
+            EXPECT_EQ(shown, full.mid(0, shown.size()));
+            EXPECT_TRUE(model->ReadingOrder());
+            grid.reset();
+            model.reset();
+        }
     }
 }
 
