@@ -304,8 +304,9 @@ void ListModel::placeEnd(Ahead ahead) {
 int ListModel::CloseGap(int row) {
     if (gapAt_ < 0) return row;
     const int fromEnd = row >= gapAt_ ? rows_ - row : -1;
-    AwaitOrder();
-    return fromEnd < 0 ? row : rows_ - fromEnd;
+    const quint64 resets = resets_;
+    awaitOrderTurning();
+    return fromEnd < 0 || resets_ != resets ? row : rows_ - fromEnd;
 }
 
 void ListModel::closeGap(qint64 total) {

@@ -170,7 +170,9 @@ public:
     int GapAt() const { return gapAt_; }
     // For what reads the rows one after another (a search, a neighbour): takes the order in where
     // the rows from the end stand apart, and gives where row `row` is then (a row read from the end
-    // keeps its place from the end).
+    // keeps its place from the end). The order is waited for as ReadMore waits for a page's keys:
+    // the event loop turning, the user's input kept; the list read again meanwhile gives `row`, the
+    // list gone throws dao::ErrObjectClosed.
     int CloseGap(int row);
 
     // The next page read on from the rows known, as fetchMore reads it but throwing what the read
@@ -281,11 +283,16 @@ private:
     // takeApart.
     void startApart(int page, KeysSought sought);
     void takeApart(OrderReader::Order read);
-    // Waits, the event loop turning without the user's input, for the page's keys being read apart
-    // for page `index` (see ReadMore). True where the list moved on meanwhile (the page read, its
-    // keys or the order in, the list read again); false where the read gave nothing. Throws
-    // dao::ErrObjectClosed where the list went meanwhile, touching nothing of it.
+    // Turns the event loop without the user's input (kept until the wait is over, as during a
+    // visible wait) while `waiting` says so. Throws dao::ErrObjectClosed where the list went
+    // meanwhile, touching nothing of it.
+    void turnWhile(const std::function<bool()>& waiting);
+    // Waits so for the page's keys being read apart for page `index` (see ReadMore). True where the
+    // list moved on meanwhile (the page read, its keys or the order in, the list read again); false
+    // where the read gave nothing.
     bool awaitApart(int index);
+    // Waits so for the order being read (nothing where none is).
+    void awaitOrderTurning();
     // Starts the read apart of page `index`'s keys where the view reading on would otherwise sort
     // every row for them; true while one is coming.
     bool startPageApart(int index);

@@ -271,16 +271,27 @@ int ListModel::sorting() const {
 
 void ListModel::LetGoOfStatement() { releaseCursor(); }
 
-bool ListModel::awaitApart(int index) {
+void ListModel::turnWhile(const std::function<bool()>& waiting) {
     const QPointer<ListModel> self(this);
+    while (self && waiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    if (!self) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista została zamknięta."));
+}
+
+bool ListModel::awaitApart(int index) {
     const quint64 run = apartRuns_, resets = resets_;
     const int rows = rows_;
     // The keys come to takeApart from the event loop; a refresh, the order taken in or the list's
     // end stops their read.
-    while (self && apart_ && apartRuns_ == run)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-    if (!self) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista została zamknięta."));
+    turnWhile([&] { return apart_ && apartRuns_ == run; });
     return resets_ != resets || rows_ != rows || complete_ || keysKnown(index);
+}
+
+void ListModel::awaitOrderTurning() {
+    // The order comes to takeOrder from the event loop; a refresh or the list's end stops its read
+    // (a refresh starts another, which is not waited for).
+    const quint64 resets = resets_;
+    turnWhile([&] { return reader_ && resets_ == resets; });
 }
 
 bool ListModel::openSeek(int index) const {

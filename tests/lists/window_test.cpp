@@ -311,33 +311,43 @@ TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
     }
 }
 
-// What needs a row at once past the pages whose keys came with the first, before the order's
-// reader has read anything: Znajdź looking up a row far below, a row made current far below, a row
-// made the first shown, the neighbour of the last row read (taken before that row is deleted). None
-// sorts a row on the window's thread: the page's keys are read apart while the event loop turns (a
-// call posted meanwhile runs; a key the user presses meanwhile waits, and moves the row reached
-// once), and the row is reached when they are in, each row the list's at its place. A refresh
-// meanwhile ends the wait with the read apart stopped and joined, the row then reached in the list
-// read again; the list closed meanwhile ends it with its readers stopped and nothing of it used.
+// What needs a row at once before the order's reader has read anything: Znajdź looking up a row
+// far below, a row made current far below, a row made the first shown, the neighbour of the last
+// row read (taken before that row is deleted), each past the pages whose keys came with the first;
+// and the neighbour of a row read from the list's end (Ctrl+End), which needs the rows between. None
+// sorts a row on the window's thread: the page's keys are read apart, or the order awaited, while
+// the event loop turns (a call posted meanwhile runs; a key the user presses meanwhile waits, and
+// moves the row reached once), and the row is reached when they are in, each row the list's at its
+// place. A refresh meanwhile ends the wait with the read apart stopped and joined, the row then
+// reached in the list read again; the list closed meanwhile ends it with its readers stopped and
+// nothing of it used.
 TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow) {
-    enum Caller { Find, CurrentRow, FirstRow, Neighbour };
+    enum Caller { Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd };
     enum Then { Arrives, Refreshed, Closed };
-    const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour"};
+    const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour",
+                                   "the neighbour of a row read from the end"};
     const char* const thens[] = {"", ", refreshed meanwhile", ", closed meanwhile"};
-    for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour}) {
+    for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd}) {
         for (const Then then : {Arrives, Refreshed, Closed}) {
             SCOPED_TRACE(std::string(callers[caller]) + thens[then]);
             HeldReaders heldPage(lists::OrderReader::Hooks().ending);
             const auto recorded = std::make_shared<testsupport::Zapisujaca>(db_);
             open(50, recorded);
             const int ahead = 8 * model->PageSize();
-            while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
-            ASSERT_EQ(model->rowCount(), ahead);
+            const bool fromEnd = caller == NeighbourFromTheEnd;
+            if (fromEnd)
+                model->StartEnd(false);  // the end read at once, apart from the first page
+            else
+                while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+            const int known = model->rowCount();
+            ASSERT_EQ(known, fromEnd ? model->PageSize() + ahead : ahead);
+            ASSERT_EQ(model->GapAt() >= 0, fromEnd);
             ASSERT_FALSE(model->ReadingApart());
             Activate(grid.get());
             grid->setFocus();
             grid->SetCurrentRow(0);
-            const int target = caller == Neighbour ? ahead : ahead + 10;
+            // The row sought; for a neighbour, the row after the one given.
+            const int target = caller == Neighbour ? ahead : fromEnd ? known - 9 : ahead + 10;
             *recorded = testsupport::Zapisujaca(db_);
             // Meanwhile, from the event loop: the window's thread is free, the list shows no row it
             // has not read, and the user presses Down.
@@ -348,7 +358,7 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
                 grid.get(),
                 [&] {
                     ranMeanwhile = true;
-                    if (!model->ReadingApart() || !heldPage.Reached()) return;
+                    if (fromEnd ? !model->ReadingOrder() : !model->ReadingApart() || !heldPage.Reached()) return;
                     rowsMeanwhile = model->rowCount();
                     if (caller == CurrentRow)
                         QWindowSystemInterface::handleKeyEvent(grid->window()->windowHandle(), QEvent::KeyPress, Qt::Key_Down,
@@ -359,11 +369,12 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
                         refresh.second = recorded->zapytania.size();
                         runningAfter = lists::OrderReader::Running();
                     } else if (then == Closed) {
-                        if (caller == Find || caller == Neighbour) grid.reset();
+                        if (caller != CurrentRow && caller != FirstRow) grid.reset();
                         model.reset();
                         runningAfter = lists::OrderReader::Running();
                     }
                     heldPage.Release();
+                    if (fromEnd && then == Arrives) heldOrder->Release();
                 },
                 Qt::QueuedConnection);
             int row = -1;
@@ -385,12 +396,12 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
                 row = grid->FirstRow();
                 break;
             case Neighbour:
-                neighbour = lists::RstNextValue(*model, ahead - 1, QStringLiteral("ind"));
-                row = target;
+            case NeighbourFromTheEnd:
+                neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
                 break;
             }
             EXPECT_TRUE(ranMeanwhile);
-            EXPECT_EQ(rowsMeanwhile, ahead);
+            EXPECT_EQ(rowsMeanwhile, known);
             for (qsizetype i = 0; i < recorded->zapytania.size(); ++i) {
                 const QString& sql = recorded->zapytania[i];
                 // The model asking the planner, and the refresh reading its first page.
@@ -411,10 +422,12 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
                 EXPECT_EQ(runningAfter, 1);  // the order's reader of the list read again
             }
             QApplication::processEvents();  // the key pressed meanwhile comes now
-            EXPECT_EQ(row, target);
-            if (caller == Neighbour) {
-                EXPECT_EQ(neighbour.toInt(), full[target]);
+            if (caller == Neighbour || caller == NeighbourFromTheEnd) {
+                // From the end: the row's place from the end kept, or, in the list read again, its number.
+                const int at = fromEnd && then == Arrives ? int(full.size()) - (known - target) : target;
+                EXPECT_EQ(neighbour.toInt(), full[at]);
             } else {
+                EXPECT_EQ(row, target);
                 EXPECT_EQ(model->Value(row, 0).toInt(), full[target]);
             }
             if (caller == CurrentRow) {
@@ -423,7 +436,7 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
             QList<int> shown;
             for (int r = 0; r < model->rowCount(); ++r) shown << model->Value(r, 0).toInt();
             EXPECT_EQ(shown, full.mid(0, shown.size()));
-            EXPECT_TRUE(model->ReadingOrder());
+            EXPECT_EQ(model->GapAt(), -1);
             grid.reset();
             model.reset();
         }
