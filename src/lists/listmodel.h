@@ -284,8 +284,9 @@ private:
     void startApart(int page, KeysSought sought);
     void takeApart(OrderReader::Order read);
     // Turns the event loop without the user's input (kept until the wait is over, as during a
-    // visible wait) while `waiting` says so. Throws dao::ErrObjectClosed where the list went
-    // meanwhile, touching nothing of it.
+    // visible wait) while `waiting` says so, asking again at least every kWakeMs. Throws
+    // dao::ErrObjectClosed where the list went meanwhile, touching nothing of it.
+    static constexpr int kWakeMs = 20;
     void turnWhile(const std::function<bool()>& waiting);
     // Waits so for the page's keys being read apart for page `index` (see ReadMore). True where the
     // list moved on meanwhile (the page read, its keys or the order in, the list read again); false

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -273,6 +274,9 @@ void ListModel::LetGoOfStatement() { releaseCursor(); }
 
 void ListModel::turnWhile(const std::function<bool()>& waiting) {
     const QPointer<ListModel> self(this);
+    // Woken now and then too: a read the file's close stopped ends without a word.
+    QTimer wake;
+    wake.start(kWakeMs);
     while (self && waiting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     if (!self) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista została zamknięta."));
@@ -281,17 +285,20 @@ void ListModel::turnWhile(const std::function<bool()>& waiting) {
 bool ListModel::awaitApart(int index) {
     const quint64 run = apartRuns_, resets = resets_;
     const int rows = rows_;
-    // The keys come to takeApart from the event loop; a refresh, the order taken in or the list's
-    // end stops their read.
-    turnWhile([&] { return apart_ && apartRuns_ == run; });
+    // The keys come to takeApart, from the event loop or taken here once read; a refresh, the
+    // order taken in or the list's end stops their read.
+    const auto same = [&] { return apart_ && apartRuns_ == run; };
+    turnWhile([&] { return same() && !apart_->Finished(); });
+    if (same()) takeApart(apart_->Wait());
     return resets_ != resets || rows_ != rows || complete_ || keysKnown(index);
 }
 
 void ListModel::awaitOrderTurning() {
-    // The order comes to takeOrder from the event loop; a refresh or the list's end stops its read
-    // (a refresh starts another, which is not waited for).
+    // The order comes to takeOrder, from the event loop or taken here once read; a refresh or the
+    // list's end stops its read (a refresh starts another, which is not waited for).
     const quint64 resets = resets_;
-    turnWhile([&] { return reader_ && resets_ == resets; });
+    turnWhile([&] { return reader_ && resets_ == resets && !reader_->Finished(); });
+    if (resets_ == resets) AwaitOrder();
 }
 
 bool ListModel::openSeek(int index) const {

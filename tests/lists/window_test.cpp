@@ -3,9 +3,11 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "core/database.h"
 #include "lists/find.h"
 #include "lists/orderreader.h"
 #include "lists/rstnext.h"
+#include "session/session.h"
 #include "support/zapisujaca.h"
 
 #include <QApplication>
@@ -441,6 +443,31 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
             model.reset();
         }
     }
+}
+
+// The company closed while a search waits for the keys of a page past those that came with the
+// first: the close stops their read, which then never comes from the event loop; the wait ends all
+// the same, and the search fails (the file gone) rather than wait on.
+TEST_F(ListReadApart, TheCompanyClosedWhileARowIsAwaitedEndsTheWait) {
+    HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+    open(50);
+    const int ahead = 8 * model->PageSize();
+    while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+    ASSERT_EQ(model->rowCount(), ahead);
+    bool closed = false;
+    QMetaObject::invokeMethod(
+        grid.get(),
+        [&] {
+            if (!model->ReadingApart() || !heldPage.Reached()) return;
+            session::UstawBaze({.BazaDanych = db_, .BazaPolaczona = true});
+            core::BaseDisconnect();
+            closed = true;
+        },
+        Qt::QueuedConnection);
+    EXPECT_THROW(lists::SzukajWiersza(*model, ahead, 0, QString::number(full[ahead + 10])), dao::DaoError);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(model->ReadingApart());
+    EXPECT_EQ(model->rowCount(), ahead);
 }
 
 // The rows a list learns below the screen (its order taken in), which the grid takes without
