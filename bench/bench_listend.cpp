@@ -28,14 +28,13 @@
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -90,6 +89,44 @@ struct Held {
         longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count());
     }
     double longestMs = 0;
+};
+
+// The lists' order readers held at one of their test hooks until released (or stopped): Hold before
+// each run, Reached to wait until a reader is there (or `done` says it need not be), Release after.
+class HeldReader {
+public:
+    explicit HeldReader(std::function<void(const dao::ReaderStop&)>& hook) : hook_(hook) {
+        hook_ = [this](const dao::ReaderStop& stop) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            while (held_ && !stop.stopped) changed_.wait_for(lock, std::chrono::milliseconds(5));
+        };
+    }
+    ~HeldReader() { hook_ = nullptr; }  // the readers gone first
+    HeldReader(const HeldReader&) = delete;
+    HeldReader& operator=(const HeldReader&) = delete;
+    void Hold() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = true;
+        reached_ = false;
+    }
+    template <typename F>
+    void Reached(F done) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return reached_ || done(); });
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::function<void(const dao::ReaderStop&)>& hook_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = true, reached_ = false;
 };
 
 // Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened: the time until the
@@ -192,35 +229,19 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     const bool partRead = state.range(2) != 0;
     const bool grid = state.range(3) != 0;
     double longest = 0;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true, reached = false;
-    auto hold = [&](const dao::ReaderStop& stop) {
-        std::unique_lock<std::mutex> lock(mutex);
-        reached = true;
-        changed.notify_all();
-        while (held && !stop.stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
-    };
-    (partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding) = hold;
+    HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
     std::unique_ptr<lists::ListModel> model;
     int waited = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.reset();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = true;
-            reached = false;
-        }
+        held.Hold();
         model = std::make_unique<lists::ListModel>();
         bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
         bench::ShowFirstScreen(*model);
         const int first = 8 * model->PageSize();
         while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return reached || !model->ReadingOrder(); });
-        }
+        held.Reached([&] { return !model->ReadingOrder(); });
         const bool reading = model->ReadingOrder();
         state.ResumeTiming();
         if (grid) {
@@ -239,16 +260,10 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
         for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
         state.PauseTiming();
         waited += reading && !model->ReadingOrder();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = false;
-            changed.notify_all();
-        }
+        held.Release();
         state.ResumeTiming();
     }
     model.reset();
-    lists::OrderReader::Hooks().holding = nullptr;
-    lists::OrderReader::Hooks().published = nullptr;
     state.counters["waited"] = waited;
     if (grid) state.counters["held_ms"] = longest;
     state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
@@ -258,27 +273,6 @@ BENCHMARK(BM_BillListPagePastTheKeysAhead)
     ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-
-// The longest the window's thread was kept from its events while `f` ran: the longest span between
-// two turns of the event loop (a timer that fires at every turn), the call's start and end counted
-// as turns.
-template <typename F>
-double LongestHoldMs(F f) {
-    QTimer probe;
-    probe.setInterval(0);
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
-    probe.start();
-    f();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return double(longest) / 1e6;
-}
 
 // What needs a row at once, in a grid showing the list just opened and read on as far as the keys
 // that came with its first page reach (eight pages), the order's reader held before it read any of
@@ -303,38 +297,23 @@ void BM_BillListRowAtOnce(benchmark::State& state) {
         numer = rs->Get(QStringLiteral("Numer")).toString();
         rs->Close();
     }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true, reached = false;
-    lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop& stop) {
-        std::unique_lock<std::mutex> lock(mutex);
-        reached = true;
-        changed.notify_all();
-        while (held && !stop.stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
-    };
+    HeldReader held(lists::OrderReader::Hooks().holding);
     bool right = true;
     double longest = 0;
     std::unique_ptr<Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
         okno.reset();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = true;
-            reached = false;
-        }
+        held.Hold();
         okno = std::make_unique<Okno>(l, order);
         lists::ListModel& model = *okno->model;
         lists::DataGrid& grid = *okno->grid;
         while (model.rowCount() < keysAhead && model.canFetchMore({})) model.fetchMore({});
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return reached || !model.ReadingOrder(); });
-        }
+        held.Reached([&] { return !model.ReadingOrder(); });
         state.ResumeTiming();
         int row = -1;
         dao::Value neighbour;
-        longest = std::max(longest, LongestHoldMs([&] {
+        longest = std::max(longest, bench::LongestHoldMs([&] {
                                switch (caller) {
                                case 0:
                                    row = lists::SzukajWiersza(model, keysAhead, model.FieldIndex(QStringLiteral("Numer")), numer);
@@ -355,15 +334,10 @@ void BM_BillListRowAtOnce(benchmark::State& state) {
         state.PauseTiming();
         right = right && row >= 0 && row < model.rowCount() &&
                 (caller == 3 ? neighbour.toString() : model.Value(row, QStringLiteral("Numer")).toString()) == numer;
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = false;
-            changed.notify_all();
-        }
+        held.Release();
         state.ResumeTiming();
     }
     okno.reset();
-    lists::OrderReader::Hooks().holding = nullptr;
     state.counters["row"] = right;
     state.counters["held_ms"] = longest;
     const char* const callers[] = {", Znajdz", ", a row made current", ", the first row shown", ", a row's neighbour"};
