@@ -670,6 +670,11 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
     QTableView::verticalScrollbarValueChanged(value);
 }
 
+void DataGrid::horizontalScrollbarValueChanged(int value) {
+    const ViewReading reading(listModel());
+    QTableView::horizontalScrollbarValueChanged(value);
+}
+
 void DataGrid::timerEvent(QTimerEvent* event) {
     const ViewReading reading(listModel());  // the view's reading on after a layout
     QTableView::timerEvent(event);

@@ -445,6 +445,32 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
     }
 }
 
+// The grid's horizontal scroll bar moved to its right end reads on as the view does at the
+// vertical one's bottom: a page whose keys need a sort of every row is read apart, and the move
+// returns at once, the event loop not turned, the page coming when it is in.
+TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
+    HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+    open(50);
+    const int ahead = 8 * model->PageSize();
+    while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+    ASSERT_EQ(model->rowCount(), ahead);
+    grid->resize(120, 400);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bool turned = false;
+    QMetaObject::invokeMethod(grid.get(), [&] { turned = true; }, Qt::QueuedConnection);
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(turned);
+    EXPECT_TRUE(model->ReadingApart());
+    EXPECT_EQ(model->rowCount(), ahead);
+    heldPage.Release();
+    while (model->ReadingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_GT(model->rowCount(), ahead);
+    grid.reset();
+    model.reset();
+}
+
 // The company closed while a search waits for the keys of a page past those that came with the
 // first: the close stops their read, which then never comes from the event loop; the wait ends all
 // the same, and the search fails (the file gone) rather than wait on.
