@@ -176,6 +176,13 @@ protected:
         model->Requery();
         QApplication::processEvents();
     }
+    // Reads on as far as the keys that came with the first page reach (eight pages); their number.
+    int readOnToTheKeysAhead() {
+        const int ahead = 8 * model->PageSize();
+        while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+        EXPECT_EQ(model->rowCount(), ahead);
+        return ahead;
+    }
     // While a read apart is held: the window's thread goes on (a call posted to it runs), and the
     // rows on the screen are the list's rows read from its start.
     void expectTheWindowFree() {
@@ -340,7 +347,7 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
             if (fromEnd)
                 model->StartEnd(false);  // the end read at once, apart from the first page
             else
-                while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+                readOnToTheKeysAhead();
             const int known = model->rowCount();
             ASSERT_EQ(known, fromEnd ? model->PageSize() + ahead : ahead);
             ASSERT_EQ(model->GapAt() >= 0, fromEnd);
@@ -451,9 +458,7 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
 TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
     HeldReaders heldPage(lists::OrderReader::Hooks().ending);
     open(50);
-    const int ahead = 8 * model->PageSize();
-    while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
-    ASSERT_EQ(model->rowCount(), ahead);
+    const int ahead = readOnToTheKeysAhead();
     grid->resize(120, 400);
     QApplication::processEvents();
     QScrollBar* bar = grid->horizontalScrollBar();
@@ -477,9 +482,7 @@ TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
 TEST_F(ListReadApart, TheCompanyClosedWhileARowIsAwaitedEndsTheWait) {
     HeldReaders heldPage(lists::OrderReader::Hooks().ending);
     open(50);
-    const int ahead = 8 * model->PageSize();
-    while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
-    ASSERT_EQ(model->rowCount(), ahead);
+    const int ahead = readOnToTheKeysAhead();
     bool closed = false;
     QMetaObject::invokeMethod(
         grid.get(),
