@@ -13,13 +13,18 @@
 // read bare through one cursor (bench_billsave's BM_BillListToTheEndBare; goal: within 3× of it).
 // The first page past those whose keys came with the first page, the order's reader held before
 // it read anything or after its first part, beside a page read on bare (goal: within 3× of it, or
-// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms).
+// 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms). What
+// needs a row of that page at once (Znajdź, a row made current, the first row shown, a row's
+// neighbour before it is deleted), the reader held before it read anything: the longest the
+// window's thread was held until the row was reached (goal: 50 ms).
 #include "bench/benchmain.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
 #include "bills/rachunki.h"
+#include "lists/find.h"
 #include "lists/listmodel.h"
 #include "lists/orderreader.h"
+#include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
@@ -29,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -83,6 +89,44 @@ struct Held {
         longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count());
     }
     double longestMs = 0;
+};
+
+// The lists' order readers held at one of their test hooks until released (or stopped): Hold before
+// each run, Reached to wait until a reader is there (or `done` says it need not be), Release after.
+class HeldReader {
+public:
+    explicit HeldReader(std::function<void(const dao::ReaderStop&)>& hook) : hook_(hook) {
+        hook_ = [this](const dao::ReaderStop& stop) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            while (held_ && !stop.stopped) changed_.wait_for(lock, std::chrono::milliseconds(5));
+        };
+    }
+    ~HeldReader() { hook_ = nullptr; }  // the readers gone first
+    HeldReader(const HeldReader&) = delete;
+    HeldReader& operator=(const HeldReader&) = delete;
+    void Hold() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = true;
+        reached_ = false;
+    }
+    template <typename F>
+    void Reached(F done) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return reached_ || done(); });
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::function<void(const dao::ReaderStop&)>& hook_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = true, reached_ = false;
 };
 
 // Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened: the time until the
@@ -185,35 +229,19 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     const bool partRead = state.range(2) != 0;
     const bool grid = state.range(3) != 0;
     double longest = 0;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true, reached = false;
-    auto hold = [&](const dao::ReaderStop& stop) {
-        std::unique_lock<std::mutex> lock(mutex);
-        reached = true;
-        changed.notify_all();
-        while (held && !stop.stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
-    };
-    (partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding) = hold;
+    HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
     std::unique_ptr<lists::ListModel> model;
     int waited = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.reset();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = true;
-            reached = false;
-        }
+        held.Hold();
         model = std::make_unique<lists::ListModel>();
         bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
         bench::ShowFirstScreen(*model);
         const int first = 8 * model->PageSize();
         while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return reached || !model->ReadingOrder(); });
-        }
+        held.Reached([&] { return !model->ReadingOrder(); });
         const bool reading = model->ReadingOrder();
         state.ResumeTiming();
         if (grid) {
@@ -232,16 +260,10 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
         for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
         state.PauseTiming();
         waited += reading && !model->ReadingOrder();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            held = false;
-            changed.notify_all();
-        }
+        held.Release();
         state.ResumeTiming();
     }
     model.reset();
-    lists::OrderReader::Hooks().holding = nullptr;
-    lists::OrderReader::Hooks().published = nullptr;
     state.counters["waited"] = waited;
     if (grid) state.counters["held_ms"] = longest;
     state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
@@ -251,6 +273,77 @@ BENCHMARK(BM_BillListPagePastTheKeysAhead)
     ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// What needs a row at once, in a grid showing the list just opened and read on as far as the keys
+// that came with its first page reach (eight pages), the order's reader held before it read any of
+// the order: Znajdź looking up the bill ten rows past them by its number (0), that row made current
+// (1), made the first row shown (2), and the neighbour of the last row read taken, as before it is
+// deleted (3). The time until the row is reached, and (counter "held_ms", the most of every run)
+// the longest the window's thread was held meanwhile; counter "row": the row reached is the list's.
+// args: the scale; the order; the caller.
+void BM_BillListRowAtOnce(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[state.range(1)];
+    const int caller = int(state.range(2));
+    const int pageSize = lists::ListModel().PageSize();
+    const int keysAhead = 8 * pageSize;
+    const int target = caller == 3 ? keysAhead : keysAhead + 10;
+    lists::Zapytanie q = l.zapytanie(order);
+    q.sql += QStringLiteral(" LIMIT 1 OFFSET ?");
+    q.params << target;
+    QString numer;
+    {
+        auto rs = l.db->OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+        numer = rs->Get(QStringLiteral("Numer")).toString();
+        rs->Close();
+    }
+    HeldReader held(lists::OrderReader::Hooks().holding);
+    bool right = true;
+    double longest = 0;
+    std::unique_ptr<Okno> okno;
+    for (auto _ : state) {
+        state.PauseTiming();
+        okno.reset();
+        held.Hold();
+        okno = std::make_unique<Okno>(l, order);
+        lists::ListModel& model = *okno->model;
+        lists::DataGrid& grid = *okno->grid;
+        while (model.rowCount() < keysAhead && model.canFetchMore({})) model.fetchMore({});
+        held.Reached([&] { return !model.ReadingOrder(); });
+        state.ResumeTiming();
+        int row = -1;
+        dao::Value neighbour;
+        longest = std::max(longest, bench::LongestHoldMs([&] {
+                               switch (caller) {
+                               case 0:
+                                   row = lists::SzukajWiersza(model, keysAhead, model.FieldIndex(QStringLiteral("Numer")), numer);
+                                   break;
+                               case 1:
+                                   grid.SetCurrentRow(target);
+                                   row = grid.CurrentRow();
+                                   break;
+                               case 2:
+                                   grid.SetFirstRow(target);
+                                   row = grid.FirstRow();
+                                   break;
+                               default:
+                                   neighbour = lists::RstNextValue(model, keysAhead - 1, QStringLiteral("Numer"));
+                                   row = target;
+                               }
+                           }));
+        state.PauseTiming();
+        right = right && row >= 0 && row < model.rowCount() &&
+                (caller == 3 ? neighbour.toString() : model.Value(row, QStringLiteral("Numer")).toString()) == numer;
+        held.Release();
+        state.ResumeTiming();
+    }
+    okno.reset();
+    state.counters["row"] = right;
+    state.counters["held_ms"] = longest;
+    const char* const callers[] = {", Znajdz", ", a row made current", ", the first row shown", ", a row's neighbour"};
+    state.SetLabel(bench::ScaleOrderLabel(state) + callers[caller]);
+}
+BENCHMARK(BM_BillListRowAtOnce)->ArgsProduct({{1, 10}, {1, 3, 4}, {0, 1, 2, 3}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The window returns to the middle bill by its number (as after a save) and its page is read: in a
 // list just opened, whose order the find waits for (0), or with the order in (1). args: the scale;

@@ -58,11 +58,11 @@ inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, 
     benchmark::DoNotOptimize(read.data());
 }
 
-// The longest turn of the event loop over the next `ms` milliseconds, in ms: the longest span
-// between two firings of a timer set to fire every millisecond (what the window's thread is held
-// for at once, the timer's own lateness included).
-inline double LongestTurnMs(int ms) {
-    QEventLoop loop;
+// The longest the window's thread was kept from its events while `f` ran, in ms: the longest span
+// between two firings of a timer set to fire every millisecond, the call's start and end counted as
+// firings (what the window's thread is held for at once, the timer's own lateness included).
+template <typename F>
+double LongestHoldMs(F f) {
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
@@ -73,12 +73,20 @@ inline double LongestTurnMs(int ms) {
         longest = std::max(longest, now - last);
         last = now;
     });
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     clock.start();
     probe.start();
-    loop.exec();
+    f();
     longest = std::max(longest, clock.nsecsElapsed() - last);
     return double(longest) / 1e6;
+}
+
+// The longest turn of the event loop over the next `ms` milliseconds, in ms.
+inline double LongestTurnMs(int ms) {
+    return LongestHoldMs([ms] {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
 }
 
 }  // namespace bench

@@ -197,6 +197,7 @@ bool ListModel::startPageApart(int index) {
 
 void ListModel::startApart(int page, KeysSought sought) {
     apartPage_ = page;
+    ++apartRuns_;
     apart_ = std::make_unique<OrderReader>(
         db_->Name(),
         OrderReader::Job([sought = std::move(sought)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart&) {
@@ -303,8 +304,9 @@ void ListModel::placeEnd(Ahead ahead) {
 int ListModel::CloseGap(int row) {
     if (gapAt_ < 0) return row;
     const int fromEnd = row >= gapAt_ ? rows_ - row : -1;
-    AwaitOrder();
-    return fromEnd < 0 ? row : rows_ - fromEnd;
+    const quint64 resets = resets_;
+    awaitOrderTurning();
+    return fromEnd < 0 || resets_ != resets ? row : rows_ - fromEnd;
 }
 
 void ListModel::closeGap(qint64 total) {

@@ -5,6 +5,7 @@
 #include "platform/dao/readable.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -153,6 +154,7 @@ void ListModel::releaseCursor() const {
 }
 
 void ListModel::forget() {
+    ++resets_;
     reader_.reset();
     apart_.reset();
     releaseCursor();
@@ -688,9 +690,11 @@ bool ListModel::canFetchMore(const QModelIndex& parent) const {
 
 void ListModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
+    const QPointer<ListModel> self(this);
     try {
         ReadMore();
     } catch (const dao::DaoError& e) {
+        if (!self) return;  // gone while it waited for a page (see ReadMore)
         // A busy file is not the list's end: the list keeps what it knows and reads on once the
         // file is free.
         if (core::FileBusy(e)) return failed(true);
@@ -701,11 +705,11 @@ void ListModel::fetchMore(const QModelIndex& parent) {
 bool ListModel::ReadMore() {
     if (complete_ || gapAt_ >= 0) return false;
     const int index = rows_ / pageSize_;
-    // The view's own reading on may leave a page to come (see ReadOnApart); a page coming is
-    // waited for by anything else that reads on.
-    if (readOnApart_ ? startPageApart(index) : apart_ && apartPage_ >= 0) {
-        if (readOnApart_) return false;
-        takeApart(apart_->Wait());
+    // The view's own reading on may leave a page to come (see ReadOnApart); anything else that
+    // reads on waits for such a page, coming or started now, the event loop turning.
+    if (readOnApart_) {
+        if (startPageApart(index)) return false;
+    } else if ((apart_ ? apartPage_ >= 0 : startPageApart(index)) && awaitApart(index)) {
         return true;
     }
     int n = 0;

@@ -170,13 +170,22 @@ public:
     int GapAt() const { return gapAt_; }
     // For what reads the rows one after another (a search, a neighbour): takes the order in where
     // the rows from the end stand apart, and gives where row `row` is then (a row read from the end
-    // keeps its place from the end).
+    // keeps its place from the end). The order is waited for as ReadMore waits for a page's keys:
+    // the event loop turning, the user's input kept; the list read again meanwhile gives `row`, the
+    // list gone throws dao::ErrObjectClosed.
     int CloseGap(int row);
 
     // The next page read on from the rows known, as fetchMore reads it but throwing what the read
     // throws (dao::DaoError): for what reads the rows one after another and tells a failure
     // itself. False where the list reads on no more (it is complete, or its end was read apart) or,
-    // for the view's own reading on, its next page is coming apart (see ReadOnApart).
+    // for the view's own reading on, its next page is coming apart (see ReadOnApart). Anything else
+    // that needs the page at once (a search, a row's neighbour, a row made current or shown first)
+    // does not sort every row on the window's thread for its keys either: they are read apart as
+    // the view's are, or a page coming so is awaited, and this waits for them with the event loop
+    // turning: the window repaints and other events go on, while the user's input is kept until
+    // the wait is over (as during a visible wait), then comes in its order. A refresh meanwhile ends
+    // the wait (true: the caller goes on with the list read again); the list gone meanwhile throws
+    // dao::ErrObjectClosed. Keys the read apart could not give (a busy file) are read at once.
     bool ReadMore();
 
     // A read the grid needed while it drew or laid out its rows (a cell of a page not held, the
@@ -274,6 +283,17 @@ private:
     // takeApart.
     void startApart(int page, KeysSought sought);
     void takeApart(OrderReader::Order read);
+    // Turns the event loop without the user's input (kept until the wait is over, as during a
+    // visible wait) while `waiting` says so, asking again at least every kWakeMs. Throws
+    // dao::ErrObjectClosed where the list went meanwhile, touching nothing of it.
+    static constexpr int kWakeMs = 20;
+    void turnWhile(const std::function<bool()>& waiting);
+    // Waits so for the page's keys being read apart for page `index` (see ReadMore). True where the
+    // list moved on meanwhile (the page read, its keys or the order in, the list read again); false
+    // where the read gave nothing.
+    bool awaitApart(int index);
+    // Waits so for the order being read (nothing where none is).
+    void awaitOrderTurning();
     // Starts the read apart of page `index`'s keys where the view reading on would otherwise sort
     // every row for them; true while one is coming.
     bool startPageApart(int index);
@@ -427,6 +447,8 @@ private:
     std::unique_ptr<OrderReader> reader_;
     std::unique_ptr<OrderReader> apart_;  // the end, or a page's keys, read apart (StartEnd, ReadOnApart)
     int apartPage_ = -1;                  // which page's keys; -1: the end
+    quint64 apartRuns_ = 0;               // reads apart started, to tell one from the next
+    quint64 resets_ = 0;                  // times the list forgot its rows (a refresh, another source)
     bool readOnApart_ = false;
 };
 

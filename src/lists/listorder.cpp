@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -268,6 +271,35 @@ int ListModel::sorting() const {
 }
 
 void ListModel::LetGoOfStatement() { releaseCursor(); }
+
+void ListModel::turnWhile(const std::function<bool()>& waiting) {
+    const QPointer<ListModel> self(this);
+    // Woken now and then too: a read the file's close stopped ends without a word.
+    QTimer wake;
+    wake.start(kWakeMs);
+    while (self && waiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    if (!self) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Lista została zamknięta."));
+}
+
+bool ListModel::awaitApart(int index) {
+    const quint64 run = apartRuns_, resets = resets_;
+    const int rows = rows_;
+    // The keys come to takeApart, from the event loop or taken here once read; a refresh, the
+    // order taken in or the list's end stops their read.
+    const auto same = [&] { return apart_ && apartRuns_ == run; };
+    turnWhile([&] { return same() && !apart_->Finished(); });
+    if (same()) takeApart(apart_->Wait());
+    return resets_ != resets || rows_ != rows || complete_ || keysKnown(index);
+}
+
+void ListModel::awaitOrderTurning() {
+    // The order comes to takeOrder, from the event loop or taken here once read; a refresh or the
+    // list's end stops its read (a refresh starts another, which is not waited for).
+    const quint64 resets = resets_;
+    turnWhile([&] { return reader_ && resets_ == resets && !reader_->Finished(); });
+    if (resets_ == resets) AwaitOrder();
+}
 
 bool ListModel::openSeek(int index) const {
     if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||

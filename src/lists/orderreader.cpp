@@ -349,6 +349,11 @@ OrderReader::Order OrderReader::Wait() {
     return std::move(state_->order);
 }
 
+bool OrderReader::Finished() const {
+    const std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->read;
+}
+
 std::vector<qint64> OrderReader::KeysRead(qint64 first, qint64 most, bool& whole) const {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     const qint64 n = std::clamp<qint64>(qint64(state_->readSoFar.size()) - first, 0, most);

@@ -70,6 +70,9 @@ public:
 
     // Waits for the order and gives it; `done` is then not called.
     Order Wait();
+    // Whether the read has ended (Wait then returns at once); its `done` may still be to come, or,
+    // stopped by the file's close, never come.
+    bool Finished() const;
     // Up to `most` keys of the order from place `first` on, of those read so far (the list may take
     // them before the whole order is in); `whole` tells whether the order was read to its end.
     std::vector<qint64> KeysRead(qint64 first, qint64 most, bool& whole) const;

@@ -280,8 +280,9 @@ int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentInde
 void DataGrid::SetCurrentRow(int row) {
     if (!model() || row < 0) return;
     readAgain();
-    while (row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
-    if (row >= model()->rowCount()) return;
+    // Reading on may wait for a page with the event loop turning: the list may go meanwhile.
+    while (model() && row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
+    if (!model() || row >= model()->rowCount()) return;
     const int column = currentIndex().isValid() ? currentIndex().column() : std::max(0, LeftCol());
     setCurrentIndex(model()->index(row, column));
 }
@@ -298,9 +299,8 @@ int DataGrid::FirstRow() const { return std::max(0, verticalScrollBar()->value()
 void DataGrid::SetFirstRow(int row) {
     // The rows that will fill the screen from there must be known, or the grid cannot scroll so far.
     readAgain();
-    if (model())
-        while (row + screenful() > model()->rowCount() && model()->canFetchMore(QModelIndex()))
-            model()->fetchMore(QModelIndex());
+    while (model() && row + screenful() > model()->rowCount() && model()->canFetchMore(QModelIndex()))
+        model()->fetchMore(QModelIndex());
     updateGeometries();
     verticalScrollBar()->setValue(row);
 }
@@ -668,6 +668,11 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
     top_ = value;
     const ViewReading reading(m);
     QTableView::verticalScrollbarValueChanged(value);
+}
+
+void DataGrid::horizontalScrollbarValueChanged(int value) {
+    const ViewReading reading(listModel());
+    QTableView::horizontalScrollbarValueChanged(value);
 }
 
 void DataGrid::timerEvent(QTimerEvent* event) {

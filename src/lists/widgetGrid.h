@@ -115,6 +115,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
+    void horizontalScrollbarValueChanged(int value) override;  // the view reads on at its right end too
     void timerEvent(QTimerEvent* event) override;
 
 public:

@@ -499,8 +499,8 @@ TEST_F(LeadingTableTest, AnUnindexedOrderSeeksTheFirstPagesAmongTheTablesFirstRo
 // again, so reading to the end would cost the square of the rows. Each statement's plan is asked
 // how often the rows are sorted. (In a sorted order the pages whose keys came with the first are
 // read by them, each a statement that looks its rows up.) Where no index gives the order's first
-// term, the list read to its end before any of its order is in sorts the keys alone a few times,
-// each for as many pages ahead as it has read, never every row of the query on the window's thread.
+// term, the list read to its end before any of its order is in has the keys alone sorted apart a few
+// times, each for as many pages ahead as it has read, and sorts no row on the window's thread.
 TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
@@ -518,10 +518,8 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         EXPECT_TRUE(model_.ReadingOrder());  // not waited for
         const QString read = zapisujaca->zapytania.join(u'\n');
         if (sortedWhole(order)) {
-            int ahead = 0;
-            for (int pages = 8; pages * model_.PageSize() < full.size(); pages *= 2) ++ahead;
-            EXPECT_LE(rowsSought(*zapisujaca), ahead) << read.toStdString();
-            EXPECT_FALSE(read.contains(QLatin1String("LIMIT -1"))) << read.toStdString();
+            expectEachRowSought(*zapisujaca);
+            EXPECT_EQ(sorts(*zapisujaca, 0), 0) << read.toStdString();
         } else {
             EXPECT_LE(rowsSought(*zapisujaca), 1) << read.toStdString();
             EXPECT_LE(sorts(*zapisujaca, 0), 1);
@@ -574,8 +572,14 @@ TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
         const QList<int> full = keys(order, c.filtry, false);
+        // Read to its end page by page: its order, which would end the list at once, is taken in
+        // after that (where a page's keys are read apart, its reader may come meanwhile).
+        auto held = std::make_unique<HeldReaders>(HeldReaders::BeforeAnyPart);
         const auto zapisujaca = recorded(order, c.filtry);
         fetchAll();
+        held->Release();
+        model_.AwaitOrder();
+        held.reset();
         ASSERT_EQ(model_.rowCount(), full.size());
         *zapisujaca = Zapisujaca(db_);
         QList<int> up;
@@ -946,6 +950,9 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             SCOPED_TRACE(std::string(c.order) + (c.filtry.isEmpty() ? "" : ", filtered") + (readOn ? ", read on" : ""));
             const QString order = QString::fromLatin1(c.order);
             const QList<int> full = keys(order, c.filtry, false);
+            // Its reader held until the end is read (a page's keys read apart meanwhile let the
+            // event loop turn, which would take the order in).
+            auto held = std::make_unique<HeldReaders>(HeldReaders::BeforeAnyPart);
             recorded(order, c.filtry);
             ASSERT_TRUE(model_.ReadingOrder());
             while (readOn && model_.rowCount() < full.size() - 300) model_.fetchMore(QModelIndex());
@@ -966,8 +973,10 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             EXPECT_EQ(start, full.mid(0, head));
             EXPECT_EQ(end, full.mid(full.size() - end.size()));
             // The neighbour of the last row read from the start is the next row of the list.
+            held->Release();
             EXPECT_EQ(lists::RstNextValue(model_, head - 1, QStringLiteral("ind")).toInt(), full[head]);
             model_.AwaitOrder();
+            held.reset();
             EXPECT_EQ(model_.GapAt(), -1);
             EXPECT_EQ(rows(), full);
         }
@@ -1001,9 +1010,10 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
 }
 
 // Past the pages whose keys came with the first, in an order no index gives, before the order is
-// in: the pages come by the keys its reader has read so far, no row sorted on the window's thread;
-// where it has read none yet, by one statement that sorts the keys alone for the pages ahead. The
-// list never waits for the order meanwhile, nor sorts the whole query to skip rows with OFFSET.
+// in: the pages come by the keys its reader has read so far; where it has read none yet, by the
+// keys of the pages ahead sorted apart, on a connection of their own, while the event loop turns.
+// Either way no row is sorted on the window's thread: the list never waits for the order
+// meanwhile, nor sorts the whole query to skip rows with OFFSET, nor the keys alone.
 TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
     for (const auto& c : longOrders()) {
         const QString order = QString::fromLatin1(c.order);
@@ -1022,12 +1032,8 @@ TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
             EXPECT_TRUE(model_.ReadingOrder());
             const QString read = zapisujaca->zapytania.join(u'\n');
             EXPECT_FALSE(read.contains(QLatin1String("LIMIT -1"))) << read.toStdString();
-            if (where == HeldReaders::AfterAPart) {
-                expectEachRowSought(*zapisujaca);
-                EXPECT_EQ(sorts(*zapisujaca, 0), 0) << read.toStdString();
-            } else {
-                EXPECT_EQ(rowsSought(*zapisujaca), 1) << read.toStdString();
-            }
+            expectEachRowSought(*zapisujaca);
+            EXPECT_EQ(sorts(*zapisujaca, 0), 0) << read.toStdString();
             EXPECT_EQ(rows(), full.mid(0, pages * model_.PageSize()));
             model_.Clear();
         }

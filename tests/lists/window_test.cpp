@@ -3,13 +3,19 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "core/database.h"
+#include "lists/find.h"
 #include "lists/orderreader.h"
+#include "lists/rstnext.h"
+#include "session/session.h"
+#include "support/zapisujaca.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 #include <optional>
@@ -153,7 +159,8 @@ protected:
              !rs->IsEOF(); rs->MoveNext())
             full << rs->Get(0).toInt();
     }
-    void open(int pageSize) {
+    // `db`: the file through another connection object (one that records what it runs).
+    void open(int pageSize, std::shared_ptr<dao::Database> db = nullptr) {
         grid.reset();
         model.reset();
         heldOrder.reset();  // its readers gone first
@@ -164,10 +171,17 @@ protected:
         grid->resize(600, 400);
         grid->show();
         model->SetPageSize(pageSize);
-        model->SetRecordSource(db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model->SetRecordSource(db ? db : db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
         model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
         model->Requery();
         QApplication::processEvents();
+    }
+    // Reads on as far as the keys that came with the first page reach (eight pages); their number.
+    int readOnToTheKeysAhead() {
+        const int ahead = 8 * model->PageSize();
+        while (model->rowCount() < ahead && model->canFetchMore({})) model->fetchMore({});
+        EXPECT_EQ(model->rowCount(), ahead);
+        return ahead;
     }
     // While a read apart is held: the window's thread goes on (a call posted to it runs), and the
     // rows on the screen are the list's rows read from its start.
@@ -304,6 +318,185 @@ TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
         grid.reset();
         model.reset();
     }
+}
+
+// What needs a row at once before the order's reader has read anything: Znajdź looking up a row
+// far below, a row made current far below, a row made the first shown, the neighbour of the last
+// row read (taken before that row is deleted), each past the pages whose keys came with the first;
+// and the neighbour of a row read from the list's end (Ctrl+End), which needs the rows between. None
+// sorts a row on the window's thread: the page's keys are read apart, or the order awaited, while
+// the event loop turns (a call posted meanwhile runs; a key the user presses meanwhile waits, and
+// moves the row reached once), and the row is reached when they are in, each row the list's at its
+// place. A refresh meanwhile ends the wait with the read apart stopped and joined, the row then
+// reached in the list read again; the list closed meanwhile ends it with its readers stopped and
+// nothing of it used.
+TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow) {
+    enum Caller { Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd };
+    enum Then { Arrives, Refreshed, Closed };
+    const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour",
+                                   "the neighbour of a row read from the end"};
+    const char* const thens[] = {"", ", refreshed meanwhile", ", closed meanwhile"};
+    for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd}) {
+        for (const Then then : {Arrives, Refreshed, Closed}) {
+            SCOPED_TRACE(std::string(callers[caller]) + thens[then]);
+            HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+            const auto recorded = std::make_shared<testsupport::Zapisujaca>(db_);
+            open(50, recorded);
+            const int ahead = 8 * model->PageSize();
+            const bool fromEnd = caller == NeighbourFromTheEnd;
+            if (fromEnd)
+                model->StartEnd(false);  // the end read at once, apart from the first page
+            else
+                readOnToTheKeysAhead();
+            const int known = model->rowCount();
+            ASSERT_EQ(known, fromEnd ? model->PageSize() + ahead : ahead);
+            ASSERT_EQ(model->GapAt() >= 0, fromEnd);
+            ASSERT_FALSE(model->ReadingApart());
+            Activate(grid.get());
+            grid->setFocus();
+            grid->SetCurrentRow(0);
+            // The row sought; for a neighbour, the row after the one given.
+            const int target = caller == Neighbour ? ahead : fromEnd ? known - 9 : ahead + 10;
+            *recorded = testsupport::Zapisujaca(db_);
+            // Meanwhile, from the event loop: the window's thread is free, the list shows no row it
+            // has not read, and the user presses Down.
+            bool ranMeanwhile = false;
+            int rowsMeanwhile = -1, runningAfter = -1;
+            std::pair<qsizetype, qsizetype> refresh{-1, -1};  // the statements of the refresh itself
+            QMetaObject::invokeMethod(
+                grid.get(),
+                [&] {
+                    ranMeanwhile = true;
+                    if (fromEnd ? !model->ReadingOrder() : !model->ReadingApart() || !heldPage.Reached()) return;
+                    rowsMeanwhile = model->rowCount();
+                    if (caller == CurrentRow)
+                        QWindowSystemInterface::handleKeyEvent(grid->window()->windowHandle(), QEvent::KeyPress, Qt::Key_Down,
+                                                               Qt::NoModifier);
+                    if (then == Refreshed) {
+                        refresh.first = recorded->zapytania.size();
+                        model->Requery();
+                        refresh.second = recorded->zapytania.size();
+                        runningAfter = lists::OrderReader::Running();
+                    } else if (then == Closed) {
+                        if (caller != CurrentRow && caller != FirstRow) grid.reset();
+                        model.reset();
+                        runningAfter = lists::OrderReader::Running();
+                    }
+                    heldPage.Release();
+                    if (fromEnd && then == Arrives) heldOrder->Release();
+                },
+                Qt::QueuedConnection);
+            int row = -1;
+            dao::Value neighbour;
+            switch (caller) {
+            case Find:
+                if (then == Closed) {
+                    EXPECT_THROW(lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target])), dao::DaoError);
+                } else {
+                    row = lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target]));
+                }
+                break;
+            case CurrentRow:
+                grid->SetCurrentRow(target);
+                row = grid->CurrentRow();
+                break;
+            case FirstRow:
+                grid->SetFirstRow(target);
+                row = grid->FirstRow();
+                break;
+            case Neighbour:
+            case NeighbourFromTheEnd:
+                neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
+                break;
+            }
+            EXPECT_TRUE(ranMeanwhile);
+            EXPECT_EQ(rowsMeanwhile, known);
+            for (qsizetype i = 0; i < recorded->zapytania.size(); ++i) {
+                const QString& sql = recorded->zapytania[i];
+                // The model asking the planner, and the refresh reading its first page.
+                if (sql.startsWith(QLatin1String("EXPLAIN ")) || (i >= refresh.first && i < refresh.second)) continue;
+                EXPECT_FALSE(sql.contains(QLatin1String("LIMIT -1"))) << sql.toStdString();
+                EXPECT_FALSE(lists::SortsEveryRow(*db_, {sql, recorded->wartosci[i]})) << sql.toStdString();
+            }
+            if (then == Closed) {
+                EXPECT_EQ(runningAfter, 0);
+                EXPECT_FALSE(neighbour.isValid());
+                if (grid) {
+                    EXPECT_EQ(grid->model(), nullptr);
+                }
+                grid.reset();
+                continue;
+            }
+            if (then == Refreshed) {
+                EXPECT_EQ(runningAfter, 1);  // the order's reader of the list read again
+            }
+            QApplication::processEvents();  // the key pressed meanwhile comes now
+            if (caller == Neighbour || caller == NeighbourFromTheEnd) {
+                // From the end: the row's place from the end kept, or, in the list read again, its number.
+                const int at = fromEnd && then == Arrives ? int(full.size()) - (known - target) : target;
+                EXPECT_EQ(neighbour.toInt(), full[at]);
+            } else {
+                EXPECT_EQ(row, target);
+                EXPECT_EQ(model->Value(row, 0).toInt(), full[target]);
+            }
+            if (caller == CurrentRow) {
+                EXPECT_EQ(grid->CurrentRow(), target + 1);
+            }
+            QList<int> shown;
+            for (int r = 0; r < model->rowCount(); ++r) shown << model->Value(r, 0).toInt();
+            EXPECT_EQ(shown, full.mid(0, shown.size()));
+            EXPECT_EQ(model->GapAt(), -1);
+            grid.reset();
+            model.reset();
+        }
+    }
+}
+
+// The grid's horizontal scroll bar moved to its right end reads on as the view does at the
+// vertical one's bottom: a page whose keys need a sort of every row is read apart, and the move
+// returns at once, the event loop not turned, the page coming when it is in.
+TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
+    HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+    open(50);
+    const int ahead = readOnToTheKeysAhead();
+    grid->resize(120, 400);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bool turned = false;
+    QMetaObject::invokeMethod(grid.get(), [&] { turned = true; }, Qt::QueuedConnection);
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(turned);
+    EXPECT_TRUE(model->ReadingApart());
+    EXPECT_EQ(model->rowCount(), ahead);
+    heldPage.Release();
+    while (model->ReadingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_GT(model->rowCount(), ahead);
+    grid.reset();
+    model.reset();
+}
+
+// The company closed while a search waits for the keys of a page past those that came with the
+// first: the close stops their read, which then never comes from the event loop; the wait ends all
+// the same, and the search fails (the file gone) rather than wait on.
+TEST_F(ListReadApart, TheCompanyClosedWhileARowIsAwaitedEndsTheWait) {
+    HeldReaders heldPage(lists::OrderReader::Hooks().ending);
+    open(50);
+    const int ahead = readOnToTheKeysAhead();
+    bool closed = false;
+    QMetaObject::invokeMethod(
+        grid.get(),
+        [&] {
+            if (!model->ReadingApart() || !heldPage.Reached()) return;
+            session::UstawBaze({.BazaDanych = db_, .BazaPolaczona = true});
+            core::BaseDisconnect();
+            closed = true;
+        },
+        Qt::QueuedConnection);
+    EXPECT_THROW(lists::SzukajWiersza(*model, ahead, 0, QString::number(full[ahead + 10])), dao::DaoError);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(model->ReadingApart());
+    EXPECT_EQ(model->rowCount(), ahead);
 }
 
 // The rows a list learns below the screen (its order taken in), which the grid takes without
