@@ -483,7 +483,8 @@ void ListModel::grow(int rows) {
 }
 
 int ListModel::RecordCount() {
-    AwaitOrder();
+    // The order being read is waited for as a row needed at once is: the window painting.
+    awaitOrderTurning();
     if (complete_) return rows_;
     int total = 0;
     if (readsKeys()) {
@@ -508,8 +509,8 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
     // With the order known the row is looked up among its keys, and the pages around it are read
-    // by their keys.
-    AwaitOrder();
+    // by their keys. The order being read is waited for with the window painting.
+    awaitOrderTurning();
     if (const std::optional<int> row = findAmongKeys(field, value)) return *row;
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);

@@ -101,13 +101,15 @@ public:
 
     // Whether every row of the query is known (rowCount() is then the number of records).
     bool Complete() const { return complete_; }
-    // The number of records: the order being read on its own thread is waited for (see AwaitOrder),
-    // else they are counted, and the model then has them all as rows (their values are read when
+    // The number of records: the order being read on its own thread is waited for with the event
+    // loop turning, as ReadMore waits for a page's keys (the list gone meanwhile throws
+    // dao::ErrObjectClosed), else they are counted, and the model then has them all as rows (their values are read when
     // they are shown; with a leading table the count reads every row's key in the order, so that
     // each page is then read by its own rows). Throws dao::DaoError.
     int RecordCount();
     // The first row whose field equals `value` (compared as the controls compare values), -1 when
-    // none. The order being read is waited for first, so every row and its key are then known;
+    // none. The order being read is waited for first, as RecordCount waits for it, so every row and
+    // its key are then known;
     // without it the rows up to the row found become known, with their keys where the list has a
     // leading table, up to the end of the row's page. The row is the one with that value among the rows the grid
     // shows: when the query's rows changed since they were read, they are read again first (the

@@ -616,3 +616,33 @@ TEST_F(ListWindowUse, TheGridShowsValuesInTheirColumnFormats) {
 }
 
 }  // namespace
+
+// Counting the rows (marking every row, a copy of the list) and finding a row by its value (the
+// list set on a row saved) wait for the order being read with the window's thread going on: a
+// call posted meanwhile runs, and the answer is the order's.
+TEST_F(ListReadApart, ACountOrAFindWaitsForTheOrderWithoutHoldingTheWindow) {
+    enum Caller { Count, Find };
+    for (const Caller caller : {Count, Find}) {
+        SCOPED_TRACE(caller == Count ? "RecordCount" : "FindFirst");
+        open(50);
+        ASSERT_TRUE(model->ReadingOrder());
+        bool ranMeanwhile = false;
+        QMetaObject::invokeMethod(
+            grid.get(),
+            [&] {
+                ranMeanwhile = true;
+                heldOrder->Release();
+            },
+            Qt::QueuedConnection);
+        const int target = 1500;
+        if (caller == Count) {
+            EXPECT_EQ(model->RecordCount(), int(full.size()));
+        } else {
+            const int row = model->FindFirst(QStringLiteral("ind"), full[target]);
+            EXPECT_EQ(row, target);
+        }
+        EXPECT_TRUE(ranMeanwhile);
+        EXPECT_FALSE(model->ReadingOrder());
+        EXPECT_TRUE(model->Complete());
+    }
+}
