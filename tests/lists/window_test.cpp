@@ -3,12 +3,15 @@
 // the same screen line.
 #include "listtest.h"
 
+#include "platform/dao/busy.h"
 #include "lists/orderreader.h"
+#include "support/dlugaoperacja.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <memory>
@@ -153,11 +156,11 @@ protected:
              !rs->IsEOF(); rs->MoveNext())
             full << rs->Get(0).toInt();
     }
-    void open(int pageSize) {
+    void open(int pageSize, HeldReaders::Where orderHeld = HeldReaders::BeforeAnyPart) {
         grid.reset();
         model.reset();
         heldOrder.reset();  // its readers gone first
-        heldOrder.emplace(HeldReaders::BeforeAnyPart);
+        heldOrder.emplace(orderHeld);
         model = std::make_unique<lists::ListModel>();
         grid = std::make_unique<lists::DataGrid>();
         grid->setModel(model.get());
@@ -253,6 +256,50 @@ TEST_F(ListReadApart, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
             model.reset();
         }
     }
+}
+
+// The end read apart that meets the file held whole by another user's long operation (its order's
+// reader between two statements, holding nothing) is no end: the grid reads it at once, as a move
+// does, and the busy file is waited for visibly once and told plainly; the cursor and the screen
+// stay where they were. Once the file is free, Ctrl+End reaches the list's last row.
+TEST_F(ListReadApart, AnEndReadApartThatMeetsAFileHeldWholeIsReadAtOnceAndTold) {
+    // The wait shown as the program shows it: the scripted user gives it up at once.
+    const dao::DBEngine::OpenWait shown =
+        dao::DBEngine::SetWriteWait([](const QString&, int waitedMs) { return ui::current().waiting(QStringLiteral("zajęta"), waitedMs); });
+    const auto restore = qScopeGuard([shown] { dao::DBEngine::SetWriteWait(shown); });
+    open(200, HeldReaders::AfterAPart);
+    ASSERT_TRUE(heldOrder->Reached());
+    grid->SetCurrentRow(0);
+    QApplication::processEvents();
+    const int first = grid->FirstRow();
+    const qsizetype waits = user_->waits().size();
+    const qsizetype messages = user_->messages().size();
+    std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+    ASSERT_TRUE(other->trzyma());
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid.get(), &end);
+    ASSERT_TRUE(model->ReadingEnd());
+    waitForTheEnd(*grid);
+    QApplication::processEvents();
+
+    EXPECT_EQ(user_->waits().size(), waits + 1) << user_->waits().join(u'|').toStdString();
+    ASSERT_EQ(user_->messages().size(), messages + 1);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+    EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+    EXPECT_EQ(user_->messages().last().title.toStdString(), "Zelmor");
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_EQ(grid->CurrentRow(), 0);
+    EXPECT_EQ(grid->FirstRow(), first);
+    EXPECT_FALSE(model->Complete());
+
+    other.reset();
+    QApplication::sendEvent(grid.get(), &end);
+    waitForTheEnd(*grid);
+    QApplication::processEvents();
+    EXPECT_EQ(user_->messages().size(), messages + 1);
+    ASSERT_GE(grid->CurrentRow(), 0);
+    EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full.last());
+    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
 }
 
 // Scrolled on to the bottom before the order's reader has read anything: the pages whose keys came
