@@ -353,6 +353,41 @@ TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
     }
 }
 
+// The thumb dragged to the scroll bar's bottom while the list is held off after a busy file and has
+// learnt rows the bar does not stand for yet: the list reads again as the thumb moves, which sets
+// the bar for those rows, and the thumb at its bottom still takes the screen to the list's end.
+TEST_F(ListWindowUse, TheThumbDraggedToTheBottomOfAHeldListGoesToItsEnd) {
+    Goods(2000);
+    HeldReaders heldOrder(HeldReaders::BeforeAnyPart);
+    {
+        auto w = OpenWindow();
+        w->KarRefresh(false);
+        lists::ListModel* data = w->DataSource();
+        lists::DataGrid* grid = w->grid();
+        QApplication::processEvents();
+        ASSERT_FALSE(data->Complete());
+        const int shown = data->rowCount();
+        data->Hold();  // as the grid holds it after a read that met a busy file
+        ASSERT_TRUE(data->ReadMore());  // rows learnt below the screen, the bar not set for them yet
+        ASSERT_GT(data->rowCount(), shown);
+        heldOrder.Release();  // the end then comes with the order, or apart
+        QScrollBar* bar = grid->verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        waitForTheEnd(*grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(data->Held());
+        EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), data->rowCount());
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QList<int> all;
+        for (auto rs = db_->OpenRecordset(data->RecordSource(), dao::RecordsetType::ForwardOnly, data->Parameters()); !rs->IsEOF();
+             rs->MoveNext())
+            all << rs->Get(0).toInt();
+        EXPECT_EQ(data->Value(data->rowCount() - 1, 0).toInt(), all.last());
+    }
+}
+
 // The rows a list learns below the screen (its order taken in), which the grid takes without
 // laying out the rows shown again, set the scroll bar and show when scrolled to; the screen is not
 // painted again for them, and the list read again is.
