@@ -254,6 +254,7 @@ struct NieczytanyWiersz {
     std::function<void(NieczytanyWierszTest&)> polecenie;
     // What the command did, once done on the free file (empty where it did nothing).
     std::function<QString(NieczytanyWierszTest&)> zrobione;
+    bool usuwa = false;  // the command deletes the current row: the cursor then goes to its neighbour
 };
 
 void PrintTo(const NieczytanyWiersz& n, std::ostream* os) { *os << n.nazwa; }
@@ -312,7 +313,7 @@ TEST_P(NieczytanyWierszTest, ARowTheCommandCouldNotReadIsToldAndNotUsed) {
     n.polecenie(*this);
     czekaj();
     EXPECT_NE(n.zrobione(*this).toStdString(), "");
-    if (n.nazwa == std::string("contractor_deleted")) {
+    if (n.usuwa) {
         EXPECT_EQ(zleceniobiorcy(), przed - 1);
         EXPECT_EQ(nazwisko(lista_->grid()->CurrentRow()).toStdString(), sasiad.toStdString()) << "on the neighbour";
     }
@@ -326,7 +327,7 @@ const NieczytanyWiersz kNieczytane[] = {
          t.tak();
          t.lista_->cmdUsun_Click();
      },
-     [](NieczytanyWierszTest& t) { return t.zleceniobiorcy() < t.przed_ ? QStringLiteral("usunięty") : QString(); }},
+     [](NieczytanyWierszTest& t) { return t.zleceniobiorcy() < t.przed_ ? QStringLiteral("usunięty") : QString(); }, true},
     {"contractor_corrected", 9, 10, [](NieczytanyWierszTest& t) { t.lista_->cmdPopraw_Click(); },
      [](NieczytanyWierszTest& t) {
          auto* f = t.lista_->window()->findChild<dokSWBIO*>();
