@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -451,12 +452,21 @@ dao::Value ListModel::Value(int row, int field) const {
         throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
     const Page& p = page(row / pageSize_);
     const size_t at = size_t(row % pageSize_);
-    if (at >= p.rows.size())  // the rows changed under the list since it was read
+    std::optional<dao::Value> value;
+    if (at < p.rows.size()) {
+        const QList<dao::Value>& values = p.rows[at];
+        if (field < 0 || field >= values.size())
+            throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola o numerze %1.").arg(field));
+        value = values[field];
+    }
+    // Rows another user deleted since the list counted them, which the page read found gone: for
+    // what the program reads itself (a search, a neighbour, the screen read again) the list ends
+    // before them at once, so that it reads no row past its end; for the grid drawing its cells,
+    // from the event loop (see trimToKnown).
+    if (!drawing_ && knownRows_ >= 0 && rows_ > knownRows_) const_cast<ListModel*>(this)->trimToKnown();
+    if (!value || row >= rows_)  // the rows changed under the list since it was read
         throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-    const QList<dao::Value>& values = p.rows[at];
-    if (field < 0 || field >= values.size())
-        throw dao::DaoError(dao::ErrItemNotFound, QStringLiteral("Nie znaleziono pola o numerze %1.").arg(field));
-    return values[field];
+    return *value;
 }
 
 dao::Value ListModel::Value(int row, const QString& field) const {
@@ -656,6 +666,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != ValueRole) return QVariant();
     // Held off after a busy file: a page not held is not read while the grid paints.
     if (held_ && pages_.count(index.row() / pageSize_) == 0) return QVariant();
+    const QScopedValueRollback<bool> drawing(drawing_, true);
     try {
         const dao::Value v = Value(index.row(), index.column());
         return role == ValueRole ? v : QVariant(FormatValue(v, format));

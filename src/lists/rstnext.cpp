@@ -1,5 +1,6 @@
 #include "lists/rstnext.h"
 
+#include "core/errorshow.h"
 #include "lists/listmodel.h"
 
 namespace lists {
@@ -34,6 +35,10 @@ dao::Value RstNextValue(ListModel& list, int row, const QString& field) {
         if (row < 0 || row >= list.rowCount()) return dao::Value();
         if (row + 1 < list.rowCount()) return list.Value(row + 1, field);
         if (row > 0) return list.Value(row - 1, field);
+    } catch (const dao::DaoError& e) {
+        // A file another user's long operation holds is no "no neighbour": the caller tells it and
+        // does nothing with a neighbour it could not read.
+        if (core::FileBusy(e)) throw;
     } catch (...) {
     }
     return dao::Value();

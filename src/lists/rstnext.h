@@ -15,7 +15,8 @@ class ListModel;
 // kept. Errors give Empty.
 dao::Value RstNextValue(dao::Recordset& recordset, const QString& field);
 // The same for row `row` of a list, read on past the rows known (also where the grid holds off
-// after a busy file).
+// after a busy file). A file another user's long operation holds is thrown (dao::DaoError), not
+// taken for a list without another row.
 dao::Value RstNextValue(ListModel& list, int row, const QString& field);
 
 }  // namespace lists

@@ -101,8 +101,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c) { emit ColResize(c); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit LeftColChange(); });
     // The user moving the scroll bar (its arrows, a page, the thumb, the wheel) is a move: the
-    // list reads again what a busy file kept from it.
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { readAgain(); });
+    // list reads again what a busy file kept from it. That sets the bar for the rows the list
+    // learnt meanwhile, before the move takes the thumb's place: a thumb dragged to the bar's
+    // bottom stays at its bottom, which asks for the list's end.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        QScrollBar* bar = verticalScrollBar();
+        const bool atBottom =
+            action == QAbstractSlider::SliderMove && bar->isSliderDown() && bar->sliderPosition() == bar->maximum();
+        readAgain();
+        if (atBottom) bar->setSliderPosition(bar->maximum());
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "lists/widgetKeyedList.h"
 
+#include "core/errorshow.h"
 #include "lists/listmodel.h"
 #include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
@@ -41,9 +42,11 @@ void KeyedList::Czytaj(const std::function<void(ListModel&)>& read) {
 dao::Value KeyedList::Klucz() const {
     const int row = grid_->CurrentRow();
     if (row < 0 || row >= data_->rowCount()) return dao::Value();
+    const core::ReadStep krok;  // a busy file waited for visibly and told plainly
     try {
         return data_->Value(row, keyField_);
-    } catch (const dao::DaoError&) {
+    } catch (const dao::DaoError& e) {
+        if (core::FileBusy(e)) core::ErrorShowSave(QStringLiteral("KeyedList"), e);
         return dao::Value();
     }
 }

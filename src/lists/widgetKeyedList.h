@@ -33,7 +33,8 @@ public:
     // The same with the rows read by `read`, a list's own reading of its model.
     void Czytaj(const std::function<void(ListModel&)>& read);
 
-    // The key of the current row; Null when there is none.
+    // The key of the current row; Null when there is none, or when it could not be read: a file
+    // another user's long operation holds is then waited for visibly and told plainly.
     dao::Value Klucz() const;
     // Puts the cursor on the row with this key; false (the cursor stays) when the list does not
     // show it. The move is the user's unless made inside Przesun.

@@ -7,13 +7,16 @@
 #include "lists/find.h"
 #include "lists/orderreader.h"
 #include "lists/rstnext.h"
+#include "platform/dao/busy.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 #include "support/zapisujaca.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -160,11 +163,12 @@ protected:
             full << rs->Get(0).toInt();
     }
     // `db`: the file through another connection object (one that records what it runs).
-    void open(int pageSize, std::shared_ptr<dao::Database> db = nullptr) {
+    void open(int pageSize, std::shared_ptr<dao::Database> db = nullptr,
+              HeldReaders::Where orderHeld = HeldReaders::BeforeAnyPart) {
         grid.reset();
         model.reset();
         heldOrder.reset();  // its readers gone first
-        heldOrder.emplace(HeldReaders::BeforeAnyPart);
+        heldOrder.emplace(orderHeld);
         model = std::make_unique<lists::ListModel>();
         grid = std::make_unique<lists::DataGrid>();
         grid->setModel(model.get());
@@ -267,6 +271,50 @@ TEST_F(ListReadApart, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
             model.reset();
         }
     }
+}
+
+// The end read apart that meets the file held whole by another user's long operation (its order's
+// reader between two statements, holding nothing) is no end: the grid reads it at once, as a move
+// does, and the busy file is waited for visibly once and told plainly; the cursor and the screen
+// stay where they were. Once the file is free, Ctrl+End reaches the list's last row.
+TEST_F(ListReadApart, AnEndReadApartThatMeetsAFileHeldWholeIsReadAtOnceAndTold) {
+    // The wait shown as the program shows it: the scripted user gives it up at once.
+    const dao::DBEngine::OpenWait shown =
+        dao::DBEngine::SetWriteWait([](const QString&, int waitedMs) { return ui::current().waiting(QStringLiteral("zajęta"), waitedMs); });
+    const auto restore = qScopeGuard([shown] { dao::DBEngine::SetWriteWait(shown); });
+    open(200, nullptr, HeldReaders::AfterAPart);
+    ASSERT_TRUE(heldOrder->Reached());
+    grid->SetCurrentRow(0);
+    QApplication::processEvents();
+    const int first = grid->FirstRow();
+    const qsizetype waits = user_->waits().size();
+    const qsizetype messages = user_->messages().size();
+    std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+    ASSERT_TRUE(other->trzyma());
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid.get(), &end);
+    ASSERT_TRUE(model->ReadingEnd());
+    waitForTheEnd(*grid);
+    QApplication::processEvents();
+
+    EXPECT_EQ(user_->waits().size(), waits + 1) << user_->waits().join(u'|').toStdString();
+    ASSERT_EQ(user_->messages().size(), messages + 1);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+    EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+    EXPECT_EQ(user_->messages().last().title.toStdString(), "Zelmor");
+    EXPECT_TRUE(reported_.isEmpty());
+    EXPECT_EQ(grid->CurrentRow(), 0);
+    EXPECT_EQ(grid->FirstRow(), first);
+    EXPECT_FALSE(model->Complete());
+
+    other.reset();
+    QApplication::sendEvent(grid.get(), &end);
+    waitForTheEnd(*grid);
+    QApplication::processEvents();
+    EXPECT_EQ(user_->messages().size(), messages + 1);
+    ASSERT_GE(grid->CurrentRow(), 0);
+    EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full.last());
+    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
 }
 
 // Scrolled on to the bottom before the order's reader has read anything: the pages whose keys came
@@ -497,6 +545,41 @@ TEST_F(ListReadApart, TheCompanyClosedWhileARowIsAwaitedEndsTheWait) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(model->ReadingApart());
     EXPECT_EQ(model->rowCount(), ahead);
+}
+
+// The thumb dragged to the scroll bar's bottom while the list is held off after a busy file and has
+// learnt rows the bar does not stand for yet: the list reads again as the thumb moves, which sets
+// the bar for those rows, and the thumb at its bottom still takes the screen to the list's end.
+TEST_F(ListWindowUse, TheThumbDraggedToTheBottomOfAHeldListGoesToItsEnd) {
+    Goods(2000);
+    HeldReaders heldOrder(HeldReaders::BeforeAnyPart);
+    {
+        auto w = OpenWindow();
+        w->KarRefresh(false);
+        lists::ListModel* data = w->DataSource();
+        lists::DataGrid* grid = w->grid();
+        QApplication::processEvents();
+        ASSERT_FALSE(data->Complete());
+        const int shown = data->rowCount();
+        data->Hold();  // as the grid holds it after a read that met a busy file
+        ASSERT_TRUE(data->ReadMore());  // rows learnt below the screen, the bar not set for them yet
+        ASSERT_GT(data->rowCount(), shown);
+        heldOrder.Release();  // the end then comes with the order, or apart
+        QScrollBar* bar = grid->verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        waitForTheEnd(*grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(data->Held());
+        EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), data->rowCount());
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QList<int> all;
+        for (auto rs = db_->OpenRecordset(data->RecordSource(), dao::RecordsetType::ForwardOnly, data->Parameters()); !rs->IsEOF();
+             rs->MoveNext())
+            all << rs->Get(0).toInt();
+        EXPECT_EQ(data->Value(data->rowCount() - 1, 0).toInt(), all.last());
+    }
 }
 
 // The rows a list learns below the screen (its order taken in), which the grid takes without

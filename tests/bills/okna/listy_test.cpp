@@ -9,6 +9,7 @@
 #include "contracts/dajUMUMO.h"
 #include "contracts/kartoteka.h"
 #include "core/state.h"
+#include "lists/find.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
@@ -19,6 +20,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
 #include <QLineEdit>
 
 #include <functional>
@@ -345,11 +348,11 @@ TEST_F(ListyTest, ADeleteGoesToTheNeighbourOfTheRowChosenThoughTheListWasReadAga
     }
 }
 
-// Left to the list's model (src/lists/listmodel.cpp): bills another user deleted after the list
-// counted them but before it read their page are still counted when the page is read, shown as
-// empty rows to the end of the list and under the scroll bar; the page read should drop them, so
-// that the list counts only the rows it holds.
-TEST_F(ListyTest, DISABLED_APageReadAfterAnotherUsersDeleteDropsTheRowsItNoLongerFinds) {
+// Bills another user deleted after the list counted them, before it read their page: the page read
+// finds them gone and the list ends before them. Read row after row by the program itself (Znajdź
+// for a text no bill has) the list ends there at once, with no empty row and no error; the grid
+// scrolled to the list's end shows its last bill and no empty row.
+TEST_F(ListyTest, APageReadAfterAnotherUsersDeleteDropsTheRowsItNoLongerFinds) {
     {
         dao::TransactionGuard g(db());
         for (int i = 0; i < 1000; ++i)
@@ -363,11 +366,32 @@ TEST_F(ListyTest, DISABLED_APageReadAfterAnotherUsersDeleteDropsTheRowsItNoLonge
     QCoreApplication::processEvents();
     ASSERT_EQ(m->rowCount(), 1001);
     db().Execute(QStringLiteral("DELETE FROM umrch WHERE substr(numer, 1, 1) = 'X' AND numer >= 'X0500'"));
-    int puste = 0;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->data(m->index(r, 2)).toString().isEmpty()) ++puste;
-    EXPECT_EQ(puste, 0);
+    const int removed = [&] {
+        int n = 0;
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved, m, [&n](const QModelIndex&, int first, int last) { n += last - first + 1; });
+        EXPECT_EQ(lists::SzukajWiersza(*m, 0, -1, QStringLiteral("Nie ma takiego tekstu")), -1);
+        QObject::disconnect(m, &QAbstractItemModel::rowsRemoved, m, nullptr);
+        return n;
+    }();
     EXPECT_EQ(m->rowCount(), 501);
+    EXPECT_EQ(removed, 500) << "the grid told of every row that went";
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    int puste = 0;
+    QStringList numery;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->data(m->index(r, 2)).toString().isEmpty()) ++puste;
+        numery << m->Value(r, QStringLiteral("Numer")).toString();
+    }
+    EXPECT_EQ(puste, 0);
+    EXPECT_EQ(QSet<QString>(numery.begin(), numery.end()).size(), 501) << "no bill twice";
+    EXPECT_TRUE(numery.contains(QStringLiteral("X0499/03/2019")));
+
+    lists::DataGrid* grid = lists::AsListWindow(w)->grid();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    czekaj();
+    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), 501);
+    for (int r = grid->FirstRow(); r < grid->FirstRow() + grid->VisibleRows(); ++r)
+        EXPECT_FALSE(m->data(m->index(r, 2)).toString().isEmpty()) << "row " << r;
 }
 
 // A dictionary entry another user deleted: chosen in the window's list, it is told and goes.

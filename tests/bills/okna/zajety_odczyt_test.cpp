@@ -504,6 +504,14 @@ const Ruch kRuchy[] = {
     {"page_down_past_the_rows_read", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::dolStronami(t); }},
     {"ctrl_end", false, [](ZajetyRuchTest& t) { ZajetyRuchTest::klawisz(t.grid(), Qt::Key_End, Qt::ControlModifier); },
      -1, true},
+    {"thumb_dragged_to_the_bottom", false,
+     [](ZajetyRuchTest& t) {
+         QScrollBar* bar = t.grid()->verticalScrollBar();
+         bar->setSliderDown(true);
+         bar->setSliderPosition(bar->maximum());
+         bar->setSliderDown(false);
+     },
+     -1},
     {"find_below", false, znajdz},
     {"current_row_set_below", false, [](ZajetyRuchTest& t) { t.grid()->SetCurrentRow(45); }},
 };

@@ -250,6 +250,104 @@ TEST_P(UsunietyWpisTest, ARowDeletedSinceTheWindowReadItIsToldAndNothingStored) 
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
+// A command of the contractor list that reads a row the list does not hold (the deleted row's
+// neighbour, the current row's key), met by a file another user's long operation holds whole: the
+// wait is shown once and the busy file told plainly, and nothing is done with what could not be
+// read, even though the other user ends as the wait is given up. On the free file the same command
+// does its work: the delete goes to the neighbour, Popraw shows the contractor.
+class NieczytanyWierszTest;
+
+struct NieczytanyWiersz {
+    const char* nazwa;
+    int biezacy;    // the current row
+    int czytany;    // the row whose page alone the list holds, the row the command reads not among them
+    std::function<void(NieczytanyWierszTest&)> polecenie;
+    // What the command did, once done on the free file (empty where it did nothing).
+    std::function<QString(NieczytanyWierszTest&)> zrobione;
+    bool usuwa = false;  // the command deletes the current row: the cursor then goes to its neighbour
+};
+
+void PrintTo(const NieczytanyWiersz& n, std::ostream* os) { *os << n.nazwa; }
+
+class NieczytanyWierszTest : public ZajetyTest, public ::testing::WithParamInterface<NieczytanyWiersz> {
+public:
+    karSWBIO* lista_ = nullptr;
+    qint64 przed_ = 0;  // the contractors before the command
+    qint64 zleceniobiorcy() { return Wartosc(QStringLiteral("SELECT COUNT(*) FROM swbio")).toLongLong(); }
+    QString nazwisko(int row) { return lista_->DataSource()->Value(row, QStringLiteral("NazwiskoImie")).toString(); }
+};
+
+TEST_P(NieczytanyWierszTest, ARowTheCommandCouldNotReadIsToldAndNotUsed) {
+    const NieczytanyWiersz& n = GetParam();
+    for (int i = 0; i < 40; ++i)
+        db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, "
+                                    "(SELECT MIN(Indgzb) FROM swgzb))"),
+                     {QStringLiteral("Przewijany%1").arg(i, 2, 10, QLatin1Char('0'))});
+    mainwindow::Run(QStringLiteral("mnuSloZlec"));
+    lista_ = qobject_cast<karSWBIO*>(main_->activeChild());
+    ASSERT_TRUE(lista_);
+    lists::ListModel* m = lista_->DataSource();
+    m->SetPageSize(10);
+    lista_->KarRefresh(true);
+    m->AwaitOrder();
+    czekaj();
+    lista_->grid()->SetCurrentRow(n.biezacy);
+    czekaj();
+    const QString sasiad = nazwisko(n.biezacy + 1);
+    m->SetMaxPages(1);
+    m->Value(n.czytany, 0);
+    m->LetGoOfStatement();
+    const qint64 przed = przed_ = zleceniobiorcy();
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    user_->setOnWait([this](const QString&, int) {
+        zwolnij();  // the other user ends as the wait is given up
+        return false;
+    });
+    n.polecenie(*this);
+    user_->setOnWait(nullptr);
+    zwolnij();
+    czekaj();
+
+    EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
+    ASSERT_GT(user_->messages().size(), komunikaty);
+    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString())
+        << Komunikaty().mid(komunikaty).join(u'|').toStdString();
+    EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(zleceniobiorcy(), przed) << "nothing deleted";
+    EXPECT_EQ(n.zrobione(*this).toStdString(), "");
+
+    // The file free: the command does its work.
+    n.polecenie(*this);
+    czekaj();
+    EXPECT_NE(n.zrobione(*this).toStdString(), "");
+    if (n.usuwa) {
+        EXPECT_EQ(zleceniobiorcy(), przed - 1);
+        EXPECT_EQ(nazwisko(lista_->grid()->CurrentRow()).toStdString(), sasiad.toStdString()) << "on the neighbour";
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(user_->pendingAnswers(), 0);
+}
+
+const NieczytanyWiersz kNieczytane[] = {
+    {"contractor_deleted", 9, 9,
+     [](NieczytanyWierszTest& t) {
+         t.tak();
+         t.lista_->cmdUsun_Click();
+     },
+     [](NieczytanyWierszTest& t) { return t.zleceniobiorcy() < t.przed_ ? QStringLiteral("usunięty") : QString(); }, true},
+    {"contractor_corrected", 9, 10, [](NieczytanyWierszTest& t) { t.lista_->cmdPopraw_Click(); },
+     [](NieczytanyWierszTest& t) {
+         auto* f = t.lista_->window()->findChild<dokSWBIO*>();
+         return f && f->isVisible() ? f->windowTitle() + QString::number(f->Klucz()) : QString();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Nieczytane, NieczytanyWierszTest, ::testing::ValuesIn(kNieczytane),
+                         [](const ::testing::TestParamInfo<NieczytanyWiersz>& i) { return std::string(i.param.nazwa); });
+
 const Usuniety kUsuniete[] = {
     {"contractor_group",
      [](UsunietyWpisTest& t) {
