@@ -268,7 +268,8 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
         } catch (const std::exception&) {
         }
         rs->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;
     }
     return kwota;
 }
@@ -331,7 +332,8 @@ bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRa
         } catch (const WydrukPrzerwany& p) {
             ui::MsgBox(p.tekst, ui::Buttons::Ok, ui::Icon::Warning);
             return false;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (core::FileBusyInStep(e)) throw;  // the printout's reading step tells it
         }
         return true;
     }

@@ -4,6 +4,7 @@
 // envelope. Each step stands alone: one that fails is skipped and the next runs.
 #pragma once
 
+#include "core/step.h"
 #include "platform/report/report.h"
 
 #include <QList>
@@ -27,7 +28,8 @@ inline const QString kExport = QStringLiteral("Export");
 // Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
 // report parameters are read from reports::RapParametry() by position; `masSzab` is the print
 // dialog's master code in use. A name of no family leaves the template as it is. False when a
-// branch stopped the printout (its message shown).
+// branch stopped the printout (its message shown). Throws a busy file met in the printout's
+// reading step (core::FileBusyInStep), for that step to tell.
 bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode,
                   const QString& masSzab = QString());
 
@@ -38,12 +40,14 @@ struct WydrukPrzerwany {
 };
 
 // One step of a printout's program fields: a step that fails is skipped and the next one runs; a
-// stop of the printout (WydrukPrzerwany) passes through.
+// stop of the printout (WydrukPrzerwany) passes through, and so does a busy file met in the
+// printout's reading step (core::FileBusyInStep): what it could not read is not printed empty.
 template <class F>
 void Krok(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;
     }
 }
 
