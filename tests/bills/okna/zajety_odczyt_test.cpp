@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/widgetForms.h"
 #include "core/widgetShell.h"
+#include "definitions/dlgZamMies.h"
 #include "definitions/kreRejUm.h"
 #include "lists/dlgZnajdz.h"
 #include "lists/frmInCmb.h"
@@ -267,6 +268,22 @@ const Odczyt kOdczyty[] = {
          return usuwanie().data();
      },
      podsumowanie},
+    {"month_closing_opened", nullptr,
+     [](ZajetyTest&) -> QWidget* {
+         definitions::dlgZamMies* d = definitions::DlgZamMiesOtworz();
+         if (d) {
+             d->setAttribute(Qt::WA_DeleteOnClose);
+             d->show();
+         }
+         return d;
+     },
+     [](QWidget* w) {
+         // The periods offered to close and to reopen.
+         QStringList t;
+         for (auto* lista : w->findChildren<controls::QorList*>())
+             for (const controls::Entry& e : lista->entries()) t << e.text;
+         return t.join(u',');
+     }},
     {"lists_refreshed_automatically",
      [](ZajetyTest&) {
          mainwindow::Run(QStringLiteral("mnuKarRach"));
