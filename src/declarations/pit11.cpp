@@ -1,6 +1,7 @@
 #include "declarations/pit11.h"
 
 #include "core/errorshow.h"
+#include "core/step.h"
 #include "core/wyliczenie.h"
 #include "declarations/lookups.h"
 #include "lists/formats.h"
@@ -420,7 +421,9 @@ struct Zdarzenia {
         return rok;
     }
 
-    // The rows of the year; a read that fails is reported under `tag` and leaves none.
+    // The rows of the year; a read that fails is reported under `tag` and leaves none. A busy file
+    // met in the printout's reading step stops the printout (that step tells it): the form is not
+    // printed with the rows it could not read left empty, nor are they kept as read.
     const SumyRoku& Czytaj(int rok, const char* tag) {
         if (rokSum != rok) {
             sumy.clear();
@@ -429,6 +432,10 @@ struct Zdarzenia {
                 CzytajSumy(kZapytanieRoku, {rok}, 1, std::nullopt, sumy);
             } catch (const std::exception& e) {
                 sumy.clear();
+                if (core::FileBusyInStep(e)) {
+                    rokSum.reset();
+                    throw;
+                }
                 zgloszenia.Zglos(QLatin1String(tag), e);
             }
         }
