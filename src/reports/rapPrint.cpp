@@ -594,17 +594,19 @@ void rapPrint::RapParamClick() {
 }
 
 void rapPrint::WpiszSWBIO(qint32 indbio) {
-    try {
-        core::WaitCursor czekaj;
+    core::WaitCursor czekaj;
+    // A contractor the busy file kept from being read is told plainly; the parameter keeps the one
+    // it had.
+    core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":WpiszSWBIO"), [&] {
         auto rs = session::state().BazaDanych->OpenRecordset(
             QStringLiteral("SELECT Indbio, Nazwisko FROM swbio WHERE Indbio = ?"), dao::RecordsetType::Snapshot,
             {indbio});
-        if (rs->IsEOF()) return;
-        ui->parParam->setValue(rs->Get(QStringLiteral("Indbio")));
-        ui->parParam->setText(core::RstToText(*rs, QStringLiteral("Nazwisko")));
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
-    }
+        if (!rs->IsEOF()) {
+            ui->parParam->setValue(rs->Get(QStringLiteral("Indbio")));
+            ui->parParam->setText(core::RstToText(*rs, QStringLiteral("Nazwisko")));
+        }
+        rs->Close();
+    });
 }
 
 void rapPrint::Zwolnij() {
