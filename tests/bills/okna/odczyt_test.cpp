@@ -338,9 +338,7 @@ TEST_F(FormularzZajetyTest, ARegisterChosenOnABusyFileIsToldAndTheOneInUseStays)
     ASSERT_TRUE(zajmij(Trzyma::Calosc));
     rejestr->setValue(drugi);  // as the user's choice: the change is handled
     zwolnij();
-    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
-    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
     EXPECT_TRUE(session::Rejestr(session::state()) == wUzyciu) << session::state().RejestrId;
     EXPECT_EQ(rejestr->Value().toLongLong(), pierwszy) << "the selector shows the register in use";
 

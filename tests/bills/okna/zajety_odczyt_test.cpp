@@ -312,15 +312,7 @@ TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNoth
     zwolnij();
     czekaj();
 
-    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
-    QStringList powiedziane;
-    for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
-    EXPECT_EQ(powiedziane.join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-    if (user_->messages().size() > komunikaty) {
-        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
-    }
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
     if (w) {
         EXPECT_EQ(o.pokazuje(w).toStdString(), "") << "nothing it could not read is shown";
     }

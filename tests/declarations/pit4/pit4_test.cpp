@@ -404,15 +404,7 @@ TEST_F(Pit4RunTest, AFormOnAFileHeldWholeIsToldPlainlyAndPrintsNothing) {
             przedPolami = false;
             EXPECT_TRUE(zajety);
             EXPECT_TRUE(pdf.isEmpty()) << testsupport::PdfText(pdf).toStdString();
-            EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), czekanie.toStdString());
-            QStringList powiedziane;
-            for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
-            EXPECT_EQ(powiedziane.join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-            if (user_->messages().size() > komunikaty) {
-                EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-                EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
-            }
-            EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+            ZajetyPowiedzianyRaz(komunikaty, czekania, czekanie);
             errors_.clear();
             Okno().close();
 
