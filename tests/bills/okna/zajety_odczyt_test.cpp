@@ -510,13 +510,7 @@ TEST_P(ZajetyRuchTest, AMoveThroughAListOnAFileHeldWholeWaitsOnceIsToldPlainlyAn
     poRuchu();
     zwolnij();
 
-    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
-    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-    if (user_->messages().size() > komunikaty) {
-        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
-    }
-    EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
     const int nieczytane = puste(wiersze);
     // Rows whose length was known stand on the screen, unread.
     if (r.dlugoscZnana) {
