@@ -1,7 +1,7 @@
 #include "declarations/lookups.h"
 
-#include "core/step.h"
 #include "core/fieldops.h"
+#include "core/step.h"
 #include "session/session.h"
 
 #include <exception>

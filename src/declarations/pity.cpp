@@ -1,7 +1,7 @@
 #include "declarations/pity.h"
 
-#include "core/step.h"
 #include "core/fieldops.h"
+#include "core/step.h"
 #include "declarations/lookups.h"
 #include "declarations/pit11.h"
 #include "declarations/pit11zrodla.h"
