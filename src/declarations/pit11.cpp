@@ -389,6 +389,9 @@ struct Zdarzenia {
     // Every worker's rows of the year, read once for the run.
     std::optional<int> rokSum;
     SumyRoku sumy;
+    // Every worker's tax office, read with the rows: the pages are drawn later (a preview page by
+    // page), when the file may be another user's; what a page shows was read with the printout.
+    QHash<int, QString> urzedy;
 
     QString Tag(const char* zdarzenie) const { return QLatin1String(obiekt->nazwa) + u':' + QLatin1String(zdarzenie); }
 
@@ -473,7 +476,7 @@ struct Zdarzenia {
         if (ukryta && !wiersze1) return;
         const auto indbio = Pracownik(r, "Section3_Format");
         if (!ukryta) {
-            if (urzad) urzad->SetText(indbio ? UrzadPracownika(*indbio) : QString());
+            if (urzad) urzad->SetText(indbio ? urzedy.value(*indbio) : QString());
             else Brak(r, pit11::kUrzadPracownika, "Section3_Format");
             ObowiazekPodatkowy();
         }
@@ -550,6 +553,8 @@ void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy&) {
     qint64 ilu = 0;
     if (const QStringList poza = z->PozaZakresem(rap, ilu); !poza.isEmpty())
         throw WydrukPrzerwany{reports::OdmowaSumTekst(QStringLiteral("PIT-11"), poza, ilu)};
+    if (z->urzad)
+        for (const PracownikWydruku& p : Pracownicy(rap)) z->urzedy.insert(p.indbio, UrzadPracownika(p.indbio));
     if (z->strona1) rap.OnFormat(QStringLiteral("Section3"), [z](report::Report& r) { z->Strona1(r); });
     if (z->strona2) rap.OnFormat(QStringLiteral("Section6"), [z](report::Report& r) { z->Strona2(r); });
 }

@@ -181,8 +181,9 @@ TEST_F(Pit11Test, EachWorkersPagesShowTheirOwnOfficeAndRows) {
 
 // The year's rows read for a form while another user's long operation holds the whole file, in
 // the printout's reading step: the busy file stops the form (the step tells it, once), rather than
-// the form printing its rows empty, told or not. On the free file the same form prints them.
-TEST_F(Pit11Test, TheYearsRowsMetByAFileHeldWholeStopTheFormRatherThanPrintItEmpty) {
+// the form printing its rows empty, told or not. Read on the free file, the form prints them and
+// the worker's tax office, even when its pages are drawn while the file is held.
+TEST_F(Pit11Test, AFormsReadsMetByAFileHeldWholeStopItAndItsPagesShowWhatItRead) {
     core::BaseWaitInstall();  // as the program's start does
     Urzad(0, 1);
     Bill(Kontrakt(0), 2014, 6, {"1500", "300", "108"});
@@ -211,10 +212,18 @@ TEST_F(Pit11Test, TheYearsRowsMetByAFileHeldWholeStopTheFormRatherThanPrintItEmp
     EXPECT_TRUE(user_->messages().isEmpty()) << Komunikaty().join(u'|').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 
+    // Read on the free file, the form is drawn while the other user holds it again (a preview draws
+    // its pages as they are shown): every page shows what the printout read, the worker's tax office
+    // and his rows, none left empty.
     Pit11Zdarzenia(*rap, szablon, parRap);
     const QString pdf = dir_.file(QStringLiteral("wolny.pdf"));
-    rap->ExportPdf(pdf);
+    {
+        testsupport::DlugaOperacja inny(baza()->Name());
+        ASSERT_TRUE(inny.trzyma());
+        rap->ExportPdf(pdf);
+    }
     rs->Close();
+    EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(kUrsynow)) << testsupport::PdfText(pdf, 1, 1).toStdString();
     EXPECT_TRUE(Zwykle(testsupport::PdfText(pdf, 2, 2)).contains(QStringLiteral("1 500,00")));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
