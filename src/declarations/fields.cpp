@@ -8,6 +8,7 @@
 #include "reports/parameters.h"
 #include "session/session.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -276,7 +277,20 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
 
 void KopertaZdarzenia(report::Report& rap, const QString& name) {
     const bool urzad = name == u"rapKOBIO2";
-    rap.OnFormat(QStringLiteral("Section3"), [urzad](report::Report& r) {
+    // Every row's tax office, read now, with the printout: its pages are drawn later (a preview page
+    // by page), when the file may be another user's; an envelope shows the office that was read.
+    QHash<int, QString> urzedy;
+    if (urzad) {
+        const QString pole = QStringLiteral("fldIndbio");
+        for (int i = 0; rap.HasObject(pole) && i < rap.RecordCount(); ++i) {
+            rap.SetCurrentRecord(i);
+            bool ok = false;
+            const int indbio = rap.Object(pole).Value().toInt(&ok);
+            if (ok && !urzedy.contains(indbio)) urzedy.insert(indbio, UrzadKoperta(indbio));
+        }
+        rap.SetCurrentRecord(-1);
+    }
+    rap.OnFormat(QStringLiteral("Section3"), [urzad, urzedy](report::Report& r) {
         Krok([&] {
             if (!r.Logo.isNull()) r.Object(QStringLiteral("picLogo")).SetPicture(r.Logo);
         });
@@ -295,7 +309,7 @@ void KopertaZdarzenia(report::Report& rap, const QString& name) {
             bool ok = false;
             const int indbio = r.Object(QStringLiteral("fldIndbio")).Value().toInt(&ok);
             if (!ok) return;
-            r.Object(QStringLiteral("adrAdres")).SetText(UrzadKoperta(indbio));
+            r.Object(QStringLiteral("adrAdres")).SetText(urzedy.value(indbio));
         });
     });
 }

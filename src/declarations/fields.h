@@ -80,7 +80,8 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap);
 
 // Sets the Format handler of an envelope's details section (Section3), which carries the sender
 // block: the company logo into picLogo and, for rapKOBIO2, the tax office of the row's contractor
-// (fldIndbio) into adrAdres. The envelope branch of RapFieldsSet sets it.
+// (fldIndbio) into adrAdres, every row's office read here, not when the page is drawn. The envelope
+// branch of RapFieldsSet sets it.
 void KopertaZdarzenia(report::Report& rap, const QString& name);
 
 // The message of a document printed while the company data are missing.
