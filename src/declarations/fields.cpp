@@ -9,6 +9,7 @@
 #include "session/session.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -275,21 +276,29 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
     return kwota;
 }
 
+QList<int> KluczeRekordow(report::Report& rap, const QString& pole) {
+    QList<int> klucze;
+    if (!rap.HasObject(pole)) return klucze;
+    QSet<int> byly;
+    for (int i = 0; i < rap.RecordCount(); ++i) {
+        rap.SetCurrentRecord(i);
+        bool ok = false;
+        const int klucz = rap.Object(pole).Value().toInt(&ok);
+        if (ok && !byly.contains(klucz)) {
+            byly.insert(klucz);
+            klucze << klucz;
+        }
+    }
+    rap.SetCurrentRecord(-1);
+    return klucze;
+}
+
 void KopertaZdarzenia(report::Report& rap, const QString& name) {
     const bool urzad = name == u"rapKOBIO2";
-    // Every row's tax office, read now, with the printout: its pages are drawn later (a preview page
-    // by page), when the file may be another user's; an envelope shows the office that was read.
+    // Every row's tax office, read with the printout (KluczeRekordow).
     QHash<int, QString> urzedy;
-    if (urzad) {
-        const QString pole = QStringLiteral("fldIndbio");
-        for (int i = 0; rap.HasObject(pole) && i < rap.RecordCount(); ++i) {
-            rap.SetCurrentRecord(i);
-            bool ok = false;
-            const int indbio = rap.Object(pole).Value().toInt(&ok);
-            if (ok && !urzedy.contains(indbio)) urzedy.insert(indbio, UrzadKoperta(indbio));
-        }
-        rap.SetCurrentRecord(-1);
-    }
+    if (urzad)
+        for (const int indbio : KluczeRekordow(rap, QStringLiteral("fldIndbio"))) urzedy.insert(indbio, UrzadKoperta(indbio));
     rap.OnFormat(QStringLiteral("Section3"), [urzad, urzedy](report::Report& r) {
         Krok([&] {
             if (!r.Logo.isNull()) r.Object(QStringLiteral("picLogo")).SetPicture(r.Logo);

@@ -78,6 +78,12 @@ float WysokoscUzytkowa(const report::Report& rap);
 // grouping blanks); when absent or unreadable, the stored amount of the bill ParRap1/ParRap2.
 std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap);
 
+// The whole numbers the field `pole` shows over every record of `rap`, each once, in the records'
+// order (a template without the field: none). What a page shows of a record's key is read for each
+// of them with the printout's fields, not when the page is drawn: a preview draws its pages later,
+// when the file may be another user's.
+QList<int> KluczeRekordow(report::Report& rap, const QString& pole);
+
 // Sets the Format handler of an envelope's details section (Section3), which carries the sender
 // block: the company logo into picLogo and, for rapKOBIO2, the tax office of the row's contractor
 // (fldIndbio) into adrAdres, every row's office read here, not when the page is drawn. The envelope
