@@ -1,4 +1,5 @@
 #include "core/errorshow.h"
+#include "core/step.h"
 
 #include "core/mail.h"
 #include "core/registry.h"
@@ -183,6 +184,8 @@ bool FileBusy(const std::exception& e) {
     const auto* d = dynamic_cast<const dao::DaoError*>(&e);
     return d && (d->number == dao::ErrTableLocked || d->number == dao::ErrFileBusy);
 }
+
+bool FileBusyInStep(const std::exception& e) { return dao::ReadsBeforeWrite::Active() && FileBusy(e); }
 
 void ErrorShowSave(const QString& tag, const std::exception& e) {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e); d && d->number == dao::ErrRelatedRecordMissing) {

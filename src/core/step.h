@@ -3,7 +3,15 @@
 // where the user must know.
 #pragma once
 
+#include <exception>
+
 namespace core {
+
+// A busy file met by a read while a dao::ReadsBeforeWrite stands (a save's reads, a window's reads
+// before it can save, a step the user started): not a missing value for a step to skip but the
+// failure of what stands, which tells it; a procedure that otherwise goes on without what it could
+// not read passes it on.
+bool FileBusyInStep(const std::exception& e);
 
 template <typename F>
 void Step(F&& f) {

@@ -8,6 +8,8 @@
 #include "reports/parameters.h"
 #include "session/session.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -268,14 +270,36 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
         } catch (const std::exception&) {
         }
         rs->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;
     }
     return kwota;
 }
 
+QList<int> KluczeRekordow(report::Report& rap, const QString& pole) {
+    QList<int> klucze;
+    if (!rap.HasObject(pole)) return klucze;
+    QSet<int> byly;
+    for (int i = 0; i < rap.RecordCount(); ++i) {
+        rap.SetCurrentRecord(i);
+        bool ok = false;
+        const int klucz = rap.Object(pole).Value().toInt(&ok);
+        if (ok && !byly.contains(klucz)) {
+            byly.insert(klucz);
+            klucze << klucz;
+        }
+    }
+    rap.SetCurrentRecord(-1);
+    return klucze;
+}
+
 void KopertaZdarzenia(report::Report& rap, const QString& name) {
     const bool urzad = name == u"rapKOBIO2";
-    rap.OnFormat(QStringLiteral("Section3"), [urzad](report::Report& r) {
+    // Every row's tax office, read with the printout (KluczeRekordow).
+    QHash<int, QString> urzedy;
+    if (urzad)
+        for (const int indbio : KluczeRekordow(rap, QStringLiteral("fldIndbio"))) urzedy.insert(indbio, UrzadKoperta(indbio));
+    rap.OnFormat(QStringLiteral("Section3"), [urzad, urzedy](report::Report& r) {
         Krok([&] {
             if (!r.Logo.isNull()) r.Object(QStringLiteral("picLogo")).SetPicture(r.Logo);
         });
@@ -294,7 +318,7 @@ void KopertaZdarzenia(report::Report& rap, const QString& name) {
             bool ok = false;
             const int indbio = r.Object(QStringLiteral("fldIndbio")).Value().toInt(&ok);
             if (!ok) return;
-            r.Object(QStringLiteral("adrAdres")).SetText(UrzadKoperta(indbio));
+            r.Object(QStringLiteral("adrAdres")).SetText(urzedy.value(indbio));
         });
     });
 }
@@ -331,7 +355,8 @@ bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRa
         } catch (const WydrukPrzerwany& p) {
             ui::MsgBox(p.tekst, ui::Buttons::Ok, ui::Icon::Warning);
             return false;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (core::FileBusyInStep(e)) throw;  // the printout's reading step tells it
         }
         return true;
     }

@@ -4,6 +4,7 @@
 // envelope. Each step stands alone: one that fails is skipped and the next runs.
 #pragma once
 
+#include "core/step.h"
 #include "platform/report/report.h"
 
 #include <QList>
@@ -27,7 +28,8 @@ inline const QString kExport = QStringLiteral("Export");
 // Writes the program's fields of `name` into `rap` (loaded, its data bound, its style applied). The
 // report parameters are read from reports::RapParametry() by position; `masSzab` is the print
 // dialog's master code in use. A name of no family leaves the template as it is. False when a
-// branch stopped the printout (its message shown).
+// branch stopped the printout (its message shown). Throws a busy file met in the printout's
+// reading step (core::FileBusyInStep), for that step to tell.
 bool RapFieldsSet(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode,
                   const QString& masSzab = QString());
 
@@ -38,12 +40,14 @@ struct WydrukPrzerwany {
 };
 
 // One step of a printout's program fields: a step that fails is skipped and the next one runs; a
-// stop of the printout (WydrukPrzerwany) passes through.
+// stop of the printout (WydrukPrzerwany) passes through, and so does a busy file met in the
+// printout's reading step (core::FileBusyInStep): what it could not read is not printed empty.
 template <class F>
 void Krok(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;
     }
 }
 
@@ -74,9 +78,16 @@ float WysokoscUzytkowa(const report::Report& rap);
 // grouping blanks); when absent or unreadable, the stored amount of the bill ParRap1/ParRap2.
 std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap);
 
+// The whole numbers the field `pole` shows over every record of `rap`, each once, in the records'
+// order (a template without the field: none). What a page shows of a record's key is read for each
+// of them with the printout's fields, not when the page is drawn: a preview draws its pages later,
+// when the file may be another user's.
+QList<int> KluczeRekordow(report::Report& rap, const QString& pole);
+
 // Sets the Format handler of an envelope's details section (Section3), which carries the sender
 // block: the company logo into picLogo and, for rapKOBIO2, the tax office of the row's contractor
-// (fldIndbio) into adrAdres. The envelope branch of RapFieldsSet sets it.
+// (fldIndbio) into adrAdres, every row's office read here, not when the page is drawn. The envelope
+// branch of RapFieldsSet sets it.
 void KopertaZdarzenia(report::Report& rap, const QString& name);
 
 // The message of a document printed while the company data are missing.

@@ -4,7 +4,10 @@
 #include "reports/parameters.h"
 #include "session/session.h"
 
+#include <QHash>
+
 #include <exception>
+#include <utility>
 
 namespace declarations {
 
@@ -96,17 +99,30 @@ void UrzedySkarbowe(report::Report& rap, const QString&, const ParRapy&, const Q
 }
 
 void OswiadczenieZdarzenia(report::Report& rap) {
-    rap.OnFormat(QStringLiteral("Section3"), [](report::Report& r) {
+    // Every worker's office and document, read with the printout (KluczeRekordow).
+    QHash<int, std::pair<QString, QString>> dane;
+    for (const int indbio : KluczeRekordow(rap, QStringLiteral("fldIndbio")))
+        dane.insert(indbio, {UrzadNazwa(indbio), DokumentRodzaj(indbio)});
+    rap.OnFormat(QStringLiteral("Section3"), [dane](report::Report& r) {
         // A layout without the record's key keeps what the run wrote for ParRap1.
         if (!r.HasObject(QStringLiteral("fldIndbio"))) return;
-        const dao::Value indbio = r.Object(QStringLiteral("fldIndbio")).Value();
-        Krok([&] { r.Object(kUrzad).SetText(UrzadNazwa(indbio)); });
-        Krok([&] { r.Object(kRodzajDok).SetText(DokumentRodzaj(indbio)); });
+        bool ok = false;
+        const int indbio = r.Object(QStringLiteral("fldIndbio")).Value().toInt(&ok);
+        const std::pair<QString, QString> d = ok ? dane.value(indbio) : std::pair<QString, QString>();
+        Krok([&] { r.Object(kUrzad).SetText(d.first); });
+        Krok([&] { r.Object(kRodzajDok).SetText(d.second); });
     });
 }
 
 void UrzedySkarboweZdarzenia(report::Report& rap) {
-    rap.OnFormat(QStringLiteral("Section3"), [](report::Report& r) {
+    // Every office of the list, its name and address, read with the printout (KluczeRekordow).
+    QHash<int, std::pair<QString, QString>> urzedy;
+    for (const int indusk : KluczeRekordow(rap, QStringLiteral("fldIndusk"))) {
+        QString adres;
+        const QString nazwa = UrzadAdres(indusk, adres);
+        urzedy.insert(indusk, {nazwa, adres});
+    }
+    rap.OnFormat(QStringLiteral("Section3"), [urzedy](report::Report& r) {
         int indusk = 0;
         Krok([&] {
             const dao::Value v = r.Object(QStringLiteral("fldIndusk")).Value();
@@ -114,10 +130,9 @@ void UrzedySkarboweZdarzenia(report::Report& rap) {
             const int k = dao::IsNull(v) ? 0 : v.toInt(&ok);
             if (ok) indusk = k;
         });
-        QString adres;
-        const QString nazwa = UrzadAdres(indusk, adres);
-        Krok([&] { r.Object(QStringLiteral("txtUrzadNazwa")).SetText(nazwa); });
-        Krok([&] { r.Object(QStringLiteral("txtUrzadAdres")).SetText(adres); });
+        const std::pair<QString, QString> u = urzedy.value(indusk);
+        Krok([&] { r.Object(QStringLiteral("txtUrzadNazwa")).SetText(u.first); });
+        Krok([&] { r.Object(QStringLiteral("txtUrzadAdres")).SetText(u.second); });
     });
 }
 

@@ -27,11 +27,12 @@ void Oswiadczenie(report::Report& rap, const QString& name, const ParRapy& parRa
 void UrzedySkarbowe(report::Report& rap, const QString& name, const ParRapy& parRap, const QString& mode);
 
 // The worker's data statement: each statement of the run writes the office and document of its
-// own record's worker (fldIndbio), so a run of every contractor prints each one's own.
+// own record's worker (fldIndbio), so a run of every contractor prints each one's own, as read
+// with the printout's fields (KluczeRekordow).
 void OswiadczenieZdarzenia(report::Report& rap);
 
 // The contractor list with tax offices: each row writes its office's name and address
-// (fldIndusk; a contractor without an office gets empty texts).
+// (fldIndusk; a contractor without an office gets empty texts), as read with the printout's fields.
 void UrzedySkarboweZdarzenia(report::Report& rap);
 
 }  // namespace declarations

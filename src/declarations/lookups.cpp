@@ -1,6 +1,7 @@
 #include "declarations/lookups.h"
 
 #include "core/fieldops.h"
+#include "core/step.h"
 #include "session/session.h"
 
 #include <exception>
@@ -11,7 +12,9 @@ namespace declarations {
 namespace {
 
 // Opens `sql` with `params` as a read-only snapshot, hands the first row to `read` and closes the
-// recordset whatever happens. No database, no row or any failure leaves `result` as it was.
+// recordset whatever happens. No database, no row or any failure leaves `result` as it was, but a
+// busy file met in a printout's reading step: that stops the printout (told by it), for a form must
+// not print as empty what it could not read.
 void ZPierwszegoWiersza(const QString& sql, const dao::Params& params,
                         const std::function<void(const dao::Recordset&)>& read) {
     const auto& db = session::state().BazaDanych;
@@ -20,14 +23,13 @@ void ZPierwszegoWiersza(const QString& sql, const dao::Params& params,
     try {
         rs = db->OpenRecordset(sql, dao::RecordsetType::Snapshot, params);
         if (!rs->IsEOF()) read(*rs);
-    } catch (const std::exception&) {
-    }
-    if (rs) {
-        try {
-            rs->Close();
-        } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) {
+            dao::CloseQuietly(rs);
+            throw;
         }
     }
+    dao::CloseQuietly(rs);
 }
 
 // "postcode town, street house" of columns 1 to 4, trimmed.

@@ -1,6 +1,7 @@
 #include "declarations/pit11.h"
 
 #include "core/errorshow.h"
+#include "core/step.h"
 #include "core/wyliczenie.h"
 #include "declarations/lookups.h"
 #include "lists/formats.h"
@@ -388,6 +389,9 @@ struct Zdarzenia {
     // Every worker's rows of the year, read once for the run.
     std::optional<int> rokSum;
     SumyRoku sumy;
+    // Every worker's tax office, read with the rows: the pages are drawn later (a preview page by
+    // page), when the file may be another user's; what a page shows was read with the printout.
+    QHash<int, QString> urzedy;
 
     QString Tag(const char* zdarzenie) const { return QLatin1String(obiekt->nazwa) + u':' + QLatin1String(zdarzenie); }
 
@@ -420,7 +424,9 @@ struct Zdarzenia {
         return rok;
     }
 
-    // The rows of the year; a read that fails is reported under `tag` and leaves none.
+    // The rows of the year; a read that fails is reported under `tag` and leaves none. A busy file
+    // met in the printout's reading step stops the printout (that step tells it): the form is not
+    // printed with the rows it could not read left empty, nor are they kept as read.
     const SumyRoku& Czytaj(int rok, const char* tag) {
         if (rokSum != rok) {
             sumy.clear();
@@ -429,6 +435,10 @@ struct Zdarzenia {
                 CzytajSumy(kZapytanieRoku, {rok}, 1, std::nullopt, sumy);
             } catch (const std::exception& e) {
                 sumy.clear();
+                if (core::FileBusyInStep(e)) {
+                    rokSum.reset();
+                    throw;
+                }
                 zgloszenia.Zglos(QLatin1String(tag), e);
             }
         }
@@ -466,7 +476,7 @@ struct Zdarzenia {
         if (ukryta && !wiersze1) return;
         const auto indbio = Pracownik(r, "Section3_Format");
         if (!ukryta) {
-            if (urzad) urzad->SetText(indbio ? UrzadPracownika(*indbio) : QString());
+            if (urzad) urzad->SetText(indbio ? urzedy.value(*indbio) : QString());
             else Brak(r, pit11::kUrzadPracownika, "Section3_Format");
             ObowiazekPodatkowy();
         }
@@ -543,6 +553,8 @@ void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy&) {
     qint64 ilu = 0;
     if (const QStringList poza = z->PozaZakresem(rap, ilu); !poza.isEmpty())
         throw WydrukPrzerwany{reports::OdmowaSumTekst(QStringLiteral("PIT-11"), poza, ilu)};
+    if (z->urzad)
+        for (const PracownikWydruku& p : Pracownicy(rap)) z->urzedy.insert(p.indbio, UrzadPracownika(p.indbio));
     if (z->strona1) rap.OnFormat(QStringLiteral("Section3"), [z](report::Report& r) { z->Strona1(r); });
     if (z->strona2) rap.OnFormat(QStringLiteral("Section6"), [z](report::Report& r) { z->Strona2(r); });
 }

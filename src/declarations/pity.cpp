@@ -1,6 +1,7 @@
 #include "declarations/pity.h"
 
 #include "core/fieldops.h"
+#include "core/step.h"
 #include "declarations/lookups.h"
 #include "declarations/pit11.h"
 #include "declarations/pit11zrodla.h"
@@ -238,14 +239,14 @@ void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
                          {"txtPlaPoczta", "Poczta"}};
             for (const auto& a : adres) Wpisz(rap, QString::fromLatin1(a.obiekt), kolumna(a.kolumna));
         }
-    } catch (const std::exception&) {
-    }
-    if (rs) {
-        try {
-            rs->Close();
-        } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A payer the busy file kept from the printout's reading step stops it: never an empty one.
+        if (core::FileBusyInStep(e)) {
+            dao::CloseQuietly(rs);
+            throw;
         }
     }
+    dao::CloseQuietly(rs);
 }
 
 }  // namespace declarations

@@ -2,6 +2,7 @@
 
 #include "ui_dlgZamMies.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/widgetForms.h"
 #include "definitions/rejestry.h"
@@ -47,19 +48,22 @@ dlgZamMies::dlgZamMies(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
     connect(cmdOtworz, &QPushButton::clicked, this, &dlgZamMies::cmdOtworz_Click);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    OkresyOdswiez();
+    odczytany_ = OkresyOdswiez();
 }
 
-void dlgZamMies::OkresyOdswiez() {
+bool dlgZamMies::OkresyOdswiez() {
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     QList<OkresZamkniecia> otwarte, zamkniete;
-    try {
-        if (db) {
-            otwarte = OkresyZamkniecia(*db, false);
-            zamkniete = OkresyZamkniecia(*db, true);
-        }
-    } catch (const std::exception& e) {
-        core::ErrorShow(kTytul + QStringLiteral(":OkresyOdswiez"), e);
+    // Both lists in one step: a busy file is waited for visibly and told plainly, and a list that
+    // could not be read offers no period to close or reopen.
+    const bool odczytane = core::BaseReadBeforeSave(kTytul + QStringLiteral(":OkresyOdswiez"), [&] {
+        if (!db) return;
+        otwarte = OkresyZamkniecia(*db, false);
+        zamkniete = OkresyZamkniecia(*db, true);
+    });
+    if (!odczytane) {
+        otwarte.clear();
+        zamkniete.clear();
     }
     if (const OkresZamkniecia* o = wypelnij(*lstOtwarte, otwarte)) {
         zamknijMiesiac_ = o->miesiac;
@@ -85,6 +89,7 @@ void dlgZamMies::OkresyOdswiez() {
         cmdZamknij->setEnabled(false);
         cmdOtworz->setEnabled(false);
     }
+    return odczytane;
 }
 
 void dlgZamMies::wykonaj(bool zamknij) {
@@ -114,12 +119,17 @@ void dlgZamMies::wykonaj(bool zamknij) {
 void dlgZamMies::cmdZamknij_Click() { wykonaj(true); }
 void dlgZamMies::cmdOtworz_Click() { wykonaj(false); }
 
+dlgZamMies* DlgZamMiesOtworz() {
+    core::WaitCursor busy;
+    auto* d = new dlgZamMies(qobject_cast<QWidget*>(core::MdiWindow()));
+    if (d->Odczytany()) return d;
+    delete d;
+    return nullptr;
+}
+
 void DlgZamMiesPokaz() {
-    dlgZamMies* d = nullptr;
-    {
-        core::WaitCursor busy;
-        d = new dlgZamMies(qobject_cast<QWidget*>(core::MdiWindow()));
-    }
+    dlgZamMies* d = DlgZamMiesOtworz();
+    if (!d) return;
     d->exec();
     delete d;
 }

@@ -24,8 +24,11 @@ public:
     QPushButton* cmdOtworz;
     QPushButton* cmdOK;
 
-    // Refills both lists and remembers the periods the two buttons act on.
-    void OkresyOdswiez();
+    // Refills both lists and remembers the periods the two buttons act on. False when they could
+    // not be read (told): the lists are empty and neither button acts.
+    bool OkresyOdswiez();
+    // Whether the periods were read when the dialog was made.
+    bool Odczytany() const { return odczytany_; }
 
 public slots:
     void cmdZamknij_Click();
@@ -35,8 +38,11 @@ private:
     void wykonaj(bool zamknij);
     int zamknijMiesiac_ = 0, zamknijRok_ = 0;
     int otworzMiesiac_ = 0, otworzRok_ = 0;
+    bool odczytany_ = false;
 };
 
+// The dialog made over the main window, its periods read; nothing when they could not be (told).
+dlgZamMies* DlgZamMiesOtworz();
 // The menu command "Zamknięcie miesiąca...": the dialog modal over the main window.
 void DlgZamMiesPokaz();
 

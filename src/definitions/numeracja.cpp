@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/errorshow.h"
+#include "core/step.h"
 #include "mainwindow/maintenance.h"
 #include "platform/dao/busy.h"
 #include "platform/ui/ui.h"
@@ -41,10 +42,6 @@ void zamknij(std::unique_ptr<dao::Recordset>& rs) {
 
 bool prawda(const dao::Value& v) { return !dao::IsNull(v) && v.toInt() != 0; }
 
-// A busy file met by the reads of a save or delete is that write's to tell (its catch ends in the
-// busy warning); elsewhere, as any failed read, it is reported here.
-bool przedZapisem(const std::exception& e) { return dao::ReadsBeforeWrite::Active() && core::FileBusy(e); }
-
 }  // namespace
 
 bool NumerSzablonOdczyt(dao::Database& db, const QString& rejestry, std::optional<qint32> id,
@@ -71,7 +68,7 @@ bool NumerSzablonOdczyt(dao::Database& db, const QString& rejestry, std::optiona
         return !out.NumSzablon.isEmpty();
     } catch (const std::exception& e) {
         zamknij(rs);
-        if (przedZapisem(e)) throw;
+        if (core::FileBusyInStep(e)) throw;  // the save's or step's to tell
         core::ErrorShow(QStringLiteral("NumerSzablonOdczyt:") + rejestry, e);
         return false;
     }
@@ -135,7 +132,7 @@ QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, con
         return NumberUtworz(ostatni, ostatniaData, num.NumSzablon);
     } catch (const std::exception& e) {
         zamknij(rs);
-        if (przedZapisem(e)) throw;
+        if (core::FileBusyInStep(e)) throw;  // the save's or step's to tell
         core::ErrorShow(QStringLiteral("NumerOstatni:%1:%2:%3").arg(t.dokumenty, t.rejestry, t.kolumnaDaty), e);
         return QString();
     }
@@ -167,7 +164,7 @@ QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, co
             kandydat = NumberUtworz(++n, data, num.NumSzablon);
         }
     } catch (const std::exception& e) {
-        if (przedZapisem(e)) throw;
+        if (core::FileBusyInStep(e)) throw;  // the save's or step's to tell
         return kNumerBrak;
     } catch (...) {
         return kNumerBrak;
@@ -201,7 +198,7 @@ bool PustaKartoteka(dao::Database& db, const TabeleNumeracji& t, std::optional<q
         return false;
     } catch (const std::exception& e) {
         zamknij(rs);
-        if (przedZapisem(e)) throw;
+        if (core::FileBusyInStep(e)) throw;  // the save's or step's to tell
         core::ErrorShow(QStringLiteral("ModPrgFun:PustaKartoteka:") + t.dokumenty, e);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "definitions/parumowy.h"
 
 #include <limits>
+#include <optional>
 
 #include "core/database.h"
 #include "core/errorshow.h"
@@ -18,39 +19,31 @@ NumeracjaRejestru numeracja;
 
 const NumeracjaRejestru& RejestrNumeracja() { return numeracja; }
 
-void RejestrOdczyt(dao::Database& database, const QVariant& value) {
-    std::unique_ptr<dao::Recordset> rs;
-    session::Rejestr r = session::state();
-    try {
+bool RejestrOdczyt(dao::Database& database, const QVariant& value) {
+    std::optional<session::Rejestr> r;  // nothing: no current register
+    std::optional<NumeracjaRejestru> n;  // nothing: the numbering kept as it was
+    const bool odczytany = core::BaseReadBeforeSave(QStringLiteral("OdczytUmRejestr"), [&] {
         bool ok = false;
         const qint64 id = value.isValid() ? value.toLongLong(&ok) : 0;
-        if (!ok || id <= 0 || id > std::numeric_limits<qint32>::max() ||
-            !NumerSzablonOdczyt(database, QStringLiteral("swrum"), qint32(id), numeracja)) {
-            session::UstawRejestr(session::Rejestr());
-            return;
+        if (!ok || id <= 0 || id > std::numeric_limits<qint32>::max()) return;
+        n = numeracja;
+        if (!NumerSzablonOdczyt(database, QStringLiteral("swrum"), qint32(id), *n)) return;
+        auto rs = database.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
+                                         dao::RecordsetType::Snapshot, {id});
+        if (!rs->IsEOF()) {
+            r = session::state();
+            r->RejestrId = qint32(rs->Get(QStringLiteral("Indrum")).toLongLong());
+            r->RejestrNazwa = core::RstToText(*rs, QStringLiteral("nazwa"));
+            r->RejestrDokumenty = core::RstToText(*rs, QStringLiteral("Dokumenty"));
+            r->RejestrNumAuto = rs->Get(QStringLiteral("NumAuto")).toInt() != 0;
+            r->RejestrNumEdycja = rs->Get(QStringLiteral("NumEdycja")).toInt() != 0;
         }
-        rs = database.OpenRecordset(QStringLiteral("SELECT * FROM swrum WHERE Indrum = ?"),
-                                    dao::RecordsetType::Snapshot, {id});
-        if (rs->IsEOF()) {
-            rs->Close();
-            session::UstawRejestr(session::Rejestr());
-            return;
-        }
-        r.RejestrId = qint32(rs->Get(QStringLiteral("Indrum")).toLongLong());
-        r.RejestrNazwa = core::RstToText(*rs, QStringLiteral("nazwa"));
-        r.RejestrDokumenty = core::RstToText(*rs, QStringLiteral("Dokumenty"));
-        r.RejestrNumAuto = rs->Get(QStringLiteral("NumAuto")).toInt() != 0;
-        r.RejestrNumEdycja = rs->Get(QStringLiteral("NumEdycja")).toInt() != 0;
         rs->Close();
-        session::UstawRejestr(r);
-    } catch (const std::exception& e) {
-        try {
-            if (rs && rs->IsOpen()) rs->Close();
-        } catch (...) {
-        }
-        session::UstawRejestr(r);
-        core::ErrorShow(QStringLiteral("OdczytUmRejestr"), e);
-    }
+    });
+    if (!odczytany) return false;
+    if (n) numeracja = *n;
+    session::UstawRejestr(r.value_or(session::Rejestr()));
+    return true;
 }
 
 void OkresUstaw(const QVariant& value) {

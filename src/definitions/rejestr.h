@@ -13,9 +13,11 @@
 namespace definitions {
 
 // Reads the register whose id is `value` into the current register. A register that is missing,
-// or whose numbering template is empty, leaves no current register. A failure is reported
-// ("OdczytUmRejestr") and keeps what was read so far.
-void RejestrOdczyt(dao::Database& database, const QVariant& value);
+// or whose numbering template is empty, leaves no current register. The reads are one step (a file
+// held whole waited for visibly, the failure told once, "OdczytUmRejestr"): false when they failed,
+// and the current register and its numbering stay as they were, for nothing of a register that
+// could not be read is taken for it.
+bool RejestrOdczyt(dao::Database& database, const QVariant& value);
 // The numbering of the register last read (as last filled: a register without one leaves it).
 const NumeracjaRejestru& RejestrNumeracja();
 

@@ -109,11 +109,17 @@ void RejestrComboFill() {
     else rejestr->setListIndex(rejestr->ListCount() > 0 ? 0 : -1);
 }
 
-void OdczytUmRejestr() {
+bool OdczytUmRejestr() {
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     controls::QorCombo* rejestr = selector("cmbUmRejestr");
-    if (!db) return;
-    RejestrOdczyt(*db, rejestr ? rejestr->Value() : QVariant());
+    if (!db) return true;
+    if (RejestrOdczyt(*db, rejestr ? rejestr->Value() : QVariant())) return true;
+    if (rejestr) {
+        Blocked blocked(rejestr);
+        const qint32 id = session::state().RejestrId;
+        rejestr->setValue(id > 0 ? QVariant(qlonglong(id)) : QVariant());
+    }
+    return false;
 }
 
 void RejestrRefresh() { OdczytUmRejestr(); }

@@ -22,8 +22,9 @@ void UstawOkresRejestr();
 // Refills the register selector without the registers excluded for the logged user and chooses
 // the remembered register, its change event held back.
 void RejestrComboFill();
-// Reads the register chosen in the selector into the current register.
-void OdczytUmRejestr();
+// Reads the register chosen in the selector into the current register. False when it could not be
+// read (told): the current register stays, and the selector shows it again.
+bool OdczytUmRejestr();
 void RejestrRefresh();
 // Reads the period chosen in the period selector.
 void OkresOdczyt();

@@ -18,7 +18,7 @@ Hooks defaults() {
     h.BaseSaveAs = [](const QString&) {};
     h.BaseReapir = [](const QString&) {};
     h.UstawOkresRejestr = [] {};
-    h.OdczytUmRejestr = [] {};
+    h.OdczytUmRejestr = [] { return true; };
     h.OkresOdczyt = [] {};
     h.JestDokument = [] { return false; };
     h.PokazKreRejUm = [] {};

@@ -46,7 +46,7 @@ struct Hooks {
 
     // The current register and period.
     std::function<void()> UstawOkresRejestr;
-    std::function<void()> OdczytUmRejestr;
+    std::function<bool()> OdczytUmRejestr;  // false: not read (told), the register in use stays
     std::function<void()> OkresOdczyt;
     std::function<bool()> JestDokument;
     std::function<void()> PokazKreRejUm;  // the register wizard, modal

@@ -175,7 +175,8 @@ void BroadcastMonthChange() {
 }
 
 void RejestrChangeAll() {
-    hooks().OdczytUmRejestr();
+    // A register that could not be read was told; the windows stay with the one in use.
+    if (!hooks().OdczytUmRejestr()) return;
     BroadcastRejestrChange();
 }
 

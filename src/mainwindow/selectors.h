@@ -18,7 +18,8 @@ namespace mainwindow {
 // chosen database, falls back to the one that was open, and when neither opens stops with the
 // database commands off.
 void BazaZmien(bool force);
-// Change of the register selector: the register is read, then RejestrChange goes out.
+// Change of the register selector: the register is read, then RejestrChange goes out; a register
+// that could not be read is told, and the windows stay with the one in use.
 void RejestrChangeAll();
 // Change of the month selector: the period is read, then MonthChange goes out.
 void OkresZmien();

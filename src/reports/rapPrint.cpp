@@ -347,7 +347,12 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
     // count as one.
     if (!seria_) RepSetStyleReset();
     std::unique_ptr<dao::Recordset> rs;
+    // What the printout reads, up to its output, as one step the user started: a file held whole
+    // is waited for visibly and told once as the plain busy warning, and a busy file met by any of
+    // its reads stops it rather than print what could not be read.
+    std::optional<core::ReadStep> czytanie;
     try {
+        czytanie.emplace();
         Postep(1);
         Postep(5);
         const ZapytanieRaportu zapytanie = RapSqlGet(*this, szablon);
@@ -446,6 +451,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             objReport.reset();
             return false;
         }
+        czytanie.reset();
         Postep(100);
 
         bool wynik = true;
@@ -588,17 +594,19 @@ void rapPrint::RapParamClick() {
 }
 
 void rapPrint::WpiszSWBIO(qint32 indbio) {
-    try {
-        core::WaitCursor czekaj;
+    core::WaitCursor czekaj;
+    // A contractor the busy file kept from being read is told plainly; the parameter keeps the one
+    // it had.
+    core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":WpiszSWBIO"), [&] {
         auto rs = session::state().BazaDanych->OpenRecordset(
             QStringLiteral("SELECT Indbio, Nazwisko FROM swbio WHERE Indbio = ?"), dao::RecordsetType::Snapshot,
             {indbio});
-        if (rs->IsEOF()) return;
-        ui->parParam->setValue(rs->Get(QStringLiteral("Indbio")));
-        ui->parParam->setText(core::RstToText(*rs, QStringLiteral("Nazwisko")));
-    } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":WpiszSWBIO"), e);
-    }
+        if (!rs->IsEOF()) {
+            ui->parParam->setValue(rs->Get(QStringLiteral("Indbio")));
+            ui->parParam->setText(core::RstToText(*rs, QStringLiteral("Nazwisko")));
+        }
+        rs->Close();
+    });
 }
 
 void rapPrint::Zwolnij() {

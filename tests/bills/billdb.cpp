@@ -3,6 +3,8 @@
 #include "bills/warunki.h"
 #include "core/database.h"
 #include "core/state.h"
+#include "platform/dao/busy.h"
+#include "platform/ui/ui.h"
 #include "definitions/numeracja.h"
 #include "fundor/fundor.h"
 #include "session/session.h"
@@ -101,6 +103,16 @@ QStringList BillDbTest::Komunikaty() const {
     QStringList t;
     for (const ui::Message& m : user_->messages()) t.append(m.text);
     return t;
+}
+
+void BillDbTest::ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie) const {
+    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), czekanie.toStdString());
+    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
+    if (user_->messages().size() > komunikaty) {
+        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
 }
 
 }  // namespace billtest

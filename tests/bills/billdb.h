@@ -57,6 +57,10 @@ protected:
     bills::WynikZapisu Zapisz(bills::DaneRachunku& d, const QString& poprzedni = QString());
 
     QStringList Komunikaty() const;
+    // What the user was told since `komunikaty` messages and `czekania` waits, by a read or write
+    // that met a file another user's long operation held whole: the one visible wait `czekanie`,
+    // the one plain busy warning under the program's title, and no error report.
+    void ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie) const;
 
     testsupport::TempDir dir_;
     std::shared_ptr<ui::ScriptedResponder> user_;

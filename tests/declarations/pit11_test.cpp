@@ -3,6 +3,10 @@
 // PDF, read back page by page.
 #include "pit11druk.h"
 
+#include "core/database.h"
+#include "core/errorshow.h"
+#include "support/dlugaoperacja.h"
+
 #include <QFile>
 
 #include <map>
@@ -172,6 +176,55 @@ TEST_F(Pit11Test, EachWorkersPagesShowTheirOwnOfficeAndRows) {
         EXPECT_TRUE(strony[3].contains(p.kwotaDrugiego)) << opis;
         EXPECT_FALSE(strony[1].contains(p.kwotaDrugiego)) << opis;
     }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// The year's rows read for a form while another user's long operation holds the whole file, in
+// the printout's reading step: the busy file stops the form (the step tells it, once), rather than
+// the form printing its rows empty, told or not. Read on the free file, the form prints them and
+// the worker's tax office, even when its pages are drawn while the file is held.
+TEST_F(Pit11Test, AFormsReadsMetByAFileHeldWholeStopItAndItsPagesShowWhatItRead) {
+    core::BaseWaitInstall();  // as the program's start does
+    Urzad(0, 1);
+    Bill(Kontrakt(0), 2014, 6, {"1500", "300", "108"});
+    const QString szablon = QStringLiteral("rapPIT8B12");
+    Rok(2014);
+    rtest::Okno okno;
+    okno.masSzab = QStringLiteral("PIT8B");
+    const auto q = reports::RapSqlGet(okno, szablon);
+    auto rs = db().OpenRecordset(q.sql, dao::RecordsetType::Snapshot, q.params);
+    auto rap = Szablon(reports::RapObjectGet(szablon));
+    rap->SetDataSource(*rs);
+    const ParRapy parRap(8);
+
+    bool zatrzymany = false;
+    {
+        testsupport::DlugaOperacja inny(baza()->Name());
+        ASSERT_TRUE(inny.trzyma());
+        const core::ReadStep krok;
+        try {
+            Pit11Zdarzenia(*rap, szablon, parRap);
+        } catch (const std::exception& e) {
+            zatrzymany = core::FileBusy(e);
+        }
+    }
+    EXPECT_TRUE(zatrzymany) << "the form goes on without the rows it could not read";
+    EXPECT_TRUE(user_->messages().isEmpty()) << Komunikaty().join(u'|').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+
+    // Read on the free file, the form is drawn while the other user holds it again (a preview draws
+    // its pages as they are shown): every page shows what the printout read, the worker's tax office
+    // and his rows, none left empty.
+    Pit11Zdarzenia(*rap, szablon, parRap);
+    const QString pdf = dir_.file(QStringLiteral("wolny.pdf"));
+    {
+        testsupport::DlugaOperacja inny(baza()->Name());
+        ASSERT_TRUE(inny.trzyma());
+        rap->ExportPdf(pdf);
+    }
+    rs->Close();
+    EXPECT_TRUE(testsupport::PdfText(pdf, 1, 1).contains(kUrsynow)) << testsupport::PdfText(pdf, 1, 1).toStdString();
+    EXPECT_TRUE(Zwykle(testsupport::PdfText(pdf, 2, 2)).contains(QStringLiteral("1 500,00")));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 

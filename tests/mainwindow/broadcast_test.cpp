@@ -20,7 +20,10 @@ protected:
     void loadWindows() {
         mdi();
         session::UstawRejestr({.RejestrId = 7});
-        mainwindow::hooks().OdczytUmRejestr = [this] { log_.append(QStringLiteral("OdczytUmRejestr")); };
+        mainwindow::hooks().OdczytUmRejestr = [this] {
+            log_.append(QStringLiteral("OdczytUmRejestr"));
+            return true;
+        };
         mainwindow::hooks().OkresOdczyt = [this] { log_.append(QStringLiteral("OkresOdczyt")); };
         form(QStringLiteral("karUMUMO"), QStringLiteral("kartoteka"));
         form(QStringLiteral("dokUMUMO"));

@@ -314,6 +314,41 @@ TEST_F(FormularzZajetyTest, TheRegisterSelectorReadsItsExclusionsAgainAtItsNextR
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
+// A register chosen in the main window's selector while the file is held whole: the register's row
+// is read once, visibly, and told plainly, never as the error report; the program keeps working in
+// the register it had, and the selector shows that one, not one it could not read. Chosen on the
+// free file, the register is taken.
+TEST_F(FormularzZajetyTest, ARegisterChosenOnABusyFileIsToldAndTheOneInUseStays) {
+    db().Execute(QStringLiteral("INSERT INTO swrum (nazwa, NumSzablon, NumAuto, NumEdycja, NumMiesieczna) "
+                                "VALUES ('Drugi', 'Numer', 0, -1, 0)"));
+    const qint32 drugi = qint32(Wartosc(QStringLiteral("SELECT Indrum FROM swrum WHERE nazwa = 'Drugi'")).toLongLong());
+    definitions::RejestryOdswiez();
+    auto* rejestr = main_->findChild<controls::QorCombo*>(QStringLiteral("cmbUmRejestr"));
+    ASSERT_TRUE(rejestr);
+    ASSERT_EQ(rejestr->ListCount(), 2);
+    const qint32 pierwszy = session::state().RejestrId;
+    const session::Rejestr wUzyciu = session::state();
+    ASSERT_NE(pierwszy, drugi);
+    ASSERT_EQ(rejestr->Value().toLongLong(), pierwszy);
+    mainwindow::Run(QStringLiteral("mnuKarUmo"));  // a list that follows the register
+    ASSERT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    rejestr->setValue(drugi);  // as the user's choice: the change is handled
+    zwolnij();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+    EXPECT_TRUE(session::Rejestr(session::state()) == wUzyciu) << session::state().RejestrId;
+    EXPECT_EQ(rejestr->Value().toLongLong(), pierwszy) << "the selector shows the register in use";
+
+    rejestr->setValue(drugi);
+    EXPECT_EQ(session::state().RejestrId, drugi);
+    EXPECT_EQ(session::state().RejestrNazwa.toStdString(), "Drugi");
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
 // A contractor picked into the contract form while the file is held whole: told plainly after the
 // visible wait, and the form keeps the contractor it had; picked on the free file, he is taken.
 TEST_F(FormularzZajetyTest, AContractorPickedIntoAContractOnABusyFileIsToldAndNotTaken) {

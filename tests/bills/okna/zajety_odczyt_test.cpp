@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/widgetForms.h"
 #include "core/widgetShell.h"
+#include "definitions/dlgZamMies.h"
 #include "definitions/kreRejUm.h"
 #include "lists/dlgZnajdz.h"
 #include "lists/frmInCmb.h"
@@ -268,6 +269,22 @@ const Odczyt kOdczyty[] = {
          return usuwanie().data();
      },
      podsumowanie},
+    {"month_closing_opened", nullptr,
+     [](ZajetyTest&) -> QWidget* {
+         definitions::dlgZamMies* d = definitions::DlgZamMiesOtworz();
+         if (d) {
+             d->setAttribute(Qt::WA_DeleteOnClose);
+             d->show();
+         }
+         return d;
+     },
+     [](QWidget* w) {
+         // The periods offered to close and to reopen.
+         QStringList t;
+         for (auto* lista : w->findChildren<controls::QorList*>())
+             for (const controls::Entry& e : lista->entries()) t << e.text;
+         return t.join(u',');
+     }},
     {"lists_refreshed_automatically",
      [](ZajetyTest&) {
          mainwindow::Run(QStringLiteral("mnuKarRach"));
@@ -296,15 +313,7 @@ TEST_P(ZajetyOdczytTest, AReadOfAFileHeldWholeWaitsOnceIsToldPlainlyAndShowsNoth
     zwolnij();
     czekaj();
 
-    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
-    QStringList powiedziane;
-    for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
-    EXPECT_EQ(powiedziane.join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-    if (user_->messages().size() > komunikaty) {
-        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
-    }
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
     if (w) {
         EXPECT_EQ(o.pokazuje(w).toStdString(), "") << "nothing it could not read is shown";
     }
@@ -546,13 +555,7 @@ TEST_P(ZajetyRuchTest, AMoveThroughAListOnAFileHeldWholeWaitsOnceIsToldPlainlyAn
     poRuchu();
     zwolnij();
 
-    EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), kCzekanie.toStdString());
-    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
-    if (user_->messages().size() > komunikaty) {
-        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-        EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
-    }
-    EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
     const int nieczytane = puste(wiersze);
     // Rows whose length was known stand on the screen, unread.
     if (r.dlugoscZnana) {

@@ -6,11 +6,15 @@
 #include "reports/fixture.h"
 #include "reports/listquery.h"
 #include "reports/parameters.h"
+#include "reports/objects.h"
 #include "reports/rapPrint.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -205,6 +209,48 @@ TEST_F(ListyTest, ContractorListShowsEachOwnTaxOffice) {
     EXPECT_TRUE(linie.contains(QStringLiteral("Liczba pracowników: 8"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Strona 1 z 1")));
     EXPECT_TRUE(user_->messages().isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// The contractor list with tax offices and a worker's data statement, their pages drawn while
+// another user's long operation holds the whole file, their rows and fields read before he came:
+// each page shows the office read with the printout, never an empty one.
+TEST_F(ListyTest, OfficesOfPagesDrawnOnAFileHeldWholeAreThoseReadWithThePrintout) {
+    const QString nowak = Wartosc(QStringLiteral("SELECT Indbio FROM swbio WHERE Nazwisko = 'Nowak'")).toString();
+    const QString pruszkow = QStringLiteral("Urząd Skarbowy w Pruszkowie");
+    const struct {
+        const char* kod;
+        const char* szablon;
+        QList<Parametr> parametry;
+        QVariant parRap1;
+        QString widac;
+    } przypadki[] = {
+        {"SWBIO", "rapSWBIO5", {}, QVariant(), pruszkow},
+        {"WIBIO", "rapWIBIO1", {{1, QString(), QStringLiteral("Z")}}, nowak, QStringLiteral("Urząd skarbowy: ") + pruszkow},
+    };
+    Kontrahenci lista;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.szablon);
+        // The printout's fields, then the other user, before its pages are drawn.
+        std::optional<testsupport::DlugaOperacja> inny;
+        reports::RapFieldsHandler& pola = reports::RapFieldsTable()[reports::RapObjectGet(QString::fromLatin1(p.szablon))];
+        const reports::RapFieldsHandler wlasne = pola;
+        ASSERT_TRUE(wlasne);
+        pola = [&](rapPrint& o, report::Report& r, const QString& s, const QString& m) {
+            const bool dalej = wlasne(o, r, s, m);
+            inny.emplace(path_);
+            EXPECT_TRUE(inny->trzyma());
+            return dalej;
+        };
+        const QString tekst = Wydruk(QStringLiteral("WIBIO"), QStringLiteral("SWBIO"),
+                                     QStringLiteral("Wydruk - Pracownicy (Wykonawcy)"), QString::fromLatin1(p.kod),
+                                     QString::fromLatin1(p.szablon), &lista, p.parametry, p.parRap1);
+        inny.reset();
+        pola = wlasne;
+        ASSERT_FALSE(tekst.isEmpty());
+        EXPECT_TRUE(Linie(pdf(QString::fromLatin1(p.szablon))).join(u'\n').contains(p.widac)) << tekst.toStdString();
+        if (rapPrint* o = rapPrint::Instance()) o->close();
+    }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 

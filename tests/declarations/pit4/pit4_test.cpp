@@ -7,6 +7,7 @@
 #include "declarations/lookups.h"
 #include "declarations/pity.h"
 #include "reports/parameters.h"
+#include "core/database.h"
 #include "core/printrequest.h"
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
@@ -14,11 +15,16 @@
 #include "platform/export/options.h"
 #include "reports/rapExport.h"
 #include "reports/rapPrint.h"
+#include "session/session.h"
+#include "support/dlugaoperacja.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace declarations;
 using pit4test::Miesiecznie;
@@ -346,6 +352,68 @@ TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {
     EXPECT_FALSE(QFile::exists(dir_.file(QStringLiteral("rapPIT412.pdf"))));
     EXPECT_EQ(Okno().objReport, nullptr);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+}
+
+// A form printed while another user's long operation holds the whole file: from the start (its rows
+// unread), or taken after its rows were read, just before the form's own fields (the payer, his tax
+// office, the count of taxpayers). The run waits once, visibly, tells the busy file once in the plain
+// warning under the program's title, never the error report, and prints nothing: a form never
+// prints empty what it could not read. On the free file the same form prints whole.
+TEST_F(Pit4RunTest, AFormOnAFileHeldWholeIsToldPlainlyAndPrintsNothing) {
+    core::BaseWaitInstall();  // as the program's start does
+    const QString czekanie = QStringLiteral(
+        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...")
+                                 .arg(QFileInfo(session::state().BazaDanych->Name()).completeBaseName());
+    std::optional<testsupport::DlugaOperacja> inny;
+    const auto zajmij = [&] {
+        inny.emplace(session::state().BazaDanych->Name());
+        return inny->trzyma();
+    };
+    // Every form's fields, taken over so that the other user may come just before them.
+    bool przedPolami = false;
+    for (auto it = reports::RapFieldsTable().begin(); it != reports::RapFieldsTable().end(); ++it)
+        it.value() = [pola = it.value(), &przedPolami, &inny, zajmij](reports::rapPrint& o, report::Report& r,
+                                                                        const QString& s, const QString& m) {
+            if (przedPolami && !inny) {
+                EXPECT_TRUE(zajmij());
+            }
+            return pola(o, r, s, m);
+        };
+    const struct {
+        const char* kod;
+        const char* szablon;
+        const char* miesiac;
+    } formularze[] = {{"PIT4", "rapPIT41", "3.2024"}, {"PIT8A", "rapPIT8A1", "11.2005"}};
+    for (const auto& f : formularze) {
+        for (const bool pola : {false, true}) {
+            SCOPED_TRACE(std::string(f.szablon) + (pola ? " taken before its fields" : " held from the start"));
+            const qsizetype komunikaty = user_->messages().size();
+            const qsizetype czekania = user_->waits().size();
+            przedPolami = pola;
+            if (!pola) {
+                ASSERT_TRUE(zajmij());
+            }
+            const QString pdf = Drukuj(QString::fromLatin1(f.kod), QString::fromLatin1(f.szablon),
+                                       Miesiecznie(QString::fromLatin1(f.miesiac)));
+            const bool zajety = inny.has_value();
+            inny.reset();
+            przedPolami = false;
+            EXPECT_TRUE(zajety);
+            EXPECT_TRUE(pdf.isEmpty()) << testsupport::PdfText(pdf).toStdString();
+            ZajetyPowiedzianyRaz(komunikaty, czekania, czekanie);
+            errors_.clear();
+            Okno().close();
+
+            // The file free: the same form prints, its payer in it, without a word.
+            const qsizetype potem = user_->messages().size();
+            const QString wolny = Drukuj(QString::fromLatin1(f.kod), QString::fromLatin1(f.szablon),
+                                         Miesiecznie(QString::fromLatin1(f.miesiac)));
+            ASSERT_FALSE(wolny.isEmpty());
+            EXPECT_TRUE(testsupport::PdfText(wolny).contains(QStringLiteral("Pracownia Projektowa Lumen Sp. z o.o.")));
+            EXPECT_EQ(user_->messages().size(), potem);
+            Okno().close();
+        }
+    }
 }
 
 }  // namespace

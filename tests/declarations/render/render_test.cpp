@@ -3,6 +3,9 @@
 // with long company and office names.
 #include "reports/flow/druk.h"
 #include "reports/rapPrint.h"
+#include "support/dlugaoperacja.h"
+
+#include <optional>
 
 #include <QStringList>
 
@@ -98,6 +101,33 @@ TEST_F(RenderTest, TaxOfficeEnvelopeWithAndWithoutAFlatNumber) {
                                    QStringLiteral(" 02-797 Warszawa")))
             << tekst.toStdString();
     }
+}
+
+// The envelope's pages drawn while another user's long operation holds the whole file, its rows
+// and fields read before he came: the envelope shows the tax office that was read, not an empty
+// address.
+TEST_F(RenderTest, ATaxOfficeEnvelopeDrawnOnAFileHeldWholeShowsTheOfficeItRead) {
+    const qint32 indbio = Kontrahenci().value(0);
+    const QString urzad = Wartosc(QStringLiteral("SELECT swusk.Nazwa FROM swusk, swbio WHERE swusk.Indusk = swbio.Indusk "
+                                                 "AND swbio.Indbio = ?"),
+                                  {indbio})
+                              .toString();
+    ASSERT_FALSE(urzad.isEmpty());
+    // The envelope's fields, then the other user, before its pages are drawn.
+    std::optional<testsupport::DlugaOperacja> inny;
+    reports::RapFieldsHandler& pola = reports::RapFieldsTable()[QStringLiteral("rapKOBIO2")];
+    const reports::RapFieldsHandler wlasne = pola;
+    pola = [&](rapPrint& o, report::Report& r, const QString& s, const QString& m) {
+        const bool dalej = wlasne(o, r, s, m);
+        inny.emplace(path_);
+        EXPECT_TRUE(inny->trzyma());
+        return dalej;
+    };
+    const QString pdf = Koperty(QStringLiteral("rapKOBIO2"), QStringLiteral("Z"), indbio);
+    inny.reset();
+    pola = wlasne;
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(testsupport::PdfText(pdf).simplified().contains(urzad)) << testsupport::PdfText(pdf).toStdString();
 }
 
 TEST_F(RenderTest, BillWithItsOwnTextAndTheContract) {

@@ -1,6 +1,8 @@
 // Whole printouts through the print dialog with the shipped templates: preview, print, mail and
 // the contractor picker of the parameter grid.
 #include "contractors/dajSWBIO.h"
+#include "core/database.h"
+#include "platform/dao/busy.h"
 #include "core/state.h"
 #include "platform/controls/qorparam.h"
 #include "platform/controls/qorupdown.h"
@@ -10,6 +12,7 @@
 #include "reports/parameters.h"
 #include "reports/queries.h"
 #include "reports/rapPrint.h"
+#include "support/dlugaoperacja.h"
 
 #include <QImage>
 #include <QPointer>
@@ -158,6 +161,37 @@ TEST_F(DrukFlowTest, ContractorPickerFillsTheWorkerParameter) {
         EXPECT_FALSE(p->isVisible());
         p->Wpisz();
     }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// A contractor picked into the worker parameter while another user's long operation holds the
+// whole file: his row is read once, visibly, told in the plain warning under the program's title,
+// never the error report, and the parameter keeps what it had; picked on the free file, he is taken.
+TEST_F(DrukFlowTest, AContractorPickedOnAFileHeldWholeIsToldPlainlyAndNotTaken) {
+    core::BaseWaitInstall();  // as the program's start does
+    const qint32 indbio = Wartosc(QStringLiteral("SELECT MAX(Indbio) FROM swbio")).toInt();
+    rapPrint& o = Otworz({QString(), QStringLiteral("RPRCH"), QStringLiteral("Raport - Rachunki wg dokumentów")});
+    controls::QorParam& siatka = *o.findChild<controls::QorParam*>(QStringLiteral("parParam"));
+    ASSERT_TRUE(Parametr(o, QStringLiteral("Pracownik (wykonawca)"), QVariant()));
+    const qsizetype komunikaty = user_->messages().size();
+    {
+        testsupport::DlugaOperacja inny(path_);
+        ASSERT_TRUE(inny.trzyma());
+        o.WpiszSWBIO(indbio);
+    }
+    ASSERT_EQ(user_->waits().size(), 1);
+    EXPECT_TRUE(user_->waits().first().contains(QStringLiteral("Trwa oczekiwanie"))) << user_->waits().first().toStdString();
+    ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_EQ(user_->messages().last().title, ui::AppTitle());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    EXPECT_FALSE(siatka.Value().isValid() && !siatka.Value().toString().isEmpty()) << siatka.Value().toString().toStdString();
+    EXPECT_EQ(siatka.Text(), QString());
+
+    o.WpiszSWBIO(indbio);
+    EXPECT_EQ(siatka.Value().toInt(), indbio);
+    EXPECT_EQ(siatka.Text(), Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = ?"), {indbio}).toString());
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
