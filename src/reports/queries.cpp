@@ -1,5 +1,7 @@
 #include "reports/queries.h"
 
+#include "core/step.h"
+
 #include "contracts/kartoteka.h"
 #include "core/fieldops.h"
 #include "platform/dao/kwotalimit.h"
@@ -461,7 +463,10 @@ QStringList RapHeaderRead(dao::Database& db) {
                 if (!dao::IsNull(v)) linie[i] = v.toString();
             }
         rs->Close();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A printout goes on without a heading it has no row for, but not past a busy file: that
+        // is told by the step the printout stands in, and nothing is printed without its heading.
+        if (core::FileBusyInStep(e)) throw;
     }
     return linie;
 }

@@ -1,9 +1,11 @@
 // Report queries on the demo company: every template's statement runs and gives the columns its
 // template binds; documents, lists, parameters and months are bound values.
 #include "fixture.h"
+#include "support/dlugaoperacja.h"
 
 #include "contractors/swbio.h"
 #include "core/settings.h"
+#include "core/errorshow.h"
 #include "reports/catalogue.h"
 #include "reports/listquery.h"
 #include "reports/parameters.h"
@@ -154,6 +156,19 @@ TEST_F(Zapytania, NamesWithoutAStatement) {
     // No company row: the heading is three empty lines.
     db().Execute(QStringLiteral("DELETE FROM dbfir"));
     EXPECT_EQ(RapHeaderRead(db()), QStringList(4));
+}
+
+// The heading read by a printout on a file another user holds whole: the failure goes on to the
+// printout's step (which waits for it and tells it), never empty heading lines printed as the
+// company's.
+TEST_F(Zapytania, AHeadingReadOnAFileHeldWholeIsPassedOnToThePrintoutsStep) {
+    Okno okno;
+    Przygotuj(okno, QStringLiteral("RPRCH"));
+    testsupport::DlugaOperacja inny(db().Name());
+    ASSERT_TRUE(inny.trzyma());
+    const core::ReadStep krok;
+    EXPECT_THROW(RapHeaderRead(db()), dao::DaoError);
+    EXPECT_THROW(Sql(okno, QStringLiteral("rapRPRCH1")), dao::DaoError);
 }
 
 TEST_F(Zapytania, DocumentNumberWithApostrophe) {
