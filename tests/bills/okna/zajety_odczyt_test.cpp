@@ -33,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -416,6 +417,9 @@ protected:
         model()->SetPageSize(10);
         lista_->KarRefresh(true);
         poRuchu();  // the grid reads on until its screen is full
+        // The moves below start from a full screen whose bar has room to move.
+        ASSERT_GT(model()->rowCount(), grid()->VisibleRows());
+        ASSERT_GT(grid()->verticalScrollBar()->maximum(), 0);
     }
 
 public:
@@ -437,13 +441,22 @@ public:
     void naPoczatek() {
         grid()->SetCurrentRow(0);
         grid()->verticalScrollBar()->setValue(0);
-        czekaj();
+        poRuchu();
     }
-    // The events of a move: the grid drawn, then what it left to the event loop.
+    // The events of a move: the grid drawn, then what it left to the event loop, until the screen
+    // settles. Filling the screen takes the more turns the more rows it holds (the face's height):
+    // each page read on is laid out, and the bar set for it, a turn later.
     void poRuchu() {
-        for (int i = 0; i < 3; ++i) czekaj();
-        // An end read apart comes when it is in.
-        while (grid()->WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto stan = [this] {
+            return std::tuple(model()->rowCount(), grid()->verticalScrollBar()->maximum(), grid()->FirstRow());
+        };
+        for (int i = 0; i < 50; ++i) {
+            const auto przed = stan();
+            for (int j = 0; j < 3; ++j) czekaj();
+            // An end read apart comes when it is in.
+            while (grid()->WaitingForEnd()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (stan() == przed) break;
+        }
     }
     // Every row of the list as the file holds it: the first field of each.
     QStringList wszystkie() {
