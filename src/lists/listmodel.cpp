@@ -721,6 +721,15 @@ bool ListModel::ReadMore() {
     // reads on waits for such a page, coming or started now, the event loop turning.
     if (readOnApart_) {
         if (startPageApart(index)) return false;
+    } else if (ReadingEnd()) {
+        // The end coming apart is placed apart from the rows read from the start: the rows after
+        // them come with the order, which gives the end too. Without an order being read, the end
+        // itself is waited for.
+        if (reader_)
+            awaitOrderTurning();
+        else
+            awaitApart(-1);
+        return true;
     } else if ((apart_ ? apartPage_ >= 0 : startPageApart(index)) && awaitApart(index)) {
         return true;
     }

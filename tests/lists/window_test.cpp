@@ -500,6 +500,74 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
     }
 }
 
+// What needs a row past those read while the list's end is still being read apart (Ctrl+End just
+// pressed) does not read it at once, sorting every row on the window's thread: it waits, the event
+// loop turning, for the order, which places the rows between the start and the end, whether the
+// end comes first or the order does. The row reached is then the list's row at its place.
+TEST_F(ListReadApart, WhatNeedsARowWhileTheEndIsReadApartWaitsForTheOrder) {
+    enum Caller { Find, CurrentRow, FirstRow, Neighbour };
+    const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour"};
+    for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour}) {
+        for (const bool endFirst : {true, false}) {
+            SCOPED_TRACE(std::string(callers[caller]) + (endFirst ? ", the end in first" : ", the order in first"));
+            HeldReaders heldEnd(lists::OrderReader::Hooks().ending);
+            const auto recorded = std::make_shared<testsupport::Zapisujaca>(db_);
+            open(50, recorded);
+            const int ahead = readOnToTheKeysAhead();
+            ASSERT_TRUE(model->StartEnd());
+            ASSERT_TRUE(model->ReadingEnd());
+            ASSERT_TRUE(heldEnd.Reached());
+            const int target = ahead + 10;
+            *recorded = testsupport::Zapisujaca(db_);
+            // The end in lets the order go on; else the order comes with the end's read still held.
+            const QMetaObject::Connection endIn = QObject::connect(model.get(), &lists::ListModel::EndIn, [&] { heldOrder->Release(); });
+            bool ranMeanwhile = false;
+            int rowsMeanwhile = -1;
+            QMetaObject::invokeMethod(
+                grid.get(),
+                [&] {
+                    ranMeanwhile = true;
+                    rowsMeanwhile = model->rowCount();
+                    (endFirst ? heldEnd : *heldOrder).Release();
+                },
+                Qt::QueuedConnection);
+            int row = -1;
+            dao::Value neighbour;
+            switch (caller) {
+            case Find:
+                row = lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target]));
+                break;
+            case CurrentRow:
+                grid->SetCurrentRow(target);
+                row = grid->CurrentRow();
+                break;
+            case FirstRow:
+                grid->SetFirstRow(target);
+                row = grid->FirstRow();
+                break;
+            case Neighbour:
+                neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
+                row = target;
+                break;
+            }
+            QObject::disconnect(endIn);
+            EXPECT_TRUE(ranMeanwhile);
+            EXPECT_EQ(rowsMeanwhile, ahead);
+            for (qsizetype i = 0; i < recorded->zapytania.size(); ++i) {
+                const QString& sql = recorded->zapytania[i];
+                if (sql.startsWith(QLatin1String("EXPLAIN "))) continue;
+                EXPECT_FALSE(lists::SortsEveryRow(*db_, {sql, recorded->wartosci[i]})) << sql.toStdString();
+            }
+            EXPECT_EQ(row, target);
+            EXPECT_EQ(caller == Neighbour ? neighbour.toInt() : model->Value(row, 0).toInt(), full[target]);
+            EXPECT_EQ(model->GapAt(), -1);
+            EXPECT_EQ(model->rowCount(), full.size());
+            grid.reset();
+            model.reset();
+        }
+    }
+}
+
 // The grid's horizontal scroll bar moved to its right end reads on as the view does at the
 // vertical one's bottom: a page whose keys need a sort of every row is read apart, and the move
 // returns at once, the event loop not turned, the page coming when it is in.
