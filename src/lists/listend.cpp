@@ -209,6 +209,7 @@ void ListModel::startApart(int page, KeysSought sought) {
             return read;
         }),
         this, [this](OrderReader::Order read) { takeApart(std::move(read)); });
+    apart_->Awaited();
 }
 
 void ListModel::takeApart(OrderReader::Order read) {
@@ -218,10 +219,14 @@ void ListModel::takeApart(OrderReader::Order read) {
         takeEnd(std::move(read));
         return;
     }
-    // The page is read by the keys learnt, where the list still ends before it.
-    if (read.rows >= 0 && !complete_ && gapAt_ < 0 && rows_ == page * pageSize_ && keysKnown(page - 1) &&
-        keepAfterLast(page, read.keys, read.toEnd))
+    // The page is read by the keys learnt, where the list still ends before it; unread (a busy
+    // file), the grid reads it at once as it reads a page that met one.
+    if (complete_ || gapAt_ >= 0 || rows_ != page * pageSize_ || !keysKnown(page - 1)) return;
+    if (read.rows < 0) {
+        if (apartAwaited_ == 0) failed(true);
+    } else if (keepAfterLast(page, read.keys, read.toEnd)) {
         fetchMore(QModelIndex());
+    }
 }
 
 void ListModel::ReadEnd() { StartEnd(false); }

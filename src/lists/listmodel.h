@@ -282,7 +282,7 @@ private:
     // The end read apart has come (rows -1: it could not be read).
     void takeEnd(OrderReader::Order end);
     // Reads the keys `sought` apart, for page `page` (-1: the list's end); what was read comes to
-    // takeApart.
+    // takeApart. The user waits for it (OrderReader::Awaited).
     void startApart(int page, KeysSought sought);
     void takeApart(OrderReader::Order read);
     // Turns the event loop without the user's input (kept until the wait is over, as during a
@@ -453,6 +453,7 @@ private:
     quint64 apartRuns_ = 0;               // reads apart started, to tell one from the next
     quint64 resets_ = 0;                  // times the list forgot its rows (a refresh, another source)
     bool readOnApart_ = false;
+    int apartAwaited_ = 0;  // waits for a page read apart (awaitApart): its failure is the waiter's
 };
 
 }  // namespace lists

@@ -182,7 +182,9 @@ void ListModel::startOrder() {
 }
 
 void ListModel::AwaitOrder() {
-    if (reader_) takeOrder(reader_->Wait());
+    if (!reader_) return;
+    reader_->Awaited();
+    takeOrder(reader_->Wait());
 }
 
 void ListModel::takeOrder(OrderReader::Order order) {
@@ -288,6 +290,11 @@ bool ListModel::awaitApart(int index) {
     // The keys come to takeApart, from the event loop or taken here once read; a refresh, the
     // order taken in or the list's end stops their read.
     const auto same = [&] { return apart_ && apartRuns_ == run; };
+    const QPointer<ListModel> self(this);
+    ++apartAwaited_;
+    const auto awaited = qScopeGuard([&] {
+        if (self) --apartAwaited_;
+    });
     turnWhile([&] { return same() && !apart_->Finished(); });
     if (same()) takeApart(apart_->Wait());
     return resets_ != resets || rows_ != rows || complete_ || keysKnown(index);
@@ -297,6 +304,7 @@ void ListModel::awaitOrderTurning() {
     // The order comes to takeOrder, from the event loop or taken here once read; a refresh or the
     // list's end stops its read (a refresh starts another, which is not waited for).
     const quint64 resets = resets_;
+    if (reader_) reader_->Awaited();
     turnWhile([&] { return reader_ && resets_ == resets && !reader_->Finished(); });
     if (resets_ == resets) AwaitOrder();
 }

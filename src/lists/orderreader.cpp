@@ -341,6 +341,8 @@ OrderReader::~OrderReader() {
     state_->stopAndJoin();
 }
 
+void OrderReader::Awaited() { state_->stop->busyWaitMs = kAwaitedBusyMs; }
+
 OrderReader::Order OrderReader::Wait() {
     std::unique_lock<std::mutex> lock(state_->mutex);
     state_->finished.wait(lock, [this] { return state_->read; });

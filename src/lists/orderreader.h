@@ -70,6 +70,12 @@ public:
 
     // Waits for the order and gives it; `done` is then not called.
     Order Wait();
+    // The user waits for the read from now on: a file another connection holds ends it, unread,
+    // once held longer than another user's save holds it (kAwaitedBusyMs), rather than after the
+    // wait of a read nobody waits for; the list then reads at once, where the wait is shown and
+    // the busy file told.
+    static constexpr int kAwaitedBusyMs = 250;
+    void Awaited();
     // Whether the read has ended (Wait then returns at once); its `done` may still be to come, or,
     // stopped by the file's close, never come.
     bool Finished() const;

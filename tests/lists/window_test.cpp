@@ -4,15 +4,18 @@
 #include "listtest.h"
 
 #include "core/database.h"
+#include "core/errorshow.h"
 #include "lists/find.h"
 #include "lists/orderreader.h"
 #include "lists/rstnext.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/dao_internal.h"
 #include "session/session.h"
 #include "support/dlugaoperacja.h"
 #include "support/zapisujaca.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -273,48 +276,122 @@ TEST_F(ListReadApart, TheEndSortedFromEveryRowIsReadWithoutHoldingTheWindow) {
     }
 }
 
-// The end read apart that meets the file held whole by another user's long operation (its order's
-// reader between two statements, holding nothing) is no end: the grid reads it at once, as a move
-// does, and the busy file is waited for visibly once and told plainly; the cursor and the screen
-// stay where they were. Once the file is free, Ctrl+End reaches the list's last row.
-TEST_F(ListReadApart, AnEndReadApartThatMeetsAFileHeldWholeIsReadAtOnceAndTold) {
-    // The wait shown as the program shows it: the scripted user gives it up at once.
-    const dao::DBEngine::OpenWait shown =
-        dao::DBEngine::SetWriteWait([](const QString&, int waitedMs) { return ui::current().waiting(QStringLiteral("zajęta"), waitedMs); });
-    const auto restore = qScopeGuard([shown] { dao::DBEngine::SetWriteWait(shown); });
-    open(200, nullptr, HeldReaders::AfterAPart);
-    ASSERT_TRUE(heldOrder->Reached());
-    grid->SetCurrentRow(0);
-    QApplication::processEvents();
-    const int first = grid->FirstRow();
-    const qsizetype waits = user_->waits().size();
-    const qsizetype messages = user_->messages().size();
-    std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
-    ASSERT_TRUE(other->trzyma());
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(grid.get(), &end);
-    ASSERT_TRUE(model->ReadingEnd());
-    waitForTheEnd(*grid);
-    QApplication::processEvents();
+// A read the user waits for that meets the file held whole by another user's long operation (the
+// end read apart for Ctrl+End, a page read apart for the view scrolled past the pages whose keys
+// came with the first or for a row made current there, the order awaited by a count) gives up once
+// held longer than a save's commit: the list reads at once, where the busy file is waited for
+// visibly once, soon (not after the reader's own unseen wait for a read), and told plainly; the
+// cursor and the screen stay where they were. Once the file is free, the move reaches its rows.
+TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisiblyAndTold) {
+    enum Move { CtrlEnd, ScrolledOn, RowMadeCurrent, Counted };
+    const char* const names[] = {"Ctrl+End", "scrolled on", "a row made current", "counted"};
+    for (const Move move : {CtrlEnd, ScrolledOn, RowMadeCurrent, Counted}) {
+        SCOPED_TRACE(names[move]);
+        // The wait shown as the program shows it (the scripted user gives it up at once), and when
+        // it first shows.
+        QElapsedTimer since;
+        qint64 seenAfterMs = -1;
+        const dao::DBEngine::OpenWait shown = dao::DBEngine::SetWriteWait([&](const QString&, int waitedMs) {
+            if (seenAfterMs < 0) seenAfterMs = since.elapsed();
+            return ui::current().waiting(QStringLiteral("zajęta"), waitedMs);
+        });
+        const auto restore = qScopeGuard([shown] { dao::DBEngine::SetWriteWait(shown); });
+        // The order's reader held after its first part (between two statements: the file not
+        // held); a page is read apart past the rows whose keys that part gave (16 pages).
+        open(move == CtrlEnd ? 200 : 50, nullptr, HeldReaders::AfterAPart);
+        ASSERT_TRUE(heldOrder->Reached());
+        const bool page = move == ScrolledOn || move == RowMadeCurrent;
+        while (page && model->rowCount() < 16 * model->PageSize() && model->canFetchMore({})) model->fetchMore({});
+        ASSERT_FALSE(model->ReadingApart());
+        model->LetGoOfStatement();
+        grid->SetCurrentRow(0);
+        const int ahead = model->rowCount();
+        ASSERT_EQ(ahead, page ? 16 * model->PageSize() : model->PageSize());
+        QApplication::processEvents();
+        const int first = grid->FirstRow(), current = grid->CurrentRow();
+        const qsizetype waits = user_->waits().size();
+        const qsizetype messages = user_->messages().size();
+        QScrollBar* bar = grid->verticalScrollBar();
+        int counted = -1;
+        const auto act = [&] {
+            since.start();
+            switch (move) {
+            case CtrlEnd: {
+                QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                QApplication::sendEvent(grid.get(), &end);
+                EXPECT_TRUE(model->ReadingEnd());
+                waitForTheEnd(*grid);
+                break;
+            }
+            case ScrolledOn:
+                // The user's moves (after a busy file the grid reads on at the next).
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                bar->triggerAction(QAbstractSlider::SliderToMaximum);
+                EXPECT_TRUE(model->ReadingApart());
+                while (model->ReadingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                break;
+            case RowMadeCurrent:
+                grid->SetCurrentRow(ahead + 10);
+                break;
+            case Counted: {
+                // As marking every row counts them: one read step.
+                const core::ReadStep step;
+                try {
+                    counted = model->RecordCount();
+                } catch (const dao::DaoError& e) {
+                    if (core::FileBusy(e)) core::ErrorShow(QStringLiteral("KarMarkAll"), e);
+                }
+                break;
+            }
+            }
+            // What the read apart's end posted (the grid's read at once).
+            for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        };
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        // The order's reader goes on to its next statement, which meets the file held.
+        if (move == Counted) heldOrder->Release();
+        act();
 
-    EXPECT_EQ(user_->waits().size(), waits + 1) << user_->waits().join(u'|').toStdString();
-    ASSERT_EQ(user_->messages().size(), messages + 1);
-    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
-    EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
-    EXPECT_EQ(user_->messages().last().title.toStdString(), "Zelmor");
-    EXPECT_TRUE(reported_.isEmpty());
-    EXPECT_EQ(grid->CurrentRow(), 0);
-    EXPECT_EQ(grid->FirstRow(), first);
-    EXPECT_FALSE(model->Complete());
+        EXPECT_EQ(user_->waits().size(), waits + 1) << user_->waits().join(u'|').toStdString();
+        // Not after the read apart's own wait for a read; a row made current reads at once
+        // outside a read step, which waits its own time unseen first, as every such read does.
+        EXPECT_GE(seenAfterMs, 0);
+        EXPECT_LT(seenAfterMs, dao::detail::kWorkBusyMs * (move == RowMadeCurrent ? 2 : 1));
+        ASSERT_EQ(user_->messages().size(), messages + 1);
+        EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+        EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+        EXPECT_EQ(user_->messages().last().title.toStdString(), "Zelmor");
+        EXPECT_TRUE(reported_.isEmpty());
+        EXPECT_EQ(grid->CurrentRow(), current);
+        // Scrolled on, the screen is at the bottom of the rows read.
+        EXPECT_EQ(grid->FirstRow(), move == ScrolledOn ? ahead - grid->VisibleRows() : first);
+        EXPECT_EQ(model->rowCount(), ahead);
+        EXPECT_FALSE(model->Complete());
 
-    other.reset();
-    QApplication::sendEvent(grid.get(), &end);
-    waitForTheEnd(*grid);
-    QApplication::processEvents();
-    EXPECT_EQ(user_->messages().size(), messages + 1);
-    ASSERT_GE(grid->CurrentRow(), 0);
-    EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full.last());
-    EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
+        other.reset();
+        act();
+        EXPECT_EQ(user_->messages().size(), messages + 1);
+        switch (move) {
+        case CtrlEnd:
+            ASSERT_GE(grid->CurrentRow(), 0);
+            EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full.last());
+            EXPECT_EQ(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
+            break;
+        case ScrolledOn:
+            EXPECT_GT(model->rowCount(), ahead);
+            break;
+        case RowMadeCurrent:
+            EXPECT_EQ(grid->CurrentRow(), ahead + 10);
+            EXPECT_EQ(model->Value(ahead + 10, 0).toInt(), full[ahead + 10]);
+            break;
+        case Counted:
+            EXPECT_EQ(counted, full.size());
+            break;
+        }
+        grid.reset();
+        model.reset();
+    }
 }
 
 // Scrolled on to the bottom before the order's reader has read anything: the pages whose keys came

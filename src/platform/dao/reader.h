@@ -11,6 +11,9 @@ namespace dao {
 // everything it is asked after, with ErrInterrupted.
 struct ReaderStop {
     std::atomic<bool> stopped{false};
+    // How long the reader waits for a file another connection holds, in ms (below 0: as long as
+    // any read of the program waits); it may be changed while the reader waits.
+    std::atomic<int> busyWaitMs{-1};
 };
 
 // Another connection to the file `path` under the key the program opened it with, read-only, in

@@ -37,8 +37,10 @@ bool waitStep(int limitMs, int tries) {
 
 int waitInSteps(void* limit, int tries) { return waitStep(*static_cast<const int*>(limit), tries) ? 1 : 0; }
 
-int readerWaits(void* stop, int tries) {
-    return !static_cast<const ReaderStop*>(stop)->stopped && waitStep(kWorkBusyMs, tries) ? 1 : 0;
+int readerWaits(void* s, int tries) {
+    const auto* stop = static_cast<const ReaderStop*>(s);
+    const int limit = stop->busyWaitMs;
+    return !stop->stopped && waitStep(limit >= 0 ? limit : kWorkBusyMs, tries) ? 1 : 0;
 }
 
 }  // namespace
