@@ -624,7 +624,7 @@ std::optional<int> ListModel::findAmongKeys(const QString& field, const dao::Val
     if (seen < sought.size()) {
         if (again) return std::nullopt;
         Requery();
-        AwaitOrder();
+        awaitOrderTurning();
         return findAmongKeys(field, value, true);
     }
     return row;

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -639,6 +640,9 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
     if (m && !m->Complete()) {
         // The thumb dragged to the bottom before the list knows its length: its end.
         const bool toEnd = m->GapAt() < 0 && bar->isSliderDown() && value == bar->maximum() && value > 0;
+        // A wait for the list's order lets the event loop turn: the grid, or its list, may go.
+        const QPointer<DataGrid> self(this);
+        const QPointer<ListModel> list(m);
         try {
             const int gap = m->GapAt();
             const int screenful = this->screenful();
@@ -659,7 +663,9 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
                 const int current = currentIndex().row();
                 const bool fromBelow = top_ >= gap || (current >= gap && current < value + screenful);
                 const int rows = m->rowCount();
-                m->AwaitOrder();
+                // Awaited with the window painting and the user's input held back (see below).
+                m->CloseGap(value);
+                if (!self || !list || listModel() != m) return;
                 if (fromBelow) {
                     updateGeometries();
                     top_ = value + m->rowCount() - rows;
@@ -670,6 +676,7 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
         } catch (const dao::DaoError& e) {
             // The rows known so far stay as they are; a busy file is waited for and told from the
             // event loop, not while the scroll bar moves.
+            if (!self || !list || listModel() != m) return;
             if (core::FileBusy(e)) readLater([this, toEnd] { toEnd ? readEnd() : readScreen(); });
         }
     }

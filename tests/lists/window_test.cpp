@@ -81,8 +81,8 @@ TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
 // the bottom, shows its last rows without waiting for the order (where they are sorted from every
 // row, when their read apart is in). The order taken in
 // while the end shows leaves the screen on the same rows; scrolled up from the end to the rows not
-// read yet, the list takes the order in first and the screen goes on up from where it was. Every
-// row shown is the list's row at its place.
+// read yet, the list takes the order in first, awaited with the window's thread free, and the
+// screen goes on up from where it was. Every row shown is the list's row at its place.
 TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
     Goods(2000);
     const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
@@ -117,7 +117,7 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                 }
                 waitForTheEnd(grid);  // in an order no index gives, read apart
                 EXPECT_TRUE(model.ReadingOrder());  // not waited for
-                heldOrder->Release();
+                if (!scrollUp) heldOrder->Release();
                 ASSERT_GT(model.GapAt(), 0);
                 const auto screen = [&] {
                     QList<int> shown;
@@ -135,7 +135,18 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                     const int gap = model.GapAt();
                     const int tail = model.rowCount() - gap;
                     bar->setValue(gap + 5);
+                    // The order awaited with the window's thread free: a call posted meanwhile runs
+                    // (and lets the order's reader go on).
+                    bool ranMeanwhile = false;
+                    QMetaObject::invokeMethod(
+                        &grid,
+                        [&] {
+                            ranMeanwhile = true;
+                            heldOrder->Release();
+                        },
+                        Qt::QueuedConnection);
                     bar->setValue(gap - 3);  // three rows above the first read from the end
+                    EXPECT_TRUE(ranMeanwhile);
                     EXPECT_EQ(model.GapAt(), -1);
                     EXPECT_EQ(model.rowCount(), full.size());
                     EXPECT_EQ(grid.FirstRow(), full.size() - tail - 3);
@@ -849,25 +860,40 @@ TEST_F(ListWindowUse, TheGridShowsValuesInTheirColumnFormats) {
 // list set on a row saved) wait for the order being read with the window's thread going on: a
 // call posted meanwhile runs, and the answer is the order's.
 TEST_F(ListReadApart, ACountOrAFindWaitsForTheOrderWithoutHoldingTheWindow) {
-    enum Caller { Count, Find };
-    for (const Caller caller : {Count, Find}) {
-        SCOPED_TRACE(caller == Count ? "RecordCount" : "FindFirst");
+    enum Caller { Count, Find, FindAdded };
+    const char* const names[] = {"RecordCount", "FindFirst", "FindFirst of a row added since the order was read"};
+    for (const Caller caller : {Count, Find, FindAdded}) {
+        SCOPED_TRACE(names[caller]);
         open(50);
         ASSERT_TRUE(model->ReadingOrder());
+        // A row another user added after the order was read: the list is read again, and its new
+        // order awaited, held until the call posted meanwhile lets it go.
+        std::optional<HeldReaders> heldAgain;
+        if (caller == FindAdded) {
+            heldOrder->Release();
+            model->AwaitOrder();
+            liststest::AddGood(*db_, 5000, QStringLiteral("Nowy"), QStringLiteral("2024-02-01"), 1.0, dao::Value(), false,
+                               QStringLiteral("K5000"));
+            heldAgain.emplace(HeldReaders::BeforeAnyPart);
+        }
         bool ranMeanwhile = false;
         QMetaObject::invokeMethod(
             grid.get(),
             [&] {
                 ranMeanwhile = true;
-                heldOrder->Release();
+                (heldAgain ? *heldAgain : *heldOrder).Release();
             },
             Qt::QueuedConnection);
         const int target = 1500;
         if (caller == Count) {
             EXPECT_EQ(model->RecordCount(), int(full.size()));
-        } else {
+        } else if (caller == Find) {
             const int row = model->FindFirst(QStringLiteral("ind"), full[target]);
             EXPECT_EQ(row, target);
+        } else {
+            const int row = model->FindFirst(QStringLiteral("ind"), 5000);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(model->Value(row, 0).toInt(), 5000);
         }
         EXPECT_TRUE(ranMeanwhile);
         EXPECT_FALSE(model->ReadingOrder());
