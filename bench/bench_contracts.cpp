@@ -23,11 +23,8 @@
 #include "bench/listview.h"
 #include "contracts/kartoteka.h"
 #include "lists/orderreader.h"
-#include "lists/widgetGrid.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScrollBar>
 
 #include <thread>
 
@@ -127,6 +124,14 @@ struct SumList {
         model.SetColumns(contracts::KolumnyUMUMO());
         contracts::KarUMUMOCzytaj(model, db, warunki, order);
     }
+    // `model` made anew (untimed, the list before it let go) and opened in `order` (timed).
+    void reopen(benchmark::State& state, std::unique_ptr<lists::ListModel>& model, const QString& order) const {
+        state.PauseTiming();
+        model.reset();
+        model = std::make_unique<lists::ListModel>();
+        state.ResumeTiming();
+        open(*model, order);
+    }
 };
 
 std::string sumLabel(const benchmark::State& state, const char* what) {
@@ -151,11 +156,7 @@ void BM_ContractSumsFirstPage(benchmark::State& state) {
     std::unique_ptr<lists::ListModel> model;
     for (auto _ : state) {
         if (state.range(1) == 0) {
-            state.PauseTiming();
-            model.reset();
-            model = std::make_unique<lists::ListModel>();
-            state.ResumeTiming();
-            l.open(*model, order);
+            l.reopen(state, model, order);
             bench::ShowFirstScreen(*model);
         } else {
             auto rs = l.db->OpenRecordset(q.sql + QStringLiteral(" LIMIT 200"), dao::RecordsetType::ForwardOnly, q.params);
@@ -170,8 +171,9 @@ BENCHMARK(BM_ContractSumsFirstPage)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterat
 
 // The list opened and its order read on its own thread, the event loop turning meanwhile, until the
 // order is in (counter "held_ms": the longest the window's thread was held after the first page was
-// shown, while the order was read and taken in; "rows": the order's rows); beside it, bare: the list's query in its order read whole in one statement, as the list
-// read its order before it was read in short statements. args: the order; the list (0) or bare (1).
+// shown, while the order was read and taken in; "rows": the order's rows); beside it, bare: the
+// list's query in its order read whole in one statement, as the list read its order before it was
+// read in short statements. args: the order; the list (0) or bare (1).
 void BM_ContractSumsOrder(benchmark::State& state) {
     SumList l;
     const QString order = kSumOrders[state.range(0)];
@@ -181,11 +183,7 @@ void BM_ContractSumsOrder(benchmark::State& state) {
     std::unique_ptr<lists::ListModel> model;
     for (auto _ : state) {
         if (state.range(1) == 0) {
-            state.PauseTiming();
-            model.reset();
-            model = std::make_unique<lists::ListModel>();
-            state.ResumeTiming();
-            l.open(*model, order);
+            l.reopen(state, model, order);
             bench::ShowFirstScreen(*model);
             held = std::max(held, bench::LongestHoldMs([&] {
                                 while (model->ReadingOrder()) {
@@ -263,71 +261,22 @@ void BM_ContractSumsNextPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ContractSumsNextPage)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Iterations(6)->Unit(benchmark::kMillisecond);
 
-// The list's first page past those whose keys came with the first (the ninth), every field of its
-// rows read, in a list just opened whose order is still being read: its reader held before it read
-// any of the order (0) or after its first part (1); read at once (0), or scrolled to by the grid (1:
-// read apart where its keys need a sort of every row, the event loop turned until they are in;
-// counter "held_ms", the longest the window's thread was held). args: the order; how much of the
-// order was read; the way.
+// The list's first page past those whose keys came with the first, before the order is in (see
+// bench::PagePastTheKeysAhead), beside a page read on bare (BM_ContractSumsNextPage). args: the
+// order; how much of the order was read (0: none, 1: its first part); read at once (0) or scrolled
+// to by the grid (1).
 void BM_ContractSumsPagePastTheKeysAhead(benchmark::State& state) {
     SumList l;
     const QString order = kSumOrders[state.range(0)];
     const bool partRead = state.range(1) != 0;
     const bool grid = state.range(2) != 0;
-    double longest = 0;
-    bench::HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
-    std::unique_ptr<lists::ListModel> model;
-    int waited = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.reset();
-        held.Hold();
-        model = std::make_unique<lists::ListModel>();
-        l.open(*model, order);
-        bench::ShowFirstScreen(*model);
-        const int first = 8 * model->PageSize();
-        while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
-        held.Reached([&] { return !model->ReadingOrder(); });
-        const bool reading = model->ReadingOrder();
-        state.ResumeTiming();
-        if (grid) {
-            bench::Held watch;
-            watch.call([&] {
-                model->ReadOnApart(true);
-                model->fetchMore({});
-                model->ReadOnApart(false);
-            });
-            while (model->ReadingApart()) {
-                std::this_thread::yield();
-                watch.call([] { QCoreApplication::processEvents(); });
-            }
-            longest = std::max(longest, watch.longestMs);
-        }
-        for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
-        state.PauseTiming();
-        waited += reading && !model->ReadingOrder();
-        held.Release();
-        state.ResumeTiming();
-    }
-    model.reset();
-    state.counters["waited"] = waited;
-    if (grid) state.counters["held_ms"] = longest;
+    bench::PagePastTheKeysAhead(state, [&](lists::ListModel& model) { l.open(model, order); }, partRead, grid);
     state.SetLabel(sumLabel(state, partRead ? "a part of the order read" : "none of it read") + (grid ? ", by the grid" : ""));
 }
 BENCHMARK(BM_ContractSumsPagePastTheKeysAhead)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-
-// The list's query in `order` reversed, up to a page of rows: its last rows, last first.
-lists::Zapytanie lastPage(const SumList& l, const QString& order) {
-    lists::Zapytanie q = l.zapytanie(order);
-    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
-            QStringLiteral(" LIMIT ?");
-    q.params << lists::ListModel().PageSize();
-    return q;
-}
 
 // Ctrl+End (0) or the thumb dragged to the bottom (1) in a grid showing the list just opened: the
 // time until the grid shows the end, the longest the window's thread was held meanwhile (counter
@@ -337,7 +286,7 @@ void BM_ContractSumsEnd(benchmark::State& state) {
     SumList l;
     const QString order = kSumOrders[state.range(0)];
     const int way = int(state.range(1));
-    const lists::Zapytanie last = lastPage(l, order);
+    const lists::Zapytanie last = bench::LastPage(l.zapytanie(order));
     QString lastNumber;
     {
         auto rs = l.db->OpenRecordset(last.sql, dao::RecordsetType::ForwardOnly, last.params);
@@ -346,8 +295,7 @@ void BM_ContractSumsEnd(benchmark::State& state) {
     }
     bool reached = true;
     double held = 0;
-    std::unique_ptr<lists::ListModel> model;
-    std::unique_ptr<lists::DataGrid> grid;
+    std::unique_ptr<bench::Okno> okno;
     for (auto _ : state) {
         if (way == 2) {
             auto rs = l.db->OpenRecordset(last.sql, dao::RecordsetType::ForwardOnly, last.params);
@@ -356,42 +304,18 @@ void BM_ContractSumsEnd(benchmark::State& state) {
             continue;
         }
         state.PauseTiming();
-        grid.reset();
-        model = std::make_unique<lists::ListModel>();
-        grid = std::make_unique<lists::DataGrid>();
-        grid->resize(1000, 600);
-        grid->setModel(model.get());
-        l.open(*model, order);
-        grid->show();
-        grid->setCurrentIndex(model->index(0, 0));
-        QCoreApplication::processEvents();
+        okno.reset();
+        okno = std::make_unique<bench::Okno>([&](lists::ListModel& model) { l.open(model, order); });
+        lists::DataGrid& grid = *okno->grid;
         state.ResumeTiming();
-        bench::Held watch;
-        watch.call([&] {
-            if (way == 1) {
-                QScrollBar* bar = grid->verticalScrollBar();
-                bar->setSliderDown(true);
-                bar->setValue(bar->maximum());
-                bar->setSliderDown(false);
-            } else {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(grid.get(), &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(grid.get(), &release);
-            }
-        });
-        do {
-            std::this_thread::yield();
-            watch.call([] { QCoreApplication::processEvents(); });
-        } while (grid->WaitingForEnd());
+        const double longest = bench::GoToTheEnd(grid, way == 1);
         state.PauseTiming();
-        held = std::max(held, watch.longestMs);
-        const int row = way == 1 ? grid->FirstRow() + grid->VisibleRows() - 1 : grid->CurrentRow();
-        reached = reached && model->Value(row, contracts::kKolNumer).toString() == lastNumber;
+        held = std::max(held, longest);
+        const int row = way == 1 ? grid.FirstRow() + grid.VisibleRows() - 1 : grid.CurrentRow();
+        reached = reached && okno->model->Value(row, contracts::kKolNumer).toString() == lastNumber;
         state.ResumeTiming();
     }
-    grid.reset();
-    model.reset();
+    okno.reset();
     if (way != 2) {
         state.counters["last"] = reached;
         state.counters["held_ms"] = held;

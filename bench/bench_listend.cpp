@@ -29,8 +29,6 @@
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <thread>
@@ -39,20 +37,12 @@
 
 namespace {
 
-using bench::Held;
 using bench::HeldReader;
 using bench::kPagingOrders;
 using bench::ListaRachunkow;
 
 // The list's query in `order` reversed, up to a page of rows: its last rows, last first.
-lists::Zapytanie lastPage(const ListaRachunkow& l, const QString& order) {
-    lists::Zapytanie q = l.zapytanie(order);
-    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
-            QStringLiteral(" LIMIT ?");
-    q.params << lists::ListModel().PageSize();
-    return q;
-}
+lists::Zapytanie lastPage(const ListaRachunkow& l, const QString& order) { return bench::LastPage(l.zapytanie(order)); }
 
 // The list's last bill's number, read bare.
 QString lastNumber(const ListaRachunkow& l, const QString& order) {
@@ -63,20 +53,10 @@ QString lastNumber(const ListaRachunkow& l, const QString& order) {
     return numer;
 }
 
-// A grid showing the list just opened, the first row current.
-struct Okno {
-    std::unique_ptr<lists::ListModel> model = std::make_unique<lists::ListModel>();
-    std::unique_ptr<lists::DataGrid> grid = std::make_unique<lists::DataGrid>();
-    Okno(const ListaRachunkow& l, const QString& order) {
-        grid->resize(1000, 600);
-        grid->setModel(model.get());
-        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
-        grid->show();
-        grid->setCurrentIndex(model->index(0, 0));
-        QCoreApplication::processEvents();
-    }
-    ~Okno() { grid.reset(); }
-};
+// A grid showing the list just opened in `order`, the first row current.
+std::unique_ptr<bench::Okno> otworz(const ListaRachunkow& l, const QString& order) {
+    return std::make_unique<bench::Okno>([&](lists::ListModel& model) { bills::KarUMRCHCzytaj(model, l.db, l.filtry, order); });
+}
 
 // Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened: the time until the
 // grid shows the end (read on a connection of its own where it is sorted from every row), and
@@ -89,33 +69,16 @@ void BM_BillListCtrlEnd(benchmark::State& state) {
     const bool thumb = state.range(2) != 0;
     bool reached = true;
     double held = 0;
-    std::unique_ptr<Okno> okno;
+    std::unique_ptr<bench::Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
         okno.reset();
-        okno = std::make_unique<Okno>(l, order);
+        okno = otworz(l, order);
         lists::DataGrid& grid = *okno->grid;
         state.ResumeTiming();
-        Held watch;
-        watch.call([&] {
-            if (thumb) {
-                QScrollBar* bar = grid.verticalScrollBar();
-                bar->setSliderDown(true);
-                bar->setValue(bar->maximum());
-                bar->setSliderDown(false);
-            } else {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(&grid, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(&grid, &release);
-            }
-        });
-        do {
-            std::this_thread::yield();
-            watch.call([] { QCoreApplication::processEvents(); });
-        } while (grid.WaitingForEnd());
+        const double longest = bench::GoToTheEnd(grid, thumb);
         state.PauseTiming();
-        held = std::max(held, watch.longestMs);
+        held = std::max(held, longest);
         const int row = thumb ? grid.FirstRow() + grid.VisibleRows() - 1 : grid.CurrentRow();
         reached = reached && okno->model->Value(row, 2).toString() == last;
         state.ResumeTiming();
@@ -177,44 +140,8 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     const QString order = kPagingOrders[state.range(1)];
     const bool partRead = state.range(2) != 0;
     const bool grid = state.range(3) != 0;
-    double longest = 0;
-    HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
-    std::unique_ptr<lists::ListModel> model;
-    int waited = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.reset();
-        held.Hold();
-        model = std::make_unique<lists::ListModel>();
-        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
-        bench::ShowFirstScreen(*model);
-        const int first = 8 * model->PageSize();
-        while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
-        held.Reached([&] { return !model->ReadingOrder(); });
-        const bool reading = model->ReadingOrder();
-        state.ResumeTiming();
-        if (grid) {
-            Held watch;
-            watch.call([&] {
-                model->ReadOnApart(true);
-                model->fetchMore({});
-                model->ReadOnApart(false);
-            });
-            while (model->ReadingApart()) {
-                std::this_thread::yield();
-                watch.call([] { QCoreApplication::processEvents(); });
-            }
-            longest = std::max(longest, watch.longestMs);
-        }
-        for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
-        state.PauseTiming();
-        waited += reading && !model->ReadingOrder();
-        held.Release();
-        state.ResumeTiming();
-    }
-    model.reset();
-    state.counters["waited"] = waited;
-    if (grid) state.counters["held_ms"] = longest;
+    bench::PagePastTheKeysAhead(
+        state, [&](lists::ListModel& model) { bills::KarUMRCHCzytaj(model, l.db, l.filtry, order); }, partRead, grid);
     state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
                    (grid ? ", by the grid" : ""));
 }
@@ -249,12 +176,12 @@ void BM_BillListRowAtOnce(benchmark::State& state) {
     HeldReader held(lists::OrderReader::Hooks().holding);
     bool right = true;
     double longest = 0;
-    std::unique_ptr<Okno> okno;
+    std::unique_ptr<bench::Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
         okno.reset();
         held.Hold();
-        okno = std::make_unique<Okno>(l, order);
+        okno = otworz(l, order);
         lists::ListModel& model = *okno->model;
         lists::DataGrid& grid = *okno->grid;
         while (model.rowCount() < keysAhead && model.canFetchMore({})) model.fetchMore({});

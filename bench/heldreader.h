@@ -1,15 +1,26 @@
 // What the list benchmarks that time the window's thread share: the longest it was kept from its
-// events over a run of calls, and the lists' order readers held at a test hook, so a list can be
-// caught before its order, or a part of it, is in.
+// events over a run of calls, the lists' order readers held at a test hook, so a list can be caught
+// before its order, or a part of it, is in, a grid showing a list just opened, and the moves that
+// read apart timed as the window's thread sees them.
 #pragma once
 
+#include "bench/listview.h"
+#include "lists/listmodel.h"
+#include "lists/orderreader.h"
+#include "lists/widgetGrid.h"
 #include "platform/dao/reader.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace bench {
 
@@ -62,5 +73,98 @@ private:
     std::condition_variable changed_;
     bool held_ = true, reached_ = false;
 };
+
+// A grid showing a list just opened by `open`, the first row current.
+struct Okno {
+    std::unique_ptr<lists::ListModel> model = std::make_unique<lists::ListModel>();
+    std::unique_ptr<lists::DataGrid> grid = std::make_unique<lists::DataGrid>();
+    explicit Okno(const std::function<void(lists::ListModel&)>& open) {
+        grid->resize(1000, 600);
+        grid->setModel(model.get());
+        open(*model);
+        grid->show();
+        grid->setCurrentIndex(model->index(0, 0));
+        QCoreApplication::processEvents();
+    }
+    ~Okno() { grid.reset(); }
+};
+
+// Ctrl+End (`thumb` false) or the scroll bar's thumb dragged to the bottom in `grid`, the event loop
+// turned until the grid shows the end (read on a connection of its own where it is sorted from every
+// row): the longest the window's thread was held meanwhile, ms.
+inline double GoToTheEnd(lists::DataGrid& grid, bool thumb) {
+    Held watch;
+    watch.call([&] {
+        if (thumb) {
+            QScrollBar* bar = grid.verticalScrollBar();
+            bar->setSliderDown(true);
+            bar->setValue(bar->maximum());
+            bar->setSliderDown(false);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&grid, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&grid, &release);
+        }
+    });
+    do {
+        std::this_thread::yield();
+        watch.call([] { QCoreApplication::processEvents(); });
+    } while (grid.WaitingForEnd());
+    return watch.longestMs;
+}
+
+// The next page of `model` read on as the grid scrolls to it: its keys read apart where they need a
+// sort of every row, the event loop turned until they are in. The longest the window's thread was
+// held meanwhile, ms.
+inline double ScrollOnApart(lists::ListModel& model) {
+    Held watch;
+    watch.call([&] {
+        model.ReadOnApart(true);
+        model.fetchMore({});
+        model.ReadOnApart(false);
+    });
+    while (model.ReadingApart()) {
+        std::this_thread::yield();
+        watch.call([] { QCoreApplication::processEvents(); });
+    }
+    return watch.longestMs;
+}
+
+// The list's first page past those whose keys came with the first (the ninth), every field of its
+// rows read, in a list just opened by `open` whose order is still being read: its reader held
+// before it read any of the order (`partRead` false) or after the first part of it, as a list
+// scrolled on at once or a moment later; read by what needs its rows at once (`grid` false: a
+// search, a row made current), or scrolled to by the grid (ScrollOnApart; counter "held_ms", the
+// most of every run). Counter "waited": runs in which the order was waited for.
+template <typename Open>
+void PagePastTheKeysAhead(benchmark::State& state, Open open, bool partRead, bool grid) {
+    double longest = 0;
+    HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
+    std::unique_ptr<lists::ListModel> model;
+    int waited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.reset();
+        held.Hold();
+        model = std::make_unique<lists::ListModel>();
+        open(*model);
+        ShowFirstScreen(*model);
+        const int first = 8 * model->PageSize();
+        while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
+        held.Reached([&] { return !model->ReadingOrder(); });
+        const bool reading = model->ReadingOrder();
+        state.ResumeTiming();
+        if (grid) longest = std::max(longest, ScrollOnApart(*model));
+        for (int row = first; row < first + model->PageSize(); ++row) ReadRow(*model, row);
+        state.PauseTiming();
+        waited += reading && !model->ReadingOrder();
+        held.Release();
+        state.ResumeTiming();
+    }
+    model.reset();
+    state.counters["waited"] = waited;
+    if (grid) state.counters["held_ms"] = longest;
+}
 
 }  // namespace bench

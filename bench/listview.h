@@ -65,6 +65,16 @@ inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, 
     benchmark::DoNotOptimize(read.data());
 }
 
+// A list's whole query `q` in its order, that order reversed, up to a page of rows: its last rows,
+// last first, as reading the end directly gives them.
+inline lists::Zapytanie LastPage(lists::Zapytanie q) {
+    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
+            QStringLiteral(" LIMIT ?");
+    q.params << lists::ListModel().PageSize();
+    return q;
+}
+
 // The longest the window's thread was kept from its events while `f` ran, in ms: the longest span
 // between two firings of a timer set to fire every millisecond, the call's start and end counted as
 // firings (what the window's thread is held for at once, the timer's own lateness included).
