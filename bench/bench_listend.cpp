@@ -18,6 +18,7 @@
 // neighbour before it is deleted), the reader held before it read anything: the longest the
 // window's thread was held until the row was reached (goal: 50 ms).
 #include "bench/benchmain.h"
+#include "bench/heldreader.h"
 #include "bench/listarachunkow.h"
 #include "bench/listview.h"
 #include "bills/rachunki.h"
@@ -28,32 +29,20 @@
 #include "lists/widgetGrid.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScrollBar>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+using bench::HeldReader;
 using bench::kPagingOrders;
 using bench::ListaRachunkow;
 
 // The list's query in `order` reversed, up to a page of rows: its last rows, last first.
-lists::Zapytanie lastPage(const ListaRachunkow& l, const QString& order) {
-    lists::Zapytanie q = l.zapytanie(order);
-    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
-            QStringLiteral(" LIMIT ?");
-    q.params << lists::ListModel().PageSize();
-    return q;
-}
+lists::Zapytanie lastPage(const ListaRachunkow& l, const QString& order) { return bench::LastPage(l.zapytanie(order)); }
 
 // The list's last bill's number, read bare.
 QString lastNumber(const ListaRachunkow& l, const QString& order) {
@@ -64,70 +53,10 @@ QString lastNumber(const ListaRachunkow& l, const QString& order) {
     return numer;
 }
 
-// A grid showing the list just opened, the first row current.
-struct Okno {
-    std::unique_ptr<lists::ListModel> model = std::make_unique<lists::ListModel>();
-    std::unique_ptr<lists::DataGrid> grid = std::make_unique<lists::DataGrid>();
-    Okno(const ListaRachunkow& l, const QString& order) {
-        grid->resize(1000, 600);
-        grid->setModel(model.get());
-        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
-        grid->show();
-        grid->setCurrentIndex(model->index(0, 0));
-        QCoreApplication::processEvents();
-    }
-    ~Okno() { grid.reset(); }
-};
-
-// The longest the window's thread was kept from its events: each call timed, the event loop turned
-// without waiting between them (the end read apart comes meanwhile).
-struct Held {
-    template <typename F>
-    void call(F f) {
-        const auto from = std::chrono::steady_clock::now();
-        f();
-        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count());
-    }
-    double longestMs = 0;
-};
-
-// The lists' order readers held at one of their test hooks until released (or stopped): Hold before
-// each run, Reached to wait until a reader is there (or `done` says it need not be), Release after.
-class HeldReader {
-public:
-    explicit HeldReader(std::function<void(const dao::ReaderStop&)>& hook) : hook_(hook) {
-        hook_ = [this](const dao::ReaderStop& stop) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            while (held_ && !stop.stopped) changed_.wait_for(lock, std::chrono::milliseconds(5));
-        };
-    }
-    ~HeldReader() { hook_ = nullptr; }  // the readers gone first
-    HeldReader(const HeldReader&) = delete;
-    HeldReader& operator=(const HeldReader&) = delete;
-    void Hold() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        held_ = true;
-        reached_ = false;
-    }
-    template <typename F>
-    void Reached(F done) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return reached_ || done(); });
-    }
-    void Release() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        held_ = false;
-        changed_.notify_all();
-    }
-
-private:
-    std::function<void(const dao::ReaderStop&)>& hook_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = true, reached_ = false;
-};
+// A grid showing the list just opened in `order`, the first row current.
+std::unique_ptr<bench::Okno> otworz(const ListaRachunkow& l, const QString& order) {
+    return std::make_unique<bench::Okno>([&](lists::ListModel& model) { bills::KarUMRCHCzytaj(model, l.db, l.filtry, order); });
+}
 
 // Ctrl+End (0) or the thumb dragged to the bottom (1) in a list just opened: the time until the
 // grid shows the end (read on a connection of its own where it is sorted from every row), and
@@ -140,33 +69,16 @@ void BM_BillListCtrlEnd(benchmark::State& state) {
     const bool thumb = state.range(2) != 0;
     bool reached = true;
     double held = 0;
-    std::unique_ptr<Okno> okno;
+    std::unique_ptr<bench::Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
         okno.reset();
-        okno = std::make_unique<Okno>(l, order);
+        okno = otworz(l, order);
         lists::DataGrid& grid = *okno->grid;
         state.ResumeTiming();
-        Held watch;
-        watch.call([&] {
-            if (thumb) {
-                QScrollBar* bar = grid.verticalScrollBar();
-                bar->setSliderDown(true);
-                bar->setValue(bar->maximum());
-                bar->setSliderDown(false);
-            } else {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(&grid, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::sendEvent(&grid, &release);
-            }
-        });
-        do {
-            std::this_thread::yield();
-            watch.call([] { QCoreApplication::processEvents(); });
-        } while (grid.WaitingForEnd());
+        const double longest = bench::GoToTheEnd(grid, thumb);
         state.PauseTiming();
-        held = std::max(held, watch.longestMs);
+        held = std::max(held, longest);
         const int row = thumb ? grid.FirstRow() + grid.VisibleRows() - 1 : grid.CurrentRow();
         reached = reached && okno->model->Value(row, 2).toString() == last;
         state.ResumeTiming();
@@ -228,44 +140,8 @@ void BM_BillListPagePastTheKeysAhead(benchmark::State& state) {
     const QString order = kPagingOrders[state.range(1)];
     const bool partRead = state.range(2) != 0;
     const bool grid = state.range(3) != 0;
-    double longest = 0;
-    HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
-    std::unique_ptr<lists::ListModel> model;
-    int waited = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.reset();
-        held.Hold();
-        model = std::make_unique<lists::ListModel>();
-        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
-        bench::ShowFirstScreen(*model);
-        const int first = 8 * model->PageSize();
-        while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
-        held.Reached([&] { return !model->ReadingOrder(); });
-        const bool reading = model->ReadingOrder();
-        state.ResumeTiming();
-        if (grid) {
-            Held watch;
-            watch.call([&] {
-                model->ReadOnApart(true);
-                model->fetchMore({});
-                model->ReadOnApart(false);
-            });
-            while (model->ReadingApart()) {
-                std::this_thread::yield();
-                watch.call([] { QCoreApplication::processEvents(); });
-            }
-            longest = std::max(longest, watch.longestMs);
-        }
-        for (int row = first; row < first + model->PageSize(); ++row) bench::ReadRow(*model, row);
-        state.PauseTiming();
-        waited += reading && !model->ReadingOrder();
-        held.Release();
-        state.ResumeTiming();
-    }
-    model.reset();
-    state.counters["waited"] = waited;
-    if (grid) state.counters["held_ms"] = longest;
+    bench::PagePastTheKeysAhead(
+        state, [&](lists::ListModel& model) { bills::KarUMRCHCzytaj(model, l.db, l.filtry, order); }, partRead, grid);
     state.SetLabel(bench::ScaleOrderLabel(state) + (partRead ? ", a part of the order read" : ", none of it read") +
                    (grid ? ", by the grid" : ""));
 }
@@ -300,12 +176,12 @@ void BM_BillListRowAtOnce(benchmark::State& state) {
     HeldReader held(lists::OrderReader::Hooks().holding);
     bool right = true;
     double longest = 0;
-    std::unique_ptr<Okno> okno;
+    std::unique_ptr<bench::Okno> okno;
     for (auto _ : state) {
         state.PauseTiming();
         okno.reset();
         held.Hold();
-        okno = std::make_unique<Okno>(l, order);
+        okno = otworz(l, order);
         lists::ListModel& model = *okno->model;
         lists::DataGrid& grid = *okno->grid;
         while (model.rowCount() < keysAhead && model.canFetchMore({})) model.fetchMore({});

@@ -58,13 +58,6 @@ inline const QString kPagingOrders[] = {kOrder, QStringLiteral("7"), QStringLite
 inline const char* const kPagingOrderNames[] = {"the key order", "by the contractor's name", "by the date", "by the subject",
                                                 "by the gross amount"};
 
-// Row `row` of the list as the grid asks for it, every field read: the list is read on up to it
-// first where its rows are not known yet.
-inline void ReadRow(lists::ListModel& model, int row) {
-    while (row >= model.rowCount() && model.canFetchMore({})) model.fetchMore({});
-    for (int f = 0; f < model.FieldCount(); ++f) benchmark::DoNotOptimize(model.Value(row, f));
-}
-
 // The list in paging order `order` read on from its opening, a page at a time, through the page
 // that holds `percent` of its rows; gives the list's rows and the first row of the page after.
 struct Miejsce {

@@ -42,6 +42,13 @@ inline void ShowFirstScreen(const lists::ListModel& model) {
         for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
 }
 
+// Row `row` of the list as the grid asks for it, every field read: the list is read on up to it
+// first where its rows are not known yet.
+inline void ReadRow(lists::ListModel& model, int row) {
+    while (row >= model.rowCount() && model.canFetchMore({})) model.fetchMore({});
+    for (int f = 0; f < model.FieldCount(); ++f) benchmark::DoNotOptimize(model.Value(row, f));
+}
+
 // The list's whole query in its order (the record source `model` was given, the same SQL the list
 // runs) read bare for its first `rows` rows, every value read.
 inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, const dao::Params& params,
@@ -56,6 +63,16 @@ inline void ReadFirstRowsBare(dao::Database& db, const lists::ListModel& model, 
     }
     rs->Close();
     benchmark::DoNotOptimize(read.data());
+}
+
+// A list's whole query `q` in its order, that order reversed, up to a page of rows: its last rows,
+// last first, as reading the end directly gives them.
+inline lists::Zapytanie LastPage(lists::Zapytanie q) {
+    const qsizetype by = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(by) + QStringLiteral(" ORDER BY ") + lists::ReversedOrder({q.sql.mid(by + 10)}).join(QStringLiteral(", ")) +
+            QStringLiteral(" LIMIT ?");
+    q.params << lists::ListModel().PageSize();
+    return q;
 }
 
 // The longest the window's thread was kept from its events while `f` ran, in ms: the longest span
