@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -150,18 +151,23 @@ TEST_F(OrderReaderTest, ValuesReadOtherwiseThanStoredAreEachReadOnce) {
 // Fails: the page past the last is read apart, comes back empty, and ListModel::takeApart reads on
 // (fetchMore -> ReadMore), which reads that page apart again and waits for it in a nested event loop,
 // and so on without end (a stack overflow while the reader is held; with the order coming, reads
-// apart of an empty page and user input held back until it comes). Here the event loop's 500th turn
-// lets the reader go, so the fault fails the test rather than crashing it.
+// apart of an empty page and user input held back until it comes). Here the reader is let go once
+// the event loop turns a megabyte of stack deeper than the test, so the fault fails the test rather
+// than crashing it.
 TEST_F(OrderReaderTest, DISABLED_AListOfWholePagesReadOnToItsEndBeforeItsOrderEndsThere) {
     const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
     for (const char* order : {"2", "3 DESC"}) {
         SCOPED_TRACE(order);
         liststest::HeldReaders held(liststest::HeldReaders::BeforeAnyPart);
         bool letGo = false;
-        int turns = 0;
+        const char here = 0;
+        const auto depth = [&here] {
+            const char there = 0;
+            return std::uintptr_t(&here) - std::uintptr_t(&there);
+        };
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
-            if (++turns == 500) {
+            if (!letGo && depth() > (std::uintptr_t(1) << 20)) {
                 letGo = true;
                 held.Release();
             }
