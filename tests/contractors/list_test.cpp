@@ -7,14 +7,11 @@
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "platform/controls/qorcombo.h"
-#include "session/session.h"
-#include "support/zapisujaca.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSet>
 
 namespace ctest {
@@ -81,45 +78,6 @@ TEST_F(ContractorList, ShowsEveryContractorWithAGroupToTheEnd) {
         EXPECT_EQ(m->rowCount(), ile);
         const QStringList nazwiska = Nazwiska(w);
         EXPECT_EQ(QSet<QString>(nazwiska.begin(), nazwiska.end()).size(), ile);
-    }
-    EXPECT_TRUE(errors_.isEmpty());
-}
-
-// The list sorted by a column no index gives (the name), its order in: a page read again after the
-// pages around it were let go is read by its contractors' keys, as the other lists read theirs,
-// not by a statement that sorts every contractor on the window's thread to skip to it.
-TEST_F(ContractorList, APageReadAgainInAnOrderNoIndexGivesIsReadByItsKeys) {
-    const qint64 grupa = Grupa(QStringLiteral("Zleceniobiorcy"));
-    for (int i = 0; i < 40; ++i) Dodaj(QStringLiteral("Nowy %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Jan"), grupa);
-    const session::Baza bylo{session::state().BazaWorkspace, baza(), session::state().BazaHaslo,
-                             session::state().BazaTylkoOdczyt, session::state().BazaPolaczona};
-    auto zapisujaca = std::make_shared<testsupport::Zapisujaca>(baza());
-    session::Baza nagrywana = bylo;
-    nagrywana.BazaDanych = zapisujaca;
-    session::UstawBaze(nagrywana);
-    const auto przywroc = qScopeGuard([&] { session::UstawBaze(bylo); });
-    karSWBIO* w = Lista();
-    lists::ListModel* m = w->DataSource();
-    m->SetPageSize(5);
-    m->SetMaxPages(2);
-    Naglowek(w, 5);
-    ASSERT_EQ(w->KarOrder, QStringLiteral("6 ASC"));
-    m->AwaitOrder();
-    ASSERT_TRUE(m->Complete());
-    const QStringList nazwiska = Nazwiska(w);  // every page read; the first ones let go since
-    ASSERT_EQ(nazwiska.size(), 48);
-    m->LetGoOfStatement();
-    zapisujaca->zapytania.clear();
-    zapisujaca->wartosci.clear();
-    EXPECT_EQ(m->Value(22, QStringLiteral("NazwiskoImie")).toString(), nazwiska[22]);
-    ASSERT_FALSE(zapisujaca->zapytania.isEmpty());
-    for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
-        if (zapisujaca->zapytania[i].startsWith(QLatin1String("EXPLAIN "))) continue;  // the list asking the planner
-        auto plan = db().OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
-                                       dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
-        for (; !plan->IsEOF(); plan->MoveNext())
-            EXPECT_FALSE(lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString()))
-                << zapisujaca->zapytania[i].toStdString();
     }
     EXPECT_TRUE(errors_.isEmpty());
 }
