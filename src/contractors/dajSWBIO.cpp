@@ -109,7 +109,7 @@ void dajSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     try {
         const lists::Filtr szybki = FiltrWyboru(FiltrZKontrolek(ui->cmbGrupa, ui->txtNIP, ui->txtNazwa, ui->txtMiejscowosc));
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
-        wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(DajSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
+        CzytajKontrahentow(*wiersze_, DajSWBIOSql(), {szybki, zapisany}, KarOrder);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajSWBIOCaption + QStringLiteral(":KarRefresh"), e);

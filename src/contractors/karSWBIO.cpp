@@ -114,7 +114,7 @@ void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         szybki_ = szybki;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         const int left = ui->gridSWBIO->LeftCol();
-        wiersze_->Czytaj(session::state().BazaDanych, lists::Polacz(KarSWBIOSql(), {}, {szybki, zapisany}), KarOrder);
+        CzytajKontrahentow(*wiersze_, KarSWBIOSql(), {szybki, zapisany}, KarOrder);
         ui->gridSWBIO->SetLeftCol(left);
     } catch (const std::exception& e) {
         core::MousePointerDefault();

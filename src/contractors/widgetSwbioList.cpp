@@ -21,6 +21,9 @@ namespace contractors {
 
 namespace {
 
+// The contractor's number breaks ties of every order.
+const QString kKlucz = QStringLiteral("swbio.indbio");
+
 lists::ColumnDef kol(const char* caption, int width, const char* format = "") {
     return {QString::fromUtf8(caption), QString::fromLatin1(format), width, true};
 }
@@ -71,7 +74,18 @@ void GrupaFiltrUstaw(controls::QorCombo* cmbGrupa) {
 }
 
 std::unique_ptr<lists::KeyedList> WierszeKontrahentow(lists::DataGrid* grid, lists::ListModel* data) {
-    return std::make_unique<lists::KeyedList>(grid, data, QStringLiteral("indbio"), QStringLiteral("swbio.indbio"));
+    return std::make_unique<lists::KeyedList>(grid, data, QStringLiteral("indbio"), kKlucz);
+}
+
+void CzytajKontrahentow(lists::KeyedList& wiersze, const QString& select, const QList<lists::Filtr>& filtry,
+                        const QString& order) {
+    const lists::Zapytanie q = lists::Polacz(select, {}, filtry);
+    wiersze.Czytaj([&](lists::ListModel& model) {
+        model.SetRecordSource(session::state().BazaDanych, q.sql, q.params, order, kKlucz);
+        // Each row is one contractor (with its one group): pages by the contractors' keys.
+        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("swbio"), filtry));
+        model.Requery();
+    });
 }
 
 void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& k, lists::KeyedList& wiersze,

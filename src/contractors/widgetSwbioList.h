@@ -49,6 +49,9 @@ void PolaczListe(QWidget* okno, lists::ListWindow* lista, const KontrolkiListy& 
 
 // The rows of both windows, keyed by the contractor's number.
 std::unique_ptr<lists::KeyedList> WierszeKontrahentow(lists::DataGrid* grid, lists::ListModel* data);
+// Reads the contractors of `select` under `filtry` in `order` into the keyed list.
+void CzytajKontrahentow(lists::KeyedList& wiersze, const QString& select, const QList<lists::Filtr>& filtry,
+                        const QString& order);
 
 // The loading both windows share: "Nowy"/"Popraw" follow the user's rights, the bands and columns
 // take their saved widths (`rowLimit` band rows at the most), `order` the saved sort order, the

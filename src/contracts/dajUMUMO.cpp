@@ -157,8 +157,9 @@ void dajUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         f.przedmiot = txtPrzedmiot->text();
         f.indumo = cmbDokum->Value();
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
-        wiersze_->Czytaj(session::state().BazaDanych, KarUMUMOZapytanie({FiltrWyboru(f), zapisany}),
-                        KarUMUMOPorzadek(KarOrder));
+        wiersze_->Czytaj([&](lists::ListModel& m) {
+            KarUMUMOCzytaj(m, session::state().BazaDanych, {FiltrWyboru(f), zapisany}, KarOrder);
+        });
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kDajUMUMOCaption + QStringLiteral(":KarRefresh"), e);

@@ -20,7 +20,10 @@ QList<KolumnaFiltru> KolumnyOkna(ListWindow& okno) {
     QList<dao::DataType> typy;
     try {
         const core::ReadStep krok;  // a busy file waited for visibly
-        auto rs = m->Database()->OpenRecordset(m->RecordSource(), dao::RecordsetType::ForwardOnly, m->Parameters());
+        // The fields' types only: no row is read, so an order no index gives sorts nothing on the
+        // window's thread and the file is not held from other users' saves.
+        auto rs = m->Database()->OpenRecordset(BezPorzadku(m->RecordSource()) + QStringLiteral(" LIMIT 0"),
+                                               dao::RecordsetType::ForwardOnly, m->Parameters());
         // A computed column has no type of its own: it takes the kind its grid column shows.
         const QList<ColumnDef>& kolumny = m->Columns();
         for (int f = 0; f < rs->FieldCount(); ++f) {

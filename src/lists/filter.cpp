@@ -112,6 +112,12 @@ qsizetype PoczatekFrom(const QString& select) {
     return naWierzchu(select, QLatin1String(" FROM "), poczatek + 6);
 }
 
+QString BezPorzadku(const QString& zapytanie) {
+    const qsizetype from = PoczatekFrom(zapytanie);
+    const qsizetype porzadek = from < 0 ? -1 : naWierzchu(zapytanie, QLatin1String(" ORDER BY "), from);
+    return porzadek < 0 ? zapytanie : zapytanie.left(porzadek);
+}
+
 std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabela, const QList<Filtr>& filtry) {
     for (const Filtr& f : filtry)
         if (!f.majac.isEmpty()) return std::nullopt;

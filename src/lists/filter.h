@@ -88,6 +88,8 @@ std::optional<TabelaWiodaca> Wiodaca(const QString& select, const QString& tabel
 bool TylkoTabela(const QString& sql, const QString& tabela);
 // Where the top-level FROM of a SELECT begins (at the blank before it); -1 when it has none.
 qsizetype PoczatekFrom(const QString& select);
+// The query without its top-level ORDER BY (the rows, in no order asked for).
+QString BezPorzadku(const QString& zapytanie);
 // The parts of an SQL list (fields, sort terms) between its top-level commas, trimmed.
 QStringList CzesciListy(const QString& lista);
 

@@ -10,10 +10,13 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSet>
+#include <QTimer>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -90,6 +93,94 @@ TEST_F(OrderReaderTest, RowsEqualInTheWholeOrderAreEachReadOnce) {
         QSet<int> shown;
         for (int row = 0; row < model_.rowCount(); ++row) shown.insert(model_.Value(row, 0).toInt());
         EXPECT_EQ(shown.size(), 2000);
+    }
+}
+
+// Values another program stored that the columns' types read otherwise than they are stored (a
+// yes stored as 1 read as -1, a date with minutes only, half a number in a whole-number column),
+// most rows equal in each, so that the order's statements and the pages read on end amid them:
+// each row is read once all the same, in the order and reading on before it, sorted or along an
+// index. (The last page is short: a list of whole pages meets the fault below.)
+TEST_F(OrderReaderTest, ValuesReadOtherwiseThanStoredAreEachReadOnce) {
+    db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 2000"));
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN aktywny BOOLEAN"));
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN wystawiony DATE"));
+    db_->Execute(QStringLiteral("UPDATE towary SET aktywny = CASE ind % 10 WHEN 0 THEN 0 WHEN 1 THEN -1 ELSE 1 END, "
+                                "wystawiony = CASE WHEN ind % 10 = 0 THEN '2024-01-05' ELSE '2024-01-05 10:00' END, "
+                                "zaplacony = CASE WHEN ind % 10 = 0 THEN 0 ELSE 0.5 END"));
+    const QString select = QStringLiteral("SELECT ind, nazwa, aktywny, wystawiony, zaplacony FROM towary WHERE 1 = 1");
+    for (const bool indexed : {false, true}) {
+        if (indexed)
+            for (const char* c : {"aktywny", "wystawiony", "zaplacony"})
+                db_->Execute(QStringLiteral("CREATE INDEX ix_%1 ON towary (%1)").arg(QLatin1String(c)));
+        for (const char* order : {"3", "4 DESC", "5", "3, 4"}) {
+            for (const bool inOrder : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                                 .arg(QLatin1String(order), indexed ? "indexed" : "sorted", inOrder ? "the order read" : "read on")
+                                 .toStdString());
+                std::optional<liststest::HeldReaders> held;
+                if (!inOrder) held.emplace(liststest::HeldReaders::BeforeAnyPart);
+                model_.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QStringLiteral("1"));
+                model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+                model_.Requery();
+                if (inOrder) {
+                    model_.AwaitOrder();
+                    EXPECT_TRUE(model_.Complete());
+                } else {
+                    while (model_.ReadMore()) {
+                    }
+                }
+                QSet<int> shown, twice;
+                for (int row = 0; row < model_.rowCount(); ++row) {
+                    const int ind = model_.Value(row, 0).toInt();
+                    if (shown.contains(ind)) twice.insert(ind);
+                    shown.insert(ind);
+                }
+                EXPECT_EQ(shown.size(), 1999) << "rows lost";
+                EXPECT_EQ(twice.size(), 0) << "rows shown twice";
+                EXPECT_EQ(model_.rowCount(), 1999);
+                model_.Clear();
+            }
+        }
+    }
+}
+
+// A list of whole pages (2000 rows, 50 a page) in an order no index gives, read on to its end
+// before its order's reader has any of its keys (Znajdź finding nothing, a neighbour at the end, the
+// view at the bottom): the end is reached, with the reader still held.
+// Fails: the page past the last is read apart, comes back empty, and ListModel::takeApart reads on
+// (fetchMore -> ReadMore), which reads that page apart again and waits for it in a nested event loop,
+// and so on without end (a stack overflow while the reader is held; with the order coming, reads
+// apart of an empty page and user input held back until it comes). Here the reader is let go once
+// the event loop turns a megabyte of stack deeper than the test, so the fault fails the test rather
+// than crashing it.
+TEST_F(OrderReaderTest, DISABLED_AListOfWholePagesReadOnToItsEndBeforeItsOrderEndsThere) {
+    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    for (const char* order : {"2", "3 DESC"}) {
+        SCOPED_TRACE(order);
+        liststest::HeldReaders held(liststest::HeldReaders::BeforeAnyPart);
+        bool letGo = false;
+        const char here = 0;
+        const auto depth = [&here] {
+            const char there = 0;
+            return std::uintptr_t(&here) - std::uintptr_t(&there);
+        };
+        QTimer turn;
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            if (!letGo && depth() > (std::uintptr_t(1) << 20)) {
+                letGo = true;
+                held.Release();
+            }
+        });
+        turn.start(0);
+        model_.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model_.Requery();
+        while (model_.ReadMore()) {
+        }
+        EXPECT_FALSE(letGo) << "the end was reached only once the order came";
+        EXPECT_EQ(model_.rowCount(), 2000);
+        model_.Clear();
     }
 }
 

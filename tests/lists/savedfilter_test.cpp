@@ -7,8 +7,11 @@
 #include "core/registry.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/dlgFiltrUstaw.h"
+#include "lists/listmodel.h"
 #include "platform/dao/busy.h"
+#include "session/session.h"
 #include "support/dlugaoperacja.h"
+#include "support/zapisujaca.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +195,36 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
     d.cmdZastosuj_Click();
     EXPECT_EQ(messages().size(), komunikaty);
     EXPECT_EQ(w_->DataSource()->RecordCount(), 6);  // 1 .. 6
+}
+
+// The columns a filter may name are learnt from the list's query without reading its rows: the
+// editor's opening and a saved filter's application, in an order no index gives, read its first row
+// and so sorted every row on the window's thread, holding the file from other users' saves as long.
+TEST_F(SavedFilter, TheListsColumnsAreLearntWithoutSortingItsRows) {
+    const auto opis = [](const QList<lists::KolumnaFiltru>& kolumny) {
+        QStringList o;
+        for (const lists::KolumnaFiltru& k : kolumny)
+            o << QStringLiteral("%1|%2|%3|%4").arg(k.caption, k.wyrazenie).arg(int(k.rodzaj)).arg(k.kwota);
+        return o;
+    };
+    const QStringList wKluczu = opis(lists::KolumnyOkna(*w_));
+    ASSERT_EQ(wKluczu.size(), w_->DataSource()->columnCount());
+    auto zapisujaca = std::make_shared<testsupport::Zapisujaca>(db_, true);
+    session::UstawBaze({.BazaDanych = zapisujaca});
+    w_->KarOrder = QStringLiteral("3 DESC");  // no index gives it
+    w_->KarRefresh(false);
+    ASSERT_EQ(w_->DataSource()->Value(0, 0).toInt(), 40);  // the latest date
+    zapisujaca->zapytania.clear();
+    zapisujaca->wartosci.clear();
+    EXPECT_EQ(opis(lists::KolumnyOkna(*w_)), wKluczu);
+    ASSERT_FALSE(zapisujaca->zapytania.isEmpty());
+    for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
+        auto plan = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
+                                       dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
+        for (; !plan->IsEOF(); plan->MoveNext())
+            EXPECT_FALSE(lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString()))
+                << zapisujaca->zapytania[i].toStdString();
+    }
 }
 
 // Another program holds the settings store: a filter to correct that could not be read is told

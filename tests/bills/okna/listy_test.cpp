@@ -4,9 +4,11 @@
 
 #include "bills/rachunki.h"
 #include "contractors/dajSWBIO.h"
+#include "contractors/karSWBIO.h"
 #include "contractors/sloSWGZB.h"
 #include "contractors/swbio.h"
 #include "contracts/dajUMUMO.h"
+#include "contracts/karUMUMO.h"
 #include "contracts/kartoteka.h"
 #include "core/state.h"
 #include "lists/find.h"
@@ -15,11 +17,13 @@
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
+#include "support/zapisujaca.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QLineEdit>
@@ -197,6 +201,97 @@ TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOn
         const qsizetype przed = user_->messages().size();
         EXPECT_FALSE(d.przejdz());
         powiedziano(przed, d.tekst, d.formularz);
+    }
+}
+
+// Every list window and picker of contractors and contracts, sorted by a column no index gives,
+// its order in: a page read again after the pages around it were let go is read by its rows' keys,
+// not by a statement that sorts every row on the window's thread to skip to it (the contractor
+// list and picker and the contract picker read their rows without their leading table).
+TEST_F(ListyTest, APageReadAgainInAnOrderNoIndexGivesIsReadByItsRowsKeys) {
+    for (int i = 0; i < 12; ++i) {
+        const qint64 indbio = nowyZleceniobiorca(QStringLiteral("Nowy %1").arg(i, 2, 10, QLatin1Char('0')));
+        Kontrakt k;
+        k.numer = QStringLiteral("%1/03/2019").arg(50 + i);
+        k.data = QDate(2019, 3, 4);
+        k.indbio = indbio;
+        Umowa(k);
+        db().Execute(QStringLiteral("UPDATE umumo SET Przedmiot = ? WHERE Numer = ?"),
+                     {QStringLiteral("Przedmiot %1").arg(11 - i), k.numer});
+    }
+    const auto sortuj = [](QWidget* w, const QString& order) {
+        if (auto* l = qobject_cast<karSWBIO*>(w)) l->KarOrder = order;
+        if (auto* l = qobject_cast<dajSWBIO*>(w)) l->KarOrder = order;
+        if (auto* l = qobject_cast<karUMUMO*>(w)) l->KarOrder = order;
+        if (auto* l = qobject_cast<dajUMUMO*>(w)) l->KarOrder = order;
+    };
+    const struct {
+        const char* nazwa;
+        std::function<QWidget*()> otworz;
+        QString order;  // a column no index gives
+        QString pole;   // the rows' key
+    } okna[] = {
+        {"Pracownicy", [&] { return lista("mnuSloZlec"); }, QStringLiteral("6"), QStringLiteral("indbio")},
+        {"Wpisz pracownika",
+         [&]() -> QWidget* {
+             QWidget* forma = nowaUmowa();
+             dajSWBIO* p = dajSWBIO::Zaladuj(forma);
+             p->oknoParent = forma;
+             p->Pokaz(forma);
+             return p;
+         },
+         QStringLiteral("6"), QStringLiteral("indbio")},
+        {"Umowy", [&] { return lista("mnuKarUmo"); }, QStringLiteral("8"), QStringLiteral("Numer")},
+        {"Wczytaj umowę",
+         [&]() -> QWidget* {
+             QWidget* forma = nowaUmowa();
+             dajUMUMO* p = dajUMUMO::Zaladuj(forma);
+             p->oknoParent = forma;
+             p->UstawRejestr(rejestr());
+             p->Pokaz(forma);
+             return p;
+         },
+         QStringLiteral("8"), QStringLiteral("Numer")},
+    };
+    const session::Baza bylo{session::state().BazaWorkspace, session::state().BazaDanych, session::state().BazaHaslo,
+                             session::state().BazaTylkoOdczyt, session::state().BazaPolaczona};
+    const auto przywroc = qScopeGuard([&] { session::UstawBaze(bylo); });
+    for (const auto& o : okna) {
+        SCOPED_TRACE(o.nazwa);
+        QWidget* w = o.otworz();
+        ASSERT_TRUE(w);
+        lists::ListWindow* l = lists::AsListWindow(w);
+        auto zapisujaca = std::make_shared<testsupport::Zapisujaca>(bylo.BazaDanych);
+        session::Baza nagrywana = bylo;
+        nagrywana.BazaDanych = zapisujaca;
+        session::UstawBaze(nagrywana);
+        lists::ListModel* m = l->DataSource();
+        m->SetPageSize(2);
+        m->SetMaxPages(2);
+        sortuj(w, o.order);
+        l->KarRefresh(true);
+        m->AwaitOrder();
+        ASSERT_TRUE(m->Complete());
+        ASSERT_GE(m->rowCount(), 12);
+        QStringList klucze;  // every page read; the first ones let go since
+        for (int r = 0; r < m->rowCount(); ++r) klucze << m->Value(r, o.pole).toString();
+        m->LetGoOfStatement();
+        zapisujaca->zapytania.clear();
+        zapisujaca->wartosci.clear();
+        const int srodek = m->rowCount() / 2;
+        EXPECT_EQ(m->Value(srodek, o.pole).toString(), klucze[srodek]);
+        ASSERT_FALSE(zapisujaca->zapytania.isEmpty());
+        for (qsizetype i = 0; i < zapisujaca->zapytania.size(); ++i) {
+            if (zapisujaca->zapytania[i].startsWith(QLatin1String("EXPLAIN "))) continue;  // the list asking the planner
+            auto plan = db().OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + zapisujaca->zapytania[i],
+                                           dao::RecordsetType::ForwardOnly, zapisujaca->wartosci[i]);
+            for (; !plan->IsEOF(); plan->MoveNext())
+                EXPECT_FALSE(lists::SortsForOrder(plan->Get(QStringLiteral("detail")).toString()))
+                    << zapisujaca->zapytania[i].toStdString();
+        }
+        session::UstawBaze(bylo);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        sprzatnij();
     }
 }
 
