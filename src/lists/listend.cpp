@@ -225,7 +225,11 @@ void ListModel::takeApart(OrderReader::Order read) {
     if (read.rows < 0) {
         if (apartAwaited_ == 0) failed(true);
     } else if (keepAfterLast(page, read.keys, read.toEnd)) {
-        fetchMore(QModelIndex());
+        // No row after the last one read: the list ends there (reading on would seek that page again).
+        if (keysKnown(page))
+            fetchMore(QModelIndex());
+        else
+            endAt(rows_);
     }
 }
 

@@ -147,14 +147,11 @@ TEST_F(OrderReaderTest, ValuesReadOtherwiseThanStoredAreEachReadOnce) {
 
 // A list of whole pages (2000 rows, 50 a page) in an order no index gives, read on to its end
 // before its order's reader has any of its keys (Znajdź finding nothing, a neighbour at the end, the
-// view at the bottom): the end is reached, with the reader still held.
-// Fails: the page past the last is read apart, comes back empty, and ListModel::takeApart reads on
-// (fetchMore -> ReadMore), which reads that page apart again and waits for it in a nested event loop,
-// and so on without end (a stack overflow while the reader is held; with the order coming, reads
-// apart of an empty page and user input held back until it comes). Here the reader is let go once
-// the event loop turns a megabyte of stack deeper than the test, so the fault fails the test rather
-// than crashing it.
-TEST_F(OrderReaderTest, DISABLED_AListOfWholePagesReadOnToItsEndBeforeItsOrderEndsThere) {
+// view at the bottom): the end is reached, with the reader still held. The empty page past the last,
+// read apart, ends the list; reading on from it would read it apart again, in a wait nested in the
+// last, without end. The reader is let go once the event loop turns a megabyte of stack deeper than
+// the test, so such a fault fails the test rather than crashing it.
+TEST_F(OrderReaderTest, AListOfWholePagesReadOnToItsEndBeforeItsOrderEndsThere) {
     const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
     for (const char* order : {"2", "3 DESC"}) {
         SCOPED_TRACE(order);
