@@ -211,6 +211,28 @@ protected:
         for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows() && row < model->rowCount(); ++row)
             EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
     }
+    // What needs a row at once: Znajdź from row `from`, a row made current, a row made the first
+    // shown, the neighbour of a row (of a row read from the list's end).
+    enum Caller { Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd };
+    // Reaches row `target` as `caller` does; the row reached, or for a neighbour (of the row before
+    // `target`) its value in `neighbour`.
+    int reach(Caller caller, int target, int from, dao::Value& neighbour) {
+        switch (caller) {
+        case Find:
+            return lists::SzukajWiersza(*model, from, 0, QString::number(full[target]));
+        case CurrentRow:
+            grid->SetCurrentRow(target);
+            return grid->CurrentRow();
+        case FirstRow:
+            grid->SetFirstRow(target);
+            return grid->FirstRow();
+        case Neighbour:
+        case NeighbourFromTheEnd:
+            neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
+            break;
+        }
+        return -1;
+    }
     void TearDown() override {
         grid.reset();
         model.reset();
@@ -467,7 +489,6 @@ TEST_F(ListReadApart, APageScrolledToPastTheKeysAheadIsReadWithoutHoldingTheWind
 // reached in the list read again; the list closed meanwhile ends it with its readers stopped and
 // nothing of it used.
 TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow) {
-    enum Caller { Find, CurrentRow, FirstRow, Neighbour, NeighbourFromTheEnd };
     enum Then { Arrives, Refreshed, Closed };
     const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour",
                                    "the neighbour of a row read from the end"};
@@ -524,26 +545,10 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
                 Qt::QueuedConnection);
             int row = -1;
             dao::Value neighbour;
-            switch (caller) {
-            case Find:
-                if (then == Closed) {
-                    EXPECT_THROW(lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target])), dao::DaoError);
-                } else {
-                    row = lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target]));
-                }
-                break;
-            case CurrentRow:
-                grid->SetCurrentRow(target);
-                row = grid->CurrentRow();
-                break;
-            case FirstRow:
-                grid->SetFirstRow(target);
-                row = grid->FirstRow();
-                break;
-            case Neighbour:
-            case NeighbourFromTheEnd:
-                neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
-                break;
+            if (caller == Find && then == Closed) {
+                EXPECT_THROW(reach(caller, target, ahead, neighbour), dao::DaoError);
+            } else {
+                row = reach(caller, target, ahead, neighbour);
             }
             EXPECT_TRUE(ranMeanwhile);
             EXPECT_EQ(rowsMeanwhile, known);
@@ -593,7 +598,6 @@ TEST_F(ListReadApart, WhatNeedsARowAtOnceWaitsForItsKeysWithoutHoldingTheWindow)
 // loop turning, for the order, which places the rows between the start and the end, whether the
 // end comes first or the order does. The row reached is then the list's row at its place.
 TEST_F(ListReadApart, WhatNeedsARowWhileTheEndIsReadApartWaitsForTheOrder) {
-    enum Caller { Find, CurrentRow, FirstRow, Neighbour };
     const char* const callers[] = {"Znajdz", "a row made current", "the first row shown", "the neighbour"};
     for (const Caller caller : {Find, CurrentRow, FirstRow, Neighbour}) {
         for (const bool endFirst : {true, false}) {
@@ -619,25 +623,9 @@ TEST_F(ListReadApart, WhatNeedsARowWhileTheEndIsReadApartWaitsForTheOrder) {
                     (endFirst ? heldEnd : *heldOrder).Release();
                 },
                 Qt::QueuedConnection);
-            int row = -1;
             dao::Value neighbour;
-            switch (caller) {
-            case Find:
-                row = lists::SzukajWiersza(*model, ahead, 0, QString::number(full[target]));
-                break;
-            case CurrentRow:
-                grid->SetCurrentRow(target);
-                row = grid->CurrentRow();
-                break;
-            case FirstRow:
-                grid->SetFirstRow(target);
-                row = grid->FirstRow();
-                break;
-            case Neighbour:
-                neighbour = lists::RstNextValue(*model, target - 1, QStringLiteral("ind"));
-                row = target;
-                break;
-            }
+            const int reached = reach(caller, target, ahead, neighbour);
+            const int row = caller == Neighbour ? target : reached;  // a neighbour: its value is checked
             QObject::disconnect(endIn);
             EXPECT_TRUE(ranMeanwhile);
             EXPECT_EQ(rowsMeanwhile, ahead);
