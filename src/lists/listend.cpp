@@ -137,6 +137,15 @@ ListModel::Ahead ListModel::readAhead(int index, bool fromEnd, int pages) const 
     return ahead;
 }
 
+ListModel::Ahead ListModel::everyKey() const {
+    Ahead ahead;
+    ahead.keys = readKeys(keysQuery());
+    const size_t n = std::min(ahead.keys.size(), size_t(pageSize_));
+    ahead.first = fetchKeys(std::vector<qint64>(ahead.keys.begin(), ahead.keys.begin() + qsizetype(n)));
+    ahead.toEnd = true;
+    return ahead;
+}
+
 Zapytanie ListModel::fullAhead(int index, bool fromEnd, qint64 rows) const {
     const QStringList terms = fromEnd ? ReversedOrder(sortTerms()) : sortTerms();
     Zapytanie q{keyed(sql_) + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?"),

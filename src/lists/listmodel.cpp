@@ -357,9 +357,11 @@ int ListModel::readPage(int index) const {
     // once at most, with no question to the planner first.
     if (!p && index == 0 && tableRows() >= 0 && tableRows() <= qint64(maxPages_) * pageSize_) return readFromCursor(0);
     // A sorted order sorts every row for its first page: the statement gives the keys of the pages
-    // after it too, so that reading on before the order is in reads them by their keys.
+    // after it too, so that reading on before the order is in reads them by their keys. Where it
+    // sorts the whole order, and the page is not sought among the table's first rows, it gives
+    // every key: the sort is what costs, and the list then knows its order from its first page on.
     if (!p && index == 0 && readsKeys() && !sortTerms().isEmpty() && pageSize_ <= kMostKeysBound && sorted()) {
-        Ahead ahead = readAhead(0, false);
+        Ahead ahead = sorting() == 2 && !firstRowsFirst(0) ? everyKey() : readAhead(0, false);
         if (!ahead.first.rows.empty() || ahead.toEnd) {
             keepKeys(0, ahead.keys, ahead.toEnd);
             p = std::move(ahead.first);

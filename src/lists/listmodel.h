@@ -272,6 +272,8 @@ private:
         int firstRowsPages = -1;    // the whole pages found among the first rows, where the joins dropped some
     };
     KeysSought keysSought(int index, bool fromEnd, int pages) const;
+    // Every key of the list in its order (keysQuery), with the rows of the first page.
+    Ahead everyKey() const;
     // The full query for `rows` rows from page `index` on (from the end: in the order reversed),
     // each row's key after its fields.
     Zapytanie fullAhead(int index, bool fromEnd, qint64 rows) const;

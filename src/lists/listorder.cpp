@@ -105,12 +105,21 @@ void ListModel::trimToKnown() {
 }
 
 Zapytanie ListModel::keysQuery() const {
-    // Through the table's own terms the sort holds the keys alone; else the full query gives them.
-    Zapytanie q{keyed(RecordSource()), params_};
-    if (const std::optional<QStringList> terms = termsOnTable())
-        q.sql = QStringLiteral("SELECT ") + leading_->tabela + QStringLiteral(".rowid") + sql_.mid(PoczatekFrom(sql_)) +
-                QStringLiteral(" ORDER BY ") + terms->join(QStringLiteral(", "));
-    return q;
+    // As the order's reader reads them, in one statement: the sort holds each row's terms and key
+    // alone, never its other fields. It names the list's fields by their places: learnt first,
+    // where no row was read yet, without reading one.
+    if (fields_.isEmpty()) {
+        auto rs = open(keyed(sql_) + QStringLiteral(" LIMIT 0"), params_);
+        readRows(*rs, 0);
+        rs->Close();
+    }
+    const OrderReader::Plan plan = orderPlan();
+    QStringList order;
+    for (qsizetype i = 0; i < plan.terms.size(); ++i)
+        order << plan.terms[i] + (plan.descending.value(i) ? QStringLiteral(" DESC") : QString());
+    return {plan.with + QStringLiteral("SELECT ") + plan.key + plan.from + QStringLiteral(" ORDER BY ") +
+                order.join(QStringLiteral(", ")),
+            plan.params};
 }
 
 OrderReader::Plan ListModel::orderPlan() const {

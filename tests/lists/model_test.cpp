@@ -391,6 +391,9 @@ protected:
     static bool sortedWhole(const QString& order) {
         return QStringList{QStringLiteral("3 DESC"), QStringLiteral("towary.data DESC"), QStringLiteral("4, 3")}.contains(order);
     }
+    // Whether the order is sorted whole through another table's column: the first page's statement
+    // then gives every row's key, and the list opens whole, with no order left to read.
+    static bool opensWhole(const QString& order) { return order == QLatin1String("4, 3"); }
     QList<Order> longOrders() {
         db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
         lists::Filtr opis;
@@ -515,7 +518,7 @@ TEST_F(LeadingTableTest, ReadingOnSortsTheRowsOnceWhateverThePages) {
         *zapisujaca = Zapisujaca(db_);
         fetchAll();
         ASSERT_EQ(model_.rowCount(), full.size());
-        EXPECT_TRUE(model_.ReadingOrder());  // not waited for
+        EXPECT_EQ(model_.ReadingOrder(), !opensWhole(order));  // not waited for
         const QString read = zapisujaca->zapytania.join(u'\n');
         if (sortedWhole(order)) {
             expectEachRowSought(*zapisujaca);
@@ -585,8 +588,10 @@ TEST_F(LeadingTableTest, ReadingBackUpFromTheEndReadsEachPageByItsOwnRows) {
         QList<int> up;
         for (int row = model_.rowCount() - 1; row >= 0; --row) up.prepend(model_.Value(row, 0).toInt());
         EXPECT_EQ(up, full);
+        // The pages held, the last ones read, are not read again; a list that opened whole held its
+        // first page only, let go before it is reached.
         const int pages = (int(full.size()) + model_.PageSize() - 1) / model_.PageSize();
-        EXPECT_EQ(zapisujaca->zapytania.size(), pages - model_.MaxPages()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_EQ(zapisujaca->zapytania.size(), opensWhole(order) ? pages : pages - model_.MaxPages()) << zapisujaca->zapytania.join(u'\n').toStdString();
         expectEachRowSought(*zapisujaca);
     }
 }
@@ -815,6 +820,7 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
                       {from, from, from, from, to});
     };
     for (const auto& c : longOrders()) {
+        if (opensWhole(QString::fromLatin1(c.order))) continue;  // no order read on its thread
         for (const Change change : {MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, EveryTime}) {
             SCOPED_TRACE(std::string(c.order) + ", " + names[change]);
             const QString order = QString::fromLatin1(c.order);
@@ -949,6 +955,7 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
         for (const auto& c : orders) {
             SCOPED_TRACE(std::string(c.order) + (c.filtry.isEmpty() ? "" : ", filtered") + (readOn ? ", read on" : ""));
             const QString order = QString::fromLatin1(c.order);
+            if (opensWhole(order)) continue;  // its end known from its opening
             const QList<int> full = keys(order, c.filtry, false);
             // Its reader held until the end is read (a page's keys read apart meanwhile let the
             // event loop turn, which would take the order in).
@@ -983,6 +990,43 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
     }
 }
 
+// An order sorted whole where the first pages are not sought among the table's first rows
+// (another table's column, a condition on a joined table, a field the table does not know): the
+// sort its first page needs gives every row's key, so the list opens whole, its order known, with
+// no reader. Its end, its length, a far page, a row looked up and the list read through then sort
+// nothing: each page is read by its own rows.
+TEST_F(LeadingTableTest, AnOrderSortedWholeThroughTheListsQueryOpensWithEveryKey) {
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {{"4, 3", {}}, {"3 DESC", {opis}}, {"opis DESC, 5", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        ASSERT_GT(full.size(), 9 * model_.PageSize() + 60);
+        const auto zapisujaca = recorded(order, c.filtry);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 1) << zapisujaca->zapytania.join(u'\n').toStdString();
+        EXPECT_FALSE(model_.ReadingOrder());
+        EXPECT_TRUE(model_.Complete());
+        EXPECT_EQ(model_.rowCount(), full.size());
+        *zapisujaca = Zapisujaca(db_);
+        EXPECT_EQ(model_.RecordCount(), full.size());
+        model_.ReadEnd();
+        EXPECT_TRUE(zapisujaca->zapytania.isEmpty()) << zapisujaca->zapytania.join(u'\n').toStdString();
+        const int far = int(full.size()) - 60;  // past the pages whose keys a first page would give
+        EXPECT_EQ(model_.Value(far, 0).toInt(), full[far]);
+        EXPECT_EQ(model_.Value(model_.rowCount() - 1, 0).toInt(), full.last());
+        EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), full[far + 40]), far + 40);
+        EXPECT_EQ(rows(), full);
+        expectEachRowSought(*zapisujaca);
+        EXPECT_EQ(sorts(*zapisujaca, 0), 0) << zapisujaca->zapytania.join(u'\n').toStdString();
+        model_.Clear();
+    }
+}
+
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
 // first page: no statement sorts the list again, nor skips rows with OFFSET. Where the whole order
 // is sorted (no index gives its first term) the keys of several pages come with it. In an order an
@@ -992,6 +1036,7 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
     for (const auto& c : longOrders()) {
         SCOPED_TRACE(c.order);
         const QString order = QString::fromLatin1(c.order);
+        if (opensWhole(order)) continue;  // no order read on its thread
         const QList<int> full = keys(order, c.filtry, false);
         const auto zapisujaca = recorded(order, c.filtry);
         const bool sorted = sorts(*zapisujaca, 0) > 0;
@@ -1017,7 +1062,7 @@ TEST_F(LeadingTableTest, PagesBeforeTheOrderSortNoRowAgain) {
 TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
     for (const auto& c : longOrders()) {
         const QString order = QString::fromLatin1(c.order);
-        if (!sortedWhole(order)) continue;
+        if (!sortedWhole(order) || opensWhole(order)) continue;
         for (const auto where : {HeldReaders::BeforeAnyPart, HeldReaders::AfterAPart}) {
             SCOPED_TRACE(std::string(c.order) + (where == HeldReaders::AfterAPart ? ", a part read" : ", nothing read"));
             const QList<int> full = keys(order, c.filtry, false);
@@ -1049,7 +1094,7 @@ TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
 TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary WHERE 0"));
-    for (const char* order : {"3 DESC", "4, 3"}) {
+    for (const char* order : {"3 DESC", "towary.data DESC"}) {
         for (const bool toEnd : {true, false}) {
             SCOPED_TRACE(std::string(order) + (toEnd ? ", moved to the end" : ", moved into the first pages"));
             const QList<int> full = keys(QString::fromLatin1(order), {}, false);

@@ -77,13 +77,20 @@ TEST_F(OrderReaderTest, RefreshesInARowLeaveOneReaderRunning) {
 
 // The order's statements end amid rows equal in every term the list is sorted by, its key fields
 // too (seven names among 2000 rows, or one value in all of them): each row is read once all the
-// same, its leading table's key telling it from the others, along the table's own column or
-// through the list's query.
+// same, its leading table's key telling it from the others, through the list's query (along an
+// index) or along the table's own expression (sorted whole, the first page sought among the
+// table's first rows).
 TEST_F(OrderReaderTest, RowsEqualInTheWholeOrderAreEachReadOnce) {
-    const QString select = QStringLiteral("SELECT ind, nazwa, kwota, substr(nazwa, 1, 5) AS poczatek FROM towary WHERE 1 = 1");
-    for (const char* order : {"2", "4 DESC"}) {
-        SCOPED_TRACE(order);
-        model_.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QString::fromLatin1(order).left(1));
+    const QString select = QStringLiteral(
+        "SELECT ind, nazwa, kwota, substr(nazwa, 1, 5) AS poczatek, towary.nazwa FROM towary WHERE 1 = 1");
+    const struct {
+        const char* order;
+        const char* key;
+    } cases[] = {{"2", "2"}, {"length(towary.nazwa) DESC", "5"}};
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_nazwa ON towary (nazwa)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        model_.SetRecordSource(db_, select, {}, QString::fromLatin1(c.order), QString::fromLatin1(c.key));
         model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
         model_.Requery();
         ASSERT_TRUE(model_.ReadingOrder());

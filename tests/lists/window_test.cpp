@@ -85,7 +85,7 @@ TEST_F(ListWindowUse, ALargeListOpensWithOnePageAndItsEndIsOneKeyAway) {
 // screen goes on up from where it was. Every row shown is the list's row at its place.
 TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
     Goods(2000);
-    const QString select = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
     for (const char* order : {"1", "3 DESC"}) {
         QList<int> full;
         for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY ") + QString::fromLatin1(order) + QStringLiteral(", 1"),
@@ -101,6 +101,7 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
                 grid.setModel(&model);
                 grid.resize(600, 400);
                 grid.show();
+                model.SetMaxPages(4);  // fewer rows than the list's: its first pages sought among the table's first rows
                 model.SetRecordSource(db_, select, {}, QString::fromLatin1(order), QStringLiteral("1"));
                 model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
                 model.Requery();
@@ -165,8 +166,9 @@ TEST_F(ListWindowUse, TheEndOfAListShowsBeforeItsOrderIsIn) {
     }
 }
 
-// A list of 2000 goods in an order no index gives (the amount, descending), in a grid shown, its
-// order's reader held before it read anything (until released).
+// A list of 2000 goods in an order no index gives (the amount, descending), its first pages sought
+// among the table's own first rows, in a grid shown, its order's reader held before it read
+// anything (until released).
 class ListReadApart : public ListWindowUse {
 protected:
     void SetUp() override {
@@ -189,6 +191,7 @@ protected:
         grid->resize(600, 400);
         grid->show();
         model->SetPageSize(pageSize);
+        model->SetMaxPages(4);
         model->SetRecordSource(db ? db : db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
         model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
         model->Requery();
@@ -239,7 +242,7 @@ protected:
         heldOrder.reset();
         ListWindowUse::TearDown();
     }
-    const QString kSelect = QStringLiteral("SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1");
+    const QString kSelect = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
     QList<int> full;
     std::optional<HeldReaders> heldOrder;
     std::unique_ptr<lists::ListModel> model;
