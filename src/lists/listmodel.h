@@ -142,8 +142,10 @@ public:
     // statement meanwhile. Taken in, the list knows its length (the end is a row away, the scroll
     // bar stands for every row), and every page is read by its own rows however it is reached; the
     // statement that reads on serves only until then. A refresh, another order or the list's end
-    // stops that thread and waits for it. Waits for that order and takes it in now; nothing when
-    // none is being read.
+    // stops that thread and waits for it. Where the order is sorted whole and the first page is not
+    // sought among the leading table's first rows, the sort that page needs gives every key at
+    // once: the list opens knowing its order, and no thread reads it. Waits for that order and
+    // takes it in now; nothing when none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
     // The list's last rows at once where its length is not known yet (Ctrl+End, the scroll bar's
