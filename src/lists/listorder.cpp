@@ -114,12 +114,7 @@ Zapytanie ListModel::keysQuery() const {
         rs->Close();
     }
     const OrderReader::Plan plan = orderPlan();
-    QStringList order;
-    for (qsizetype i = 0; i < plan.terms.size(); ++i)
-        order << plan.terms[i] + (plan.descending.value(i) ? QStringLiteral(" DESC") : QString());
-    return {plan.with + QStringLiteral("SELECT ") + plan.key + plan.from + QStringLiteral(" ORDER BY ") +
-                order.join(QStringLiteral(", ")),
-            plan.params};
+    return {plan.with + QStringLiteral("SELECT ") + plan.key + plan.from + OrderBy(plan), plan.params};
 }
 
 OrderReader::Plan ListModel::orderPlan() const {

@@ -45,13 +45,6 @@ struct Reading {
     dao::Params withinParams;
 };
 
-QString orderBy(const OrderReader::Plan& plan) {
-    QStringList terms;
-    for (qsizetype i = 0; i < plan.terms.size(); ++i)
-        terms << plan.terms[i] + (plan.descending.value(i) ? QStringLiteral(" DESC") : QString());
-    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-}
-
 // The statements of the next part of the order: each condition alone after the last row read,
 // along an index; all of them at once where the order is sorted.
 std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, const std::optional<QList<dao::Value>>& last) {
@@ -103,7 +96,7 @@ Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, i
     if (!plan.key.isEmpty()) fields << plan.key;
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
-    q.sql += orderBy(plan) + QStringLiteral(" LIMIT ?");
+    q.sql += OrderBy(plan) + QStringLiteral(" LIMIT ?");
     q.params += condition.params;
     q.params << rows;
     return q;
@@ -149,6 +142,13 @@ std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, 
 }
 
 }  // namespace
+
+QString OrderBy(const OrderReader::Plan& plan) {
+    QStringList terms;
+    for (qsizetype i = 0; i < plan.terms.size(); ++i)
+        terms << plan.terms[i] + (plan.descending.value(i) ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
 
 std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& descending, const QList<bool>& isNull,
                                  const std::function<Zapytanie(int term)>& value) {

@@ -105,6 +105,9 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// " ORDER BY " and the plan's sort terms with their directions.
+QString OrderBy(const OrderReader::Plan& plan);
+
 // The conditions that hold the rows after a row of an order whose sort `terms` (expressions, with
 // their directions) have the row's values: one for each term from the last to the first, the terms
 // before it equal to the row's and its own beyond it (Null is the least value), so that each
