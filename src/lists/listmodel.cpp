@@ -102,6 +102,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     lastKept_ = -1;
     keys_.clear();
     knownRows_ = -1;
+    goneRows_.clear();
     gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
@@ -162,6 +163,7 @@ void ListModel::forget() {
     pages_.clear();
     keys_.clear();
     knownRows_ = -1;
+    goneRows_.clear();
     gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();

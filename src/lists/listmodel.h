@@ -353,8 +353,9 @@ private:
     // page on. Pages held from there on stood one place off and are let go; a last page the run no
     // longer fills is forgotten unless the run reaches the list's end.
     void dropGone(int index, const std::vector<qint64>& present) const;
-    // Takes the rows beyond the list's known end off the grid: queued where a page was read while
-    // the grid paints, at once where the program read it itself (see Value).
+    // Takes the rows the list no longer holds off the grid, those found gone at their places and
+    // the rest at its end: queued where a page was read while the grid paints, at once where the
+    // program read it itself (see Value).
     void trimToKnown();
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
@@ -447,6 +448,7 @@ private:
     mutable std::vector<Zapytanie> stages_;  // the seek's statements after the open one
     mutable std::optional<int> sorted_;  // see sorting
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
+    mutable std::vector<int> goneRows_;  // rows found gone, still shown (see dropGone, trimToKnown)
     int gapAt_ = -1;                 // see GapAt
     mutable bool held_ = false;      // see Held
     mutable bool drawing_ = false;   // a read for the grid's cells (data)

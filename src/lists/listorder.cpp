@@ -74,19 +74,21 @@ void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
     const std::unordered_set<qint64> there(present.begin(), present.end());
     const qint64 first = qint64(index) * pageSize_;
     std::vector<qint64> run;
-    size_t gone = 0;
+    // The rows gone, each numbered as it is once those before it went.
+    std::vector<int> places;
     for (int i = index; keys_.count(i) != 0 && !inTail(i); ++i) {
         for (const qint64 key : keys_.at(i)) {
             if (i == index && there.count(key) == 0)
-                ++gone;
+                places.push_back(int(first) + int(run.size()));
             else
                 run.push_back(key);
         }
         keys_.erase(i);
     }
-    const bool toEnd = knownRows_ >= 0 && first + qint64(run.size() + gone) >= knownRows_;
+    const bool toEnd = knownRows_ >= 0 && first + qint64(run.size() + places.size()) >= knownRows_;
     if (!toEnd) run.resize(run.size() - run.size() % size_t(pageSize_));
     keepKeys(first, run, toEnd);
+    if (toEnd) goneRows_.insert(goneRows_.end(), places.begin(), places.end());
     // The pages from here on, and the statement reading on past them, stood at the old places.
     for (auto it = pages_.begin(); it != pages_.end();)
         it = it->first >= index ? pages_.erase(it) : std::next(it);
@@ -96,10 +98,22 @@ void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
 }
 
 void ListModel::trimToKnown() {
+    const std::vector<int> gone = std::exchange(goneRows_, {});
     if (knownRows_ < 0 || rows_ <= knownRows_) return;
-    beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
-    rows_ = int(knownRows_);
-    endRemoveRows();
+    // The rows gone at their places, so that the rows after them move up with the current row and
+    // the marks; what else the list no longer holds, at its end.
+    for (const int row : gone) {
+        if (rows_ <= knownRows_) break;
+        if (row >= rows_) continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        --rows_;
+        endRemoveRows();
+    }
+    if (rows_ > knownRows_) {
+        beginRemoveRows(QModelIndex(), int(knownRows_), rows_ - 1);
+        rows_ = int(knownRows_);
+        endRemoveRows();
+    }
     // The rows shown were read again at their new places.
     if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
@@ -202,6 +216,7 @@ void ListModel::takeOrder(OrderReader::Order order) {
     if (gapAt_ >= 0) closeGap(order.rows);
     if (order.rows < 0) return;  // unread: the list reads on as it goes
     releaseCursor();
+    goneRows_.clear();  // the order places every row anew
     std::vector<int> moved;
     if (readsKeys() && !sortTerms().isEmpty()) {
         // A page held whose rows are not the order's at its place (another user's change between

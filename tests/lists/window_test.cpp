@@ -796,6 +796,63 @@ TEST_F(ListWindowUse, RowsAreMarkedByTheirSelectorsInTheOrderClicked) {
     EXPECT_EQ(grid->SelCount(), 0);
 }
 
+// Another user deletes rows of a list whose every key is known (a list opened whole, or one whose
+// order came in), above its current row and between its marked rows: read again, the rows gone
+// leave the grid at their places, so the current row and the marks stay on the rows they were on,
+// and the rows shown are the list's.
+TEST_F(ListWindowUse, RowsAnotherUserDeletesLeaveTheGridAtTheirPlaces) {
+    Goods(2000);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const struct {
+        const char* select;
+        const char* order;
+        const char* name;
+    } cases[] = {
+        {"SELECT ind, nazwa, kwota FROM towary WHERE 1 = 1", "3 DESC", "opened whole"},
+        {"SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1", "1", "its order in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString select = QString::fromLatin1(c.select);
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY ") + QString::fromLatin1(c.order) + QStringLiteral(", 1"),
+                                          dao::RecordsetType::ForwardOnly);
+             !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        lists::ListModel model;
+        lists::DataGrid grid;
+        grid.setModel(&model);
+        grid.resize(600, 400);
+        grid.show();
+        model.SetPageSize(50);
+        model.SetMaxPages(3);
+        model.SetRecordSource(db_, select, {}, QString::fromLatin1(c.order), QStringLiteral("1"));
+        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model.Requery();
+        model.AwaitOrder();
+        ASSERT_TRUE(model.Complete());
+        grid.SetCurrentRow(300);
+        for (const int row : {250, 20, 310}) grid.SelAdd(row);
+        const QList<int> gone{full[100], full[260]};
+        for (const int ind : gone) inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {ind});
+        QList<int> shown;
+        for (int row = 0; row < model.rowCount(); ++row) shown << model.Value(row, 0).toInt();
+        QApplication::processEvents();
+        QList<int> expected = full;
+        for (const int ind : gone) expected.removeOne(ind);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(model.rowCount(), expected.size());
+        EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full[300]);
+        QList<int> marked;
+        for (const int row : grid.SelBookmarks()) marked << model.Value(row, 0).toInt();
+        EXPECT_EQ(marked, (QList<int>{full[250], full[20], full[310]}));
+        grid.setModel(nullptr);
+        for (const int ind : gone)
+            liststest::AddGood(*inny, ind, QStringLiteral("Towar"), QStringLiteral("2024-06-01"), 1.5, dao::Value(), false,
+                               QStringLiteral("K1"));
+    }
+}
+
 // The row a command acts on is seen across the whole row, whichever cell is current; a row
 // that is neither current nor marked stays plain.
 TEST_F(ListWindowUse, TheWholeCurrentRowIsHighlighted) {
