@@ -1,6 +1,7 @@
 #include "bills/widgetCommands.h"
 
 #include "bills/dokUMRCH.h"
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/widgetForms.h"
 #include "definitions/numeracja.h"
@@ -56,7 +57,19 @@ void InstallCommands() {
         QObject* w = lists::ActiveTarget();
         lists::ListWindow* lista = lists::AsListWindow(w);
         if (!lista || !lista->grid() || !w || w->objectName() != QLatin1String("karUMRCH")) return;
-        PokazUmowe(lista->grid()->ColumnValue(4).toString());
+        // The bill's contract is read as a step the user started: a busy file waited for visibly
+        // and told plainly, and no contract shown.
+        QString umowa;
+        {
+            const core::ReadStep krok;
+            try {
+                umowa = lista->grid()->ColumnValue(4).toString();
+            } catch (const std::exception& e) {
+                core::ErrorShow(QStringLiteral("mnuRSUmowa"), e);
+                return;
+            }
+        }
+        PokazUmowe(umowa);
     };
 }
 

@@ -2,9 +2,11 @@
 
 #include "bills/rachunki.h"
 #include "contracts/kartoteka.h"
+#include "core/errorshow.h"
 #include "core/forms.h"
 #include "core/printrequest.h"
 #include "definitions/lookups.h"
+#include "lists/formats.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
@@ -18,17 +20,25 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace reports {
 
 namespace {
 
 const QString kWydruk = QStringLiteral("Wydruk - ");
 
-// What column `kolumna` of the list holds at row `wiersz`: its text, or its value by `rola`.
-QVariant wartosc(const lists::ListWindow& lista, int wiersz, int kolumna, int rola = Qt::DisplayRole) {
+// What column `kolumna` of the list holds at row `wiersz`: its text as the grid shows it, or its
+// value itself (`wartosc`). Read at once where the list no longer holds the row's page, whatever
+// the grid's reading does meanwhile: throws dao::DaoError, so that a row that could not be read is
+// told, never printed as an empty number.
+QVariant wartosc(const lists::ListWindow& lista, int wiersz, int kolumna, bool tekst = true) {
     lists::ListModel* model = lista.DataSource();
     if (!model) return {};
-    return model->data(model->index(wiersz, kolumna), rola);
+    const dao::Value v = model->Value(wiersz, kolumna);
+    if (!tekst) return v;
+    const QList<lists::ColumnDef>& kolumny = model->Columns();
+    return lists::FormatValue(v, kolumna < kolumny.size() ? kolumny[kolumna].format : QString());
 }
 
 void raport(const QString& dok, const QString& rap, const QString& tytul, const QVariant& par8 = {}) {
@@ -37,15 +47,11 @@ void raport(const QString& dok, const QString& rap, const QString& tytul, const 
     core::ReportPrint(core::MdiWindow(), r);
 }
 
-}  // namespace
-
-void DrukujListe() {
-    mainwindow::Frame* f = mainwindow::frame();
-    auto* okno = qobject_cast<QWidget*>(f ? f->activeChild() : nullptr);
-    auto* lista = dynamic_cast<lists::ListWindow*>(okno);
-    if (!okno || !lista) return;
-    const QString tytul = okno->windowTitle();
-    const int wiersz = lista->grid() ? lista->grid()->CurrentRow() : -1;
+// What the print of list window `lista` titled `tytul` asks for: the document of its current row
+// (none without `zWierszem`) and the list's report page; nothing for a window that has neither.
+// Throws what reading the row throws.
+std::optional<core::PrintRequest> Wydruk(const lists::ListWindow* lista, const QString& tytul, bool zWierszem) {
+    const int wiersz = zWierszem && lista->grid() ? lista->grid()->CurrentRow() : -1;
     core::PrintRequest r;
     r.Caption = kWydruk + tytul;
     const qint32 rejestr = session::state().RejestrId;
@@ -64,7 +70,7 @@ void DrukujListe() {
         r.ParRap[0] = rejestr;
         if (wiersz >= 0) {
             r.ParRap[1] = wartosc(*lista, wiersz, 2).toString();
-            r.ParRap[2] = wartosc(*lista, wiersz, 10, lists::ListModel::ValueRole);
+            r.ParRap[2] = wartosc(*lista, wiersz, 10, false);
             definitions::RachunekDruk druk;
             const QString umowa = wartosc(*lista, wiersz, 4).toString();
             if (session::state().BazaDanych &&
@@ -79,11 +85,40 @@ void DrukujListe() {
             }
         }
     } else {
-        return;
+        return std::nullopt;
     }
     // Without a current row there is no document to print: the report page only.
     if (wiersz < 0) r.MasSzabDok.clear();
-    core::ReportPrint(core::MdiWindow(), r);
+    return r;
+}
+
+}  // namespace
+
+void DrukujListe() {
+    mainwindow::Frame* f = mainwindow::frame();
+    auto* okno = qobject_cast<QWidget*>(f ? f->activeChild() : nullptr);
+    auto* lista = dynamic_cast<lists::ListWindow*>(okno);
+    if (!okno || !lista) return;
+    const QString tytul = okno->windowTitle();
+    std::optional<core::PrintRequest> r;
+    {
+        // The current row's values are read as a step the user started: a file held whole by
+        // another user's long operation is waited for visibly and told plainly, and nothing is
+        // printed. A row gone meanwhile leaves the list's report page only.
+        const core::ReadStep krok;
+        try {
+            try {
+                r = Wydruk(lista, tytul, true);
+            } catch (const dao::DaoError& e) {
+                if (e.number != dao::ErrNoCurrentRecord) throw;
+                r = Wydruk(lista, tytul, false);
+            }
+        } catch (const std::exception& e) {
+            core::ErrorShow(kWydruk + tytul, e);
+            return;
+        }
+    }
+    if (r) core::ReportPrint(core::MdiWindow(), *r);
 }
 
 void InstallCommands() {

@@ -1,9 +1,11 @@
 // Printing from the list windows as the user does it: the list opened and printed through the main
 // window's commands, and every list template of the contract and bill lists run from its real
 // window, on the rows the list shows.
+#include "bills/dokUMRCH.h"
 #include "bills/karUMRCH.h"
 #include "contracts/dokUMUMO.h"
 #include "contracts/karUMUMO.h"
+#include "core/database.h"
 #include "core/forms.h"
 #include "platform/controls/qornumber.h"
 #include "platform/dao/currency.h"
@@ -20,6 +22,7 @@
 #include "platform/export/options.h"
 #include "reports/rapExport.h"
 #include "reports/rapPrint.h"
+#include "support/dlugaoperacja.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -118,6 +122,71 @@ TEST_F(ListyFlowTest, PrintOfTheActiveListOpensTheDialogForItsRow) {
     }
     EXPECT_TRUE(user_->messages().isEmpty());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// A command on the bill list's current row ("Drukuj...", "Podgląd umowy") whose page the list no
+// longer holds, its grid held off after a busy file (it reads nothing while it paints): the row is
+// read for the command all the same, never taken as an empty number; on a file another user's long
+// operation holds whole, the read waits visibly, the busy file is told plainly and nothing is
+// printed or shown.
+TEST_F(ListyFlowTest, ACommandOnARowTheListNoLongerHoldsReadsItOrTellsTheBusyFile) {
+    core::BaseWaitInstall();  // as the program's start does
+    QString podglad;
+    bills::UstawPodgladUmowy([&](const QString& numumo) { podglad = numumo; });
+    const auto koniec = qScopeGuard([] { bills::UstawPodgladUmowy(nullptr); });
+    mainwindow::Run(QStringLiteral("mnuKarRach"));
+    auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lists::ListModel* model = lista->DataSource();
+    ASSERT_GT(model->rowCount(), 1);
+    lista->grid()->SetCurrentRow(0);
+    const QString numer = lista->grid()->ColumnValue(2).toString(), umowa = lista->grid()->ColumnValue(4).toString();
+    ASSERT_FALSE(numer.isEmpty());
+    for (const bool druk : {true, false}) {
+        for (const bool zajety : {false, true}) {
+            SCOPED_TRACE(std::string(druk ? "Drukuj..." : "Podgląd umowy") + (zajety ? ", a file held whole" : ", the file free"));
+            // One row a page and one page held: the current row's page is let go for the next one.
+            model->SetPageSize(1);
+            model->SetMaxPages(1);
+            model->Requery();
+            model->AwaitOrder();  // its reader done: the file is held whole by the other user alone
+            lista->grid()->SetCurrentRow(0);
+            model->Value(1, 0);
+            model->Hold();
+            podglad.clear();
+            const qsizetype komunikaty = user_->messages().size(), oczekiwania = user_->waits().size();
+            {
+                std::optional<testsupport::DlugaOperacja> inny;
+                if (zajety) {
+                    inny.emplace(path_);
+                    ASSERT_TRUE(inny->trzyma());
+                }
+                if (druk) {
+                    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+                } else {
+                    mainwindow::Run(QStringLiteral("mnuRSUmowa"));
+                }
+            }
+            rapPrint* o = rapPrint::Instance();
+            if (zajety) {
+                EXPECT_TRUE(o == nullptr || !o->isVisible());
+                EXPECT_TRUE(podglad.isEmpty());
+                EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
+                ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+                EXPECT_EQ(user_->messages().last().title, ui::AppTitle());
+            } else {
+                if (druk) {
+                    ASSERT_NE(o, nullptr);
+                    EXPECT_EQ(o->ParRap(2).value_or(QVariant()).toString(), numer);
+                } else {
+                    EXPECT_EQ(podglad, umowa);
+                }
+                EXPECT_EQ(user_->messages().size(), komunikaty);
+            }
+            if (o) o->close();
+            EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        }
+    }
 }
 
 // Every template of the report page previews the rows of the list it was asked for from, filtered
