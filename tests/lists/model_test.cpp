@@ -1027,6 +1027,32 @@ TEST_F(LeadingTableTest, AnOrderSortedWholeThroughTheListsQueryOpensWithEveryKey
     }
 }
 
+// Another user deletes a row of the first page between the statement that sorts the list's keys
+// and the one that reads that page's rows by them: the row gives up its place, and the list has
+// every other row once, at its place, to its end, whether it opened knowing its order or not.
+TEST_F(LeadingTableTest, ARowDeletedBetweenTheKeysAndTheFirstPageGivesUpItsPlace) {
+    for (const char* order : {"4, 3", "3 DESC", "towary.data DESC"}) {
+        SCOPED_TRACE(order);
+        QList<int> full = keys(QString::fromLatin1(order), {}, false);
+        const int gone = full[10];
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        zapisujaca->przed = [&, deleted = false](const QString& sql) mutable {
+            if (deleted || !sql.contains(QLatin1String(".rowid IN (?"))) return;
+            deleted = true;
+            db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        };
+        model_.SetRecordSource(zapisujaca, kSelect, {}, QString::fromLatin1(order), QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model_.Requery();
+        full.removeOne(gone);
+        model_.AwaitOrder();
+        fetchAll();
+        EXPECT_EQ(model_.rowCount(), full.size());
+        EXPECT_EQ(rows(), full);
+        model_.Clear();
+    }
+}
+
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
 // first page: no statement sorts the list again, nor skips rows with OFFSET. Where the whole order
 // is sorted (no index gives its first term) the keys of several pages come with it. In an order an
