@@ -29,6 +29,12 @@ const QRegularExpression& directedTerm() {
     return re;
 }
 
+// A name alone, no table's before it.
+const QRegularExpression& bareName() {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re;
+}
+
 }  // namespace
 
 Zapytanie ListModel::rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const {
@@ -155,7 +161,13 @@ OrderReader::Plan ListModel::orderPlan() const {
         const QString expression = m.hasMatch() ? m.captured(1) : term;
         plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         bool number = false;
-        const int field = expression.toInt(&number);
+        int field = expression.toInt(&number);
+        // A bare name is the field the query names so, as the list's ORDER BY takes it: within the
+        // query's fields it would name a column, and none where the name is the field's own.
+        if (!number && bareName().match(expression).hasMatch()) {
+            field = FieldIndex(expression) + 1;
+            number = field > 0;
+        }
         if (number) {
             plan.terms << QStringLiteral("f%1").arg(field);
         } else {
