@@ -29,10 +29,22 @@ const QRegularExpression& directedTerm() {
     return re;
 }
 
-// A name alone, no table's before it.
-const QRegularExpression& bareName() {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re;
+// The field (counted from 1) that the SELECT names `name` with AS, the first where several are
+// (as an ORDER BY takes a bare name); 0 where none is (the name is then a column's, as it is within
+// the query), or the fields cannot be told apart by their places.
+int fieldNamed(const QString& select, const QString& name) {
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression as(QStringLiteral("\\sAS\\s+([A-Za-z_][A-Za-z0-9_]*)$"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype start = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    const qsizetype from = PoczatekFrom(select);
+    if (!bare.match(name).hasMatch() || start < 0 || from < 0) return 0;
+    const QStringList fields = CzesciListy(select.mid(start + 6, from - start - 6));
+    for (const QString& field : fields)
+        if (field.endsWith(u'*')) return 0;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (const auto m = as.match(fields[i]); m.hasMatch() && m.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    return 0;
 }
 
 }  // namespace
@@ -162,10 +174,10 @@ OrderReader::Plan ListModel::orderPlan() const {
         plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         bool number = false;
         int field = expression.toInt(&number);
-        // A bare name is the field the query names so, as the list's ORDER BY takes it: within the
-        // query's fields it would name a column, and none where the name is the field's own.
-        if (!number && bareName().match(expression).hasMatch()) {
-            field = FieldIndex(expression) + 1;
+        // A name the query gives a field is that field, as the list's ORDER BY takes it: within the
+        // query's fields it would name a column, or none.
+        if (!number) {
+            field = fieldNamed(sql_, expression);
             number = field > 0;
         }
         if (number) {

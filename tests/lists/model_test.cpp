@@ -1041,7 +1041,8 @@ TEST_F(LeadingTableTest, AListOpenedWithEveryKeyHasItsOwnQuerysRowsInItsOrder) {
     }
     const QString select = QStringLiteral(
         "SELECT towary.ind, towary.nazwa, towary.kwota AS kwota, kody.opis, towary.data, "
-        "(kody.opis || ' ' || towary.nazwa) COLLATE PLCI AS opisNazwa, -towary.kwota AS ujemna FROM towary "
+        "(kody.opis || ' ' || towary.nazwa) COLLATE PLCI AS opisNazwa, -towary.kwota AS ujemna, towary.ind % 7 AS data "
+        "FROM towary "
         "INNER JOIN kody ON kody.kod = towary.kod WHERE 1 = 1");
     lists::Filtr opis;
     opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
@@ -1056,6 +1057,8 @@ TEST_F(LeadingTableTest, AListOpenedWithEveryKeyHasItsOwnQuerysRowsInItsOrder) {
         {"7", {}},                             // Nulls first
         {"ujemna DESC", {}},                   // a field named by its expression's name
         {"opisNazwa", {opis}},                 // the same, collated
+        {"data DESC", {}},                     // the same, though a field before it is a column so named
+        {"opis DESC, 5", {}},                  // a column's name, no field's given
         {"lower(kody.opis) DESC, 2 DESC", {}}, // an expression of the joined table, a collated column
         {"4, 3", {zaden}},                     // no row
     };
