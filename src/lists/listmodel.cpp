@@ -366,7 +366,12 @@ int ListModel::readPage(int index) const {
         Ahead ahead = sorting() == 2 && !firstRowsFirst(0) ? everyKey() : readAhead(0, false);
         if (!ahead.first.rows.empty() || ahead.toEnd) {
             keepKeys(0, ahead.keys, ahead.toEnd);
-            p = std::move(ahead.first);
+            // A row another user deleted after its key was read gives up its place, as in a page
+            // read again by its keys: the page is read with the keys that now fall in it.
+            if (ahead.first.keys.size() < std::min(ahead.keys.size(), size_t(pageSize_)))
+                p = readKept(0);
+            else
+                p = std::move(ahead.first);
         }
     }
     if (!p && firstRowsFirst(index)) {

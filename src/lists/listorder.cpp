@@ -29,6 +29,24 @@ const QRegularExpression& directedTerm() {
     return re;
 }
 
+// The field (counted from 1) that the SELECT names `name` with AS, the first where several are
+// (as an ORDER BY takes a bare name); 0 where none is (the name is then a column's, as it is within
+// the query), or the fields cannot be told apart by their places.
+int fieldNamed(const QString& select, const QString& name) {
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression as(QStringLiteral("\\sAS\\s+([A-Za-z_][A-Za-z0-9_]*)$"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype start = select.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    const qsizetype from = PoczatekFrom(select);
+    if (!bare.match(name).hasMatch() || start < 0 || from < 0) return 0;
+    const QStringList fields = CzesciListy(select.mid(start + 6, from - start - 6));
+    for (const QString& field : fields)
+        if (field.endsWith(u'*')) return 0;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (const auto m = as.match(fields[i]); m.hasMatch() && m.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    return 0;
+}
+
 }  // namespace
 
 Zapytanie ListModel::rowsOfKeys(const std::vector<qint64>& keys, bool ordered) const {
@@ -164,7 +182,13 @@ OrderReader::Plan ListModel::orderPlan() const {
         const QString expression = m.hasMatch() ? m.captured(1) : term;
         plan.descending << (m.hasMatch() && m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         bool number = false;
-        const int field = expression.toInt(&number);
+        int field = expression.toInt(&number);
+        // A name the query gives a field is that field, as the list's ORDER BY takes it: within the
+        // query's fields it would name a column, or none.
+        if (!number) {
+            field = fieldNamed(sql_, expression);
+            number = field > 0;
+        }
         if (number) {
             plan.terms << QStringLiteral("f%1").arg(field);
         } else {

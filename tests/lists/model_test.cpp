@@ -1027,6 +1027,86 @@ TEST_F(LeadingTableTest, AnOrderSortedWholeThroughTheListsQueryOpensWithEveryKey
     }
 }
 
+// A list that opens knowing its order has the rows of its own query, in that query's order, row
+// for row, whatever its sort terms: a Polish-collated text, Nulls, a direction, an expression of
+// the joined table, a field named by the name the query gives an expression, and a filter with its
+// value; and none where the filter leaves none.
+TEST_F(LeadingTableTest, AListOpenedWithEveryKeyHasItsOwnQuerysRowsInItsOrder) {
+    {
+        dao::TransactionGuard guard(*db_);
+        db_->Execute(QStringLiteral("UPDATE towary SET nazwa = lower(nazwa) WHERE ind % 3 = 0"));
+        db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'Ćwiek' WHERE ind % 11 = 0"));
+        db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'dąb' WHERE ind % 13 = 0"));
+        guard.Commit();
+    }
+    const QString select = QStringLiteral(
+        "SELECT towary.ind, towary.nazwa, towary.kwota AS kwota, kody.opis, towary.data, "
+        "(kody.opis || ' ' || towary.nazwa) COLLATE PLCI AS opisNazwa, -towary.kwota AS ujemna, towary.ind % 7 AS data "
+        "FROM towary "
+        "INNER JOIN kody ON kody.kod = towary.kod WHERE 1 = 1");
+    lists::Filtr opis;
+    opis.Gdzie(QStringLiteral("kody.opis <> ?"), {QStringLiteral("Grupa 0")});
+    lists::Filtr zaden;
+    zaden.Gdzie(QStringLiteral("kody.opis = ?"), {QStringLiteral("Grupa 9")});
+    const struct {
+        const char* order;
+        QList<lists::Filtr> filtry;
+    } cases[] = {
+        {"6", {}},                             // a Polish-collated expression
+        {"6 DESC, 3", {opis}},                 // with a filter's value
+        {"7", {}},                             // Nulls first
+        {"ujemna DESC", {}},                   // a field named by its expression's name
+        {"opisNazwa", {opis}},                 // the same, collated
+        {"data DESC", {}},                     // the same, though a field before it is a column so named
+        {"opis DESC, 5", {}},                  // a column's name, no field's given
+        {"lower(kody.opis) DESC, 2 DESC", {}}, // an expression of the joined table, a collated column
+        {"4, 3", {zaden}},                     // no row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString order = QString::fromLatin1(c.order);
+        const lists::Zapytanie q = lists::Polacz(select, {}, c.filtry);
+        QList<int> full;
+        for (auto rs = db_->OpenRecordset(q.sql + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", 1"),
+                                          dao::RecordsetType::ForwardOnly, q.params);
+             !rs->IsEOF(); rs->MoveNext())
+            full << rs->Get(0).toInt();
+        model_.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), c.filtry));
+        ASSERT_NO_THROW(model_.Requery());
+        EXPECT_FALSE(model_.ReadingOrder());
+        EXPECT_TRUE(model_.Complete());
+        EXPECT_EQ(rows(), full);
+        model_.Clear();
+    }
+}
+
+// Another user deletes a row of the first page between the statement that sorts the list's keys
+// and the one that reads that page's rows by them: the row gives up its place, and the list has
+// every other row once, at its place, to its end, whether it opened knowing its order or not.
+TEST_F(LeadingTableTest, ARowDeletedBetweenTheKeysAndTheFirstPageGivesUpItsPlace) {
+    for (const char* order : {"4, 3", "3 DESC", "towary.data DESC"}) {
+        SCOPED_TRACE(order);
+        QList<int> full = keys(QString::fromLatin1(order), {}, false);
+        const int gone = full[10];
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        zapisujaca->przed = [&, deleted = false](const QString& sql) mutable {
+            if (deleted || !sql.contains(QLatin1String(".rowid IN (?"))) return;
+            deleted = true;
+            db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
+        };
+        model_.SetRecordSource(zapisujaca, kSelect, {}, QString::fromLatin1(order), QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model_.Requery();
+        full.removeOne(gone);
+        model_.AwaitOrder();
+        fetchAll();
+        EXPECT_EQ(model_.rowCount(), full.size());
+        EXPECT_EQ(rows(), full);
+        model_.Clear();
+    }
+}
+
 // Before the order is in, a page read on in a sorted order is read by the keys that came with the
 // first page: no statement sorts the list again, nor skips rows with OFFSET. Where the whole order
 // is sorted (no index gives its first term) the keys of several pages come with it. In an order an

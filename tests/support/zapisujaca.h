@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -17,6 +18,7 @@ public:
                                                   const dao::Params& params) override {
         zapytania << sql;
         wartosci << params;
+        if (przed) przed(sql);
         return db_->OpenRecordset(sql, type, params);
     }
     int Execute(const QString& sql, const dao::Params& params) override { return db_->Execute(sql, params); }
@@ -37,6 +39,8 @@ public:
 
     QStringList zapytania;
     QList<dao::Params> wartosci;
+    // Run before each statement is opened, with its text: another user's change between two of them.
+    std::function<void(const QString& sql)> przed;
 
 private:
     std::shared_ptr<dao::Database> db_;

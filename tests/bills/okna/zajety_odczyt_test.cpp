@@ -5,6 +5,7 @@
 // file is free the same read shows it.
 #include "zajety.h"
 
+#include "contractors/swbio.h"
 #include "contracts/karUMUMO.h"
 #include "core/shell.h"
 #include "core/state.h"
@@ -16,6 +17,7 @@
 #include "lists/frmInCmb.h"
 #include "lists/listmodel.h"
 #include "lists/orderreader.h"
+#include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/qorcombo.h"
@@ -169,6 +171,10 @@ const Odczyt kOdczyty[] = {
     {"contract_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuKarUmo", "karUMUMO"); }, wiersze},
     {"bill_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuKarRach", "karUMRCH"); }, wiersze},
     {"contractor_list_opened", nullptr, [](ZajetyTest&) { return polecenie("mnuSloZlec", "karSWBIO"); }, wiersze},
+    // In the order of its names, sorted whole through its query: its opening reads every row's key.
+    {"contractor_list_opened_in_name_order",
+     [](ZajetyTest&) { lists::KarOrderSave(contractors::kKarSWBIOCaption, QStringLiteral("6")); },
+     [](ZajetyTest&) { return polecenie("mnuSloZlec", "karSWBIO"); }, wiersze},
     {"contract_list_read_again", [](ZajetyTest&) { mainwindow::Run(QStringLiteral("mnuKarUmo")); },
      [](ZajetyTest&) {
          QWidget* w = okno("karUMUMO");
