@@ -19,7 +19,9 @@
 // 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms). What
 // needs a row of that page at once (Znajdź, a row made current, the first row shown, a row's
 // neighbour before it is deleted), the reader held before it read anything: the longest the
-// window's thread was held until the row was reached (goal: 50 ms).
+// window's thread was held until the row was reached (goal: 50 ms). In the gross amount order, the
+// time from the list's opening until its reader's first part of the order is in, beside the first
+// page: how long a page past the keys ahead is read apart.
 #include "bench/benchmain.h"
 #include "bench/heldreader.h"
 #include "bench/listarachunkow.h"
@@ -34,6 +36,10 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -258,6 +264,59 @@ void BM_BillListFindRow(benchmark::State& state) {
                    (orderIn ? ", the order in" : awaited ? ", the order awaited" : ", the order in at the opening"));
 }
 BENCHMARK(BM_BillListFindRow)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// In the gross amount order (a column of the bills' own without an index: the list's first page is
+// sought among the table's first rows, and its order is read on the list's own thread), the time
+// from the list's opening until its reader has put the first part of the order where the list
+// takes its keys from (the reader not held): how long a page past the keys that came with the
+// first page is read apart. Beside it (counter "first_page_ms", the average of the runs) the list
+// opened and its first screen shown; counter "reader": runs in which the list had an order to read.
+// args: the scale.
+void BM_BillListFirstPartPublished(benchmark::State& state) {
+    ListaRachunkow l(int(state.range(0)), true);
+    const QString order = kPagingOrders[4];
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Clock::time_point> published;
+    lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
+        const Clock::time_point now = Clock::now();
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!published) published = now;
+        changed.notify_all();
+    };
+    std::unique_ptr<lists::ListModel> model;
+    double firstPage = 0;
+    int readers = 0;
+    for (auto _ : state) {
+        model.reset();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            published.reset();
+        }
+        const Clock::time_point from = Clock::now();
+        model = std::make_unique<lists::ListModel>();
+        bills::KarUMRCHCzytaj(*model, l.db, l.filtry, order);
+        bench::ShowFirstScreen(*model);
+        const Clock::time_point shown = Clock::now();
+        firstPage += std::chrono::duration<double, std::milli>(shown - from).count();
+        Clock::time_point in = shown;
+        if (model->ReadingOrder()) {
+            ++readers;
+            std::unique_lock<std::mutex> lock(mutex);
+            // A reader that ends unread publishes nothing: its thread's end ends the wait.
+            while (!published && lists::OrderReader::Running() > 0) changed.wait_for(lock, std::chrono::milliseconds(1));
+            if (published) in = *published;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(in - from).count());
+    }
+    model.reset();
+    lists::OrderReader::Hooks().published = nullptr;
+    state.counters["first_page_ms"] = benchmark::Counter(firstPage, benchmark::Counter::kAvgIterations);
+    state.counters["reader"] = readers;
+    state.SetLabel(std::to_string(state.range(0)) + "x, " + bench::kPagingOrderNames[4]);
+}
+BENCHMARK(BM_BillListFirstPartPublished)->Arg(1)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
