@@ -19,9 +19,9 @@
 // 15 ms); scrolled to by the grid, the longest the window's thread was held (goal: 50 ms). What
 // needs a row of that page at once (Znajdź, a row made current, the first row shown, a row's
 // neighbour before it is deleted), the reader held before it read anything: the longest the
-// window's thread was held until the row was reached (goal: 50 ms). In the gross amount order, the
-// time from the list's opening until its reader's first part of the order is in, beside the first
-// page: how long a page past the keys ahead is read apart.
+// window's thread was held until the row was reached (goal: 50 ms). The time from the list's
+// opening until its reader's first part of the order is in (in the gross amount order: how long a
+// page past the keys ahead is read apart), beside the first page.
 #include "bench/benchmain.h"
 #include "bench/heldreader.h"
 #include "bench/listarachunkow.h"
@@ -265,16 +265,17 @@ void BM_BillListFindRow(benchmark::State& state) {
 }
 BENCHMARK(BM_BillListFindRow)->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// In the gross amount order (a column of the bills' own without an index: the list's first page is
-// sought among the table's first rows, and its order is read on the list's own thread), the time
-// from the list's opening until its reader has put the first part of the order where the list
-// takes its keys from (the reader not held): how long a page past the keys that came with the
-// first page is read apart. Beside it (counter "first_page_ms", the average of the runs) the list
-// opened and its first screen shown; counter "reader": runs in which the list had an order to read.
-// args: the scale.
+// The time from the list's opening until its reader has put the first part of the order where the
+// list takes its keys from (the reader not held): how long a page past the keys that came with the
+// first page is read apart; in the gross amount order (a column of the bills' own without an
+// index: the first page is sought among the table's first rows) the one bill-list order sorted
+// from every row still read on the list's own thread. In an order read with the first page (no
+// reader), the time until the first screen is shown. Beside it (counter "first_page_ms", the
+// average of the runs) the list opened and its first screen shown; counter "reader": runs in which
+// the list had an order to read. args: the scale; the order.
 void BM_BillListFirstPartPublished(benchmark::State& state) {
     ListaRachunkow l(int(state.range(0)), true);
-    const QString order = kPagingOrders[4];
+    const QString order = kPagingOrders[state.range(1)];
     using Clock = std::chrono::steady_clock;
     std::mutex mutex;
     std::condition_variable changed;
@@ -314,9 +315,13 @@ void BM_BillListFirstPartPublished(benchmark::State& state) {
     lists::OrderReader::Hooks().published = nullptr;
     state.counters["first_page_ms"] = benchmark::Counter(firstPage, benchmark::Counter::kAvgIterations);
     state.counters["reader"] = readers;
-    state.SetLabel(std::to_string(state.range(0)) + "x, " + bench::kPagingOrderNames[4]);
+    state.SetLabel(bench::ScaleOrderLabel(state));
 }
-BENCHMARK(BM_BillListFirstPartPublished)->Arg(1)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillListFirstPartPublished)
+    ->ArgsProduct({{1, 10}, {0, 1, 2, 3, 4}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
