@@ -15,9 +15,12 @@
 // was held from the list's opening until its order was in (counter "held_ms"; goal: 50 ms); the
 // next page read on, and after a pause, with the order in (goal: within 3x a page read on bare, or
 // 15 ms); the first page past those whose keys came with the first page, before the order is in
-// (goal: the same); Ctrl+End and the thumb dragged to the bottom on a list just opened (goal: within
-// 3x the last page read bare, or 15 ms; the window held at most 50 ms). Other users' saves while
-// the list opens in these orders: bench_listsaves.
+// where the list reads it on its own thread (goal: the same); Ctrl+End and the thumb dragged to the
+// bottom on a list just opened (goal: within 3x the last page read bare, or 15 ms; the window held
+// at most 50 ms). Other users' saves while the list opens in these orders: bench_listsaves. Sorted
+// from every row, and the first page not sought among the contracts' own first rows, these lists
+// read every key with their first page: they open knowing their order, no thread reads it, and the
+// cases "before the order is in" read their pages by their keys.
 #include "bench/benchmain.h"
 #include "bench/heldreader.h"
 #include "bench/listview.h"
@@ -169,11 +172,12 @@ void BM_ContractSumsFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ContractSumsFirstPage)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The list opened and its order read on its own thread, the event loop turning meanwhile, until the
-// order is in (counter "held_ms": the longest the window's thread was held after the first page was
-// shown, while the order was read and taken in; "rows": the order's rows); beside it, bare: the
-// list's query in its order read whole in one statement, as the list read its order before it was
-// read in short statements. args: the order; the list (0) or bare (1).
+// The list opened and its order read, on its own thread (the event loop turning meanwhile) or with
+// the first page where the list opens knowing it, until the order is in (counter "held_ms": the
+// longest the window's thread was held after the first page was shown, while the order was read
+// and taken in; "rows": the order's rows); beside it, bare: the list's query in its order read
+// whole in one statement, as the list read its order before it was read in short statements.
+// args: the order; the list (0) or bare (1).
 void BM_ContractSumsOrder(benchmark::State& state) {
     SumList l;
     const QString order = kSumOrders[state.range(0)];
@@ -262,16 +266,17 @@ void BM_ContractSumsNextPage(benchmark::State& state) {
 BENCHMARK(BM_ContractSumsNextPage)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // The list's first page past those whose keys came with the first, before the order is in (see
-// bench::PagePastTheKeysAhead), beside a page read on bare (BM_ContractSumsNextPage). args: the
-// order; how much of the order was read (0: none, 1: its first part); read at once (0) or scrolled
-// to by the grid (1).
+// bench::PagePastTheKeysAhead; a list that opens knowing its order reads it by its keys), beside a
+// page read on bare (BM_ContractSumsNextPage). args: the order; how much of the order was read (0:
+// none, 1: its first part); read at once (0) or scrolled to by the grid (1).
 void BM_ContractSumsPagePastTheKeysAhead(benchmark::State& state) {
     SumList l;
     const QString order = kSumOrders[state.range(0)];
     const bool partRead = state.range(1) != 0;
     const bool grid = state.range(2) != 0;
-    bench::PagePastTheKeysAhead(state, [&](lists::ListModel& model) { l.open(model, order); }, partRead, grid);
-    state.SetLabel(sumLabel(state, partRead ? "a part of the order read" : "none of it read") + (grid ? ", by the grid" : ""));
+    const bool reading =
+        bench::PagePastTheKeysAhead(state, [&](lists::ListModel& model) { l.open(model, order); }, partRead, grid);
+    state.SetLabel(kSumOrderNames[state.range(0)] + bench::OrderReadLabel(reading, partRead) + (grid ? ", by the grid" : ""));
 }
 BENCHMARK(BM_ContractSumsPagePastTheKeysAhead)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})

@@ -2,9 +2,12 @@
 // register with every month (some 90 000 bills) in the key order and in the contractor's, and the
 // contract list of its fullest register with every month (some 45 000 contracts) sorted by the paid
 // and by the unpaid sum, either way, as a header click sorts it. In each order the list's first
-// page alone, opened again and again (a list that reads no order), against the list opened whole
-// (its first page, then its order read on the list's own thread in short statements), beside the
-// order read bare in one statement, as the list read it before. The other user is another copy of
+// page alone, opened again and again (a list that reads no order on a thread of its own), against
+// the list opened whole (its first page, then its order read on the list's own thread in short
+// statements), beside the order read bare in one statement, as the list read it before. In the
+// contractor's order and the sum orders (sorted from every row, the first page not sought among
+// the leading table's own first rows) the first page's statement gives every key, in both phases:
+// the list opens knowing its order, and no thread reads it. The other user is another copy of
 // the program (a process of this executable) saving a contract through the program's own save
 // every 50 ms (bench/zapisyinnego.h). The phases take turns in rounds, so the file and the machine
 // are alike for each.

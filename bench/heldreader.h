@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace bench {
@@ -91,7 +92,7 @@ struct Okno {
 
 // Ctrl+End (`thumb` false) or the scroll bar's thumb dragged to the bottom in `grid`, the event loop
 // turned until the grid shows the end (read on a connection of its own where it is sorted from every
-// row): the longest the window's thread was held meanwhile, ms.
+// row and the list's order is not in yet): the longest the window's thread was held meanwhile, ms.
 inline double GoToTheEnd(lists::DataGrid& grid, bool thumb) {
     Held watch;
     watch.call([&] {
@@ -114,8 +115,8 @@ inline double GoToTheEnd(lists::DataGrid& grid, bool thumb) {
     return watch.longestMs;
 }
 
-// The next page of `model` read on as the grid scrolls to it: its keys read apart where they need a
-// sort of every row, the event loop turned until they are in. The longest the window's thread was
+// The next page of `model` read on as the grid scrolls to it: its keys read apart where they are not
+// known yet and need a sort of every row, the event loop turned until they are in. The longest the window's thread was
 // held meanwhile, ms.
 inline double ScrollOnApart(lists::ListModel& model) {
     Held watch;
@@ -136,13 +137,17 @@ inline double ScrollOnApart(lists::ListModel& model) {
 // before it read any of the order (`partRead` false) or after the first part of it, as a list
 // scrolled on at once or a moment later; read by what needs its rows at once (`grid` false: a
 // search, a row made current), or scrolled to by the grid (ScrollOnApart; counter "held_ms", the
-// most of every run). Counter "waited": runs in which the order was waited for.
+// most of every run). Counter "waited": runs in which the order was waited for. A list that opens
+// knowing its order (sorted from every row, its first page not sought among its table's first rows)
+// has no reader to hold: the page is read by its keys. Gives whether the order was still being
+// read when the page was, in every run.
 template <typename Open>
-void PagePastTheKeysAhead(benchmark::State& state, Open open, bool partRead, bool grid) {
+bool PagePastTheKeysAhead(benchmark::State& state, Open open, bool partRead, bool grid) {
     double longest = 0;
     HeldReader held(partRead ? lists::OrderReader::Hooks().published : lists::OrderReader::Hooks().holding);
     std::unique_ptr<lists::ListModel> model;
     int waited = 0;
+    bool readingEach = true;
     for (auto _ : state) {
         state.PauseTiming();
         model.reset();
@@ -154,6 +159,7 @@ void PagePastTheKeysAhead(benchmark::State& state, Open open, bool partRead, boo
         while (model->rowCount() < first && model->canFetchMore({})) model->fetchMore({});
         held.Reached([&] { return !model->ReadingOrder(); });
         const bool reading = model->ReadingOrder();
+        readingEach = readingEach && reading;
         state.ResumeTiming();
         if (grid) longest = std::max(longest, ScrollOnApart(*model));
         for (int row = first; row < first + model->PageSize(); ++row) ReadRow(*model, row);
@@ -165,6 +171,14 @@ void PagePastTheKeysAhead(benchmark::State& state, Open open, bool partRead, boo
     model.reset();
     state.counters["waited"] = waited;
     if (grid) state.counters["held_ms"] = longest;
+    return readingEach;
+}
+
+// The label of PagePastTheKeysAhead's case: how much of the order its reader had read, or that the
+// list opened knowing its order (`reading` false).
+inline std::string OrderReadLabel(bool reading, bool partRead) {
+    if (!reading) return ", the order in at the opening";
+    return partRead ? ", a part of the order read" : ", none of it read";
 }
 
 }  // namespace bench
