@@ -322,6 +322,12 @@ private:
     // Takes the order's number of rows in where the rows read from the end stand apart (nothing
     // when the order could not be read: the rows from the end then go).
     void closeGap(qint64 total);
+    // Takes the order's keys in for the first `count` rows shown, whose keys were `shown` by page:
+    // the rows another user deleted meanwhile go, and the rows added before the last row still
+    // there come in, at their places, so that the current row and the marks stay on their rows.
+    // Nothing where those keys are not known from the list's start, or rows changed their order.
+    // Gives the rows added less the rows gone.
+    int placeRows(const std::unordered_map<int, std::vector<qint64>>& shown, const std::vector<qint64>& keys, int count);
     // Whether page `index` is sought first among the leading table's own first rows in the order
     // (the table sorted alone, its conditions only), so that the joins see those rows instead of
     // every row: where every condition of the list is the table's own, the key query would sort

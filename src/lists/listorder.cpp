@@ -237,7 +237,11 @@ void ListModel::takeOrder(OrderReader::Order order) {
     const auto endIn = qScopeGuard([&] {
         if (endAsked) emit EndIn(order.rows >= 0);
     });
-    if (gapAt_ >= 0) closeGap(order.rows);
+    const bool gap = gapAt_ >= 0;
+    // The rows read from the start take the order in where they stand; those from the end stay
+    // at the end.
+    if (gap && order.rows >= 0 && readsKeys() && !sortTerms().isEmpty()) gapAt_ += placeRows(keys_, order.keys, gapAt_);
+    if (gap) closeGap(order.rows);
     if (order.rows < 0) return;  // unread: the list reads on as it goes
     releaseCursor();
     goneRows_.clear();  // the order places every row anew
@@ -248,6 +252,7 @@ void ListModel::takeOrder(OrderReader::Order order) {
         const auto before = std::move(keys_);
         keys_.clear();
         keepKeys(0, order.keys, true);
+        if (!gap) placeRows(before, order.keys, rows_);
         for (auto it = pages_.begin(); it != pages_.end();) {
             const auto now = keys_.find(it->first);
             const auto then = before.find(it->first);
@@ -268,6 +273,45 @@ void ListModel::takeOrder(OrderReader::Order order) {
         if (first < rows_ && columnCount() > 0)
             emit dataChanged(this->index(first, 0), this->index(std::min(rows_, first + pageSize_) - 1, columnCount() - 1));
     }
+}
+
+int ListModel::placeRows(const std::unordered_map<int, std::vector<qint64>>& shown, const std::vector<qint64>& keys, int count) {
+    std::vector<qint64> rows;
+    for (int index = 0; int(rows.size()) < count; ++index) {
+        const auto it = shown.find(index);
+        if (it == shown.end() || it->second.empty()) return 0;
+        rows.insert(rows.end(), it->second.begin(), it->second.end());
+        if (it->second.size() < size_t(pageSize_)) break;
+    }
+    if (int(rows.size()) < count) return 0;
+    rows.resize(size_t(count));
+    std::unordered_map<qint64, int> at;
+    for (size_t i = 0; i < keys.size(); ++i) at.emplace(keys[i], int(i));
+    // The rows still there, in the order's places as on the grid: up to the last of them the order
+    // is the rows shown with some gone and some added.
+    int last = -1;
+    for (const qint64 key : rows) {
+        const auto it = at.find(key);
+        if (it == at.end()) continue;
+        if (it->second < last) return 0;
+        last = it->second;
+    }
+    if (last < 0) return 0;
+    const int before = rows_;
+    for (int row = count - 1; row >= 0; --row) {
+        if (at.count(rows[size_t(row)]) != 0) continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        --rows_;
+        endRemoveRows();
+    }
+    const std::unordered_set<qint64> were(rows.begin(), rows.end());
+    for (int row = 0; row <= last; ++row) {
+        if (were.count(keys[size_t(row)]) != 0) continue;
+        beginInsertRows(QModelIndex(), row, row);
+        ++rows_;
+        endInsertRows();
+    }
+    return rows_ - before;
 }
 
 std::vector<qint64> ListModel::allKeys() const {

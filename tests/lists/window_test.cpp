@@ -853,6 +853,101 @@ TEST_F(ListWindowUse, RowsAnotherUserDeletesLeaveTheGridAtTheirPlaces) {
     }
 }
 
+// Another user deletes or adds rows above the current row of a list while its order is being read
+// (its end read apart, or not): the order, come in, takes the rows gone out and puts the rows added
+// in at their places, so the current row and the marks stay on the rows they were on.
+TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtTheirPlaces) {
+    Goods(2000);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
+    QList<int> full;
+    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::ForwardOnly); !rs->IsEOF();
+         rs->MoveNext())
+        full << rs->Get(0).toInt();
+    const struct {
+        QList<int> gone;   // of the rows read, by their places
+        QList<int> added;  // new rows' numbers, all before the first
+        bool end;          // the list's end read apart
+        const char* name;
+    } cases[] = {
+        {{60}, {}, false, "one deleted above"},
+        {{}, {-1}, false, "one added above"},
+        {{10, 60, 140}, {-2, -1}, false, "deleted and added"},
+        {{10, 60, 140}, {-2, -1}, true, "deleted and added, the end read apart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The order's reader waits after its first statement until the other user's change is made.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false, open = false;
+        lists::OrderReader::Hooks().between = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            reached = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::minutes(1), [&] { return open; });
+        };
+        lists::ListModel model;
+        lists::DataGrid grid;
+        // A failed step lets the reader go before the list stops it.
+        const auto opened = qScopeGuard([&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        });
+        grid.setModel(&model);
+        grid.resize(600, 400);
+        grid.show();
+        model.SetPageSize(50);
+        model.SetMaxPages(3);
+        model.SetRecordSource(db_, select, {}, QStringLiteral("1"), QStringLiteral("1"));
+        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model.Requery();
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return reached; }));
+        }
+        while (model.rowCount() < 200 && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+        ASSERT_FALSE(model.Complete());
+        ASSERT_GE(model.rowCount(), 200);
+        if (c.end) {
+            model.ReadEnd();
+            ASSERT_EQ(model.GapAt(), 200);
+        }
+        grid.SetCurrentRow(120);
+        QList<int> marks{30, 130}, expected{full[30], full[130]};
+        if (c.end) {
+            marks << model.rowCount() - 3;
+            expected << full[full.size() - 3];
+        }
+        for (const int row : marks) grid.SelAdd(row);
+        model.LetGoOfStatement();  // as the list does when it stands idle
+        for (const int row : c.gone) inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {full[row]});
+        for (const int ind : c.added)
+            liststest::AddGood(*inny, ind, QStringLiteral("Nowy"), QStringLiteral("2024-06-01"), 1.5, dao::Value(), false,
+                               QStringLiteral("K1"));
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+        model.AwaitOrder();
+        lists::OrderReader::Hooks().between = nullptr;
+        QApplication::processEvents();
+        ASSERT_TRUE(model.Complete());
+        EXPECT_EQ(model.rowCount(), full.size() - c.gone.size() + c.added.size());
+        EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full[120]);
+        QList<int> marked;
+        for (const int row : grid.SelBookmarks()) marked << model.Value(row, 0).toInt();
+        EXPECT_EQ(marked, expected);
+        grid.setModel(nullptr);
+        for (const int row : c.gone)
+            liststest::AddGood(*inny, full[row], QStringLiteral("Towar"), QStringLiteral("2024-06-01"), 1.5, dao::Value(), false,
+                               QStringLiteral("K1"));
+        for (const int ind : c.added) inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {ind});
+    }
+}
+
 // The row a command acts on is seen across the whole row, whichever cell is current; a row
 // that is neither current nor marked stays plain.
 TEST_F(ListWindowUse, TheWholeCurrentRowIsHighlighted) {
