@@ -948,6 +948,55 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
     }
 }
 
+// The same read by the grid as it paints, two pages each with a row gone on the screen at once:
+// the rows leave the grid at their places once the painting is over, so the current row and the
+// marks stay on their rows.
+TEST_F(ListWindowUse, RowsAnotherUserDeletesOnTheScreenLeaveTheGridAtTheirPlacesAfterThePainting) {
+    Goods(2000);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
+    QList<int> full;
+    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::ForwardOnly); !rs->IsEOF();
+         rs->MoveNext())
+        full << rs->Get(0).toInt();
+    lists::ListModel model;
+    lists::DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(600, 400);
+    grid.show();
+    model.SetPageSize(50);
+    model.SetMaxPages(3);
+    model.SetRecordSource(db_, select, {}, QStringLiteral("1"), QStringLiteral("1"));
+    model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+    model.Requery();
+    model.AwaitOrder();
+    ASSERT_TRUE(model.Complete());
+    grid.SetFirstRow(92);
+    grid.SetCurrentRow(100);
+    for (const int row : {97, 110, 20}) grid.SelAdd(row);
+    QApplication::processEvents();
+    ASSERT_LE(grid.FirstRow(), 96);
+    ASSERT_GE(grid.FirstRow() + grid.VisibleRows(), 105);
+    // The pages on the screen let go, as scrolling far away does.
+    for (const int row : {1500, 1600, 1700}) model.Value(row, 0);
+    model.LetGoOfStatement();
+    const QList<int> gone{full[96], full[104]};
+    for (const int ind : gone) inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {ind});
+    grid.viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), full.size() - gone.size());
+    EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full[100]);
+    QList<int> marked;
+    for (const int row : grid.SelBookmarks()) marked << model.Value(row, 0).toInt();
+    EXPECT_EQ(marked, (QList<int>{full[97], full[110], full[20]}));
+    QList<int> shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown << model.Value(row, 0).toInt();
+    QList<int> expected = full;
+    for (const int ind : gone) expected.removeOne(ind);
+    EXPECT_EQ(shown, expected);
+    grid.setModel(nullptr);
+}
+
 // The row a command acts on is seen across the whole row, whichever cell is current; a row
 // that is neither current nor marked stays plain.
 TEST_F(ListWindowUse, TheWholeCurrentRowIsHighlighted) {
