@@ -285,8 +285,11 @@ int ListModel::placeRows(const std::unordered_map<int, std::vector<qint64>>& sho
     }
     if (int(rows.size()) < count) return 0;
     rows.resize(size_t(count));
+    // The order's places of the rows shown only: the order may be far longer.
+    const std::unordered_set<qint64> were(rows.begin(), rows.end());
     std::unordered_map<qint64, int> at;
-    for (size_t i = 0; i < keys.size(); ++i) at.emplace(keys[i], int(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (were.count(keys[i]) != 0) at.emplace(keys[i], int(i));
     // The rows still there, in the order's places as on the grid: up to the last of them the order
     // is the rows shown with some gone and some added.
     int last = -1;
@@ -304,7 +307,6 @@ int ListModel::placeRows(const std::unordered_map<int, std::vector<qint64>>& sho
         --rows_;
         endRemoveRows();
     }
-    const std::unordered_set<qint64> were(rows.begin(), rows.end());
     for (int row = 0; row <= last; ++row) {
         if (were.count(keys[size_t(row)]) != 0) continue;
         beginInsertRows(QModelIndex(), row, row);
