@@ -742,6 +742,7 @@ TEST_F(ListWindowUse, RowsLearntBelowTheScreenShowWhenScrolledTo) {
             return false;
         }
     };
+    HeldReaders held(HeldReaders::BeforeAnyPart);  // the order comes once the paints are counted
     lists::ListModel model;
     lists::DataGrid grid;
     grid.setModel(&model);
@@ -755,6 +756,7 @@ TEST_F(ListWindowUse, RowsLearntBelowTheScreenShowWhenScrolledTo) {
     ASSERT_LT(grid.VisibleRows(), model.rowCount());
     Paints paints;
     grid.viewport()->installEventFilter(&paints);
+    held.Release();
     model.AwaitOrder();
     QApplication::processEvents();
     EXPECT_EQ(model.rowCount(), 2000);
