@@ -37,7 +37,30 @@ void click(QWidget* w, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModi
     QApplication::sendEvent(w, &release);
 }
 
-class ListWindowUse : public ListTest {};
+class ListWindowUse : public ListTest {
+protected:
+    // The first field of every row of `select` in `order`, then the first field's.
+    QList<int> inOrder(const QString& select, const QString& order) {
+        QList<int> ids;
+        for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", 1"),
+                                          dao::RecordsetType::ForwardOnly);
+             !rs->IsEOF(); rs->MoveNext())
+            ids << rs->Get(0).toInt();
+        return ids;
+    }
+    // `grid` shown with `model`: `select` in `order`, the goods its leading table, 50 rows a page and
+    // three pages held; read from its first page.
+    void show(lists::ListModel& model, lists::DataGrid& grid, const QString& select, const QString& order) {
+        grid.setModel(&model);
+        grid.resize(600, 400);
+        grid.show();
+        model.SetPageSize(50);
+        model.SetMaxPages(3);
+        model.SetRecordSource(db_, select, {}, order, QStringLiteral("1"));
+        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
+        model.Requery();
+    }
+};
 
 // The event loop turned until the list's end read apart is in and the grid has gone there (no
 // clock: each turn waits for the next event, the end's arrival among them).
@@ -816,21 +839,10 @@ TEST_F(ListWindowUse, RowsAnotherUserDeletesLeaveTheGridAtTheirPlaces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString select = QString::fromLatin1(c.select);
-        QList<int> full;
-        for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY ") + QString::fromLatin1(c.order) + QStringLiteral(", 1"),
-                                          dao::RecordsetType::ForwardOnly);
-             !rs->IsEOF(); rs->MoveNext())
-            full << rs->Get(0).toInt();
+        const QList<int> full = inOrder(select, QString::fromLatin1(c.order));
         lists::ListModel model;
         lists::DataGrid grid;
-        grid.setModel(&model);
-        grid.resize(600, 400);
-        grid.show();
-        model.SetPageSize(50);
-        model.SetMaxPages(3);
-        model.SetRecordSource(db_, select, {}, QString::fromLatin1(c.order), QStringLiteral("1"));
-        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
-        model.Requery();
+        show(model, grid, select, QString::fromLatin1(c.order));
         model.AwaitOrder();
         ASSERT_TRUE(model.Complete());
         grid.SetCurrentRow(300);
@@ -862,10 +874,7 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
     Goods(2000);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
-    QList<int> full;
-    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::ForwardOnly); !rs->IsEOF();
-         rs->MoveNext())
-        full << rs->Get(0).toInt();
+    const QList<int> full = inOrder(select, QStringLiteral("1"));
     const struct {
         QList<int> gone;   // of the rows read, by their places
         QList<int> added;  // new rows' numbers, all before the first
@@ -897,14 +906,7 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
             open = true;
             changed.notify_all();
         });
-        grid.setModel(&model);
-        grid.resize(600, 400);
-        grid.show();
-        model.SetPageSize(50);
-        model.SetMaxPages(3);
-        model.SetRecordSource(db_, select, {}, QStringLiteral("1"), QStringLiteral("1"));
-        model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
-        model.Requery();
+        show(model, grid, select, QStringLiteral("1"));
         {
             std::unique_lock<std::mutex> lock(mutex);
             ASSERT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return reached; }));
@@ -957,20 +959,10 @@ TEST_F(ListWindowUse, RowsAnotherUserDeletesOnTheScreenLeaveTheGridAtTheirPlaces
     Goods(2000);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
-    QList<int> full;
-    for (auto rs = db_->OpenRecordset(select + QStringLiteral(" ORDER BY 1"), dao::RecordsetType::ForwardOnly); !rs->IsEOF();
-         rs->MoveNext())
-        full << rs->Get(0).toInt();
+    const QList<int> full = inOrder(select, QStringLiteral("1"));
     lists::ListModel model;
     lists::DataGrid grid;
-    grid.setModel(&model);
-    grid.resize(600, 400);
-    grid.show();
-    model.SetPageSize(50);
-    model.SetMaxPages(3);
-    model.SetRecordSource(db_, select, {}, QStringLiteral("1"), QStringLiteral("1"));
-    model.SetLeadingTable(lists::Wiodaca(select, QStringLiteral("towary"), {}));
-    model.Requery();
+    show(model, grid, select, QStringLiteral("1"));
     model.AwaitOrder();
     ASSERT_TRUE(model.Complete());
     grid.SetFirstRow(92);
