@@ -176,3 +176,41 @@ TEST_F(FiguresTest, AFigureTooWideAtTheSmallestSizeGrowsItsBoxNeverBelowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Figures wrapped side by side on one line grow that line by the tallest of them, not by the sum
+// of their growths; a figure below them moves down by that and takes its own growth below it, and
+// the section's next record starts below it all.
+TEST_F(FiguresTest, FiguresWrappedSideBySideGrowTheirLineByTheTallest) {
+    report::Report& r = load(QStringLiteral("rapProgWiersz"));
+    const QString widest = QStringLiteral("-922337203685477.0");
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT %1 AS a, %1 AS b, %1 AS c, %1 AS d UNION ALL "
+                                                "SELECT %1, %1, %1, %1").arg(widest),
+                                 dao::RecordsetType::ForwardOnly);
+    r.SetDataSource(*rs);
+    r.Layout();
+    ASSERT_EQ(r.PageCount(), 1);
+    const QString figure = QStringLiteral("-922 337 203 685 477,00");
+    std::vector<const report::PageOp*> kwoty, dalej;  // in the order laid out: a, b, c, d of each record
+    for (const report::PageOp& op : r.LaidOutPages().front().ops) {
+        if (Spaced(op.text).replace(u'\n', u' ') == figure) kwoty.push_back(&op);
+        if (op.text == u"Dalej") dalej.push_back(&op);
+    }
+    ASSERT_EQ(kwoty.size(), 8u);
+    ASSERT_EQ(dalej.size(), 2u);
+    const auto growth = [](const report::PageOp* op) { return op->rect.height() - 185; };
+    // The narrow middle one takes more lines than its neighbours: the tallest is one of its own.
+    EXPECT_GT(growth(kwoty[1]), growth(kwoty[0]));
+    EXPECT_GT(growth(kwoty[0]), 0);
+    EXPECT_GT(growth(kwoty[2]), 0);
+    const double tallest = std::max({growth(kwoty[0]), growth(kwoty[1]), growth(kwoty[2])});
+    const double top = kwoty[0]->rect.top();
+    EXPECT_NEAR(kwoty[1]->rect.top(), top, 0.5);
+    EXPECT_NEAR(kwoty[3]->rect.top() - top, 275 + tallest, 0.5);
+    EXPECT_NEAR(dalej[0]->rect.top() - top, 575 + tallest + growth(kwoty[3]), 0.5);
+    EXPECT_NEAR(kwoty[4]->rect.top() - top, 800 + tallest + growth(kwoty[3]), 0.5);
+    rs->Close();
+}
+
+}  // namespace

@@ -197,8 +197,11 @@ Composer::Block Composer::build(Section& s) {
     std::vector<std::pair<const ReportObject*, PageOp>> made;
     made.reserve(s.ReportObjects().size());
     // Growing texts beside the flowing one grow where they stand, on the section's page: their
-    // original bottom and the height they need.
-    std::vector<std::pair<double, double>> grown;
+    // original top and bottom and the height they gain.
+    struct Grown {
+        double top, bottom, extra;
+    };
+    std::vector<Grown> grown;
     for (const auto& holder : s.ReportObjects()) {
         const ReportObject& o = *holder;
         if (o.Suppress) continue;
@@ -237,7 +240,7 @@ Composer::Block Composer::build(Section& s) {
                     op.text = fitted.text;
                     const double need = QFontMetricsF(op.font).boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, op.text).height();
                     if (need > o.Height) {
-                        grown.emplace_back(o.Bottom(), need - o.Height);
+                        grown.push_back({double(o.Top), double(o.Bottom()), need - o.Height});
                         op.rect.setHeight(need);
                     }
                 }
@@ -246,7 +249,7 @@ Composer::Block Composer::build(Section& s) {
             if (!rich && !figure && o.CanGrow && !text.isEmpty() && flowObject) {
                 const QRectF need = m.metrics.boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, text);
                 if (need.height() > o.Height) {
-                    grown.emplace_back(o.Bottom(), need.height() - o.Height);
+                    grown.push_back({double(o.Top), double(o.Bottom()), need.height() - o.Height});
                     op.rect.setHeight(need.height());
                 }
             }
@@ -311,19 +314,24 @@ Composer::Block Composer::build(Section& s) {
         }
         made.emplace_back(&o, std::move(op));
     }
-    // What stands below a text grown in place moves down by its growth.
-    auto shift = [&grown](double top) {
+    // What stands below a text grown in place moves down by its growth, and by the growth of what
+    // stands above that text: texts side by side on one line move what is below them by the
+    // tallest growth among them, texts one above another by the sum of theirs.
+    std::sort(grown.begin(), grown.end(), [](const Grown& a, const Grown& b) { return a.bottom < b.bottom; });
+    std::vector<double> reach(grown.size(), 0);  // how far each grown text's bottom moves down
+    auto shift = [&grown, &reach](double top, size_t known) {
         double d = 0;
-        for (const auto& [bottom, extra] : grown)
-            if (top >= bottom) d += extra;
+        for (size_t i = 0; i < known && grown[i].bottom <= top; ++i) d = std::max(d, reach[i]);
         return d;
     };
+    for (size_t i = 0; i < grown.size(); ++i) reach[i] = shift(grown[i].top, i) + grown[i].extra;
+    const auto moved = [&](double top) { return shift(top, grown.size()); };
     double height = s.Height;
-    for (const auto& g : grown) height += g.second;
-    for (auto& [o, op] : made) op.rect.moveTop(o->Top + shift(o->Top));
+    if (!reach.empty()) height += *std::max_element(reach.begin(), reach.end());
+    for (auto& [o, op] : made) op.rect.moveTop(o->Top + moved(o->Top));
     b.height = height;
     if (flowObject) {
-        const double flowTop = flowObject->Top + shift(flowObject->Top);
+        const double flowTop = flowObject->Top + moved(flowObject->Top);
         const double flowBottom = flowTop + flowObject->Height;
         b.flowRect.moveTop(flowTop);
         const double grownBottom = flowTop + std::max<double>(b.flowRect.height(), flowObject->Height);
