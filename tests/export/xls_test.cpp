@@ -233,3 +233,51 @@ TEST(ExportXls, LongTextIsCutAndRowsBeyondASheetContinueOnTheNext) {
     EXPECT_EQ(second[QStringLiteral("nrows")].toInt(), 4);
     EXPECT_EQ(second[QStringLiteral("rows")].toArray()[3].toArray()[0].toArray()[1].toString(), QStringLiteral("w65537"));
 }
+
+// An amount is a number cell where a double holds it and a spreadsheet shows it to the grosz (at
+// most fifteen significant digits); beyond, where the number would come back grosze off (from
+// about 90 trillion as the double itself, from 10 trillion with grosze as a spreadsheet shows and
+// adds it), the cell holds the amount's text as the report shows it, never another figure.
+TEST(ExportXls, AnAmountIsANumberWhereADoubleHoldsItExactlyElseItsText) {
+    const struct {
+        const char* kwota;
+        const char* tekst;  // as the report shows it
+        bool liczba;
+    } przypadki[] = {
+        {"0.01", "0,01", true},
+        {"-1234.56", "-1 234,56", true},
+        {"9999999999999.99", "9 999 999 999 999,99", true},
+        {"10000000000000.10", "10 000 000 000 000,10", true},
+        {"123456789012345", "123 456 789 012 345,00", true},
+        {"10000000000000.01", "10 000 000 000 000,01", false},
+        {"90071992547409.92", "90 071 992 547 409,92", false},
+        {"90071992547409.93", "90 071 992 547 409,93", false},
+        {"-922337203685477.58", "-922 337 203 685 477,58", false},
+        {"12.3456", "12,35", true},
+        {"12345678901.2345", "12 345 678 901,23", true},
+        {"123456789012.3456", "123 456 789 012,35", false},
+    };
+    ExportSource source;
+    source.data.columns = {{QStringLiteral("kolKwota"), QStringLiteral("Kwota"), ColumnKind::Number, QStringLiteral("#,##0.00"), 0}};
+    for (const auto& p : przypadki)
+        source.data.records << QList<Cell>{
+            Cell{QVariant::fromValue(dao::Currency::fromText(QString::fromLatin1(p.kwota))), QString::fromUtf8(p.tekst)}};
+    QString path;
+    const auto dir = WriteXls(source, false, &path);
+    const QList<Sheet> sheets = ReadWorkbook(exporttest::ReadAll(path));
+    ASSERT_EQ(sheets.size(), 1);
+    for (int i = 0; i < int(std::size(przypadki)); ++i) {
+        const auto& p = przypadki[i];
+        SCOPED_TRACE(p.kwota);
+        const QVariant cell = sheets[0].cells.at({i, 0});
+        if (p.liczba) {
+            ASSERT_EQ(cell.typeId(), QMetaType::Double);
+            // The number as a spreadsheet reads it back, to fifteen digits, is the amount.
+            EXPECT_EQ(dao::Currency::fromText(QString::number(cell.toDouble(), 'g', 15)),
+                      dao::Currency::fromText(QString::fromLatin1(p.kwota)));
+        } else {
+            ASSERT_EQ(cell.typeId(), QMetaType::QString);
+            EXPECT_EQ(cell.toString(), QString::fromUtf8(p.tekst));
+        }
+    }
+}

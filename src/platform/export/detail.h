@@ -21,7 +21,10 @@ QString PlainValue(const QVariant& value);
 // The text of a cell: what the report shows, or the plain value when `asReport` is false for its
 // kind (numbers with `numbers`, dates with `dates`).
 QString CellText(const Column& column, const Cell& cell, bool numbers, bool dates);
-// A number cell's value as a double; false for Null or a value that is no number.
+// The significant digits every decimal of at most as many keeps through a double and back.
+inline constexpr int kExactDigits = 15;
+// A number cell's value as a double; false for Null, a value that is no number, or an amount of
+// more than kExactDigits significant digits, which no double holds exactly (a cell writes its text).
 bool NumberValue(const QVariant& value, double* out);
 // An amount (the money type, or a text that reads as one) as its exact decimal, "-1234.5"; false
 // for anything else.

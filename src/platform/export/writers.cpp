@@ -136,10 +136,26 @@ bool AmountText(const QVariant& value, QString* out) {
     return true;
 }
 
+namespace {
+
+// The significant digits of a decimal text ("-0.05" has one).
+int SignificantDigits(QStringView decimal) {
+    int digits = 0;
+    for (const QChar c : decimal)
+        if (c.isDigit() && (digits > 0 || c != u'0')) ++digits;
+    return digits;
+}
+
+}  // namespace
+
 bool NumberValue(const QVariant& value, double* out) {
     if (value.isNull() || !value.isValid()) return false;
-    // An amount as the double nearest its decimal, not as one computed from its units.
+    // An amount as the double nearest its decimal, not as one computed from its units. A double
+    // keeps fifteen significant digits, and a spreadsheet shows and computes no more: an amount of
+    // more (one of ten trillion złoty or more with its grosze) is no number, lest it come back
+    // grosze off.
     if (QString exact; AmountText(value, &exact)) {
+        if (SignificantDigits(exact) > kExactDigits) return false;
         *out = exact.toDouble();
         return true;
     }
