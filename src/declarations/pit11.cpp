@@ -38,7 +38,7 @@ std::optional<int> RokRaportu() {
 void ZgloszeniaRaz::Zglos(const QString& tag, const std::exception& e) {
     if (tagi_.contains(tag)) return;
     tagi_.insert(tag);
-    core::ErrorShow(tag, e);
+    if (!ciche_) core::ErrorShow(tag, e);
 }
 
 namespace {
@@ -313,6 +313,7 @@ QStringList PolaPozaZakresem(const report::Report& rap, const Obiekt& o, const Q
 struct PracownikWydruku {
     int indbio;
     QString nazwa;
+    int rekord;  // the first record of his form
 };
 
 // The field of the record's column `kolumna`; nullptr when the template shows none.
@@ -344,7 +345,7 @@ QList<PracownikWydruku> Pracownicy(report::Report& rap) {
         for (const report::ReportObject* p : {nazwisko, imie})
             if (p) nazwa += u' ' + p->Value().toString().trimmed();
         nazwa = nazwa.trimmed();
-        t.append({indbio, nazwa.isEmpty() ? QString::number(indbio) : nazwa});
+        t.append({indbio, nazwa.isEmpty() ? QString::number(indbio) : nazwa, i});
     }
     rap.SetCurrentRecord(-1);
     return t;
@@ -470,6 +471,47 @@ struct Zdarzenia {
         return wymienieni;
     }
 
+    // Every worker of the printout whose form would print a figure that stays on one line of its
+    // box only smaller than it can be read, as "Nazwisko Imię – boxes", the first of them in the
+    // printout's order; `wszystkich` counts them. His figures are written as his pages would write
+    // them and measured as the layout fits them; the cells are left empty again.
+    QStringList NieczytelneWPolach(report::Report& r, qint64& wszystkich) {
+        wszystkich = 0;
+        const auto rok = RokRaportu();
+        if (!rok || !BazaOtwarta()) return {};
+        const SumyRoku& roku = Czytaj(*rok, obiekt->strona2->tag);
+        ZgloszeniaRaz cicho(true);  // a cell the template lacks is reported by the page events
+        QStringList wymienieni;
+        for (const PracownikWydruku& p : Pracownicy(r)) {
+            r.SetCurrentRecord(p.rekord);
+            const QList<SumaZrodla> sumy = roku.value(p.indbio);
+            QHash<QString, QString> polaKomorek;
+            for (std::optional<Komorki>* k : {&wiersze1, &wiersze2}) {
+                if (!*k) continue;
+                (*k)->Wyczysc(cicho);
+                Wpisz(**k, sumy, cicho);
+                for (const Figura& f : Figury((*k)->czlon(), sumy)) polaKomorek.insert(f.komorka.toLower(), f.pole);
+            }
+            QStringList pola;
+            for (const QString& nazwa : r.FiguresTooWide()) {
+                QString pole = polaKomorek.value(nazwa.toLower());
+                if (pole.isEmpty()) {
+                    const QString kolumna = r.Object(nazwa).column.section(u'.', -1);
+                    pole = reports::PoleKwoty(kolumna);
+                    if (pole.isEmpty()) pole = kolumna.isEmpty() ? nazwa : kolumna;
+                }
+                if (!pola.contains(pole)) pola << pole;
+            }
+            if (pola.isEmpty()) continue;
+            if (++wszystkich <= core::kWymienionychNajwiecej)
+                wymienieni << p.nazwa + QStringLiteral(" – ") + pola.join(QStringLiteral(", "));
+        }
+        for (std::optional<Komorki>* k : {&wiersze1, &wiersze2})
+            if (*k) (*k)->Wyczysc(cicho);
+        r.SetCurrentRecord(-1);
+        return wymienieni;
+    }
+
     void Strona1(report::Report& r) {
         // The rows of this event stand on page 2 of some forms: they are written with page 1 hidden too.
         const bool ukryta = strona1 && strona1->Suppress;
@@ -553,6 +595,10 @@ void Pit11Zdarzenia(report::Report& rap, const QString& name, const ParRapy&) {
     qint64 ilu = 0;
     if (const QStringList poza = z->PozaZakresem(rap, ilu); !poza.isEmpty())
         throw WydrukPrzerwany{reports::OdmowaSumTekst(QStringLiteral("PIT-11"), poza, ilu)};
+    // Nor does a figure wrap in a form's fixed box, over its rule and the rows below.
+    rap.FixedBoxes = true;
+    if (const QStringList pola = z->NieczytelneWPolach(rap, ilu); !pola.isEmpty())
+        throw WydrukPrzerwany{reports::OdmowaPolTekst(QStringLiteral("PIT-11"), pola, ilu)};
     if (z->urzad)
         for (const PracownikWydruku& p : Pracownicy(rap)) z->urzedy.insert(p.indbio, UrzadPracownika(p.indbio));
     if (z->strona1) rap.OnFormat(QStringLiteral("Section3"), [z](report::Report& r) { z->Strona1(r); });

@@ -17,11 +17,15 @@ namespace declarations {
 // same tag are dropped (a thousand workers give one report, not a thousand).
 class ZgloszeniaRaz {
 public:
+    // `ciche`: the tags are kept but nothing is reported (for a measure whose defects the page
+    // events meet again and report).
+    explicit ZgloszeniaRaz(bool ciche = false) : ciche_(ciche) {}
     void Zglos(const QString& tag, const std::exception& e);
     bool Zgloszono(const QString& tag) const { return tagi_.contains(tag); }
 
 private:
     QSet<QString> tagi_;
+    bool ciche_ = false;
 };
 
 // The year of a PIT-11 run: report parameter 1's value ("Rok"); nothing when it holds no number.

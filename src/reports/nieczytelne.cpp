@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <iterator>
 
 namespace reports {
@@ -206,6 +207,50 @@ QString OdmowaSumTekst(const QString& formularz, const QStringList& poza, qint64
                           "który program może obliczyć, więc pole formularza byłoby puste lub błędne.\nSumy: ")
                .arg(formularz) +
            core::Wymienione(poza, wszystkich, core::kInniPracownicy, QStringLiteral("; ")) + u'.';
+}
+
+QString OdmowaPolTekst(const QString& formularz, const QStringList& pola, qint64 wszystkich) {
+    return QStringLiteral("Formularz %1 nie zostanie wydrukowany: kwota nie mieści się w polu formularza w jednym "
+                          "wierszu nawet najmniejszym czytelnym pismem, więc byłaby nieczytelna.\nPola: ")
+               .arg(formularz) +
+           core::Wymienione(pola, wszystkich, core::kInniPracownicy, QStringLiteral("; ")) + u'.';
+}
+
+std::optional<QString> OdmowaPol(const QString& szablon, report::Report& rap) {
+    const Formularz* f = FormularzSzablonu(szablon);
+    // PIT-11 measures each worker's figures as its page events write them (declarations).
+    if (!f || QLatin1String(f->nazwa) == u"PIT-11") return std::nullopt;
+    rap.FixedBoxes = true;
+    // A record is named by the worker its fields show, else it is the period's.
+    QList<const report::ReportObject*> nazwisko;
+    for (const auto& s : rap.Sections())
+        for (const auto& o : s->ReportObjects()) {
+            const QString k = o->column.section(u'.', -1);
+            if (o->type == report::ObjectType::Field &&
+                (k.compare(u"Nazwisko", Qt::CaseInsensitive) == 0 || k.compare(u"Imie", Qt::CaseInsensitive) == 0))
+                nazwisko << o.get();
+        }
+    QStringList kto;
+    qint64 wszystkich = 0;
+    for (int i = 0; i < std::max(1, rap.RecordCount()); ++i) {
+        rap.SetCurrentRecord(i < rap.RecordCount() ? i : -1);
+        QStringList pola;
+        for (const QString& nazwa : rap.FiguresTooWide()) {
+            const QString kolumna = rap.Object(nazwa).column.section(u'.', -1);
+            QString pole = PoleKwoty(kolumna);
+            if (pole.isEmpty()) pole = kolumna.isEmpty() ? nazwa : kolumna;
+            if (!pola.contains(pole)) pola << pole;
+        }
+        if (pola.isEmpty()) continue;
+        QString k;
+        for (const report::ReportObject* o : nazwisko) k += u' ' + o->Value().toString().trimmed();
+        k = k.trimmed();
+        if (++wszystkich <= core::kWymienionychNajwiecej)
+            kto << (k.isEmpty() ? QStringLiteral("suma okresu") : k) + QStringLiteral(" – ") + pola.join(QStringLiteral(", "));
+    }
+    rap.SetCurrentRecord(-1);
+    if (kto.isEmpty()) return std::nullopt;
+    return OdmowaPolTekst(QLatin1String(f->nazwa), kto, wszystkich);
 }
 
 std::optional<QString> OdmowaSum(dao::Database& db, const QString& szablon, const report::Report& rap,

@@ -36,6 +36,17 @@ std::optional<QString> OdmowaSum(dao::Database& db, const QString& szablon, cons
 // beyond the range belong to, each "whom – boxes", of `wszystkich` in all.
 QString OdmowaSumTekst(const QString& formularz, const QStringList& poza, qint64 wszystkich);
 
+// The refusal of the tax form PIT-4 or PIT-8A of `szablon` loaded in `rap`, its fields set and its
+// pages chosen, when a figure one of its boxes prints would not stay on one line of the box at the
+// smallest size a figure is drawn in; its boxes are made fixed (report::Report::FixedBoxes). Names
+// whom (the worker its record shows, or the period) and the boxes. Nothing otherwise, and nothing
+// for PIT-11, which its page events judge worker by worker.
+std::optional<QString> OdmowaPol(const QString& szablon, report::Report& rap);
+
+// The refusal of the form `formularz` whose figure would not stay legible on one line of its fixed
+// box: `pola` are the first of whom such figures belong to, each "whom – boxes", of `wszystkich`.
+QString OdmowaPolTekst(const QString& formularz, const QStringList& pola, qint64 wszystkich);
+
 // The box of umrch's amount column `kolumna` as a refusal names it ("zaliczka na podatek"); the
 // empty text for another column.
 QString PoleKwoty(const QString& kolumna);

@@ -443,8 +443,11 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
                 return false;
             }
         }
-        // A sum beyond the money range refuses a tax form only where the pages chosen print it.
-        if (const auto odmowa = OdmowaSum(*db, szablon, *objReport, zapytanie.sumyFormularza)) {
+        // A sum beyond the money range refuses a tax form only where the pages chosen print it, and
+        // so does a figure its fixed box cannot hold legibly on one line.
+        std::optional<QString> odmowa = OdmowaSum(*db, szablon, *objReport, zapytanie.sumyFormularza);
+        if (!odmowa) odmowa = OdmowaPol(szablon, *objReport);
+        if (odmowa) {
             Postep(0);
             rs->Close();
             ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle(), 1, this);

@@ -322,4 +322,49 @@ TEST_F(Pit11FormTest, ContributionsOfTheRowsForTheYoungInTheirOwnBoxes) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
 }
 
+// A figure keeps its one line in the box of the form: the widest a box holds at the smallest size
+// a figure is drawn in prints whole on one line of the printed page; a wider one (eleven bills at
+// the typed maximum, on the form of 2024; fifteen digits on the form of 2007) refuses the form
+// before it prints, naming the worker and the boxes, as a figure beyond the money range does,
+// rather than wrap over the box's rule and open a band across the table below it.
+TEST_F(Pit11FormTest, AFigureKeepsOneLineInItsBoxOrTheFormIsRefused) {
+    const struct {
+        int rok, zrodlo, rachunkow;
+        const char* kwota;
+        const char* pola;  // the boxes the refusal names; nullptr: the form prints
+        const char* figura;
+    } przypadki[] = {
+        {2024, 6, 1, "9999999999.99", nullptr, "9 999 999 999,99"},
+        {2024, 6, 11, "9999999999.99", "przychód (wiersz 6), dochód (wiersz 6)", "109 999 999 999,89"},
+        {2007, 1, 1, "999999999999.99", nullptr, "999 999 999 999,99"},
+        {2007, 1, 1, "123456789012345.67", "przychód (wiersz 1), dochód (wiersz 1)", "123 456 789 012 345,67"},
+    };
+    const QString osoba = Nazwisko(0) + u' ' +
+                          Wartosc(QStringLiteral("SELECT Imie FROM swbio WHERE Indbio = ?"), {zleceniobiorca(0)}).toString();
+    const QString umowa = Kontrakt(0);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.rok) + " " + p.figura);
+        db().Execute(QStringLiteral("DELETE FROM umrch"));
+        for (int i = 0; i < p.rachunkow; ++i) Bill(umowa, p.rok, p.zrodlo, {p.kwota, "0", "0"});
+        if (!p.pola) {
+            const QString pdf = Drukuj(QStringLiteral("rapPIT8B12"), p.rok);
+            EXPECT_TRUE(Zwykle(testsupport::PdfText(pdf)).contains(QString::fromUtf8(p.figura)))
+                << Zwykle(testsupport::PdfText(pdf)).toStdString();
+            continue;
+        }
+        try {
+            Drukuj(QStringLiteral("rapPIT8B12"), p.rok);
+            ADD_FAILURE() << "printed";
+        } catch (const WydrukPrzerwany& w) {
+            EXPECT_EQ(w.tekst.toStdString(),
+                      (QStringLiteral("Formularz PIT-11 nie zostanie wydrukowany: kwota nie mieści się w polu formularza "
+                                      "w jednym wierszu nawet najmniejszym czytelnym pismem, więc byłaby "
+                                      "nieczytelna.\nPola: ") +
+                       osoba + QStringLiteral(" – ") + QString::fromUtf8(p.pola) + u'.')
+                          .toStdString());
+        }
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
 }  // namespace

@@ -213,4 +213,43 @@ TEST_F(FiguresTest, FiguresWrappedSideBySideGrowTheirLineByTheTallest) {
     rs->Close();
 }
 
+// In a form of fixed boxes a figure never takes a second line nor grows its box over what stands
+// below it: FiguresTooWide names the field whose figure would not stay on one line at the smallest
+// size, so the program refuses such a form; laid out all the same, the figure keeps its line.
+TEST_F(FiguresTest, InAFormOfFixedBoxesAFigureKeepsItsLineAndIsNamedWhereItCannotBeRead) {
+    const struct {
+        const char* kwota;
+        bool miesci;
+        const char* figura;
+    } przypadki[] = {
+        {"1234.5", true, "1 234,50"},
+        {"-922337203685477.0", false, "-922 337 203 685 477,00"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kwota);
+        report::Report& r = load(QStringLiteral("rapProg"));
+        r.FixedBoxes = true;
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT %1 AS kwota").arg(QLatin1String(p.kwota)),
+                                     dao::RecordsetType::ForwardOnly);
+        r.SetDataSource(*rs);
+        r.SetCurrentRecord(0);
+        EXPECT_EQ(r.FiguresTooWide(), p.miesci ? QStringList() : QStringList{QStringLiteral("numKwota")});
+        r.SetCurrentRecord(-1);
+        r.Layout();
+        const report::PageOp* kwota = nullptr;
+        const report::PageOp* dalej = nullptr;
+        for (const report::PageOp& op : r.LaidOutPages().front().ops) {
+            if (Spaced(op.text) == QString::fromUtf8(p.figura)) kwota = &op;
+            if (op.text == u"Dalej") dalej = &op;
+        }
+        ASSERT_TRUE(kwota && dalej);
+        EXPECT_EQ(kwota->rect.height(), 185);
+        EXPECT_EQ(dalej->rect.top() - kwota->rect.top(), 275);
+        // On the printed page the figure reads whole, on one line.
+        const QString text = Spaced(PdfText(exportPdf(QStringLiteral("fixed.pdf"))));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(p.figura))) << text.toStdString();
+        rs->Close();
+    }
+}
+
 }  // namespace

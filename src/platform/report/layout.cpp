@@ -236,7 +236,11 @@ Composer::Block Composer::build(Section& s) {
                 const FittedFigure fitted = FitFigure(m.font, m.metrics, m.widestFigureChar, text, o.Width,
                                                       clearance(s, o, text, m), centred);
                 op.font = fitted.font;
-                if (fitted.lines > 1) {
+                if (fitted.lines > 1 && r_.FixedBoxes) {
+                    // A form's box never grows: the figure keeps its one line (the program refuses
+                    // such a form before it is laid out, see FiguresTooWide).
+                    op.flags &= ~int(Qt::TextWordWrap);
+                } else if (fitted.lines > 1) {
                     op.text = fitted.text;
                     const double need = QFontMetricsF(op.font).boundingRect(QRectF(0, 0, o.Width, 1e9), op.flags, op.text).height();
                     if (need > o.Height) {
@@ -352,6 +356,27 @@ Composer::Block Composer::build(Section& s) {
         for (auto& [o, op] : made) b.ops.push_back(std::move(op));
     }
     return b;
+}
+
+bool Composer::figureFits(const Section& s, const ReportObject& o, const QString& text) {
+    if (rtf::IsRtf(text) || !IsFigure(text)) return true;
+    const Metrics& m = metrics(o.font);
+    const bool centred = o.Alignment & Qt::AlignHCenter;
+    return FitFigure(m.font, m.metrics, m.widestFigureChar, text, o.Width, clearance(s, o, text, m), centred).lines == 1;
+}
+
+QStringList Report::FiguresTooWide() {
+    Composer c(*this);
+    QStringList names;
+    for (const auto& s : sections_) {
+        if (s->Suppress) continue;
+        for (const auto& o : s->objects_) {
+            const bool varies = o->type == ObjectType::Field || (o->type == ObjectType::Text && o->textSet_);
+            if (o->Suppress || !varies || o->special != SpecialField::None) continue;
+            if (!c.figureFits(*s, *o, o->DisplayText())) names << o->Name;
+        }
+    }
+    return names;
 }
 
 void Composer::put(Block& b, double y, double clipBottom) {

@@ -94,6 +94,9 @@ public:
     using PageSink = std::function<void(const Page&, int index)>;
     explicit Composer(Report& r, PageSink sink = {}) : r_(r), sink_(std::move(sink)) {}
     std::unique_ptr<Report::LaidOut> Run();
+    // Whether `text`, shown by object `o` of section `s`, is no figure or one that stays on one line
+    // of its box at kFigureFloorPoints at the smallest.
+    bool figureFits(const Section& s, const ReportObject& o, const QString& text);
 
 private:
     struct Group {

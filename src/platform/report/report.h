@@ -236,6 +236,16 @@ public:
     using FormatHandler = std::function<void(Report&)>;
     void OnFormat(const QString& sectionName, FormatHandler handler);
 
+    // A form of fixed boxes (a tax form): a figure too wide for its box at the smallest size a
+    // figure is drawn in stays on its one line rather than taking lines of its groups and growing
+    // its box over the form's rows. The program refuses such a form before it prints it
+    // (FiguresTooWide).
+    bool FixedBoxes = false;
+    // The fields and the texts the program set, in the sections and objects that print, whose
+    // figure as it now reads (for the current record, SetCurrentRecord) does not stay on one line
+    // of its box at that smallest size; by name, in template order.
+    QStringList FiguresTooWide();
+
     // Lays the report out (again); output lays it out when needed.
     void Layout();
 

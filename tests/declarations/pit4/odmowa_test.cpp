@@ -98,6 +98,9 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
         QList<Kopia> kopie;
         QString sumy;    // the refusal's line of sums; empty: the form prints
         QString figura;  // a figure the printed form shows
+        // The boxes whose figure, in the money range, no box of the form holds legibly on one line:
+        // the form is refused over them instead.
+        QString pola = {};
     } przypadki[] = {
         {"PIT-4 advance", "PIT4", "rapPIT41", Miesiecznie(QStringLiteral("3.2024")), "1/03/2024", 0,
          {{1, {{"PodZaliczka", 5e14}}}, {1, {{"PodZaliczka", 5e14}}}},
@@ -139,7 +142,8 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
          0, {{1, {{"WartNetto", 5e14}}}, {1, {{"WartNetto", 5e14}}}}, {}, {}},
         {"PIT-11 the worker's revenue, in no box, while each row's fits", "PIT8B", "rapPIT8B12", Rocznie(2024),
          "1/03/2024", 0, {{1, {{"WartBrutto", 5e14}}}, {4, {{"WartBrutto", 5e14}}}}, {},
-         QStringLiteral("500 000 000 000 000,00")},
+         QStringLiteral("500 000 000 000 000,00"),
+         w + QStringLiteral("przychód (wiersz 1), dochód (wiersz 1), przychód (wiersz 4), dochód (wiersz 4)")},
         {"PIT-11 income of a row on page 2, page 1 printed", "PIT8B", "rapPIT8B1", Rocznie(2024), "1/03/2024", 0,
          {{1, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}}, {}, {}},
         {"PIT-11 health contribution on page 3, page 2 printed", "PIT8B", "rapPIT8B2", Rocznie(2024), "1/03/2024", 0,
@@ -147,7 +151,9 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
         {"PIT-11 rows sharing a cell, one row's income beyond the range, their sum within", "PIT8B", "rapPIT8B12",
          Rocznie(2024), "1/03/2024", 0,
          {{91, {{"WartBrutto", 5e14}, {"PodKoszWart", -5e14}}}, {9, {{"WartBrutto", -5e14}}}}, {},
-         QStringLiteral("499 999 999 999 799,75")},
+         QStringLiteral("499 999 999 999 799,75"),
+         w + QStringLiteral("przychód (wiersz 9), dochód (wiersz 9), przychód (wiersz 91), koszty uzyskania "
+                            "przychodu (wiersz 91)")},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -172,7 +178,15 @@ TEST_F(Pit4RunTest, AFigureBeyondTheMoneyRangeRefusesTheFormOnlyWhereItPrintsIt)
             EXPECT_NE(user_->messages()[i].title.toStdString(), "Błąd programu") << teksty.back().toStdString();
         }
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
-        if (p.sumy.isEmpty()) {
+        if (!p.pola.isEmpty()) {
+            // Beyond no range, yet a figure no box holds legibly on one line.
+            EXPECT_TRUE(pdf.isEmpty());
+            ASSERT_EQ(teksty.size(), 1) << teksty.join(u'\n').toStdString();
+            EXPECT_TRUE(teksty[0].startsWith(QStringLiteral("Formularz PIT-11 nie zostanie wydrukowany: kwota nie mieści "
+                                                            "się w polu formularza w jednym wierszu")))
+                << teksty[0].toStdString();
+            EXPECT_EQ(teksty[0].section(QStringLiteral("\nPola: "), 1).toStdString(), (p.pola + u'.').toStdString());
+        } else if (p.sumy.isEmpty()) {
             EXPECT_FALSE(pdf.isEmpty());
             EXPECT_TRUE(teksty.isEmpty()) << teksty.join(u'\n').toStdString();
             if (!p.figura.isEmpty() && !pdf.isEmpty()) {
