@@ -126,26 +126,74 @@ TEST_F(SqlTest, AmountSumIsTheSumOfRoundedAmounts) {
         {"-0.001", 1}, {"7", 5},        {"NULL", 1},     {"1e14 + 0.5", 1},
         {"0.1", 0},    {"99.99", -1},
     };
+    // Each amount rounded as the program reads a stored amount: to 1/10000 as the money type reads
+    // the REAL, then to the grosz, half away from zero (never as SQLite's ROUND prints the double
+    // just below a half grosz).
+    const auto czytana = [&](const QString& x) -> std::optional<Currency> {
+        const Value v = eval(x);
+        if (IsNull(v)) return std::nullopt;
+        return Currency::fromDouble(v.toDouble()).rounded(2);
+    };
+    std::optional<Currency> wszystkie, razyN;
     for (const auto& c : cases) {
         const QString x = QString::fromLatin1(c.x);
         const QString n = c.n == -1 ? QStringLiteral("NULL") : QString::number(c.n);
         db->Execute(QStringLiteral("INSERT INTO kwoty VALUES (%1, %2)").arg(x, n));
-        EXPECT_EQ(eval(QStringLiteral("SumaKwot(%1)").arg(x)), eval(QStringLiteral("sum(ROUND(%1, 2))").arg(x))) << c.x;
+        const std::optional<Currency> k = czytana(x);
+        EXPECT_EQ(ToCurrency(eval(QStringLiteral("SumaKwot(%1)").arg(x))), k) << c.x;
         EXPECT_EQ(ToCurrency(eval(QStringLiteral("SumaKwot(%1, 3)").arg(x))),
-                  ToCurrency(eval(QStringLiteral("sum(ROUND(%1, 2) * 3)").arg(x))))
+                  k ? std::optional<Currency>(k->times(3)) : std::nullopt)
             << c.x;
+        if (!k) continue;
+        wszystkie = wszystkie.value_or(Currency{}) + *k;
+        if (c.n > 0) razyN = razyN.value_or(Currency{}) + k->times(c.n);
     }
     auto razem = [&](const char* sql) {
         return ToCurrency(eval(QString::fromLatin1(sql)));
     };
-    EXPECT_EQ(razem("(SELECT SumaKwot(x) FROM kwoty)"), razem("(SELECT sum(ROUND(x, 2)) FROM kwoty)"));
-    EXPECT_EQ(razem("(SELECT SumaKwot(x, n) FROM kwoty)"), razem("(SELECT sum(ROUND(x, 2) * n) FROM kwoty WHERE n <> 0)"));
+    EXPECT_EQ(razem("(SELECT SumaKwot(x) FROM kwoty)"), wszystkie);
+    EXPECT_EQ(razem("(SELECT SumaKwot(x, n) FROM kwoty)"), razyN);
     EXPECT_TRUE(IsNull(eval(QStringLiteral("(SELECT SumaKwot(x) FROM kwoty WHERE x IS NULL)"))));
     EXPECT_TRUE(IsNull(eval(QStringLiteral("(SELECT SumaKwot(x, 0) FROM kwoty)"))));
     // Exact where adding doubles drifts: ten thousand times 0.10 is 1000.00.
     db->Execute(QStringLiteral("DELETE FROM kwoty"));
     db->Execute(QStringLiteral("INSERT INTO kwoty VALUES (0.1, 10000)"));
     EXPECT_EQ(eval(QStringLiteral("(SELECT SumaKwot(x, n) FROM kwoty)")).toDouble(), 1000.0);
+}
+
+// A stored amount reads one way in SQL and in the program: to 1/10000 as the money type reads a
+// REAL, then to the grosz, half away from zero. Half grosze another program stored (1000.005,
+// whose double lies just below it) are the grosz above in the list's row, in its sum, in an
+// exact sum, a difference and a comparison alike, whichever way SQLite's ROUND would print them.
+TEST_F(SqlTest, AStoredAmountReadsToTheSameGroszInEverySqlFunctionAsInTheProgram) {
+    const struct {
+        const char* x;
+        const char* grosze;
+    } cases[] = {
+        {"1000.005", "1000.01"},   {"-1000.005", "-1000.01"}, {"0.005", "0.01"},     {"-0.005", "-0.01"},
+        {"2.675", "2.68"},         {"1.005", "1.01"},         {"0.285", "0.29"},     {"-0.125", "-0.13"},
+        {"0.0049", "0.00"},        {"1000000000.005", "1000000000.01"},             {"123456789012.345", "123456789012.35"},
+        {"7", "7.00"},             {"99.99", "99.99"},
+    };
+    db->Execute(QStringLiteral("CREATE TEMP TABLE pol (x)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const QString x = QString::fromLatin1(c.x);
+        const Currency grosze = Currency::fromText(QString::fromLatin1(c.grosze));
+        // The program's reading of the REAL, as a list shows it.
+        EXPECT_EQ(Currency::fromDouble(x.toDouble()).toText(Currency::TextForm::C, 2), QLatin1String(c.grosze));
+        db->Execute(QStringLiteral("DELETE FROM pol"));
+        db->Execute(QStringLiteral("INSERT INTO pol VALUES (%1), (%1)").arg(x));
+        const auto kwota = [&](const char* sql) { return ToCurrency(eval(QString::fromLatin1(sql))); };
+        EXPECT_EQ(kwota("(SELECT SumaKwot(x) FROM pol)"), grosze + grosze);
+        EXPECT_EQ(kwota("(SELECT SumaKwot(x, 3) FROM pol)"), grosze.times(6));
+        EXPECT_EQ(kwota("(SELECT SumaKwotDokladna(x) FROM pol)"), grosze + grosze);
+        EXPECT_EQ(kwota("(SELECT SumaKwotCzytelnych(x, x) FROM pol)"), grosze + grosze);
+        EXPECT_EQ(kwota("(SELECT RoznicaKwot(x, 0) FROM pol LIMIT 1)"), grosze);
+        EXPECT_EQ(eval(QStringLiteral("(SELECT GroszeKwoty(x) FROM pol LIMIT 1)")).toLongLong(), grosze.units / 100);
+        // A filter on the amount as shown finds the row.
+        EXPECT_EQ(eval(QStringLiteral("(SELECT count(*) FROM pol WHERE GroszeKwoty(x) = ?)"), {qint64(grosze.units / 100)}).toInt(), 2);
+    }
 }
 
 // A stored value is no amount when a read of an amount column refuses it: beyond the money range by

@@ -316,29 +316,27 @@ struct SumaKwot {
     }
 };
 
-// ROUND(x, 2) in grosze: a value within a hair of a whole grosz (anything the layer wrote) is that
-// grosz; anything else is printed as ROUND prints it, so half grosze go the same way. From ten
-// trillion on a double holds no such hair: the grosz is that of the amount the REAL reads as.
+// ROUND(x, 2) in grosze, as the program reads a stored REAL everywhere else: to 1/10000 as the
+// money type reads it, then to the grosz, half away from zero. So an amount another program stored
+// with half a grosz (1000.005) is 1000.01 in a list's row, in its sum and in every printout alike,
+// whichever way SQLite's own ROUND would print the double next to it. A value within a hair of a
+// whole grosz (anything the layer wrote) is that grosz at once.
 bool groszeZ(double x, __int128& grosze) {
-    if (!(std::fabs(x) < 1e13)) {
-        const auto kwota = Currency::tryFromDouble(x);
-        if (!kwota) return false;
-        grosze = kwota->rounded(2).units / (Currency::kScale / 100);
-        return true;
+    if (std::fabs(x) < 1e13) {
+        const double setne = x * 100;
+        const double blisko = std::nearbyint(setne);
+        if (std::fabs(setne - blisko) < 1e-4) {
+            grosze = qint64(blisko);
+            return true;
+        }
     }
-    const double setne = x * 100;
-    const double blisko = std::nearbyint(setne);
-    if (std::fabs(setne - blisko) < 1e-4) {
-        grosze = qint64(blisko);
-        return true;
-    }
-    char* t = sqlite3_mprintf("%.2f", x);
-    QByteArray cyfry(t);
-    sqlite3_free(t);
-    cyfry.replace('.', QByteArray());
-    bool ok = false;
-    grosze = cyfry.toLongLong(&ok);
-    return ok;
+    const auto kwota = Currency::tryFromDouble(x);
+    if (!kwota) return false;
+    constexpr std::int64_t kGrosz = Currency::kScale / 100;
+    const std::int64_t reszta = kwota->units % kGrosz;
+    grosze = kwota->units / kGrosz;
+    if ((reszta < 0 ? -reszta : reszta) * 2 >= kGrosz) grosze += kwota->units < 0 ? -1 : 1;
+    return true;
 }
 
 // An exact amount as a text, "-1234.56": what the exact sums give, so that no double comes between

@@ -102,6 +102,13 @@ const Obce kObce[] = {
       "UPDATE umrch SET WartBrutto = 5e14 WHERE numer IN ('3/05/2024', 'R''1')"},
      {{"2/05/2024", "WartBrutto"}},
      {}},
+    // Half grosze another program stored: each amount reads to the grosz above, as the list shows it,
+    // in every total too.
+    {"pol_grosza",
+     {"UPDATE umrch SET WartBrutto = 1000.005 WHERE numer IN ('2/05/2024', '3/05/2024')",
+      "UPDATE umrch SET PodZaliczka = 2.675, WartNetto = -0.005 WHERE numer = '3/05/2024'"},
+     {},
+     {}},
     // Ewa's contract (also under the bill of December) and the second register are gone.
     {"bez_umowy_i_rejestru",
      {"PRAGMA foreign_keys = OFF", "DELETE FROM umumo WHERE Numer = '2/05/2024'", "DELETE FROM swrum WHERE Indrum = %1"},
@@ -113,8 +120,9 @@ void PrintTo(const Obce& o, std::ostream* os) { *os << o.nazwa; }
 
 class SumyTest : public rtest::WydrukTest, public ::testing::WithParamInterface<Obce> {
 protected:
-    // The amount of `wyrazenie` summed over `rachunki`: "0,00" over amounts that add nothing,
-    // empty beyond the money range.
+    // The amount of `wyrazenie` summed over `rachunki`, each read as the program reads a stored
+    // amount (to the grosz, half away from zero): "0,00" over amounts that add nothing, empty
+    // beyond the money range.
     QString Razem(const QString& wyrazenie, const QStringList& rachunki) {
         QStringList znaki;
         dao::Params params;
@@ -122,11 +130,20 @@ protected:
             znaki << QStringLiteral("?");
             params << r;
         }
-        const QVariant v =
-            Wartosc(QStringLiteral("SELECT sum(%1) FROM umrch WHERE numer IN (%2)").arg(wyrazenie, znaki.join(u',')), params);
-        if (v.isNull()) return QStringLiteral("0,00");
-        const auto c = dao::Currency::tryFromDouble(v.toDouble());
-        return c ? c->format(2, u",", u" ", u"-") : QString();
+        __int128 razem = 0;
+        auto rs = db().OpenRecordset(
+            QStringLiteral("SELECT %1 FROM umrch WHERE numer IN (%2)").arg(wyrazenie, znaki.join(u',')),
+            dao::RecordsetType::ForwardOnly, params);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const QVariant v = rs->Get(0);
+            if (v.isNull()) continue;
+            const auto c = dao::Currency::tryFromDouble(v.toDouble());
+            if (!c) return QString();
+            razem += c->rounded(2).units;
+        }
+        rs->Close();
+        if (razem > INT64_MAX || razem < INT64_MIN) return QString();
+        return dao::Currency::fromUnits(std::int64_t(razem)).format(2, u",", u" ", u"-");
     }
     QStringList Numery(const QString& warunek) {
         QStringList n;
