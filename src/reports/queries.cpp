@@ -500,7 +500,8 @@ ZapytanieRaportu RapSqlGet(OknoWydruku& okno, const QString& szablon, const QStr
         wynik.params.clear();
         wynik.przerwane = true;
         ui::MsgBox(o.tekst, ui::Buttons::Ok, ui::Icon::Warning);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;  // the printout's step tells it
         // A step that cannot be built leaves no statement: the run then names the template.
         wynik.sql.clear();
         wynik.params.clear();
