@@ -3,8 +3,10 @@
 // window, on the rows the list shows.
 #include "bills/dokUMRCH.h"
 #include "bills/karUMRCH.h"
+#include "bills/rachunki.h"
 #include "contracts/dokUMUMO.h"
 #include "contracts/karUMUMO.h"
+#include "contracts/kartoteka.h"
 #include "core/database.h"
 #include "core/forms.h"
 #include "platform/controls/qornumber.h"
@@ -186,6 +188,47 @@ TEST_F(ListyFlowTest, ACommandOnARowTheListNoLongerHoldsReadsItOrTellsTheBusyFil
             if (o) o->close();
             EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         }
+    }
+}
+
+// "Drukuj..." on a row whose record another user deleted while the list showed it: the list says
+// the record no longer exists and drops its row, as a correction does; no print dialog opens to say
+// there is nothing to print.
+TEST_F(ListyFlowTest, PrintOfARowAnotherUserDeletedTellsItGoneAndDropsTheRow) {
+    struct Przypadek {
+        const char* lista;
+        int kolumna;        // the record's number in the grid
+        QStringList usun;   // the other user's delete of the record numbered ?
+        QString komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarRach", 2, {"DELETE FROM umrch WHERE Indrum = ? And numer = ?"}, bills::kRachunekUsuniety},
+        {"mnuKarUmo", 3,
+         {"DELETE FROM umrch WHERE Indrum = ? And Numumo = ?", "DELETE FROM umumo WHERE Indrum = ? And Numer = ?"},
+         contracts::kUmowaUsunieta},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+        ASSERT_NE(lista, nullptr);
+        lista->grid()->SetCurrentRow(0);
+        const QString numer = lista->grid()->ColumnValue(p.kolumna).toString();
+        ASSERT_FALSE(numer.isEmpty());
+        const int wiersze = lista->DataSource()->RecordCount();
+        const qsizetype komunikaty = user_->messages().size();
+        for (const QString& sql : p.usun) db().Execute(sql, {rejestr1, numer});
+
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        rapPrint* o = rapPrint::Instance();
+        EXPECT_TRUE(o == nullptr || !o->isVisible()) << "a print dialog for a record that is gone";
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane, QStringList{p.komunikat});
+        EXPECT_EQ(lista->DataSource()->RecordCount(), wiersze - 1);
+        EXPECT_LT(lista->DataSource()->FindFirst(QStringLiteral("Numer"), numer), 0) << "its row still shown";
+        if (o) o->close();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     }
 }
 
