@@ -601,7 +601,19 @@ bool dokUMRCH::ZapiszDokument() {
         p.ParRap[0] = rejestr();
         p.ParRap[1] = d.numer;
         p.ParRap[2] = QVariant::fromValue(d.kalkulacja[Box::txtDoWyplaty].value_or(dao::Currency{}));
-        if (db && definitions::OdczytRachStandard(*db, rejestr(), d.numumo, druk)) {
+        bool standard = false;
+        {
+            // Which bill the definition prints: a busy file waited for visibly and told, and
+            // nothing printed on a template taken for it.
+            const core::ReadStep krok;
+            try {
+                standard = db && definitions::OdczytRachStandard(*db, rejestr(), d.numumo, druk);
+            } catch (const std::exception& e) {
+                core::ErrorShow(windowTitle() + QStringLiteral(":Drukuj"), e);
+                return;
+            }
+        }
+        if (standard) {
             p.MasSzabDok = QStringLiteral("DOKRS");
             p.Caption = QStringLiteral("Drukuj - Rachunek standardowy");
             p.ParRap[3] = druk.RachDrukPot;

@@ -37,7 +37,7 @@ struct RachunekDruk {
 
 // Whether the definition of contract `numer` of register `indrum` prints the standard bill; its
 // print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
-// was. A failure is reported ("OdczytRachStandard:<register>:<number>") and gives false.
+// was. Throws what the read throws: a definition that could not be read is neither kind.
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk);
 
 // The user who last saved document `numer` of register `indrum` ("" when none is known).

@@ -8,6 +8,7 @@
 #include "contracts/karUMUMO.h"
 #include "contracts/kartoteka.h"
 #include "core/database.h"
+#include "platform/dao/busy.h"
 #include "core/forms.h"
 #include "platform/controls/qornumber.h"
 #include "platform/dao/currency.h"
@@ -25,6 +26,7 @@
 #include "reports/rapExport.h"
 #include "reports/rapPrint.h"
 #include "support/dlugaoperacja.h"
+#include "support/zapisujaca.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -230,6 +232,51 @@ TEST_F(ListyFlowTest, PrintOfARowAnotherUserDeletedTellsItGoneAndDropsTheRow) {
         if (o) o->close();
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     }
+}
+
+// "Drukuj..." on a bill whose contract definition (which bill it prints) is read on a file another
+// user's long operation has just taken whole: the wait is shown, the busy file told plainly and no
+// print dialog opens on a bill template taken for the definition's; on the free file it opens on
+// the definition's own.
+TEST_F(ListyFlowTest, APrintOfABillWhoseDefinitionCouldNotBeReadOpensNothing) {
+    core::BaseWaitInstall();  // as the program's start does
+    mainwindow::Run(QStringLiteral("mnuKarRach"));
+    auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lista->grid()->SetCurrentRow(0);
+    const session::Baza baza = session::state();
+    const auto przywroc = qScopeGuard([&] { session::UstawBaze(baza); });
+    auto zapisujaca = std::make_shared<testsupport::Zapisujaca>(baza.BazaDanych);
+    std::optional<testsupport::DlugaOperacja> inny;
+    bool wziety = false;  // taken once only
+    zapisujaca->przed = [&](const QString& sql) {
+        if (wziety || !sql.contains(QStringLiteral("RachDrukPot"))) return;
+        wziety = true;
+        inny.emplace(path_);
+    };
+    session::Baza zBaza = baza;
+    zBaza.BazaDanych = zapisujaca;
+    session::UstawBaze(zBaza);
+    const qsizetype komunikaty = user_->messages().size(), oczekiwania = user_->waits().size();
+
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    rapPrint* o = rapPrint::Instance();
+    EXPECT_TRUE(o == nullptr || !o->isVisible()) << "printed as " << (o ? o->MasSzabDok.toStdString() : "");
+    EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
+    ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    if (o) o->close();
+
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    o = rapPrint::Instance();
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->MasSzabDok, QStringLiteral("DOKRS"));
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1);
+    o->close();
 }
 
 // Every template of the report page previews the rows of the list it was asked for from, filtered
