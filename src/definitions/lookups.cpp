@@ -8,7 +8,8 @@
 
 namespace definitions {
 
-bool JestDokument(dao::Database& db) {
+std::optional<bool> JestDokument(dao::Database& db) {
+    const core::ReadStep krok;  // asked for by the user: a busy file waited for visibly and told
     try {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT Indumo FROM swumo LIMIT 1"), dao::RecordsetType::ForwardOnly);
         const bool jest = !rs->IsEOF();
@@ -16,7 +17,7 @@ bool JestDokument(dao::Database& db) {
         return jest;
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("JestDokument"), e);
-        return false;
+        return std::nullopt;
     }
 }
 

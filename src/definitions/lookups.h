@@ -13,8 +13,8 @@
 namespace definitions {
 
 // Whether any contract definition exists (active or not). A failure is reported ("JestDokument")
-// and gives false.
-bool JestDokument(dao::Database& db);
+// and gives nothing: the definitions were not read, not found missing.
+std::optional<bool> JestDokument(dao::Database& db);
 
 // Whether payment form `indfpl` needs no due date; an id of 0 or less or a missing row give false
 // (nothing is read for an id of 0 or less). Throws what the read throws: a form that could not

@@ -20,6 +20,8 @@
 #include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
+#include "mainwindow/hooks.h"
+#include "mainwindow/maintenance.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -421,6 +424,29 @@ TEST_F(ZajetyTest, AChoiceInTheBillFormOnAFileHeldWholeKeepsTheContractItHad) {
         core::FormClose(f);
         QCoreApplication::processEvents();
     }
+}
+
+// The register wizard asked for while the file is held whole: whether there is a contract
+// definition to build a register on could not be read. One visible wait, one plain warning, and no
+// question that claims there is none; on the free file the wizard is shown.
+TEST_F(ZajetyTest, TheRegisterWizardOnAFileHeldWholeClaimsNoDefinitionMissing) {
+    bool pokazany = false;
+    const auto pokaz = mainwindow::hooks().PokazKreRejUm;
+    const auto przywroc = qScopeGuard([pokaz] { mainwindow::hooks().PokazKreRejUm = pokaz; });
+    mainwindow::hooks().PokazKreRejUm = [&pokazany] { pokazany = true; };
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    mainwindow::KreatorRejestru();
+    zwolnij();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+    EXPECT_FALSE(pokazany);
+
+    mainwindow::KreatorRejestru();
+    EXPECT_TRUE(pokazany);
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1) << Komunikaty().join(u'|').toStdString();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
 // A move through a long list that reads rows the list has not read yet, while another user's long
