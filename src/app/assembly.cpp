@@ -91,9 +91,10 @@ void InstallHooks() {
     h.UstawOkresRejestr = definitions::UstawOkresRejestr;
     h.OdczytUmRejestr = definitions::OdczytUmRejestr;
     h.OkresOdczyt = definitions::OkresOdczyt;
-    h.JestDokument = [] {
+    h.JestDokument = []() -> std::optional<bool> {
         const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
-        return db && definitions::JestDokument(*db);
+        if (!db) return false;
+        return definitions::JestDokument(*db);
     };
     h.PokazKreRejUm = definitions::KreRejUmPokaz;
     mainwindow::Commands(QStringLiteral("mnuParametry"))[QStringLiteral("mnuParRejestr")] = definitions::DlgParRejUmoPokaz;

@@ -303,12 +303,23 @@ void dokUMRCH::kontrahentZmiana() {
     core::WaitCursor busy;
     const std::optional<qint32> indbio = liczba(ui->cmbIndbio->Value());
     if (!indbio) return;
-    // A contract list that could not be read offers nothing (the user was told).
-    if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":kontrahentZmiana"), [&] {
+    if (core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":kontrahentZmiana"), [&] {
             ui->cmbIndumo->setSql(zrodloUmow(*indbio));
             ui->cmbIndumo->Refresh();
-        }))
+        })) {
+        kontrahentWczytany_ = *indbio;
+        return;
+    }
+    // His contracts could not be read (the user was told): the form goes back to the contractor
+    // whose contracts it offers, the contract it had kept; without one it offers nothing.
+    if (!kontrahentWczytany_) {
         ui->cmbIndumo->Clear();
+        return;
+    }
+    ui->cmbIndumo->setSql(zrodloUmow(*kontrahentWczytany_));
+    ui->cmbIndbio->setBlockClick(true);
+    ui->cmbIndbio->setValue(*kontrahentWczytany_);
+    ui->cmbIndbio->setBlockClick(false);
 }
 
 void dokUMRCH::UmowaWczytaj() {
@@ -321,14 +332,22 @@ void dokUMRCH::UmowaWczytaj() {
     // A contract whose terms could not be read (the user was told) is not kept: the bill would be
     // computed without them.
     if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":UmowaWczytaj"),
-                                  [&] { u = bills::UmowaWczytaj(*db, rejestr(), numumo, ui->txtNumer->text()); }) ||
-        u.odrzucona) {
+                                  [&] { u = bills::UmowaWczytaj(*db, rejestr(), numumo, ui->txtNumer->text()); })) {
+        // Not read: the form goes back to the contract whose terms it holds.
+        ui->cmbIndumo->setBlockClick(true);
+        if (umowaWczytana_.isValid()) ui->cmbIndumo->setValue(umowaWczytana_);
+        else ui->cmbIndumo->setListIndex(-1);
+        ui->cmbIndumo->setBlockClick(false);
+        return;
+    }
+    if (u.odrzucona) {
         // Refused with its reason: the bill keeps no contract it has not taken the terms of.
         ui->cmbIndumo->setBlockClick(true);
         ui->cmbIndumo->setListIndex(-1);
         ui->cmbIndumo->setBlockClick(false);
         return;
     }
+    umowaWczytana_ = numumo;
     try {
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
@@ -442,9 +461,11 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->cmbIndumo->Refresh();
         ui->cmbIndumo->setValue(r.numumo);
         ui->cmbIndumo->setBlockClick(false);
+        kontrahentWczytany_ = par_indbio;
 
         // The contract's terms under the stopped calculation, then the stored values over them.
         const UmowaRachunku u = bills::UmowaWczytaj(*db, rejestr(), r.numumo, r.numer, true);
+        umowaWczytana_ = r.numumo;
         if (u.terms.contractFound) {
             ui->txtPrzedmiot->setPlainText(u.przedmiot);
         }
@@ -470,6 +491,8 @@ void dokUMRCH::DokumentCzysc() {
     // once and told once.
     const core::ReadStep krok;
     zUmowy_ = false;
+    umowaWczytana_ = QVariant();
+    kontrahentWczytany_.reset();
     core::Step([&] {
         setWindowTitle(kNowy);
         ui->txtNumer->setReadOnly(false);
@@ -578,7 +601,19 @@ bool dokUMRCH::ZapiszDokument() {
         p.ParRap[0] = rejestr();
         p.ParRap[1] = d.numer;
         p.ParRap[2] = QVariant::fromValue(d.kalkulacja[Box::txtDoWyplaty].value_or(dao::Currency{}));
-        if (db && definitions::OdczytRachStandard(*db, rejestr(), d.numumo, druk)) {
+        bool standard = false;
+        {
+            // Which bill the definition prints: a busy file waited for visibly and told, and
+            // nothing printed on a template taken for it.
+            const core::ReadStep krok;
+            try {
+                standard = db && definitions::OdczytRachStandard(*db, rejestr(), d.numumo, druk);
+            } catch (const std::exception& e) {
+                core::ErrorShow(windowTitle() + QStringLiteral(":Drukuj"), e);
+                return;
+            }
+        }
+        if (standard) {
             p.MasSzabDok = QStringLiteral("DOKRS");
             p.Caption = QStringLiteral("Drukuj - Rachunek standardowy");
             p.ParRap[3] = druk.RachDrukPot;

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class dokUMRCH;
@@ -86,6 +87,10 @@ private:
     int echo_ = 0;              // while the model's changes are shown
     bool zUmowy_ = false;       // filled for a contract by the program, not yet saved
     QVariant fplPokazana_;      // the payment form whose terms the form shows
+    // The contract whose terms the form holds: a choice that could not be read goes back to it.
+    QVariant umowaWczytana_;
+    // The contractor whose contracts the "Umowa" box offers.
+    std::optional<qint32> kontrahentWczytany_;
     bool fplWraca_ = false;     // the payment form put back after its read failed
     QPointer<QWidget> slownik_;  // the dictionary opened by Insert
 };

@@ -12,6 +12,7 @@
 #include "core/widgetForms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 #include "lists/aktywacja.h"
 #include "lists/layouts.h"
 #include "lists/listshortcuts.h"
@@ -240,6 +241,16 @@ reports::ZapytanieListy karUMRCH::ZapytanieWydruku() const {
 
 void karUMRCH::KarRefreshRow(const QString& opcja, const QVariant& key) {
     core::Step([&] { wiersze_->OdswiezNaWierszu(opcja, key, [this] { KarRefresh(true); }); });
+}
+
+bool karUMRCH::BiezacyJest() {
+    const qint32 indrum = session::state().RejestrId;
+    const auto jest = [indrum](const dao::Value& numer) {
+        const auto& db = session::state().BazaDanych;
+        if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
+        return definitions::NumerZajety(*db, definitions::kRachunki, indrum, numer.toString());
+    };
+    return wiersze_->Jest(jest, kRachunekUsuniety, this, [this] { KarRefresh(true); });
 }
 
 bool karUMRCH::NaUmowe(const QString& numumo) {

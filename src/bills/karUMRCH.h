@@ -36,6 +36,7 @@ public:
     Q_INVOKABLE void cmdUsun_Click() override;
     Q_INVOKABLE void KarRefresh(bool UseFilter, const lists::Filtr& filtr = lists::Filtr()) override;
     Q_INVOKABLE void KarRefreshRow(const QString& opcja, const QVariant& key) override;
+    bool BiezacyJest() override;
     Q_INVOKABLE void BaseChange() override;
     Q_INVOKABLE void RejestrChange() override;
     Q_INVOKABLE void MonthChange() override;

@@ -273,9 +273,11 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
     QString szablon;
     try {
         szablon = SzablonRachunkuOdczyt(*db, indrum, d.numumo, standard);
-    } catch (...) {
-        szablon.clear();  // taken as a missing template: the question below decides
-        standard = false;
+    } catch (const std::exception& e) {
+        // A template that could not be read is no missing one: the bill would be stored with the
+        // standard text in place of its own.
+        core::ErrorShowSave(tag + QStringLiteral(":ZapiszDokument"), e);
+        return WynikZapisu{WynikZapisu::Stan::Blad, {}, {}, {}};
     }
     if (!standard && szablon.isEmpty()) {
         if (ui::MsgBox(QStringLiteral("Dokument nie ma określonego szablonu rachunku. Chcesz przyjąć szablon standardowy i "

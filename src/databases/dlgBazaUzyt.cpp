@@ -137,7 +137,9 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
 
 dlgBazaUzyt::~dlgBazaUzyt() = default;
 
-void dlgBazaUzyt::zmiana() { cmdDodaj->setEnabled(true); }
+void dlgBazaUzyt::zmiana() {
+    if (!zablokowany_) cmdDodaj->setEnabled(true);
+}
 
 bool dlgBazaUzyt::administratorProgramu() const { return lstUzytProg->Text().contains(QStringLiteral("(A)")); }
 
@@ -151,6 +153,13 @@ void dlgBazaUzyt::OdczytUzytBazy() {
         const bool dzial = db_ && DzialJest(*db_);
         labIndkom->setVisible(dzial);
         cmbIndkom->setVisible(dzial);
+        // Another administrator deleted the user chosen: the fields must not stay on the one before,
+        // whose Symbol a save would write under.
+        if (!u && !lstUzytBazy->Value().toString().isEmpty()) {
+            nieczytany();
+            return;
+        }
+        zablokuj(false);
         if (u) {
             txtIndoso->setText(u->Indoso);
             txtNazwisko->setText(u->Nazwisko);
@@ -163,9 +172,8 @@ void dlgBazaUzyt::OdczytUzytBazy() {
         }
     } catch (const std::exception& e) {
         core::ErrorShowSave(kUzytTytul + QStringLiteral(":OdczytUzytBazy"), e);
-        // The fields showed another user: nothing of him may be stored under this one.
-        for (QLineEdit* e : {txtIndoso, txtNazwisko, txtImie, txtTelefon, txtEmail}) e->clear();
-        cmdUsun->setEnabled(false);
+        nieczytany();
+        return;
     }
     cmdDodaj->setEnabled(false);
     nowy_ = false;
@@ -173,8 +181,33 @@ void dlgBazaUzyt::OdczytUzytBazy() {
     cmdHaslo->setEnabled(true);
 }
 
+void dlgBazaUzyt::zablokuj(bool zablokowany) {
+    zablokowany_ = zablokowany;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNazwisko, txtImie, txtTelefon, txtEmail, cbAktywny, cbAdmin,
+                                                      cmbIndkom})
+        core::ControlEnable(w, !zablokowany);
+}
+
+void dlgBazaUzyt::nieczytany() {
+    // The fields showed another user: nothing of him may be shown or stored under this one, and
+    // nothing is edited until a user is read.
+    {
+        const QSignalBlocker a(cbAktywny), b(cbAdmin);
+        for (QLineEdit* e : {txtIndoso, txtNazwisko, txtImie, txtTelefon, txtEmail}) e->clear();
+        cbAktywny->setChecked(false);
+        cbAdmin->setChecked(false);
+        cmbIndkom->setValue(QVariant());
+    }
+    zablokuj(true);
+    cmdUsun->setEnabled(false);
+    cmdDodaj->setEnabled(false);
+    cmdHaslo->setEnabled(false);
+    nowy_ = false;
+    core::ControlEnable(txtIndoso, false);
+}
+
 bool dlgBazaUzyt::DodajUzytBazy() {
-    if (!db_) return false;
+    if (!db_ || zablokowany_) return false;
     core::WaitCursor busy;
     Uzytkownik u;
     u.Indoso = txtIndoso->text();
@@ -224,6 +257,7 @@ void dlgBazaUzyt::UsunUzytBazy() {
 void dlgBazaUzyt::Nowy() {
     if (cmdDodaj->isEnabled() && !DodajUzytBazy()) return;
     nowy_ = true;
+    zablokuj(false);
     core::ControlEnable(txtIndoso, true);
     ladowanie_ = true;
     for (QLineEdit* e : {txtIndoso, txtImie, txtNazwisko, txtTelefon, txtEmail}) e->clear();

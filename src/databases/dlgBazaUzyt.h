@@ -79,11 +79,16 @@ private:
     void zapisanePokaz();
     void zmiana();
     bool administratorProgramu() const;
+    // The user chosen could not be read (or is gone): the fields empty and locked, nothing to
+    // save, delete or set a password for until one is read.
+    void nieczytany();
+    void zablokuj(bool zablokowany);
     std::shared_ptr<dao::Database> db_;
     std::unique_ptr<Ui::dlgBazaUzyt> ui;
     bool ladowanie_ = false;
     bool nowy_ = false;
     bool odczytany_ = false;
+    bool zablokowany_ = false;
     // The chosen program user's level and switch as the file holds them (none when they could not
     // be read: then neither is shown nor stored).
     std::optional<QString> poziomZapisany_;

@@ -8,7 +8,8 @@
 
 namespace definitions {
 
-bool JestDokument(dao::Database& db) {
+std::optional<bool> JestDokument(dao::Database& db) {
+    const core::ReadStep krok;  // asked for by the user: a busy file waited for visibly and told
     try {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT Indumo FROM swumo LIMIT 1"), dao::RecordsetType::ForwardOnly);
         const bool jest = !rs->IsEOF();
@@ -16,7 +17,7 @@ bool JestDokument(dao::Database& db) {
         return jest;
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("JestDokument"), e);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -42,8 +43,9 @@ std::optional<bool> BezTerminuKrok(const QString& tag, qint32 indfpl) {
 }
 
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk) {
+    std::unique_ptr<dao::Recordset> rs;
     try {
-        auto rs = db.OpenRecordset(
+        rs = db.OpenRecordset(
             QStringLiteral("SELECT swumo.RachStandard, swumo.RachDrukPot, swumo.RachDrukRach, swumo.RachDrukWyp, "
                            "swumo.RachDrukOsw, swumo.RachDrukStr FROM umumo, swumo "
                            "WHERE umumo.Indumo = swumo.Indumo AND umumo.Indrum = ? AND umumo.numer = ?"),
@@ -58,9 +60,9 @@ bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, 
         const bool standard = flag("RachStandard");
         rs->Close();
         return standard;
-    } catch (const std::exception& e) {
-        core::ErrorShow(QStringLiteral("OdczytRachStandard:%1:%2").arg(indrum).arg(numer), e);
-        return false;
+    } catch (...) {
+        dao::CloseQuietly(rs);
+        throw;
     }
 }
 

@@ -13,8 +13,8 @@
 namespace definitions {
 
 // Whether any contract definition exists (active or not). A failure is reported ("JestDokument")
-// and gives false.
-bool JestDokument(dao::Database& db);
+// and gives nothing: the definitions were not read, not found missing.
+std::optional<bool> JestDokument(dao::Database& db);
 
 // Whether payment form `indfpl` needs no due date; an id of 0 or less or a missing row give false
 // (nothing is read for an id of 0 or less). Throws what the read throws: a form that could not
@@ -37,7 +37,7 @@ struct RachunekDruk {
 
 // Whether the definition of contract `numer` of register `indrum` prints the standard bill; its
 // print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
-// was. A failure is reported ("OdczytRachStandard:<register>:<number>") and gives false.
+// was. Throws what the read throws: a definition that could not be read is neither kind.
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk);
 
 // The user who last saved document `numer` of register `indrum` ("" when none is known).

@@ -224,6 +224,9 @@ bool NumerKlucz(dao::Database& db, const TabeleNumeracji& t, std::optional<qint3
                           QStringLiteral("%1").arg(wartosc, 5, 10, QLatin1Char('0')).right(5);
         klucz = k;
         return k.size() == 11;
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;  // no condition is dropped for a number not read
+        return false;
     } catch (...) {
         return false;
     }

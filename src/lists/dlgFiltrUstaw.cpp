@@ -3,6 +3,7 @@
 
 #include "core/errorshow.h"
 #include "core/forms.h"
+#include "core/registry.h"
 #include "lists/dlgFiltrEdycja.h"
 #include "lists/widgetListWindow.h"
 #include "platform/ui/ui.h"
@@ -84,20 +85,25 @@ dlgFiltrUstaw::dlgFiltrUstaw(QObject* target, QWidget* owner)
     connect(cmdNowy, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdNowy_Click);
     connect(cmdPopraw_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdPopraw_Click);
     connect(cmdUsun_, &QPushButton::clicked, this, &dlgFiltrUstaw::cmdUsun_Click);
-    RefreshFiltr();
+    odczytany_ = RefreshFiltr();
     core::MousePointerDefault();
 }
 
 dlgFiltrUstaw::~dlgFiltrUstaw() = default;
 
-void dlgFiltrUstaw::RefreshFiltr() {
+bool dlgFiltrUstaw::RefreshFiltr() {
+    QStringList nazwy;
+    ListWindow* lw = AsListWindow(oknoKar_);
+    // A store that could not be read has not said there are no filters: the list stays as it was.
+    if (lw && !core::RegReadBeforeSave([&] { nazwy = NazwyFiltrow(lw->RegSection()); })) return false;
     lstFiltr_->clear();
-    if (ListWindow* lw = AsListWindow(oknoKar_)) lstFiltr_->addItems(NazwyFiltrow(lw->RegSection()));
+    lstFiltr_->addItems(nazwy);
     if (lstFiltr_->count() > 0) lstFiltr_->setCurrentRow(0);
     const bool sa = lstFiltr_->count() > 0;
     cmdOK_->setEnabled(sa);
     cmdUsun_->setEnabled(sa);
     cmdPopraw_->setEnabled(sa);
+    return true;
 }
 
 QString dlgFiltrUstaw::Wybrany() const {
@@ -161,7 +167,7 @@ void FiltrPokaz() {
         return;
     }
     dlgFiltrUstaw d(target, qobject_cast<QWidget*>(core::MdiWindow()));
-    d.exec();
+    if (d.Odczytany()) d.exec();
 }
 
 }  // namespace lists

@@ -37,7 +37,11 @@ public:
     dlgFiltrUstaw(QObject* target, QWidget* owner);
     ~dlgFiltrUstaw() override;
 
-    void RefreshFiltr();
+    // The names of the window's filters read into the list; false (a busy store, told) leaves
+    // the list as it was.
+    bool RefreshFiltr();
+    // The filters were read when the chooser was made: false, it is not shown.
+    bool Odczytany() const { return odczytany_; }
     QString Wybrany() const;
     void Wybierz(const QString& nazwa);
 
@@ -57,6 +61,7 @@ private:
     QPushButton* cmdZastosuj_;
     QPushButton* cmdPopraw_;
     QPushButton* cmdUsun_;
+    bool odczytany_ = false;
 };
 
 // The main window's "&Filtr": the chooser over the first visible picker, else the active window.

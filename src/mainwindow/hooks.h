@@ -48,7 +48,7 @@ struct Hooks {
     std::function<void()> UstawOkresRejestr;
     std::function<bool()> OdczytUmRejestr;  // false: not read (told), the register in use stays
     std::function<void()> OkresOdczyt;
-    std::function<bool()> JestDokument;
+    std::function<std::optional<bool>()> JestDokument;  // nothing: not read (told)
     std::function<void()> PokazKreRejUm;  // the register wizard, modal
 
     // The list toolkit.

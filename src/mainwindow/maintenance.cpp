@@ -68,7 +68,9 @@ void ZmienUzytkownika() {
 
 void KreatorRejestru() {
     if (!session::MozeEdytowacSlownik()) return;
-    if (hooks().JestDokument()) {
+    const std::optional<bool> jest = hooks().JestDokument();
+    if (!jest) return;  // not read: told, and no definition is claimed missing
+    if (*jest) {
         hooks().PokazKreRejUm();
         return;
     }

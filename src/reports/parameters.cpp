@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/step.h"
 #include "definitions/numeracja.h"
 #include "reports/state.h"
 #include "session/session.h"
@@ -232,6 +233,21 @@ void RapParamsSave(const QString& caption, SiatkaParametrow& grid) {
     zapis.commit();
 }
 
+namespace {
+
+// Whether the failure being handled is a busy file met inside the printout's step.
+bool zajetyWKroku() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return core::FileBusyInStep(e);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool RapParamsWhere(const QString& szablon, QString& warunek, dao::Params& wartosci, QString& sort, QString& opis,
                     QString* etykietaBledu) {
     Q_UNUSED(szablon);
@@ -291,6 +307,8 @@ bool RapParamsWhere(const QString& szablon, QString& warunek, dao::Params& warto
             }
         }
     } catch (...) {
+        // A busy file is the printout's to tell, not a parameter that cannot be built.
+        if (zajetyWKroku()) throw;
         const QString etykieta = i < a->size() ? a->at(i).Etykieta : QString();
         warunek.clear();
         wartosci.clear();

@@ -445,6 +445,12 @@ void zbuduj(Budowa& b, Zrodlo zrodlo) {
         // The figures the form prints beyond the money range are judged by its page events, which
         // make them (declarations::Pit11Zdarzenia).
         w.nieczytelne = {RachunkiNieczytelneSql(zrodloFormularza), w.params};
+        // The bills the join leaves out (their contract or contractor gone) are named, as by the
+        // statements: the monthly form still counts their advance.
+        w.niepelne = {RachunkiNiepelneSql(QStringLiteral(" And umrch.PIT = 'PIT-4' ") +
+                                              (b.W.isEmpty() ? QString() : QStringLiteral(" And ") + b.W),
+                                          false),
+                      w.params};
         return;
     }
     }
@@ -500,7 +506,8 @@ ZapytanieRaportu RapSqlGet(OknoWydruku& okno, const QString& szablon, const QStr
         wynik.params.clear();
         wynik.przerwane = true;
         ui::MsgBox(o.tekst, ui::Buttons::Ok, ui::Icon::Warning);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (core::FileBusyInStep(e)) throw;  // the printout's step tells it
         // A step that cannot be built leaves no statement: the run then names the template.
         wynik.sql.clear();
         wynik.params.clear();

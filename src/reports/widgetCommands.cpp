@@ -107,6 +107,9 @@ void DrukujListe() {
         // printed. A row gone meanwhile leaves the list's report page only.
         const core::ReadStep krok;
         try {
+            // A row whose record another user deleted is told and leaves the list, as a correction
+            // does, rather than printed as no data.
+            if (lista->grid() && lista->grid()->CurrentRow() >= 0 && !lista->BiezacyJest()) return;
             try {
                 r = Wydruk(lista, tytul, true);
             } catch (const dao::DaoError& e) {

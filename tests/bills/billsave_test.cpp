@@ -2,6 +2,11 @@
 // the paid date, and nothing written on any refusal.
 #include "billdb.h"
 
+#include "core/database.h"
+#include "platform/dao/busy.h"
+#include "support/dlugaoperacja.h"
+#include "support/zapisujaca.h"
+
 #include "bills/warunki.h"
 #include "definitions/numeracja.h"
 #include "platform/dao/kwotalimit.h"
@@ -10,7 +15,10 @@
 #include "session/rejestry.h"
 #include "session/session.h"
 
+#include <QScopeGuard>
+
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -312,6 +320,44 @@ TEST_F(BillSaveTest, RegisterAccessAndOwnDocumentsAreEnforced) {
     EXPECT_EQ(Zapisz(d, d.numer).stan, Stan::Odmowa);
     EXPECT_EQ(user_->messages().last().text, session::kTylkoWlasne);
     EXPECT_EQ(Zapisany(QStringLiteral("5/06/2024")).WartBrutto, dao::Currency::fromInteger(100));
+}
+
+// The bill's template (its contract definition's text) read by the save on a file another user's
+// long operation has just taken whole: the busy file is told plainly, nothing is stored, and the
+// bill is not offered the standard text as if it had none. On the free file the same save stores
+// the bill with its own text.
+TEST_F(BillSaveTest, ATemplateThatCouldNotBeReadStopsTheSave) {
+    core::BaseWaitInstall();
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+    });
+    db().Execute(QStringLiteral("UPDATE swumo SET RachStandard = 0, RachTresc = '{\\rtf1 Rachunek wlasny}' "
+                                "WHERE Indumo = ?"),
+                 {definicja(QStringLiteral("UZ"))});
+    std::optional<testsupport::DlugaOperacja> inny;
+    bool wziety = false;  // taken once only
+    const auto baza = std::make_shared<testsupport::Zapisujaca>(BillDbTest::baza());
+    baza->przed = [&](const QString& sql) {
+        if (wziety || !sql.contains(QStringLiteral("RachTresc"))) return;
+        wziety = true;
+        inny.emplace(db().Name());
+    };
+    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+    const WynikZapisu w = bills::ZapiszRachunek(baza, d, true, QString(), QStringLiteral("Rachunek [Nowy]"));
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    EXPECT_EQ(w.stan, Stan::Blad);
+    EXPECT_EQ(Komunikaty(), QStringList{dao::WriteBusyText()}) << "the busy file, and no question of a template";
+    EXPECT_EQ(user_->waits().size(), 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    EXPECT_EQ(Rachunki(), 0);
+
+    ASSERT_EQ(bills::ZapiszRachunek(baza, d, true, QString(), QStringLiteral("Rachunek [Nowy]")).stan, Stan::Zapisany)
+        << Komunikaty().join(u'|').toStdString();
+    const bills::StoredBill r = Zapisany(d.numer);
+    EXPECT_FALSE(r.RachStandard);
+    EXPECT_TRUE(r.RachTresc.contains(QStringLiteral("Rachunek wlasny"))) << r.RachTresc.toStdString();
 }
 
 }  // namespace

@@ -196,8 +196,10 @@ public:
                                                             "reg_keys k ON k.id = v.key ORDER BY k.id, v.fold")});
     }
 
-private:
+protected:
     QString path_;
+
+private:
     std::optional<testsupport::DlugaOperacja> inny_;
 };
 
@@ -315,6 +317,70 @@ TEST_F(OdczytZajetyTest, AUserChosenOnABusyFileShowsNoLevelToChange) {
     EXPECT_EQ(d.cmbUpraw->Value().toString(), QStringLiteral("EDW"));
     EXPECT_TRUE(d.cbWlasne->isChecked());
     EXPECT_EQ(stan(), przed);
+}
+
+// A company user chosen in the users dialog after AD was shown: read, on a file held whole, or gone
+// (another administrator deleted him after the list was read). What could not be read, or is no
+// longer there, shows nothing of AD and stays locked: typing enables no save, and nothing claims a
+// deletion that did not happen. Chosen again on the free file, the user is shown and can be edited.
+TEST_F(OdczytZajetyTest, AUserChosenThatCouldNotBeReadLeavesTheFormEmptyAndLocked) {
+    enum class Stan { Wolny, Zajety, Usuniety };
+    const struct {
+        const char* nazwa;
+        Stan stan;
+    } przypadki[] = {{"free", Stan::Wolny}, {"held_whole", Stan::Zajety}, {"gone", Stan::Usuniety}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        exec(path_, QStringLiteral("DELETE FROM dboso WHERE Indoso = 'ZZ'"));
+        user(path_, QStringLiteral("ZZ"), QString());
+        dlgBazaUzyt d(glowne());
+        ASSERT_TRUE(d.Odczytany());
+        d.lstUzytBazy->setValue(QStringLiteral("AD"));
+        ASSERT_EQ(d.txtIndoso->text(), QStringLiteral("AD"));
+        ASSERT_TRUE(d.cbAdmin->isChecked());
+        const qsizetype komunikaty = responder_->messages().size();
+        const qsizetype czekania = responder_->waits().size();
+
+        if (p.stan == Stan::Usuniety) exec(path_, QStringLiteral("DELETE FROM dboso WHERE Indoso = 'ZZ'"));
+        if (p.stan == Stan::Zajety) {
+            ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        }
+        d.lstUzytBazy->setValue(QStringLiteral("ZZ"));
+        zwolnij();
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < responder_->messages().size(); ++i)
+            powiedziane << responder_->messages()[i].text;
+        if (p.stan == Stan::Wolny) {
+            EXPECT_EQ(d.txtIndoso->text(), QStringLiteral("ZZ"));
+            EXPECT_EQ(d.txtNazwisko->text(), QStringLiteral("NazwiskoZZ"));
+            EXPECT_TRUE(d.txtNazwisko->isEnabled());
+            EXPECT_FALSE(d.cbAdmin->isChecked());
+            d.txtNazwisko->setText(QStringLiteral("Zielińska"));
+            EXPECT_TRUE(d.cmdDodaj->isEnabled());
+            EXPECT_TRUE(powiedziane.isEmpty()) << powiedziane.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(powiedziane, p.stan == Stan::Zajety ? QStringList{dao::WriteBusyText()} : QStringList());
+        EXPECT_EQ(responder_->waits().mid(czekania),
+                  p.stan == Stan::Zajety ? QStringList{kCzekanieNaPlik} : QStringList());
+        EXPECT_EQ(d.txtIndoso->text(), QString());
+        EXPECT_EQ(d.txtNazwisko->text(), QString());
+        EXPECT_FALSE(d.cbAdmin->isChecked()) << "AD's switch shown as ZZ's";
+        for (QWidget* w : std::initializer_list<QWidget*>{d.txtNazwisko, d.txtImie, d.txtTelefon, d.txtEmail,
+                                                          d.cbAktywny, d.cbAdmin, d.cmdHaslo, d.cmdUsun})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        d.txtNazwisko->setText(QStringLiteral("Zielińska"));
+        EXPECT_FALSE(d.cmdDodaj->isEnabled()) << "a save offered for what could not be read";
+        EXPECT_FALSE(d.DodajUzytBazy());
+        EXPECT_EQ(responder_->messages().size(), komunikaty + powiedziane.size()) << "no deletion claimed";
+
+        // The file free: the user chosen again is read, or stays gone.
+        d.lstUzytBazy->setValue(QStringLiteral("AD"));
+        d.lstUzytBazy->setValue(QStringLiteral("ZZ"));
+        EXPECT_EQ(d.txtNazwisko->isEnabled(), p.stan == Stan::Zajety);
+        EXPECT_EQ(d.txtNazwisko->text(), p.stan == Stan::Zajety ? QStringLiteral("NazwiskoZZ") : QString());
+        EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    }
 }
 
 // The password of a user chosen at login, read while the file is held whole: the busy file is told

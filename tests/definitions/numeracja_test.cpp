@@ -353,7 +353,7 @@ TEST_F(NumeracjaTest, SaveCheckOnABusyFileTellsItBusy) {
 }  // namespace
 
 TEST_F(NumeracjaTest, LookupsOfDefinitionsAndPaymentForms) {
-    EXPECT_TRUE(JestDokument(*db_));
+    EXPECT_EQ(JestDokument(*db_), std::optional<bool>(true));
     db_->Execute(QStringLiteral("INSERT INTO swfpl (nazwa, BezTerminu) VALUES ('gotówka', -1)"));
     const qint32 bez = qint32(db_->LastInsertId());
     db_->Execute(QStringLiteral("INSERT INTO swfpl (nazwa, BezTerminu) VALUES ('przelew', 0)"));

@@ -227,6 +227,51 @@ TEST_F(SavedFilter, TheListsColumnsAreLearntWithoutSortingItsRows) {
     }
 }
 
+// Another program holds the settings store while the chooser reads the window's filters: on its
+// opening and on its reading again (after a deletion). The held store is waited for once and told
+// once; the chooser does not open on an empty list as if the filters were gone, and one open keeps
+// the filters it showed. Once the store is free the chooser shows them.
+TEST_F(SavedFilter, TheChooserOnAHeldStoreIsToldAndShowsNoFiltersGone) {
+    ASSERT_TRUE(zapisanyFiltr());
+    core::RegWaitInstall();
+    const auto bezCzekania = qScopeGuard([] { registry::SetStoreWait(nullptr); });
+    const auto filtry = [](lists::dlgFiltrUstaw& d) {
+        QStringList n;
+        auto* lista = d.findChild<QListWidget*>(QStringLiteral("lstFiltr"));
+        for (int i = 0; i < lista->count(); ++i) n << lista->item(i)->text();
+        return n;
+    };
+    lists::dlgFiltrUstaw otwarty(w_.get(), main_.get());
+    ASSERT_EQ(filtry(otwarty), QStringList{QStringLiteral("Tanie")});
+    const struct {
+        const char* nazwa;
+        bool otwierany;  // the chooser is made under the held store; else the open one reads again
+    } przypadki[] = {{"opened", true}, {"read_again", false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const qsizetype czekania = user_->waits().size(), komunikaty = messages().size();
+        std::unique_ptr<lists::dlgFiltrUstaw> d;
+        {
+            testsupport::DlugaOperacja inny(registry::StorePath());
+            ASSERT_TRUE(inny.trzyma());
+            if (p.otwierany) d = std::make_unique<lists::dlgFiltrUstaw>(w_.get(), main_.get());
+            else EXPECT_FALSE(otwarty.RefreshFiltr());
+        }
+        EXPECT_EQ(user_->waits().mid(czekania), QStringList{core::kRegCzekanie});
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::kRegZajety});
+        EXPECT_TRUE(reported_.isEmpty());
+        if (p.otwierany) {
+            EXPECT_FALSE(d->Odczytany()) << "opened as if there were no filters";
+        } else {
+            EXPECT_EQ(filtry(otwarty), QStringList{QStringLiteral("Tanie")});
+            EXPECT_TRUE(otwarty.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
+        }
+    }
+    lists::dlgFiltrUstaw wolny(w_.get(), main_.get());
+    EXPECT_TRUE(wolny.Odczytany());
+    EXPECT_EQ(filtry(wolny), QStringList{QStringLiteral("Tanie")});
+}
+
 // Another program holds the settings store: a filter to correct that could not be read is told
 // once and no editor opens on it as a filter without conditions (its OK would store that).
 TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {

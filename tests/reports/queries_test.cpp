@@ -529,4 +529,20 @@ TEST_F(Zapytania, DocumentNumberCondition) {
     EXPECT_TRUE(W.isEmpty());
 }
 
+// A document number read on a file another user holds whole is no number the register lacks: the
+// condition is not dropped (the printout would hold every document), the failure goes on to the
+// printout's step, which waits for it and tells it.
+TEST_F(Zapytania, ADocumentNumberReadOnAFileHeldWholeIsPassedOnToThePrintoutsStep) {
+    RapParamsClear();
+    RapParamAdd(false, QStringLiteral("Od numeru"), kWhere, QStringLiteral("TEXT"), QVariant(QStringLiteral("2/05/2024")),
+                QStringLiteral("NUMDOK"), 0, QString(), QStringLiteral(">="), QString(), QString(), 0, 0, rejestr1,
+                QStringLiteral("umrch"), QStringLiteral("swrum"));
+    QString W, O, D;
+    dao::Params Wp;
+    testsupport::DlugaOperacja inny(db().Name());
+    ASSERT_TRUE(inny.trzyma());
+    const core::ReadStep krok;
+    EXPECT_THROW(RapParamsWhere(QString(), W, Wp, O, D), dao::DaoError);
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include "lists/sortorder.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
+#include "mainwindow/hooks.h"
+#include "mainwindow/maintenance.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -371,6 +374,78 @@ TEST_F(ZajetyTest, TheContractListsKindFilterOnAFileHeldWholeWaitsOnceIsToldAndK
     czekaj();
     EXPECT_EQ(rodzaj->ListCount(), ile);
     EXPECT_EQ(Komunikaty().size(), komunikaty + 1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+// Another contract, or another contractor, chosen in the bill form on a file held whole: one
+// visible wait, one plain warning, and the form goes back to what it had: the contractor whose
+// contracts the "Umowa" box offers and the contract whose terms it holds, neither box emptied.
+// Chosen again on the free file, the choice is taken.
+TEST_F(ZajetyTest, AChoiceInTheBillFormOnAFileHeldWholeKeepsTheContractItHad) {
+    Kontrakt innego;  // another contractor's contract, so that he is offered
+    innego.numer = QStringLiteral("3/03/2019");
+    innego.data = QDate(2019, 3, 12);
+    innego.indbio = BillDbTest::zleceniobiorca(1);
+    Umowa(innego);
+    const struct {
+        const char* nazwa;
+        const char* pole;  // the box the user chooses in
+    } przypadki[] = {{"contract", "cmbIndumo"}, {"contractor", "cmbIndbio"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QPointer<QWidget> f = rachunek();
+        ASSERT_FALSE(f.isNull());
+        auto* umowa = f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"));
+        auto* biorca = f->findChild<controls::QorCombo*>(QStringLiteral("cmbIndbio"));
+        auto* pole = f->findChild<controls::QorCombo*>(QString::fromLatin1(p.pole));
+        const QVariant miala = umowa->Value(), mial = biorca->Value();
+        ASSERT_FALSE(miala.toString().isEmpty());
+        QVariant inna;
+        for (const controls::Entry& e : pole->entries())
+            if (!inna.isValid() && !e.value.toString().isEmpty() && e.value != pole->Value()) inna = e.value;
+        ASSERT_TRUE(inna.isValid()) << "another one offered";
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        pole->setValue(inna);
+        zwolnij();
+        czekaj();
+        ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+        EXPECT_EQ(umowa->Value(), miala) << "the box emptied, or showing a contract whose terms were not read";
+        EXPECT_EQ(biorca->Value(), mial) << "a contractor whose contracts are not offered";
+
+        pole->setValue(inna);
+        czekaj();
+        EXPECT_EQ(pole->Value(), inna);
+        EXPECT_NE(umowa->Value(), miala);
+        EXPECT_EQ(user_->messages().size(), komunikaty + 1) << Komunikaty().join(u'|').toStdString();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        core::FormClose(f);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The register wizard asked for while the file is held whole: whether there is a contract
+// definition to build a register on could not be read. One visible wait, one plain warning, and no
+// question that claims there is none; on the free file the wizard is shown.
+TEST_F(ZajetyTest, TheRegisterWizardOnAFileHeldWholeClaimsNoDefinitionMissing) {
+    bool pokazany = false;
+    const auto pokaz = mainwindow::hooks().PokazKreRejUm;
+    const auto przywroc = qScopeGuard([pokaz] { mainwindow::hooks().PokazKreRejUm = pokaz; });
+    mainwindow::hooks().PokazKreRejUm = [&pokazany] { pokazany = true; };
+    const qsizetype komunikaty = user_->messages().size();
+    const qsizetype czekania = user_->waits().size();
+
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    mainwindow::KreatorRejestru();
+    zwolnij();
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+    EXPECT_FALSE(pokazany);
+
+    mainwindow::KreatorRejestru();
+    EXPECT_TRUE(pokazany);
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1) << Komunikaty().join(u'|').toStdString();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 

@@ -3,9 +3,12 @@
 // window, on the rows the list shows.
 #include "bills/dokUMRCH.h"
 #include "bills/karUMRCH.h"
+#include "bills/rachunki.h"
 #include "contracts/dokUMUMO.h"
 #include "contracts/karUMUMO.h"
+#include "contracts/kartoteka.h"
 #include "core/database.h"
+#include "platform/dao/busy.h"
 #include "core/forms.h"
 #include "platform/controls/qornumber.h"
 #include "platform/dao/currency.h"
@@ -23,6 +26,7 @@
 #include "reports/rapExport.h"
 #include "reports/rapPrint.h"
 #include "support/dlugaoperacja.h"
+#include "support/zapisujaca.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -187,6 +191,92 @@ TEST_F(ListyFlowTest, ACommandOnARowTheListNoLongerHoldsReadsItOrTellsTheBusyFil
             EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
         }
     }
+}
+
+// "Drukuj..." on a row whose record another user deleted while the list showed it: the list says
+// the record no longer exists and drops its row, as a correction does; no print dialog opens to say
+// there is nothing to print.
+TEST_F(ListyFlowTest, PrintOfARowAnotherUserDeletedTellsItGoneAndDropsTheRow) {
+    struct Przypadek {
+        const char* lista;
+        int kolumna;        // the record's number in the grid
+        QStringList usun;   // the other user's delete of the record numbered ?
+        QString komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"mnuKarRach", 2, {"DELETE FROM umrch WHERE Indrum = ? And numer = ?"}, bills::kRachunekUsuniety},
+        {"mnuKarUmo", 3,
+         {"DELETE FROM umrch WHERE Indrum = ? And Numumo = ?", "DELETE FROM umumo WHERE Indrum = ? And Numer = ?"},
+         contracts::kUmowaUsunieta},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+        ASSERT_NE(lista, nullptr);
+        lista->grid()->SetCurrentRow(0);
+        const QString numer = lista->grid()->ColumnValue(p.kolumna).toString();
+        ASSERT_FALSE(numer.isEmpty());
+        const int wiersze = lista->DataSource()->RecordCount();
+        const qsizetype komunikaty = user_->messages().size();
+        for (const QString& sql : p.usun) db().Execute(sql, {rejestr1, numer});
+
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        rapPrint* o = rapPrint::Instance();
+        EXPECT_TRUE(o == nullptr || !o->isVisible()) << "a print dialog for a record that is gone";
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane, QStringList{p.komunikat});
+        EXPECT_EQ(lista->DataSource()->RecordCount(), wiersze - 1);
+        EXPECT_LT(lista->DataSource()->FindFirst(QStringLiteral("Numer"), numer), 0) << "its row still shown";
+        if (o) o->close();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    }
+}
+
+// "Drukuj..." on a bill whose contract definition (which bill it prints) is read on a file another
+// user's long operation has just taken whole: the wait is shown, the busy file told plainly and no
+// print dialog opens on a bill template taken for the definition's; on the free file it opens on
+// the definition's own.
+TEST_F(ListyFlowTest, APrintOfABillWhoseDefinitionCouldNotBeReadOpensNothing) {
+    core::BaseWaitInstall();  // as the program's start does
+    mainwindow::Run(QStringLiteral("mnuKarRach"));
+    auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lista->grid()->SetCurrentRow(0);
+    const session::Baza baza = session::state();
+    const auto przywroc = qScopeGuard([&] { session::UstawBaze(baza); });
+    auto zapisujaca = std::make_shared<testsupport::Zapisujaca>(baza.BazaDanych);
+    std::optional<testsupport::DlugaOperacja> inny;
+    bool wziety = false;  // taken once only
+    zapisujaca->przed = [&](const QString& sql) {
+        if (wziety || !sql.contains(QStringLiteral("RachDrukPot"))) return;
+        wziety = true;
+        inny.emplace(path_);
+    };
+    session::Baza zBaza = baza;
+    zBaza.BazaDanych = zapisujaca;
+    session::UstawBaze(zBaza);
+    const qsizetype komunikaty = user_->messages().size(), oczekiwania = user_->waits().size();
+
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    rapPrint* o = rapPrint::Instance();
+    EXPECT_TRUE(o == nullptr || !o->isVisible()) << "printed as " << (o ? o->MasSzabDok.toStdString() : "");
+    EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
+    ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    if (o) o->close();
+
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    o = rapPrint::Instance();
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->MasSzabDok, QStringLiteral("DOKRS"));
+    EXPECT_EQ(user_->messages().size(), komunikaty + 1);
+    o->close();
 }
 
 // Every template of the report page previews the rows of the list it was asked for from, filtered

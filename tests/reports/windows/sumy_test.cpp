@@ -247,7 +247,8 @@ TEST_P(SumyTest, EveryTotalOfAPrintoutCoversTheSameBills) {
 }
 
 // A printout whose every bill is left out, its contract gone, still names them: the no-data
-// message says which bills the printout would have held, where PIT-4 counts them.
+// message says which bills the printout would have held, where PIT-4 counts them. So does the
+// yearly form PIT-11, whose contractor's data the bill's contract gave.
 TEST_F(SumyTest, APrintoutWithNothingLeftToPrintNamesTheBillsItLeftOut) {
     for (const char* sql : {"PRAGMA foreign_keys = OFF", "DELETE FROM umumo WHERE Numer IN ('2/05/2024', 'O''Brien/1')"})
         db().Execute(QString::fromUtf8(sql));
@@ -265,6 +266,8 @@ TEST_F(SumyTest, APrintoutWithNothingLeftToPrintNamesTheBillsItLeftOut) {
         {"UMNOT", "rapUMNOT1", {{1, QVariant(), QString()}, {2, grudzien, grudzien}},
          "Wydruk nie obejmuje rachunków, których umowy, pracownika lub rejestru nie ma w bazie: 1/12/2023 (bez umowy)."},
         {"RPRCH", "rapRPRCH1", {{1, rejestr2, QStringLiteral("Rejestr B")}}, bezUmowy + "R'1 (bez umowy)."},
+        {"PIT8B", "rapPIT8B1", {{1, 2023, QStringLiteral("2023")}, {2, QVariant(), QString()}},
+         bezUmowy + "1/12/2023 (bez umowy)."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.szablon);
