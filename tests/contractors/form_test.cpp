@@ -512,15 +512,24 @@ TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
                   {id}),
               1);
     // Typed by the user, the date is written.
+    f = dokSWBIO::Zaladuj(nullptr);
+    f->KarParent = lista;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(id));
+    keep(f);
+    ASSERT_TRUE(core::JestNieczytelne(C<controls::QorDate>(f, "txtDataur")));
     QLineEdit* data = C<controls::QorDate>(f, "txtDataur")->lineEdit();
     data->setFocus();
-    for (const QChar c : QStringLiteral("15.03.1985")) {
+    for (const QChar c : QStringLiteral("14.03.1985")) {
         QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(data, &press);
     }
     EXPECT_FALSE(core::JestNieczytelne(C<controls::QorDate>(f, "txtDataur")));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataur")->VariantValue().toDate(), QDate(1985, 3, 14));
+    const qsizetype pytan = Pytania().size();
     C<QPushButton>(f, "cmdZapisz")->click();
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Dataur FROM swbio WHERE Indbio = ?"), {id}).toDate(), QDate(1985, 3, 15));
+    EXPECT_EQ(Pytania().mid(pytan), QStringList());
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Dataur FROM swbio WHERE Indbio = ?"), {id}).toDate(), QDate(1985, 3, 14));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
