@@ -152,7 +152,7 @@ QString SzablonRachunkuOdczyt(dao::Database& db, qint32 indrum, const QString& n
                      {indrum, numumo});
     if (!rs) return QString();
     const dao::Value flaga = rs->Get(QStringLiteral("RachStandard"));
-    standard = !dao::IsNull(flaga) && flaga.toBool();
+    standard = dao::CzytajPrzelacznik(flaga).wartosc.toBool();
     const QString tresc = rs->Get(QStringLiteral("RachTresc")).toString();
     rs->Close();
     return tresc;

@@ -30,9 +30,12 @@ Rate stawka(const dao::Recordset& rs, const char* kolumna, QString& nieczytelna)
     return v.toDouble();
 }
 
-bool tak(const dao::Recordset& rs, const char* kolumna) {
-    const dao::Value v = rs.Get(QString::fromLatin1(kolumna));
-    return !dao::IsNull(v) && v.toBool();
+// A switch as stored; one that cannot be read (a text another program wrote) counts as off and,
+// like an unreadable rate, leaves `nieczytelna` naming the column.
+bool tak(const dao::Recordset& rs, const char* kolumna, QString& nieczytelna) {
+    const dao::Odczytana o = dao::CzytajPrzelacznik(rs.Get(QString::fromLatin1(kolumna)));
+    if (o.nieczytelna && nieczytelna.isEmpty()) nieczytelna = QString::fromLatin1(kolumna);
+    return o.wartosc.toBool();
 }
 
 std::optional<qint32> liczba(const dao::Value& v) {
@@ -120,13 +123,14 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
                                    dao::RecordsetType::ForwardOnly, {*indumo});
         if (!rs->IsEOF()) {
             QString nieczytelna;
+            QString przelacznik;
             const auto proc = [&](const char* kolumna) { return stawka(*rs, kolumna, nieczytelna); };
             DefinitionTerms d;
-            d.UbSpoPraLicz = tak(*rs, "UbSpoPraLicz");
+            d.UbSpoPraLicz = tak(*rs, "UbSpoPraLicz", przelacznik);
             d.UbEmPraProc = proc("UbEmPraProc");
             d.UbRePraProc = proc("UbRePraProc");
             d.UbChPraProc = proc("UbChPraProc");
-            d.UbSpoFirLicz = tak(*rs, "UbSpoFirLicz");
+            d.UbSpoFirLicz = tak(*rs, "UbSpoFirLicz", przelacznik);
             d.UbEmFirProc = proc("UbEmFirProc");
             d.UbReFirProc = proc("UbReFirProc");
             d.UbWyFirProc = proc("UbWyFirProc");
@@ -134,12 +138,15 @@ UmowaRachunku UmowaWczytaj(dao::Database& db, qint32 indrum, const QString& numu
             d.UbFGFirProc = proc("UbFGFirProc");
             d.PodKoszProc = proc("PodKoszProc");
             d.PodStawProc = proc("PodStawProc");
-            d.UbZdPraLicz = tak(*rs, "UbZdPraLicz");
+            d.UbZdPraLicz = tak(*rs, "UbZdPraLicz", przelacznik);
             d.UbZdPraProc = proc("UbZdPraProc");
             d.PodZdroProc = proc("PodZdroProc");
             // A stored bill keeps its own rates, so a correction takes the definition's switches
-            // alone and says nothing of a rate it does not use.
-            if (!nieczytelna.isEmpty() && !poprawa) {
+            // alone and says nothing of a rate it does not use; a switch it cannot read is refused
+            // for both, as it decides which contributions are computed.
+            if (!przelacznik.isEmpty()) nieczytelna = przelacznik;
+            else if (poprawa) nieczytelna.clear();
+            if (!nieczytelna.isEmpty()) {
                 // A bill computed without that rate would be wrong, and one without its tax would
                 // still enter the month's declaration: the contract's terms are not taken at all.
                 QStringList nazwa;

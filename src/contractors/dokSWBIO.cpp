@@ -17,6 +17,7 @@
 #include "lists/widgetKeyPreview.h"
 #include "lists/widgetListWindow.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/qordate.h"
 #include "platform/ui/ui.h"
 
 #include <QCloseEvent>
@@ -149,6 +150,10 @@ dokSWBIO::dokSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
     ui->txtWojew->setCurrentIndex(-1);
     ui->txtWojew->lineEdit()->setMaxLength(40);
     ui->txtWojew->setInsertPolicy(QComboBox::NoInsert);
+    // A date typed over one the form could not read is written; until then the stored one stays.
+    connect(ui->txtDataur->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (nieczytelne_.remove(col::Dataur) > 0) core::PoleCzytelne(ui->txtDataur);
+    });
     connect(ui->txtUwagi, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = ui->txtUwagi->toPlainText();
         if (t.size() > 255) ui->txtUwagi->setPlainText(t.left(255));
@@ -280,6 +285,8 @@ void dokSWBIO::wypelnij(const Wiersz& w) {
 void dokSWBIO::KarOdczyt(const QString& opcja) {
     odczytany_ = true;
     wczytany_.reset();
+    nieczytelne_.clear();
+    core::PoleCzytelne(ui->txtDataur);
     try {
         if (opcja != kNowy) {
             const QString klucz = ui->txtIndbio->text();
@@ -291,7 +298,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                 // would be saved as none.
                 if (!core::BaseReadBeforeSave(tagBledu("KarOdczyt"), [&] {
                         slowniki();
-                        w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne);
+                        w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne, &nieczytelne_);
                     })) {
                     nieodczytany();
                     return;
@@ -300,6 +307,8 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                 if (w) {
                     setWindowTitle(QStringLiteral("Dane pracownika: ") + w->Nazwisko + QLatin1Char(' ') + w->Imie);
                     wypelnij(*w);
+                    if (nieczytelne_.contains(col::Dataur))
+                        core::PoleNieczytelne(ui->txtDataur, nieczytelne_.value(col::Dataur));
                 }
                 // Shown empty, and named.
                 if (!nieczytelne.isEmpty())
@@ -395,7 +404,8 @@ bool dokSWBIO::KarZapisz(const QString& opcja) {
         core::ErrorShow(tag, e);
         return odmowa();
     }
-    const ZapisWynik wynik = KarZapiszSwbio(db, klucz, wiersz, tag, nowy ? std::nullopt : wczytany_);
+    const ZapisWynik wynik =
+        KarZapiszSwbio(db, klucz, wiersz, tag, nowy ? std::nullopt : wczytany_, nowy ? QStringList() : nieczytelne_.keys());
     if (wynik.stan != ZapisWynik::Stan::Zapisany) return odmowa();
 
     // Stored and committed: what follows cannot undo it.
@@ -521,7 +531,8 @@ bool dokSWBIO::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void dokSWBIO::txtPESEL_LostFocus() {
-    if (!ui->txtDataur->Text().isEmpty()) return;
+    // A stored date the form could not read is no empty date to fill.
+    if (!ui->txtDataur->Text().isEmpty() || core::JestNieczytelne(ui->txtDataur)) return;
     // A number with a wrong check digit tells no birth date (it would print on the PIT-11).
     if (!core::PeselPoprawny(ui->txtPESEL->text())) return;
     if (const std::optional<QDate> data = PeselDataUrodzenia(ui->txtPESEL->text())) ui->txtDataur->setValue(*data);

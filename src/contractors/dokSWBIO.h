@@ -3,6 +3,8 @@
 // number into the key box txtIndbio, which reads it; after a save the form tells KarParent.
 #pragma once
 
+#include <QHash>
+
 #include "contractors/swbio.h"
 #include "lists/recordform.h"
 
@@ -82,5 +84,8 @@ private:
     bool odczytany_ = true;     // the last read of the key box found the file readable
     std::weak_ptr<dao::Database> baza_;
     std::optional<contractors::Wiersz> wczytany_;  // the stored row as last read, for the save's check
+    // Columns of that row whose stored values could not be read (with their texts): shown as such
+    // and kept as stored by a save until the user sets them.
+    QHash<QString, QString> nieczytelne_;
     QPointer<QWidget> slownik_;
 };

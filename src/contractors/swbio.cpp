@@ -110,7 +110,8 @@ bool JestZleceniobiorca(dao::Database& db, qint32 indbio) {
     return jest;
 }
 
-std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne) {
+std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne,
+                                             QHash<QString, QString>* zapisane) {
     const QString gdzie = QStringLiteral(" FROM ") + col::kTable + QStringLiteral(" WHERE ") + col::Indbio + QStringLiteral(" = ?");
     auto rs = db.OpenRecordset(QStringLiteral("SELECT *") + gdzie, dao::RecordsetType::ForwardOnly, {indbio});
     if (rs->IsEOF()) {
@@ -128,6 +129,7 @@ std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, Q
             odmowa = dao::DataOdmowa(*rs, i, etykieta.isEmpty() ? kolumna : etykieta);
         }
         if (odmowa) *nieczytelne << *odmowa;
+        if (odmowa && zapisane) zapisane->insert(kolumna, dao::ZapisanyTekst(rs->Get(i)));
         pominieta = pominieta || odmowa;
         kolumny << (odmowa ? QStringLiteral("NULL AS ") + kolumna : kolumna);
     }
@@ -148,7 +150,7 @@ QString ZleceniobiorcaZmieniony(qint32 indbio) {
 }
 
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
-                          const QString& tag, const std::optional<Wiersz>& wczytany) {
+                          const QString& tag, const std::optional<Wiersz>& wczytany, const QStringList& zachowane) {
     const dao::ReadsBeforeWrite przedZapisem;
     ZapisWynik wynik;
     if (!SprawdzUprawnienia()) {
@@ -206,6 +208,17 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 else if (wczytany && *teraz != *wczytany)
                     odmowa = ZleceniobiorcaZmieniony(indbio);
             }
+            // What the form could not read, as stored: no box can hold it, so it is put back as it was.
+            QList<std::pair<QString, dao::Value>> jakZapisane;
+            if (!nowy && odmowa.isEmpty()) {
+                for (const QString& kolumna : zachowane) {
+                    const QString wybor = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                              .arg(dao::Identifier(kolumna), QString(col::kTable), QString(col::Indbio));
+                    auto z = db->OpenRecordset(wybor, dao::RecordsetType::ForwardOnly, {indbio});
+                    if (!z->IsEOF()) jakZapisane.append({kolumna, z->Get(0)});
+                    z->Close();
+                }
+            }
             auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
                                             QStringLiteral(" = ?"),
                                         dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
@@ -226,6 +239,10 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 rs->Update();
                 wynik.indbio = nowy ? qint32(db->LastInsertId()) : indbio;
                 rs->Close();
+                for (const auto& [kolumna, wartosc] : jakZapisane)
+                    db->Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(QString(col::kTable), dao::Identifier(kolumna), QString(col::Indbio)),
+                                {wartosc, indbio});
                 QStringList pominiete;
                 wynik.wiersz = OdczytajZleceniobiorce(*db, wynik.indbio, &pominiete);
                 transakcja.Commit();

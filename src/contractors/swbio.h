@@ -59,9 +59,11 @@ lists::Filtr FiltrWyboru(const SzybkiFiltr& f);
 qint32 KluczZTekstu(const QString& text);
 
 // One contractor's row; nullopt when there is none. Throws. With `nieczytelne`, a date another
-// program stored as a text, bytes or a number is read as none and named there, one message a field.
+// program stored as a text, bytes or a number is read as none and named there, one message a field;
+// `zapisane` then gets each such column with its text as stored.
 using Wiersz = schema::swbio::Row;
-std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne = nullptr);
+std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne = nullptr,
+                                             QHash<QString, QString>* zapisane = nullptr);
 // Whether the contractor is in the file. Throws.
 bool JestZleceniobiorca(dao::Database& db, qint32 indbio);
 
@@ -79,8 +81,11 @@ struct ZapisWynik {
 // another user changed the row since; one deleted meanwhile is refused always.
 // Every failure is reported here (the refusal or the record check's own message, or the error
 // report with `tag`) and nothing of the row is stored.
+// `zachowane`: columns of a stored row whose values the form could not read and the user did not
+// set; they stay as stored, to the letter.
 ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbio, const Wiersz& wiersz,
-                          const QString& tag, const std::optional<Wiersz>& wczytany = std::nullopt);
+                          const QString& tag, const std::optional<Wiersz>& wczytany = std::nullopt,
+                          const QStringList& zachowane = {});
 // The refusal of a correction of a contractor another user changed since it was read.
 QString ZleceniobiorcaZmieniony(qint32 indbio);
 

@@ -209,6 +209,14 @@ QString NieczytelneUstawienia(const QString& co, const QList<std::pair<QString, 
         .arg(co, opisy.join(QStringLiteral("; ")));
 }
 
+QString NieczytelneWartosci(const QString& co, const QList<std::pair<QString, QString>>& pozycje) {
+    QStringList opisy;
+    for (const auto& [nazwa, tekst] : pozycje) opisy << QStringLiteral("%1 (zapisano: „%2”)").arg(nazwa, tekst);
+    return QStringLiteral("Nie udało się odczytać zapisanych wartości (%1): %2. Okno pokazuje te pola jako "
+                          "nieczytelne. Zapisane wartości pozostaną bez zmian, dopóki ich nie zmienisz.")
+        .arg(co, opisy.join(QStringLiteral("; ")));
+}
+
 QString ZmienionyPrzezInnego(const QString& co) {
     return co + QStringLiteral(" został zmieniony przez innego użytkownika. Wczytaj go ponownie.");
 }

@@ -57,5 +57,8 @@ bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads);
 // names it, with its text as stored): the window shows defaults in their place, and its save keeps
 // them as stored unless the user sets them.
 QString NieczytelneUstawienia(const QString& co, const QList<std::pair<QString, QString>>& pozycje);
+// The same over the fields of a stored row that a form shows (`co` names the row): the form shows
+// them as unreadable, and its save keeps them as stored unless the user sets them.
+QString NieczytelneWartosci(const QString& co, const QList<std::pair<QString, QString>>& pozycje);
 
 }  // namespace core

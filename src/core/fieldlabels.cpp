@@ -69,6 +69,10 @@ constexpr Label kLabels[] = {
     {"swumo", "UbWyFirProc", "Ubezpieczenie wypadkowe"},
     {"swumo", "UbFPFirProc", "F.P."},
     {"swumo", "UbFGFirProc", "F.G.Ś.P."},
+    // The switches that say which of them a bill computes, as the definition window labels them.
+    {"swumo", "UbZdPraLicz", "Ubezpieczenie zdrowotne"},
+    {"swumo", "UbSpoPraLicz", "Płatne przez pracownika (zleceniobiorce)"},
+    {"swumo", "UbSpoFirLicz", "Płatne przez pracodawcę (zleceniodawce)"},
 };
 
 QString key(const QString& table, const QString& column) { return (table + QLatin1Char('.') + column).toLower(); }

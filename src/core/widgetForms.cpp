@@ -12,6 +12,7 @@
 #include "platform/controls/qorlistcheck.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorparam.h"
+#include "platform/controls/qortextbox.h"
 #include "platform/ui/ui.h"
 
 #include <QAbstractItemView>
@@ -315,6 +316,63 @@ void FormClear(QWidget* form) {
         ErrorShow(QStringLiteral("FormClear"), e);
     }
 }
+
+namespace {
+
+const char* const kNieczytelne = "zelmorNieczytelne";
+const char* const kPodpowiedz = "zelmorPodpowiedzPrzed";
+
+QLineEdit* poleTekstu(QWidget* w) {
+    if (auto* t = qobject_cast<controls::QorTextBox*>(w)) return t->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+}  // namespace
+
+void PoleNieczytelne(QWidget* control, const QString& zapisane, QWidget* drugi) {
+    if (!control) return;
+    if (!control->property(kNieczytelne).toBool()) control->setProperty(kPodpowiedz, control->toolTip());
+    control->setProperty(kNieczytelne, true);
+    control->setToolTip(QStringLiteral("Nieczytelna wartość zapisana: „%1”").arg(zapisane));
+    if (drugi) {
+        auto* a = qobject_cast<QAbstractButton*>(control);
+        auto* b = qobject_cast<QAbstractButton*>(drugi);
+        for (QAbstractButton* x : {a, b}) {
+            if (!x) continue;
+            const bool wylaczne = x->autoExclusive();
+            x->setAutoExclusive(false);
+            x->setChecked(false);
+            x->setAutoExclusive(wylaczne);
+        }
+    } else if (auto* c = qobject_cast<QCheckBox*>(control)) {
+        c->setTristate(true);
+        c->setCheckState(Qt::PartiallyChecked);
+    } else if (auto* n = qobject_cast<controls::QorNumber*>(control)) {
+        n->setValue(std::nullopt);
+    } else if (auto* k = qobject_cast<controls::QorCombo*>(control)) {
+        k->setValue(QVariant());
+    } else if (auto* d = qobject_cast<controls::QorDate*>(control)) {
+        d->setText(QString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->clear();
+    }
+    if (QLineEdit* e = poleTekstu(control)) e->setPlaceholderText(kPoleNieczytelne);
+}
+
+void PoleCzytelne(QWidget* control, QWidget* drugi) {
+    Q_UNUSED(drugi);
+    if (!control || !control->property(kNieczytelne).toBool()) return;
+    control->setProperty(kNieczytelne, false);
+    control->setToolTip(control->property(kPodpowiedz).toString());
+    if (auto* c = qobject_cast<QCheckBox*>(control)) {
+        // A half tick the user clicked on becomes a tick; one left alone is no value.
+        if (c->checkState() == Qt::PartiallyChecked) c->setCheckState(Qt::Unchecked);
+        c->setTristate(false);
+    }
+    if (QLineEdit* e = poleTekstu(control); e && e->placeholderText() == kPoleNieczytelne) e->setPlaceholderText(QString());
+}
+
+bool JestNieczytelne(const QWidget* control) { return control && control->property(kNieczytelne).toBool(); }
 
 QColor DisabledFieldColor() {
     const QColor window = controls::QorColor::ToQColor(0x80000005);

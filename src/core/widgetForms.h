@@ -64,6 +64,15 @@ void ControlEnable(QWidget* control, bool enabled);
 // The background of disabled fields by "Kolor tla" (state().KolorTla).
 QColor DisabledFieldColor();
 
+// A field whose stored value could not be read, shown as such: a box empty but for "???", a check
+// box half ticked, an option pair (`drugi`, its second button) with neither chosen; the stored text
+// is its tip. PoleCzytelne takes the mark off (before a readable value is shown, or once the user
+// sets the field).
+inline const QString kPoleNieczytelne = QStringLiteral("???");
+void PoleNieczytelne(QWidget* control, const QString& zapisane, QWidget* drugi = nullptr);
+void PoleCzytelne(QWidget* control, QWidget* drugi = nullptr);
+bool JestNieczytelne(const QWidget* control);
+
 // Reloads every choice control bound to the dictionary `name` (compared upper-cased) in every
 // loaded window, then gives the focus back to the window that had it.
 void ComboRefreshBySlownik(const QString& name);

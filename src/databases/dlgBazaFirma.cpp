@@ -18,6 +18,7 @@
 #include "session/rights.h"
 #include "session/session.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,6 +110,11 @@ dlgBazaFirma::dlgBazaFirma(QWidget* parent)
     connect(txtDataur->lineEdit(), &QLineEdit::textEdited, this, &dlgBazaFirma::zmiana);
     connect(cmbDokRodzaj, &controls::QorCombo::Change, this, &dlgBazaFirma::zmiana);
     connect(cmbIndusk, &controls::QorCombo::Change, this, &dlgBazaFirma::zmiana);
+    // A stored value the dialog could not read is replaced only by the user's own setting.
+    connect(txtDataur->lineEdit(), &QLineEdit::textEdited, this, [this] { ustawionePrzezUzytkownika(QStringLiteral("Dataur")); });
+    connect(cmbIndusk->comboBox(), &QComboBox::activated, this, [this] { ustawionePrzezUzytkownika(QStringLiteral("Indusk")); });
+    for (QRadioButton* o : {obOsoba, obFirma})
+        connect(o, &QRadioButton::clicked, this, [this] { ustawionePrzezUzytkownika(QStringLiteral("OsobaFizyczna")); });
     connect(cmbIndusk, &controls::QorCombo::KeyDown, this, [this](int key) {
         if (key == Qt::Key_Insert)
             core::Step([&] { core::SlownikShow(slownik_, QStringLiteral("sloSWUSK"), this, QString()); });
@@ -184,6 +190,13 @@ void dlgBazaFirma::FirmaOdczyt() {
         if (wiersz) zapisana_ = firma;
         else zapisana_.reset();
         zapisanaPokaz();
+        QList<std::pair<QString, QString>> pozycje;
+        for (const auto& [kolumna, etykieta] : {std::pair{QStringLiteral("OsobaFizyczna"), QStringLiteral("Osoba fizyczna")},
+                                                std::pair{QStringLiteral("Dataur"), QStringLiteral("Data urodzenia")},
+                                                std::pair{QStringLiteral("Indusk"), QStringLiteral("Urząd skarbowy")}})
+            if (nieczytelne_.contains(kolumna)) pozycje.append({etykieta, nieczytelne_.value(kolumna)});
+        if (!pozycje.isEmpty())
+            ui::MsgBox(core::NieczytelneWartosci(kFirmaTytul, pozycje), ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
     }
     OsobaUstaw();
     cmdZastosuj->setEnabled(false);
@@ -203,6 +216,24 @@ void dlgBazaFirma::zapisanaPokaz() {
     core::ComboWartoscZapisana(*cmbIndusk, firma.Indusk ? QVariant(qint64(*firma.Indusk)) : QVariant());
     logo_ = LogoZmiana();
     pokazLogo(logoZapisane_);
+    core::PoleCzytelne(obOsoba, obFirma);
+    core::PoleCzytelne(txtDataur);
+    core::PoleCzytelne(cmbIndusk);
+    nieczytelne_ = firma.nieczytelne;
+    if (nieczytelne_.contains(QStringLiteral("OsobaFizyczna")))
+        core::PoleNieczytelne(obOsoba, nieczytelne_.value(QStringLiteral("OsobaFizyczna")), obFirma);
+    if (nieczytelne_.contains(QStringLiteral("Dataur")))
+        core::PoleNieczytelne(txtDataur, nieczytelne_.value(QStringLiteral("Dataur")));
+    if (nieczytelne_.contains(QStringLiteral("Indusk")))
+        core::PoleNieczytelne(cmbIndusk, nieczytelne_.value(QStringLiteral("Indusk")));
+}
+
+void dlgBazaFirma::ustawionePrzezUzytkownika(const QString& kolumna) {
+    if (nieczytelne_.remove(kolumna) == 0) return;
+    if (kolumna == QLatin1String("OsobaFizyczna")) core::PoleCzytelne(obOsoba, obFirma);
+    else if (kolumna == QLatin1String("Dataur")) core::PoleCzytelne(txtDataur);
+    else core::PoleCzytelne(cmbIndusk);
+    zmiana();
 }
 
 void dlgBazaFirma::OsobaUstaw() {
@@ -233,6 +264,7 @@ bool dlgBazaFirma::Zapisz() {
     bool ok = false;
     const int urzad = cmbIndusk->Value().toInt(&ok);
     if (ok) firma.Indusk = urzad;
+    firma.nieczytelne = nieczytelne_;
 
     // A number with a wrong check digit is saved when the user says so; one already stored as it
     // is was confirmed before and is not asked about again.

@@ -81,6 +81,9 @@ private:
     LogoZmiana logo_;
     // What the file held when the dialog read it.
     std::optional<Firma> zapisana_;
+    // Of those stored values the dialog could not read, the ones the user has not set since.
+    QHash<QString, QString> nieczytelne_;
+    void ustawionePrzezUzytkownika(const QString& kolumna);
     QString sygnaturaZapisana_;
     FirmaStan wczytana_;  // the company as last read or stored, for the save's check
     QByteArray logoZapisane_;

@@ -1,11 +1,13 @@
 #include "databases/firma.h"
 
+#include "platform/dao/readable.h"
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/numery.h"
 #include "platform/ui/ui.h"
 
+#include <limits>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -65,18 +67,26 @@ bool FirmaCzytaj(dao::Database& db, Firma& firma) {
         } catch (const dao::DaoError&) {
         }
     };
-    pole(kOsobaFizyczna, [&](const dao::Value& v) { firma.OsobaFizyczna = !dao::IsNull(v) && v.toDouble() != 0; });
+    firma.nieczytelne.clear();
+    // Read as every reader of the column reads it; what does not read is named, and taken as none.
+    const auto odczyt = [&](const QString& kolumna, const dao::Odczytana& o, const dao::Value& v) {
+        if (o.nieczytelna) firma.nieczytelne.insert(kolumna, dao::ZapisanyTekst(v));
+        return o.wartosc;
+    };
+    pole(kOsobaFizyczna, [&](const dao::Value& v) {
+        firma.OsobaFizyczna = odczyt(kOsobaFizyczna, dao::CzytajPrzelacznik(v), v).toBool();
+    });
     for (const PoleFirmy& p : PolaFirmy())
         pole(p.kolumna, [&](const dao::Value& v) { firma.teksty[p.kolumna] = dao::IsNull(v) ? QString() : v.toString(); });
     pole(kDataur, [&](const dao::Value& v) {
-        firma.Dataur = dao::IsNull(v) ? std::nullopt : std::optional<QDate>(v.toDate());
+        const dao::Value d = odczyt(kDataur, dao::CzytajDate(v), v);
+        firma.Dataur = dao::IsNull(d) ? std::nullopt : std::optional<QDate>(d.toDate());
         if (firma.Dataur && !firma.Dataur->isValid()) firma.Dataur.reset();
     });
     pole(kDokRodzaj, [&](const dao::Value& v) { firma.DokRodzaj = dao::IsNull(v) ? QString() : v.toString(); });
     pole(kIndusk, [&](const dao::Value& v) {
-        bool ok = false;
-        const int id = v.toInt(&ok);
-        firma.Indusk = dao::IsNull(v) || !ok ? std::nullopt : std::optional<qint32>(id);
+        const dao::Value n = odczyt(kIndusk, dao::CzytajLiczbe(v, 0, std::numeric_limits<qint32>::max()), v);
+        firma.Indusk = dao::IsNull(n) ? std::nullopt : std::optional<qint32>(qint32(n.toLongLong()));
     });
     rs->Close();
     return true;
@@ -141,11 +151,15 @@ void wierszZapisz(dao::Database& db, const Firma& firma, const LogoZmiana& logo)
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Dynaset);
     if (rs->IsEOF()) rs->AddNew();
     else rs->Edit();
-    rs->Set(kOsobaFizyczna, firma.OsobaFizyczna);
+    // A value stored as the dialog could not read it is left as it is.
+    const auto ustaw = [&](const QString& kolumna, const dao::Value& v) {
+        if (!firma.nieczytelne.contains(kolumna)) rs->Set(kolumna, v);
+    };
+    ustaw(kOsobaFizyczna, firma.OsobaFizyczna);
     for (const PoleFirmy& p : PolaFirmy()) rs->Set(p.kolumna, core::TextToRst(firma.teksty.value(p.kolumna)));
-    rs->Set(kDataur, firma.Dataur ? dao::Value(*firma.Dataur) : dao::Null());
+    ustaw(kDataur, firma.Dataur ? dao::Value(*firma.Dataur) : dao::Null());
     rs->Set(kDokRodzaj, firma.DokRodzaj);
-    rs->Set(kIndusk, firma.Indusk ? dao::Value(qint64(*firma.Indusk)) : dao::Null());
+    ustaw(kIndusk, firma.Indusk ? dao::Value(qint64(*firma.Indusk)) : dao::Null());
     if (logo.rodzaj != LogoZmiana::Rodzaj::Bez) rs->Set(kLogo, dao::Null());
     if (logo.rodzaj == LogoZmiana::Rodzaj::Nowe) {
         // The odd-sized piece first, then whole pieces, as the readers of the logo expect.

@@ -43,6 +43,9 @@ struct Firma {
     std::optional<QDate> Dataur;
     QString DokRodzaj;               // "Dowód", "Paszport" or empty
     std::optional<qint32> Indusk;    // the tax office, none when empty
+    // The switch, date and office stored as another program wrote them, that the program cannot
+    // read: by column, with their texts. Read as none; a save leaves them as stored.
+    QHash<QString, QString> nieczytelne;
 };
 
 // What the save does with the stored logo.

@@ -1,5 +1,6 @@
 #include "databases/uzytkownicy.h"
 
+#include "platform/dao/readable.h"
 #include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
@@ -16,7 +17,8 @@ const QString kIndkom = QStringLiteral("Indkom");
 
 QString tekst(const dao::Value& v) { return dao::IsNull(v) ? QString() : v.toString(); }
 
-bool tak(const dao::Value& v) { return !dao::IsNull(v) && v.toDouble() != 0; }
+// A switch another program stored as a text is off: no rights, no login, as rights fail closed.
+bool tak(const dao::Value& v) { return dao::CzytajPrzelacznik(v).wartosc.toBool(); }
 
 QString wlasneTekst(bool tylkoWlasne) { return tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"); }
 

@@ -13,6 +13,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlistcheck.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -87,6 +88,19 @@ dlgParRejUmo::dlgParRejUmo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     connect(txtNumPo, &QLineEdit::textChanged, this, zmianaSlot);
     for (QCheckBox* c : {chkNumAuto, chkNumEdycja}) connect(c, &QCheckBox::toggled, this, zmianaSlot);
     for (QRadioButton* o : {obMiesieczna, obRoczna}) connect(o, &QRadioButton::toggled, this, zmianaSlot);
+    // A switch the window could not read is written again only once the user sets it (a half tick
+    // clicked becomes a tick without a toggle).
+    const auto ustawiony = [this](const char* kolumna, QAbstractButton* b, QAbstractButton* drugi = nullptr) {
+        connect(b, &QAbstractButton::clicked, this, [this, kolumna, b, drugi] {
+            if (nieczytelne_.removeAll(QString::fromLatin1(kolumna)) == 0) return;
+            core::PoleCzytelne(b == obRoczna ? obMiesieczna : b, drugi);
+            zmiana();
+        });
+    };
+    ustawiony("NumAuto", chkNumAuto);
+    ustawiony("NumEdycja", chkNumEdycja);
+    ustawiony("NumMiesieczna", obMiesieczna, obRoczna);
+    ustawiony("NumMiesieczna", obRoczna, obRoczna);
     for (QComboBox* c : {cmbStartDni, cmbStartter, cmbUmoRep}) connect(c, &QComboBox::editTextChanged, this, zmianaSlot);
 
     zbuduj();
@@ -129,6 +143,11 @@ bool dlgParRejUmo::Wczytaj() {
     wypelnianie_ = true;
     szablonOdczytany_.clear();
     wczytany_.reset();
+    nieczytelne_.clear();
+    core::PoleCzytelne(chkNumAuto);
+    core::PoleCzytelne(chkNumEdycja);
+    core::PoleCzytelne(obMiesieczna, obRoczna);
+    QList<std::pair<QString, QString>> pozycje;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     bool pusta = true;
     // The lists the row's values are chosen from and the row itself, in one step: a busy file
@@ -143,20 +162,31 @@ bool dlgParRejUmo::Wczytaj() {
         wczytany_ = RejestrOdczyt(*db, NumRejestr);
         if (!rs->IsEOF()) {
             const auto tekst = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toString(); };
-            const auto tak = [&](const char* pole) { return rs->Get(QString::fromLatin1(pole)).toBool(); };
+            // A switch reads as the numbering reads it; one it cannot read is shown as such.
+            const auto przelacznik = [&](const char* pole, QAbstractButton* b, QAbstractButton* drugi, const QString& etykieta) {
+                const dao::Value zapisana = rs->Get(QString::fromLatin1(pole));
+                const dao::Odczytana o = dao::CzytajPrzelacznik(zapisana);
+                if (!o.nieczytelna) {
+                    b->setChecked(o.wartosc.toBool());
+                    if (drugi) drugi->setChecked(!o.wartosc.toBool());
+                    return;
+                }
+                nieczytelne_ << QString::fromLatin1(pole);
+                core::PoleNieczytelne(b, dao::ZapisanyTekst(zapisana), drugi);
+                pozycje.append({etykieta, dao::ZapisanyTekst(zapisana)});
+            };
             txtNazwa->setText(tekst("nazwa"));
             szablonOdczytany_ = tekst("NumSzablon");
             lstDokumenty->setBlockClick(true);
             lstDokumenty->setCheckedKeys(tekst("Dokumenty"));
             lstDokumenty->setBlockClick(false);
-            chkNumAuto->setChecked(tak("NumAuto"));
-            chkNumEdycja->setChecked(tak("NumEdycja"));
+            przelacznik("NumAuto", chkNumAuto, nullptr, chkNumAuto->text().remove(QLatin1Char('&')));
+            przelacznik("NumEdycja", chkNumEdycja, nullptr, chkNumEdycja->text().remove(QLatin1Char('&')));
             const SzablonCzesci c = NumerSzablonRozloz(tekst("NumSzablon"));
             skladnikPokaz(*cmbNumS2, c.skladnik2);
             skladnikPokaz(*cmbNumS3, c.skladnik3);
             txtNumPo->setText(c.tekst);
-            obMiesieczna->setChecked(tak("NumMiesieczna"));
-            obRoczna->setChecked(!tak("NumMiesieczna"));
+            przelacznik("NumMiesieczna", obMiesieczna, obRoczna, fraCiaglosc->title().remove(QLatin1Char('&')));
             UmowyComboWypelnij(tekst("Dokumenty"), *cmbStartDok, QString(), false);
             cmbStartDok->setValue(rs->Get(QStringLiteral("StartDok")));
             core::ComboWartoscZapisana(*cmbStartfpl, rs->Get(QStringLiteral("Startfpl")));
@@ -171,6 +201,12 @@ bool dlgParRejUmo::Wczytaj() {
     cmdZastosuj->setEnabled(false);
     wypelnianie_ = false;
     if (!odczytany) return false;
+    const QString komunikat =
+        pozycje.isEmpty() ? QString()
+                          : core::NieczytelneWartosci(kTytul + QStringLiteral(" „") + txtNazwa->text() + QStringLiteral("”"), pozycje);
+    if (!komunikat.isEmpty() && komunikat != zgloszone_)
+        ui::MsgBox(komunikat, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
+    zgloszone_ = komunikat;
     for (QWidget* w : {static_cast<QWidget*>(fraCiaglosc), static_cast<QWidget*>(cmbNumS2),
                        static_cast<QWidget*>(cmbNumS3), static_cast<QWidget*>(txtNumPo)})
         core::ControlEnable(w, pusta);
@@ -191,8 +227,11 @@ RejestrDane dlgParRejUmo::dane() const {
     d.nazwa = txtNazwa->text();
     d.dokumenty = lstDokumenty->CheckedKeys();
     d.umoRep = cmbUmoRep->currentText();
-    d.numAuto = chkNumAuto->isChecked();
-    d.numEdycja = chkNumEdycja->isChecked();
+    const auto przelacznik = [&](const char* kolumna, bool wartosc) {
+        return nieczytelne_.contains(QString::fromLatin1(kolumna)) ? std::nullopt : std::optional<bool>(wartosc);
+    };
+    d.numAuto = przelacznik("NumAuto", chkNumAuto->isChecked());
+    d.numEdycja = przelacznik("NumEdycja", chkNumEdycja->isChecked());
     d.szablon = NumerSzablonZloz(cmbNumS1->Value().toString(), cmbNumS2->Value().toString(),
                                  cmbNumS3->Value().toString(), txtNumPo->text());
     // Numbering left as shown keeps the stored template to the letter: the choosers cannot show
@@ -202,7 +241,7 @@ RejestrDane dlgParRejUmo::dane() const {
     if (!szablonOdczytany_.isEmpty() &&
         d.szablon == NumerSzablonZloz(QStringLiteral("Numer"), c.skladnik2, c.skladnik3, c.tekst))
         d.szablon = szablonOdczytany_;
-    d.numMiesieczna = obMiesieczna->isChecked();
+    d.numMiesieczna = przelacznik("NumMiesieczna", obMiesieczna->isChecked());
     d.zPoczatkowymi = true;
     d.startDok = cmbStartDok->Value();
     d.startfpl = cmbStartfpl->Value();

@@ -5,6 +5,7 @@
 #include "core/zmieniony.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <optional>
 
@@ -77,6 +78,10 @@ private:
     void dokumentyZmiana();
     RejestrDane dane() const;
     bool wypelnianie_ = false;
+    // The switches whose stored values could not be read, by column: kept as stored until the user
+    // sets them.
+    QStringList nieczytelne_;
+    QString zgloszone_;  // the last message over them: not told again as the register is read back
     QString szablonOdczytany_;  // the template as the register row holds it
     std::optional<core::WierszBazy> wczytany_;  // the register row as last read or stored, for the save's check
 };

@@ -1,5 +1,6 @@
 #include "definitions/lookups.h"
 
+#include "platform/dao/readable.h"
 #include "core/errorshow.h"
 #include "core/forms.h"
 #include "session/session.h"
@@ -26,7 +27,7 @@ bool JestBezTerminu(dao::Database& db, qint32 indfpl) {
     core::WaitCursor busy;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT BezTerminu FROM swfpl WHERE indfpl = ?"),
                                dao::RecordsetType::ForwardOnly, {indfpl});
-    const bool bez = !rs->IsEOF() && rs->Get(QStringLiteral("BezTerminu")).toInt() != 0;
+    const bool bez = !rs->IsEOF() && dao::CzytajPrzelacznik(rs->Get(QStringLiteral("BezTerminu"))).wartosc.toBool();
     rs->Close();
     return bez;
 }
@@ -54,7 +55,9 @@ bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, 
             rs->Close();
             return false;
         }
-        const auto flag = [&](const char* column) { return rs->Get(QLatin1String(column)).toInt() != 0; };
+        const auto flag = [&](const char* column) {
+            return dao::CzytajPrzelacznik(rs->Get(QLatin1String(column))).wartosc.toBool();
+        };
         druk = {flag("RachDrukPot"), flag("RachDrukRach"), flag("RachDrukWyp"), flag("RachDrukOsw"),
                 flag("RachDrukStr")};
         const bool standard = flag("RachStandard");

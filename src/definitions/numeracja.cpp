@@ -6,6 +6,7 @@
 #include "core/step.h"
 #include "mainwindow/maintenance.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
 
@@ -40,7 +41,8 @@ void zamknij(std::unique_ptr<dao::Recordset>& rs) {
     }
 }
 
-bool prawda(const dao::Value& v) { return !dao::IsNull(v) && v.toInt() != 0; }
+// A switch the register window could not read either (a text) is off, as that window says.
+bool prawda(const dao::Value& v) { return dao::CzytajPrzelacznik(v).wartosc.toBool(); }
 
 }  // namespace
 

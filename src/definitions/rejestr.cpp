@@ -35,8 +35,8 @@ bool RejestrOdczyt(dao::Database& database, const QVariant& value) {
             r->RejestrId = qint32(rs->Get(QStringLiteral("Indrum")).toLongLong());
             r->RejestrNazwa = core::RstToText(*rs, QStringLiteral("nazwa"));
             r->RejestrDokumenty = core::RstToText(*rs, QStringLiteral("Dokumenty"));
-            r->RejestrNumAuto = rs->Get(QStringLiteral("NumAuto")).toInt() != 0;
-            r->RejestrNumEdycja = rs->Get(QStringLiteral("NumEdycja")).toInt() != 0;
+            r->RejestrNumAuto = n->NumAuto;
+            r->RejestrNumEdycja = n->NumEdycja;
         }
         rs->Close();
     });

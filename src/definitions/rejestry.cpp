@@ -30,10 +30,10 @@ void ustaw(dao::Recordset& rs, const RejestrDane& d) {
     rs.Set(QStringLiteral("nazwa"), d.nazwa);
     rs.Set(QStringLiteral("Dokumenty"), d.dokumenty);
     rs.Set(QStringLiteral("UmoRep"), d.umoRep);
-    rs.Set(QStringLiteral("NumAuto"), d.numAuto);
-    rs.Set(QStringLiteral("NumEdycja"), d.numEdycja);
+    if (d.numAuto) rs.Set(QStringLiteral("NumAuto"), *d.numAuto);
+    if (d.numEdycja) rs.Set(QStringLiteral("NumEdycja"), *d.numEdycja);
     rs.Set(QStringLiteral("NumSzablon"), d.szablon);
-    rs.Set(QStringLiteral("NumMiesieczna"), d.numMiesieczna);
+    if (d.numMiesieczna) rs.Set(QStringLiteral("NumMiesieczna"), *d.numMiesieczna);
     if (!d.zPoczatkowymi) return;
     rs.Set(QStringLiteral("StartDok"), d.startDok);
     rs.Set(QStringLiteral("Startfpl"), d.startfpl);

@@ -19,9 +19,10 @@ struct RejestrDane {
     QString dokumenty{};  // ticked definition keys, as the check list gives them
     QString umoRep{};
     QString szablon{};
-    bool numAuto = false;
-    bool numEdycja = false;
-    bool numMiesieczna = false;
+    // Nothing: the switch is left as stored (a value the register window could not read).
+    std::optional<bool> numAuto = false;
+    std::optional<bool> numEdycja = false;
+    std::optional<bool> numMiesieczna = false;
     // The defaults of a new contract (the wizard leaves them to the table).
     bool zPoczatkowymi = false;
     dao::Value startDok{};

@@ -8,6 +8,7 @@
 #include "definitions/frmRichBox.h"
 #include "lists/frmInCmb.h"
 #include "lists/layouts.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
@@ -285,6 +286,29 @@ void sloSWUMO::DefinicjaKopiuj(const dao::Value& klucz) {
     }
     if (!w) return;
     const auto kolumna = [&](const char* nazwa) { return w->value(QString::fromLatin1(nazwa).toLower()); };
+    // A value the program cannot read would come over as an empty box, and a copy saved with it
+    // would compute its bills without that rate: nothing is copied.
+    for (const auto& [k, c] : kKopiowane) {
+        QWidget* cel = findChild<QWidget*>(QString::fromLatin1(c));
+        const dao::Value v = kolumna(k);
+        const bool nieczytelna = qobject_cast<QCheckBox*>(cel)                ? dao::CzytajPrzelacznik(v).nieczytelna
+                                 : qobject_cast<controls::QorNumber*>(cel)    ? dao::CzytajStawke(v).nieczytelna
+                                 : qobject_cast<controls::QorCombo*>(cel)     ? dao::CzytajLiczbe(v).nieczytelna
+                                                                              : false;
+        if (!nieczytelna) continue;
+        QString pole = core::FieldLabel(QStringLiteral("swumo"), QString::fromLatin1(k));
+        if (pole.isEmpty()) pole = QStringLiteral("Źródło przychodu");
+        QStringList nazwa;
+        for (const char* n : {"symbol", "nazwa"})
+            if (const QString t = kolumna(n).toString().trimmed(); !t.isEmpty()) nazwa << t;
+        ui::MsgBox(QStringLiteral("Nie można skopiować definicji: definicja umowy „%1” ma w polu „%2” wartość, której "
+                                  "program nie może odczytać. Popraw definicję umowy.")
+                       .arg(nazwa.join(QStringLiteral(" - ")), pole),
+                   ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+        ListaNaZrodlo({klucz});
+        Odczyt();
+        return;
+    }
     setWindowTitle(QStringLiteral("Dane dokumentu: ") + kolumna("symbol").toString());
     ui->txtSymbol->setText(kolumna("symbol").toString());
     QString nazwa = QStringLiteral("Kopia ") + kolumna("nazwa").toString();

@@ -13,8 +13,10 @@
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorrichtext.h"
+#include "platform/controls/qortextbox.h"
 #include "platform/controls/qorupdown.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
 #include "session/session.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -163,6 +166,24 @@ void DictionaryForm::Ustaw() {
         if (p.opis.tylkoOdczyt) continue;
         polacz(p.w);
         if (p.w2) polacz(p.w2);
+        // Only the user's own setting of a field replaces a stored value the window could not read.
+        const QString kolumna = p.opis.kolumna.toLower();
+        const auto ustawione = [this, kolumna] { ustawionePrzezUzytkownika(kolumna); };
+        for (QWidget* w : {p.w, p.w2}) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                connect(b, &QAbstractButton::clicked, this, ustawione);
+                // A half tick clicked becomes a tick without a toggle.
+                if (qobject_cast<QCheckBox*>(w)) connect(b, &QAbstractButton::clicked, this, &DictionaryForm::edycja);
+            } else if (auto* t = qobject_cast<controls::QorTextBox*>(w)) {
+                connect(t->lineEdit(), &QLineEdit::textEdited, this, ustawione);
+            } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                connect(e, &QLineEdit::textEdited, this, ustawione);
+            } else if (auto* k = qobject_cast<controls::QorCombo*>(w)) {
+                connect(k, &controls::QorCombo::Change, this, ustawione);
+            } else if (auto* u = qobject_cast<controls::QorUpDown*>(w)) {
+                connect(u, &controls::QorUpDown::Change, this, ustawione);
+            }
+        }
     }
     load();
 }
@@ -224,6 +245,7 @@ bool DictionaryForm::listaOdczyt() {
 }
 
 void DictionaryForm::nieczytelny() {
+    bezNieczytelnych();
     core::FormClear(this);
     for (const Pole& k : klucz_)
         if (k.w) core::ControlEnable(k.w, false);
@@ -292,6 +314,10 @@ void DictionaryForm::Odczyt() {
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
         klucz = kluczZListy();
         w = SlownikOdczyt(*db, opis_, klucz);
+        if (typy_.isEmpty()) {
+            if (const std::optional<dao::TableDef> def = db->GetTableDef(opis_.tabela))
+                for (const dao::FieldInfo& f : def->fields) typy_.insert(f.name.toLower(), f.type);
+        }
     };
     // An entry that could not be read is not shown, nor anything to save in its place.
     if (!core::BaseReadBeforeSave(tag("Odczyt"), wpis)) return nieczytelny();
@@ -306,7 +332,10 @@ void DictionaryForm::Odczyt() {
     }
     wczytany_ = w;
     try {
+        bezNieczytelnych();
+        QList<std::pair<QString, QString>> pozycje;
         if (!w) {
+            zgloszony_.reset();
             cmdUsun_->setEnabled(false);
             core::FormClear(this);
             for (const Pole& p : pola_)
@@ -316,6 +345,7 @@ void DictionaryForm::Odczyt() {
             for (const Pole& k : klucz_)
                 if (k.w) ustaw(k.opis, k.w, nullptr, w->value(k.opis.kolumna.toLower()));
             for (const Pole& p : pola_) ustaw(p.opis, p.w, p.w2, w->value(p.opis.kolumna.toLower()));
+            pozycje = oznaczNieczytelne(*w);
             for (const Pole& p : pola_)
                 if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, true);
             cmdUsun_->setEnabled(true);
@@ -331,10 +361,71 @@ void DictionaryForm::Odczyt() {
             cmdUsun_->setEnabled(false);
         }
         PoOdczycie();
+        zglosNieczytelne(pozycje, klucz);
     } catch (const std::exception& e) {
         core::ErrorShow(tag("Odczyt"), e);
         bezZmian();
     }
+}
+
+void DictionaryForm::bezNieczytelnych() {
+    for (const Pole& p : pola_) core::PoleCzytelne(p.w, p.w2);
+    nieczytelne_.clear();
+}
+
+void DictionaryForm::ustawionePrzezUzytkownika(const QString& kolumna) {
+    if (!nieczytelne_.remove(kolumna)) return;
+    for (const Pole& p : pola_)
+        if (p.opis.kolumna.toLower() == kolumna) core::PoleCzytelne(p.w, p.w2);
+}
+
+QString DictionaryForm::etykietaPola(const Pole& p) const {
+    if (!p.opis.etykieta.isEmpty()) return p.opis.etykieta;
+    QString t;
+    if (auto* b = qobject_cast<const QAbstractButton*>(p.w)) t = b->text();
+    if (t.isEmpty())
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == p.w) t = l->text();
+    t.remove(QLatin1Char('&'));
+    return t.isEmpty() ? p.opis.kolumna : t;
+}
+
+QList<std::pair<QString, QString>> DictionaryForm::oznaczNieczytelne(const SlownikWiersz& w) {
+    QList<std::pair<QString, QString>> pozycje;
+    for (const Pole& p : pola_) {
+        if (p.opis.tylkoOdczyt) continue;
+        const QString kolumna = p.opis.kolumna.toLower();
+        const dao::Value zapisana = w.value(kolumna);
+        dao::Odczytana o;
+        if (p.opis.min || p.opis.max)
+            o = dao::CzytajLiczbe(zapisana, p.opis.min ? std::optional<double>(double(*p.opis.min)) : std::nullopt,
+                                  p.opis.max ? std::optional<double>(double(*p.opis.max)) : std::nullopt);
+        else
+            o = dao::CzytajPole(zapisana, typy_.value(kolumna, dao::DataType::Text));
+        // An option pair stands for two values: any other cannot be shown by it.
+        if (!o.nieczytelna && p.w2 && !dao::IsNull(zapisana) && !rowne(zapisana, p.opis.wartosc) &&
+            !rowne(zapisana, p.opis.wartosc2))
+            o.nieczytelna = true;
+        if (!o.nieczytelna) continue;
+        const QString tekst = dao::ZapisanyTekst(zapisana);
+        // Marked first: a combo emptied raises its change, which must not count as the user's.
+        core::PoleNieczytelne(p.w, tekst, p.w2);
+        nieczytelne_.insert(kolumna);
+        pozycje.append({etykietaPola(p), tekst});
+    }
+    return pozycje;
+}
+
+void DictionaryForm::zglosNieczytelne(const QList<std::pair<QString, QString>>& pozycje, const SlownikKlucz& klucz) {
+    if (pozycje.isEmpty()) {
+        zgloszony_.reset();
+        return;
+    }
+    // Told once for the entry shown: not again as it is read back after a save or a cancel.
+    if (zgloszony_ && *zgloszony_ == klucz) return;
+    zgloszony_ = klucz;
+    ui::MsgBox(core::NieczytelneWartosci(windowTitle(), pozycje), ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1,
+               this);
 }
 
 void DictionaryForm::lista_Click() {
@@ -376,6 +467,8 @@ void DictionaryForm::ListaNaZrodlo(const SlownikKlucz& klucz) {
 
 bool DictionaryForm::Nowy() {
     if (cmdZapisz_->isEnabled() && !Zapisz()) return false;
+    bezNieczytelnych();
+    zgloszony_.reset();
     ustawTryb(kNowyWpis);
     for (const Pole& p : pola_)
         if (!p.opis.tylkoOdczyt) core::ControlEnable(p.w, true);
@@ -410,7 +503,8 @@ bool DictionaryForm::Zapisz() {
             for (int i = 0; i < klucz_.size(); ++i)
                 if (!opis_.kluczAutomatyczny || !klucz_[i].w) wartosci.append({klucz_[i].opis.kolumna, klucz[i]});
         for (const Pole& p : pola_)
-            if (!p.opis.tylkoOdczyt) wartosci.append({p.opis.kolumna, wartosc(p.opis, p.w, p.w2)});
+            if (!p.opis.tylkoOdczyt && (nowy || !nieczytelne_.contains(p.opis.kolumna.toLower())))
+                wartosci.append({p.opis.kolumna, wartosc(p.opis, p.w, p.w2)});
         if (const std::optional<QString> blad = SlownikSprawdz(*db, opis_, nowy, wartosci)) {
             ui::MsgBox(*blad, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
             return false;

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class QGroupBox;
 class QPushButton;
@@ -68,6 +69,9 @@ protected:
     void Zmiana() { edycja(); }
     // "&Nowy": false when pending changes were not saved and nothing changed.
     bool Nowy();
+    // The columns of the entry shown whose stored values could not be read (in lower case): shown
+    // as unreadable and left as stored by a save until the user sets them.
+    const QSet<QString>& Nieczytelne() const { return nieczytelne_; }
     // Unsaved changes: asks whether to save them; true when there were none, the user dropped them
     // or they were saved.
     bool ZmianyZalatwione();
@@ -103,6 +107,16 @@ private:
     void ustawTryb(const QString& tryb);
     // The list on an entry without the list's click (and so without a read).
     void listaNa(const SlownikKlucz& klucz);
+    // The stored values of `w` that do not read as their fields' kinds, marked: each field's label
+    // and stored text.
+    QList<std::pair<QString, QString>> oznaczNieczytelne(const SlownikWiersz& w);
+    // Tells them, unless they were told for the entry `klucz` already.
+    void zglosNieczytelne(const QList<std::pair<QString, QString>>& pozycje, const SlownikKlucz& klucz);
+    // No field is marked unreadable.
+    void bezNieczytelnych();
+    // The user set the field of column `kolumna`: its own value is written from now on.
+    void ustawionePrzezUzytkownika(const QString& kolumna);
+    QString etykietaPola(const Pole& p) const;
     SlownikKlucz kluczZListy() const;
     SlownikKlucz kluczZPol() const;
     QString tag(const char* procedura) const;
@@ -119,6 +133,9 @@ private:
     std::optional<SlownikWiersz> wczytany_;  // that entry as read, for the save's check
     bool edytowane_ = false;  // the fields edited since, also by a user who may not save them
     QString tryb_;
+    QHash<QString, dao::DataType> typy_;  // the table's column types, by column in lower case
+    QSet<QString> nieczytelne_;
+    std::optional<SlownikKlucz> zgloszony_;  // the entry whose unreadable values were told last
 };
 
 }  // namespace lists

@@ -440,6 +440,48 @@ TEST_F(Definitions, CopyKeepsTheSymbolCutsALongNameAndIsDeleted) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
+// A definition holding a value the program cannot read is not copied: the copy would take it as
+// an empty box, and its bills would be computed without it.
+TEST_F(Definitions, ADefinitionWithAValueItCannotReadIsNotCopied) {
+    sloSWUMO* w = Okno();
+    Kontrolki* c = Controls(w);
+    const qint64 zrodlo = Definicja(QStringLiteral("Umowa zlecenie"));
+    const QString nazwa =
+        Wartosc(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo WHERE Indumo = ?"), {zrodlo}).toString();
+    const int definicji = Ile(QStringLiteral("SELECT * FROM swumo"));
+    const struct {
+        const char* kolumna;
+        const char* smiec;
+        const char* pole;
+    } przypadki[] = {
+        {"PodStawProc", "'abc'", "Stawka"},
+        {"UbEmPraProc", "1e300", "Ubezpieczenie emerytalne (zleceniobiorca)"},
+        {"UbSpoPraLicz", "'tak'", "Płatne przez pracownika (zleceniobiorce)"},
+        {"Indgum", "'abc'", "Źródło przychodu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kolumna);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        const dao::Value byla = Wartosc(QStringLiteral("SELECT %1 FROM swumo WHERE Indumo = ?").arg(kolumna), {zrodlo});
+        db().Execute(QStringLiteral("UPDATE swumo SET %1 = %2 WHERE Indumo = ?").arg(kolumna, QString::fromLatin1(p.smiec)),
+                     {zrodlo});
+        const qsizetype przed = Pytania().size();
+        WybierzWOknie(zrodlo);
+        c->cmbWczytaj->click();
+        ASSERT_GT(Pytania().size(), przed);
+        EXPECT_EQ(Pytania().at(przed),
+                  QStringLiteral("Nie można skopiować definicji: definicja umowy „%1” ma w polu „%2” wartość, której "
+                                 "program nie może odczytać. Popraw definicję umowy.")
+                      .arg(nazwa, QString::fromUtf8(p.pole)));
+        EXPECT_EQ(c->fraWlas->title(), QStringLiteral("Właściwości"));
+        EXPECT_EQ(c->txtIndumo->text(), QString::number(zrodlo));
+        EXPECT_FALSE(Zmienione(w));
+        EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swumo")), definicji);
+        db().Execute(QStringLiteral("UPDATE swumo SET %1 = ? WHERE Indumo = ?").arg(kolumna), {byla, zrodlo});
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
 // The copy's choice belongs to the main window: once it is made the keyboard is back in this
 // window, and the list highlights the definition the entry was copied from.
 TEST_F(Definitions, AfterACopyTheKeyboardStaysHereAndTheListShowsItsSource) {

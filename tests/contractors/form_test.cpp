@@ -474,8 +474,9 @@ TEST_F(ContractorForm, DatabaseSwitchClosesTheFormWithoutWritingTheEdits) {
 
 }  // namespace
 // A date another program stored where the date of birth belongs (a text, bytes, a number): the
-// contractor is shown with that box empty and the field named, never the error report; a save
-// writes the box as shown.
+// contractor is shown with that box empty but for the unreadable mark and the field named, never
+// the error report; a save of another field keeps the stored date to the letter, and a date the
+// user types replaces it.
 TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
     const qint32 id = Id("Kowalska");
     const QString komunikat =
@@ -493,6 +494,7 @@ TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Dane pracownika: Kowalska Anna"));
         EXPECT_EQ(C<QLineEdit>(f, "txtPESEL")->text().left(6), QStringLiteral("850314"));
         EXPECT_TRUE(C<controls::QorDate>(f, "txtDataur")->Text().isEmpty());
+        EXPECT_TRUE(core::JestNieczytelne(C<controls::QorDate>(f, "txtDataur")));
         EXPECT_FALSE(f->Zmieniony());
         keep(f);
     }
@@ -506,8 +508,29 @@ TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
     C<QLineEdit>(f, "txtImie")->setText(QStringLiteral("Anna Maria"));
     C<QPushButton>(f, "cmdZapisz")->click();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
-    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ? AND Imie = 'Anna Maria' AND Dataur IS NULL"), {id}),
+    EXPECT_EQ(Ile(QStringLiteral("SELECT * FROM swbio WHERE Indbio = ? AND Imie = 'Anna Maria' AND Dataur = '14.03.1985'"),
+                  {id}),
               1);
+    // Typed by the user, the date is written.
+    f = dokSWBIO::Zaladuj(nullptr);
+    f->KarParent = lista;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(id));
+    keep(f);
+    ASSERT_TRUE(core::JestNieczytelne(C<controls::QorDate>(f, "txtDataur")));
+    QLineEdit* data = C<controls::QorDate>(f, "txtDataur")->lineEdit();
+    data->setFocus();
+    for (const QChar c : QStringLiteral("14.03.1985")) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(data, &press);
+    }
+    EXPECT_FALSE(core::JestNieczytelne(C<controls::QorDate>(f, "txtDataur")));
+    EXPECT_EQ(C<controls::QorDate>(f, "txtDataur")->VariantValue().toDate(), QDate(1985, 3, 14));
+    const qsizetype pytan = Pytania().size();
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_EQ(Pytania().mid(pytan), QStringList());
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT Dataur FROM swbio WHERE Indbio = ?"), {id}).toDate(), QDate(1985, 3, 14));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
 }  // namespace ctest

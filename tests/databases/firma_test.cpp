@@ -13,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+
+#include <functional>
+
+#include <sqlite3.h>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +353,102 @@ TEST_F(FirmaTest, TheMenuItemOpensAFreshDialog) {
     mainwindow::Run(QStringLiteral("mnuBazaNazwa"));
     EXPECT_EQ(shown, QStringLiteral("Dane firmy"));
     EXPECT_EQ(script.pending(), 0);
+}
+
+}  // namespace
+}  // namespace dbtest
+
+namespace dbtest {
+namespace {
+
+// Written as another program writes, which does not check the relations.
+void InnyProgram(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A switch, a date or a tax office another program stored as the dialog cannot read it: told once
+// as the company is shown, shown as unreadable, kept to the letter by a save of another field,
+// written once the user sets it.
+TEST_F(FirmaTest, AStoredValueItCannotReadIsToldShownAsSuchAndKeptUntilSet) {
+    {
+        dlgBazaFirma d;
+        d.show();
+        d.obOsoba->click();
+        d.pole(QStringLiteral("txtMiejscowosc"))->setText(QStringLiteral("Pierwsza"));
+        d.cmdZastosuj->click();
+    }
+    ASSERT_EQ(rows(), QStringLiteral("1"));
+    const struct {
+        const char* kolumna;
+        const char* smiec;
+        const char* zapisane;
+        const char* etykieta;
+        std::function<bool(dlgBazaFirma&)> pokazany;
+        std::function<void(dlgBazaFirma&)> ustaw;
+        const char* ustawione;  // SQL of the value then stored
+    } przypadki[] = {
+        {"OsobaFizyczna", "'tak'", "tak", "Osoba fizyczna",
+         [](dlgBazaFirma& d) { return !d.obOsoba->isChecked() && !d.obFirma->isChecked(); },
+         [](dlgBazaFirma& d) { d.obOsoba->click(); }, "-1"},
+        {"Dataur", "'abc'", "abc", "Data urodzenia",
+         [](dlgBazaFirma& d) {
+             return d.txtDataur->Text().isEmpty() && d.txtDataur->lineEdit()->placeholderText() == core::kPoleNieczytelne;
+         },
+         [](dlgBazaFirma& d) {
+             QLineEdit* e = d.txtDataur->lineEdit();
+             e->setFocus();
+             for (const QChar c : QStringLiteral("15.03.1985")) {
+                 QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                 QApplication::sendEvent(e, &press);
+             }
+         },
+         "'1985-03-15'"},
+        {"Indusk", "'abc'", "abc", "Urząd skarbowy", [](dlgBazaFirma& d) { return !d.cmbIndusk->Value().isValid(); },
+         [](dlgBazaFirma& d) {
+             d.cmbIndusk->setValue(7);
+             emit d.cmbIndusk->comboBox()->activated(d.cmbIndusk->comboBox()->currentIndex());
+         },
+         "7"},
+        {"Indusk", "-5", "-5", "Urząd skarbowy", [](dlgBazaFirma& d) { return !d.cmbIndusk->Value().isValid(); },
+         [](dlgBazaFirma& d) {
+             d.cmbIndusk->setValue(7);
+             emit d.cmbIndusk->comboBox()->activated(d.cmbIndusk->comboBox()->currentIndex());
+         },
+         "7"},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.smiec);
+        const QString miejscowosc = QStringLiteral("Inna %1").arg(++n);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        InnyProgram(path_, QStringLiteral("UPDATE dbfir SET OsobaFizyczna = -1, %1 = %2").arg(kolumna, QString::fromLatin1(p.smiec)));
+        const QString zapisany = QStringLiteral("SELECT quote(%1) FROM dbfir").arg(kolumna);
+        const QString smiec = one(path_, zapisany);
+        const qsizetype przed = messageTexts().size();
+        dlgBazaFirma d;
+        d.show();
+        const QString komunikat =
+            core::NieczytelneWartosci(kFirmaTytul, {{QString::fromUtf8(p.etykieta), QString::fromUtf8(p.zapisane)}});
+        EXPECT_EQ(messageTexts().mid(przed), QStringList{komunikat});
+        EXPECT_TRUE(p.pokazany(d));
+        EXPECT_FALSE(d.cmdZastosuj->isEnabled()) << "showing is no change";
+
+        d.pole(QStringLiteral("txtMiejscowosc"))->setText(miejscowosc);
+        ASSERT_TRUE(d.cmdZastosuj->isEnabled());
+        d.cmdZastosuj->click();
+        EXPECT_EQ(one(path_, QStringLiteral("SELECT Miejscowosc FROM dbfir")), miejscowosc);
+        EXPECT_EQ(one(path_, zapisany), smiec);
+
+        p.ustaw(d);
+        ASSERT_TRUE(d.cmdZastosuj->isEnabled());
+        d.cmdZastosuj->click();
+        EXPECT_EQ(one(path_, zapisany), one(path_, QStringLiteral("SELECT quote(%1)").arg(QString::fromLatin1(p.ustawione))));
+        EXPECT_EQ(messageTexts().mid(przed), QStringList{komunikat});
+    }
 }
 
 }  // namespace

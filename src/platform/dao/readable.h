@@ -33,4 +33,30 @@ std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QStrin
 // throw.
 std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString& pole);
 
+// A stored field as every window and computation takes it: its value, or none for Null, or
+// `nieczytelna` for a value another program wrote that has no form of the field's kind (the value
+// is then Null and must be neither shown, counted nor written back as one).
+struct Odczytana {
+    Value wartosc;
+    bool nieczytelna = false;
+};
+
+// A switch (Yes/No): Null is off, a number is on unless it is 0 (True is stored as -1); a text or
+// bytes cannot be read, whatever they say.
+Odczytana CzytajPrzelacznik(const Value& stored);
+// A number: finite and, when a range is given, within it; a text, bytes or a number outside the
+// range cannot be read.
+Odczytana CzytajLiczbe(const Value& stored, std::optional<double> min = std::nullopt,
+                       std::optional<double> max = std::nullopt);
+// A rate (percent): a number a rate box takes (StawkaDopuszczalna).
+Odczytana CzytajStawke(const Value& stored);
+// A date: only a date or a date and time reads.
+Odczytana CzytajDate(const Value& stored);
+// A field of the column type `type` read as its kind: a switch, a number (an amount within the
+// limit of stored amounts, a rate within a rate box's), a date; texts always read.
+Odczytana CzytajPole(const Value& stored, DataType type);
+
+// The stored value as its text, for a message naming what could not be read.
+QString ZapisanyTekst(const Value& stored);
+
 }  // namespace dao

@@ -344,4 +344,56 @@ std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString&
     return QStringLiteral("Wartość zapisana w polu „%1” nie jest datą. Program nie może jej odczytać.").arg(pole);
 }
 
+Odczytana CzytajPrzelacznik(const Value& stored) {
+    if (IsNull(stored)) return {};
+    double x = 0;
+    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray ||
+        !detail::numberOf(stored, &x) || !std::isfinite(x))
+        return {Null(), true};
+    return {x != 0.0};
+}
+
+Odczytana CzytajLiczbe(const Value& stored, std::optional<double> min, std::optional<double> max) {
+    if (IsNull(stored)) return {};
+    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray ||
+        stored.typeId() == QMetaType::QDate || stored.typeId() == QMetaType::QDateTime)
+        return {Null(), true};
+    double x = 0;
+    if (!detail::numberOf(stored, &x) || !std::isfinite(x) || (min && x < *min) || (max && x > *max))
+        return {Null(), true};
+    return {stored};
+}
+
+Odczytana CzytajStawke(const Value& stored) {
+    Odczytana o = CzytajLiczbe(stored);
+    if (!o.nieczytelna && !IsNull(o.wartosc) && !StawkaDopuszczalna(o.wartosc.toDouble())) return {Null(), true};
+    return o;
+}
+
+Odczytana CzytajDate(const Value& stored) {
+    if (IsNull(stored) || stored.typeId() == QMetaType::QDate || stored.typeId() == QMetaType::QDateTime)
+        return {stored};
+    return {Null(), true};
+}
+
+Odczytana CzytajPole(const Value& stored, DataType type) {
+    switch (type) {
+    case DataType::Boolean: return CzytajPrzelacznik(stored);
+    case DataType::Byte: case DataType::Integer: case DataType::Long: return CzytajLiczbe(stored);
+    case DataType::Double: return CzytajStawke(stored);
+    case DataType::Currency:
+        if (stored.metaType() == QMetaType::fromType<Currency>() && !KwotaDopuszczalna(stored.value<Currency>()))
+            return {Null(), true};
+        return CzytajLiczbe(stored);
+    case DataType::Date: return CzytajDate(stored);
+    default: return {stored};
+    }
+}
+
+QString ZapisanyTekst(const Value& stored) {
+    if (stored.typeId() == QMetaType::QByteArray) return QString::fromUtf8(stored.toByteArray());
+    if (stored.typeId() == QMetaType::Double) return QString::number(stored.toDouble(), 'g', 15);
+    return stored.toString();
+}
+
 }  // namespace dao

@@ -132,6 +132,10 @@ TEST_F(BillFlowTest, AContractWhoseDefinitionHasAnUnreadableRateIsRefusedAndTheB
         {"PodKoszProc", "9e999", "Koszty"},
         {"PodKoszProc", "'abc'", "Koszty"},
         {"UbEmFirProc", "-1e20", "Ubezpieczenie emerytalne (zleceniodawca)"},
+        // A switch decides which contributions are computed: a text there is no switch, on or off.
+        {"UbSpoPraLicz", "'tak'", "Płatne przez pracownika (zleceniobiorce)"},
+        {"UbZdPraLicz", "'abc'", "Ubezpieczenie zdrowotne"},
+        {"UbSpoFirLicz", "'False'", "Płatne przez pracodawcę (zleceniodawce)"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wartosc);

@@ -2,6 +2,8 @@
 // change seen by the register selector and the next number; refusals write nothing.
 #include "definitions/dlgParRejUmo.h"
 
+#include "core/database.h"
+
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"
 #include "fixture.h"
@@ -155,7 +157,7 @@ TEST_F(DlgParRejUmoTest, BadInputShowsAMessageAndWritesNothing) {
         d->cmdAnuluj->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
 // A write the file refuses keeps nothing, and the dialog keeps what was typed, still to be
@@ -292,3 +294,68 @@ TEST_F(DlgParRejUmoTest, AUserWhoMayNotChangeTheSetUpSeesButCannotSave) {
 }
 
 }  // namespace
+
+// A switch another program stored as a text is told once as the register is shown, shown as
+// neither on nor off, kept to the letter by a save of another field and the numbering reads it as
+// off, as the message says of the window's defaults; set by the user, it is written.
+TEST_F(DlgParRejUmoTest, AnUnreadableSwitchIsToldShownAsSuchAndKeptUntilSet) {
+    const struct {
+        const char* kolumna;
+        const char* smiec;
+        const char* etykieta;
+        std::function<bool(dlgParRejUmo&)> pokazany;  // shown as unreadable
+        std::function<void(dlgParRejUmo&)> ustaw;
+        const char* ustawiony;  // as SQL's quote() gives it
+    } przypadki[] = {
+        {"NumAuto", "'abc'", "Numeruj automatycznie",
+         [](dlgParRejUmo& d) { return d.chkNumAuto->checkState() == Qt::PartiallyChecked; },
+         [](dlgParRejUmo& d) { d.chkNumAuto->click(); }, "-1"},
+        {"NumEdycja", "'tak'", "Zezwól na zmianę numeru przez użytkownika",
+         [](dlgParRejUmo& d) { return d.chkNumEdycja->checkState() == Qt::PartiallyChecked; },
+         [](dlgParRejUmo& d) { d.chkNumEdycja->click(); }, "-1"},
+        {"NumMiesieczna", "'abc'", "Ciągłość numeracji",
+         [](dlgParRejUmo& d) { return !d.obMiesieczna->isChecked() && !d.obRoczna->isChecked(); },
+         [](dlgParRejUmo& d) { d.obRoczna->click(); }, "0"},
+    };
+    int dni = 20;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kolumna);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        const QString zapisany = QStringLiteral("SELECT quote(%1) FROM swrum WHERE Indrum = ?").arg(kolumna);
+        const QString byl = tekst(zapisany, {rejestr_});
+        db_->Execute(QStringLiteral("UPDATE swrum SET %1 = %2 WHERE Indrum = ?").arg(kolumna, QString::fromLatin1(p.smiec)),
+                     {rejestr_});
+        const QString smiec = tekst(zapisany, {rejestr_});
+        const qsizetype przed = komunikaty().size();
+        QPointer<dlgParRejUmo> d = otworz();
+        ASSERT_TRUE(d);
+        const QString komunikat = core::NieczytelneWartosci(
+            QStringLiteral("Parametry rejestru „Umowy cywilnoprawne”"),
+            {{QString::fromUtf8(p.etykieta), QString::fromLatin1(p.smiec).remove(QLatin1Char('\''))}});
+        EXPECT_EQ(komunikaty().mid(przed), QStringList{komunikat});
+        EXPECT_TRUE(p.pokazany(*d));
+        EXPECT_FALSE(d->cmdZastosuj->isEnabled()) << "showing is no change";
+        // The numbering takes it as off, as the window's message says.
+        definitions::NumeracjaRejestru n;
+        definitions::NumerSzablonOdczyt(*db_, QStringLiteral("swrum"), rejestr_, n);
+        EXPECT_FALSE(kolumna == QLatin1String("NumAuto") ? n.NumAuto
+                     : kolumna == QLatin1String("NumEdycja") ? n.NumEdycja
+                                                             : n.NumMiesieczna);
+
+        d->cmbStartDni->setEditText(QString::number(++dni));
+        ASSERT_TRUE(d->cmdZastosuj->isEnabled());
+        d->cmdZastosuj->click();
+        EXPECT_EQ(liczba(QStringLiteral("SELECT StartDni FROM swrum WHERE Indrum = ?"), {rejestr_}), dni);
+        EXPECT_EQ(tekst(zapisany, {rejestr_}), smiec);
+
+        p.ustaw(*d);
+        ASSERT_TRUE(d->cmdZastosuj->isEnabled());
+        d->cmdZastosuj->click();
+        EXPECT_EQ(tekst(zapisany, {rejestr_}), QString::fromLatin1(p.ustawiony));
+        EXPECT_EQ(komunikaty().mid(przed), QStringList{komunikat});
+        d->cmdAnuluj->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db_->Execute(QStringLiteral("UPDATE swrum SET %1 = %2 WHERE Indrum = ?").arg(kolumna, byl), {rejestr_});
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
