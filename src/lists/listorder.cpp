@@ -151,6 +151,7 @@ Zapytanie ListModel::keysQuery() const {
 
 OrderReader::Plan ListModel::orderPlan() const {
     OrderReader::Plan plan;
+    plan.rows = pageSize_;
     plan.keysPerStatement = kMostKeysBound;
     const bool keys = readsKeys() && !sortTerms().isEmpty();
     const qsizetype from = PoczatekFrom(sql_);

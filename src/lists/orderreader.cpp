@@ -27,6 +27,8 @@ constexpr int kStatementMs = 25;
 // The rows another user added, or moved among the rows read, during a reading are put at their
 // places one by one; more than this many, and the order is left unread (the list reads on without).
 constexpr int kMostPlaced = 32;
+// Along an index a statement reads at most this many of the list's pages.
+constexpr int kPagesPerStatement = 16;
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,17 +70,28 @@ std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, cons
     return {any};
 }
 
-// The statement that reads the order under `condition` (none: from its start): each row's terms'
-// values, then its key.
-Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition) {
+// The terms' values of a row as one text, each as SQL quotes it.
+QString valuesText(const OrderReader::Plan& plan) {
+    QStringList quoted;
+    for (const QString& term : plan.terms) quoted << QStringLiteral("quote(") + term + QLatin1Char(')');
+    return quoted.join(QStringLiteral(" || ',' || "));
+}
+
+// The statement that reads the order under `condition` (none: from its start), up to `rows` rows
+// (0: all): each row's terms' values, then its key.
+Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
     QStringList fields;
     // The terms' values as stored (no field type read into them), for the next statement's seek.
     for (const QString& term : plan.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
-    if (!plan.key.isEmpty()) fields << plan.key;
+    if (!plan.key.isEmpty()) fields << plan.key << valuesText(plan);
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
     q.sql += OrderBy(plan);
     q.params += condition.params;
+    if (rows > 0) {
+        q.sql += QStringLiteral(" LIMIT ?");
+        q.params << rows;
+    }
     return q;
 }
 
@@ -102,7 +115,10 @@ public:
             std::vector<qint64> part;
             end = true;
             for (const Zapytanie& condition : nextPart(r_.plan, r_.sorted, last)) {
-                if (!readStatement(statement(r_.plan, condition), part, last)) {
+                // Along an index a number of rows, which keeps the planner on the index; a sort
+                // gives its rows at the cost of every row whatever their number.
+                const int rows = r_.sorted ? 0 : r_.plan.rows * kPagesPerStatement;
+                if (!readStatement(statement(r_.plan, condition, rows), part, last, rows)) {
                     end = false;
                     break;
                 }
@@ -131,9 +147,10 @@ private:
         version_ = now;
         if (const auto& hook = OrderReader::Hooks().between) hook();
     }
-    // Opens `q`, and reads its rows until its end or its time is up; false when the time was up.
-    // `each` takes each row.
-    bool readFor(const Zapytanie& q, const std::function<void(dao::Recordset&)>& each) {
+    // Opens `q`, and reads its rows until its end, its time is up or `limit` rows (0: none) were
+    // read; false when it stopped before its end. `each` takes each row, told whether it is the
+    // last the statement reads short of its end.
+    bool readFor(const Zapytanie& q, int limit, const std::function<void(dao::Recordset&, bool last)>& each) {
         interrupted();
         const Clock::time_point opened = Clock::now();
         auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
@@ -143,33 +160,37 @@ private:
             const Clock::time_point first = Clock::now();
             const Clock::duration most = std::max<Clock::duration>(std::chrono::milliseconds(kStatementMs), first - opened);
             const int rows = OrderReader::Hooks().rows;
-            int n = 0;
-            for (; !rs->IsEOF(); rs->MoveNext()) {
-                each(*rs);
-                if (Clock::now() - first >= most || ++n == rows) {
-                    rs->MoveNext();
-                    whole = rs->IsEOF();
+            for (int n = 1; !rs->IsEOF(); rs->MoveNext(), ++n) {
+                if (n == limit || n == rows || Clock::now() - first >= most) {
+                    each(*rs, true);
+                    whole = false;
                     break;
                 }
+                each(*rs, false);
             }
         }
         rs->Close();
         between();
         return whole;
     }
-    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last) {
+    // Reads a statement of the order; false where it stopped short of its end. The terms' values
+    // are read of the row it stops at only, for the next statement's seek; of each row, its key and
+    // its terms' values as one text, to tell later whether they changed.
+    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows) {
         const int terms = int(r_.plan.terms.size());
-        return readFor(q, [&](dao::Recordset& rs) {
-            QList<dao::Value> values;
-            for (int i = 0; i < terms; ++i) values << rs.Get(i);
+        return readFor(q, rows, [&](dao::Recordset& rs, bool stops) {
             if (keys_) {
                 const qint64 key = rs.Get(terms).toLongLong();
                 part.push_back(key);
-                valuesOf_[key] = fingerprint(values);
+                valuesOf_[key] = qHash(rs.Get(terms + 1).toString());
             } else {
                 ++rows_;
             }
-            last = std::move(values);
+            if (stops) {
+                QList<dao::Value> values;
+                for (int i = 0; i < terms; ++i) values << rs.Get(i);
+                last = std::move(values);
+            }
         });
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order.
@@ -223,13 +244,6 @@ private:
         rs->Close();
         return order;
     }
-    // A row's sort values as one number, to tell whether they changed since they were read.
-    static size_t fingerprint(const QList<dao::Value>& values) {
-        size_t h = 0;
-        for (const dao::Value& v : values)
-            h = h * 1000003u ^ (dao::IsNull(v) ? size_t(0x9e3779b9) : qHash(v.toString()) + size_t(v.typeId()));
-        return h;
-    }
     // The keys read checked against the list's rows now, walked along the key in short statements:
     // the rows gone leave the order, those it lacks, or whose sort values changed since they were
     // read, come in at their places. False where too many lack theirs.
@@ -237,23 +251,20 @@ private:
         std::unordered_set<qint64> found;
         std::vector<qint64> lacking;
         std::optional<qint64> lastKey;
-        const int terms = int(plan_.terms.size());
-        QStringList fields;
-        for (const QString& term : plan_.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
-        fields << plan_.key;
         for (bool end = false; !end;) {
-            Zapytanie q{plan_.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan_.from, plan_.params};
+            Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) + plan_.from,
+                        plan_.params};
             if (lastKey) {
                 q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
                 q.params << *lastKey;
             }
-            q.sql += QStringLiteral(" ORDER BY ") + plan_.key;
-            end = readFor(q, [&](dao::Recordset& rs) {
-                const qint64 key = rs.Get(terms).toLongLong();
+            const int most = plan_.rows * kPagesPerStatement;
+            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
+            q.params << most;
+            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
+                const qint64 key = rs.Get(0).toLongLong();
                 lastKey = key;
-                QList<dao::Value> values;
-                for (int i = 0; i < terms; ++i) values << rs.Get(i);
-                if (const auto it = valuesOf_.find(key); it != valuesOf_.end() && it->second == fingerprint(values))
+                if (const auto it = valuesOf_.find(key); it != valuesOf_.end() && it->second == qHash(rs.Get(1).toString()))
                     found.insert(key);
                 else
                     lacking.push_back(key);
@@ -294,9 +305,10 @@ private:
         for (qsizetype i = 0; i < back.descending.size(); ++i) back.descending[i] = !back.descending[i];
         std::optional<qint64> before;
         for (const Zapytanie& condition : nextPart(back, r_.sorted, values)) {
+            // The rows before it, nearest first: one of the first is nearly always kept.
             Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + plan_.from + QStringLiteral(" AND (") + condition.sql +
-                            QLatin1Char(')') + OrderBy(back),
-                        plan_.params + condition.params};
+                            QLatin1Char(')') + OrderBy(back) + QStringLiteral(" LIMIT ?"),
+                        plan_.params + condition.params + dao::Params{plan_.rows}};
             interrupted();
             auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
             for (; !rs->IsEOF() && !before; rs->MoveNext())
@@ -322,7 +334,7 @@ private:
     bool changed_ = false;
     std::vector<qint64> order_;
     std::unordered_set<qint64> seen_;
-    std::unordered_map<qint64, size_t> valuesOf_;  // each key's sort values as read (fingerprint)
+    std::unordered_map<qint64, size_t> valuesOf_;  // a hash of each key's sort values as read
     qint64 rows_ = 0;
 };
 
@@ -385,7 +397,7 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
         }
         Reading r;
         r.plan = plan;
-        r.sorted = SortsEveryRow(db, statement(plan, {}));
+        r.sorted = SortsEveryRow(db, statement(plan, {}, plan.rows));
         if (r.sorted && !plan.alone.isEmpty()) {
             r.within = plan.from;
             r.withinParams = plan.params;

@@ -44,6 +44,7 @@ public:
         QStringList terms;      // the sort terms' expressions, in order; together they tell every row apart
         QList<bool> descending;
         QString key;            // each row's key; empty: the rows are counted only
+        int rows = 200;         // the list's page: along an index a statement reads a few pages at most
         // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
