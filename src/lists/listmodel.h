@@ -389,8 +389,8 @@ private:
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
-    // The keys of every row of the list in its order, read as the order is (in one statement when
-    // other users changed the file between short ones at every try); and keeping a run of keys
+    // The keys of every row of the list in its order, read as the order is (in one statement where
+    // the short ones could not give it: too many rows added meanwhile, or a statement failed); and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
     // The one statement of those keys: the last field of each row is the key.
