@@ -198,9 +198,8 @@ void ListModel::ReadOnApart(bool on) { readOnApart_ = on; }
 bool ListModel::startPageApart(int index) {
     if (apart_) return true;  // the end, or a page, is coming: the view waits for it
     if (cursorAt(index) || keysKnown(index) || !keysAheadApply(index) || keysFromReader(index)) return false;
-    KeysSought sought = keysSought(index - 1, false, pagesAhead(index) + 1);
-    if (!sought.keys) sought.keys = fullAhead(index - 1, false, sought.most);
-    startApart(index, std::move(sought));
+    // A reader and an order sorted whole: the order is the leading table's own, whose keys sort alone.
+    startApart(index, keysSought(index - 1, false, pagesAhead(index) + 1));
     return true;
 }
 
@@ -261,9 +260,7 @@ bool ListModel::StartEnd(bool apart) {
     }
     // Else its statement sorts every row: on a connection of its own. The keys come from it, the
     // rows of its last page by them when it is in.
-    KeysSought sought = keysSought(0, true, kPagesAhead);
-    if (!sought.keys) sought.keys = fullAhead(0, true, sought.most);
-    startApart(-1, std::move(sought));
+    startApart(-1, keysSought(0, true, kPagesAhead));
     return true;
 }
 

@@ -5,8 +5,31 @@
 // a moment after the scrolling stops, so an open list does not keep the file locked. Where the list
 // has a leading table, the model keeps the table's rowid of every row whose place it learnt (read,
 // counted, passed by a search), so a page is read again by its own rows wherever it lies; a list
-// read on again after its statement was let go seeks on from its last row. The keys of the whole
-// order come from a thread of its own while the first page shows (see AwaitOrder).
+// read on again after its statement was let go seeks on from its last row. A list learns its whole
+// order (with a leading table every row's key, else its length) from a thread of its own while the
+// first page shows, unless it opens knowing it (see AwaitOrder).
+//
+// How a page, the end, a count and a find are read, by the kind of order and the moment:
+//
+//   order                    before the order is in                     once it is in
+//   -----------------------  -----------------------------------------  ----------------------------
+//   along an index (the key, page: the statement reading on; after a    page: by its keys
+//   the number, the dates)   pause a seek from the last key read        end: the last page's keys
+//                            end: the order reversed, at once           count: the keys' number
+//                            count, find: the order awaited, the        find: the row's key looked
+//                            window painting                            up among the keys
+//   the leading table's own  page: the keys the reader read so far,     as above
+//   column without one (the  else a sort of the keys alone for the
+//   gross amount)            pages ahead, read apart while the view
+//                            reads on or a row is needed at once
+//                            end: read apart on a connection of its own
+//                            count, find: as above
+//   through another table    none: the first page's sort gives every    as above
+//   or a sum                 key, and the list opens knowing its order
+//   no leading table (a      page: the statement reading on; after a    page: by skipping the rows
+//   HAVING condition)        pause by skipping the rows before it       before it
+//                            end, count: the reader's count awaited     find: the rows read through
+//                            find: the rows read through
 #pragma once
 
 #include "lists/filter.h"
@@ -366,8 +389,8 @@ private:
     // Each sort term as the leading table's own column or expression (with its direction); nothing
     // when a term needs another table or a field of the list only.
     std::optional<QStringList> termsOnTable() const;
-    // The keys of every row of the list in its order, read as the order is (in one statement when
-    // other users changed the file between short ones at every try); and keeping a run of keys
+    // The keys of every row of the list in its order, read as the order is (in one statement where
+    // the short ones could not give it: too many rows added meanwhile, or a statement failed); and keeping a run of keys
     // as the pages' keys from row `first` (a page boundary) on, `toEnd` when they are the last.
     std::vector<qint64> allKeys() const;
     // The one statement of those keys: the last field of each row is the key.

@@ -321,8 +321,8 @@ std::vector<qint64> ListModel::allKeys() const {
         OrderReader::Order order = ReadOrder(*db_, orderPlan(), dao::ReaderStop());
         if (order.rows >= 0) return std::move(order.keys);
     }
-    // Other users changed the file between its short statements at every try: one statement,
-    // which holds the file as long as it reads.
+    // The short statements could not give it (more rows added meanwhile than are put in one by
+    // one, or a statement failed): one statement, which holds the file as long as it reads.
     return readKeys(keysQuery());
 }
 

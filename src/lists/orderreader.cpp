@@ -7,27 +7,35 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lists {
 
 namespace {
 
-// An order read again this often, another user's change having come between two of its statements
-// each time, is left unread: the list reads on without it.
-constexpr int kMostReads = 5;
-// A sorted order's first statement reads this many times the plan's rows, and each after it twice
-// as many as the one before, up to kSortedMost times: each costs about a sort of every row, as the
-// list's first page in that order does, and then more the more rows it keeps.
-constexpr int kSortedFirst = 16;
-constexpr int kSortedMost = 64;
+// A statement of the order reads on after its first row for as long as it waited for that row (the
+// sort of every row, where no index gives the order), and at least this long: the file is held
+// about twice as long as the list's first page holds it, or a few pages' read longer along an index.
+constexpr int kStatementMs = 25;
+// The rows another user added, or moved among the rows read, during a reading are put at their
+// places one by one; more than this many, and the order is left unread (the list reads on without).
+constexpr int kMostPlaced = 32;
+// Along an index a statement reads at most this many of the list's pages.
+constexpr int kPagesPerStatement = 16;
+
+using Clock = std::chrono::steady_clock;
 
 std::atomic<int> running{0};
+
+// On a reader's thread: the test hooks as they were when its read began.
+thread_local OrderReader::TestHooks* threadHooks = nullptr;
 
 // The file's version as this connection sees it now: another connection's commit moves it.
 qint64 fileVersion(dao::Database& db) {
@@ -62,84 +70,273 @@ std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, cons
     return {any};
 }
 
-// Which of `keys` the list's own query has (see Plan::within), in their order; false when the
-// file moved meanwhile.
-bool keepWithin(dao::Database& db, const Reading& r, qint64 version, std::vector<qint64>& keys) {
-    const OrderReader::Plan& plan = r.plan;
-    std::unordered_set<qint64> there;
-    const size_t most = size_t(std::max<qsizetype>(1, plan.keysPerStatement - r.withinParams.size()));
-    for (size_t at = 0; at < keys.size(); at += most) {
-        const size_t n = std::min(most, keys.size() - at);
-        Zapytanie q{QStringLiteral("SELECT ") + plan.key + r.within + QStringLiteral(" AND ") + plan.key + QStringLiteral(" IN ("),
-                    r.withinParams};
-        for (size_t i = 0; i < n; ++i) {
-            q.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-            q.params << keys[at + i];
-        }
-        q.sql += QLatin1Char(')');
-        auto rs = db.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
-        for (; !rs->IsEOF(); rs->MoveNext()) there.insert(rs->Get(0).toLongLong());
-        rs->Close();
-        if (fileVersion(db) != version) return false;
-        if (const auto& between = OrderReader::Hooks().between) between();
-    }
-    std::erase_if(keys, [&](qint64 key) { return there.count(key) == 0; });
-    return true;
+// The terms' values of a row as one text, each as SQL quotes it.
+QString valuesText(const OrderReader::Plan& plan) {
+    QStringList quoted;
+    for (const QString& term : plan.terms) quoted << QStringLiteral("quote(") + term + QLatin1Char(')');
+    return quoted.join(QStringLiteral(" || ',' || "));
 }
 
-// The statement that reads up to `rows` rows of the order under `condition` (none: from its
-// start): each row's terms' values, then its key.
+// The statement that reads the order under `condition` (none: from its start), up to `rows` rows
+// (0: all): each row's terms' values, then its key.
 Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
     QStringList fields;
     // The terms' values as stored (no field type read into them), for the next statement's seek.
     for (const QString& term : plan.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
-    if (!plan.key.isEmpty()) fields << plan.key;
+    if (!plan.key.isEmpty()) fields << plan.key << valuesText(plan);
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
-    q.sql += OrderBy(plan) + QStringLiteral(" LIMIT ?");
+    q.sql += OrderBy(plan);
     q.params += condition.params;
-    q.params << rows;
+    if (rows > 0) {
+        q.sql += QStringLiteral(" LIMIT ?");
+        q.params << rows;
+    }
     return q;
 }
 
-// One reading of the whole order; nothing when another user's change came between two statements.
-std::optional<OrderReader::Order> readOnce(dao::Database& db, const Reading& r, const dao::ReaderStop& stop,
-                                           const OrderPart& progress) {
-    const OrderReader::Plan& plan = r.plan;
-    const bool keys = !plan.key.isEmpty();
-    const qint64 version = fileVersion(db);
-    OrderReader::Order read;
-    read.rows = 0;
-    std::optional<QList<dao::Value>> last;
-    for (int rows = r.sorted ? plan.rows * kSortedFirst : plan.rows;;
-         rows = r.sorted ? std::min(rows * 2, plan.rows * kSortedMost) : rows) {
-        std::vector<qint64> part;
-        QList<dao::Value> lastRead;
-        int n = 0;
-        for (const Zapytanie& condition : nextPart(plan, r.sorted, last)) {
-            if (stop.stopped) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
-            const Zapytanie q = statement(plan, condition, rows - n);
-            auto rs = db.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
-            if (const auto& holding = OrderReader::Hooks().holding; holding && !rs->IsEOF()) holding(stop);
-            for (; !rs->IsEOF(); rs->MoveNext(), ++n) {
-                lastRead.clear();
-                for (int i = 0; i < plan.terms.size(); ++i) lastRead << rs->Get(i);
-                if (keys) part.push_back(rs->Get(int(plan.terms.size())).toLongLong());
+// Reads the order in statements each of which holds the file a short while (kStatementMs), each
+// going on after the last row the one before read. Another user's change between two of them does
+// not begin the reading again: the keys read are kept and the reading goes on from the last row
+// read, as pages read by their keys are kept; a row read again (moved on) keeps its later place
+// only. Once at the end, where the file moved meanwhile, the rows are checked against the list as
+// it is then: the rows gone leave the order, the rows it lacks (added, or moved among the rows read)
+// come in at their places.
+class OrderReading {
+public:
+    OrderReading(dao::Database& db, const OrderReader::Plan& plan, const Reading& r, const dao::ReaderStop& stop,
+                 const OrderPart& part)
+        : db_(db), plan_(plan), r_(r), stop_(stop), part_(part), keys_(!plan.key.isEmpty()) {}
+
+    OrderReader::Order Read() {
+        version_ = fileVersion(db_);
+        std::optional<QList<dao::Value>> last;
+        for (bool end = false; !end;) {
+            std::vector<qint64> part;
+            end = true;
+            for (const Zapytanie& condition : nextPart(r_.plan, r_.sorted, last)) {
+                // Along an index a number of rows, which keeps the planner on the index; a sort
+                // gives its rows at the cost of every row whatever their number.
+                const int rows = r_.sorted ? 0 : r_.plan.rows * kPagesPerStatement;
+                if (!readStatement(statement(r_.plan, condition, rows), part, last, rows)) {
+                    end = false;
+                    break;
+                }
             }
-            rs->Close();
-            if (fileVersion(db) != version) return std::nullopt;
-            if (const auto& between = OrderReader::Hooks().between) between();
-            if (n == rows) break;
+            if (!r_.within.isEmpty()) keepWithin(part);
+            take(part, end && !changed_);
         }
-        const bool more = n == rows;
-        if (!r.within.isEmpty() && !keepWithin(db, r, version, part)) return std::nullopt;
-        if (progress && keys) progress(qint64(read.keys.size()), part, !more);
-        read.keys.insert(read.keys.end(), part.begin(), part.end());
-        read.rows += keys ? qint64(part.size()) : n;
-        if (!more) return read;
-        last = lastRead;
+        if (changed_) {
+            if (!keys_) return countAtOnce();
+            if (!check()) return OrderReader::Order();
+        }
+        OrderReader::Order order;
+        order.rows = keys_ ? qint64(order_.size()) : rows_;
+        order.keys = std::move(order_);
+        return order;
     }
-}
+
+private:
+    void interrupted() const {
+        if (stop_.stopped) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
+    }
+    // After a statement, the file not held: whether another user changed it since the last look.
+    void between() {
+        const qint64 now = fileVersion(db_);
+        if (now != version_) changed_ = true;
+        version_ = now;
+        if (const auto& hook = OrderReader::Hooks().between) hook();
+    }
+    // Opens `q`, and reads its rows until its end, its time is up or `limit` rows (0: none) were
+    // read; false when it stopped before its end. `each` takes each row, told whether it is the
+    // last the statement reads short of its end.
+    bool readFor(const Zapytanie& q, int limit, const std::function<void(dao::Recordset&, bool last)>& each) {
+        interrupted();
+        const Clock::time_point opened = Clock::now();
+        auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+        bool whole = true;
+        if (!rs->IsEOF()) {
+            if (const auto& holding = OrderReader::Hooks().holding) holding(stop_);
+            const Clock::time_point first = Clock::now();
+            const Clock::duration most = std::max<Clock::duration>(std::chrono::milliseconds(kStatementMs), first - opened);
+            const int rows = OrderReader::Hooks().rows;
+            for (int n = 1; !rs->IsEOF(); rs->MoveNext(), ++n) {
+                if (n == limit || n == rows || Clock::now() - first >= most) {
+                    each(*rs, true);
+                    whole = false;
+                    break;
+                }
+                each(*rs, false);
+            }
+        }
+        rs->Close();
+        between();
+        return whole;
+    }
+    // Reads a statement of the order; false where it stopped short of its end. The terms' values
+    // are read of the row it stops at only, for the next statement's seek; of each row, its key and
+    // its terms' values as one text, to tell later whether they changed.
+    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows) {
+        const int terms = int(r_.plan.terms.size());
+        return readFor(q, rows, [&](dao::Recordset& rs, bool stops) {
+            if (keys_) {
+                const qint64 key = rs.Get(terms).toLongLong();
+                part.push_back(key);
+                valuesOf_[key] = qHash(rs.Get(terms + 1).toString());
+            } else {
+                ++rows_;
+            }
+            if (stops) {
+                QList<dao::Value> values;
+                for (int i = 0; i < terms; ++i) values << rs.Get(i);
+                last = std::move(values);
+            }
+        });
+    }
+    // Which of `keys` the list's own query has (see Plan::within), in their order.
+    void keepWithin(std::vector<qint64>& keys) {
+        std::unordered_set<qint64> there;
+        const size_t most = size_t(std::max<qsizetype>(1, plan_.keysPerStatement - r_.withinParams.size()));
+        for (size_t at = 0; at < keys.size(); at += most) {
+            const size_t n = std::min(most, keys.size() - at);
+            Zapytanie q{QStringLiteral("SELECT ") + plan_.key + r_.within + QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN ("),
+                        r_.withinParams};
+            for (size_t i = 0; i < n; ++i) {
+                q.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+                q.params << keys[at + i];
+            }
+            q.sql += QLatin1Char(')');
+            interrupted();
+            auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+            for (; !rs->IsEOF(); rs->MoveNext()) there.insert(rs->Get(0).toLongLong());
+            rs->Close();
+            between();
+        }
+        std::erase_if(keys, [&](qint64 key) { return there.count(key) == 0; });
+    }
+    // Appends a part read; a key read before (its row moved on meanwhile) leaves its earlier place.
+    void take(const std::vector<qint64>& part, bool last) {
+        if (!keys_) return;
+        size_t changedAt = order_.size();
+        for (const qint64 key : part) {
+            if (!seen_.insert(key).second) {
+                const auto it = std::find(order_.begin(), order_.end(), key);
+                if (it != order_.end()) {
+                    changedAt = std::min(changedAt, size_t(it - order_.begin()));
+                    order_.erase(it);
+                }
+            }
+            order_.push_back(key);
+        }
+        give(changedAt, last);
+    }
+    void give(size_t from, bool last) {
+        if (!part_) return;
+        part_(qint64(from), std::vector<qint64>(order_.begin() + qsizetype(std::min(from, order_.size())), order_.end()), last);
+    }
+    // The rows of a list without keys, counted in one statement once the file moved meanwhile.
+    OrderReader::Order countAtOnce() {
+        interrupted();
+        auto rs = db_.OpenRecordset(plan_.with + QStringLiteral("SELECT count(*)") + plan_.from, dao::RecordsetType::ForwardOnly,
+                                    plan_.params);
+        OrderReader::Order order;
+        order.rows = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
+        rs->Close();
+        return order;
+    }
+    // The keys read checked against the list's rows now, walked along the key in short statements:
+    // the rows gone leave the order, those it lacks, or whose sort values changed since they were
+    // read, come in at their places. False where too many lack theirs.
+    bool check() {
+        std::unordered_set<qint64> found;
+        std::vector<qint64> lacking;
+        std::optional<qint64> lastKey;
+        for (bool end = false; !end;) {
+            Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) + plan_.from,
+                        plan_.params};
+            if (lastKey) {
+                q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
+                q.params << *lastKey;
+            }
+            const int most = plan_.rows * kPagesPerStatement;
+            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
+            q.params << most;
+            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
+                const qint64 key = rs.Get(0).toLongLong();
+                lastKey = key;
+                if (const auto it = valuesOf_.find(key); it != valuesOf_.end() && it->second == qHash(rs.Get(1).toString()))
+                    found.insert(key);
+                else
+                    lacking.push_back(key);
+            });
+        }
+        if (lacking.size() > size_t(kMostPlaced)) return false;
+        size_t changedAt = order_.size();
+        if (found.size() != order_.size()) {
+            for (size_t i = 0; i < order_.size(); ++i)
+                if (found.count(order_[i]) == 0) {
+                    changedAt = std::min(changedAt, i);
+                    seen_.erase(order_[i]);
+                }
+            std::erase_if(order_, [&](qint64 key) { return found.count(key) == 0; });
+        }
+        for (const qint64 key : lacking) changedAt = std::min(changedAt, place(key));
+        if (part_) give(changedAt, true);
+        return true;
+    }
+    // Puts the row of `key` after the row before it in the order among those kept; gives its place.
+    size_t place(qint64 key) {
+        const int terms = int(plan_.terms.size());
+        QList<dao::Value> values;
+        {
+            QStringList fields;
+            for (const QString& term : plan_.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
+            interrupted();
+            auto rs = db_.OpenRecordset(plan_.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan_.from +
+                                            QStringLiteral(" AND ") + plan_.key + QStringLiteral(" = ?"),
+                                        dao::RecordsetType::ForwardOnly, plan_.params + dao::Params{key});
+            if (!rs->IsEOF())
+                for (int i = 0; i < terms; ++i) values << rs->Get(i);
+            rs->Close();
+            between();
+        }
+        if (values.isEmpty()) return order_.size();  // gone again
+        OrderReader::Plan back = plan_;
+        for (qsizetype i = 0; i < back.descending.size(); ++i) back.descending[i] = !back.descending[i];
+        std::optional<qint64> before;
+        for (const Zapytanie& condition : nextPart(back, r_.sorted, values)) {
+            // The rows before it, nearest first: one of the first is nearly always kept.
+            Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + plan_.from + QStringLiteral(" AND (") + condition.sql +
+                            QLatin1Char(')') + OrderBy(back) + QStringLiteral(" LIMIT ?"),
+                        plan_.params + condition.params + dao::Params{plan_.rows}};
+            interrupted();
+            auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
+            for (; !rs->IsEOF() && !before; rs->MoveNext())
+                if (const qint64 k = rs->Get(0).toLongLong(); seen_.count(k) != 0) before = k;
+            rs->Close();
+            between();
+            if (before) break;
+        }
+        const auto at = before ? std::find(order_.begin(), order_.end(), *before) + 1 : order_.begin();
+        const size_t placed = size_t(at - order_.begin());
+        order_.insert(at, key);
+        seen_.insert(key);
+        return placed;
+    }
+
+    dao::Database& db_;
+    const OrderReader::Plan& plan_;
+    const Reading& r_;
+    const dao::ReaderStop& stop_;
+    const OrderPart& part_;
+    const bool keys_;
+    qint64 version_ = -1;
+    bool changed_ = false;
+    std::vector<qint64> order_;
+    std::unordered_set<qint64> seen_;
+    std::unordered_map<qint64, size_t> valuesOf_;  // a hash of each key's sort values as read
+    qint64 rows_ = 0;
+};
 
 }  // namespace
 
@@ -207,11 +404,9 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.from = plan.alone;
             r.plan.params = plan.aloneParams;
         }
-        for (int reading = 0; reading < kMostReads; ++reading) {
-            if (std::optional<OrderReader::Order> order = readOnce(db, r, stop, part)) return std::move(*order);
-            // The parts given of a reading abandoned are no longer the file's order: withdrawn.
-            if (part) part(0, {}, false);
-        }
+        OrderReader::Order order = OrderReading(db, plan, r, stop, part).Read();
+        if (order.rows < 0 && part) part(0, {}, false);
+        return order;
     } catch (const dao::DaoError&) {
         // The list then reads on as it would without its order, and without the parts given.
         if (part) part(0, {}, false);
@@ -233,6 +428,7 @@ struct OrderReader::State {
     std::shared_ptr<dao::ReaderStop> stop = std::make_shared<dao::ReaderStop>();
     std::mutex joining;  // the thread is joined once: by its reader, or at the program's end
     std::thread thread;
+    TestHooks hooks;  // as they were when the read began: its thread reads these only
 
     void stopAndJoin() {
         stop->stopped = true;
@@ -290,9 +486,11 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
     : state_(std::make_shared<State>()) {
     state_->receiver = receiver;
     state_->done = std::move(done);
+    state_->hooks = Hooks();
     keep(state_);
     ++running;
     state_->thread = std::thread([state = state_, path, job = std::move(job)] {
+        threadHooks = &state->hooks;
         Order order;
         try {
             const auto db = dao::OpenReader(path, state->stop);
@@ -368,6 +566,7 @@ std::vector<qint64> OrderReader::KeysRead(qint64 first, qint64 most, bool& whole
 int OrderReader::Running() { return running; }
 
 OrderReader::TestHooks& OrderReader::Hooks() {
+    if (threadHooks) return *threadHooks;
     static TestHooks hooks;
     return hooks;
 }

@@ -1,7 +1,8 @@
 // The whole order of a list read on a thread of its own while the grid shows the list's first page:
 // the leading table's key of every row in the list's order, or the number of rows of a list without
 // such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
-// none of which holds the file longer than the list's first page does; the order reaches the list on
+// none of which holds the file much longer than the list's first page does, and another user's save
+// between two of them never begins the reading again; the order reaches the list on
 // the list's thread, or at once where the list waits for it, and the keys read so far the list may
 // take before (KeysRead). A reader is stopped and its thread joined when its list lets it go (a
 // refresh, another order, the list closed), and at the program's end; the close of the company's
@@ -31,12 +32,11 @@ public:
         qint64 rows = -1;          // -1: the order could not be read
         bool toEnd = true;         // of another read (Job): whether its keys reach as far as the rows do
     };
-    // How the order is read. Each statement reads the rows after the last row the one before read,
-    // by the values of its sort terms (keyset reading), up to a number of rows: the statements
+    // How the order is read. Each statement reads on after the last row the one before read, by the
+    // values of its sort terms (keyset reading), for a short while (see ReadOrder): the statements
     // together hold every row once, each at the cost of its own rows. Where the engine sorts every
     // row for each statement (no index gives the order), the rest of the order is sought in one
-    // statement instead of along the index term by term, and each statement reads more rows than
-    // the one before, since each costs a sort of every row, as the list's first page in that order.
+    // statement instead of along the index term by term, which reads on for as long as its sort took.
     struct Plan {
         QString with;           // a WITH clause every statement begins with, or empty
         QString from;           // " FROM ... WHERE ...": the rows, in the scope of `terms` and `key`
@@ -44,7 +44,7 @@ public:
         QStringList terms;      // the sort terms' expressions, in order; together they tell every row apart
         QList<bool> descending;
         QString key;            // each row's key; empty: the rows are counted only
-        int rows = 200;         // the rows of one statement
+        int rows = 200;         // the list's page: along an index a statement reads a few pages at most
         // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
@@ -86,7 +86,9 @@ public:
     // The readers' threads running in the program (started and not ended).
     static int Running();
 
-    // Called on the reading thread, for tests: `holding` while a statement of the read holds the
+    // For tests, as they are when a read begins (its thread reads them only then): `rows`, where
+    // not 0, ends each statement of an order's read after that many rows, as its time would.
+    // Called on the reading thread: `holding` while a statement of the read holds the
     // file (its first row read), with what stops that reader; `between` after each statement, the
     // file not held; `published` after each part of the order was put where KeysRead gives it;
     // `ending` while a statement of a list's end read apart (a Job) holds the file.
@@ -95,6 +97,7 @@ public:
         std::function<void()> between;
         std::function<void(const dao::ReaderStop&)> published;
         std::function<void(const dao::ReaderStop&)> ending;
+        int rows = 0;
     };
     static TestHooks& Hooks();
 
@@ -116,13 +119,18 @@ QString OrderBy(const OrderReader::Plan& plan);
 std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& descending, const QList<bool>& isNull,
                                  const std::function<Zapytanie(int term)>& value);
 
-// Reads the order of `plan` through `db` on the calling thread, in its short statements. Another
-// user's change between two of them (the file's version moved) could make a row show twice or be
-// missed: the order is then read again from its start, up to a few times; after that, and when
-// `stop` is set or a statement fails, the order is unread (rows -1). `part` is given each part's
-// keys as it is read, with its place in the order (0: a reading begins again) and whether it is the
-// last; a reading abandoned (another user's change, a failure, the stop) gives nothing from place 0,
-// so that none of its keys stays given: they are no longer the file's order.
+// Reads the order of `plan` through `db` on the calling thread, in its short statements, none of
+// which holds the file much longer than the list's first page does. Another user's change between
+// two of them (the file's version moved) does not begin the reading again: the keys read are kept
+// and the reading goes on after the last row read; a row read again there (it moved on) keeps only
+// its later place. Where the file moved meanwhile, the keys are checked once at the end against the
+// list's rows as they are then, walked along the key in short statements: the rows gone leave the
+// order, the rows it lacks (added, or moved among those read) come in at their places; a list
+// without keys is counted in one statement instead. More rows lacking than can be placed one by
+// one, a statement failing or `stop` set leave the order unread (rows -1). `part` is given the keys
+// as they are read, with the place from which they replace those given before and whether they
+// are the last; an order left unread gives nothing from place 0, so that none of its keys stays
+// given.
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part = {});
 

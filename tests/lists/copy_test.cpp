@@ -207,7 +207,8 @@ TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAnd
     std::condition_variable changed;
     bool between = false, go = false;
     // The order's reader held after its first statement, the file not held, until the other user
-    // has the file.
+    // has the file; its next statement meets it.
+    lists::OrderReader::Hooks().rows = 200;
     lists::OrderReader::Hooks().between = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         between = true;
@@ -216,6 +217,7 @@ TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAnd
     };
     const auto bezCzekania = qScopeGuard([] {
         lists::OrderReader::Hooks().between = nullptr;
+        lists::OrderReader::Hooks().rows = 0;
         dao::DBEngine::SetOpenWait(nullptr);
         dao::DBEngine::SetWriteWait(nullptr);
     });

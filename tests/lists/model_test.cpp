@@ -8,6 +8,7 @@
 #include "lists/rstnext.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -801,16 +802,19 @@ TEST_F(LeadingTableTest, PagesAroundARowFoundInTheMiddleAreReadByTheirOwnRows) {
 }
 
 // The order is read on its own thread in short statements, each after the last row the one
-// before read. Another user changes the list between two of them: a row read already moves to the
-// part not read yet, one not read moves into the part read, a row read or not is deleted, one is
-// added in the part read. No row shows twice and none is missing: the list has its whole order,
-// that of its query after the change. A user who changes the list at every statement leaves it
-// without its order, and it reads on without it, every row once.
+// before read, while another user saves to a table of its own between every two of them. Another
+// user also changes the list between two of them: a row read already moves to the part not read
+// yet, one not read moves into the part read, a row read or not is deleted, one is added in the
+// part read, or rows are added in the part read at several statements. No row shows twice and none
+// is missing: the list has its whole order, that of its query after the change, and the reading
+// never began again: no statement more than a reading and one check of every row take.
 TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLosesNoRow) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
-    enum Change { MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, EveryTime };
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    enum Change { MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, AddedOften };
     const char* const names[] = {"a row read moves on", "a row not read moves back", "a row read is deleted",
-                                 "a row not read is deleted", "a row is added among those read", "a change at every statement"};
+                                 "a row not read is deleted", "a row is added among those read",
+                                 "rows are added among those read at five statements"};
     // Row `to` takes the values of row `from`, and with them its place (the key aside).
     const auto valuesOf = [&](int from, int to) {
         QStringList set;
@@ -819,9 +823,12 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
         inny->Execute(QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ind = ?"),
                       {from, from, from, from, to});
     };
+    constexpr int kRows = 10;  // each statement's rows
+    lists::OrderReader::Hooks().rows = kRows;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     for (const auto& c : longOrders()) {
         if (opensWhole(QString::fromLatin1(c.order))) continue;  // no order read on its thread
-        for (const Change change : {MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, EveryTime}) {
+        for (const Change change : {MovedOn, MovedBack, DeletedRead, DeletedUnread, Added, AddedOften}) {
             SCOPED_TRACE(std::string(c.order) + ", " + names[change]);
             const QString order = QString::fromLatin1(c.order);
             const QList<int> full = keys(order, c.filtry, false);
@@ -829,21 +836,21 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
             inny->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS przed AS SELECT * FROM towary WHERE 0"));
             inny->Execute(QStringLiteral("INSERT INTO przed SELECT * FROM towary"));
             const int first = full.first(), second = full[1], last = full.last(), unread = full[full.size() - 2];
-            int statements = 0;
+            int statements = 0, held = 0;
+            lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) { ++held; };
             lists::OrderReader::Hooks().between = [&] {
-                if (statements++ > 0 && change != EveryTime) return;
+                inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (?)"), {statements});
+                if (statements++ > 0 && !(change == AddedOften && statements <= 5)) return;
                 switch (change) {
                 case MovedOn: valuesOf(last, second); break;
                 case MovedBack: valuesOf(first, last); break;
                 case DeletedRead: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {second}); break;
                 case DeletedUnread: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {unread}); break;
                 case Added:
-                case EveryTime:
-                    // Without its order the list reads on after its first page: the rows added at
-                    // every statement go to its end, as ones added above would show after a refresh.
+                case AddedOften:
                     inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
                                                  "SELECT 5000 + ?, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
-                                  {statements, change == Added ? first : last});
+                                  {statements, full[statements * 3]});
                     break;
                 }
             };
@@ -856,12 +863,16 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
             list.Requery();
             list.AwaitOrder();
             lists::OrderReader::Hooks().between = nullptr;
+            lists::OrderReader::Hooks().holding = nullptr;
             EXPECT_GT(statements, 1);
+            // The order and the check, each a statement per kRows rows (and one per term of the
+            // order where an index gives it), and a few to put the rows added at their places.
+            EXPECT_LE(held, 2 * (full.size() / kRows + 8) * 3);
             QList<int> expected;
             for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
                  rs->MoveNext())
                 expected << rs->Get(0).toInt();
-            EXPECT_EQ(list.Complete(), change != EveryTime);
+            EXPECT_TRUE(list.Complete());
             while (list.canFetchMore(QModelIndex())) list.fetchMore(QModelIndex());
             QList<int> shown;
             for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
@@ -871,6 +882,47 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
             inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
             inny->Execute(QStringLiteral("DELETE FROM przed"));
         }
+    }
+}
+
+// Another user's saves to a table of its own between every two of the order's statements leave
+// its reading going on where it stood: the order comes, the same as alone, in no more statements
+// than a reading and one check of every row take.
+TEST_F(LeadingTableTest, OtherUsersSavesDoNotBeginTheOrdersReadingAgain) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    lists::OrderReader::Hooks().rows = 10;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : longOrders()) {
+        const QString order = QString::fromLatin1(c.order);
+        if (opensWhole(order)) continue;  // no order read on its thread
+        SCOPED_TRACE(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        model_.Clear();
+        int statements[2] = {0, 0};
+        for (const bool saves : {false, true}) {
+            int& held = statements[saves];
+            lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) { ++held; };
+            lists::OrderReader::Hooks().between = [&] {
+                if (saves) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            };
+            lists::ListModel list;
+            list.SetPageSize(10);
+            const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+            list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+            list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+            list.Requery();
+            list.AwaitOrder();
+            lists::OrderReader::Hooks().holding = nullptr;
+            lists::OrderReader::Hooks().between = nullptr;
+            EXPECT_TRUE(list.Complete()) << saves;
+            EXPECT_EQ(list.rowCount(), full.size()) << saves;
+            QList<int> shown;
+            for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+            EXPECT_EQ(shown, full) << saves;
+        }
+        EXPECT_GT(statements[0], 2);
+        EXPECT_LE(statements[1], 2 * statements[0] + 2);
     }
 }
 
@@ -1167,16 +1219,17 @@ TEST_F(LeadingTableTest, PagesPastTheKeysAheadComeFromTheOrderBeingRead) {
 
 // The reader gave the first part of its order, the list took the keys of its first pages, and
 // then another user moves a row out of the part given but not yet read by the list, before the
-// reader's next statement: that reading is abandoned, and what it gave goes with it. The pages
-// past the read-ahead then read on from the list's last row in the file as it is now: a row moved
-// to the list's end shows once, not also where it was; a row moved into the first pages does not
-// show where it no longer is. Meanwhile the reader is held in its next reading.
-TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
+// reader's next statement, where the reader is held while the list reads on to its end. The
+// reading is not abandoned: it goes on from its last row once let go, and the order it brings puts
+// the list right: every row once, at its place in the file as it is now, the row moved only at its
+// new place.
+TEST_F(LeadingTableTest, AChangeAfterAPartWasGivenLeavesEveryRowOnceWhenTheOrderComes) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary WHERE 0"));
     for (const char* order : {"3 DESC", "towary.data DESC"}) {
         for (const bool toEnd : {true, false}) {
             SCOPED_TRACE(std::string(order) + (toEnd ? ", moved to the end" : ", moved into the first pages"));
+            lists::OrderReader::Hooks().rows = 500;  // the row moved is in the first part
             const QList<int> full = keys(QString::fromLatin1(order), {}, false);
             model_.Clear();
             inny->Execute(QStringLiteral("INSERT INTO przed SELECT * FROM towary"));
@@ -1210,8 +1263,6 @@ TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
             };
             recorded(QString::fromLatin1(order), {});
             ASSERT_TRUE(model_.ReadingOrder());
-            // At most the pages whose keys came with the first are known to the list before the change.
-            const int head = 8 * model_.PageSize();
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 opened = true;
@@ -1223,13 +1274,16 @@ TEST_F(LeadingTableTest, AReadingAbandonedTakesBackTheKeysItGave) {
             for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly, model_.Parameters());
                  !rs->IsEOF(); rs->MoveNext())
                 now << rs->Get(0).toInt();
-            const QList<int> expected = full.mid(0, head) + now.mid(now.indexOf(full[head - 1]) + 1);
-            EXPECT_EQ(rows(), expected);
-            EXPECT_EQ(rows().count(moved), toEnd ? 1 : 0);
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 letGo = true;
+                changed.notify_all();
             }
+            model_.AwaitOrder();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(model_.Complete());
+            EXPECT_EQ(rows(), now);
+            EXPECT_EQ(rows().count(moved), 1);
             model_.Clear();
             lists::OrderReader::Hooks() = {};
             inny->Execute(QStringLiteral("DELETE FROM towary"));

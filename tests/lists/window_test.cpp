@@ -215,6 +215,8 @@ protected:
         grid->show();
         model->SetPageSize(pageSize);
         model->SetMaxPages(4);
+        // The order read in parts of sixteen pages, as a sort's time gives them on a long list.
+        lists::OrderReader::Hooks().rows = 16 * pageSize;
         model->SetRecordSource(db ? db : db_, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
         model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
         model->Requery();
@@ -263,6 +265,7 @@ protected:
         grid.reset();
         model.reset();
         heldOrder.reset();
+        lists::OrderReader::Hooks().rows = 0;
         ListWindowUse::TearDown();
     }
     const QString kSelect = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
@@ -886,6 +889,9 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
         {{10, 60, 140}, {-2, -1}, false, "deleted and added"},
         {{10, 60, 140}, {-2, -1}, true, "deleted and added, the end read apart"},
     };
+    // The order read a page at a time: its next statement meets the change.
+    lists::OrderReader::Hooks().rows = 200;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks().rows = 0; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The order's reader waits after its first statement until the other user's change is made.
