@@ -182,6 +182,8 @@ int mierz(const QString& program, const QStringList& args) {
         for (int p = 0; p < int(wszystkie.size()); ++p) {
             const Porzadek& por = wszystkie[size_t(p)];
             Wynik& w = wyniki[{okres, p}];
+            // Where a long run is: on stderr, beside the table printed at its end.
+            std::fprintf(stderr, "%s, %s\n", kNazwyOkresow[okres], qPrintable(por.nazwa));
             const auto faza = [&](Faza fz, const auto& krok) {
                 Okno o{QDateTime::currentMSecsSinceEpoch(), 0, okres, fz};
                 krok();
