@@ -11,7 +11,8 @@
 // the mapped database and the libraries); "recordsMB" what the report's records take. Goals: at
 // 10 000 bills peakLessDbMB at most 40 and peakAnonMB no more than 10 above the bare run's; from
 // 10 000 to 100 000 bills (ten times the pages) the report's peak grows by its records alone, not
-// with the pages. Run one benchmark a process to compare peaks.
+// with the pages. Run one benchmark a process to compare peaks. Counter "unreadable": the rows the
+// report could not read (none: it prints what the bare run draws).
 #include "bench/generator.h"
 #include "platform/dao/dao.h"
 #include "platform/report/report.h"
@@ -112,7 +113,9 @@ const QString kSql = QStringLiteral(
     "FROM umrch, umumo, swbio WHERE umrch.Indrum = umumo.Indrum And umrch.Numumo = umumo.Numer "
     "And umumo.Indbio = swbio.Indbio ORDER BY Okres, umrch.Indrum LIMIT ?");
 
-// Column: name, left, width, format, right aligned.
+// Column: name, left, width, format, right aligned. PIT is the form a bill is told on ("PIT-4"), a
+// text as the bill list shows it: formatted as an amount it would read as none, print empty on
+// every row and be named under the totals, which the bare run does not draw.
 struct Column {
     const char* name;
     int left, width;
@@ -120,7 +123,7 @@ struct Column {
 };
 const Column kColumns[] = {{"Numer", 0, 1300, ""},           {"Data", 1350, 1100, "dd.mm.yyyy"},
                            {"NazwiskoImie", 2500, 2600, ""}, {"Przedmiot", 5150, 2600, ""},
-                           {"umrch.WartBrutto", 7800, 1500, "#,##0.00"}, {"PIT", 9350, 1300, "#,##0.00"},
+                           {"umrch.WartBrutto", 7800, 1500, "#,##0.00"}, {"PIT", 9350, 1300, ""},
                            {"WartNetto", 10700, 1500, "#,##0.00"},      {"Okres", 12250, 900, ""}};
 constexpr int kRow = 240;
 
@@ -186,7 +189,7 @@ void WriteTemplate(const QTemporaryDir& dir) {
 void BM_ReportToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     WriteTemplate(dir);
-    int pages = 0;
+    int pages = 0, unreadable = 0;
     double records = 0;
     bench::ResetPeakResident();
     PeakSampler peak;
@@ -199,8 +202,10 @@ void BM_ReportToPdf(benchmark::State& state) {
         records = Resident().second - before;
         r.ExportPdf(dir.filePath(QStringLiteral("raport.pdf")));
         pages = r.PageCount();
+        unreadable = int(r.UnreadableRows().size());
     }
     state.counters["pages"] = pages;
+    state.counters["unreadable"] = unreadable;
     state.counters["recordsMB"] = records;
     peak.report(state, bench::LargeCompanyPath());
 }

@@ -1,8 +1,8 @@
 // Another user saving while this program works, for the benchmarks that measure what the program's
 // reads cost the others: another copy of the program (a process of the benchmark's own executable)
-// saves a contract through the program's own save every 50 ms and prints where each save's time
-// went (bench/pomiar.h); the benchmark sorts the saves by when they began and sets their figures
-// side by side.
+// saves a contract through the program's own save every 50 ms, or a row of a table of its own at a
+// period given, and prints where each save's time went (bench/pomiar.h); the benchmark sorts the
+// saves by when they began and sets their figures side by side.
 #pragma once
 
 #include "bench/generator.h"
@@ -79,15 +79,81 @@ inline int InnyUzytkownik(const QString& path, const QString& haslo) {
     return 0;
 }
 
+// The table the other user's one-row saves write (InnyZapisujacy): its own, which no list reads.
+inline const QString kTabelaInnego = QStringLiteral("bench_zapisy_innego");
+
+// Another user saving one row of a table of its own every `okresMs` ms, each save a transaction
+// of its own on its own connection: printing "ready" first, then for each save the line
+// InnyUzytkownik prints (wall -1 for a refused save), until its standard input closes. The table
+// is made by the caller before the lists it measures open. Returns the process's exit code.
+inline int InnyZapisujacy(const QString& path, int okresMs) {
+    MeasuredFiles::Install();
+    std::shared_ptr<dao::Database> db;
+    try {
+        db = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(path, {});
+    } catch (const dao::DaoError& e) {
+        std::fprintf(stderr, "the other user cannot open the file: %s\n", qPrintable(e.description));
+        return 2;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QFile wejscie;
+    wejscie.open(stdin, QIODevice::ReadOnly);
+    std::atomic<bool> koniec{false};
+    QThread* czytelnik = QThread::create([&] {
+        char c;
+        while (wejscie.read(&c, 1) > 0) {
+        }
+        koniec = true;
+    });
+    czytelnik->start();
+    const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
+    const QString insert = QStringLiteral("INSERT INTO %1 (kiedy) VALUES (?)").arg(kTabelaInnego);
+    qint64 nastepny = Ns(CLOCK_MONOTONIC);
+    while (!koniec) {
+        const qint64 poczatek = QDateTime::currentMSecsSinceEpoch();
+        const qint64 sciana = Ns(CLOCK_MONOTONIC);
+        const Totals przed = MeasuredFiles::Now();
+        const qint64 cpu = Ns(CLOCK_THREAD_CPUTIME_ID), kolejka = QueueNs();
+        bool zapisany = true;
+        try {
+            dao::TransactionGuard t(*db);
+            db->Execute(insert, {poczatek});
+            t.Commit();
+        } catch (const dao::DaoError& e) {
+            zapisany = false;
+            std::fprintf(stderr, "a save refused: %s\n", qPrintable(e.description));
+        }
+        const double czekal = ms(QueueNs() - kolejka), pracowal = ms(Ns(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        const double trwal = ms(Ns(CLOCK_MONOTONIC) - sciana);
+        const Totals& po = MeasuredFiles::Now();
+        std::printf("%lld %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", poczatek, zapisany ? trwal : -1.0, pracowal, czekal,
+                    ms(po.readersWait - przed.readersWait), ms(po.writerWait - przed.writerWait), ms(po.sync - przed.sync),
+                    ms(po.read - przed.read));
+        std::fflush(stdout);
+        // Saves at the period's beats: one that overran the period starts the next at once.
+        nastepny += qint64(okresMs) * 1'000'000;
+        const qint64 teraz = Ns(CLOCK_MONOTONIC);
+        if (nastepny > teraz) QThread::usleep(quint64((nastepny - teraz) / 1000));
+        else nastepny = teraz;
+    }
+    czytelnik->wait();
+    delete czytelnik;
+    db->Close();
+    return 0;
+}
+
 // main() of a benchmark with another user: a GUI application, as the program is (the saves fill
 // their texts through Qt's GUI text classes). Started as "--inny path password" it is the other
-// user; else it runs `bench` with the executable's path and the application's arguments.
+// user, as "--zapisujacy path period" the other user saving a row of a table of its own; else it
+// runs `bench` with the executable's path and the application's arguments.
 template <class Bench>
 int ZInnymUzytkownikiem(int argc, char** argv, Bench bench) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--inny")) return InnyUzytkownik(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--zapisujacy")) return InnyZapisujacy(args[2], args[3].toInt());
     return bench(QGuiApplication::applicationFilePath(), args);
 }
 

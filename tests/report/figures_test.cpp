@@ -7,10 +7,13 @@
 #include "platform/report/layout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cmath>
 
 using namespace reporttest;
 
@@ -173,6 +176,73 @@ TEST_F(FiguresTest, AFigureTooWideAtTheSmallestSizeGrowsItsBoxNeverBelowIt) {
     const QString pdf = exportPdf(QStringLiteral("floor.pdf"));
     const QString text = PdfText(pdf);
     for (const QString& line : lines) EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+}
+
+// A figure keeps its gap from where its neighbour's text runs, whichever way either is aligned:
+// a text begun at its box's left edge beside the figure's right, or ended at its box's right edge
+// beside its left, is near whatever its width; a text aligned away from the figure in a wide box
+// is far. The figure's box leaves it a little less than the gap, so a near text makes it smaller.
+TEST_F(FiguresTest, AFigureKeepsItsGapFromWhereItsNeighboursTextRuns) {
+    const QString figure = QStringLiteral("1234567890");
+    // The font the figure is laid out in, in a report of `objects`.
+    const auto layOut = [&](const QString& objects) {
+        const QString name = QStringLiteral("rapObok");
+        QFile f(dir_.file(name + QStringLiteral(".xml")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("<report version=\"1\" Title=\"Obok\" Paper=\"A4\">"
+                               "<section Name=\"Section3\" Kind=\"Details\" Height=\"400\">%1</section></report>")
+                    .arg(objects)
+                    .toUtf8());
+        f.close();
+        report::Report r;
+        r.Load(dir_.path(), name);
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT '%1' AS liczba").arg(figure), dao::RecordsetType::ForwardOnly);
+        r.SetDataSource(*rs);
+        r.Layout();
+        for (const report::PageOp& op : r.LaidOutPages().front().ops)
+            if (op.text == figure) return op.font;
+        ADD_FAILURE() << "the figure was not laid out";
+        return QFont();
+    };
+    const auto field = [](int left, int width, const char* align) {
+        return QStringLiteral("<field Name=\"fldLiczba\" Column=\"liczba\" Left=\"%1\" Top=\"0\" Width=\"%2\" Height=\"240\" "
+                              "Size=\"8\" Alignment=\"%3\"/>")
+            .arg(left)
+            .arg(width)
+            .arg(QLatin1String(align));
+    };
+    // Its font as the report sets it: laid out alone in a wide box.
+    const QFont font = layOut(field(0, 8000, "left"));
+    const int size = font.pixelSize();
+    // The box: the figure's line and half the gap.
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(figure) + report::kFigureGapEms * size / 2));
+    const struct {
+        const char* what;
+        const char* figureAlign;
+        int figureLeft;
+        int textLeft, textWidth;
+        const char* textAlign;
+        bool smaller;
+    } cases[] = {
+        {"a text on the right begun at its box's edge", "left", 0, width, 3000, "left", true},
+        {"a text on the right aligned right in a wide box", "left", 0, width, 3000, "right", false},
+        {"a text on the right centred in a wide box", "left", 0, width, 3000, "center", false},
+        {"a text on the right begun far from the box", "left", 0, width + 2 * size, 3000, "left", false},
+        {"a text on the left ended at its box's edge", "right", 4000, 1000, 3000, "right", true},
+        {"a text on the left aligned left in a wide box", "right", 4000, 1000, 3000, "left", false},
+        {"a text on the left centred in a wide box", "right", 4000, 1000, 3000, "center", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QStringLiteral("<text Name=\"txtObok\" Left=\"%1\" Top=\"0\" Width=\"%2\" Height=\"240\" Size=\"8\" "
+                                            "Alignment=\"%3\">ab</text>")
+                                 .arg(c.textLeft)
+                                 .arg(c.textWidth)
+                                 .arg(QLatin1String(c.textAlign));
+        const QFont drawn = layOut(field(c.figureLeft, width, c.figureAlign) + text);
+        if (c.smaller) EXPECT_LT(drawn.pixelSize(), size);
+        else EXPECT_EQ(drawn.pixelSize(), size);
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ double WidestFigureChar(const QFontMetricsF& metrics) {
 }
 
 FittedFigure FitFigure(const QFont& font, const QFontMetricsF& metrics, double widest, const QString& text, double width,
-                       double clearance, bool centred) {
+                       double clearance, bool centred, const std::function<double(const QString&)>& advance) {
     FittedFigure fitted{font, text, 1};
     if (width <= 0) return fitted;
     // The room of the line at a pixel size: its box, less what the gap to the neighbour takes.
@@ -78,7 +78,7 @@ FittedFigure FitFigure(const QFont& font, const QFontMetricsF& metrics, double w
     if (text.size() * widest <= room(size) &&
         std::all_of(text.begin(), text.end(), [](QChar c) { return kFigureChars.contains(c); }))
         return fitted;
-    const double need = metrics.horizontalAdvance(text);
+    const double need = advance ? advance(text) : metrics.horizontalAdvance(text);
     if (need <= room(size)) return fitted;
     // The line's width goes with the size: the largest size whose line fits its room.
     const double bySize = need / size;

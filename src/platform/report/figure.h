@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <functional>
+
 namespace report {
 
 // Whether a text is a figure: a line with a digit and no letter, or one word with a digit.
@@ -39,7 +41,9 @@ inline constexpr double kFigureGapEms = 1.1;
 // for a box `width` twips wide, whose neighbour's text on the side its alignment leaves free (both
 // sides, when `centred`) stands `clearance` twips beyond the box's edge. It is made smaller where
 // wider than its box, or nearer that text than kFigureGapEms, to kFigureFloorPoints at the least.
+// `advance`, where given, measures a text in `font` as `metrics` does (a caller that keeps the
+// measures it took).
 FittedFigure FitFigure(const QFont& font, const QFontMetricsF& metrics, double widest, const QString& text, double width,
-                       double clearance, bool centred);
+                       double clearance, bool centred, const std::function<double(const QString&)>& advance = {});
 
 }  // namespace report

@@ -137,9 +137,17 @@ const Composer::Metrics& Composer::metrics(const Font& f) {
     if (it == fonts_.end()) {
         const QFont font = TwipsFont(f);
         const QFontMetricsF fm(font);
-        it = fonts_.emplace(key, Metrics{font, fm, WidestFigureChar(fm)}).first;
+        it = fonts_.emplace(key, Metrics{font, fm, WidestFigureChar(fm), {}}).first;
     }
     return it->second;
+}
+
+double Composer::Metrics::advance(const QString& text) const {
+    if (const auto known = advances.find(text); known != advances.end()) return known->second;
+    if (advances.size() >= kMostAdvances) advances.clear();
+    const double a = metrics.horizontalAdvance(text);
+    advances.emplace(text, a);
+    return a;
 }
 
 double Composer::clearance(const Section& s, const ReportObject& o, const QString& text, const Metrics& m) {
@@ -170,18 +178,23 @@ double Composer::clearance(const Section& s, const ReportObject& o, const QStrin
         const bool onLeft = n->Right() <= o.Left;
         if ((onLeft && leftSeen) || (!onLeft && rightSeen)) continue;
         // Where its text runs: a sum's somewhere in its box; any other's as its alignment puts it.
+        // The side facing the figure is measured only where the text's width moves it: a text
+        // begun at its box's left edge on the figure's right begins there whatever its width.
         double from = n->Left, to = n->Right();
         if (n->type != ObjectType::Summary) {
             const QString t = n->DisplayText();
             if (t.trimmed().isEmpty()) continue;
-            const double w = std::min<double>(n->Width, metrics(n->font).metrics.horizontalAdvance(t));
-            if (n->Alignment & Qt::AlignRight) {
-                from = n->Right() - w;
-            } else if (n->Alignment & Qt::AlignHCenter) {
-                from = n->Left + (n->Width - w) / 2;
-                to = from + w;
-            } else {
-                to = n->Left + w;
+            const bool rightAligned = n->Alignment & Qt::AlignRight, centredText = n->Alignment & Qt::AlignHCenter;
+            if (onLeft || rightAligned || centredText) {
+                const double w = std::min<double>(n->Width, metrics(n->font).advance(t));
+                if (rightAligned) {
+                    from = n->Right() - w;
+                } else if (centredText) {
+                    from = n->Left + (n->Width - w) / 2;
+                    to = from + w;
+                } else {
+                    to = n->Left + w;
+                }
             }
         }
         nearest = std::min(nearest, onLeft ? o.Left - to : from - o.Right());
@@ -234,7 +247,8 @@ Composer::Block Composer::build(Section& s) {
             if (figure) {
                 const bool centred = o.Alignment & Qt::AlignHCenter;
                 const FittedFigure fitted = FitFigure(m.font, m.metrics, m.widestFigureChar, text, o.Width,
-                                                      clearance(s, o, text, m), centred);
+                                                      clearance(s, o, text, m), centred,
+                                                      [&m](const QString& t) { return m.advance(t); });
                 op.font = fitted.font;
                 if (fitted.lines > 1 && r_.FixedBoxes) {
                     // A form's box never grows: the figure keeps its one line (the program refuses

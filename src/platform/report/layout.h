@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace report {
@@ -122,6 +123,11 @@ private:
         QFont font;
         QFontMetricsF metrics;
         double widestFigureChar = 0;  // WidestFigureChar
+        // The advances of the texts measured in this font: a column's dates and numbers come
+        // again row after row, and each measure shapes the line. Let go when it grows long.
+        mutable std::unordered_map<QString, double> advances;
+        static constexpr size_t kMostAdvances = 4096;
+        double advance(const QString& text) const;
     };
     const Metrics& metrics(const Font& f);
     // How far beyond figure `o`'s box (showing `text` in `m`), on the side its alignment leaves
