@@ -80,7 +80,9 @@ Zapisana zapisana(dao::Database& db, qint32 indrum, const QString& numer) {
     return z;
 }
 
-// The bills of a contract: their numbers and the sum of their amounts.
+// The bills of a contract: their numbers and the sum of their amounts, each at the grosz it
+// prints (an amount another program stored with half a grosz, 300.005, is 300,01 in the bills'
+// list and its sum, and so here).
 struct Rachunki {
     QStringList numery;
     dao::Currency suma;
@@ -93,7 +95,7 @@ Rachunki rachunki(dao::Database& db, qint32 indrum, const QString& numer) {
                                dao::RecordsetType::ForwardOnly, {indrum, numer});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         r.numery.append(rs->Get(0).toString());
-        r.suma += dao::ToCurrency(rs->Get(1)).value_or(dao::Currency{});
+        r.suma += dao::ToCurrency(rs->Get(1)).value_or(dao::Currency{}).rounded(2);
     }
     rs->Close();
     return r;
