@@ -293,6 +293,42 @@ TEST_F(WieluUzytkownikowTest, TheBillsSumAsksAtTheGroszeTheBillsPrint) {
     }
 }
 
+// A bill whose amount the program cannot read leaves the bills' sum unknown: lowering the contract's
+// amount asks, naming that bill, instead of ending in the error report; raising it asks nothing.
+TEST_F(WieluUzytkownikowTest, ABillItCannotReadLeavesTheSumUnknownAndLoweringAsks) {
+    Numeracja(true, true);
+    const struct {
+        const char* zapisana;  // what another program stored in the second bill
+        const char* kwota;
+        bool pyta;
+    } przypadki[] = {
+        {"'abc'", "900.00", true},
+        {"1e300", "900.00", true},
+        {"'abc'", "1100.00", false},
+    };
+    int n = 0;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.zapisana) + " " + c.kwota);
+        const QString numer = QStringLiteral("%1/07/2024").arg(++n);
+        Umowa(numer, QDate(2024, 7, 1));  // 1000 zł
+        Rachunek(QStringLiteral("S%1/1").arg(n), numer, 100.0);
+        const QString zly = QStringLiteral("S%1/2").arg(n);
+        Rachunek(zly, numer, 100.0);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE numer = ?").arg(QLatin1String(c.zapisana)),
+                     {zly});
+        const int pytania = int(user_->messages().size());
+        PolaUmowy p = Korekta(numer);
+        p.wartBrutto = dao::Currency::fromText(QString::fromLatin1(c.kwota));
+        if (c.pyta) user_->queueMessage(ui::Answer::No);
+        const WynikZapisu w = Zapisz(p);
+        EXPECT_EQ(w.zapisany, !c.pyta);
+        ASSERT_EQ(user_->messages().size(), pytania + (c.pyta ? 1 : 0));
+        if (c.pyta) {
+            EXPECT_EQ(Pytania().last().toStdString(), KwotaObnizonaSumaNieznana(numer, {zly}).toStdString());
+        }
+    }
+}
+
 // A last document whose number has the value 0 is a last document all the same.
 TEST_F(WieluUzytkownikowTest, TheEarlierDateIsAskedAlsoAfterANumberOfValueZero) {
     Numeracja(false, true);
