@@ -206,7 +206,9 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
     // and no words claim an amount for it.
     bool nieczytelna = false;
     const dao::Value kwota = dao::GetReadable(*u, u->FieldIndex(QStringLiteral("WartBrutto")), nieczytelna);
-    const dao::Currency kwotaUmowy = dao::IsNull(kwota) ? dao::Currency{} : *dao::ToCurrency(kwota);
+    // At the grosz it prints everywhere else, half away from zero: half a grosz another program
+    // stored (1000.005) is 1000,01 in figures and in words alike.
+    const dao::Currency kwotaUmowy = dao::IsNull(kwota) ? dao::Currency{} : dao::ToCurrency(kwota)->rounded(2);
     t.wstaw("UmowaKwota", dao::IsNull(kwota) ? QString()
                                              : kwotaUmowy.format(dao::Currency::kShortest, u",", u"", u"-"));
     t.wstaw("UmowaSlownieKwota", nieczytelna ? QString() : core::KwotaSlownie(kwotaUmowy, QStringLiteral("zł")));

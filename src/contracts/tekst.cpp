@@ -179,8 +179,10 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
     krok("@UmowaPrzedmiot", p.przedmiot);
     krok("@UmowaZobowiazania", p.obowiazki);
     krok("@UmowaKwota", p.wartBruttoTekst);
-    // Nothing is stated in words for an empty amount box.
-    krok("@UmowaSlownieKwota", p.wartBrutto ? core::KwotaSlownie(*p.wartBrutto, QStringLiteral("zł")) : QString());
+    // Nothing is stated in words for an empty amount box; an amount in words is the grosze its box
+    // shows, half away from zero.
+    krok("@UmowaSlownieKwota",
+         p.wartBrutto ? core::KwotaSlownie(p.wartBrutto->rounded(2), QStringLiteral("zł")) : QString());
     krok("@UmowaPlatnoscForma", p.fplTekst);
     krok("@UmowaPlatnoscDni", p.dni);
     krok("@UmowaPlatnoscTermin", p.terplat);

@@ -5,6 +5,7 @@
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
+#include "core/wyliczenie.h"
 #include "core/zmieniony.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
@@ -41,6 +42,17 @@ QString BiorcaZRachunkami(const QString& numer, const QStringList& rachunki) {
     return QStringLiteral("Do umowy nr ") + numer + QStringLiteral(" wystawione zostały rachunki: ") +
            rachunki.join(QStringLiteral(", ")) +
            QStringLiteral(". Zleceniobiorcy takiej umowy nie można zmienić.");
+}
+
+QString KwotaObnizonaSumaNieznana(const QString& numer, const QStringList& nieczytelne) {
+    QString t = QStringLiteral("Kwota umowy nr ") + numer +
+                QStringLiteral(" została obniżona, a sumy wystawionych do niej rachunków nie można obliczyć");
+    if (nieczytelne.isEmpty())
+        t += QStringLiteral(": wykracza poza zakres kwot, który program może obliczyć.");
+    else
+        t += QStringLiteral(": rachunki obejmują kwotę, której program nie może odczytać.\nRachunki: ") +
+             core::Wymienione(nieczytelne.mid(0, 5), nieczytelne.size(), core::kInneRachunki) + u'.';
+    return t + QStringLiteral("\nZapisać dokument?");
 }
 
 QString KwotaPonizejRachunkow(const QString& numer, const dao::Currency& suma) {
@@ -80,10 +92,17 @@ Zapisana zapisana(dao::Database& db, qint32 indrum, const QString& numer) {
     return z;
 }
 
-// The bills of a contract: their numbers and the sum of their amounts.
+// The bills of a contract: their numbers and the sum of their amounts, each at the grosz it
+// prints (an amount another program stored with half a grosz, 300.005, is 300,01 in the bills'
+// list and its sum, and so here).
+// A bill whose amount the program cannot read (another program's text, or beyond the range) leaves
+// the sum unknown: `nieczytelne` names those bills, and `suma` is then no sum of them all.
 struct Rachunki {
     QStringList numery;
     dao::Currency suma;
+    QStringList nieczytelne;
+    bool sumaPozaZakresem = false;
+    bool sumaZnana() const { return nieczytelne.isEmpty() && !sumaPozaZakresem; }
 };
 
 Rachunki rachunki(dao::Database& db, qint32 indrum, const QString& numer) {
@@ -92,8 +111,20 @@ Rachunki rachunki(dao::Database& db, qint32 indrum, const QString& numer) {
                                               "ORDER BY rok, miesiac, Val(numer), numer"),
                                dao::RecordsetType::ForwardOnly, {indrum, numer});
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        r.numery.append(rs->Get(0).toString());
-        r.suma += dao::ToCurrency(rs->Get(1)).value_or(dao::Currency{});
+        const QString nr = rs->Get(0).toString();
+        r.numery.append(nr);
+        std::optional<dao::Currency> kwota;
+        try {
+            kwota = dao::ToCurrency(rs->Get(1));
+        } catch (const std::exception&) {
+            r.nieczytelne.append(nr);
+            continue;
+        }
+        try {
+            r.suma += kwota.value_or(dao::Currency{}).rounded(2);
+        } catch (const std::overflow_error&) {
+            r.sumaPozaZakresem = true;
+        }
     }
     rs->Close();
     return r;
@@ -217,10 +248,14 @@ WynikZapisu ZapiszUmowe(const std::shared_ptr<dao::Database>& db, PolaUmowy& p, 
                 ostrzezenie(o->tekst);
                 return w;
             }
-            if (!r.numery.isEmpty() && *p.wartBrutto < z.wartBrutto && *p.wartBrutto < r.suma &&
-                !pytanie(KwotaPonizejRachunkow(p.numerPoprzedni, r.suma), 2)) {
-                w.fokus = Fokus::WartBrutto;
-                return w;
+            if (!r.numery.isEmpty() && *p.wartBrutto < z.wartBrutto) {
+                const bool ponizej = !r.sumaZnana() || *p.wartBrutto < r.suma;
+                if (ponizej && !pytanie(r.sumaZnana() ? KwotaPonizejRachunkow(p.numerPoprzedni, r.suma)
+                                                      : KwotaObnizonaSumaNieznana(p.numerPoprzedni, r.nieczytelne),
+                                        2)) {
+                    w.fokus = Fokus::WartBrutto;
+                    return w;
+                }
             }
             if (p.dokZmieniony &&
                 !pytanie(QStringLiteral("Dokument nr ") + p.numerPoprzedni +

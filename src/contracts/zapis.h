@@ -33,6 +33,9 @@ QString NumerZRachunkami(const QString& numer);
 QString BiorcaZRachunkami(const QString& numer, const QStringList& rachunki);
 // The question before a correction lowers the amount below what the contract's bills took.
 QString KwotaPonizejRachunkow(const QString& numer, const dao::Currency& suma);
+// The question when a contract's amount is lowered and its bills' sum cannot be had: bills whose
+// amount the program cannot read (`nieczytelne`, named), or a sum beyond the range (none named).
+QString KwotaObnizonaSumaNieznana(const QString& numer, const QStringList& nieczytelne);
 
 // Where the form puts the focus after a refusal.
 enum class Fokus { Brak, Data, WartBrutto, Biorca, Datado, UmoTresc };

@@ -253,7 +253,7 @@ float WysokoscUzytkowa(const report::Report& rap) {
 std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
     if (const auto p3 = Par(parRap, 3)) {
         try {
-            if (auto k = dao::ToCurrency(*p3)) return k;
+            if (auto k = dao::ToCurrency(*p3)) return k->rounded(2);
         } catch (const std::exception&) {
         }
     }
@@ -267,6 +267,7 @@ std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap) {
                                     dao::RecordsetType::Snapshot, {*indrum, numer->toString()});
         try {
             if (!rs->IsEOF()) kwota = dao::ToCurrency(rs->Get(0));
+            if (kwota) kwota = kwota->rounded(2);
         } catch (const std::exception&) {
         }
         rs->Close();

@@ -75,7 +75,8 @@ const QList<FormatKoperty>& FormatyKopert();
 float WysokoscUzytkowa(const report::Report& rap);
 
 // The amount to pay of a bill printout: ParRap3 as a number (a text read with its decimal comma and
-// grouping blanks); when absent or unreadable, the stored amount of the bill ParRap1/ParRap2.
+// grouping blanks); when absent or unreadable, the stored amount of the bill ParRap1/ParRap2. At the
+// grosz the printout's figure shows, half away from zero (half a grosz another program stored).
 std::optional<dao::Currency> KwotaDoWyplaty(const ParRapy& parRap);
 
 // The whole numbers the field `pole` shows over every record of `rap`, each once, in the records'

@@ -187,5 +187,28 @@ TEST_F(TekstTest, AnEmptyAmountStatesNothingInWords) {
     EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 [@UmowaKwota][@UmowaSlownieKwota]}"), p), QStringLiteral("[][]"));
 }
 
+// An amount the box holds with half a grosz (another program stored it) is stated in words at the
+// grosz the box shows, half away from zero.
+TEST_F(TekstTest, AnAmountInWordsStatesTheGroszeItsBoxShows) {
+    const struct {
+        const char* kwota;
+        const char* tekst;
+        const char* slownie;
+    } przypadki[] = {
+        {"1000.005", "1 000,01", "jeden tysiąc 1/100 zł"},
+        {"4.125", "4,13", "cztery 13/100 zł"},
+        {"1000.01", "1 000,01", "jeden tysiąc 1/100 zł"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.kwota);
+        PolaUmowy p = Pola(QStringLiteral("1"));
+        p.wartBrutto = dao::Currency::fromText(QString::fromLatin1(c.kwota));
+        p.wartBruttoTekst = QString::fromUtf8(c.tekst);
+        EXPECT_EQ(Wypelnij(QStringLiteral("{\\rtf1 [@UmowaKwota][@UmowaSlownieKwota]}"), p).simplified(),
+                  (u'[' + QString::fromUtf8(c.tekst) + QStringLiteral("][") + QString::fromUtf8(c.slownie) + u']')
+                      .simplified());
+    }
+}
+
 }  // namespace
 }  // namespace umowytest

@@ -10,6 +10,7 @@
 #include "umowytest.h"
 
 #include <functional>
+#include <vector>
 
 using namespace contracts;
 
@@ -254,6 +255,78 @@ TEST_F(WieluUzytkownikowTest, LoweringTheAmountBelowTheBillsAsksFirst) {
         }
     }
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT WartBrutto FROM umumo")).toDouble(), 800.0);
+}
+
+// The bills' sum the question compares and names is the one their list adds: each bill at the
+// grosz it prints, half grosze another program stored away from zero.
+TEST_F(WieluUzytkownikowTest, TheBillsSumAsksAtTheGroszeTheBillsPrint) {
+    Numeracja(true, true);
+    const struct {
+        std::vector<double> rachunki;
+        const char* kwota;
+        const char* suma;  // the sum the question names; nullptr: nothing is asked
+    } przypadki[] = {
+        {{300.005, 300.005}, "600.01", "600.02"},
+        {{300.005, 300.005}, "600.02", nullptr},
+        {{2.675, 2.675, 2.675}, "8.03", "8.04"},
+        {{-0.005, 100.0}, "99.98", "99.99"},
+        {{-0.005, 100.0}, "99.99", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.kwota);
+        const QString numer = QStringLiteral("%1/06/2024").arg(++n);
+        Umowa(numer, QDate(2024, 6, 1));  // 1000 zł
+        for (size_t i = 0; i < c.rachunki.size(); ++i)
+            Rachunek(QStringLiteral("R%1/%2").arg(n).arg(i + 1), numer, c.rachunki[i]);
+        const int pytania = int(user_->messages().size());
+        PolaUmowy p = Korekta(numer);
+        p.wartBrutto = dao::Currency::fromText(QString::fromLatin1(c.kwota));
+        if (c.suma) user_->queueMessage(ui::Answer::No);
+        const WynikZapisu w = Zapisz(p);
+        EXPECT_EQ(w.zapisany, !c.suma);
+        ASSERT_EQ(user_->messages().size(), pytania + (c.suma ? 1 : 0));
+        if (c.suma) {
+            EXPECT_EQ(Pytania().last().toStdString(),
+                      KwotaPonizejRachunkow(numer, dao::Currency::fromText(QString::fromLatin1(c.suma))).toStdString());
+        }
+    }
+}
+
+// A bill whose amount the program cannot read leaves the bills' sum unknown: lowering the contract's
+// amount asks, naming that bill, instead of ending in the error report; raising it asks nothing.
+TEST_F(WieluUzytkownikowTest, ABillItCannotReadLeavesTheSumUnknownAndLoweringAsks) {
+    Numeracja(true, true);
+    const struct {
+        const char* zapisana;  // what another program stored in the second bill
+        const char* kwota;
+        bool pyta;
+    } przypadki[] = {
+        {"'abc'", "900.00", true},
+        {"1e300", "900.00", true},
+        {"'abc'", "1100.00", false},
+    };
+    int n = 0;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.zapisana) + " " + c.kwota);
+        const QString numer = QStringLiteral("%1/07/2024").arg(++n);
+        Umowa(numer, QDate(2024, 7, 1));  // 1000 zł
+        Rachunek(QStringLiteral("S%1/1").arg(n), numer, 100.0);
+        const QString zly = QStringLiteral("S%1/2").arg(n);
+        Rachunek(zly, numer, 100.0);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE numer = ?").arg(QLatin1String(c.zapisana)),
+                     {zly});
+        const int pytania = int(user_->messages().size());
+        PolaUmowy p = Korekta(numer);
+        p.wartBrutto = dao::Currency::fromText(QString::fromLatin1(c.kwota));
+        if (c.pyta) user_->queueMessage(ui::Answer::No);
+        const WynikZapisu w = Zapisz(p);
+        EXPECT_EQ(w.zapisany, !c.pyta);
+        ASSERT_EQ(user_->messages().size(), pytania + (c.pyta ? 1 : 0));
+        if (c.pyta) {
+            EXPECT_EQ(Pytania().last().toStdString(), KwotaObnizonaSumaNieznana(numer, {zly}).toStdString());
+        }
+    }
 }
 
 // A last document whose number has the value 0 is a last document all the same.

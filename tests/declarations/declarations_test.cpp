@@ -170,6 +170,30 @@ TEST_F(DeclarationsTest, AmountInWordsFallsBackToTheStoredBill) {
     }
 }
 
+// The words state the grosze the bill's figure prints: half a grosz another program stored goes
+// away from zero, whether the amount comes as the parameter or from the stored bill.
+TEST_F(DeclarationsTest, AmountInWordsStatesTheGroszeTheFigurePrints) {
+    Parametry({"1", "1", "1", "1", "0"});
+    const struct {
+        double zapisana;
+        QVariant p3;
+        const char* slownie;
+    } przypadki[] = {
+        {1000.005, QVariant(), "jeden tysiąc 1/100 zł"},
+        {2.675, QVariant(), "dwa 68/100 zł"},
+        {1.0, QVariant(1000.005), "jeden tysiąc 1/100 zł"},
+        {1.0, QVariant(QStringLiteral("4,125")), "cztery 13/100 zł"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.slownie);
+        db().Execute(QStringLiteral("UPDATE umrch SET WartNetto = ? WHERE Indrum = ? AND Numer = 'R/1''A'"),
+                     {p.zapisana, rejestr_});
+        auto r = Szablon(QStringLiteral("rapDOKRS1"));
+        RapFieldsSet(*r, QStringLiteral("rapDOKRS1"), {rejestr_, QStringLiteral("R/1'A"), p.p3}, kDrukuj);
+        EXPECT_EQ(Normalnie(r->Object(QStringLiteral("txtSlownie")).Text()), Normalnie(QString::fromUtf8(p.slownie)));
+    }
+}
+
 TEST_F(DeclarationsTest, OtherNamesStayAsLoaded) {
     Parametry({"0", "0", "0", "0", "1"});
     for (const QString n : {"rapDOKRC2", "rapDOKUM1", "RAPDOKRS1"}) {

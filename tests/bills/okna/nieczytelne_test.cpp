@@ -455,6 +455,9 @@ TEST_F(BillFlowTest, TheBillTextLeavesOutAContractAmountItCannotRead) {
          QString()},
         {"'abc'", QStringLiteral("|"), odmowa},
         {"1e20", QStringLiteral("|"), dao::KwotaPozaZakresem(bills::kPoleKwotyUmowy)},
+        // Half a grosz another program stored: the grosz the contract list prints, in figures and words.
+        {"1000.005", QStringLiteral("1000,01|") + core::KwotaSlownie(dao::Currency::fromText(u"1000.01"), QStringLiteral("zł")),
+         QString()},
     };
     auto* lista = new karUMRCH;
     lista->show();
