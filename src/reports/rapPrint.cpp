@@ -40,6 +40,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
+
+#include <utility>
 
 namespace reports {
 
@@ -225,6 +228,7 @@ void rapPrint::Przygotuj(const core::PrintRequest& r) {
     ui->barDruk->setValue(0);
 
     setWindowTitle(r.Caption);
+    dokumentJest_ = r.DokumentJest;
     const bool kartoteka = !r.Caption.contains(QStringLiteral("Raport "), Qt::CaseSensitive);
     ui->toolRap2->setVisible(!kartoteka);
     ui->toolRap3->setVisible(kartoteka);
@@ -372,6 +376,16 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         if (rs->IsEOF()) {
             Postep(0);
             rs->Close();
+            // The document of a row another user deleted while the dialog was open: the list says
+            // it is gone and drops the row, and the dialog, left with nothing of it, closes (after
+            // its preview, when printed from there).
+            if (dokumentJest_ && !MasSzabDok.isEmpty() && masSzab_ == MasSzabDok && !dokumentJest_()) {
+                dokumentJest_ = nullptr;
+                objReport.reset();
+                if (podgladOtwarty_) zamknijPoPodgladzie_ = true;
+                else close();
+                return false;
+            }
             // Bills it left out are named even when nothing else is left to print.
             const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne, zapytanie.niepelneRejestr);
             ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu.") +
@@ -474,7 +488,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             });
             podglad->SetReport(std::move(objReport));
             QApplication::processEvents();
+            podgladOtwarty_ = true;
             podglad->exec();
+            podgladOtwarty_ = false;
+            if (std::exchange(zamknijPoPodgladzie_, false)) {
+                rs->Close();
+                close();
+                return false;
+            }
         } else if (opcja == QLatin1String("Drukuj")) {
             Postep(0);
             objReport->DisplayProgressDialog = false;
