@@ -295,8 +295,14 @@ void rapPrint::UstawPrintSzablony(const QString& opcja) {
 }
 
 void rapPrint::toolRap_Click(int przycisk) {
+    // A default the page reads from a file held whole: waited for visibly and told plainly, and the
+    // dialog, left without it, closes rather than offer the page without it.
+    const core::ReadStep krok;
     try {
         if (QToolButton* b = toolRapButton(przycisk)) UstawPrintSzablony(b->property("Tag").toString());
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":toolRap"), e);
+        close();
     } catch (...) {
     }
 }
@@ -666,9 +672,13 @@ void rapPrint::reject() {
 }
 
 void ReportPrint(QObject* owner, const core::PrintRequest& request) {
+    // The defaults read from the company file as a step the user started: a file held whole is
+    // waited for visibly and told plainly, and the dialog is not shown without them.
+    const core::ReadStep krok;
+    QPointer<rapPrint> okno;
     try {
         core::WaitCursor czekaj;
-        rapPrint* okno = rapPrint::Instance();
+        okno = rapPrint::Instance();
         if (!okno) {
             okno = new rapPrint(qobject_cast<QWidget*>(owner));
             g_okno = okno;
@@ -690,6 +700,7 @@ void ReportPrint(QObject* owner, const core::PrintRequest& request) {
         }
     } catch (const std::exception& e) {
         core::ErrorShow(QStringLiteral("ReportPrint"), e);
+        if (okno && okno->isVisible()) okno->close();
     }
 }
 
