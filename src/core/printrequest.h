@@ -23,7 +23,7 @@ struct PrintRequest {
     // For a document of a list's current row: whether its record is still there, asked when the
     // document comes out empty (false: the list has told it gone and dropped the row). It throws
     // what reading the record throws.
-    std::function<bool()> DokumentJest;
+    std::function<bool()> DokumentJest{};
 };
 
 using PrintHandler = std::function<void(QObject* owner, const PrintRequest& request)>;
