@@ -295,13 +295,12 @@ void rapPrint::UstawPrintSzablony(const QString& opcja) {
 }
 
 void rapPrint::toolRap_Click(int przycisk) {
-    // A default the page reads from a file held whole: waited for visibly and told plainly, and the
+    // A default the page could not read (a file held whole told plainly, as the busy warning): the
     // dialog, left without it, closes rather than offer the page without it.
-    const core::ReadStep krok;
     try {
         if (QToolButton* b = toolRapButton(przycisk)) UstawPrintSzablony(b->property("Tag").toString());
     } catch (const std::exception& e) {
-        core::ErrorShow(windowTitle() + QStringLiteral(":toolRap"), e);
+        core::ErrorShowSave(windowTitle() + QStringLiteral(":toolRap"), e);
         close();
     } catch (...) {
     }
@@ -672,9 +671,8 @@ void rapPrint::reject() {
 }
 
 void ReportPrint(QObject* owner, const core::PrintRequest& request) {
-    // The defaults read from the company file as a step the user started: a file held whole is
-    // waited for visibly and told plainly, and the dialog is not shown without them.
-    const core::ReadStep krok;
+    // A default the company file could not give (a file held whole told plainly, as the busy
+    // warning): the dialog is not shown without it.
     QPointer<rapPrint> okno;
     try {
         core::WaitCursor czekaj;
@@ -699,7 +697,7 @@ void ReportPrint(QObject* owner, const core::PrintRequest& request) {
             okno->controls()->lstSzablon->setFocus();
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(QStringLiteral("ReportPrint"), e);
+        core::ErrorShowSave(QStringLiteral("ReportPrint"), e);
         if (okno && okno->isVisible()) okno->close();
     }
 }

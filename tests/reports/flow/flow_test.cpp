@@ -198,7 +198,7 @@ TEST_F(DrukFlowTest, AContractorPickedOnAFileHeldWholeIsToldPlainlyAndNotTaken) 
 }
 
 // A printout whose year starts at the newest calculation period, asked for while another user's
-// long operation holds the whole file: the read is waited for visibly and told plainly, and the
+// long operation holds the whole file: the read is told plainly (the busy warning), and the
 // dialog is not shown with a year the file did not give; on the free file it opens on that year.
 // Its page filled again on the file held closes it, told, rather than leave the year out.
 TEST_F(DrukFlowTest, AYearDefaultReadOnAFileHeldWholeIsToldAndOpensNoDialog) {
@@ -219,7 +219,7 @@ TEST_F(DrukFlowTest, AYearDefaultReadOnAFileHeldWholeIsToldAndOpensNoDialog) {
         SCOPED_TRACE(p.tytul);
         const core::PrintRequest r{QString::fromLatin1(p.dokument), QString::fromLatin1(p.raport),
                                    QString::fromUtf8(p.tytul)};
-        const qsizetype komunikaty = user_->messages().size(), oczekiwania = user_->waits().size();
+        const qsizetype komunikaty = user_->messages().size();
         {
             testsupport::DlugaOperacja inny(path_);
             ASSERT_TRUE(inny.trzyma());
@@ -230,7 +230,6 @@ TEST_F(DrukFlowTest, AYearDefaultReadOnAFileHeldWholeIsToldAndOpensNoDialog) {
             << "shown with the year " << (reports::RapParam(p.rok) && reports::RapParam(p.rok)->Wartosc
                                               ? reports::RapParam(p.rok)->Wartosc->toString().toStdString()
                                               : std::string("unset"));
-        EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
         ASSERT_EQ(user_->messages().size(), komunikaty + 1);
         EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
