@@ -20,6 +20,10 @@ struct PrintRequest {
     QString Caption;
     std::array<std::optional<QVariant>, 8> ParRap{};  // ParRap1 … ParRap8, each possibly absent
     bool BezPokazu = false;                            // prepare the dialog without showing it
+    // For a document of a list's current row: whether its record is still there, asked when the
+    // document comes out empty (false: the list has told it gone and dropped the row). It throws
+    // what reading the record throws.
+    std::function<bool()> DokumentJest{};
 };
 
 using PrintHandler = std::function<void(QObject* owner, const PrintRequest& request)>;

@@ -201,11 +201,15 @@ void kreRejUm::pokaz(const QString& strona, QWidget* panel, const QString& tytul
 
 void kreRejUm::definicjePokaz() {
     core::SlownikShow(slownik_, QStringLiteral("sloSWUMO"), this, QString());
-    // The definitions may have changed meanwhile.
+    // The definitions may have changed meanwhile. Read as a step the user started: a file held
+    // whole is waited for visibly and told plainly, and the list keeps what it showed.
+    const core::ReadStep krok;
     try {
         const QString zaznaczone = lstDokumenty->CheckedKeys();
         lstDokumenty->Refresh();
         lstDokumenty->setCheckedKeys(zaznaczone);
+    } catch (const std::exception& e) {
+        core::ErrorShow(windowTitle() + QStringLiteral(":definicjePokaz"), e);
     } catch (...) {
     }
 }

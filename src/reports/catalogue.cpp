@@ -188,9 +188,12 @@ void RapTemplatesSet(OknoWydruku& okno) {
     const KodKatalogu* k = ZnajdzKod(okno.MasSzab());
     if (!k) return;
     for (const ParametrKatalogu& p : k->parametry) {
+        // A default the file could not give is not left out for an empty or zero one: what reading
+        // it throws stops the fill.
+        const std::optional<dao::Value> domyslna = DomyslnaWartosc(p, okno);
         try {
-            RapParamAdd(p.pamietaj, p.etykieta, p.rodzaj, p.kontrolka, DomyslnaWartosc(p, okno), p.typ, 0, p.kolumna,
-                        p.op, p.zrodlo, p.pusty);
+            RapParamAdd(p.pamietaj, p.etykieta, p.rodzaj, p.kontrolka, domyslna, p.typ, 0, p.kolumna, p.op, p.zrodlo,
+                        p.pusty);
         } catch (...) {
         }
     }
@@ -230,19 +233,15 @@ void RapTemplatesClear(OknoWydruku& okno) {
 }
 
 qint16 OstatniRok(dao::Database& db) {
-    try {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT Rok FROM dboko ORDER BY Rok DESC "),
-                                   dao::RecordsetType::Snapshot);
-        qint16 rok = 0;
-        if (!rs->IsEOF()) {
-            const qint64 r = rs->Get(QStringLiteral("Rok")).toLongLong();
-            rok = r > 0 && r <= 32767 ? qint16(r) : 0;
-        }
-        rs->Close();
-        return rok;
-    } catch (...) {
-        return 0;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT Rok FROM dboko ORDER BY Rok DESC "),
+                               dao::RecordsetType::Snapshot);
+    qint16 rok = 0;
+    if (!rs->IsEOF()) {
+        const qint64 r = rs->Get(QStringLiteral("Rok")).toLongLong();
+        rok = r > 0 && r <= 32767 ? qint16(r) : 0;
     }
+    rs->Close();
+    return rok;
 }
 
 qint16 OstatniRok() {

@@ -85,14 +85,17 @@ const QList<KodKatalogu>& Katalog();
 // The code equal to `kod` (letter case counts), or nullptr.
 const KodKatalogu* ZnajdzKod(const QString& kod);
 
-// The default of a parameter now, for the dialog.
+// The default of a parameter now, for the dialog; throws what reading the file for it throws.
 std::optional<dao::Value> DomyslnaWartosc(const ParametrKatalogu& p, const OknoWydruku& okno);
 
+// Fills the dialog with the templates and parameters of its code; throws what reading a default
+// throws.
 void RapTemplatesSet(OknoWydruku& okno);
 void RapTemplateAdd(OknoWydruku& okno, const QString& nazwa, const QString& papier, const QString& opis);
 void RapTemplatesClear(OknoWydruku& okno);
 
-// The newest year of the calculation periods; 0 without one or on any failure.
+// The newest year of the calculation periods; 0 without one (or without an open file). Throws what
+// reading the file throws.
 qint16 OstatniRok();
 qint16 OstatniRok(dao::Database& db);
 

@@ -40,6 +40,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
+
+#include <utility>
 
 namespace reports {
 
@@ -225,6 +228,7 @@ void rapPrint::Przygotuj(const core::PrintRequest& r) {
     ui->barDruk->setValue(0);
 
     setWindowTitle(r.Caption);
+    dokumentJest_ = r.DokumentJest;
     const bool kartoteka = !r.Caption.contains(QStringLiteral("Raport "), Qt::CaseSensitive);
     ui->toolRap2->setVisible(!kartoteka);
     ui->toolRap3->setVisible(kartoteka);
@@ -291,8 +295,13 @@ void rapPrint::UstawPrintSzablony(const QString& opcja) {
 }
 
 void rapPrint::toolRap_Click(int przycisk) {
+    // A default the page could not read (a file held whole told plainly, as the busy warning): the
+    // dialog, left without it, closes rather than offer the page without it.
     try {
         if (QToolButton* b = toolRapButton(przycisk)) UstawPrintSzablony(b->property("Tag").toString());
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(windowTitle() + QStringLiteral(":toolRap"), e);
+        close();
     } catch (...) {
     }
 }
@@ -372,6 +381,16 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
         if (rs->IsEOF()) {
             Postep(0);
             rs->Close();
+            // The document of a row another user deleted while the dialog was open: the list says
+            // it is gone and drops the row, and the dialog, left with nothing of it, closes (after
+            // its preview, when printed from there).
+            if (dokumentJest_ && !MasSzabDok.isEmpty() && masSzab_ == MasSzabDok && !dokumentJest_()) {
+                dokumentJest_ = nullptr;
+                objReport.reset();
+                if (podgladOtwarty_) zamknijPoPodgladzie_ = true;
+                else close();
+                return false;
+            }
             // Bills it left out are named even when nothing else is left to print.
             const QString niepelne = NiepelneUwaga(*db, zapytanie.niepelne, zapytanie.niepelneRejestr);
             ui::MsgBox(QStringLiteral("Brak danych  - nie można utworzyć raportu.") +
@@ -477,7 +496,14 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
             });
             podglad->SetReport(std::move(objReport));
             QApplication::processEvents();
+            podgladOtwarty_ = true;
             podglad->exec();
+            podgladOtwarty_ = false;
+            if (std::exchange(zamknijPoPodgladzie_, false)) {
+                rs->Close();
+                close();
+                return false;
+            }
         } else if (opcja == QLatin1String("Drukuj")) {
             Postep(0);
             objReport->DisplayProgressDialog = false;
@@ -648,9 +674,12 @@ void rapPrint::reject() {
 }
 
 void ReportPrint(QObject* owner, const core::PrintRequest& request) {
+    // A default the company file could not give (a file held whole told plainly, as the busy
+    // warning): the dialog is not shown without it.
+    QPointer<rapPrint> okno;
     try {
         core::WaitCursor czekaj;
-        rapPrint* okno = rapPrint::Instance();
+        okno = rapPrint::Instance();
         if (!okno) {
             okno = new rapPrint(qobject_cast<QWidget*>(owner));
             g_okno = okno;
@@ -671,7 +700,8 @@ void ReportPrint(QObject* owner, const core::PrintRequest& request) {
             okno->controls()->lstSzablon->setFocus();
         }
     } catch (const std::exception& e) {
-        core::ErrorShow(QStringLiteral("ReportPrint"), e);
+        core::ErrorShowSave(QStringLiteral("ReportPrint"), e);
+        if (okno && okno->isVisible()) okno->close();
     }
 }
 

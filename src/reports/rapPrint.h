@@ -114,6 +114,9 @@ private:
     ZrodloListy zrodloListy_;
     QString drukarkaPrzyOtwarciu_;
     QString drukarkaWydruku_;  // the printer a print from the preview chose
+    std::function<bool()> dokumentJest_;  // the request's DokumentJest
+    bool podgladOtwarty_ = false;         // the preview of a run is open
+    bool zamknijPoPodgladzie_ = false;    // its document went meanwhile: the dialog closes after it
     bool seria_ = false;       // printing the documents of one print command one after another
     bool ladowanie_ = false;
     bool zwolniony_ = false;

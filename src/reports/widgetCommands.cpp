@@ -18,6 +18,7 @@
 #include "reports/rapPrint.h"
 #include "session/session.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -121,7 +122,16 @@ void DrukujListe() {
             return;
         }
     }
-    if (r) core::ReportPrint(core::MdiWindow(), *r);
+    if (!r) return;
+    // A row whose record goes while the dialog is open is told gone there, as here.
+    if (!r->MasSzabDok.isEmpty()) {
+        QPointer<QWidget> w(okno);
+        r->DokumentJest = [w] {
+            auto* l = dynamic_cast<lists::ListWindow*>(w.data());
+            return !l || l->BiezacyJest();
+        };
+    }
+    core::ReportPrint(core::MdiWindow(), *r);
 }
 
 void InstallCommands() {

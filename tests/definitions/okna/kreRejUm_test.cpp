@@ -3,13 +3,16 @@
 // transaction.
 #include "definitions/kreRejUm.h"
 
+#include "core/database.h"
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"
 #include "definitions/sloSWUMO.h"
 #include "fixture.h"
 #include "platform/controls/qorlistcheck.h"
+#include "platform/dao/busy.h"
 #include "session/rejestry.h"
+#include "support/dlugaoperacja.h"
 #include "support/inny.h"
 
 #include <QCheckBox>
@@ -20,6 +23,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -246,6 +251,34 @@ TEST_F(KreRejUmTest, InsertOnTheDefinitionListOpensTheDefinitionsModally) {
     QCoreApplication::sendEvent(w.lstDokumenty->listWidget(), &insert);
     EXPECT_TRUE(modalne);
     EXPECT_EQ(w.lstDokumenty->ListCount(), przed + 1);
+}
+
+// The definitions read again after their window, on a file another user's long operation has just
+// taken whole: told plainly, and the list keeps the kinds it showed with their ticks.
+TEST_F(KreRejUmTest, DefinitionsReadAgainOnAFileHeldWholeAreToldAndTheListKept) {
+    core::BaseWaitInstall();  // as the program's start does
+    kreRejUm w(mdi_.get());
+    w.show();
+    w.lstDokumenty->SetChecked(0, true);
+    const int przed = w.lstDokumenty->ListCount();
+    const QString zaznaczone = w.lstDokumenty->CheckedKeys();
+    ASSERT_FALSE(zaznaczone.isEmpty());
+    std::optional<testsupport::DlugaOperacja> inny;
+    gdyOkno<sloSWUMO>([&](sloSWUMO* s) {
+        db_->Execute(QStringLiteral("INSERT INTO swumo (nazwa, symbol) VALUES (?, ?)"), {QStringLiteral("Nowa"), QStringLiteral("N")});
+        inny.emplace(db_->Name(), "BEGIN EXCLUSIVE");
+        s->close();
+    });
+    const qsizetype przedKomunikaty = komunikaty().size();
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.lstDokumenty->listWidget(), &insert);
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    ASSERT_EQ(komunikaty().size(), przedKomunikaty + 1);
+    EXPECT_EQ(komunikaty().last(), dao::WriteBusyText());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
+    EXPECT_EQ(w.lstDokumenty->ListCount(), przed);
+    EXPECT_EQ(w.lstDokumenty->CheckedKeys(), zaznaczone);
 }
 
 TEST_F(KreRejUmTest, DeletesARegisterWithItsDocumentsInOneTransaction) {

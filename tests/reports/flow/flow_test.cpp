@@ -2,6 +2,7 @@
 // the contractor picker of the parameter grid.
 #include "contractors/dajSWBIO.h"
 #include "core/database.h"
+#include "core/printrequest.h"
 #include "platform/dao/busy.h"
 #include "core/state.h"
 #include "platform/controls/qorparam.h"
@@ -14,6 +15,7 @@
 #include "reports/rapPrint.h"
 #include "support/dlugaoperacja.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
 #include <QToolButton>
@@ -193,6 +195,72 @@ TEST_F(DrukFlowTest, AContractorPickedOnAFileHeldWholeIsToldPlainlyAndNotTaken) 
     EXPECT_EQ(siatka.Text(), Wartosc(QStringLiteral("SELECT Nazwisko FROM swbio WHERE Indbio = ?"), {indbio}).toString());
     EXPECT_EQ(user_->messages().size(), komunikaty + 1);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+// A printout whose year starts at the newest calculation period, asked for while another user's
+// long operation holds the whole file: the read is told plainly (the busy warning), and the
+// dialog is not shown with a year the file did not give; on the free file it opens on that year.
+// Its page filled again on the file held closes it, told, rather than leave the year out.
+TEST_F(DrukFlowTest, AYearDefaultReadOnAFileHeldWholeIsToldAndOpensNoDialog) {
+    core::BaseWaitInstall();  // as the program's start does
+    struct Przypadek {
+        const char* dokument;
+        const char* raport;
+        const char* tytul;
+        int rok;  // the position of the year among the parameters
+    };
+    const Przypadek przypadki[] = {
+        {"", "UMROK", "Raport - Roczne zestawienie wypłat", 2},
+        {"PIT8B", "", "Deklaracja PIT-11", 1},
+    };
+    const QVariant najnowszy = Wartosc(QStringLiteral("SELECT MAX(Rok) FROM dboko"));
+    ASSERT_GT(najnowszy.toInt(), 0);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tytul);
+        const core::PrintRequest r{QString::fromLatin1(p.dokument), QString::fromLatin1(p.raport),
+                                   QString::fromUtf8(p.tytul)};
+        const qsizetype komunikaty = user_->messages().size();
+        {
+            testsupport::DlugaOperacja inny(path_);
+            ASSERT_TRUE(inny.trzyma());
+            core::ReportPrint(nullptr, r);
+        }
+        rapPrint* o = rapPrint::Instance();
+        EXPECT_TRUE(o == nullptr || !o->isVisible())
+            << "shown with the year " << (reports::RapParam(p.rok) && reports::RapParam(p.rok)->Wartosc
+                                              ? reports::RapParam(p.rok)->Wartosc->toString().toStdString()
+                                              : std::string("unset"));
+        ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+        EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+
+        core::ReportPrint(nullptr, r);
+        o = rapPrint::Instance();
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->isVisible());
+        ASSERT_NE(reports::RapParam(p.rok), nullptr);
+        EXPECT_EQ(reports::RapParam(p.rok)->Etykieta, QStringLiteral("Rok"));
+        ASSERT_TRUE(reports::RapParam(p.rok)->Wartosc.has_value());
+        EXPECT_EQ(reports::RapParam(p.rok)->Wartosc->toInt(), najnowszy.toInt());
+        EXPECT_EQ(user_->messages().size(), komunikaty + 1);
+
+        // Its page filled again (its button clicked) on the file held whole: told, and the dialog
+        // closes rather than offer the page without its year.
+        int strona = 1;
+        while (strona < 3 && !o->toolRapButton(strona)->isChecked()) ++strona;
+        QPointer<rapPrint> otwarte(o);
+        {
+            testsupport::DlugaOperacja inny(path_);
+            ASSERT_TRUE(inny.trzyma());
+            o->toolRap_Click(strona);
+        }
+        EXPECT_TRUE(otwarte.isNull() || !otwarte->isVisible());
+        ASSERT_EQ(user_->messages().size(), komunikaty + 2);
+        EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        if (otwarte) otwarte->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DrukFlowTest, PageButtonsShowPicturesOfTheirOwn) {

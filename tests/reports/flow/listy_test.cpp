@@ -7,6 +7,7 @@
 #include "contracts/dokUMUMO.h"
 #include "contracts/karUMUMO.h"
 #include "contracts/kartoteka.h"
+#include "contractors/swbio.h"
 #include "core/database.h"
 #include "platform/dao/busy.h"
 #include "core/forms.h"
@@ -229,6 +230,73 @@ TEST_F(ListyFlowTest, PrintOfARowAnotherUserDeletedTellsItGoneAndDropsTheRow) {
         EXPECT_EQ(powiedziane, QStringList{p.komunikat});
         EXPECT_EQ(lista->DataSource()->RecordCount(), wiersze - 1);
         EXPECT_LT(lista->DataSource()->FindFirst(QStringLiteral("Numer"), numer), 0) << "its row still shown";
+        if (o) o->close();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    }
+}
+
+// The document of a row whose record another user deleted while the print dialog was open, previewed
+// or printed there: the list says the record no longer exists and drops its row, and the dialog
+// closes, rather than saying there is no data to print.
+TEST_F(ListyFlowTest, ADocumentWhoseRecordWentWhileTheDialogWasOpenIsToldGone) {
+    struct Przypadek {
+        const char* lista;
+        int kolumna;          // the record's key in the list
+        const char* pole;     // its field
+        QStringList usun;     // the other user's delete of the record keyed ?
+        QString komunikat;
+        bool podglad;         // "Podgląd", else "Drukuj"
+    };
+    const QString rej = QString::number(rejestr1);
+    const Przypadek przypadki[] = {
+        {"mnuKarRach", 2, "Numer", {"DELETE FROM umrch WHERE Indrum = " + rej + " And numer = ?"},
+         bills::kRachunekUsuniety, true},
+        {"mnuKarRach", 2, "Numer", {"DELETE FROM umrch WHERE Indrum = " + rej + " And numer = ?"},
+         bills::kRachunekUsuniety, false},
+        {"mnuKarUmo", 3, "Numer",
+         {"DELETE FROM umrch WHERE Indrum = " + rej + " And Numumo = ?",
+          "DELETE FROM umumo WHERE Indrum = " + rej + " And Numer = ?"},
+         contracts::kUmowaUsunieta, true},
+        {"mnuSloZlec", 0, "Indbio",
+         {"DELETE FROM umrch WHERE EXISTS (SELECT 1 FROM umumo WHERE umumo.Indrum = umrch.Indrum And "
+          "umumo.Numer = umrch.Numumo And umumo.Indbio = ?)",
+          "DELETE FROM umumo WHERE Indbio = ?", "DELETE FROM swbio WHERE Indbio = ?"},
+         contractors::kZleceniobiorcaUsuniety, true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.lista) + (p.podglad ? " Podglad" : " Drukuj"));
+        mainwindow::Run(QString::fromLatin1(p.lista));
+        auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+        ASSERT_NE(lista, nullptr);
+        lista->grid()->SetCurrentRow(0);
+        const QVariant klucz = lista->DataSource()->Value(0, p.kolumna);
+        ASSERT_FALSE(klucz.toString().isEmpty());
+        const int wiersze = lista->DataSource()->RecordCount();
+        mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+        QPointer<rapPrint> o = rapPrint::Instance();
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->isVisible());
+        ASSERT_TRUE(o->toolRapButton(1)->isChecked());
+        const qsizetype komunikaty = user_->messages().size();
+        const int zadania = int(user_->printJobs().size());
+        for (const QString& sql : p.usun) db().Execute(sql, {klucz});
+
+        bool podgladPokazany = false;
+        GdyOtwarte<rapView>(o.data(), [&](rapView* v) {
+            podgladPokazany = true;
+            v->butZamknij_Click();
+        });
+        if (p.podglad) o->cmdPodglad_Click();
+        else o->cmdDrukuj_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(podgladPokazany);
+        EXPECT_EQ(int(user_->printJobs().size()), zadania);
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane, QStringList{p.komunikat});
+        EXPECT_EQ(lista->DataSource()->RecordCount(), wiersze - 1);
+        EXPECT_LT(lista->DataSource()->FindFirst(QString::fromLatin1(p.pole), klucz), 0) << "its row still shown";
+        EXPECT_TRUE(o.isNull() || !o->isVisible()) << "the dialog stays on a document that is gone";
         if (o) o->close();
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     }
