@@ -60,6 +60,7 @@ std::optional<QString> WartoscNieczytelna(const dao::Recordset& rs) {
         else if (rs.Field(i).type == dao::DataType::Date) odmowa = dao::DataOdmowa(rs, i, pole);
         else if (box && IsRate(*box)) odmowa = dao::StawkaOdmowa(rs, i, pole);
         else if (dni) odmowa = dao::LiczbaOdmowa(rs, i, pole);
+        else odmowa = dao::PoleOdmowa(rs, i, pole);  // a switch, a payment form, a contractor
         if (odmowa) return odmowa;
     }
     return std::nullopt;

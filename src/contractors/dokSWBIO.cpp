@@ -20,7 +20,9 @@
 #include "platform/controls/qordate.h"
 #include "platform/ui/ui.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 
 using namespace contractors;
 
@@ -154,6 +157,14 @@ dokSWBIO::dokSWBIO(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
     connect(ui->txtDataur->lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (nieczytelne_.remove(col::Dataur) > 0) core::PoleCzytelne(ui->txtDataur);
     });
+    // So is a switch clicked or a group or office chosen (a half tick clicked becomes a tick).
+    connect(ui->cbAktywny, &QCheckBox::clicked, this, [this] {
+        if (nieczytelne_.remove(col::Aktywny) > 0) core::PoleCzytelne(ui->cbAktywny);
+    });
+    for (const auto& p : {std::pair{ui->cmbGrupa, QString(col::Indgzb)}, std::pair{ui->cmbUrzad, QString(col::Indusk)}})
+        connect(p.first->comboBox(), &QComboBox::activated, this, [this, c = p.first, kolumna = p.second] {
+            if (nieczytelne_.remove(kolumna) > 0) core::PoleCzytelne(c);
+        });
     connect(ui->txtUwagi, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = ui->txtUwagi->toPlainText();
         if (t.size() > 255) ui->txtUwagi->setPlainText(t.left(255));
@@ -286,7 +297,8 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
     odczytany_ = true;
     wczytany_.reset();
     nieczytelne_.clear();
-    core::PoleCzytelne(ui->txtDataur);
+    for (QWidget* c : std::initializer_list<QWidget*>{ui->txtDataur, ui->cbAktywny, ui->cmbGrupa, ui->cmbUrzad})
+        core::PoleCzytelne(c);
     try {
         if (opcja != kNowy) {
             const QString klucz = ui->txtIndbio->text();
@@ -309,6 +321,17 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                     wypelnij(*w);
                     if (nieczytelne_.contains(col::Dataur))
                         core::PoleNieczytelne(ui->txtDataur, nieczytelne_.value(col::Dataur));
+                    QList<std::pair<QString, QString>> pozycje;
+                    for (const auto& [c, kolumna, etykieta] :
+                         {std::tuple<QWidget*, QString, QString>{ui->cbAktywny, QString(col::Aktywny), QStringLiteral("Aktywny")},
+                          std::tuple<QWidget*, QString, QString>{ui->cmbGrupa, QString(col::Indgzb), QStringLiteral("Grupa")},
+                          std::tuple<QWidget*, QString, QString>{ui->cmbUrzad, QString(col::Indusk),
+                                                                 QStringLiteral("Urząd skarbowy")}}) {
+                        if (!nieczytelne_.contains(kolumna)) continue;
+                        core::PoleNieczytelne(c, nieczytelne_.value(kolumna));
+                        pozycje.append({etykieta, nieczytelne_.value(kolumna)});
+                    }
+                    if (!pozycje.isEmpty()) nieczytelne << core::NieczytelneWartosci(windowTitle(), pozycje);
                 }
                 // Shown empty, and named.
                 if (!nieczytelne.isEmpty())
@@ -343,7 +366,7 @@ Wiersz dokSWBIO::pola() const {
     w.rodzaj = wartosc<QString>(core::TextToRst(ui->cmbRodzaj->Value()), col::rodzaj);
     w.DokRodzaj = wartosc<QString>(core::TextToRst(ui->cmbDokRodzaj->Value()), col::DokRodzaj);
     w.DokNumer = t(ui->txtDokNumer->text());
-    w.Aktywny = ui->cbAktywny->isChecked();
+    w.Aktywny = ui->cbAktywny->checkState() == Qt::Checked;  // a half tick is the switch not read: off
     w.Dataur = wartosc<std::optional<QDateTime>>(ui->txtDataur->VariantValue(), col::Dataur);
     w.Miejsceur = t(ui->txtMiesjsceur->text());
     w.Indusk = wartosc<std::optional<qint32>>(ui->cmbUrzad->Value(), col::Indusk);

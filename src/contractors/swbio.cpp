@@ -118,20 +118,27 @@ std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, Q
         rs->Close();
         return std::nullopt;
     }
-    // A date the row cannot take is read again as Null, the rest as stored.
+    // A date, switch or number the row cannot take is read again as Null, the rest as stored.
     QStringList kolumny;
     bool pominieta = false;
     for (int i = 0; i < rs->FieldCount(); ++i) {
         const QString kolumna = rs->Field(i).name;
+        const dao::DataType typ = rs->Field(i).type;
         std::optional<QString> odmowa;
-        if (nieczytelne && rs->Field(i).type == dao::DataType::Date) {
+        bool nieczytelna = false;
+        if (nieczytelne && typ == dao::DataType::Date) {
             const QString etykieta = core::FieldLabel(col::kTable.Name(), kolumna);
             odmowa = dao::DataOdmowa(*rs, i, etykieta.isEmpty() ? kolumna : etykieta);
+            if (odmowa) *nieczytelne << *odmowa;
+            nieczytelna = odmowa.has_value();
+        } else if (nieczytelne && (typ == dao::DataType::Boolean || typ == dao::DataType::Byte ||
+                                   typ == dao::DataType::Integer || typ == dao::DataType::Long)) {
+            // Named by the form (by `zapisane`), as every form names a stored value it cannot show.
+            nieczytelna = dao::CzytajPole(rs->Get(i), typ).nieczytelna;
         }
-        if (odmowa) *nieczytelne << *odmowa;
-        if (odmowa && zapisane) zapisane->insert(kolumna, dao::ZapisanyTekst(rs->Get(i)));
-        pominieta = pominieta || odmowa;
-        kolumny << (odmowa ? QStringLiteral("NULL AS ") + kolumna : kolumna);
+        if (nieczytelna && zapisane) zapisane->insert(kolumna, dao::ZapisanyTekst(rs->Get(i)));
+        pominieta = pominieta || nieczytelna;
+        kolumny << (nieczytelna ? QStringLiteral("NULL AS ") + kolumna : kolumna);
     }
     if (pominieta) {
         rs->Close();

@@ -60,7 +60,8 @@ qint32 KluczZTekstu(const QString& text);
 
 // One contractor's row; nullopt when there is none. Throws. With `nieczytelne`, a date another
 // program stored as a text, bytes or a number is read as none and named there, one message a field;
-// `zapisane` then gets each such column with its text as stored.
+// so is a switch or a number it cannot read (dao::CzytajPole), named by the form instead. `zapisane`
+// then gets each such column with its text as stored.
 using Wiersz = schema::swbio::Row;
 std::optional<Wiersz> OdczytajZleceniobiorce(dao::Database& db, qint32 indbio, QStringList* nieczytelne = nullptr,
                                              QHash<QString, QString>* zapisane = nullptr);

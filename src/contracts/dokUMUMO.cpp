@@ -24,6 +24,7 @@
 #include "platform/controls/qordate.h"
 #include "platform/controls/qornumber.h"
 #include "platform/controls/qorrichtext.h"
+#include "core/fieldlabels.h"
 #include "platform/dao/readable.h"
 #include "platform/ui/ui.h"
 #include "session/rights.h"
@@ -389,6 +390,23 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
             return false;
         }
     }
+    // And a switch or a number (the definition, the payment form, the days) stored as the form
+    // cannot take it: shown, it would be saved as something else.
+    // The closed mark is no field of the form: the save's check reads it.
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const QString nazwa = rs->Field(i).name;
+        if (nazwa.compare(QLatin1String("wskzam"), Qt::CaseInsensitive) == 0) continue;
+        const QString etykieta = core::FieldLabel(QStringLiteral("umumo"), nazwa);
+        const QString pole = etykieta.isEmpty() ? nazwa : etykieta;
+        const std::optional<QString> odmowa = nazwa.compare(QLatin1String("Dniplat"), Qt::CaseInsensitive) == 0
+                                                  ? dao::LiczbaOdmowa(*rs, i, QStringLiteral("Dni"))
+                                                  : dao::PoleOdmowa(*rs, i, pole);
+        if (odmowa) {
+            rs->Close();
+            ui::MsgBox(*odmowa, ui::Buttons::Ok, ui::Icon::Warning);
+            return false;
+        }
+    }
     const std::optional<dao::Currency> wartBrutto = dao::ToCurrency(rs->Get(kolumna));
     const auto t = [&](const char* f) { return core::RstToText(*rs, QString::fromLatin1(f)); };
     DokumentCzysc();
@@ -409,7 +427,7 @@ bool dokUMUMO::wczytaj(const lists::KluczDokumentu& umowa, bool korekta) {
     txtPrzedmiot->setPlainText(t("Przedmiot"));
     txtObowiazki->setPlainText(t("Obowiazki"));
     wlasne_ = false;
-    const bool edycja = rs->Get(QStringLiteral("Edycja")).toInt() != 0;
+    const bool edycja = dao::CzytajPrzelacznik(rs->Get(QStringLiteral("Edycja"))).wartosc.toBool();
     (edycja ? opEdycja : opStandard)->setChecked(true);
     cmdEdytTresc->setEnabled(edycja);
     indbio_ = qint32(rs->Get(QStringLiteral("Indbio")).toLongLong());

@@ -45,6 +45,7 @@ constexpr Label kLabels[] = {
     {"umumo", "rok", "Data umowy"},
     {"umumo", "Indbio", "Pracownik (zleceniobiorca, wykonawca)"},
     {"umumo", "WartBrutto", "Kwota umowy"},
+    {"umumo", "Edycja", "Szablon"},
     {"umrch", "Indrum", "Rejestr"},
     {"umrch", "Inddok", "Umowa"},
     {"umrch", "numumo", "Umowa"},
@@ -56,6 +57,10 @@ constexpr Label kLabels[] = {
     {"umrch", "Rok", "Data rachunku"},
     {"umrch", "WartBrutto", "Kwota rachunku"},
     {"umrch", "PIT", "Deklaracja miesięczna PIT"},
+    {"umrch", "Indfpl", "Sposób zapłaty"},
+    {"umrch", "UbZdPraLicz", "Ubezpieczenie zdrowotne - pracownik"},
+    {"umrch", "UbSpoPraLicz", "Ubezpieczenia społeczne - pracownik"},
+    {"umrch", "UbSpoFirLicz", "Ubezpieczenie społeczne - pracodawca"},
     // The rates of a contract definition, which a bill takes from it.
     {"swumo", "PodKoszProc", "Koszty"},
     {"swumo", "PodStawProc", "Stawka"},

@@ -76,6 +76,14 @@ dlgBazaUzyt::dlgBazaUzyt(QWidget* parent)
     for (QLineEdit* e : {txtIndoso, txtImie, txtNazwisko, txtTelefon, txtEmail})
         connect(e, &QLineEdit::textChanged, this, &dlgBazaUzyt::zmiana);
     for (QCheckBox* c : {cbAktywny, cbAdmin}) connect(c, &QCheckBox::toggled, this, &dlgBazaUzyt::zmiana);
+    // A switch the dialog could not read is written once the user sets it (a half tick clicked
+    // becomes a tick without a toggle).
+    for (const auto& p : {std::pair{cbAktywny, QStringLiteral("Aktywny")}, std::pair{cbAdmin, QStringLiteral("Admin")}})
+        connect(p.first, &QCheckBox::clicked, this, [this, c = p.first, kolumna = p.second] {
+            if (nieczytelne_.remove(kolumna) == 0) return;
+            core::PoleCzytelne(c);
+            zmiana();
+        });
     connect(cmbIndkom, &controls::QorCombo::Change, this, &dlgBazaUzyt::zmiana);
     connect(cmdNowy, &QPushButton::clicked, this, &dlgBazaUzyt::Nowy);
     connect(cmdDodaj, &QPushButton::clicked, this, &dlgBazaUzyt::DodajUzytBazy);
@@ -168,6 +176,7 @@ void dlgBazaUzyt::OdczytUzytBazy() {
             txtEmail->setText(u->Email);
             cbAktywny->setChecked(u->Aktywny);
             cbAdmin->setChecked(u->Admin);
+            nieczytelnePokaz(*u);
             if (dzial) cmbIndkom->setValue(u->Indkom);
         }
     } catch (const std::exception& e) {
@@ -194,8 +203,11 @@ void dlgBazaUzyt::nieczytany() {
     {
         const QSignalBlocker a(cbAktywny), b(cbAdmin);
         for (QLineEdit* e : {txtIndoso, txtNazwisko, txtImie, txtTelefon, txtEmail}) e->clear();
-        cbAktywny->setChecked(false);
-        cbAdmin->setChecked(false);
+        for (QCheckBox* c : {cbAktywny, cbAdmin}) {
+            core::PoleCzytelne(c);
+            c->setChecked(false);
+        }
+        nieczytelne_.clear();
         cmbIndkom->setValue(QVariant());
     }
     zablokuj(true);
@@ -204,6 +216,23 @@ void dlgBazaUzyt::nieczytany() {
     cmdHaslo->setEnabled(false);
     nowy_ = false;
     core::ControlEnable(txtIndoso, false);
+}
+
+void dlgBazaUzyt::nieczytelnePokaz(const Uzytkownik& u) {
+    nieczytelne_ = u.nieczytelne;
+    QList<std::pair<QString, QString>> pozycje;
+    for (const auto& [c, kolumna] :
+         {std::pair{cbAktywny, QStringLiteral("Aktywny")}, std::pair{cbAdmin, QStringLiteral("Admin")}}) {
+        core::PoleCzytelne(c);
+        if (!nieczytelne_.contains(kolumna)) continue;
+        core::PoleNieczytelne(c, nieczytelne_.value(kolumna));
+        pozycje.append({c->text(), nieczytelne_.value(kolumna)});
+    }
+    // Told when the user is shown, not again when the same one is read back after a save.
+    if (!pozycje.isEmpty() && nieczytelneOznajmione_ != u.Indoso)
+        ui::MsgBox(core::NieczytelneWartosci(QStringLiteral("użytkownik ") + u.Indoso, pozycje), ui::Buttons::Ok,
+                   ui::Icon::Warning, kUzytTytul, 1, this);
+    nieczytelneOznajmione_ = pozycje.isEmpty() ? QString() : u.Indoso;
 }
 
 bool dlgBazaUzyt::DodajUzytBazy() {
@@ -215,8 +244,10 @@ bool dlgBazaUzyt::DodajUzytBazy() {
     u.Imie = txtImie->text();
     u.Telefon = txtTelefon->text();
     u.Email = txtEmail->text();
-    u.Aktywny = cbAktywny->isChecked();
-    u.Admin = cbAdmin->isChecked();
+    // A half tick (a switch not read) is off, as it was read.
+    u.Aktywny = cbAktywny->checkState() == Qt::Checked;
+    u.Admin = cbAdmin->checkState() == Qt::Checked;
+    if (!nowy_) u.nieczytelne = nieczytelne_;
     u.Indkom = cmbIndkom->Value();
     switch (UzytkownikZapisz(*db_, u, nowy_, this)) {
     case Zapis::Zapisany:
@@ -262,6 +293,9 @@ void dlgBazaUzyt::Nowy() {
     ladowanie_ = true;
     for (QLineEdit* e : {txtIndoso, txtImie, txtNazwisko, txtTelefon, txtEmail}) e->clear();
     cmbIndkom->setValue(QVariant());
+    nieczytelne_.clear();
+    nieczytelneOznajmione_.clear();
+    for (QCheckBox* c : {cbAktywny, cbAdmin}) core::PoleCzytelne(c);
     cbAdmin->setChecked(false);
     cbAktywny->setChecked(true);
     // The second tab goes blank too, with nothing stored for the program user chosen there.

@@ -78,6 +78,7 @@ private:
     void ZapiszUpraw();
     void zapisanePokaz();
     void zmiana();
+    void nieczytelnePokaz(const Uzytkownik& u);
     bool administratorProgramu() const;
     // The user chosen could not be read (or is gone): the fields empty and locked, nothing to
     // save, delete or set a password for until one is read.
@@ -93,6 +94,10 @@ private:
     // be read: then neither is shown nor stored).
     std::optional<QString> poziomZapisany_;
     bool wlasneZapisane_ = false;
+    // The shown user's switches stored as the dialog could not read them, that the user has not set
+    // since (column, text as stored); and the user they were last told for.
+    QHash<QString, QString> nieczytelne_;
+    QString nieczytelneOznajmione_;
 };
 
 // The menu command "&Użytkownicy": the dialog modal over the main window, then the logged user

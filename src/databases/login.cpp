@@ -8,6 +8,7 @@
 #include "databases/host.h"
 #include "databases/state.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/readable.h"
 
 namespace databases {
 
@@ -33,7 +34,8 @@ namespace {
 // Active administrators and active users holding rights in this program, each once (a join with
 // the rights rows would repeat an administrator for every program he has rights in).
 QString uzytkownicySql(const QString& tekst) {
-    return QStringLiteral("SELECT dboso.Indoso, %1 FROM dboso WHERE dboso.Aktywny <> 0 AND (dboso.Admin <> 0 OR "
+    return QStringLiteral("SELECT dboso.Indoso, %1 FROM dboso WHERE przelacznik(dboso.Aktywny) <> 0 AND "
+                          "(przelacznik(dboso.Admin) <> 0 OR "
                           "EXISTS (SELECT 1 FROM dbupr WHERE dbupr.Indoso = dboso.Indoso AND dbupr.Indprg = '%2')) "
                           "ORDER BY dboso.Nazwisko, dboso.Imie")
         .arg(tekst, kProgramKod);
@@ -47,8 +49,9 @@ QString UzytkownicyListaSql() {
 }
 
 QString UzytkownicyProgramuSql() {
-    return uzytkownicySql(QStringLiteral("dboso.Indoso || CASE WHEN dboso.Admin <> 0 THEN '(A)' ELSE '' END || char(9) || "
-                                         "ifnull(dboso.Nazwisko, '') || ' ' || ifnull(dboso.Imie, '')"));
+    return uzytkownicySql(QStringLiteral("dboso.Indoso || CASE WHEN przelacznik(dboso.Admin) <> 0 THEN '(A)' ELSE '' "
+                                         "END || char(9) || ifnull(dboso.Nazwisko, '') || ' ' || "
+                                         "ifnull(dboso.Imie, '')"));
 }
 
 QString UzytkownicyNazwySql() {
@@ -58,7 +61,7 @@ QString UzytkownicyNazwySql() {
 void AdministratorZapewnij(dao::Database& db) {
     std::unique_ptr<dao::Recordset> rs;
     try {
-        rs = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM dboso WHERE Admin <> 0"),
+        rs = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM dboso WHERE przelacznik(Admin) <> 0"),
                               dao::RecordsetType::Snapshot);
         const bool any = rs->Get(0).toInt() > 0;
         rs->Close();
@@ -90,8 +93,8 @@ UzytkownikLogowanie UzytkownikOdczyt(dao::Database& db, const QString& id) {
         rs = db.OpenRecordset(
             QStringLiteral("SELECT dboso.Indoso, dboso.Nazwisko, dboso.Imie, dboso.Admin, dboso.Haslo, dbupr.Poziom "
                            "FROM dboso LEFT JOIN dbupr ON dbupr.Indoso = dboso.Indoso AND dbupr.Indprg = ? "
-                           "WHERE dboso.Indoso = ? AND dboso.Aktywny <> 0 "
-                           "AND (dboso.Admin <> 0 OR dbupr.Indprg IS NOT NULL)"),
+                           "WHERE dboso.Indoso = ? AND przelacznik(dboso.Aktywny) <> 0 "
+                           "AND (przelacznik(dboso.Admin) <> 0 OR dbupr.Indprg IS NOT NULL)"),
             dao::RecordsetType::Snapshot, {kProgramKod, id});
         if (!rs->IsEOF()) {
             user.found = true;
@@ -100,7 +103,7 @@ UzytkownikLogowanie UzytkownikOdczyt(dao::Database& db, const QString& id) {
                          core::RstToText(*rs, QStringLiteral("Imie"));
             user.poziom = core::RstToText(*rs, QStringLiteral("Poziom"));
             user.haslo = core::RstToText(*rs, QStringLiteral("Haslo"));
-            user.admin = rs->Get(QStringLiteral("Admin")).toInt() != 0;
+            user.admin = dao::CzytajPrzelacznik(rs->Get(QStringLiteral("Admin"))).wartosc.toBool();
         }
         rs->Close();
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "core/step.h"
 #include "mainwindow/frame.h"
 #include "mainwindow/menustate.h"
+#include "platform/dao/readable.h"
 
 #include <QAction>
 
@@ -50,7 +51,7 @@ bool readUser(dao::Database& db, const QString& id, session::Uzytkownik& s) {
         s.UzytkownikTelefon = core::RstToText(*rs, QStringLiteral("Telefon"));
         s.UzytkownikEmail = core::RstToText(*rs, QStringLiteral("Email"));
         s.UzytkownikNazwa = s.UzytkownikImie + QLatin1Char(' ') + s.UzytkownikNazwisko;
-        s.UzytkownikAdmin = rs->Get(QStringLiteral("Admin")).toInt() != 0;
+        s.UzytkownikAdmin = dao::CzytajPrzelacznik(rs->Get(QStringLiteral("Admin"))).wartosc.toBool();
         if (rs->FieldIndex(QStringLiteral("Indkom")) >= 0) {
             const dao::Value dzial = rs->Get(QStringLiteral("Indkom"));
             if (!dao::IsNull(dzial)) s.UzytkownikDzial = qint16(dzial.toInt());

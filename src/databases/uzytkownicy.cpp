@@ -17,9 +17,6 @@ const QString kIndkom = QStringLiteral("Indkom");
 
 QString tekst(const dao::Value& v) { return dao::IsNull(v) ? QString() : v.toString(); }
 
-// A switch another program stored as a text is off: no rights, no login, as rights fail closed.
-bool tak(const dao::Value& v) { return dao::CzytajPrzelacznik(v).wartosc.toBool(); }
-
 QString wlasneTekst(bool tylkoWlasne) { return tylkoWlasne ? QStringLiteral("1") : QStringLiteral("0"); }
 
 std::unique_ptr<dao::Recordset> prawa(dao::Database& db, const QString& id, dao::RecordsetType typ) {
@@ -40,13 +37,13 @@ const QList<Poziom>& Poziomy() {
 }
 
 QString UzytkownicyBazySql() {
-    return QStringLiteral("SELECT indoso, indoso || CASE WHEN Admin <> 0 THEN '(A)' ELSE '' END || char(9) || "
-                          "ifnull(nazwisko, '') || ' ' || ifnull(imie, '') FROM dboso ORDER BY nazwisko, imie");
+    return QStringLiteral("SELECT indoso, indoso || CASE WHEN przelacznik(Admin) <> 0 THEN '(A)' ELSE '' END || "
+                          "char(9) || ifnull(nazwisko, '') || ' ' || ifnull(imie, '') FROM dboso ORDER BY nazwisko, imie");
 }
 
 QString UzytkownicyBazyZwykliSql() {
     return QStringLiteral("SELECT indoso, indoso || char(9) || ifnull(nazwisko, '') || ' ' || ifnull(imie, '') "
-                          "FROM dboso WHERE Aktywny <> 0 AND Admin = 0 ORDER BY nazwisko, imie");
+                          "FROM dboso WHERE przelacznik(Aktywny) <> 0 AND przelacznik(Admin) = 0 ORDER BY nazwisko, imie");
 }
 
 bool DzialJest(dao::Database& db) {
@@ -64,8 +61,13 @@ std::optional<Uzytkownik> UzytkownikCzytaj(dao::Database& db, const QString& id)
         u->Imie = tekst(rs->Get(QStringLiteral("Imie")));
         u->Telefon = tekst(rs->Get(QStringLiteral("Telefon")));
         u->Email = tekst(rs->Get(QStringLiteral("Email")));
-        u->Aktywny = tak(rs->Get(QStringLiteral("Aktywny")));
-        u->Admin = tak(rs->Get(QStringLiteral("Admin")));
+        for (const auto& [kolumna, pole] : {std::pair{QStringLiteral("Aktywny"), &Uzytkownik::Aktywny},
+                                            std::pair{QStringLiteral("Admin"), &Uzytkownik::Admin}}) {
+            const dao::Value v = rs->Get(kolumna);
+            const dao::Odczytana o = dao::CzytajPrzelacznik(v);
+            (*u).*pole = o.wartosc.toBool();
+            if (o.nieczytelna) u->nieczytelne.insert(kolumna, dao::ZapisanyTekst(v));
+        }
         if (rs->FieldIndex(kIndkom) >= 0) u->Indkom = rs->Get(kIndkom);
     }
     rs->Close();
@@ -74,7 +76,8 @@ std::optional<Uzytkownik> UzytkownikCzytaj(dao::Database& db, const QString& id)
 
 bool InnyAdministrator(dao::Database& db, const QString& id) {
     auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso <> ? AND Admin <> 0 AND Aktywny <> 0"),
+        QStringLiteral("SELECT count(*) FROM dboso WHERE Indoso <> ? AND przelacznik(Admin) <> 0 AND "
+                       "przelacznik(Aktywny) <> 0"),
         dao::RecordsetType::Snapshot, {id});
     const bool jest = rs->Get(0).toInt() > 0;
     rs->Close();
@@ -103,8 +106,9 @@ Zapis UzytkownikZapisz(dao::Database& db, const Uzytkownik& u, bool nowy, QObjec
         }
         rs->Set(QStringLiteral("Nazwisko"), core::TextToRst(u.Nazwisko));
         rs->Set(QStringLiteral("Imie"), core::TextToRst(u.Imie));
-        rs->Set(QStringLiteral("Aktywny"), u.Aktywny);
-        rs->Set(QStringLiteral("Admin"), u.Admin);
+        // A switch stored as the dialog could not read it stays as it is, unless the user set it.
+        if (nowy || !u.nieczytelne.contains(QStringLiteral("Aktywny"))) rs->Set(QStringLiteral("Aktywny"), u.Aktywny);
+        if (nowy || !u.nieczytelne.contains(QStringLiteral("Admin"))) rs->Set(QStringLiteral("Admin"), u.Admin);
         rs->Set(QStringLiteral("Telefon"), core::TextToRst(u.Telefon));
         rs->Set(QStringLiteral("Email"), core::TextToRst(u.Email));
         if (rs->FieldIndex(kIndkom) >= 0) rs->Set(kIndkom, u.Indkom.isValid() ? u.Indkom : dao::Null());

@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "session/session.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -45,6 +46,9 @@ struct Uzytkownik {
     bool Aktywny = true;
     bool Admin = false;
     QVariant Indkom;  // Null: no department
+    // The switches ("Aktywny", "Admin") stored as another program wrote them, that the program
+    // cannot read, with their texts: read as off (no login, no rights); a save leaves them as stored.
+    QHash<QString, QString> nieczytelne;
 };
 
 // Whether dboso has the department column (older databases do not); found by its name.

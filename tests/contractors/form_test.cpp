@@ -534,3 +534,79 @@ TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
 }
 
 }  // namespace ctest
+
+namespace ctest {
+
+// A switch another program stored as the form cannot read it (a text or bytes): told once as the
+// contractor is shown,
+// shown as unreadable, kept to the letter by a save of another field; a click sets the switch.
+TEST_F(ContractorForm, AnActiveSwitchItCannotReadIsToldShownAndKept) {
+    const qint32 id = Id("Kowalska");
+    struct Przypadek {
+        const char* kolumna;
+        const char* smiec;     // as SQL
+        const char* zapisane;  // as the message names it
+        const char* etykieta;
+        const char* kontrolka;
+    };
+    karSWBIO* lista = Lista();
+    for (const Przypadek& p : {Przypadek{"Aktywny", "'tak'", "tak", "Aktywny", "cbAktywny"},
+                               Przypadek{"Aktywny", "X'74616B'", "tak", "Aktywny", "cbAktywny"},
+                               Przypadek{"Aktywny", "'1x'", "1x", "Aktywny", "cbAktywny"}}) {
+        SCOPED_TRACE(std::string(p.kolumna) + " = " + p.smiec);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        db().Execute(QStringLiteral("UPDATE swbio SET Aktywny = -1, Indusk = NULL WHERE Indbio = ?"), {id});
+        db().Execute(QStringLiteral("UPDATE swbio SET %1 = %2 WHERE Indbio = ?").arg(kolumna, QLatin1String(p.smiec)), {id});
+        const auto zapisane = [&] {
+            return Wartosc(QStringLiteral("SELECT quote(%1) FROM swbio WHERE Indbio = ?").arg(kolumna), {id}).toString();
+        };
+        const QString smiec = zapisane();
+        const auto otworz = [&] {
+            dokSWBIO* f = dokSWBIO::Zaladuj(nullptr);
+            f->KarParent = lista;
+            f->setTag(QStringLiteral("Popraw"));
+            f->UstawKlucz(QString::number(id));
+            keep(f);
+            return f;
+        };
+        const qsizetype przed = Pytania().size();
+        dokSWBIO* f = otworz();
+        const QStringList komunikat{core::NieczytelneWartosci(
+            QStringLiteral("Dane pracownika: Kowalska Anna"), {{QString::fromUtf8(p.etykieta), QString::fromUtf8(p.zapisane)}})};
+        EXPECT_EQ(Pytania().mid(przed), komunikat);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        QWidget* pole = f->findChild<QWidget*>(QString::fromLatin1(p.kontrolka));
+        ASSERT_TRUE(pole);
+        EXPECT_TRUE(core::JestNieczytelne(pole));
+        if (auto* c = qobject_cast<QCheckBox*>(pole)) EXPECT_EQ(c->checkState(), Qt::PartiallyChecked);
+        else EXPECT_TRUE(dao::IsNull(qobject_cast<controls::QorCombo*>(pole)->Value()));
+        EXPECT_FALSE(f->Zmieniony());
+
+        // Another field saved: the stored value stays to the letter.
+        C<QLineEdit>(f, "txtTelefon")->setText(QStringLiteral("600 100 200"));
+        C<QPushButton>(f, "cmdZapisz")->click();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT Telefon FROM swbio WHERE Indbio = ?"), {id}).toString(),
+                  QStringLiteral("600 100 200"));
+        EXPECT_EQ(zapisane(), smiec);
+        EXPECT_EQ(Pytania().mid(przed), komunikat);
+        db().Execute(QStringLiteral("UPDATE swbio SET Telefon = NULL WHERE Indbio = ?"), {id});
+    }
+    // Clicked by the user, the switch is written.
+    db().Execute(QStringLiteral("UPDATE swbio SET Aktywny = 'tak', Indusk = NULL WHERE Indbio = ?"), {id});
+    dokSWBIO* f = dokSWBIO::Zaladuj(nullptr);
+    f->KarParent = lista;
+    f->setTag(QStringLiteral("Popraw"));
+    f->UstawKlucz(QString::number(id));
+    keep(f);
+    QCheckBox* aktywny = C<QCheckBox>(f, "cbAktywny");
+    aktywny->click();
+    EXPECT_EQ(aktywny->checkState(), Qt::Checked);
+    EXPECT_FALSE(core::JestNieczytelne(aktywny));
+    C<QPushButton>(f, "cmdZapisz")->click();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT typeof(Aktywny) || ' ' || Aktywny FROM swbio WHERE Indbio = ?"), {id}).toString(),
+              QStringLiteral("integer -1"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+}  // namespace ctest

@@ -476,6 +476,53 @@ TEST_F(FormularzTest, AContractWithADateItCannotReadIsListedButNotCorrected) {
     EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("2/06/2024"));
 }
 
+// A switch or a number another program stored where the form cannot take it (a text or bytes in
+// the template switch or in the days): the correction is refused naming
+// the field, never opened showing something else that a save would write.
+TEST_F(FormularzTest, AContractWithASwitchOrNumberItCannotReadIsListedButNotCorrected) {
+    const struct {
+        const char* kolumna;
+        const char* wartosc;
+        QString odmowa;
+    } przypadki[] = {
+        {"Edycja", "'tak'",
+         QStringLiteral("Wartość zapisana w polu „Szablon” nie jest wartością Tak/Nie. Program nie może jej odczytać.")},
+        {"Edycja", "x'01'",
+         QStringLiteral("Wartość zapisana w polu „Szablon” nie jest wartością Tak/Nie. Program nie może jej odczytać.")},
+        {"Dniplat", "'abc'", dao::StawkaNieJestLiczba(QStringLiteral("Dni"))},
+        {"Dniplat", "x'01'", dao::StawkaNieJestLiczba(QStringLiteral("Dni"))},
+    };
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    Umowa(QStringLiteral("2/06/2024"), QDate(2024, 6, 2));
+    karUMUMO* lista = Lista();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        const QString kolumna = QLatin1String(p.kolumna);
+        const dao::Value byla = Wartosc(QStringLiteral("SELECT %1 FROM umumo WHERE Numer = '2/06/2024'").arg(kolumna));
+        db().Execute(QStringLiteral("UPDATE umumo SET %1 = %2 WHERE Numer = '2/06/2024'").arg(kolumna, QLatin1String(p.wartosc)));
+        const QString zapisana =
+            Wartosc(QStringLiteral("SELECT quote(%1) FROM umumo WHERE Numer = '2/06/2024'").arg(kolumna)).toString();
+        ASSERT_EQ(Numery(lista), (QStringList{QStringLiteral("1/06/2024"), QStringLiteral("2/06/2024")}));
+        lista->grid()->SetCurrentRow(1);
+        const int przed = int(Pytania().size());
+        lista->cmdPopraw_Click();
+        Events();
+        ASSERT_EQ(int(Pytania().size()), przed + 1);
+        EXPECT_EQ(Pytania().last().toStdString(), p.odmowa.toStdString());
+        EXPECT_EQ(Formularz(), nullptr);
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT quote(%1) FROM umumo WHERE Numer = '2/06/2024'").arg(kolumna)).toString(),
+                  zapisana);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        db().Execute(QStringLiteral("UPDATE umumo SET %1 = ? WHERE Numer = '2/06/2024'").arg(kolumna), {byla});
+    }
+    lista->grid()->SetCurrentRow(1);
+    lista->cmdPopraw_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    keep(f);
+    EXPECT_EQ(f->NumerPoprzedni(), QStringLiteral("2/06/2024"));
+}
+
 // A register the wizard left without a representative: the contract's text names none, as the
 // user sees it on the form's text tab.
 TEST_F(FormularzTest, TheTextOfAContractOfARegisterWithoutARepresentativeNamesNone) {

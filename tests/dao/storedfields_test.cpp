@@ -13,7 +13,7 @@ namespace {
 
 using namespace dao;
 
-enum class Rodzaj { Przelacznik, Liczba, LiczbaOd1Do12, Stawka, Data, Kwota };
+enum class Rodzaj { Przelacznik, Liczba, LiczbaOd1Do12, Stawka, Data, Kwota, Long, Byte };
 
 struct Przypadek {
     const char* opis;
@@ -31,6 +31,8 @@ Odczytana czytaj(const Przypadek& p) {
     case Rodzaj::Stawka: return CzytajStawke(p.zapisana);
     case Rodzaj::Data: return CzytajDate(p.zapisana);
     case Rodzaj::Kwota: return CzytajPole(p.zapisana, DataType::Currency);
+    case Rodzaj::Long: return CzytajPole(p.zapisana, DataType::Long);
+    case Rodzaj::Byte: return CzytajPole(p.zapisana, DataType::Byte);
     }
     return {};
 }
@@ -60,6 +62,11 @@ TEST(StoredFields, AreReadOneWay) {
         {"amount", Rodzaj::Kwota, QVariant::fromValue(Currency::fromInteger(5)), false,
          QVariant::fromValue(Currency::fromInteger(5))},
         {"amount text", Rodzaj::Kwota, QStringLiteral("abc"), true, Null()},
+        {"long at its end", Rodzaj::Long, qint64(2147483647), false, qint64(2147483647)},
+        {"long beyond its type", Rodzaj::Long, qint64(2147483648), true, Null()},
+        {"long far beyond", Rodzaj::Long, 1e300, true, Null()},
+        {"long text", Rodzaj::Long, QStringLiteral("12"), true, Null()},
+        {"byte beyond its type", Rodzaj::Byte, qint64(256), true, Null()},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);

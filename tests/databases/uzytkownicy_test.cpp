@@ -7,6 +7,7 @@
 #include "databases/dlgBazaUzyt.h"
 #include "databases/dostep.h"
 #include "databases/haslo.h"
+#include "databases/login.h"
 #include "databases/rights.h"
 #include "mainwindow/commands.h"
 #include "platform/controls/qorcombo.h"
@@ -260,6 +261,66 @@ TEST_F(UzytkownicyTest, TheOwnDocumentsBoxShowsEveryValueTheRightsCheckCountsAsO
         d.lstUzytProg->setValue(QStringLiteral("JK"));
         EXPECT_EQ(d.cbWlasne->isChecked(), zaznaczone) << wartosc;
         EXPECT_EQ(count(QStringLiteral("SELECT wartosc FROM dbpar WHERE Indpar = 'USEREDJK'")), QString::fromLatin1(wartosc));
+    }
+}
+
+// A switch of a user that another program stored as a text or bytes is off wherever it is read:
+// no "(A)" in the lists, no administrator kept by it, no login. The dialog tells it once, shows it
+// half ticked and keeps it as stored when another field is saved; a click sets it.
+TEST_F(UzytkownicyTest, AUserSwitchItCannotReadIsOffEverywhereToldShownAndKept) {
+    struct Przypadek {
+        const char* kolumna;
+        const char* etykieta;
+        const char* zapisane;  // as SQL
+        const char* cytat;     // quote() of it
+        const char* tekst;     // as the message names it
+    };
+    for (const Przypadek& p : {Przypadek{"Admin", "Administrator", "'tak'", "'tak'", "tak"},
+                               Przypadek{"Admin", "Administrator", "X'74616B'", "X'74616B'", "tak"},
+                               Przypadek{"Aktywny", "Aktywny", "'tak'", "'tak'", "tak"},
+                               Przypadek{"Aktywny", "Aktywny", "'1x'", "'1x'", "1x"}}) {
+        SCOPED_TRACE(std::string(p.kolumna) + " = " + p.zapisane);
+        const QString kolumna = QString::fromLatin1(p.kolumna);
+        exec(path_, QStringLiteral("DELETE FROM dboso WHERE Indoso = 'JK'"));
+        const int przed = int(messageTexts().size());
+        const auto nowe = [&] { return messageTexts().mid(przed); };
+        user(path_, QStringLiteral("JK"), QString(), true, true);
+        exec(path_, QStringLiteral("UPDATE dboso SET %1 = %2 WHERE Indoso = 'JK'").arg(kolumna, QString::fromLatin1(p.zapisane)));
+
+        // Read as off by every test: JK is no active administrator and cannot log in.
+        EXPECT_FALSE(InnyAdministrator(*session::state().BazaDanych, QStringLiteral("AD")));
+        EXPECT_FALSE(UzytkownikOdczyt(*session::state().BazaDanych, QStringLiteral("JK")).found);
+
+        responder_->queueMessage(ui::Answer::Ok);
+        dlgBazaUzyt d;
+        d.show();
+        QString wiersz;
+        for (const auto& e : d.lstUzytBazy->entries())
+            if (e.value.toString() == QLatin1String("JK")) wiersz = e.text;
+        EXPECT_EQ(wiersz.contains(QStringLiteral("(A)")), kolumna == QLatin1String("Aktywny")) << wiersz.toStdString();
+        // Told once, whether shown as the dialog opens or when chosen.
+        d.lstUzytBazy->setValue(QStringLiteral("JK"));
+        EXPECT_EQ(nowe(), QStringList{core::NieczytelneWartosci(
+                                      QStringLiteral("użytkownik JK"),
+                                      {{QString::fromUtf8(p.etykieta), QString::fromUtf8(p.tekst)}})});
+        QCheckBox* pole = kolumna == QLatin1String("Admin") ? d.cbAdmin : d.cbAktywny;
+        EXPECT_EQ(pole->checkState(), Qt::PartiallyChecked);
+
+        // Another field saved: the switch stays to the letter, and is not told again.
+        d.txtTelefon->setText(QStringLiteral("600 100 200"));
+        EXPECT_TRUE(d.DodajUzytBazy());
+        EXPECT_EQ(count(QStringLiteral("SELECT quote(%1) || ' ' || Telefon FROM dboso WHERE Indoso = 'JK'").arg(kolumna)),
+                  QString::fromLatin1(p.cytat) + QStringLiteral(" 600 100 200"));
+        EXPECT_EQ(nowe().size(), 1);
+        EXPECT_EQ(pole->checkState(), Qt::PartiallyChecked);
+
+        // Set by the user, it is written as a switch.
+        pole->click();
+        EXPECT_EQ(pole->checkState(), Qt::Checked);
+        EXPECT_TRUE(d.DodajUzytBazy());
+        EXPECT_EQ(count(QStringLiteral("SELECT typeof(%1) || ' ' || (%1 <> 0) FROM dboso WHERE Indoso = 'JK'").arg(kolumna)),
+                  QStringLiteral("integer 1"));
+        EXPECT_TRUE(reported_.isEmpty());
     }
 }
 

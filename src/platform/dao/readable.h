@@ -33,6 +33,10 @@ std::optional<QString> LiczbaOdmowa(const Recordset& rs, int index, const QStrin
 // throw.
 std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString& pole);
 
+// The same for a switch or a whole number that CzytajPole cannot read: a text or bytes stored
+// there, or a number beyond its type. Nothing for any other column. Other errors throw.
+std::optional<QString> PoleOdmowa(const Recordset& rs, int index, const QString& pole);
+
 // A stored field as every window and computation takes it: its value, or none for Null, or
 // `nieczytelna` for a value another program wrote that has no form of the field's kind (the value
 // is then Null and must be neither shown, counted nor written back as one).
@@ -52,8 +56,9 @@ Odczytana CzytajLiczbe(const Value& stored, std::optional<double> min = std::nul
 Odczytana CzytajStawke(const Value& stored);
 // A date: only a date or a date and time reads.
 Odczytana CzytajDate(const Value& stored);
-// A field of the column type `type` read as its kind: a switch, a number (an amount within the
-// limit of stored amounts, a rate within a rate box's), a date; texts always read.
+// A field of the column type `type` read as its kind: a switch, a number (a whole number within
+// its type's range, an amount within the limit of stored amounts, a rate within a rate box's), a
+// date; texts always read.
 Odczytana CzytajPole(const Value& stored, DataType type);
 
 // The stored value as its text, for a message naming what could not be read.

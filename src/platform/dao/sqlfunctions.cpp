@@ -291,6 +291,23 @@ void kwotaNieczytelnaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else sqlite3_result_int(ctx, kwotaNieczytelna(argv[0]) ? 1 : 0);
 }
 
+// Przelacznik(x): a stored switch as every reader takes it (dao::CzytajPrzelacznik): 1 for a
+// finite number other than 0, else 0; Null, a text or bytes another program wrote there (whatever
+// they say) and an infinity are off, so a test of rights or of a computation in SQL fails closed.
+void przelacznikFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    bool wlaczony = false;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER: wlaczony = sqlite3_value_int64(argv[0]) != 0; break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(argv[0]);
+        wlaczony = std::isfinite(d) && d != 0.0;
+        break;
+    }
+    default: break;
+    }
+    sqlite3_result_int(ctx, wlaczony ? 1 : 0);
+}
+
 // SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
 // printed text for every row and sum() adds doubles; over a large list that is most of the cost of
 // a sum row, and beyond some ten trillion złoty the doubles lose the grosze. A term with n = 0 (a
@@ -491,6 +508,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "date", 0, SQLITE_UTF8, nullptr, dateFunction, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "przelacznik", 1, det, nullptr, przelacznikFunction, nullptr, nullptr);
     // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
     const auto sumaKwot = [](sqlite3_context* ctx) {
         sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {

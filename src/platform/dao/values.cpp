@@ -344,6 +344,21 @@ std::optional<QString> DataOdmowa(const Recordset& rs, int index, const QString&
     return QStringLiteral("Wartość zapisana w polu „%1” nie jest datą. Program nie może jej odczytać.").arg(pole);
 }
 
+std::optional<QString> PoleOdmowa(const Recordset& rs, int index, const QString& pole) {
+    const DataType typ = rs.Field(index).type;
+    if (typ != DataType::Boolean && typ != DataType::Byte && typ != DataType::Integer && typ != DataType::Long)
+        return std::nullopt;
+    const Value v = rs.Get(index);
+    if (!CzytajPole(v, typ).nieczytelna) return std::nullopt;
+    if (typ == DataType::Boolean)
+        return QStringLiteral("Wartość zapisana w polu „%1” nie jest wartością Tak/Nie. Program nie może jej odczytać.")
+            .arg(pole);
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) return StawkaNieJestLiczba(pole);
+    return QStringLiteral("Liczba zapisana w polu „%1” (%2) wykracza poza dopuszczalny zakres. Program nie może jej "
+                          "odczytać.")
+        .arg(pole, ZapisanyTekst(v));
+}
+
 Odczytana CzytajPrzelacznik(const Value& stored) {
     if (IsNull(stored)) return {};
     double x = 0;
@@ -379,7 +394,10 @@ Odczytana CzytajDate(const Value& stored) {
 Odczytana CzytajPole(const Value& stored, DataType type) {
     switch (type) {
     case DataType::Boolean: return CzytajPrzelacznik(stored);
-    case DataType::Byte: case DataType::Integer: case DataType::Long: return CzytajLiczbe(stored);
+    // A whole number column holds what its type can: a number beyond that is no value of it.
+    case DataType::Byte: return CzytajLiczbe(stored, 0, 255);
+    case DataType::Integer: return CzytajLiczbe(stored, -32768, 32767);
+    case DataType::Long: return CzytajLiczbe(stored, -2147483648.0, 2147483647.0);
     case DataType::Double: return CzytajStawke(stored);
     case DataType::Currency:
         if (stored.metaType() == QMetaType::fromType<Currency>() && !KwotaDopuszczalna(stored.value<Currency>()))

@@ -81,6 +81,42 @@ TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableAmountOrRateIsRefusedNa
     EXPECT_EQ(dokUMRCH::Znajdz()->NumerPoprzedni(), QStringLiteral("1/03/2019"));
 }
 
+// A contribution switch another program stored as a text or bytes: the correction is refused
+// naming the field, and the stored value stays as it was.
+TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableSwitchIsRefusedNamingIt) {
+    auto* lista = new karUMRCH;
+    lista->show();
+    lista->grid()->SetCurrentRow(0);
+    const QString przelacznik =
+        QStringLiteral("Wartość zapisana w polu „%1” nie jest wartością Tak/Nie. Program nie może jej odczytać.");
+    const struct {
+        const char* kolumna;
+        const char* wartosc;
+        QString komunikat;
+    } przypadki[] = {
+        {"UbZdPraLicz", "'tak'", przelacznik.arg(QStringLiteral("Ubezpieczenie zdrowotne - pracownik"))},
+        {"UbSpoFirLicz", "x'01'", przelacznik.arg(QStringLiteral("Ubezpieczenie społeczne - pracodawca"))},
+        {"UbSpoPraLicz", "'nie'", przelacznik.arg(QStringLiteral("Ubezpieczenia społeczne - pracownik"))},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        const QString kolumna = QLatin1String(p.kolumna);
+        const dao::Value byla = Wartosc(QStringLiteral("SELECT %1 FROM umrch").arg(kolumna));
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = %2").arg(kolumna, QLatin1String(p.wartosc)));
+        const QString zapisana = Wartosc(QStringLiteral("SELECT quote(%1) FROM umrch").arg(kolumna)).toString();
+        const int przed = int(Komunikaty().size());
+        lista->cmdPopraw_Click();
+        ASSERT_EQ(int(Komunikaty().size()), przed + 1);
+        EXPECT_EQ(Komunikaty().last().toStdString(), p.komunikat.toStdString());
+        EXPECT_EQ(dokUMRCH::Znajdz(), nullptr);
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT quote(%1) FROM umrch").arg(kolumna)).toString(), zapisana);
+        db().Execute(QStringLiteral("UPDATE umrch SET %1 = ?").arg(kolumna), {byla});
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('|')).toStdString();
+    lista->cmdPopraw_Click();
+    ASSERT_NE(dokUMRCH::Znajdz(), nullptr);
+}
+
 // A date column holding what another program wrote there (a text, bytes, a number) is refused by
 // the label of its box, never the error report.
 TEST_F(BillFlowTest, TheCorrectionOfABillWithAnUnreadableDateIsRefusedNamingIt) {
