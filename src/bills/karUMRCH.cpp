@@ -12,6 +12,7 @@
 #include "core/widgetForms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 #include "lists/aktywacja.h"
 #include "lists/layouts.h"
 #include "lists/listshortcuts.h"
@@ -341,7 +342,7 @@ void karUMRCH::cmdUsun_Click() {
         const QString zamkniety = QStringLiteral(
             "Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie Zamknięcie miesiąca) i "
             "spróbuj ponownie.");
-        if (data_->Value(row, QStringLiteral("wskzam")).toBool()) {
+        if (definitions::Zamkniety(data_->Value(row, QStringLiteral("wskzam")))) {
             ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
             return;
         }
