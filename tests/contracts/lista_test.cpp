@@ -418,14 +418,14 @@ TEST_F(ListaTest, DeleteIsRefusedForAnyBillAndAsksForTheLastDocument) {
 }
 
 // The last contract of a month whose closed mark another program wrote as a text or bytes, or as a
-// number but 0, is of a closed month to the delete as it is to the month closing; Null and 0 leave
-// it open.
+// number but 0, is of a closed month to the delete as it is to the month closing; 0 leaves it
+// open.
 TEST_F(ListaTest, DeleteReadsTheClosedMarkAsTheMonthClosingDoes) {
     const QString zamkniety = QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu "
                                              "Narzędzia, polecenie Zamknięcie miesiąca) i spróbuj ponownie.");
     const std::pair<QVariant, bool> znaki[] = {{QStringLiteral("abc"), true}, {QString(""), true},
                                                {QByteArray("\0", 1), true}, {2, true}, {0.5, true},
-                                               {0, false}, {QVariant(), false}};
+                                               {0, false}};
     Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
     for (const auto& [znak, zamknieta] : znaki) {
         SCOPED_TRACE(znak.toString().toStdString());

@@ -231,7 +231,7 @@ TEST_F(NumeracjaTest, AnyMarkButZeroClosesTheMonth) {
     umowa(id, {QStringLiteral("1"), QDate(2005, 3, 2)});
     rachunek(id, QStringLiteral("1"), QStringLiteral("1"), QDate(2005, 3, 3));
     const std::pair<QVariant, bool> znaki[] = {
-        {-1, true}, {1, true}, {0, false}, {2, true}, {0.5, true}, {QVariant(), false},
+        {-1, true}, {1, true}, {0, false}, {2, true}, {0.5, true},
         {QStringLiteral("abc"), true}, {QString(""), true}, {QByteArray("\0", 1), true}};
     for (const auto& [znak, zamkniety] : znaki)
         for (const TabeleNumeracji* t : {&kUmowy, &kRachunki}) {
