@@ -163,7 +163,9 @@ TEST_F(ParUmowyTest, AStoredLimitTheWindowWouldRefuseIsUnreadable) {
         EXPECT_EQ(p.ParUmoOdczytane, c.kwota.has_value());
         EXPECT_EQ(p.ParUmoKwota8A, c.kwota.value_or(dao::Currency{}));
         ASSERT_EQ(responder_->messages().size(), komunikaty + (c.kwota ? 0 : 1));
-        if (!c.kwota) EXPECT_EQ(responder_->messages().last().text, kKwotaNieczytelna.arg(zapisana));
+        if (!c.kwota) {
+            EXPECT_EQ(responder_->messages().last().text, kKwotaNieczytelna.arg(zapisana));
+        }
     }
 }
 

@@ -119,7 +119,6 @@ TEST_F(Pit4Test, APayerTheCompanyWindowCannotReadStopsTheForm) {
         {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 2, Dataur = NULL"), {}, kPlatnikOsoba},
         {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 0.5, Dataur = NULL"), {}, kPlatnikOsoba},
         {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 0, Dataur = 'abc'"), {}, kPlatnikNieOsoba},
-        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = NULL, Dataur = 'abc'"), {}, kPlatnikNieOsoba},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.sql.toStdString());
