@@ -352,7 +352,7 @@ void karUMRCH::cmdUsun_Click() {
         const QString zamkniety = QStringLiteral(
             "Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie Zamknięcie miesiąca) i "
             "spróbuj ponownie.");
-        if (data_->Value(row, QStringLiteral("wskzam")).toBool()) {
+        if (definitions::Zamkniety(data_->Value(row, QStringLiteral("wskzam")))) {
             ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
             return;
         }

@@ -40,6 +40,15 @@ QString pole(const dao::Recordset& rs, const char* kolumna) {
     return lists::StandardText(v);
 }
 
+// A stored date read as every window reads it: one that is no date (a text another program wrote)
+// is not written.
+QString dataPola(const dao::Recordset& rs, const char* kolumna) {
+    const dao::Value v = dao::CzytajDate(rs.Get(QString::fromLatin1(kolumna))).wartosc;
+    if (v.typeId() == QMetaType::QDate) return tekstDaty(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return tekstDaty(v.toDateTime().date());
+    return QString();
+}
+
 // The bill's values, gathered before the template is filled in one pass, so that no value is ever
 // read again as a placeholder.
 class Tekst {
@@ -188,7 +197,7 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
         t.wstaw("PracownikAdres", pole(*u, "Adrbio"));
         t.wstaw("PracownikNIP", pole(*b, "NIP"));
         t.wstaw("PracownikPESEL", pole(*b, "PESEL"));
-        t.wstaw("PracownikDataUr", pole(*b, "Dataur"));
+        t.wstaw("PracownikDataUr", dataPola(*b, "Dataur"));
         t.wstaw("PracownikMiejsceUr", pole(*b, "Miejsceur"));
         t.wstaw("PracownikRachBank", pole(*b, "RachLk") + QLatin1Char(' ') + pole(*b, "RachBank") + QLatin1Char(' ') +
                                          pole(*b, "Rachunek"));
@@ -198,8 +207,8 @@ QString SzablonWypelnij(dao::Database& db, qint32 indrum, const DaneRachunku& d,
     }
     t.wstaw("UmowaData", pole(*u, "data"));
     t.wstaw("UmowaNumer", pole(*u, "numer"));
-    t.wstaw("UmowaOkresOd", pole(*u, "Dataod"));
-    t.wstaw("UmowaOkresDo", pole(*u, "Datado"));
+    t.wstaw("UmowaOkresOd", dataPola(*u, "Dataod"));
+    t.wstaw("UmowaOkresDo", dataPola(*u, "Datado"));
     t.wstaw("UmowaPrzedmiot", pole(*u, "Przedmiot"));
     t.wstaw("UmowaZobowiazania", pole(*u, "Obowiazki"));
     // An amount the program cannot read (a text, or beyond the range) is none, as the form takes it,

@@ -11,6 +11,7 @@
 #include "core/widgetForms.h"
 #include "definitions/lookups.h"
 #include "definitions/numeracja.h"
+#include "definitions/zapisdok.h"
 #include "definitions/widgetRejestr.h"
 #include "dokUMUMO.h"
 #include "lists/aktywacja.h"
@@ -309,7 +310,7 @@ void karUMUMO::cmdUsun_Click() {
             ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
             return;
         }
-        if (dataUMUMO->Value(row, kKolWskzam).toInt() != 0) {
+        if (definitions::Zamkniety(dataUMUMO->Value(row, kKolWskzam))) {
             ui::MsgBox(zamkniety, ui::Buttons::Ok, ui::Icon::Warning, komunikat, 1, this);
             return;
         }

@@ -3,6 +3,7 @@
 #include "core/fieldops.h"
 #include "core/forms.h"
 #include "core/kwotaslownie.h"
+#include "platform/dao/readable.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/ui.h"
 #include "session/session.h"
@@ -156,7 +157,8 @@ QString SzablonWypelnij(dao::Database& db, const QString& szablon, const PolaUmo
         krok("@PracownikAdres", p.adrbio);
         krok("@PracownikNIP", pole(b, "NIP"));
         krok("@PracownikPESEL", pole(b, "PESEL"));
-        const dao::Value ur = b->Get(QStringLiteral("Dataur"));
+        // Read as the contractor's form reads it: a value that is no date is not written.
+        const dao::Value ur = dao::CzytajDate(b->Get(QStringLiteral("Dataur"))).wartosc;
         krok("@PracownikDataUr", dao::IsNull(ur) ? QString() : DataKrotka(ur.toDate()));
         krok("@PracownikMiejsceUr", pole(b, "Miejsceur"));
         krok("@PracownikRachBank",

@@ -5,6 +5,7 @@
 #include "declarations/lookups.h"
 #include "declarations/pit11.h"
 #include "declarations/pit11zrodla.h"
+#include "platform/dao/readable.h"
 #include "reports/parameters.h"
 #include "session/session.h"
 
@@ -201,6 +202,14 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
     Krok([&] { OstrzezZrodlaBezWiersza(rap, name); });
 }
 
+QString PlatnikNieczytelny(const QList<std::pair<QString, QString>>& pozycje) {
+    QStringList opisy;
+    for (const auto& [nazwa, tekst] : pozycje) opisy << QStringLiteral("%1 (zapisano: „%2”)").arg(nazwa, tekst);
+    return QStringLiteral("Nie udało się odczytać zapisanych danych firmy: %1. Formularz nie zostanie wydrukowany. "
+                          "Popraw dane firmy i spróbuj ponownie.")
+        .arg(opisy.join(QStringLiteral("; ")));
+}
+
 void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
     if (rodzaj != u"PIT-4" && rodzaj != u"PIT-8A" && rodzaj != u"PIT-8B") return;
     const auto& db = session::state().BazaDanych;
@@ -209,13 +218,26 @@ void WpiszPlatnika(report::Report& rap, const QString& rodzaj) {
     try {
         rs = db->OpenRecordset(QStringLiteral("SELECT * FROM dbfir"), dao::RecordsetType::Snapshot);
         if (!rs->IsEOF()) {
+            // The kind of payer and the date of birth are read as the company data window reads
+            // them: a value it shows as unreadable is not printed as one on a tax form.
             const dao::Value fizyczna = rs->Get(QStringLiteral("OsobaFizyczna"));
-            const bool osoba = !dao::IsNull(fizyczna) && fizyczna.toBool();
+            const dao::Odczytana platnik = dao::CzytajPrzelacznik(fizyczna);
+            const bool osoba = platnik.wartosc.toBool();
+            dao::Value dataur;
+            if (osoba) dataur = rs->Get(QStringLiteral("Dataur"));
+            const dao::Odczytana urodzenie = dao::CzytajDate(dataur);
+            QList<std::pair<QString, QString>> nieczytelne;
+            if (platnik.nieczytelna) nieczytelne.append({QStringLiteral("Osoba fizyczna"), dao::ZapisanyTekst(fizyczna)});
+            if (urodzenie.nieczytelna) nieczytelne.append({QStringLiteral("Data urodzenia"), dao::ZapisanyTekst(dataur)});
+            if (!nieczytelne.isEmpty()) {
+                dao::CloseQuietly(rs);
+                throw WydrukPrzerwany{PlatnikNieczytelny(nieczytelne)};
+            }
             auto kolumna = [&](const char* nazwa) { return core::RstToText(*rs, QString::fromLatin1(nazwa)); };
             if (osoba) {
                 Rodzaj(rap, true);
                 Krok([&] {
-                    const QString data = DataFormularza(rs->Get(QStringLiteral("Dataur"))).value_or(QString());
+                    const QString data = DataFormularza(urodzenie.wartosc).value_or(QString());
                     Wpisz(rap, QStringLiteral("txtPlaNazwisko"),
                           kolumna("nazwa") + u' ' + kolumna("Imie") + QStringLiteral(", ") + data);
                 });

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace declarations {
 
 // The page selections of each form, as the catalogue offers them.
@@ -25,8 +27,12 @@ void DeklaracjaRoczna(report::Report& rap, const QString& name, const ParRapy& p
 
 // The payer block from the company row: "PIT-4", "PIT-8A" or "PIT-8B" (exactly; any other kind
 // writes nothing). Each object stands alone: one the template lacks is skipped. No company row:
-// nothing is written.
+// nothing is written. A kind of payer, or a natural person's date of birth, stored as no value of
+// its kind (the company data window shows it as unreadable) stops the printout (WydrukPrzerwany
+// with PlatnikNieczytelny).
 void WpiszPlatnika(report::Report& rap, const QString& rodzaj);
+// That refusal, naming each field as the company data window names it with its text as stored.
+QString PlatnikNieczytelny(const QList<std::pair<QString, QString>>& pozycje);
 
 // The two payer-kind lines (74 characters; both boxes shown, the mark moves).
 inline const QString kPlatnikNieOsoba = QStringLiteral("☒ 1. płatnik niebędący osobą fizyczną      □ 2. osoba fizyczna");

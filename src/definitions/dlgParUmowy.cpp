@@ -34,7 +34,7 @@ dlgParUmowy::dlgParUmowy(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
             db_ = db;
             zapisanePokaz();
             // A stored limit that is no amount is shown as it stands, to be corrected.
-            if (!dao::Currency::tryFromText(kwota.trimmed())) txtKwota8A->setText(kwota);
+            if (!KwotaZapisana(kwota)) txtKwota8A->setText(kwota);
             // A switch that could not be read is neither ticked nor clear until the user sets it;
             // OK keeps it as stored till then.
             if (zaoPodstNieczytelne) {

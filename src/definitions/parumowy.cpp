@@ -20,6 +20,12 @@ std::optional<dao::Currency> KwotaLimitu(const QString& tekst) {
     return kwota;
 }
 
+std::optional<dao::Currency> KwotaZapisana(const QString& tekst) {
+    const auto kwota = KwotaLimitu(tekst);
+    if (!kwota || !dao::KwotaDopuszczalna(*kwota)) return std::nullopt;
+    return kwota;
+}
+
 QString KwotaTekst(const dao::Currency& kwota) {
     return kwota.format(2, ui::UsePolish() ? u"," : u".", u"", u"-");
 }
@@ -39,7 +45,7 @@ session::ParametryUmow ParametryUmowCzytaj(dao::Database& db, QString* kwotaZapi
     if (zaoPodstNieczytelne) *zaoPodstNieczytelne = !zaokraglaj;
     const QString kwota = core::BaseParValue(db, kKluczKwota8A, QStringLiteral("0"));
     if (kwotaZapisana) *kwotaZapisana = kwota;
-    const auto k = dao::Currency::tryFromText(kwota.trimmed());
+    const auto k = KwotaZapisana(kwota);
     if (k) p.ParUmoKwota8A = *k;
     else ui::MsgBox(kKwotaNieczytelna.arg(kwota), ui::Buttons::Ok, ui::Icon::Warning);
     if (!zaokraglaj) ui::MsgBox(kZaoPodstNieczytelne.arg(zaoPodst), ui::Buttons::Ok, ui::Icon::Warning);

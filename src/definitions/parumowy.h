@@ -26,6 +26,10 @@ inline const QString kKwotaNieczytelna =
 // A limit as typed or stored: a decimal comma or point, not negative; nullopt otherwise.
 std::optional<dao::Currency> KwotaLimitu(const QString& tekst);
 
+// A stored limit as every reader takes it: one the parameters window would save (KwotaLimitu,
+// within what an amount box takes); nullopt otherwise, and it is then unreadable.
+std::optional<dao::Currency> KwotaZapisana(const QString& tekst);
+
 // A limit as it is shown and stored: two decimals in the regional form, without grouping.
 QString KwotaTekst(const dao::Currency& kwota);
 

@@ -19,7 +19,7 @@ QString tabela(const TabeleNumeracji& t) {
 WersjaDokumentu WersjaWiersza(const dao::Recordset& rs) {
     WersjaDokumentu w;
     w.jest = true;
-    w.zamkniety = rs.Get(QStringLiteral("wskzam")).toInt() != 0;
+    w.zamkniety = Zamkniety(rs.Get(QStringLiteral("wskzam")));
     w.autor = rs.Get(QStringLiteral("Indoso")).toString().trimmed();
     w.datazap = rs.Get(QStringLiteral("Datazap"));
     QVariantList wiersz;
@@ -42,6 +42,11 @@ bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz) {
            dao::IsNull(wczytana.datazap) == dao::IsNull(teraz.datazap) &&
            (dao::IsNull(teraz.datazap) || wczytana.datazap.toDateTime() == teraz.datazap.toDateTime()) &&
            wczytana.wiersz == teraz.wiersz;
+}
+
+bool Zamkniety(const dao::Value& wskzam) {
+    const dao::Odczytana o = dao::CzytajPrzelacznik(wskzam);
+    return o.nieczytelna || o.wartosc.toBool();
 }
 
 bool MiesiacZamkniety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, int miesiac, int rok) {

@@ -32,6 +32,11 @@ WersjaDokumentu WersjaWiersza(const dao::Recordset& rs);
 // moment, every column as it was.
 bool TaSama(const WersjaDokumentu& wczytana, const WersjaDokumentu& teraz);
 
+// Whether the closed mark of a stored document (wskzam) closes it, read as the closed-month test
+// in SQL reads it (wskzam <> 0): only Null and 0 leave the document open; any other number, and a
+// text or bytes another program wrote there, close it.
+bool Zamkniety(const dao::Value& wskzam);
+
 // ZamknietyRejestr read quietly, for the inside of a transaction: whether a document of the
 // register's month is marked closed. Throws.
 bool MiesiacZamkniety(dao::Database& db, const TabeleNumeracji& t, qint32 indrum, int miesiac, int rok);

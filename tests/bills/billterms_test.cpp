@@ -248,6 +248,28 @@ TEST_F(BillTermsTest, BillTextWritesDatesInThePolishShortForm) {
             << data.toStdString();
 }
 
+// The stored dates of the bill's text are read as the contractor's and the contract's forms read
+// them: a value that is no date is not written, not even as the text stored.
+TEST_F(BillTermsTest, BillTextWritesNoStoredDateItCannotRead) {
+    Kontrakt k;
+    Umowa(k);
+    const bills::DaneRachunku d = NowyRachunek(k.numer);
+    const QVariant przypadki[] = {QStringLiteral("1985/03/14"), QStringLiteral("1985-03-14xyz"),
+                                  QStringLiteral("14.03.1985"), QStringLiteral("2023-02-30"), qint64(19850314),
+                                  QByteArray("\0", 1)};
+    for (const QVariant& zapisana : przypadki) {
+        SCOPED_TRACE(zapisana.toString().toStdString());
+        db().Execute(QStringLiteral("UPDATE swbio SET Dataur = ?"), {zapisana});
+        db().Execute(QStringLiteral("UPDATE umumo SET Dataod = ?, Datado = ?"), {zapisana, zapisana});
+        const QString t = bills::SzablonWypelnij(db(), rejestr(), d,
+                                                 QStringLiteral("{\\rtf1 [@PracownikDataUr|@UmowaOkresOd|@UmowaOkresDo]}"));
+        EXPECT_EQ(rtf::PlainText(t).trimmed(), QStringLiteral("[||]"));
+    }
+    db().Execute(QStringLiteral("UPDATE swbio SET Dataur = '1985-03-14'"));
+    const QString t = bills::SzablonWypelnij(db(), rejestr(), d, QStringLiteral("{\\rtf1 [@PracownikDataUr]}"));
+    EXPECT_EQ(rtf::PlainText(t).trimmed(), QStringLiteral("[14.03.1985]"));
+}
+
 TEST_F(BillTermsTest, ListShowsBillsWithoutPaymentFormAndSumsThem) {
     Umowa({});
     Rachunek(QStringLiteral("1/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));

@@ -417,6 +417,30 @@ TEST_F(ListaTest, DeleteIsRefusedForAnyBillAndAsksForTheLastDocument) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
+// The last contract of a month whose closed mark another program wrote as a text or bytes, or as a
+// number but 0, is of a closed month to the delete as it is to the month closing; 0 leaves it
+// open.
+TEST_F(ListaTest, DeleteReadsTheClosedMarkAsTheMonthClosingDoes) {
+    const QString zamkniety = QStringLiteral("Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu "
+                                             "Narzędzia, polecenie Zamknięcie miesiąca) i spróbuj ponownie.");
+    const std::pair<QVariant, bool> znaki[] = {{QStringLiteral("abc"), true}, {QString(""), true},
+                                               {QByteArray("\0", 1), true}, {2, true}, {0.5, true},
+                                               {0, false}};
+    Umowa(QStringLiteral("1/06/2024"), QDate(2024, 6, 1));
+    for (const auto& [znak, zamknieta] : znaki) {
+        SCOPED_TRACE(znak.toString().toStdString());
+        db().Execute(QStringLiteral("UPDATE umumo SET wskzam = ?"), {znak});
+        karUMUMO* w = Lista();
+        w->grid()->SetCurrentRow(Wiersz(w, QStringLiteral("1/06/2024")));
+        user_->queueMessage(ui::Answer::No);
+        w->cmdUsun_Click();
+        EXPECT_EQ(Pytania().last() == zamkniety, zamknieta) << Pytania().last().toStdString();
+        EXPECT_EQ(IleUmow(), 1);
+        w->close();
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(ListaTest, AUserWhoMayNotEditCannotDelete) {
     Umowa(QStringLiteral("1"), QDate(2024, 6, 1));
     Uprawnienia(QStringLiteral("P"));

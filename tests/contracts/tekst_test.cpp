@@ -93,6 +93,29 @@ TEST_F(TekstTest, PlaceholdersAreReplacedInTheirOrderExactlyAndEveryTime) {
 
 }
 
+// The contractor's date of birth is read as the contractor's form reads it: a value stored there
+// that is no date is not written, whatever a looser reading would make of it.
+TEST_F(TekstTest, ADateOfBirthThatIsNoDateIsNotWritten) {
+    const struct {
+        QVariant zapisana;
+        const char* wynik;
+    } przypadki[] = {
+        {QDate(1985, 3, 14), "14.03.1985"},
+        {QStringLiteral("1985-03-14"), "14.03.1985"},
+        {QStringLiteral("1985/03/14"), ""},
+        {QStringLiteral("1985-03-14xyz"), ""},
+        {QStringLiteral("14.03.1985"), ""},
+        {QStringLiteral("2023-02-30"), ""},
+        {qint64(19850314), ""},
+        {QVariant(), ""},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.zapisana.toString().toStdString());
+        db().Execute(QStringLiteral("UPDATE swbio SET Dataur = ?"), {c.zapisana});
+        EXPECT_EQ(Wypelnij(QStringLiteral("[@PracownikDataUr]")), QStringLiteral("[%1]").arg(QString::fromUtf8(c.wynik)));
+    }
+}
+
 // A value is printed as it is, whatever placeholder it holds and wherever that one stands in the
 // order of the fields.
 TEST_F(TekstTest, AValueIsNeverReadAgainAsAPlaceholder) {

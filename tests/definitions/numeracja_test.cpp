@@ -223,18 +223,24 @@ TEST_F(NumeracjaTest, BillsAreNumberedApartFromContracts) {
 }
 
 // A mark is any value but 0 (another program may store Yes as 1), in both document tables, read
-// before a save's questions and again inside its write.
+// before a save's questions and again inside its write. A mark another program wrote as a text or
+// bytes closes the month too, and the stored document read for a save is closed exactly when its
+// month is.
 TEST_F(NumeracjaTest, AnyMarkButZeroClosesTheMonth) {
     const qint32 id = rejestr(QStringLiteral("Numer"));
     umowa(id, {QStringLiteral("1"), QDate(2005, 3, 2)});
     rachunek(id, QStringLiteral("1"), QStringLiteral("1"), QDate(2005, 3, 3));
-    const std::pair<int, bool> znaki[] = {{-1, true}, {1, true}, {0, false}};
+    const std::pair<QVariant, bool> znaki[] = {
+        {-1, true}, {1, true}, {0, false}, {2, true}, {0.5, true},
+        {QStringLiteral("abc"), true}, {QString(""), true}, {QByteArray("\0", 1), true}};
     for (const auto& [znak, zamkniety] : znaki)
         for (const TabeleNumeracji* t : {&kUmowy, &kRachunki}) {
+            const std::string opis = znak.toString().toStdString() + ' ' + t->dokumenty.toStdString();
             db_->Execute(QStringLiteral("UPDATE %1 SET wskzam = ?").arg(t->dokumenty), {znak});
-            EXPECT_EQ(ZamknietyRejestr(*db_, *t, id, 3, 2005), zamkniety) << znak << t->dokumenty.toStdString();
-            EXPECT_EQ(MiesiacZamkniety(*db_, *t, id, 3, 2005), zamkniety) << znak << t->dokumenty.toStdString();
-            EXPECT_FALSE(MiesiacZamkniety(*db_, *t, id, 4, 2005)) << znak << t->dokumenty.toStdString();
+            EXPECT_EQ(ZamknietyRejestr(*db_, *t, id, 3, 2005), zamkniety) << opis;
+            EXPECT_EQ(MiesiacZamkniety(*db_, *t, id, 3, 2005), zamkniety) << opis;
+            EXPECT_FALSE(MiesiacZamkniety(*db_, *t, id, 4, 2005)) << opis;
+            EXPECT_EQ(Wersja(*db_, *t, id, QStringLiteral("1")).zamkniety, zamkniety) << opis;
         }
 }
 

@@ -136,6 +136,39 @@ TEST_F(ParUmowyTest, AUserWhoMayNotEditIsRefusedAndNothingStored) {
 
 // The rounding switch is a number; a text that is none is told, not taken for "off", and kept as
 // stored by a save that does not set it, the parameters staying unread so that no bill is computed.
+// A stored limit is read as the window would save it: a negative one, or one beyond what an amount
+// box takes, is unreadable as a text that is no amount is; no bill is computed with it.
+TEST_F(ParUmowyTest, AStoredLimitTheWindowWouldRefuseIsUnreadable) {
+    const struct {
+        const char* zapisana;
+        std::optional<dao::Currency> kwota;
+    } cases[] = {{"200,50", dao::Currency::fromInteger(20050).dividedBy(100)},
+                 {"200.50", dao::Currency::fromInteger(20050).dividedBy(100)},
+                 {"0", dao::Currency{}},
+                 {"9999999999,99", dao::kKwotaNajwieksza},
+                 {"-5", std::nullopt},
+                 {"10000000000", std::nullopt},
+                 {"1e300", std::nullopt},
+                 {"", std::nullopt},
+                 {"dużo", std::nullopt}};
+    auto db = firma(QStringLiteral("a.db"));
+    for (const auto& c : cases) {
+        const QString zapisana = QString::fromUtf8(c.zapisana);
+        SCOPED_TRACE(c.zapisana);
+        EXPECT_EQ(KwotaZapisana(zapisana), c.kwota);
+        db->Execute(QStringLiteral("UPDATE dbpar SET wartosc = ? WHERE Indpar = ?"), {zapisana, kKluczKwota8A});
+        const qsizetype komunikaty = responder_->messages().size();
+        if (!c.kwota) responder_->queueMessage(ui::Answer::Ok);
+        const session::ParametryUmow p = ParametryUmowCzytaj(*db);
+        EXPECT_EQ(p.ParUmoOdczytane, c.kwota.has_value());
+        EXPECT_EQ(p.ParUmoKwota8A, c.kwota.value_or(dao::Currency{}));
+        ASSERT_EQ(responder_->messages().size(), komunikaty + (c.kwota ? 0 : 1));
+        if (!c.kwota) {
+            EXPECT_EQ(responder_->messages().last().text, kKwotaNieczytelna.arg(zapisana));
+        }
+    }
+}
+
 TEST_F(ParUmowyTest, AnUnreadableRoundingSwitchIsToldAndKeptUntilItIsSet) {
     const struct {
         const char* zapisany;

@@ -4,6 +4,8 @@
 
 #include "declarations/pity.h"
 
+#include <optional>
+
 using namespace declarations;
 using pit4test::Pit4Test;
 
@@ -96,6 +98,51 @@ TEST_F(Pit4Test, CompanyAndNaturalPersonWithTheColumnsAsStored) {
             EXPECT_EQ(r->Object(kAdres[i]).Text(), p.adres[i]) << p.opis << ": " << kAdres[i].toStdString();
     }
     EXPECT_EQ(db().OpenRecordsetCount(), 0);
+}
+
+// The kind of payer and the date of birth are read as the company data window reads them: a value
+// it shows as unreadable stops the form, naming the field and what is stored; a date of birth a
+// company does not print is not asked.
+TEST_F(Pit4Test, APayerTheCompanyWindowCannotReadStopsTheForm) {
+    const QString osoba = QStringLiteral("Osoba fizyczna (zapisano: „%1”)");
+    const QString data = QStringLiteral("Data urodzenia (zapisano: „%1”)");
+    const struct {
+        QString sql;
+        QString odmowa;  // empty: the form is written
+        QString rodzaj;
+    } przypadki[] = {
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 'abc'"), osoba.arg(QStringLiteral("abc")), {}},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = ''"), osoba.arg(QString()), {}},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = X'01'"), osoba.arg(QStringLiteral("\x01")), {}},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = -1, Dataur = '31.12.1970'"), data.arg(QStringLiteral("31.12.1970")),
+         {}},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 2, Dataur = NULL"), {}, kPlatnikOsoba},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 0.5, Dataur = NULL"), {}, kPlatnikOsoba},
+        {QStringLiteral("UPDATE dbfir SET OsobaFizyczna = 0, Dataur = 'abc'"), {}, kPlatnikNieOsoba},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sql.toStdString());
+        db().Execute(p.sql);
+        auto r = Szablon(QStringLiteral("rapPIT8A"));
+        Oznacz(*r);
+        std::optional<QString> odmowa;
+        try {
+            WpiszPlatnika(*r, QStringLiteral("PIT-8A"));
+        } catch (const WydrukPrzerwany& w) {
+            odmowa = w.tekst;
+        }
+        if (p.odmowa.isEmpty()) {
+            EXPECT_FALSE(odmowa) << odmowa.value_or(QString()).toStdString();
+            EXPECT_EQ(r->Object(QStringLiteral("txtPlaRodzaj")).Text(), p.rodzaj);
+        } else {
+            EXPECT_TRUE(odmowa && odmowa->contains(p.odmowa)) << odmowa.value_or(QString()).toStdString();
+            EXPECT_EQ(r->Object(QStringLiteral("txtPlaRodzaj")).Text(), QStringLiteral("szablon"));
+        }
+        EXPECT_EQ(db().OpenRecordsetCount(), 0);
+    }
+    EXPECT_TRUE(PlatnikNieczytelny({{QStringLiteral("Osoba fizyczna"), QStringLiteral("abc")}})
+                    .startsWith(QStringLiteral("Nie udało się odczytać zapisanych danych firmy: Osoba fizyczna "
+                                               "(zapisano: „abc”).")));
 }
 
 TEST_F(Pit4Test, NoCompanyRowWritesNothingAndAMissingObjectIsSkipped) {
