@@ -16,8 +16,9 @@
 //   along an index (the key, page: the statement reading on; after a    page: by its keys
 //   the number, the dates)   pause a seek from the last key read        end: the last page's keys
 //                            end: the order reversed, at once           count: the keys' number
-//                            count, find: the order awaited, the        find: the row's key looked
-//                            window painting                            up among the keys
+//                            count, find, a row made current or shown   find: the row's key looked
+//                            first over a page past the rows read:      up among the keys
+//                            the order awaited, the window painting
 //   the leading table's own  page: the keys the reader read so far,     as above
 //   column without one (the  else a sort of the keys alone for the
 //   gross amount)            pages ahead, read apart while the view

@@ -152,7 +152,6 @@ Zapytanie ListModel::keysQuery() const {
 OrderReader::Plan ListModel::orderPlan() const {
     OrderReader::Plan plan;
     plan.rows = pageSize_;
-    plan.keysPerStatement = kMostKeysBound;
     const bool keys = readsKeys() && !sortTerms().isEmpty();
     const qsizetype from = PoczatekFrom(sql_);
     if (const std::optional<QStringList> onTable = keys ? termsOnTable() : std::nullopt) {

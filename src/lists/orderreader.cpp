@@ -37,6 +37,12 @@ std::atomic<int> running{0};
 // On a reader's thread: the test hooks as they were when its read began.
 thread_local OrderReader::TestHooks* threadHooks = nullptr;
 
+// The time a read's statements are timed by.
+Clock::time_point now() {
+    const auto& clock = OrderReader::Hooks().clock;
+    return clock ? clock() : Clock::now();
+}
+
 // The file's version as this connection sees it now: another connection's commit moves it.
 qint64 fileVersion(dao::Database& db) {
     auto rs = db.OpenRecordset(QStringLiteral("PRAGMA data_version"), dao::RecordsetType::ForwardOnly);
@@ -115,10 +121,11 @@ public:
             std::vector<qint64> part;
             end = true;
             for (const Zapytanie& condition : nextPart(r_.plan, r_.sorted, last)) {
-                // Along an index a number of rows, which keeps the planner on the index; a sort
-                // gives its rows at the cost of every row whatever their number.
+                // Along an index a number of rows, which keeps the planner on the index. A sort
+                // is read to its end in the one statement: the sort of every row is its cost, and
+                // each statement after it would sort them all again.
                 const int rows = r_.sorted ? 0 : r_.plan.rows * kPagesPerStatement;
-                if (!readStatement(statement(r_.plan, condition, rows), part, last, rows)) {
+                if (!readStatement(statement(r_.plan, condition, rows), part, last, rows, !r_.sorted)) {
                     end = false;
                     break;
                 }
@@ -147,21 +154,22 @@ private:
         version_ = now;
         if (const auto& hook = OrderReader::Hooks().between) hook();
     }
-    // Opens `q`, and reads its rows until its end, its time is up or `limit` rows (0: none) were
-    // read; false when it stopped before its end. `each` takes each row, told whether it is the
-    // last the statement reads short of its end.
-    bool readFor(const Zapytanie& q, int limit, const std::function<void(dao::Recordset&, bool last)>& each) {
+    // Opens `q`, and reads its rows until its end, its time is up (where `timed`) or `limit` rows
+    // (0: none) were read; false when it stopped before its end. `each` takes each row, told
+    // whether it is the last the statement reads short of its end.
+    bool readFor(const Zapytanie& q, int limit, const std::function<void(dao::Recordset&, bool last)>& each,
+                 bool timed = true) {
         interrupted();
-        const Clock::time_point opened = Clock::now();
+        const Clock::time_point opened = now();
         auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
         bool whole = true;
         if (!rs->IsEOF()) {
             if (const auto& holding = OrderReader::Hooks().holding) holding(stop_);
-            const Clock::time_point first = Clock::now();
+            const Clock::time_point first = now();
             const Clock::duration most = std::max<Clock::duration>(std::chrono::milliseconds(kStatementMs), first - opened);
             const int rows = OrderReader::Hooks().rows;
             for (int n = 1; !rs->IsEOF(); rs->MoveNext(), ++n) {
-                if (n == limit || n == rows || Clock::now() - first >= most) {
+                if (n == limit || n == rows || (timed && now() - first >= most)) {
                     each(*rs, true);
                     whole = false;
                     break;
@@ -176,7 +184,8 @@ private:
     // Reads a statement of the order; false where it stopped short of its end. The terms' values
     // are read of the row it stops at only, for the next statement's seek; of each row, its key and
     // its terms' values as one text, to tell later whether they changed.
-    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows) {
+    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows,
+                       bool timed) {
         const int terms = int(r_.plan.terms.size());
         return readFor(q, rows, [&](dao::Recordset& rs, bool stops) {
             if (keys_) {
@@ -191,28 +200,34 @@ private:
                 for (int i = 0; i < terms; ++i) values << rs.Get(i);
                 last = std::move(values);
             }
-        });
+        }, timed);
     }
-    // Which of `keys` the list's own query has (see Plan::within), in their order.
+    // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
+    // keys walked once along the key in short statements, as the check walks them (which puts
+    // right what changes after).
     void keepWithin(std::vector<qint64>& keys) {
+        if (!within_) within_ = withinKeys();
+        std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
+    }
+    std::unordered_set<qint64> withinKeys() {
         std::unordered_set<qint64> there;
-        const size_t most = size_t(std::max<qsizetype>(1, plan_.keysPerStatement - r_.withinParams.size()));
-        for (size_t at = 0; at < keys.size(); at += most) {
-            const size_t n = std::min(most, keys.size() - at);
-            Zapytanie q{QStringLiteral("SELECT ") + plan_.key + r_.within + QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN ("),
-                        r_.withinParams};
-            for (size_t i = 0; i < n; ++i) {
-                q.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-                q.params << keys[at + i];
+        std::optional<qint64> lastKey;
+        const int most = plan_.rows * kPagesPerStatement;
+        for (bool end = false; !end;) {
+            Zapytanie q{QStringLiteral("SELECT ") + plan_.key + r_.within, r_.withinParams};
+            if (lastKey) {
+                q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
+                q.params << *lastKey;
             }
-            q.sql += QLatin1Char(')');
-            interrupted();
-            auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
-            for (; !rs->IsEOF(); rs->MoveNext()) there.insert(rs->Get(0).toLongLong());
-            rs->Close();
-            between();
+            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
+            q.params << most;
+            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
+                const qint64 key = rs.Get(0).toLongLong();
+                lastKey = key;
+                there.insert(key);
+            });
         }
-        std::erase_if(keys, [&](qint64 key) { return there.count(key) == 0; });
+        return there;
     }
     // Appends a part read; a key read before (its row moved on meanwhile) leaves its earlier place.
     void take(const std::vector<qint64>& part, bool last) {
@@ -335,6 +350,7 @@ private:
     std::vector<qint64> order_;
     std::unordered_set<qint64> seen_;
     std::unordered_map<qint64, size_t> valuesOf_;  // a hash of each key's sort values as read
+    std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
     qint64 rows_ = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,11 +33,12 @@ public:
         qint64 rows = -1;          // -1: the order could not be read
         bool toEnd = true;         // of another read (Job): whether its keys reach as far as the rows do
     };
-    // How the order is read. Each statement reads on after the last row the one before read, by the
-    // values of its sort terms (keyset reading), for a short while (see ReadOrder): the statements
-    // together hold every row once, each at the cost of its own rows. Where the engine sorts every
-    // row for each statement (no index gives the order), the rest of the order is sought in one
-    // statement instead of along the index term by term, which reads on for as long as its sort took.
+    // How the order is read. Along an index each statement reads on after the last row the one
+    // before read, by the values of its sort terms (keyset reading), for a short while (see
+    // ReadOrder): the statements together hold every row once, each at the cost of its own rows.
+    // Where the engine sorts every row (no index gives the order), the order is read in the one
+    // statement that sorts it, stepped through to its end: the sort is its cost, the rows after it
+    // come at once, and another statement would sort every row again.
     struct Plan {
         QString with;           // a WITH clause every statement begins with, or empty
         QString from;           // " FROM ... WHERE ...": the rows, in the scope of `terms` and `key`
@@ -49,10 +51,9 @@ public:
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
         // alone, as the list's first page is; the rows `from` lacks (dropped by its joins) are then
-        // left out, asked by their keys, at most `keysPerStatement` at a time.
+        // left out, its keys walked along the key in short statements.
         QString alone;
         dao::Params aloneParams;
-        int keysPerStatement = 999;
     };
 
     // Reads the order of `plan` from the file `path`. `done` runs on `receiver`'s thread with the
@@ -87,7 +88,8 @@ public:
     static int Running();
 
     // For tests, as they are when a read begins (its thread reads them only then): `rows`, where
-    // not 0, ends each statement of an order's read after that many rows, as its time would.
+    // not 0, ends each statement of an order's read after that many rows; `clock`, where given,
+    // is the time its statements are timed by.
     // Called on the reading thread: `holding` while a statement of the read holds the
     // file (its first row read), with what stops that reader; `between` after each statement, the
     // file not held; `published` after each part of the order was put where KeysRead gives it;
@@ -98,6 +100,7 @@ public:
         std::function<void(const dao::ReaderStop&)> published;
         std::function<void(const dao::ReaderStop&)> ending;
         int rows = 0;
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
     static TestHooks& Hooks();
 
@@ -119,8 +122,10 @@ QString OrderBy(const OrderReader::Plan& plan);
 std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& descending, const QList<bool>& isNull,
                                  const std::function<Zapytanie(int term)>& value);
 
-// Reads the order of `plan` through `db` on the calling thread, in its short statements, none of
-// which holds the file much longer than the list's first page does. Another user's change between
+// Reads the order of `plan` through `db` on the calling thread: along an index in short
+// statements, none of which holds the file much longer than the list's first page does; where no
+// index gives it, in the one statement that sorts it, which holds the file about as long as the
+// first page's own sort (see Plan). Another user's change between
 // two of them (the file's version moved) does not begin the reading again: the keys read are kept
 // and the reading goes on after the last row read; a row read again there (it moved on) keeps only
 // its later place. Where the file moved meanwhile, the keys are checked once at the end against the

@@ -23,6 +23,12 @@ namespace lists {
 
 namespace {
 
+// A row more than a page past the rows read, while the list's order is being read: the order is
+// awaited, the window painting meanwhile, instead of every page up to the row read here.
+void awaitOrderFor(ListModel* list, int row) {
+    if (list && list->ReadingOrder() && row >= list->rowCount() + list->PageSize()) list->RecordCount();
+}
+
 // The view reading on by itself (at the scroll bar's bottom, after a layout): see
 // ListModel::ReadOnApart.
 class ViewReading {
@@ -289,6 +295,7 @@ int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentInde
 void DataGrid::SetCurrentRow(int row) {
     if (!model() || row < 0) return;
     readAgain();
+    awaitOrderFor(listModel(), row);
     // Reading on may wait for a page with the event loop turning: the list may go meanwhile.
     while (model() && row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
     if (!model() || row >= model()->rowCount()) return;
@@ -308,6 +315,7 @@ int DataGrid::FirstRow() const { return std::max(0, verticalScrollBar()->value()
 void DataGrid::SetFirstRow(int row) {
     // The rows that will fill the screen from there must be known, or the grid cannot scroll so far.
     readAgain();
+    awaitOrderFor(listModel(), row + screenful());
     while (model() && row + screenful() > model()->rowCount() && model()->canFetchMore(QModelIndex()))
         model()->fetchMore(QModelIndex());
     updateGeometries();

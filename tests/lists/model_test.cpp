@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -923,6 +924,41 @@ TEST_F(LeadingTableTest, OtherUsersSavesDoNotBeginTheOrdersReadingAgain) {
         }
         EXPECT_GT(statements[0], 2);
         EXPECT_LE(statements[1], 2 * statements[0] + 2);
+    }
+}
+
+// An order the engine sorts is read in the one statement that sorts it, however long stepping
+// through it takes: each statement after it would sort every row again. Along an index a
+// statement ends once its time is up, and the order comes in parts. Either way it is the list's
+// whole order. The reader's clock moves a second at each look.
+TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes) {
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    lists::OrderReader::Hooks().clock = [ticks] { return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks)); };
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : longOrders()) {
+        const QString order = QString::fromLatin1(c.order);
+        if (opensWhole(order)) continue;  // no order read on its thread
+        SCOPED_TRACE(c.order);
+        const QList<int> full = keys(order, c.filtry, false);
+        model_.Clear();
+        std::atomic<int> parts{0};
+        lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) { ++parts; };
+        lists::ListModel list;
+        list.SetPageSize(10);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+        list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+        list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+        list.Requery();
+        list.AwaitOrder();
+        lists::OrderReader::Hooks().published = nullptr;
+        if (lists::SortsEveryRow(*db_, {list.RecordSource(), q.params}))
+            EXPECT_EQ(parts, 1);
+        else
+            EXPECT_GT(parts, 2);
+        EXPECT_TRUE(list.Complete());
+        QList<int> shown;
+        for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+        EXPECT_EQ(shown, full);
     }
 }
 

@@ -676,6 +676,38 @@ TEST_F(ListReadApart, WhatNeedsARowWhileTheEndIsReadApartWaitsForTheOrder) {
 // The grid's horizontal scroll bar moved to its right end reads on as the view does at the
 // vertical one's bottom: a page whose keys need a sort of every row is read apart, and the move
 // returns at once, the event loop not turned, the page coming when it is in.
+// A row made current, or made the first shown, far past the rows read while the order is read
+// along an index: the order is awaited with the window painting (a call posted to it runs, and
+// lets the reader go on), rather than every page up to the row read at once.
+TEST_F(ListReadApart, ARowFarPastTheRowsReadAwaitsTheOrderWithoutHoldingTheWindow) {
+    for (const bool firstShown : {true, false}) {
+        SCOPED_TRACE(firstShown ? "the first row shown" : "the current row");
+        open(50);
+        model->SetRecordSource(db_, kSelect, {}, QStringLiteral("1"), QStringLiteral("1"));
+        model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model->Requery();
+        ASSERT_TRUE(heldOrder->Reached());
+        ASSERT_TRUE(model->ReadingOrder());
+        bool ran = false;
+        QMetaObject::invokeMethod(grid.get(), [&] {
+            ran = true;
+            heldOrder->Release();
+        }, Qt::QueuedConnection);
+        const int target = 30 * model->PageSize();
+        if (firstShown)
+            grid->SetFirstRow(target);
+        else
+            grid->SetCurrentRow(target);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(model->ReadingOrder());
+        EXPECT_TRUE(model->Complete());
+        EXPECT_EQ(firstShown ? grid->FirstRow() : grid->CurrentRow(), target);
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT ind FROM towary ORDER BY ind LIMIT 1 OFFSET ?"),
+                                     dao::RecordsetType::ForwardOnly, {target});
+        EXPECT_EQ(model->Value(target, 0).toInt(), rs->Get(0).toInt());
+    }
+}
+
 TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
     HeldReaders heldPage(lists::OrderReader::Hooks().ending);
     open(50);
