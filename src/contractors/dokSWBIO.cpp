@@ -292,7 +292,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                 if (!core::BaseReadBeforeSave(tagBledu("KarOdczyt"), [&] {
                         slowniki();
                         w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne);
-                    })) {
+                    }, core::Odczyt::Okno)) {
                     nieodczytany();
                     return;
                 }
@@ -490,7 +490,7 @@ void dokSWBIO::nieodczytany() {
 void dokSWBIO::Pokaz(QWidget* owner) {
     // A contractor that could not be read is not shown; a new one needs the dictionaries read.
     if (!odczytany_) return;
-    if (!isVisible() && !core::BaseReadBeforeSave(tagBledu("Pokaz"), [this] { slowniki(); })) {
+    if (!isVisible() && !core::BaseReadBeforeSave(tagBledu("Pokaz"), [this] { slowniki(); }, core::Odczyt::Okno)) {
         nieodczytany();
         return;
     }

@@ -305,7 +305,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             } else {
                 // Read so that a failure fails the check: a damaged page here must not open the file,
                 // nor a busy one as writable (waited for as a write waits).
-                const dao::ReadsBeforeWrite widoczne;
+                const dao::ReadsBeforeWrite widoczne(dao::ReadsFor::Read);
                 readOnly = core::BaseParValue(*c.db, QStringLiteral("BaseReadOnly"), QStringLiteral("0")) ==
                            QLatin1String("1");
                 userId = id;
@@ -315,7 +315,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
         c.closeAll();
         busy.Restore();
         if (uszkodzenie(e)) message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
-        else core::ErrorShowSave(QStringLiteral("BaseCheck"), e);  // a busy file told plainly
+        else core::ErrorShowRead(QStringLiteral("BaseCheck"), e);  // a busy file told plainly, as a read
         return false;
     }
     return result;

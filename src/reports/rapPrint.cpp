@@ -352,7 +352,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
     // its reads stops it rather than print what could not be read.
     std::optional<core::ReadStep> czytanie;
     try {
-        czytanie.emplace();
+        czytanie.emplace(core::Odczyt::Wydruk);
         Postep(1);
         Postep(5);
         const ZapytanieRaportu zapytanie = RapSqlGet(*this, szablon);
