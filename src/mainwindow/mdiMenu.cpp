@@ -341,7 +341,8 @@ void mdiMenu::changeEvent(QEvent* event) {
 
 // The key-state panels follow Caps Lock, Num Lock and Insert as they are pressed.
 bool mdiMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded && mdiArea && watched == mdiArea->viewport())
+    // A frame is whole (its system menu made) once polished, before it shows.
+    if (event->type() == QEvent::ChildPolished && mdiArea && watched == mdiArea->viewport())
         klawiszeRamki(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()), items_);
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -9,10 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
-#include <QTest>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformtheme.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -32,6 +32,16 @@ private:
     QPlatformTheme* base_;
     KeyboardSchemes scheme_;
 };
+
+// A key pressed and let go on the keyboard, as the platform delivers it to the window of `w`.
+void klawisz(QWidget* w, QKeyCombination k) {
+    QWindow* okno = w->window()->windowHandle();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(okno, QEvent::KeyPress, k.key(),
+                                                                                        k.keyboardModifiers());
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(okno, QEvent::KeyRelease, k.key(),
+                                                                                        k.keyboardModifiers());
+    QCoreApplication::processEvents();
+}
 
 struct Desktop {
     const char* name;
@@ -92,7 +102,7 @@ TEST_P(MenuKeys, EachKeyOfTheMenusRunsItsItemInAListWindow) {
         for (const QKeySequence& key : a->shortcuts()) {
             SCOPED_TRACE(a->objectName().toStdString() + " " + key.toString().toStdString());
             log_.clear();
-            QTest::keyClick(lista, key[0].key(), key[0].keyboardModifiers());
+            klawisz(lista, key[0]);
             EXPECT_EQ(log_, QStringList{QStringLiteral("run:") + a->objectName()});
         }
     }
@@ -105,7 +115,7 @@ TEST_P(MenuKeys, TheChildWindowStillClosesByItsOtherKey) {
     ASSERT_TRUE(mwtest::waitFor([this] { return QApplication::activeWindow() == &mdi(); }));
     lista->setFocus();
     log_.clear();
-    QTest::keyClick(lista, Qt::Key_F4, Qt::ControlModifier);
+    klawisz(lista, Qt::CTRL | Qt::Key_F4);
     EXPECT_TRUE(log_.contains(QStringLiteral("karTest:close"))) << log_.join(u'|').toStdString();
 }
 
