@@ -86,43 +86,6 @@ TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLe
     EXPECT_FALSE(PdfText(exportPdf(QStringLiteral("w.pdf"))).contains(QStringLiteral("Sumy nie obejmują")));
 }
 
-// An amount beyond the range is named for what it is: one the file holds and the program cannot
-// read, or one the data computed (the amount still to pay of a contract, say) that nothing stored
-// is wrong with. Either row is left out of the totals and named under them.
-TEST_F(LayoutTest, AnAmountBeyondTheRangeIsNamedStoredOrComputed) {
-    const struct {
-        const char* name;
-        const char* kwota;  // the bill's amount as the data give it
-        QString note;
-    } cases[] = {
-        {"stored", "umrch.WartBrutto", report::UnreadableNote({QStringLiteral("R/3 Kowalski Jan 3")})},
-        {"computed", "RoznicaKwot(umrch.WartBrutto, -1000000000000000)",
-         report::ComputedBeyondNote({QStringLiteral("R/3 Kowalski Jan 3")})},
-    };
-    bills(5);
-    db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 1e20 WHERE Indrum = 3"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (QLatin1String(c.name) == QLatin1String("computed"))
-            db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = 30.75 WHERE Indrum = 3"));
-        auto& r = load(QStringLiteral("rapGrupy"));
-        const QString kwota = QString::fromLatin1(c.kwota);
-        auto rs = db().OpenRecordset(
-            QStringLiteral("SELECT umrch.Numer, umrch.Miesiac, CASE WHEN umrch.Indrum = 3 THEN %1 ELSE umrch.WartBrutto "
-                           "END AS WartBrutto, umumo.WartBrutto, umrch.indbio, 'Kowalski Jan ' || umrch.Indrum AS "
-                           "NazwiskoImie FROM umrch, umumo WHERE umrch.Indrum = umumo.Indrum ORDER BY umrch.Indrum")
-                .arg(kwota),
-            dao::RecordsetType::ForwardOnly);
-        r.SetDataSource(*rs);
-        const QString text = PdfText(exportPdf(QStringLiteral("%1.pdf").arg(QLatin1String(c.name))));
-        dao::Currency total;
-        for (int i : {1, 2, 4, 5}) total += dao::Currency::fromText(QString::number(i * 10.25, 'f', 2));
-        EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + Amount(total))) << text.toStdString();
-        EXPECT_TRUE(text.contains(Simplified(c.note))) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("Sumy nie obejmują")), 1) << text.toStdString();
-    }
-}
-
 // Amounts another program stored with more decimals than a grosz: every total adds the grosze
 // its rows print, half grosze away from zero, of either sign.
 TEST_F(LayoutTest, TotalsAddTheGroszeTheirRowsPrint) {

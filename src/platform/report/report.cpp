@@ -154,8 +154,6 @@ void Report::clear() {
     rows_.clear();
     unreadable_.clear();
     unreadableRows_.clear();
-    computedBeyond_.clear();
-    computedBeyondRows_.clear();
     rowLeftOut_.clear();
     beyond_.clear();
     beyondCells_.clear();
@@ -353,20 +351,18 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             }
     }
     std::vector<std::vector<dao::Value>> rows;
-    std::vector<size_t> unreadable, computed;
+    std::vector<size_t> unreadable;
     std::vector<bool> rowLeftOut;
     std::map<std::pair<size_t, int>, __int128> beyond;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<dao::Value> row;
         row.reserve(source.size());
-        bool leftOut = false, computedOut = false, sumLeftOut = false;
+        bool leftOut = false, sumLeftOut = false;
         for (int i : source) {
             const int column = int(row.size());
             bool u = false;
             dao::Value v = dao::GetReadable(rs, i, u);
             const bool amount = size_t(column) < amounts.size() && amounts[size_t(column)];
-            // An exact sum the data computed (given as a text), not an amount stored.
-            const bool exact = !u && v.typeId() == QMetaType::QString;
             std::optional<__int128> units;  // an amount beyond the money type
             if (!u && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
                 const long double x = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
@@ -386,17 +382,14 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                 // print: its units are kept for the totals over it. Otherwise it is a value the
                 // report cannot take.
                 if (sums) beyond.emplace(std::pair(rows.size(), column), *units);
-                else if (exact) computedOut = true;
                 else u = true;
             }
             if (u || units) v = dao::Null();
             row.push_back(std::move(v));
-            if (u || (units && !sums)) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
+            if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;
         }
-        // A row of both kinds is named once, as holding what the program cannot read.
         if (leftOut) unreadable.push_back(rows.size());
-        else if (computedOut) computed.push_back(rows.size());
         rowLeftOut.push_back(sumLeftOut);
         rows.push_back(std::move(row));
     }
@@ -413,9 +406,8 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
         texts.removeDuplicates();
         return texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' ');
     };
-    QStringList leftOutNames, computedNames;
+    QStringList leftOutNames;
     for (size_t r : unreadable) leftOutNames << rowName(r);
-    for (size_t r : computed) computedNames << rowName(r);
     std::vector<std::pair<QString, QString>> beyondCells;
     for (const auto& [cell, units] : beyond) {
         const auto h = headings.find(cell.second);
@@ -427,8 +419,6 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
     unreadableRows_ = std::move(unreadable);
-    computedBeyond_ = computedNames;
-    computedBeyondRows_ = std::move(computed);
     rowLeftOut_ = std::move(rowLeftOut);
     beyond_ = std::move(beyond);
     beyondCells_ = std::move(beyondCells);
@@ -449,18 +439,14 @@ void Report::NameUnreadableRowsBy(const QStringList& columns) {
         if (i == columns_.size()) return;
         bound.push_back(int(i));
     }
-    const auto named = [&](const std::vector<size_t>& rows) {
-        QStringList names;
-        for (size_t r : rows) {
-            QStringList texts;
-            for (int i : bound)
-                if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
-            names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
-        }
-        return names;
-    };
-    computedBeyond_ = named(computedBeyondRows_);
-    SetUnreadableRows(named(unreadableRows_));
+    QStringList names;
+    for (size_t r : unreadableRows_) {
+        QStringList texts;
+        for (int i : bound)
+            if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
+        names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
+    }
+    SetUnreadableRows(names);
 }
 
 void Report::SetNotes(const QStringList& lines) {

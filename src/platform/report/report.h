@@ -298,8 +298,6 @@ private:
     std::vector<std::vector<dao::Value>> rows_;
     QStringList unreadable_;
     std::vector<size_t> unreadableRows_;           // the rows unreadable_ names, from the data
-    QStringList computedBeyond_;                   // rows whose data computed an amount beyond the range
-    std::vector<size_t> computedBeyondRows_;       // the rows computedBeyond_ names
     std::vector<bool> rowLeftOut_;                 // per row: left out of every summary
     std::map<std::pair<size_t, int>, __int128> beyond_;  // (row, column): a sum too large to print, in units
     std::vector<std::pair<QString, QString>> beyondCells_;  // those cells: row name, column heading
@@ -328,15 +326,6 @@ std::optional<dao::Currency> PrintedAmount(const dao::Value& v, std::optional<__
 // The line printed under the totals of a report that left values out (see SetDataSource).
 inline QString UnreadableNote(const QStringList& rows) {
     return QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem, których program nie może odczytać "
-                          "(w wydruku puste): ") +
-           rows.join(QStringLiteral("; ")) + QLatin1Char('.');
-}
-
-// The line printed under the totals of a report whose data computed amounts beyond the money
-// range in rows it names (a contract's amount still to pay, say): left out as above, but nothing
-// stored is beyond reading.
-inline QString ComputedBeyondNote(const QStringList& rows) {
-    return QStringLiteral("Sumy nie obejmują kwot obliczonych poza zakresem, który program może wydrukować "
                           "(w wydruku puste): ") +
            rows.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
