@@ -567,6 +567,7 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
         for (size_t g = size_t(level); g < groups_.size(); ++g)
             for (Section* s : groups_[g].headers) place(*s);
         for (Section* s : details) place(*s);
+        if (r_.LayoutProgress) r_.LayoutProgress(i + 1, n);
     }
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);

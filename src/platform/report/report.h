@@ -261,6 +261,9 @@ public:
 
     // No progress window is ever shown; kept so callers can switch it off before output.
     bool DisplayProgressDialog = false;
+    // Told after each record the layout has gone through (how many of all), so that the writing of
+    // a long report shows how far it is; empty: nothing told.
+    std::function<void(int done, int all)> LayoutProgress;
 
     // Export without asking: the file named in DiskFileName in format FormatType (31 PDF; the
     // other formats come with their exporters), all pages or the PDF page range.
