@@ -243,7 +243,7 @@ TEST_P(OdczytZajetyTest, AWindowOpenedOnABusyFileOrStoreShowsAndStoresNothingItC
         const bool plik = trzyma == Trzyma::Calosc;
         EXPECT_FALSE(zZapisem) << "opened with what it could not read";
         EXPECT_EQ(responder_->waits().mid(czekania), QStringList{plik ? kCzekanieNaPlik : core::kRegCzekanie});
-        EXPECT_EQ(powiedziane, QStringList{plik ? core::BusyReadText(core::Odczyt::Dane) : core::kRegZajety});
+        EXPECT_EQ(powiedziane, QStringList{plik ? core::BusyReadText(core::Odczyt::Dane) : core::kRegZajetyOdczyt});
         if (responder_->messages().size() > komunikaty) {
             EXPECT_EQ(responder_->messages().last().icon, ui::Icon::Warning);
             EXPECT_EQ(responder_->messages().last().title, QStringLiteral("Zelmor"));

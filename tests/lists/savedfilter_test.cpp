@@ -261,7 +261,7 @@ TEST_F(SavedFilter, TheChooserOnAHeldStoreIsToldAndShowsNoFiltersGone) {
             else EXPECT_FALSE(otwarty.RefreshFiltr());
         }
         EXPECT_EQ(user_->waits().mid(czekania), QStringList{core::kRegCzekanie});
-        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::kRegZajety});
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::kRegZajetyOdczyt});
         EXPECT_TRUE(reported_.isEmpty());
         if (p.otwierany) {
             EXPECT_FALSE(d->Odczytany()) << "opened as if there were no filters";
@@ -292,7 +292,7 @@ TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {
     }
     EXPECT_FALSE(otwarty);
     EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanie});
-    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajetyOdczyt});
     EXPECT_TRUE(reported_.isEmpty());
     EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 1);
 }
