@@ -360,7 +360,7 @@ TEST_F(OdczytZajetyTest, AUserChosenThatCouldNotBeReadLeavesTheFormEmptyAndLocke
             EXPECT_TRUE(powiedziane.isEmpty()) << powiedziane.join(u'|').toStdString();
             continue;
         }
-        EXPECT_EQ(powiedziane, p.stan == Stan::Zajety ? QStringList{dao::WriteBusyText()} : QStringList());
+        EXPECT_EQ(powiedziane, p.stan == Stan::Zajety ? QStringList{core::BusyReadText(core::Odczyt::Dane)} : QStringList());
         EXPECT_EQ(responder_->waits().mid(czekania),
                   p.stan == Stan::Zajety ? QStringList{kCzekanieNaPlik} : QStringList());
         EXPECT_EQ(d.txtIndoso->text(), QString());

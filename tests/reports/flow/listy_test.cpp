@@ -267,7 +267,7 @@ TEST_F(ListyFlowTest, APrintOfABillWhoseDefinitionCouldNotBeReadOpensNothing) {
     EXPECT_TRUE(o == nullptr || !o->isVisible()) << "printed as " << (o ? o->MasSzabDok.toStdString() : "");
     EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
     ASSERT_EQ(user_->messages().size(), komunikaty + 1);
-    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_EQ(user_->messages().last().text, core::BusyReadText(core::Odczyt::Wydruk));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     if (o) o->close();
 
