@@ -440,7 +440,7 @@ TEST_F(ZajetyTest, TheRegisterWizardOnAFileHeldWholeClaimsNoDefinitionMissing) {
     ASSERT_TRUE(zajmij(Trzyma::Calosc));
     mainwindow::KreatorRejestru();
     zwolnij();
-    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie, core::BusyReadText(core::Odczyt::Okno));
     EXPECT_FALSE(pokazany);
 
     mainwindow::KreatorRejestru();
