@@ -227,7 +227,7 @@ void dokUMRCH::load() {
         ui->cmdZapisz->setEnabled(!session::UprTylkoOdczyt());
         kontrahentZmiana();
         core::FormDataChangedSet(this, false);
-    });
+    }, core::Odczyt::Okno);
 }
 
 // A contract grouped with its bills has something left to bill, judged exactly to the grosz at any
@@ -482,7 +482,7 @@ void dokUMRCH::PoprawUMRCH(const StoredBill& r, qint32 par_indbio) {
         ui->txtUwagi->setText(r.Uwagi);
         QCoreApplication::processEvents();
         core::FormDataChangedSet(this, false);
-    }))
+    }, core::Odczyt::Okno))
         close();
 }
 

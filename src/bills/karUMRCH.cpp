@@ -301,7 +301,7 @@ void karUMRCH::cmdPopraw_Click() {
     core::WaitCursor busy;
     try {
         // The bill is read for its form as a form reads: a busy file waited for visibly, told plainly.
-        std::optional<dao::ReadsBeforeWrite> dlaFormularza(std::in_place);
+        std::optional<dao::ReadsBeforeWrite> dlaFormularza(std::in_place, dao::ReadsFor::Read);
         if (wiersze_->Zniknal(kRachunekUsuniety, this, [this] { KarRefresh(true); })) return;
         const auto db = session::state().BazaDanych;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
@@ -331,7 +331,7 @@ void karUMRCH::cmdPopraw_Click() {
         f->Pokaz(mdi);
         f->PoprawUMRCH(r, indbio);
     } catch (const std::exception& e) {
-        core::ErrorShowSave(kKarUMRCHCaption + QStringLiteral(":PoprawClick"), e);
+        core::ErrorShowRead(kKarUMRCHCaption + QStringLiteral(":PoprawClick"), e, core::Odczyt::Okno);
     }
 }
 

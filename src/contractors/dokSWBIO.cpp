@@ -311,7 +311,7 @@ void dokSWBIO::KarOdczyt(const QString& opcja) {
                 if (!core::BaseReadBeforeSave(tagBledu("KarOdczyt"), [&] {
                         slowniki();
                         w = OdczytajZleceniobiorce(*db, KluczZTekstu(klucz), &nieczytelne, &nieczytelne_);
-                    })) {
+                    }, core::Odczyt::Okno)) {
                     nieodczytany();
                     return;
                 }
@@ -523,7 +523,7 @@ void dokSWBIO::nieodczytany() {
 void dokSWBIO::Pokaz(QWidget* owner) {
     // A contractor that could not be read is not shown; a new one needs the dictionaries read.
     if (!odczytany_) return;
-    if (!isVisible() && !core::BaseReadBeforeSave(tagBledu("Pokaz"), [this] { slowniki(); })) {
+    if (!isVisible() && !core::BaseReadBeforeSave(tagBledu("Pokaz"), [this] { slowniki(); }, core::Odczyt::Okno)) {
         nieodczytany();
         return;
     }

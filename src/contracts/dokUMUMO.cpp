@@ -206,7 +206,7 @@ void dokUMUMO::zaladuj() {
     });
     // A form whose lists could not be read does not open (Pokaz): a definition or a payment form
     // missing from them would be saved as none.
-    odczytany_ = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Load"), [this] { listy(); });
+    odczytany_ = core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":Load"), [this] { listy(); }, core::Odczyt::Okno);
     if (!odczytany_) return;
     txtData->setValue(ui::Today());
     txtDataod->setValue(ui::Today());
@@ -466,7 +466,7 @@ void dokUMUMO::PoprawUMUMO(const lists::KluczDokumentu& umowa) {
     if (!core::BaseReadBeforeSave(windowTitle() + QStringLiteral(":PoprawUMUMO"), [&] {
             listy();
             wczytana = wczytaj(umowa, true);
-        }) ||
+        }, core::Odczyt::Okno) ||
         !wczytana)
         close();
 }

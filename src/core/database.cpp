@@ -31,6 +31,8 @@ void BaseWaitInstall() {
         "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na jej otwarcie...")));
     dao::DBEngine::SetWriteWait(told(QStringLiteral(
         "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...")));
+    dao::DBEngine::SetReadWait(told(QStringLiteral(
+        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...")));
     RegWaitInstall();
 }
 
@@ -190,8 +192,8 @@ std::optional<QString> BaseParRead(dao::Database& database, const QString& key, 
     return value;
 }
 
-bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads) {
-    const dao::ReadsBeforeWrite widoczne;
+bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads, Odczyt co) {
+    const ReadStep krok(co);
     try {
         reads();
         return true;

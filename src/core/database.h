@@ -1,6 +1,7 @@
 // The program's one open company database and its key/value parameter table dbpar.
 #pragma once
 
+#include "core/errorshow.h"
 #include "platform/dao/dao.h"
 
 #include <QHash>
@@ -49,9 +50,10 @@ QString BaseParValue(dao::Database& database, const QString& key, const QString&
 // The reads a window makes before it can save (what it shows and would write back), as one step:
 // a file another user's long operation holds whole is waited for as a write waits, visibly and
 // for as long as the user lets it; the first failure ends the step and is told once (a busy file
-// as the plain busy warning, see ErrorShowSave) under `tag`. False: the window must not open, or
-// must close, for nothing it could not read may be shown or written back.
-bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads);
+// as the plain busy warning of a read of `co`, see ErrorShowSave; within a save's reads, the save's)
+// under `tag`. False: the window must not open, or must close, for nothing it could not read may be
+// shown or written back.
+bool BaseReadBeforeSave(const QString& tag, const std::function<void()>& reads, Odczyt co = Odczyt::Dane);
 
 // The warning over stored settings of `co` that a window could not take (each named as the window
 // names it, with its text as stored): the window shows defaults in their place, and its save keeps

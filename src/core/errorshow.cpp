@@ -48,6 +48,7 @@ Reporting& reporting() {
 struct ReadSteps {
     int depth = 0;
     bool busyTold = false;
+    Odczyt co = Odczyt::Dane;  // the outermost step's
 };
 
 ReadSteps& readSteps() {
@@ -199,12 +200,41 @@ void ErrorShowSave(const QString& tag, const std::exception& e) {
     ReadSteps& steps = readSteps();
     if (steps.depth > 0 && std::exchange(steps.busyTold, true)) return;  // once in a step
     restoreCursor();
-    ui::MsgBox(dao::WriteBusyText(), ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
+    ui::MsgBox(BusyText(), ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
 }
 
-ReadStep::ReadStep() {
+void ErrorShowRead(const QString& tag, const std::exception& e, Odczyt co) {
+    if (dao::ReadsBeforeWrite::Active()) return ErrorShowSave(tag, e);  // within a step: its words
+    const ReadStep krok(co);
+    ErrorShowSave(tag, e);
+}
+
+QString BusyReadText(Odczyt co) {
+    const QString zajety = QStringLiteral("Plik bazy danych jest zajęty przez długą operację innego użytkownika. ");
+    switch (co) {
+    case Odczyt::Okno:
+        return zajety + QStringLiteral("Nie udało się odczytać danych, okno nie zostało otwarte: spróbuj ponownie "
+                                       "za chwilę.");
+    case Odczyt::Wydruk:
+        return zajety + QStringLiteral("Nie udało się odczytać danych, wydruk nie został wykonany: spróbuj "
+                                       "ponownie za chwilę.");
+    case Odczyt::Dane: break;
+    }
+    return zajety + QStringLiteral("Nie udało się odczytać danych: spróbuj ponownie za chwilę.");
+}
+
+QString BusyText() {
+    if (!dao::ReadsBeforeWrite::ForRead()) return dao::WriteBusyText();
+    const ReadSteps& steps = readSteps();
+    return BusyReadText(steps.depth > 0 ? steps.co : Odczyt::Dane);
+}
+
+ReadStep::ReadStep(Odczyt co) : visible_(dao::ReadsFor::Read) {
     ReadSteps& steps = readSteps();
-    if (steps.depth++ == 0) steps.busyTold = false;
+    if (steps.depth++ == 0) {
+        steps.busyTold = false;
+        steps.co = co;
+    }
 }
 
 ReadStep::~ReadStep() { --readSteps().depth; }

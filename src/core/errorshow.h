@@ -80,6 +80,18 @@ inline const QString kBrakWpisu = QStringLiteral(
 // Whether the failure is such a busy file.
 bool FileBusy(const std::exception& e);
 
+// What a read that found the file busy was for: a window (a form, a picker) that therefore did not
+// open, a printout that was not made, or data that a window (open, or opening empty) could not show.
+enum class Odczyt { Dane, Okno, Wydruk };
+// The busy warning of such a read: it says nothing of a save, for nothing was being saved.
+QString BusyReadText(Odczyt co);
+// The busy warning of what stands on this thread: a read's (the outermost ReadStep or read's
+// dao::ReadsBeforeWrite) as BusyReadText, else a write's (dao::WriteBusyText).
+QString BusyText();
+// As ErrorShowSave, for a read that reports its failure after its step has ended: a busy file is
+// told as a read of `co` unless a save's reads stand around it.
+void ErrorShowRead(const QString& tag, const std::exception& e, Odczyt co = Odczyt::Dane);
+
 // The reads of one thing the user asked to see (a list opened or refreshed, its sum row, a
 // dictionary or one of its entries): while one stands on this thread, a read that finds the
 // file held whole by another user's long operation waits for it visibly, as a write does, once
@@ -87,7 +99,9 @@ bool FileBusy(const std::exception& e);
 // procedure of the step reports it (ErrorShow too): never as the error report. Steps nest.
 class ReadStep {
 public:
-    ReadStep();
+    // `co`: what the reads are for, as the busy warning tells it (the outermost step's, unless a
+    // save's reads stand around it: then the save's warning).
+    explicit ReadStep(Odczyt co = Odczyt::Dane);
     ~ReadStep();
     ReadStep(const ReadStep&) = delete;
     ReadStep& operator=(const ReadStep&) = delete;

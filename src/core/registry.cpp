@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <optional>
 #include <QThread>
 
 #include <cmath>
@@ -84,6 +86,9 @@ struct StoreReporting {
     QSet<QString> shown;  // each distinct failure goes to the error report once per run
     int kroki = 0;        // RegReadBeforeSave steps under way
     bool krokZajety = false;  // one of them met the store busy and told it
+    // Whether the store's last wait was a write's: a busy store is then told as a write that
+    // stored nothing, else as a read that could not read. Unknown (no wait told), as a write.
+    std::optional<bool> czekalZapis;
 };
 
 StoreReporting& storeReporting() {
@@ -99,8 +104,9 @@ void OnStoreFailure(long result, const QString& description) {
     if (result == registry::StoreBusy) {
         // Another program's hold, no fault: told plainly, once for a window's reading.
         qWarning().noquote() << "Busy" << result << description;
+        const bool zapis = std::exchange(r.czekalZapis, std::nullopt).value_or(true);
         if (r.kroki > 0 && std::exchange(r.krokZajety, true)) return;
-        ui::MsgBox(kRegZajety, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
+        ui::MsgBox(zapis ? kRegZajety : kRegZajetyOdczyt, ui::Buttons::Ok, ui::Icon::Warning, ui::AppTitle());
         return;
     }
     const QString text = QStringLiteral("Nie można odczytać lub zapisać ustawień programu (błąd %1): %2")
@@ -138,7 +144,8 @@ int RegStoreFailures() { return storeReporting().failures; }
 
 void RegWaitInstall() {
     registry::SetStoreWait([](int waitedMs, bool write) {
-        const StoreReporting& r = storeReporting();
+        StoreReporting& r = storeReporting();
+        r.czekalZapis = write;
         // A window's reading that gave the store up once does not wait again.
         if (r.kroki > 0 && r.krokZajety) return false;
         const QCoreApplication* app = QCoreApplication::instance();

@@ -32,7 +32,8 @@ int RegStoreFailures();
 // held before, and the caller's window shows that.
 // Reads and writes that find the store held by another program wait for it visibly through the
 // ui seam (the window thread's only), as a write to a busy company file waits; the user may give
-// the wait up. A store left busy is told as a plain warning (kRegZajety), never as an error report.
+// the wait up. A store left busy is told as a plain warning (kRegZajety; after a read's wait,
+// kRegZajetyOdczyt), never as an error report.
 void RegWaitInstall();
 inline const QString kRegCzekanie =
     QStringLiteral("Ustawienia programu są zajęte przez inny program. Trwa oczekiwanie na ich odczyt...");
@@ -40,6 +41,9 @@ inline const QString kRegCzekanieZapis =
     QStringLiteral("Ustawienia programu są zajęte przez inny program. Trwa oczekiwanie na ich zapis...");
 inline const QString kRegZajety =
     QStringLiteral("Ustawienia programu są zajęte przez inny program. Nic nie zostało zapisane: spróbuj ponownie za chwilę.");
+// The same for a read of the settings (a window or list showing them): nothing was being saved.
+inline const QString kRegZajetyOdczyt =
+    QStringLiteral("Ustawienia programu są zajęte przez inny program. Nie udało się ich odczytać: spróbuj ponownie za chwilę.");
 
 // The settings a window reads before it can save (what it shows and would write back), as one
 // step: a busy store is waited for and told once, every later read of the step giving up at once

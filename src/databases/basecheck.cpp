@@ -47,8 +47,14 @@ const QString kTytulBladOtwarcia = QStringLiteral("Błąd otwarcia bazy");
 
 QString uszkodzona(const QString& path) {
     return QStringLiteral("Baza: %1 jest uszkodzona. Baza nie może zostać otwarta. Spróbuj ją naprawić (menu "
-                          "Narzędzia, polecenie Napraw) lub odtwórz ją z kopii.")
+                          "Baza, polecenie Napraw...) lub odtwórz ją z kopii.")
         .arg(path);
+}
+
+QString brakStruktury(const QString& path) {
+    return QStringLiteral("Baza: %1 nie posiada struktury danych dla programu: %2. Baza nie może zostać otwarta. "
+                          "Program może otworzyć tylko bazy utworzone przez program Duvoruz ador.")
+        .arg(path, ui::AppTitle());
 }
 
 bool uszkodzenie(const std::exception& e) {
@@ -200,6 +206,11 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
                                        "uruchamiając program ponownie.")
                             .arg(plik),
                         ui::Icon::Warning);
+            } else if (e.number == dao::ErrNotADatabase) {
+                // The user's choice of file: one that is no database of ours, or one of ours damaged.
+                message(dao::DBEngine::FormOf(path) == dao::DBEngine::FileForm::NotADatabase ? brakStruktury(path)
+                                                                                             : uszkodzona(path),
+                        ui::Icon::Warning, kTytulBladOtwarcia);
             } else {
                 core::ErrorShow(QStringLiteral("BaseCheck"), e);
             }
@@ -213,10 +224,6 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
     }
 
     // The family's tables must be readable.
-    const QString brakStruktury =
-        QStringLiteral("Baza: %1 nie posiada struktury danych dla programu: %2. Baza nie może zostać otwarta. "
-                       "Program może otworzyć tylko bazy utworzone przez program Duvoruz ador.")
-            .arg(path, ui::AppTitle());
     const struct {
         QString table;
         QString locked;
@@ -243,7 +250,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             else if (uszkodzenie(e))
                 message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
             else
-                message(brakStruktury, ui::Icon::Warning, kTytulBladOtwarcia);
+                message(brakStruktury(path), ui::Icon::Warning, kTytulBladOtwarcia);
             return false;
         }
     }
@@ -305,7 +312,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
             } else {
                 // Read so that a failure fails the check: a damaged page here must not open the file,
                 // nor a busy one as writable (waited for as a write waits).
-                const dao::ReadsBeforeWrite widoczne;
+                const dao::ReadsBeforeWrite widoczne(dao::ReadsFor::Read);
                 readOnly = core::BaseParValue(*c.db, QStringLiteral("BaseReadOnly"), QStringLiteral("0")) ==
                            QLatin1String("1");
                 userId = id;
@@ -315,7 +322,7 @@ bool BaseCheck(const QString& path, QString& password, bool& readOnly, QString& 
         c.closeAll();
         busy.Restore();
         if (uszkodzenie(e)) message(uszkodzona(path), ui::Icon::Warning, kTytulBladOtwarcia);
-        else core::ErrorShowSave(QStringLiteral("BaseCheck"), e);  // a busy file told plainly
+        else core::ErrorShowRead(QStringLiteral("BaseCheck"), e);  // a busy file told plainly, as a read
         return false;
     }
     return result;

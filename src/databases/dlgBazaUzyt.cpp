@@ -153,7 +153,7 @@ bool dlgBazaUzyt::administratorProgramu() const { return lstUzytProg->Text().con
 
 void dlgBazaUzyt::OdczytUzytBazy() {
     core::WaitCursor busy;
-    const dao::ReadsBeforeWrite widoczne;
+    const dao::ReadsBeforeWrite widoczne(dao::ReadsFor::Read);
     try {
         const std::optional<Uzytkownik> u =
             db_ ? UzytkownikCzytaj(*db_, lstUzytBazy->Value().toString()) : std::nullopt;

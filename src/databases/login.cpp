@@ -1,5 +1,6 @@
 #include "databases/login.h"
 
+#include "core/database.h"
 #include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/forms.h"
@@ -158,8 +159,15 @@ void LogowanieUdane(dao::Database& db, UzytkownikLogowanie& user, const QByteArr
 bool BaseLogin(const std::shared_ptr<dao::Database>& database, QString& id, bool closeForms) {
     BusyPointer busy;
     try {
-        AdministratorZapewnij(*database);
-        if (!id.isEmpty() && loginSilently(*database, id)) return true;
+        // The users read before the login can go on: a file another user's long operation holds
+        // whole is waited for visibly and told as a read, never as the error report.
+        bool cicho = false;
+        if (!core::BaseReadBeforeSave(QStringLiteral("BaseLogin"), [&] {
+                AdministratorZapewnij(*database);
+                cicho = !id.isEmpty() && loginSilently(*database, id);
+            }))
+            return false;
+        if (cicho) return true;
         // Without a default user the list offers the one who logged in last, as far as the last
         // sessions kept it ("Zapisz przy wyjsciu"); only offers.
         QString chosen = id.isEmpty() ? core::RegParProgRead(kOstatniUzytkownik, QString()) : id;

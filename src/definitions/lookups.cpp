@@ -10,7 +10,9 @@
 namespace definitions {
 
 std::optional<bool> JestDokument(dao::Database& db) {
-    const core::ReadStep krok;  // asked for by the user: a busy file waited for visibly and told
+    // Asked for by the user to open the register wizard: a busy file waited for visibly and told
+    // as a window not opened.
+    const core::ReadStep krok(core::Odczyt::Okno);
     try {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT Indumo FROM swumo LIMIT 1"), dao::RecordsetType::ForwardOnly);
         const bool jest = !rs->IsEOF();

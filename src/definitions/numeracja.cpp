@@ -316,13 +316,13 @@ bool JestRejestr(dao::Database& db) {
     if (id > 0) {
         try {
             // Read before a form opens: a busy file is waited for as a form's own read waits.
-            const dao::ReadsBeforeWrite widoczne;
+            const dao::ReadsBeforeWrite widoczne(dao::ReadsFor::Read);
             auto rs = db.OpenRecordset(QStringLiteral("SELECT Indrum FROM swrum WHERE Indrum = ?"),
                                        dao::RecordsetType::ForwardOnly, {id});
             jest = !rs->IsEOF();
             rs->Close();
         } catch (const std::exception& e) {
-            core::ErrorShowSave(QStringLiteral("JestRejestr"), e);
+            core::ErrorShowRead(QStringLiteral("JestRejestr"), e, core::Odczyt::Okno);
             return false;
         }
     }

@@ -262,7 +262,7 @@ void sloSWUMO::kopiuj() {
                                   QStringLiteral("SELECT indumo, nazwa FROM swumo ORDER BY nazwa "));
     } catch (const std::exception& e) {
         // The definitions to copy from could not be read: the user is told why nothing came.
-        core::ErrorShowSave(windowTitle() + QStringLiteral(":Kopiuj"), e);
+        core::ErrorShowRead(windowTitle() + QStringLiteral(":Kopiuj"), e);
         klucz = dao::Null();
     }
     // The box belongs to the main window: the keyboard comes back here, not to the lists behind.
@@ -281,7 +281,7 @@ void sloSWUMO::DefinicjaKopiuj(const dao::Value& klucz) {
         const core::ReadStep krok;
         w = lists::SlownikOdczyt(*db, Opis(), {klucz});
     } catch (const std::exception& e) {
-        core::ErrorShowSave(windowTitle() + QStringLiteral(":Kopiuj"), e);
+        core::ErrorShowRead(windowTitle() + QStringLiteral(":Kopiuj"), e);
         return;
     }
     if (!w) return;

@@ -48,7 +48,7 @@ bool ZastosujFiltr(QObject* okno, const QString& nazwa) {
     try {
         kolumny = KolumnyOkna(*lw);
     } catch (const std::exception& e) {
-        core::ErrorShowSave(QStringLiteral("ZastosujFiltr"), e);
+        core::ErrorShowRead(QStringLiteral("ZastosujFiltr"), e);
         return false;
     }
     Filtr f;
@@ -139,7 +139,7 @@ void dlgFiltrUstaw::edytuj(const QString& opcja) {
             if (!e.Odczyt(opcja, oknoKar_, nazwa)) return;
         } catch (const std::exception& ex) {
             // Without the list's columns the editor is not opened.
-            core::ErrorShowSave(QStringLiteral("dlgFiltrUstaw:") + opcja, ex);
+            core::ErrorShowRead(QStringLiteral("dlgFiltrUstaw:") + opcja, ex, core::Odczyt::Okno);
             return;
         }
         e.exec();

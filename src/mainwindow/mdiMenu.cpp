@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -29,6 +30,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 using mainwindow::Selector;
 
@@ -45,6 +48,28 @@ bool ownEnabled(QAction* a) {
     a->setVisible(false);
     return enabled;
 }
+// The keys of the menus are the menus' own. A child window's frame brings commands whose keys the
+// desktop chooses: on X11 desktops its Close takes Ctrl+W, the key of "Kopiuj wiersze", and the
+// key then does neither. A key of the menus is taken from the frame; its Close goes by Ctrl+F4, as
+// on every desktop that does not take that key either.
+void klawiszeRamki(QMdiSubWindow* ramka, const QHash<QString, QAction*>& pozycje) {
+    QMenu* menu = ramka ? ramka->systemMenu() : nullptr;
+    if (!menu) return;
+    QList<QKeySequence> zajete;
+    for (const QAction* a : pozycje)
+        if (a->menu() == nullptr) zajete += a->shortcuts();
+    const QList<QKeySequence> zamknij = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* a : menu->actions()) {
+        QList<QKeySequence> klawisze = a->shortcuts();
+        const bool zamyka = std::any_of(klawisze.begin(), klawisze.end(),
+                                        [&](const QKeySequence& k) { return zamknij.contains(k); });
+        klawisze.removeIf([&](const QKeySequence& k) { return zajete.contains(k); });
+        if (zamyka && !klawisze.contains(ctrlF4) && !zajete.contains(ctrlF4)) klawisze.prepend(ctrlF4);
+        if (klawisze != a->shortcuts()) a->setShortcuts(klawisze);
+    }
+}
+
 }  // namespace
 
 mdiMenu::mdiMenu(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::mdiMenu>()) {
@@ -316,6 +341,9 @@ void mdiMenu::changeEvent(QEvent* event) {
 
 // The key-state panels follow Caps Lock, Num Lock and Insert as they are pressed.
 bool mdiMenu::eventFilter(QObject* watched, QEvent* event) {
+    // A frame is whole (its system menu made) once polished, before it shows.
+    if (event->type() == QEvent::ChildPolished && mdiArea && watched == mdiArea->viewport())
+        klawiszeRamki(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()), items_);
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A key press travels up the parents; count it where it arrives first.

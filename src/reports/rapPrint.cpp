@@ -349,6 +349,20 @@ void rapPrint::mnuUstawIdent_Click() {
 
 void rapPrint::Postep(int wartosc) { ui->barDruk->setValue(wartosc); }
 
+void rapPrint::PostepZapisu(report::Report& raport) {
+    // The writing lays every record out again (each worker's form of a yearly declaration among
+    // them): the bar follows it from the start, and the window is painted meanwhile. What the
+    // user does waits for the end, as a second print must not start inside this one.
+    Postep(0);
+    raport.LayoutProgress = [this, ostatni = 0](int zrobione, int wszystkie) mutable {
+        const int procent = wszystkie > 0 ? int(qint64(zrobione) * 100 / wszystkie) : 100;
+        if (procent == ostatni) return;
+        ostatni = procent;
+        Postep(procent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
 bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlogo, int liczbaKopii, bool sortuj,
                         int odStrony, int doStrony) {
     core::WaitCursor czekaj;
@@ -361,7 +375,7 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
     // its reads stops it rather than print what could not be read.
     std::optional<core::ReadStep> czytanie;
     try {
-        czytanie.emplace();
+        czytanie.emplace(core::Odczyt::Wydruk);
         Postep(1);
         Postep(5);
         const ZapytanieRaportu zapytanie = RapSqlGet(*this, szablon);
@@ -505,18 +519,20 @@ bool rapPrint::RepPrint(const QString& opcja, const QString& szablon, bool bezlo
                 return false;
             }
         } else if (opcja == QLatin1String("Drukuj")) {
-            Postep(0);
+            PostepZapisu(*objReport);
             objReport->DisplayProgressDialog = false;
             const int kopie = liczbaKopii > 0 ? liczbaKopii : ui->upLiczbaKopi->Value();
             std::optional<preview::PageRange> zakres;
             if (odStrony > 0) zakres = preview::PageRange{odStrony, doStrony};
             wynik = preview::PrintOut(*objReport, kopie, sortuj, zakres, drukarkaWydruku_, this);
         } else if (opcja == QLatin1String("Export")) {
-            Postep(0);
+            PostepZapisu(*objReport);
             exporter::Opcje().DestinationType = 1;
             objReport->DisplayProgressDialog = false;
             exporter::ExportReport(*objReport, EksportOpcjeUstaw());
         }
+        if (objReport) objReport->LayoutProgress = nullptr;
+        Postep(0);
         rs->Close();
         return wynik;
     } catch (const std::exception& e) {

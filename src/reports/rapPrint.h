@@ -105,6 +105,8 @@ private:
     // The unload step: "Anuluj", Esc, the close box and a finished print.
     void Zamknij();
     void Postep(int wartosc);
+    // The bar from the start again, following the writing of `raport` through its records.
+    void PostepZapisu(report::Report& raport);
     void RapParamClick();
 
     std::unique_ptr<Ui::rapPrint> ui;

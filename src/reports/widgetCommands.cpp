@@ -106,7 +106,7 @@ void DrukujListe() {
         // The current row's values are read as a step the user started: a file held whole by
         // another user's long operation is waited for visibly and told plainly, and nothing is
         // printed. A row gone meanwhile leaves the list's report page only.
-        const core::ReadStep krok;
+        const core::ReadStep krok(core::Odczyt::Wydruk);
         try {
             // A row whose record another user deleted is told and leaves the list, as a correction
             // does, rather than printed as no data.

@@ -105,9 +105,19 @@ QStringList BillDbTest::Komunikaty() const {
     return t;
 }
 
-void BillDbTest::ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie) const {
+bool BillDbTest::OdczytZajety(const QStringList& powiedziane) {
+    return powiedziane.size() == 1 && (powiedziane[0] == core::BusyReadText(core::Odczyt::Dane) ||
+                                       powiedziane[0] == core::BusyReadText(core::Odczyt::Okno) ||
+                                       powiedziane[0] == core::BusyReadText(core::Odczyt::Wydruk));
+}
+
+void BillDbTest::ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie,
+                                      const QString& ostrzezenie) const {
     EXPECT_EQ(user_->waits().mid(czekania).join(u'|').toStdString(), czekanie.toStdString());
-    EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), dao::WriteBusyText().toStdString());
+    if (ostrzezenie.isEmpty())
+        EXPECT_TRUE(OdczytZajety(Komunikaty().mid(komunikaty))) << Komunikaty().mid(komunikaty).join(u'|').toStdString();
+    else
+        EXPECT_EQ(Komunikaty().mid(komunikaty).join(u'|').toStdString(), ostrzezenie.toStdString());
     if (user_->messages().size() > komunikaty) {
         EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
         EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());

@@ -57,10 +57,15 @@ protected:
     bills::WynikZapisu Zapisz(bills::DaneRachunku& d, const QString& poprzedni = QString());
 
     QStringList Komunikaty() const;
-    // What the user was told since `komunikaty` messages and `czekania` waits, by a read or write
-    // that met a file another user's long operation held whole: the one visible wait `czekanie`,
-    // the one plain busy warning under the program's title, and no error report.
-    void ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie) const;
+    // What the user was told since `komunikaty` messages and `czekania` waits, by a read that met a
+    // file another user's long operation held whole: the one visible wait `czekanie`, the one plain
+    // busy warning of a read under the program's title (`ostrzezenie` when given), and no error
+    // report.
+    void ZajetyPowiedzianyRaz(qsizetype komunikaty, qsizetype czekania, const QString& czekanie,
+                              const QString& ostrzezenie = QString()) const;
+    // Whether `powiedziane` is the one busy warning of a read, whatever it was for (never the
+    // warning of a save: nothing was being saved).
+    static bool OdczytZajety(const QStringList& powiedziane);
 
     testsupport::TempDir dir_;
     std::shared_ptr<ui::ScriptedResponder> user_;

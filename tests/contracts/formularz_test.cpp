@@ -346,7 +346,7 @@ TEST_F(FormularzTest, ACorrectionKeepsItsDefinitionWhenTheDefinitionsAreSaved) {
         ASSERT_TRUE(inny.trzyma());
         core::ComboRefreshBySlownik(QStringLiteral("SWUMO"));
     }
-    EXPECT_EQ(Pytania(), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(Pytania(), QStringList{core::BusyReadText(core::Odczyt::Dane)});  // a read: nothing was saved
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
     EXPECT_EQ(definicja->ListCount(), 2);
     EXPECT_EQ(definicja->Value().toInt(), zlecenie());

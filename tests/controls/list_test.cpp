@@ -1,10 +1,13 @@
 #include "controls/helpers.h"
 #include "platform/controls/qorlist.h"
 #include "platform/controls/qorlistcheck.h"
+#include "support/faces.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QListWidget>
 
 using controls::QorList;
@@ -147,4 +150,43 @@ TEST(ListCheck, KeyTwelveDoesNotTickKeyOne) {
     check.AddEntry(qint64(12), QStringLiteral("B"));
     check.setCheckedKeys(QStringLiteral("12"));
     EXPECT_EQ(check.CheckedKeys(), QStringLiteral("12"));
+}
+
+namespace {
+
+// Whether every row of columns shows whole: each as wide as its columns need, within the list.
+QStringList CutRows(QorList& list) {
+    QListWidget* w = list.listWidget();
+    QStringList cut;
+    for (int i = 0; i < w->count(); ++i)
+        if (w->sizeHintForIndex(w->model()->index(i, 0)).width() > w->viewport()->width()) cut << w->item(i)->text();
+    return cut;
+}
+
+}  // namespace
+
+// A list of users ("id<TAB>name") in a window of the size it was given, in each common sans face
+// at 12 pt, the desktop's font reaching it after it was filled: its window grows so that no name
+// is cut short.
+TEST(List, RowsOfColumnsShowWholeInEachFaceAt12Points) {
+    const QFont pulpit = QApplication::font();
+    for (const QString& twarz : testsupport::kDesktopFaces) {
+        SCOPED_TRACE(twarz.toStdString());
+        if (!testsupport::FaceInstalled(twarz)) continue;
+        QApplication::setFont(pulpit);
+        QWidget okno;
+        auto* uklad = new QGridLayout(&okno);
+        auto* list = new QorList(&okno);
+        uklad->addWidget(list, 0, 0);
+        list->AddEntry(QStringLiteral("AD"), QStringLiteral("AD(A)\tProgramu Administrator"));
+        list->AddEntry(QStringLiteral("JK"), QStringLiteral("JK\tKowalska Janina"));
+        okno.resize(180, 160);
+        okno.show();
+        QFont czcionka(twarz);
+        czcionka.setPointSize(12);
+        QApplication::setFont(czcionka);
+        for (int tura = 0; tura < 4; ++tura) QCoreApplication::processEvents();
+        EXPECT_EQ(CutRows(*list), QStringList()) << "list " << list->listWidget()->viewport()->width();
+    }
+    QApplication::setFont(pulpit);
 }

@@ -125,7 +125,7 @@ TEST_F(BaseTest, AKeyOnAFileHeldWholeIsNoValue) {
     }
     EXPECT_EQ(responder_->waits().size(), 1);
     ASSERT_EQ(responder_->messages().size(), 1);
-    EXPECT_EQ(responder_->messages()[0].text, dao::WriteBusyText());
+    EXPECT_EQ(responder_->messages()[0].text, core::BusyReadText(core::Odczyt::Dane));  // a read, nothing was saved
     EXPECT_EQ(responder_->messages()[0].icon, ui::Icon::Warning);
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("rapNowy1")), 0);

@@ -139,7 +139,7 @@ TEST_F(DaoTest, ADamagedFileIsToldDamagedWhenThePasswordIsRight) {
         } catch (const DaoError& e) {
             EXPECT_EQ(e.number, c.number) << e.description.toStdString();
             EXPECT_EQ(e.description.contains(QStringLiteral("jest uszkodzony")), c.damaged) << e.description.toStdString();
-            EXPECT_EQ(e.description.contains(QStringLiteral("polecenie Napraw")), c.damaged);
+            EXPECT_EQ(e.description.contains(QStringLiteral("(menu Baza, polecenie Napraw...)")), c.damaged);
         }
         EXPECT_EQ(bytes(path), b);
     }

@@ -179,6 +179,40 @@ TEST_F(CheckTest, FamilyTablesAndProgramRow) {
     }
 }
 
+// A file the user chose that is no company file at all: a plain warning under the opening's title,
+// not the error report.
+TEST_F(CheckTest, AFileThatIsNoDatabaseIsAPlainWarning) {
+    const QString brak = QStringLiteral(" nie posiada struktury danych dla programu: Zelmor. Baza nie może zostać "
+                                        "otwarta. Program może otworzyć tylko bazy utworzone przez program Duvoruz ador.");
+    QByteArray obraz = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+    for (int i = 0; obraz.size() < 1001; ++i) obraz.append(char(i * 7 % 256));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"notatki.db", QByteArrayLiteral("Lista zakupów: chleb, mleko.\n")},
+        {"obraz.db", obraz},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.file(QString::fromLatin1(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        responder_ = std::make_shared<ui::ScriptedResponder>();
+        ui::install(responder_);
+        reported_.clear();
+        EXPECT_FALSE(check(path).ok);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Baza: ") + path + brak});
+        ASSERT_EQ(responder_->messages().size(), 1);
+        EXPECT_EQ(responder_->messages()[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(responder_->messages()[0].title, QStringLiteral("Błąd otwarcia bazy"));
+        EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+    }
+}
+
 // A page of a family table overwritten, as a failing disk leaves it: the file is not told foreign
 // but damaged, with the way to the repair; the parameter table read after the login too.
 TEST_F(CheckTest, ADamagedFileIsToldDamagedAndPointedToTheRepair) {
@@ -203,7 +237,7 @@ TEST_F(CheckTest, ADamagedFileIsToldDamagedAndPointedToTheRepair) {
         EXPECT_EQ(w.userId, QStringLiteral("<unset>"));
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Baza: ") + path +
                                               QStringLiteral(" jest uszkodzona. Baza nie może zostać otwarta. Spróbuj "
-                                                             "ją naprawić (menu Narzędzia, polecenie Napraw) lub "
+                                                             "ją naprawić (menu Baza, polecenie Napraw...) lub "
                                                              "odtwórz ją z kopii.")});
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace databases;
@@ -100,6 +101,29 @@ TEST_F(LoginTest, AnOlderPasswordFormMetByABusyFileStillLogsIn) {
     EXPECT_EQ(stored(QStringLiteral("S1")), starszy);
     EXPECT_TRUE(login(id));
     EXPECT_TRUE(HasloHaszowane(stored(QStringLiteral("S1"))));
+}
+
+// The login met by another user's long operation holding the whole file: the users it reads are
+// waited for visibly and told as a read that could not read them, never as the error report; on
+// the free file the same login goes through.
+TEST_F(LoginTest, ALoginOnAFileHeldWholeIsToldAsAReadNotAnErrorReport) {
+    user(path_, QStringLiteral("A2"), QString(), true);
+    core::BaseWaitInstall();
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        dao::DBEngine::SetReadWait(nullptr);
+    });
+    QString id = QStringLiteral("A2");
+    db();
+    {
+        testsupport::DlugaOperacja inny(path_);
+        ASSERT_TRUE(inny.trzyma());
+        EXPECT_FALSE(login(id));
+    }
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(messageTexts(), QStringList{core::BusyReadText(core::Odczyt::Dane)});
+    EXPECT_TRUE(login(id));
 }
 
 TEST_F(LoginTest, SilentLoginOfTheDefaultUser) {

@@ -81,7 +81,7 @@ struct OknoZajete {
 };
 
 const QString kCzekanieNaPlik =
-    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
+    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...");
 
 // Every row of the named tables in their order, every column as text: what OK could change.
 QString Zrzut(const QString& plik, const QStringList& zapytania) {
@@ -243,7 +243,7 @@ TEST_P(OdczytZajetyTest, AWindowOpenedOnABusyFileOrStoreShowsAndStoresNothingItC
         const bool plik = trzyma == Trzyma::Calosc;
         EXPECT_FALSE(zZapisem) << "opened with what it could not read";
         EXPECT_EQ(responder_->waits().mid(czekania), QStringList{plik ? kCzekanieNaPlik : core::kRegCzekanie});
-        EXPECT_EQ(powiedziane, QStringList{plik ? dao::WriteBusyText() : core::kRegZajety});
+        EXPECT_EQ(powiedziane, QStringList{plik ? core::BusyReadText(core::Odczyt::Dane) : core::kRegZajetyOdczyt});
         if (responder_->messages().size() > komunikaty) {
             EXPECT_EQ(responder_->messages().last().icon, ui::Icon::Warning);
             EXPECT_EQ(responder_->messages().last().title, QStringLiteral("Zelmor"));
@@ -277,7 +277,7 @@ TEST_F(OdczytZajetyTest, ReadsThatFeedRightsAndComputationTakeNoDefaultForWhatTh
     EXPECT_EQ(rejestry.ListCount(), 0) << "no register offered while the exclusions are unknown";
     EXPECT_FALSE(session::state().ParUmoOdczytane);
     EXPECT_EQ(responder_->waits(), QStringList(3, kCzekanieNaPlik));
-    EXPECT_EQ(messageTexts(), QStringList(3, dao::WriteBusyText()));
+    EXPECT_EQ(messageTexts(), QStringList(3, core::BusyReadText(core::Odczyt::Dane)));
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 
     // Free: the exclusions read hide register 1 only, and the parameters are the company's.
@@ -309,7 +309,7 @@ TEST_F(OdczytZajetyTest, AUserChosenOnABusyFileShowsNoLevelToChange) {
     EXPECT_FALSE(d.cbWlasne->isEnabled());
     EXPECT_EQ(d.cmbUpraw->ListIndex(), -1) << "another user's level shown as his";
     EXPECT_EQ(responder_->waits(), QStringList{kCzekanieNaPlik});
-    EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(messageTexts(), QStringList{core::BusyReadText(core::Odczyt::Dane)});
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 
     d.OdczytUzytProg();
@@ -360,7 +360,7 @@ TEST_F(OdczytZajetyTest, AUserChosenThatCouldNotBeReadLeavesTheFormEmptyAndLocke
             EXPECT_TRUE(powiedziane.isEmpty()) << powiedziane.join(u'|').toStdString();
             continue;
         }
-        EXPECT_EQ(powiedziane, p.stan == Stan::Zajety ? QStringList{dao::WriteBusyText()} : QStringList());
+        EXPECT_EQ(powiedziane, p.stan == Stan::Zajety ? QStringList{core::BusyReadText(core::Odczyt::Dane)} : QStringList());
         EXPECT_EQ(responder_->waits().mid(czekania),
                   p.stan == Stan::Zajety ? QStringList{kCzekanieNaPlik} : QStringList());
         EXPECT_EQ(d.txtIndoso->text(), QString());
@@ -395,7 +395,7 @@ TEST_F(OdczytZajetyTest, AUserChosenAtLoginOnABusyFileIsToldBusyAndReadAgainByOk
     zwolnij();
     EXPECT_TRUE(d.txtNazwisko()->text().isEmpty());
     EXPECT_EQ(responder_->waits(), QStringList(2, kCzekanieNaPlik));
-    EXPECT_EQ(messageTexts(), QStringList(2, dao::WriteBusyText()));
+    EXPECT_EQ(messageTexts(), QStringList(2, core::BusyReadText(core::Odczyt::Dane)));
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
 
     ok->click();
@@ -416,7 +416,7 @@ TEST_F(OdczytZajetyTest, TheLoginListOnABusyFileIsToldBusy) {
     zwolnij();
     EXPECT_EQ(lista->ListCount(), 0);
     EXPECT_EQ(responder_->waits(), QStringList{kCzekanieNaPlik});
-    EXPECT_EQ(messageTexts(), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(messageTexts(), QStringList{core::BusyReadText(core::Odczyt::Dane)});
     EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
     d.hide();
     d.show();

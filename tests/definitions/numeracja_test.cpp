@@ -350,6 +350,8 @@ TEST_F(NumeracjaTest, SaveCheckOnABusyFileTellsItBusy) {
     };
     for (const auto& odmowa : sprawdzenia) {
         const qsizetype przed = responder_->messages().size();
+        // Within the save's reads, as the saves make them: told as the save's.
+        const dao::ReadsBeforeWrite przedZapisem;
         EXPECT_TRUE(odmowa());
         ASSERT_EQ(responder_->messages().size(), przed + 1);
         EXPECT_EQ(responder_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());

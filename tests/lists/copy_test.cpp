@@ -1,4 +1,5 @@
 // Marking every row and copying rows to the clipboard.
+#include "core/errorshow.h"
 #include "listtest.h"
 
 #include "core/database.h"
@@ -186,7 +187,7 @@ TEST_F(CopyRows, OnAFileHeldWholeCopyingWaitsOnceTellsItPlainlyAndCopiesNothing)
         EXPECT_EQ(user_->waits().size() - czekania, 1);
         QStringList told;
         for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) told << user_->messages()[i].text;
-        EXPECT_EQ(told, QStringList{dao::WriteBusyText()});
+        EXPECT_EQ(told, QStringList{core::BusyReadText(core::Odczyt::Dane)});  // a read: nothing was being saved
         EXPECT_TRUE(reported_.isEmpty());
         EXPECT_EQ(clipboard().toStdString(), "stare");
         EXPECT_EQ(w->grid()->SelCount(), c.marked);
@@ -242,7 +243,7 @@ TEST_F(CopyRows, MarkingEveryRowOfAListNotCountedYetOnAFileHeldWholeWaitsOnceAnd
     EXPECT_EQ(user_->waits().size(), 1);
     QStringList told;
     for (const ui::Message& m : user_->messages()) told << m.text;
-    EXPECT_EQ(told, QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(told, QStringList{core::BusyReadText(core::Odczyt::Dane)});  // a read: nothing was being saved
     EXPECT_TRUE(reported_.isEmpty());
     EXPECT_EQ(w->grid()->SelCount(), 0);
 

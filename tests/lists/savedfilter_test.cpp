@@ -1,6 +1,7 @@
 // Saved filters through their dialogs on the test list: the editor makes and corrects a filter,
 // the chooser applies it to the list (rows, description, status bar) and deletes it; bad input and
 // tampered stored conditions are refused with a message and the list stays as it was.
+#include "core/errorshow.h"
 #include "listtest.h"
 
 #include "core/database.h"
@@ -186,7 +187,9 @@ TEST_F(SavedFilter, OnAFileHeldWholeTheChooserWaitsOnceAndTellsItPlainly) {
             krok();
         }
         EXPECT_EQ(user_->waits().size() - czekania, 1) << nazwa;
-        EXPECT_EQ(messages().mid(komunikaty), QStringList{dao::WriteBusyText()}) << nazwa;
+        // Applying it reads the list's columns; a new filter's editor does not open without them.
+        const core::Odczyt co = QLatin1String(nazwa) == QLatin1String("Nowy") ? core::Odczyt::Okno : core::Odczyt::Dane;
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::BusyReadText(co)}) << nazwa;
         EXPECT_TRUE(reported_.isEmpty()) << nazwa;
         EXPECT_EQ(w_->DataSource()->RecordCount(), 40) << nazwa;
         EXPECT_FALSE(otwarty) << nazwa;
@@ -258,7 +261,7 @@ TEST_F(SavedFilter, TheChooserOnAHeldStoreIsToldAndShowsNoFiltersGone) {
             else EXPECT_FALSE(otwarty.RefreshFiltr());
         }
         EXPECT_EQ(user_->waits().mid(czekania), QStringList{core::kRegCzekanie});
-        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::kRegZajety});
+        EXPECT_EQ(messages().mid(komunikaty), QStringList{core::kRegZajetyOdczyt});
         EXPECT_TRUE(reported_.isEmpty());
         if (p.otwierany) {
             EXPECT_FALSE(d->Odczytany()) << "opened as if there were no filters";
@@ -289,7 +292,7 @@ TEST_F(SavedFilter, AFilterTheHeldStoreDidNotGiveIsNotOpenedForCorrection) {
     }
     EXPECT_FALSE(otwarty);
     EXPECT_EQ(user_->waits(), QStringList{core::kRegCzekanie});
-    EXPECT_EQ(messages(), QStringList{core::kRegZajety});
+    EXPECT_EQ(messages(), QStringList{core::kRegZajetyOdczyt});
     EXPECT_TRUE(reported_.isEmpty());
     EXPECT_EQ(lists::CzytajFiltr(liststest::karTEST::kCaption, QStringLiteral("Tanie")).size(), 1);
 }

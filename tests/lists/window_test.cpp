@@ -353,11 +353,17 @@ TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisi
         // it first shows.
         QElapsedTimer since;
         qint64 seenAfterMs = -1;
-        const dao::DBEngine::OpenWait shown = dao::DBEngine::SetWriteWait([&](const QString&, int waitedMs) {
+        // A list's read waits with a read's words, told in place of a write's.
+        const dao::DBEngine::OpenWait zajeta = [&](const QString&, int waitedMs) {
             if (seenAfterMs < 0) seenAfterMs = since.elapsed();
             return ui::current().waiting(QStringLiteral("zajęta"), waitedMs);
+        };
+        const dao::DBEngine::OpenWait shown = dao::DBEngine::SetWriteWait(zajeta);
+        const dao::DBEngine::OpenWait shownRead = dao::DBEngine::SetReadWait(zajeta);
+        const auto restore = qScopeGuard([shown, shownRead] {
+            dao::DBEngine::SetWriteWait(shown);
+            dao::DBEngine::SetReadWait(shownRead);
         });
-        const auto restore = qScopeGuard([shown] { dao::DBEngine::SetWriteWait(shown); });
         // The order's reader held after its first part (between two statements: the file not
         // held); a page is read apart past the rows whose keys that part gave (16 pages).
         open(move == CtrlEnd ? 200 : 50, nullptr, HeldReaders::AfterAPart);
@@ -421,7 +427,7 @@ TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisi
         EXPECT_GE(seenAfterMs, 0);
         EXPECT_LT(seenAfterMs, dao::detail::kWorkBusyMs * (move == RowMadeCurrent ? 2 : 1));
         ASSERT_EQ(user_->messages().size(), messages + 1);
-        EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString());
+        EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
         EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
         EXPECT_EQ(user_->messages().last().title.toStdString(), "Zelmor");
         EXPECT_TRUE(reported_.isEmpty());

@@ -3,14 +3,18 @@
 #include "core/state.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/mdiMenu.h"
+#include "definitions/numeracja.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/profile/cp1250.h"
 
 #include <QAction>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -197,6 +201,35 @@ TEST_F(MainWindowStart, MenusHoldTheirItemsInOrderAndThePopUpStaysOffTheBar) {
         EXPECT_EQ(got, it.value()) << qPrintable(it.key());
     }
     EXPECT_EQ(mdi().mnuRSlownik->title(), QStringLiteral("RSlownik"));
+}
+
+// A message that sends the user to "menu X, polecenie Y" names a command the menu bar holds under
+// that menu: every such message of the shipped explanations, and the program's own.
+TEST_F(MainWindowStart, MessagesNameCommandsTheMenusHold) {
+    QFile shipped(QStringLiteral(ZELMOR_ERRORMSG));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QStringList texts = {profile::FromCp1250(shipped.readAll()), definitions::kBrakNumeracji};
+    const auto plain = [](QString caption) {
+        caption.remove(QLatin1Char('&'));
+        if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+        return caption;
+    };
+    const QRegularExpression named(QStringLiteral(R"(menu (\w+),? polecenie ([^,.)]+))"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    int found = 0;
+    for (const QString& text : texts) {
+        for (const QRegularExpressionMatch& m : named.globalMatch(text)) {
+            ++found;
+            const QString menu = m.captured(1), command = m.captured(2).trimmed();
+            bool held = false;
+            for (QAction* top : mdi().menuBar()->actions()) {
+                if (!top->menu() || plain(top->menu()->title()) != menu) continue;
+                for (QAction* a : top->menu()->actions()) held = held || (!a->isSeparator() && plain(a->text()) == command);
+            }
+            EXPECT_TRUE(held) << "menu " << menu.toStdString() << ", polecenie " << command.toStdString();
+        }
+    }
+    EXPECT_GE(found, 4);
 }
 
 TEST_F(MainWindowStart, ToolbarButtonsWithTheirCaptionsToolTipsAndStyles) {

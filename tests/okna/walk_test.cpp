@@ -3,7 +3,8 @@
 // list heading or button text is wider than its control, a tab bar shows every tab without scroll
 // arrows, a frame holds its controls and lies inside its page, and a window's title fits its width.
 // Every window but the main one and its lists is looked over again in each common sans face at 9 and
-// 10 pt, texts whole, and at 11 and 12 pt, texts as high as their line.
+// 10 pt, texts whole, and at 11 and 12 pt, texts as high as their line, choices and rows of columns
+// whole.
 #include "app/assembly.h"
 #include "bills/dokUMRCH.h"
 #include "contracts/dokUMUMO.h"
@@ -50,6 +51,7 @@
 #include <QComboBox>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -300,9 +302,26 @@ private:
         }
     }
 
+    // A list of columns ("id<TAB>name": users, registers) shows each row whole.
+    void listy(QWidget* w, const QString& nazwa) {
+        for (QListWidget* l : w->findChildren<QListWidget*>()) {
+            if (!l->isVisible()) continue;
+            for (int i = 0; i < l->count(); ++i) {
+                const QString tekst = l->item(i)->text();
+                if (!tekst.contains(u'\t')) continue;
+                if (const int potrzeba = l->sizeHintForIndex(l->model()->index(i, 0)).width();
+                    potrzeba > l->viewport()->width())
+                    usterka(nazwa + QStringLiteral(": wiersz listy ") + nazwaKontrolki(l) + QStringLiteral(" \"") +
+                            QString(tekst).replace(u'\t', u' ') +
+                            QStringLiteral("\" ucięty (%1 z %2)").arg(l->viewport()->width()).arg(potrzeba));
+            }
+        }
+    }
+
     void widoczne(QWidget* w, const QString& nazwa, bool szerokosci) {
         wysokosci(w, nazwa);
         wybory(w, nazwa);
+        listy(w, nazwa);
         if (!szerokosci) return;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (!l->isVisible() || l->text().isEmpty()) continue;

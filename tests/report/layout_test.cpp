@@ -86,6 +86,52 @@ TEST_F(LayoutTest, AnAmountBeyondTheRangePrintsEmptyAndTheTotalsNameTheRowTheyLe
     EXPECT_FALSE(PdfText(exportPdf(QStringLiteral("w.pdf"))).contains(QStringLiteral("Sumy nie obejmują")));
 }
 
+// A row left out of the totals is named for what it held: an amount the file holds beyond the
+// range, one the query computed beyond it (nothing stored is wrong), or in an amount's field a
+// text that is no amount at all.
+TEST_F(LayoutTest, ARowLeftOutIsNamedForWhatItHeld) {
+    const QString row3 = QStringLiteral("R/3 Kowalski Jan 3");
+    const struct {
+        const char* name;
+        const char* kwota;  // what the data give in the bill's amount
+        QString note;
+        bool othersAdd;     // the other rows' amounts are the bills' own
+    } cases[] = {
+        {"stored", "umrch.WartBrutto", report::UnreadableNote({row3}), true},
+        {"computed", "CASE WHEN umrch.Indrum = 3 THEN umrch.WartBrutto * 1e19 ELSE umrch.WartBrutto END",
+         report::ComputedBeyondNote({row3}), true},
+        // A difference of exact sums beyond what the money type can hold gives no number at all.
+        {"computed_infinite", "CASE WHEN umrch.Indrum = 3 THEN 1e308 * 10 ELSE umrch.WartBrutto END",
+         report::ComputedBeyondNote({row3}), true},
+        {"computed_text", "CASE WHEN umrch.Indrum = 3 THEN tekst.Tekst ELSE umrch.WartBrutto END",
+         report::NoAmountNote({row3}), true},
+        {"stored_text", "tekst.Tekst", report::NoAmountNote({row3}), false},
+    };
+    bills(5);
+    db().Execute(QStringLiteral("INSERT INTO tekst VALUES (3, 'PIT-4')"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool stored = QLatin1String(c.name) == QLatin1String("stored");
+        db().Execute(QStringLiteral("UPDATE umrch SET WartBrutto = %1 WHERE Indrum = 3").arg(stored ? "1e20" : "30.75"));
+        auto& r = load(QStringLiteral("rapGrupy"));
+        auto rs = db().OpenRecordset(
+            QStringLiteral("SELECT umrch.Numer, umrch.Miesiac, %1 AS \"umrch.WartBrutto\", umumo.WartBrutto, "
+                           "umrch.indbio, 'Kowalski Jan ' || umrch.Indrum AS NazwiskoImie FROM umrch JOIN umumo ON "
+                           "umrch.Indrum = umumo.Indrum LEFT JOIN tekst ON tekst.Indrum = umrch.Indrum "
+                           "ORDER BY umrch.Indrum")
+                .arg(QLatin1String(c.kwota)),
+            dao::RecordsetType::ForwardOnly);
+        r.SetDataSource(*rs);
+        const QString text = PdfText(exportPdf(QStringLiteral("%1.pdf").arg(QLatin1String(c.name))));
+        dao::Currency total;
+        if (c.othersAdd)
+            for (int i : {1, 2, 4, 5}) total += dao::Currency::fromText(QString::number(i * 10.25, 'f', 2));
+        EXPECT_TRUE(text.contains(QStringLiteral("Razem raport ") + Amount(total))) << text.toStdString();
+        EXPECT_TRUE(text.contains(Simplified(c.note))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Sumy nie obejmują")), 1) << text.toStdString();
+    }
+}
+
 // Amounts another program stored with more decimals than a grosz: every total adds the grosze
 // its rows print, half grosze away from zero, of either sign.
 TEST_F(LayoutTest, TotalsAddTheGroszeTheirRowsPrint) {

@@ -4,6 +4,9 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace controls {
 
@@ -40,6 +43,29 @@ QorListBox::QorListBox(QWidget* parent, bool scrollToCurrent)
     // Only user moves reach here: the program's own selections block the widget's signals.
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { onUserRow(row); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+    list_->installEventFilter(this);
+}
+
+bool QorListBox::eventFilter(QObject* watched, QEvent* event) {
+    // The desktop's font reaches the list after it was filled.
+    if (watched == list_ && event->type() == QEvent::FontChange) fit();
+    return QorChoice::eventFilter(watched, event);
+}
+
+void QorListBox::fit() {
+    QStringList texts;
+    for (int i = 0; i < list_->count(); ++i) texts.append(list_->item(i)->text());
+    delegate_->measure(texts, list_->fontMetrics());
+    int widest = 0;
+    for (int i = 0; i < list_->count(); ++i)
+        if (texts[i].contains(QLatin1Char('\t')))
+            widest = std::max(widest, list_->sizeHintForIndex(list_->model()->index(i, 0)).width());
+    if (widest == 0) {
+        list_->setMinimumWidth(0);
+        return;
+    }
+    list_->setMinimumWidth(widest + 2 * list_->frameWidth() +
+                           list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
 }
 
 void QorListBox::fill() {
@@ -48,7 +74,7 @@ void QorListBox::fill() {
     QStringList texts;
     for (const Entry& e : entries_) texts.append(e.text);
     list_->addItems(texts);
-    delegate_->measure(texts, list_->fontMetrics());
+    fit();
 }
 
 void QorListBox::select(int index) {

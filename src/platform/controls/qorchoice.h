@@ -105,10 +105,15 @@ protected:
     void select(int index);
     // The user moved to another row.
     virtual void onUserRow(int row) = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QListWidget* list_;
 
 private:
+    // Lines the columns up in the list's font, and keeps the list as wide as its widest row of
+    // columns, so that no name in them is cut short: the window around it grows to it.
+    void fit();
+
     TabColumnsDelegate* delegate_;
     bool scrollToCurrent_;
 };

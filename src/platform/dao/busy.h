@@ -11,6 +11,10 @@ namespace dao {
 // What a write that waited in vain for another user's long operation (3261) tells the user.
 QString WriteBusyText();
 
+// Whose reads stand: those of a save or delete (told as its write is told), or those of something
+// the user asked to see (a window, a list, a printout), told as a read.
+enum class ReadsFor { Write, Read };
+
 // While one stands, a read of this thread outside a transaction that finds the file held whole by
 // another user's long operation waits for it as a write does: told through SetWriteWait, for as
 // long as a write waits, given up when the told says so (then 3262). Once such a wait (or a
@@ -20,12 +24,16 @@ QString WriteBusyText();
 // waits its short time unseen.
 class ReadsBeforeWrite {
 public:
-    ReadsBeforeWrite();
+    // The outermost one standing decides whose reads they are: a read the user asked for inside a
+    // save is the save's.
+    explicit ReadsBeforeWrite(ReadsFor purpose = ReadsFor::Write);
     ~ReadsBeforeWrite();
     ReadsBeforeWrite(const ReadsBeforeWrite&) = delete;
     ReadsBeforeWrite& operator=(const ReadsBeforeWrite&) = delete;
     // One stands on this thread.
     static bool Active();
+    // One stands on this thread and the outermost is a read's.
+    static bool ForRead();
 };
 
 namespace DBEngine {
@@ -34,6 +42,10 @@ namespace DBEngine {
 // every tenth of a second while it waits, and once more with -1; false gives the write up (3261).
 // Unset, a write waits its whole time without a word.
 OpenWait SetWriteWait(OpenWait wait);
+// Told instead of the write's wait while a read's ReadsBeforeWrite stands (see ForRead) and a read
+// waits; a write's own wait is always the write's. Unset, such a read is told through the write's;
+// with the write's unset, no wait is told.
+OpenWait SetReadWait(OpenWait wait);
 
 }  // namespace DBEngine
 

@@ -193,8 +193,8 @@ void throwOpen(int number, const QString& path, const QString& detail = QString(
         text = QStringLiteral("Plik '%1' jest już używany przez innego użytkownika.").arg(path);
         break;
     case ErrNotADatabase:
-        text = damaged ? QStringLiteral("Plik bazy danych '%1' jest uszkodzony. Spróbuj go naprawić (menu Narzędzia, "
-                                        "polecenie Napraw) lub odtwórz bazę z kopii.")
+        text = damaged ? QStringLiteral("Plik bazy danych '%1' jest uszkodzony. Spróbuj go naprawić (menu Baza, "
+                                        "polecenie Napraw...) lub odtwórz bazę z kopii.")
                                  .arg(path)
                        : QStringLiteral("Nierozpoznany format bazy danych '%1'.").arg(path);
         break;

@@ -22,7 +22,14 @@ DBEngine::OpenWait& writeWait() {
     return wait;
 }
 
+DBEngine::OpenWait& readWait() {
+    static DBEngine::OpenWait wait;
+    return wait;
+}
+
 thread_local int readsBeforeWrite = 0;
+// The outermost ReadsBeforeWrite standing is a read's.
+thread_local bool readsForRead = false;
 // A wait of the standing ReadsBeforeWrite ended in vain: its later reads and writes try once.
 thread_local bool waitedInVain = false;
 
@@ -87,7 +94,8 @@ void Connection::beginWrite() {
 }
 
 int Connection::stepRead(sqlite3_stmt* stmt) {
-    const DBEngine::OpenWait& tell = writeWait();
+    // A read's wait is told in its own words, in place of the write's: none when no one is told.
+    const DBEngine::OpenWait& tell = readsForRead && readWait() && writeWait() ? readWait() : writeWait();
     if (readsBeforeWrite == 0 || !tell || transactionLevel > 0) return sqlite3_step(stmt);
     QElapsedTimer since;
     since.start();
@@ -248,11 +256,15 @@ void Connection::newPassword(const QString& oldPassword, const QString& newPassw
 
 namespace dao {
 
-ReadsBeforeWrite::ReadsBeforeWrite() {
-    if (detail::readsBeforeWrite++ == 0) detail::waitedInVain = false;
+ReadsBeforeWrite::ReadsBeforeWrite(ReadsFor purpose) {
+    if (detail::readsBeforeWrite++ == 0) {
+        detail::waitedInVain = false;
+        detail::readsForRead = purpose == ReadsFor::Read;
+    }
 }
 ReadsBeforeWrite::~ReadsBeforeWrite() { --detail::readsBeforeWrite; }
 bool ReadsBeforeWrite::Active() { return detail::readsBeforeWrite > 0; }
+bool ReadsBeforeWrite::ForRead() { return detail::readsBeforeWrite > 0 && detail::readsForRead; }
 
 }  // namespace dao
 
@@ -260,6 +272,11 @@ namespace dao::DBEngine {
 
 OpenWait SetWriteWait(OpenWait wait) {
     std::swap(detail::writeWait(), wait);
+    return wait;
+}
+
+OpenWait SetReadWait(OpenWait wait) {
+    std::swap(detail::readWait(), wait);
     return wait;
 }
 

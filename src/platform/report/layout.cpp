@@ -581,10 +581,13 @@ std::unique_ptr<Report::LaidOut> Composer::Run() {
         for (size_t g = size_t(level); g < groups_.size(); ++g)
             for (Section* s : groups_[g].headers) place(*s);
         for (Section* s : details) place(*s);
+        if (r_.LayoutProgress) r_.LayoutProgress(i + 1, n);
     }
     if (n > 0) footers(n - 1, 0);
     for (Section* s : reportFooters) place(*s);
     if (!r_.unreadable_.isEmpty()) placeNote(UnreadableNote(r_.unreadable_));
+    if (!r_.noAmount_.isEmpty()) placeNote(NoAmountNote(r_.noAmount_));
+    if (!r_.computed_.isEmpty()) placeNote(ComputedBeyondNote(r_.computed_));
     std::vector<std::pair<QString, QString>> beyond = r_.beyondCells_;
     beyond.insert(beyond.end(), beyondTotals_.begin(), beyondTotals_.end());
     if (!beyond.empty()) placeNote(BeyondRangeNote(beyond));

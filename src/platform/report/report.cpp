@@ -154,6 +154,10 @@ void Report::clear() {
     rows_.clear();
     unreadable_.clear();
     unreadableRows_.clear();
+    computed_.clear();
+    computedRows_.clear();
+    noAmount_.clear();
+    noAmountRows_.clear();
     rowLeftOut_.clear();
     beyond_.clear();
     beyondCells_.clear();
@@ -351,16 +355,19 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             }
     }
     std::vector<std::vector<dao::Value>> rows;
-    std::vector<size_t> unreadable;
+    std::vector<size_t> unreadable, computed, noAmount;
     std::vector<bool> rowLeftOut;
     std::map<std::pair<size_t, int>, __int128> beyond;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<dao::Value> row;
         row.reserve(source.size());
         bool leftOut = false, sumLeftOut = false;
+        LeftOut kind = LeftOut::None;  // the row's worst: what it is named for under the totals
         for (int i : source) {
             const int column = int(row.size());
-            bool u = false;
+            // What the file holds, or what the query computes from it (no column of a table).
+            const bool stored = !infos[i].sourceTable.isEmpty();
+            bool u = false, noAmountHere = false;
             dao::Value v = dao::GetReadable(rs, i, u);
             const bool amount = size_t(column) < amounts.size() && amounts[size_t(column)];
             std::optional<__int128> units;  // an amount beyond the money type
@@ -375,7 +382,12 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
                 // another program stored with more decimals would otherwise add a part of a grosz
                 // per row, and 3 × 0,005 print as 0,01 0,01 0,01 under a total of 0,02).
                 if (const auto printed = PrintedAmount(v, units)) v = QVariant::fromValue(*printed);
-                else if (!units) u = true;
+                else if (!units) {
+                    u = true;
+                    // A text column printed as an amount holds what is no amount; a number column
+                    // holding a text holds what cannot be read.
+                    noAmountHere = infos[i].type == dao::DataType::Text || infos[i].type == dao::DataType::Memo;
+                }
             }
             if (units) {
                 // With sums, an amount beyond the money range is a statement's sum too large to
@@ -388,8 +400,19 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             row.push_back(std::move(v));
             if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;
+            if (u) {
+                const LeftOut here = noAmountHere ? LeftOut::NoAmount : stored ? LeftOut::Stored : LeftOut::Computed;
+                kind = std::max(kind, here);
+            }
         }
-        if (leftOut) unreadable.push_back(rows.size());
+        if (leftOut) {
+            switch (kind) {
+            case LeftOut::Stored: unreadable.push_back(rows.size()); break;
+            case LeftOut::NoAmount: noAmount.push_back(rows.size()); break;
+            case LeftOut::Computed:
+            case LeftOut::None: computed.push_back(rows.size()); break;
+            }
+        }
         rowLeftOut.push_back(sumLeftOut);
         rows.push_back(std::move(row));
     }
@@ -406,8 +429,10 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
         texts.removeDuplicates();
         return texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' ');
     };
-    QStringList leftOutNames;
+    QStringList leftOutNames, computedNames, noAmountNames;
     for (size_t r : unreadable) leftOutNames << rowName(r);
+    for (size_t r : computed) computedNames << rowName(r);
+    for (size_t r : noAmount) noAmountNames << rowName(r);
     std::vector<std::pair<QString, QString>> beyondCells;
     for (const auto& [cell, units] : beyond) {
         const auto h = headings.find(cell.second);
@@ -419,6 +444,10 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
     rows_ = std::move(rows);
     unreadable_ = leftOutNames;
     unreadableRows_ = std::move(unreadable);
+    computed_ = computedNames;
+    computedRows_ = std::move(computed);
+    noAmount_ = noAmountNames;
+    noAmountRows_ = std::move(noAmount);
     rowLeftOut_ = std::move(rowLeftOut);
     beyond_ = std::move(beyond);
     beyondCells_ = std::move(beyondCells);
@@ -439,14 +468,19 @@ void Report::NameUnreadableRowsBy(const QStringList& columns) {
         if (i == columns_.size()) return;
         bound.push_back(int(i));
     }
-    QStringList names;
-    for (size_t r : unreadableRows_) {
-        QStringList texts;
-        for (int i : bound)
-            if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
-        names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
-    }
-    SetUnreadableRows(names);
+    const auto named = [&](const std::vector<size_t>& rows) {
+        QStringList names;
+        for (size_t r : rows) {
+            QStringList texts;
+            for (int i : bound)
+                if (const QString t = rows_[r][size_t(i)].toString().trimmed(); !t.isEmpty()) texts << t;
+            names << (texts.isEmpty() ? QStringLiteral("wiersz %1").arg(r + 1) : texts.join(u' '));
+        }
+        return names;
+    };
+    computed_ = named(computedRows_);
+    noAmount_ = named(noAmountRows_);
+    SetUnreadableRows(named(unreadableRows_));
 }
 
 void Report::SetNotes(const QStringList& lines) {

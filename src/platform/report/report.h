@@ -208,7 +208,9 @@ public:
     // A row holding one in a column some sum adds is left out of every summary of the report,
     // so all its totals cover the same rows; a summary whose every row was left out prints
     // empty, one over rows that add nothing 0,00. Such rows are named under the report's last
-    // totals (UnreadableNote).
+    // totals (UnreadableNote); a row whose query computed an amount beyond the range
+    // (ComputedBeyondNote), or gave an amount's field a value that is no amount (NoAmountNote), is
+    // left out the same way and named for what it held.
     //
     // With `sums` the data's amounts are a statement's sums, each over amounts that read: one
     // beyond the money range is a true sum too large to print. It prints empty and is named
@@ -261,6 +263,9 @@ public:
 
     // No progress window is ever shown; kept so callers can switch it off before output.
     bool DisplayProgressDialog = false;
+    // Told after each record the layout has gone through (how many of all), so that the writing of
+    // a long report shows how far it is; empty: nothing told.
+    std::function<void(int done, int all)> LayoutProgress;
 
     // Export without asking: the file named in DiskFileName in format FormatType (31 PDF; the
     // other formats come with their exporters), all pages or the PDF page range.
@@ -303,8 +308,15 @@ private:
     // The records: the bound columns of every row, read once.
     QStringList columns_;
     std::vector<std::vector<dao::Value>> rows_;
+    // Why a row's value was left out, the worse first named: one computed beyond the range, a
+    // value in an amount's place that is no amount, one stored that cannot be read.
+    enum class LeftOut { None, Computed, NoAmount, Stored };
     QStringList unreadable_;
     std::vector<size_t> unreadableRows_;           // the rows unreadable_ names, from the data
+    QStringList computed_;                         // rows whose query computed an amount beyond the range
+    std::vector<size_t> computedRows_;
+    QStringList noAmount_;                         // rows giving an amount's field a value that is no amount
+    std::vector<size_t> noAmountRows_;
     std::vector<bool> rowLeftOut_;                 // per row: left out of every summary
     std::map<std::pair<size_t, int>, __int128> beyond_;  // (row, column): a sum too large to print, in units
     std::vector<std::pair<QString, QString>> beyondCells_;  // those cells: row name, column heading
@@ -334,6 +346,18 @@ std::optional<dao::Currency> PrintedAmount(const dao::Value& v, std::optional<__
 inline QString UnreadableNote(const QStringList& rows) {
     return QStringLiteral("Sumy nie obejmują kwot zapisanych poza zakresem, których program nie może odczytać "
                           "(w wydruku puste): ") +
+           rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+// The same for amounts the data computed (an expression of the query, no stored column) beyond the
+// range: nothing stored is wrong with them.
+inline QString ComputedBeyondNote(const QStringList& rows) {
+    return QStringLiteral("Sumy nie obejmują kwot obliczonych poza zakresem, który program może wydrukować "
+                          "(w wydruku puste): ") +
+           rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+// The same for values printed as amounts that are no amount at all (a text, say).
+inline QString NoAmountNote(const QStringList& rows) {
+    return QStringLiteral("Sumy nie obejmują wartości, które nie są kwotami (w wydruku puste): ") +
            rows.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 

@@ -34,7 +34,7 @@ using namespace billtest;
 enum class Trzyma { Zapis, Calosc };
 
 const QString kCzekanie =
-    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
+    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...");
 
 class FormularzZajetyTest;
 
@@ -259,7 +259,7 @@ TEST_P(FormularzZajetyTest, AFormOpenedOnABusyFileShowsAndStoresNothingItCouldNo
     } else {
         EXPECT_FALSE(zZapisem) << "opened with what it could not read";
         EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
-        EXPECT_EQ(powiedziane, QStringList{dao::WriteBusyText()});
+        EXPECT_TRUE(OdczytZajety(powiedziane)) << powiedziane.join(u'|').toStdString();
         if (user_->messages().size() > komunikaty) {
             EXPECT_EQ(user_->messages()[komunikaty].icon, ui::Icon::Warning);
             EXPECT_EQ(user_->messages()[komunikaty].title, ui::AppTitle());
@@ -306,7 +306,7 @@ TEST_F(FormularzZajetyTest, TheRegisterSelectorReadsItsExclusionsAgainAtItsNextR
     zwolnij();
     EXPECT_EQ(rejestr->ListCount(), 0);
     EXPECT_EQ(user_->waits(), QStringList{kCzekanie});
-    EXPECT_EQ(Komunikaty(), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(Komunikaty(), QStringList{core::BusyReadText(core::Odczyt::Dane)});
     // A register's save refreshes every register list.
     definitions::RejestryOdswiez();
     EXPECT_EQ(rejestr->ListCount(), 1);
@@ -361,7 +361,7 @@ TEST_F(FormularzZajetyTest, AContractorPickedIntoAContractOnABusyFileIsToldAndNo
     zwolnij();
     EXPECT_EQ(f->Biorca(), 0);
     EXPECT_EQ(user_->waits(), QStringList{kCzekanie});
-    EXPECT_EQ(Komunikaty(), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(Komunikaty(), QStringList{core::BusyReadText(core::Odczyt::Dane)});
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     f->WpiszSWBIO(indbio);
     EXPECT_EQ(f->Biorca(), indbio);
@@ -474,7 +474,7 @@ TEST_F(FormularzZajetyTest, AFormsNumberAndTextReadOnAFileTakenMeanwhileAreToldP
         // The action's reads (a new bill's form reads its payment terms and its number) waited once,
         // visibly, and told it once, plainly.
         EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
-        EXPECT_EQ(Komunikaty().mid(komunikaty), QStringList{dao::WriteBusyText()});
+        EXPECT_TRUE(OdczytZajety(Komunikaty().mid(komunikaty))) << Komunikaty().mid(komunikaty).join(u'|').toStdString();
         EXPECT_TRUE(errors_.isEmpty()) << "never an error report: " << errors_.join(u'|').toStdString();
         if (w) {
             EXPECT_TRUE(pokazane(w, p.pole).isEmpty()) << pokazane(w, p.pole).toStdString();

@@ -45,7 +45,7 @@ namespace {
 using namespace billtest;
 
 const QString kCzekanie =
-    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
+    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...");
 
 // A read the user starts, on a file held whole.
 struct Odczyt {
@@ -365,7 +365,7 @@ TEST_F(ZajetyTest, TheContractListsKindFilterOnAFileHeldWholeWaitsOnceIsToldAndK
     zwolnij();
     czekaj();
     EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
-    EXPECT_EQ(Komunikaty().mid(komunikaty), QStringList{dao::WriteBusyText()});
+    EXPECT_EQ(Komunikaty().mid(komunikaty), QStringList{core::BusyReadText(core::Odczyt::Dane)});
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     EXPECT_EQ(rodzaj->ListCount(), ile);
     EXPECT_EQ(rodzaj->Text(), wybrany);
@@ -440,7 +440,7 @@ TEST_F(ZajetyTest, TheRegisterWizardOnAFileHeldWholeClaimsNoDefinitionMissing) {
     ASSERT_TRUE(zajmij(Trzyma::Calosc));
     mainwindow::KreatorRejestru();
     zwolnij();
-    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+    ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie, core::BusyReadText(core::Odczyt::Okno));
     EXPECT_FALSE(pokazany);
 
     mainwindow::KreatorRejestru();

@@ -32,6 +32,8 @@ using namespace billtest;
 
 const QString kCzekanie =
     QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...");
+const QString kCzekanieOdczyt =
+    QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...");
 // The administrator's register access lists, which the access row writes.
 const char* const kDostep =
     "SELECT group_concat(Indpar || '=' || wartosc, '|') FROM dbpar WHERE Indpar IN ('UPRADswrum', 'WYKADswrum')";
@@ -265,6 +267,7 @@ struct NieczytanyWiersz {
     // What the command did, once done on the free file (empty where it did nothing).
     std::function<QString(NieczytanyWierszTest&)> zrobione;
     bool usuwa = false;  // the command deletes the current row: the cursor then goes to its neighbour
+    bool czyta = false;  // the command only reads (opens the row's form): told as a read, not a save
 };
 
 void PrintTo(const NieczytanyWiersz& n, std::ostream* os) { *os << n.nazwa; }
@@ -310,9 +313,10 @@ TEST_P(NieczytanyWierszTest, ARowTheCommandCouldNotReadIsToldAndNotUsed) {
     zwolnij();
     czekaj();
 
-    EXPECT_EQ(user_->waits().mid(czekania), QStringList{kCzekanie});
+    EXPECT_EQ(user_->waits().mid(czekania), QStringList{n.czyta ? kCzekanieOdczyt : kCzekanie});
     ASSERT_GT(user_->messages().size(), komunikaty);
-    EXPECT_EQ(user_->messages().last().text.toStdString(), dao::WriteBusyText().toStdString())
+    EXPECT_EQ(user_->messages().last().text.toStdString(),
+              (n.czyta ? core::BusyReadText(core::Odczyt::Dane) : dao::WriteBusyText()).toStdString())
         << Komunikaty().mid(komunikaty).join(u'|').toStdString();
     EXPECT_EQ(user_->messages().last().title.toStdString(), ui::AppTitle().toStdString());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
@@ -342,7 +346,8 @@ const NieczytanyWiersz kNieczytane[] = {
      [](NieczytanyWierszTest& t) {
          auto* f = t.lista_->window()->findChild<dokSWBIO*>();
          return f && f->isVisible() ? f->windowTitle() + QString::number(f->Klucz()) : QString();
-     }},
+     },
+     false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Nieczytane, NieczytanyWierszTest, ::testing::ValuesIn(kNieczytane),

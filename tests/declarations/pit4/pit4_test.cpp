@@ -362,7 +362,7 @@ TEST_F(Pit4RunTest, RunsThatStopSaySoAndPrintNothing) {
 TEST_F(Pit4RunTest, AFormOnAFileHeldWholeIsToldPlainlyAndPrintsNothing) {
     core::BaseWaitInstall();  // as the program's start does
     const QString czekanie = QStringLiteral(
-        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na zapis danych...")
+        "Baza %1 jest zajęta przez długą operację innego użytkownika. Trwa oczekiwanie na odczyt danych...")
                                  .arg(QFileInfo(session::state().BazaDanych->Name()).completeBaseName());
     std::optional<testsupport::DlugaOperacja> inny;
     const auto zajmij = [&] {
@@ -400,7 +400,7 @@ TEST_F(Pit4RunTest, AFormOnAFileHeldWholeIsToldPlainlyAndPrintsNothing) {
             przedPolami = false;
             EXPECT_TRUE(zajety);
             EXPECT_TRUE(pdf.isEmpty()) << testsupport::PdfText(pdf).toStdString();
-            ZajetyPowiedzianyRaz(komunikaty, czekania, czekanie);
+            ZajetyPowiedzianyRaz(komunikaty, czekania, czekanie, core::BusyReadText(core::Odczyt::Wydruk));
             errors_.clear();
             Okno().close();
 

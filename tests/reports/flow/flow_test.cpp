@@ -182,9 +182,9 @@ TEST_F(DrukFlowTest, AContractorPickedOnAFileHeldWholeIsToldPlainlyAndNotTaken) 
         o.WpiszSWBIO(indbio);
     }
     ASSERT_EQ(user_->waits().size(), 1);
-    EXPECT_TRUE(user_->waits().first().contains(QStringLiteral("Trwa oczekiwanie"))) << user_->waits().first().toStdString();
+    EXPECT_TRUE(user_->waits().first().contains(QStringLiteral("Trwa oczekiwanie na odczyt danych"))) << user_->waits().first().toStdString();
     ASSERT_EQ(user_->messages().size(), komunikaty + 1);
-    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_EQ(user_->messages().last().text, core::BusyReadText(core::Odczyt::Dane));  // a read: nothing was being saved
     EXPECT_EQ(user_->messages().last().title, ui::AppTitle());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     EXPECT_FALSE(siatka.Value().isValid() && !siatka.Value().toString().isEmpty()) << siatka.Value().toString().toStdString();

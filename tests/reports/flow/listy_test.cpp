@@ -41,6 +41,7 @@
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -334,7 +335,7 @@ TEST_F(ListyFlowTest, APrintOfABillWhoseDefinitionCouldNotBeReadOpensNothing) {
     EXPECT_TRUE(o == nullptr || !o->isVisible()) << "printed as " << (o ? o->MasSzabDok.toStdString() : "");
     EXPECT_EQ(user_->waits().size(), oczekiwania + 1);
     ASSERT_EQ(user_->messages().size(), komunikaty + 1);
-    EXPECT_EQ(user_->messages().last().text, dao::WriteBusyText());
+    EXPECT_EQ(user_->messages().last().text, core::BusyReadText(core::Odczyt::Wydruk));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
     if (o) o->close();
 
@@ -520,6 +521,40 @@ TEST_F(ListyFlowTest, PrintAfterSavingAContractKeepsTheMainWindowShown) {
     EXPECT_TRUE(main_->isVisible());
     EXPECT_FALSE(main_->isMinimized());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A long printout (every worker's yearly form) spends most of its time writing: the bar follows
+// the writing record by record from the start, and the window is painted meanwhile, not frozen
+// once the reading is done.
+TEST_F(ListyFlowTest, TheBarFollowsTheWritingRecordByRecord) {
+    mainwindow::Run(QStringLiteral("mnuKarRach"));
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    rapPrint* o = rapPrint::Instance();
+    ASSERT_NE(o, nullptr);
+    SzablonyRaportu(*o);
+    o->findChild<controls::QorList*>(QStringLiteral("lstSzablon"))->setValue(QStringLiteral("rapUMRCH1"));
+    auto* pasek = o->findChild<QProgressBar*>(QStringLiteral("barDruk"));
+    ASSERT_NE(pasek, nullptr);
+    QList<int> wartosci;
+    QObject::connect(pasek, &QProgressBar::valueChanged, pasek, [&](int v) { wartosci << v; });
+    // Posted before the print: delivered inside it only if the writing lets the loop run.
+    QList<int> przyWartosci;
+    QTimer::singleShot(0, pasek, [&] { przyWartosci << pasek->value(); });
+    const int zadania = int(user_->printJobs().size());
+    o->cmdDrukuj_Click();
+    ASSERT_EQ(int(user_->printJobs().size()), zadania + 1);
+    // The reading fills the bar to the end; the writing starts it again and fills it record by
+    // record (three bills of May: a third each).
+    const qsizetype odczyt = wartosci.indexOf(100);
+    ASSERT_GE(odczyt, 0) << testing::PrintToString(wartosci);
+    const QList<int> zapis = wartosci.mid(odczyt + 1);
+    EXPECT_EQ(zapis.mid(0, 4), (QList<int>{0, 33, 66, 100})) << testing::PrintToString(wartosci);
+    ASSERT_EQ(przyWartosci.size(), 1);
+    EXPECT_GT(przyWartosci[0], 0) << "the loop ran only after the writing";
 }
 
 }  // namespace
