@@ -23,12 +23,6 @@ namespace lists {
 
 namespace {
 
-// A row more than a page past the rows read, while the list's order is being read: the order is
-// awaited, the window painting meanwhile, instead of every page up to the row read here.
-void awaitOrderFor(ListModel* list, int row) {
-    if (list && list->ReadingOrder() && row >= list->rowCount() + list->PageSize()) list->RecordCount();
-}
-
 // The view reading on by itself (at the scroll bar's bottom, after a layout): see
 // ListModel::ReadOnApart.
 class ViewReading {
@@ -295,7 +289,7 @@ int DataGrid::CurrentRow() const { return currentIndex().isValid() ? currentInde
 void DataGrid::SetCurrentRow(int row) {
     if (!model() || row < 0) return;
     readAgain();
-    awaitOrderFor(listModel(), row);
+    if (!awaitOrderFor(row)) return;
     // Reading on may wait for a page with the event loop turning: the list may go meanwhile.
     while (model() && row >= model()->rowCount() && model()->canFetchMore(QModelIndex())) model()->fetchMore(QModelIndex());
     if (!model() || row >= model()->rowCount()) return;
@@ -315,7 +309,7 @@ int DataGrid::FirstRow() const { return std::max(0, verticalScrollBar()->value()
 void DataGrid::SetFirstRow(int row) {
     // The rows that will fill the screen from there must be known, or the grid cannot scroll so far.
     readAgain();
-    awaitOrderFor(listModel(), row + screenful());
+    if (!awaitOrderFor(row + screenful())) return;
     while (model() && row + screenful() > model()->rowCount() && model()->canFetchMore(QModelIndex()))
         model()->fetchMore(QModelIndex());
     updateGeometries();
@@ -538,6 +532,16 @@ void DataGrid::readAgain() {
 }
 
 int DataGrid::screenful() const { return viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1; }
+
+bool DataGrid::awaitOrderFor(int row) {
+    ListModel* m = listModel();
+    if (!m || !m->ReadingOrder() || row < m->rowCount() + m->PageSize()) return true;
+    try {
+        return readShown([m] { m->RecordCount(); });
+    } catch (const dao::DaoError&) {
+        return true;  // any other failure: read on page by page, as before
+    }
+}
 
 bool DataGrid::readShown(const std::function<void()>& read) {
     const core::ReadStep krok;

@@ -130,6 +130,10 @@ public:
     bool WaitingForEnd() const { return endAsked_ != EndAsked::No; }
 
 private:
+    // A row more than a page past the rows read, while the list's order is being read: the order is
+    // awaited, the window painting meanwhile, instead of every page up to the row read here. False
+    // where the file was busy: told once, the list held, nothing moves.
+    bool awaitOrderFor(int row);
     // A read the user's move needs, as one step (core::ReadStep): a file another user's long
     // operation holds is waited for visibly and told plainly, and the list then holds off until
     // the next move (ListModel::Hold). False when the file stayed busy; other failures go on.
