@@ -479,6 +479,7 @@ protected:
         wstrzymany_ = false;
         ZajetyTest::TearDown();  // the lists gone, their readers with them
         lists::OrderReader::Hooks().between = nullptr;
+        lists::OrderReader::Hooks().rows = 0;
     }
 
     // The contractor list with `n` contractors more, read a page of 10 rows at a time.
@@ -487,6 +488,8 @@ protected:
             db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, "
                                         "(SELECT MIN(Indgzb) FROM swgzb))"),
                          {QStringLiteral("Przewijany%1").arg(i, 2, 10, QLatin1Char('0'))});
+        // The order read a page per statement, so that its reader is held with most of it unread.
+        lists::OrderReader::Hooks().rows = 10;
         lists::OrderReader::Hooks().between = [this] {
             dotarl_ = true;
             while (wstrzymany_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
