@@ -100,9 +100,10 @@ TEST_F(LayoutTest, ARowLeftOutIsNamedForWhatItHeld) {
         {"stored", "umrch.WartBrutto", report::UnreadableNote({row3}), true},
         {"computed", "CASE WHEN umrch.Indrum = 3 THEN umrch.WartBrutto * 1e19 ELSE umrch.WartBrutto END",
          report::ComputedBeyondNote({row3}), true},
-        // A difference of exact sums beyond what the money type can hold gives no number at all.
+        // No number at all is what a sum over a stored amount that is no amount gives: named for the
+        // amount the file holds.
         {"computed_infinite", "CASE WHEN umrch.Indrum = 3 THEN 1e308 * 10 ELSE umrch.WartBrutto END",
-         report::ComputedBeyondNote({row3}), true},
+         report::UnreadableNote({row3}), true},
         {"computed_text", "CASE WHEN umrch.Indrum = 3 THEN tekst.Tekst ELSE umrch.WartBrutto END",
          report::NoAmountNote({row3}), true},
         {"stored_text", "tekst.Tekst", report::NoAmountNote({row3}), false},

@@ -367,12 +367,16 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             const int column = int(row.size());
             // What the file holds, or what the query computes from it (no column of a table).
             const bool stored = !infos[i].sourceTable.isEmpty();
-            bool u = false, noAmountHere = false;
+            // `beyondHere`: a finite number the money type cannot hold, which only a computation gives.
+            // An infinity is what a sum over an amount the file holds as no amount gives (SumaKwot):
+            // like every other value that cannot be read, it is named for what the file holds.
+            bool u = false, noAmountHere = false, beyondHere = false;
             dao::Value v = dao::GetReadable(rs, i, u);
             const bool amount = size_t(column) < amounts.size() && amounts[size_t(column)];
             std::optional<__int128> units;  // an amount beyond the money type
             if (!u && v.typeId() == QMetaType::Double && !dao::Currency::tryFromDouble(v.toDouble())) {
                 const long double x = std::nearbyintl(static_cast<long double>(v.toDouble()) * dao::Currency::kScale);
+                beyondHere = std::isfinite(v.toDouble());
                 if (std::fabs(x) < 1e36L) units = static_cast<__int128>(x);
                 else u = true;
             } else if (!u && amount && !dao::IsNull(v)) {
@@ -401,7 +405,9 @@ void Report::SetDataSource(dao::Recordset& rs, bool sums) {
             if (u) sumLeftOut = sumLeftOut || (size_t(column) < summed.size() && summed[size_t(column)]);
             leftOut = leftOut || u;
             if (u) {
-                const LeftOut here = noAmountHere ? LeftOut::NoAmount : stored ? LeftOut::Stored : LeftOut::Computed;
+                const LeftOut here = noAmountHere               ? LeftOut::NoAmount
+                                     : stored || !beyondHere ? LeftOut::Stored
+                                                             : LeftOut::Computed;
                 kind = std::max(kind, here);
             }
         }

@@ -4,6 +4,7 @@
 #include "definitions/kreRejUm.h"
 
 #include "core/database.h"
+#include "core/errorshow.h"
 #include "definitions/dlgParRejUmo.h"
 #include "definitions/numeracja.h"
 #include "definitions/rejestry.h"
@@ -275,7 +276,7 @@ TEST_F(KreRejUmTest, DefinitionsReadAgainOnAFileHeldWholeAreToldAndTheListKept) 
     ASSERT_TRUE(inny && inny->trzyma());
     inny.reset();
     ASSERT_EQ(komunikaty().size(), przedKomunikaty + 1);
-    EXPECT_EQ(komunikaty().last(), dao::WriteBusyText());
+    EXPECT_EQ(komunikaty().last(), core::BusyReadText(core::Odczyt::Dane));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u' ').toStdString();
     EXPECT_EQ(w.lstDokumenty->ListCount(), przed);
     EXPECT_EQ(w.lstDokumenty->CheckedKeys(), zaznaczone);
