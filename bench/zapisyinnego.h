@@ -20,26 +20,17 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
 
-// The other user: saves a contract every 50 ms until its standard input closes, printing "ready"
-// first, then for each save "start wall cpu queue readers writer sync read" (ms since the epoch;
-// then ms: the save's wall time, its CPU time, its wait for a CPU, its sleeps for other users'
-// reads to end and for another user's write to end, its disk syncs, its reads of the file (waits
-// for a CPU in them included); wall -1 for a refused save). Returns the process's exit code.
-inline int InnyUzytkownik(const QString& path, const QString& haslo) {
-    MeasuredFiles::Install();
-    auto user = std::make_shared<Tak>();
-    // A day of the generated company's last, open year.
-    const QDate dzis(kLastYear, 12, 10);
-    user->setNow(QDateTime(dzis, QTime(12, 0)));
-    ui::install(user);
-    qint32 rejestr = 0;
-    contracts::PolaUmowy wzor;
-    if (!Uzytkownik(path, haslo, QStringLiteral("U1"), dzis, QStringLiteral("Praca"), rejestr, wzor)) return 2;
-    const auto db = session::state().BazaDanych;
+// Runs `zapisz` (one save; false where it was refused) until standard input closes, printing
+// "ready" first, then for each save "start wall cpu queue readers writer sync read" (ms since the
+// epoch; then ms: the save's wall time, its CPU time, its wait for a CPU, its sleeps for other
+// users' reads to end and for another user's write to end, its disk syncs, its reads of the file
+// (waits for a CPU in them included); wall -1 for a refused save), and `poZapisie` after each.
+inline void ZapisujDoKonca(const std::function<bool()>& zapisz, const std::function<void()>& poZapisie) {
     std::printf("ready\n");
     std::fflush(stdout);
     // The parent closes our standard input to end the run.
@@ -55,26 +46,48 @@ inline int InnyUzytkownik(const QString& path, const QString& haslo) {
     czytelnik->start();
     const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
     while (!koniec) {
-        contracts::PolaUmowy p = wzor;
-        p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, dzis);
         const qint64 poczatek = QDateTime::currentMSecsSinceEpoch();
         // The wall clock is read first and last, so a wait for a CPU within the other reads counts in it.
         const qint64 sciana = Ns(CLOCK_MONOTONIC);
         const Totals przed = MeasuredFiles::Now();
         const qint64 cpu = Ns(CLOCK_THREAD_CPUTIME_ID), kolejka = QueueNs();
-        const bool zapisana = contracts::ZapiszUmowe(db, p, QStringLiteral("Umowa [Nowa]:ZapiszDokument")).zapisany;
+        const bool zapisany = zapisz();
         const double czekal = ms(QueueNs() - kolejka), pracowal = ms(Ns(CLOCK_THREAD_CPUTIME_ID) - cpu);
         const double trwal = ms(Ns(CLOCK_MONOTONIC) - sciana);
         const Totals& po = MeasuredFiles::Now();
-        std::printf("%lld %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", poczatek, zapisana ? trwal : -1.0, pracowal, czekal,
+        std::printf("%lld %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", poczatek, zapisany ? trwal : -1.0, pracowal, czekal,
                     ms(po.readersWait - przed.readersWait), ms(po.writerWait - przed.writerWait), ms(po.sync - przed.sync),
                     ms(po.read - przed.read));
-        if (!zapisana && !user->messages().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(user->messages().last().text));
         std::fflush(stdout);
-        QThread::msleep(50);
+        poZapisie();
     }
     czytelnik->wait();
     delete czytelnik;
+}
+
+// The other user: saves a contract through the program's own save every 50 ms until its standard
+// input closes (see ZapisujDoKonca). Returns the process's exit code.
+inline int InnyUzytkownik(const QString& path, const QString& haslo) {
+    MeasuredFiles::Install();
+    auto user = std::make_shared<Tak>();
+    // A day of the generated company's last, open year.
+    const QDate dzis(kLastYear, 12, 10);
+    user->setNow(QDateTime(dzis, QTime(12, 0)));
+    ui::install(user);
+    qint32 rejestr = 0;
+    contracts::PolaUmowy wzor;
+    if (!Uzytkownik(path, haslo, QStringLiteral("U1"), dzis, QStringLiteral("Praca"), rejestr, wzor)) return 2;
+    const auto db = session::state().BazaDanych;
+    ZapisujDoKonca(
+        [&] {
+            contracts::PolaUmowy p = wzor;
+            p.numer = definitions::NumerNastepny(*db, definitions::kUmowy, rejestr, dzis);
+            const bool zapisana = contracts::ZapiszUmowe(db, p, QStringLiteral("Umowa [Nowa]:ZapiszDokument")).zapisany;
+            if (!zapisana && !user->messages().isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(user->messages().last().text));
+            return zapisana;
+        },
+        [] { QThread::msleep(50); });
     core::BaseDisconnect();
     return 0;
 }
@@ -83,9 +96,8 @@ inline int InnyUzytkownik(const QString& path, const QString& haslo) {
 inline const QString kTabelaInnego = QStringLiteral("bench_zapisy_innego");
 
 // Another user saving one row of a table of its own every `okresMs` ms, each save a transaction
-// of its own on its own connection: printing "ready" first, then for each save the line
-// InnyUzytkownik prints (wall -1 for a refused save), until its standard input closes. The table
-// is made by the caller before the lists it measures open. Returns the process's exit code.
+// of its own on its own connection, until its standard input closes (see ZapisujDoKonca). The
+// table is made by the caller before the lists it measures open. Returns the process's exit code.
 inline int InnyZapisujacy(const QString& path, int okresMs) {
     MeasuredFiles::Install();
     std::shared_ptr<dao::Database> db;
@@ -95,50 +107,27 @@ inline int InnyZapisujacy(const QString& path, int okresMs) {
         std::fprintf(stderr, "the other user cannot open the file: %s\n", qPrintable(e.description));
         return 2;
     }
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QFile wejscie;
-    wejscie.open(stdin, QIODevice::ReadOnly);
-    std::atomic<bool> koniec{false};
-    QThread* czytelnik = QThread::create([&] {
-        char c;
-        while (wejscie.read(&c, 1) > 0) {
-        }
-        koniec = true;
-    });
-    czytelnik->start();
-    const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
     const QString insert = QStringLiteral("INSERT INTO %1 (kiedy) VALUES (?)").arg(kTabelaInnego);
     qint64 nastepny = Ns(CLOCK_MONOTONIC);
-    while (!koniec) {
-        const qint64 poczatek = QDateTime::currentMSecsSinceEpoch();
-        const qint64 sciana = Ns(CLOCK_MONOTONIC);
-        const Totals przed = MeasuredFiles::Now();
-        const qint64 cpu = Ns(CLOCK_THREAD_CPUTIME_ID), kolejka = QueueNs();
-        bool zapisany = true;
-        try {
-            dao::TransactionGuard t(*db);
-            db->Execute(insert, {poczatek});
-            t.Commit();
-        } catch (const dao::DaoError& e) {
-            zapisany = false;
-            std::fprintf(stderr, "a save refused: %s\n", qPrintable(e.description));
-        }
-        const double czekal = ms(QueueNs() - kolejka), pracowal = ms(Ns(CLOCK_THREAD_CPUTIME_ID) - cpu);
-        const double trwal = ms(Ns(CLOCK_MONOTONIC) - sciana);
-        const Totals& po = MeasuredFiles::Now();
-        std::printf("%lld %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", poczatek, zapisany ? trwal : -1.0, pracowal, czekal,
-                    ms(po.readersWait - przed.readersWait), ms(po.writerWait - przed.writerWait), ms(po.sync - przed.sync),
-                    ms(po.read - przed.read));
-        std::fflush(stdout);
-        // Saves at the period's beats: one that overran the period starts the next at once.
-        nastepny += qint64(okresMs) * 1'000'000;
-        const qint64 teraz = Ns(CLOCK_MONOTONIC);
-        if (nastepny > teraz) QThread::usleep(quint64((nastepny - teraz) / 1000));
-        else nastepny = teraz;
-    }
-    czytelnik->wait();
-    delete czytelnik;
+    ZapisujDoKonca(
+        [&] {
+            try {
+                dao::TransactionGuard t(*db);
+                db->Execute(insert, {QDateTime::currentMSecsSinceEpoch()});
+                t.Commit();
+                return true;
+            } catch (const dao::DaoError& e) {
+                std::fprintf(stderr, "a save refused: %s\n", qPrintable(e.description));
+                return false;
+            }
+        },
+        [&] {
+            // Saves at the period's beats: one that overran the period starts the next at once.
+            nastepny += qint64(okresMs) * 1'000'000;
+            const qint64 teraz = Ns(CLOCK_MONOTONIC);
+            if (nastepny > teraz) QThread::usleep(quint64((nastepny - teraz) / 1000));
+            else nastepny = teraz;
+        });
     db->Close();
     return 0;
 }
