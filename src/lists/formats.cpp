@@ -125,7 +125,9 @@ QString FormatValue(const dao::Value& value, const QString& format) {
     }
     if (format == QLatin1String("#,##0") && toNumber(value, d)) return numberText(d, 0, true);
     if (format == QLatin1String("0") && toNumber(value, d)) return numberText(d, 0, false);
-    if (format == QLatin1String("Yes/No") && toNumber(value, d))
+    // A switch is a number: a text another program stored there says neither Tak nor Nie, whatever
+    // it spells, and shows as it is stored.
+    if (format == QLatin1String("Yes/No") && value.typeId() != QMetaType::QString && toNumber(value, d))
         return d != 0 ? QStringLiteral("Tak") : QStringLiteral("Nie");
     QDate date;
     if (format == QLatin1String("Short Date") && toDate(value, date)) return date.toString(kData);

@@ -33,4 +33,19 @@ TEST(ListFormats, DatesArePolishWhateverTheMachinesLocale) {
     QLocale::setDefault(machine);
 }
 
+// A switch reads as the forms read it: a number is Tak unless it is 0; a text stored there is no
+// switch, even one that spells a number, and shows as stored.
+TEST(ListFormats, ASwitchIsANumberAndATextStoredThereIsShownAsItIs) {
+    const QString yesNo = QStringLiteral("Yes/No");
+    const struct {
+        dao::Value stored;
+        QString shown;
+    } cases[] = {{dao::Value(-1), QStringLiteral("Tak")},          {dao::Value(0), QStringLiteral("Nie")},
+                 {dao::Value(true), QStringLiteral("Tak")},        {dao::Value(2.5), QStringLiteral("Tak")},
+                 {dao::Value(QStringLiteral("1")), QStringLiteral("1")},
+                 {dao::Value(QStringLiteral("0")), QStringLiteral("0")},
+                 {dao::Value(QStringLiteral("tak")), QStringLiteral("tak")}};
+    for (const auto& c : cases) EXPECT_EQ(lists::FormatValue(c.stored, yesNo), c.shown) << c.stored.toString().toStdString();
+}
+
 }  // namespace
