@@ -308,6 +308,19 @@ void przelacznikFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, wlaczony ? 1 : 0);
 }
 
+// StanPrzelacznika(x): a stored switch as every window shows it (the switch column read, then
+// dao::CzytajPrzelacznik): 1 for a number other than 0, 0 for Null and 0, Null where it cannot be
+// read (a text or bytes another program wrote there, whatever they say), so that a condition on
+// the switch being on or off holds for neither.
+void stanPrzelacznikaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_int(ctx, 0); break;
+    case SQLITE_INTEGER: sqlite3_result_int(ctx, sqlite3_value_int64(argv[0]) != 0 ? 1 : 0); break;
+    case SQLITE_FLOAT: sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0.0 ? 1 : 0); break;
+    default: sqlite3_result_null(ctx); break;
+    }
+}
+
 // SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
 // printed text for every row and sum() adds doubles; over a large list that is most of the cost of
 // a sum row, and beyond some ten trillion złoty the doubles lose the grosze. A term with n = 0 (a
@@ -509,6 +522,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "przelacznik", 1, det, nullptr, przelacznikFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "stanprzelacznika", 1, det, nullptr, stanPrzelacznikaFunction, nullptr, nullptr);
     // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
     const auto sumaKwot = [](sqlite3_context* ctx) {
         sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {
