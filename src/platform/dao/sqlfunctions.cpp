@@ -321,13 +321,14 @@ void stanPrzelacznikaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-// SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
-// printed text for every row and sum() adds doubles; over a large list that is most of the cost of
-// a sum row, and beyond some ten trillion złoty the doubles lose the grosze. A term with n = 0 (a
-// contract without bills in the selection) is no term: Null when nothing was added, as sum() of no
-// rows. A term that is no amount (KwotaNieczytelna) makes the whole sum an infinity, which no
-// reader takes for an amount: left out, such a term would leave a wrong figure, and added, one such
-// term can cancel another and hide both.
+// SumaKwot(x [, n]): the sum of the amounts x, each read to the grosz as groszeZ reads it (not by
+// SQLite's ROUND) [and times n], added exactly in grosze. sum(ROUND(x, 2)) would go through printed
+// text for every row, round half grosze as the double happens to print, and add doubles; over a
+// large list that is most of the cost of a sum row, and beyond some ten trillion złoty the doubles
+// lose the grosze. A term with n = 0 (a contract without bills in the selection) is no term: Null
+// when nothing was added, as sum() of no rows. A term that is no amount (KwotaNieczytelna) makes
+// the whole sum an infinity, which no reader takes for an amount: left out, such a term would
+// leave a wrong figure, and added, one such term can cancel another and hide both.
 struct SumaKwot {
     unsigned char grosze[sizeof(__int128)];  // an __int128, kept unaligned as SQLite hands the memory
     qint64 wierszy = 0;                      // IleCzytelnych: the rows added
@@ -346,11 +347,11 @@ struct SumaKwot {
     }
 };
 
-// ROUND(x, 2) in grosze, as the program reads a stored REAL everywhere else: to 1/10000 as the
-// money type reads it, then to the grosz, half away from zero. So an amount another program stored
-// with half a grosz (1000.005) is 1000.01 in a list's row, in its sum and in every printout alike,
-// whichever way SQLite's own ROUND would print the double next to it. A value within a hair of a
-// whole grosz (anything the layer wrote) is that grosz at once.
+// x in grosze, as the program reads a stored REAL everywhere else (in place of SQLite's
+// ROUND(x, 2)): to 1/10000 as the money type reads it, then to the grosz, half away from zero. So
+// an amount another program stored with half a grosz (1000.005) is 1000.01 in a list's row, in its
+// sum and in every printout alike, whichever way SQLite's own ROUND would print the double next to
+// it. A value within a hair of a whole grosz (anything the layer wrote) is that grosz at once.
 bool groszeZ(double x, __int128& grosze) {
     if (std::fabs(x) < 1e13) {
         const double setne = x * 100;
