@@ -213,6 +213,52 @@ TEST_F(NumeracjaTest, LastNumberOfAPeriod) {
     EXPECT_EQ(responder_->messages().first().icon, ui::Icon::Warning);
 }
 
+// A stored number whose value is beyond the sequence numbers (or whose next one would be) cannot
+// be read: it is told, and neither the next number nor a sort key is made from it.
+TEST_F(NumeracjaTest, ALastNumberBeyondTheSequenceNumbersIsToldAndMakesNoNumber) {
+    const struct {
+        const char* ostatni;
+        const char* nastepny;  // "?" where the last number cannot be read
+        const char* klucz;
+    } cases[] = {
+        {"2147483646/2005", "2147483647/2005", "20050383646"},
+        {"2147483647/2005", "?", nullptr},
+        {"3000000000/2005", "?", nullptr},
+        {"99999999999999999999/2005", "?", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString ostatni = QString::fromLatin1(c.ostatni);
+        SCOPED_TRACE(c.ostatni);
+        const qsizetype przed = responder_->messages().size();
+        const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
+        umowa(id, {QStringLiteral("7/2005"), QDate(2005, 2, 1)});
+        umowa(id, {ostatni, QDate(2005, 3, 2)});
+        QString nieczytelny;
+        EXPECT_EQ(NumerNastepny(*db_, kUmowy, id, QDate(2005, 4, 1), &nieczytelny), QString::fromLatin1(c.nastepny));
+        qint32 n = -1;
+        QDate data;
+        const QString wynik = NumerOstatni(*db_, kUmowy, id, QDate(2005, 4, 1), n, data);
+        QString klucz;
+        if (c.klucz) {
+            EXPECT_TRUE(nieczytelny.isNull());
+            EXPECT_EQ(wynik, ostatni);
+            EXPECT_EQ(n, 2147483646);
+            EXPECT_EQ(responder_->messages().size(), przed);
+            EXPECT_TRUE(NumerKlucz(*db_, kUmowy, id, ostatni, klucz));
+            EXPECT_EQ(klucz, QString::fromLatin1(c.klucz));
+        } else {
+            EXPECT_EQ(nieczytelny, ostatni);
+            EXPECT_EQ(wynik, QString());
+            EXPECT_EQ(n, -1);
+            ASSERT_EQ(responder_->messages().size(), przed + 1);
+            EXPECT_EQ(responder_->messages().last().text, NumerNieczytelny(ostatni));
+            EXPECT_EQ(responder_->messages().last().icon, ui::Icon::Warning);
+            EXPECT_THROW(NumerKlucz(*db_, kUmowy, id, ostatni, klucz), std::exception);
+            EXPECT_TRUE(klucz.isEmpty());
+        }
+    }
+}
+
 TEST_F(NumeracjaTest, BillsAreNumberedApartFromContracts) {
     const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
     umowa(id, {QStringLiteral("1/2005"), QDate(2005, 1, 2)});
