@@ -46,6 +46,7 @@ constexpr Label kLabels[] = {
     {"umumo", "Indbio", "Pracownik (zleceniobiorca, wykonawca)"},
     {"umumo", "WartBrutto", "Kwota umowy"},
     {"umumo", "Edycja", "Szablon"},
+    {"umumo", "wskzam", "Zamknięty"},
     {"umrch", "Indrum", "Rejestr"},
     {"umrch", "Inddok", "Umowa"},
     {"umrch", "numumo", "Umowa"},
@@ -61,6 +62,7 @@ constexpr Label kLabels[] = {
     {"umrch", "UbZdPraLicz", "Ubezpieczenie zdrowotne - pracownik"},
     {"umrch", "UbSpoPraLicz", "Ubezpieczenia społeczne - pracownik"},
     {"umrch", "UbSpoFirLicz", "Ubezpieczenie społeczne - pracodawca"},
+    {"umrch", "wskzam", "Zamknięty"},
     // The rates of a contract definition, which a bill takes from it.
     {"swumo", "PodKoszProc", "Koszty"},
     {"swumo", "PodStawProc", "Stawka"},
