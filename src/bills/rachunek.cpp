@@ -280,6 +280,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
     QString szablon;
     try {
         szablon = SzablonRachunkuOdczyt(*db, indrum, d.numumo, standard);
+    } catch (const definitions::DefinicjaNieczytelna& e) {
+        ui::MsgBox(e.komunikat, ui::Buttons::Ok, ui::Icon::Warning);
+        return odmowa();
     } catch (const std::exception& e) {
         // A template that could not be read is no missing one: the bill would be stored with the
         // standard text in place of its own.

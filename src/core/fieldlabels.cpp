@@ -80,6 +80,13 @@ constexpr Label kLabels[] = {
     {"swumo", "UbZdPraLicz", "Ubezpieczenie zdrowotne"},
     {"swumo", "UbSpoPraLicz", "Płatne przez pracownika (zleceniobiorce)"},
     {"swumo", "UbSpoFirLicz", "Płatne przez pracodawcę (zleceniodawce)"},
+    // The bill printout's choices, as the definition window labels them.
+    {"swumo", "RachStandard", "Standardowy"},
+    {"swumo", "RachDrukPot", "Potwierdzenie wykonania pracy"},
+    {"swumo", "RachDrukRach", "Rachunek"},
+    {"swumo", "RachDrukWyp", "Potwierdzenie wypłaty gotówki"},
+    {"swumo", "RachDrukOsw", "Oświadczenie dla celów podatkowych"},
+    {"swumo", "RachDrukStr", "Drukuj rachunek od nowej strony"},
 };
 
 QString key(const QString& table, const QString& column) { return (table + QLatin1Char('.') + column).toLower(); }

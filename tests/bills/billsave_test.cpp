@@ -216,6 +216,27 @@ TEST_F(BillSaveTest, DefinitionWithoutTemplateAsksForTheStandardOne) {
     EXPECT_FALSE(tekst.contains(QLatin1Char('@'))) << tekst.toStdString();
 }
 
+// Which text a bill carries is not guessed from a standard-bill switch that cannot be read: the
+// save is refused naming the definition's field, and nothing is stored.
+TEST_F(BillSaveTest, AStandardBillSwitchThatCannotBeReadStopsTheSaveNamingIt) {
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo"), dao::RecordsetType::ForwardOnly);
+    const QString definicja = rs->Get(0).toString();
+    rs->Close();
+    for (const char* zapisane : {"'tak'", "X'01'", "'-1x'"}) {
+        SCOPED_TRACE(zapisane);
+        db().Execute(QStringLiteral("UPDATE swumo SET RachStandard = %1").arg(QLatin1String(zapisane)));
+        DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+        const qsizetype przed = Komunikaty().size();
+        EXPECT_EQ(Zapisz(d).stan, Stan::Odmowa);
+        ASSERT_EQ(Komunikaty().size(), przed + 1);
+        EXPECT_EQ(Komunikaty().last(), QStringLiteral("Nie można zapisać rachunku: definicja umowy „%1” ma w polu "
+                                                      "„Standardowy” wartość, której program nie może odczytać. Popraw "
+                                                      "definicję umowy.")
+                                           .arg(definicja));
+        EXPECT_EQ(Rachunki(), 0);
+    }
+}
+
 // A correction of a bill whose closed mark another program overwrote with something that is no
 // Yes/No is told as the list's correction tells it (not reported as a program error), and the
 // stored mark is kept.

@@ -434,3 +434,55 @@ TEST_F(NumeracjaTest, StandardBillOfAContractDefinition) {
     EXPECT_FALSE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024' OR '1'='1"), jak));
     EXPECT_EQ(jak, (RachunekDruk{false, true, false, true, false}));
 }
+
+// A print choice of the definition that cannot be read decides nothing: the print is refused
+// naming the definition and the field as its window labels it. A standard bill's parts matter only
+// to a standard bill.
+TEST_F(NumeracjaTest, APrintChoiceThatCannotBeReadRefusesThePrintNamingIt) {
+    const qint32 rej = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(rej, {QStringLiteral("1/2024"), QDate(2024, 2, 1)});
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo WHERE Indumo = ?"),
+                                 dao::RecordsetType::ForwardOnly, {umo_});
+    const QString definicja = rs->Get(0).toString();
+    rs->Close();
+    const struct {
+        const char* kolumna;
+        const char* zapisane;
+        int standard;
+        const char* pole;  // nullptr: printed as a bill of the user's template
+    } cases[] = {
+        {"RachStandard", "'tak'", 0, "Standardowy"},
+        {"RachStandard", "X'01'", 0, "Standardowy"},
+        {"RachStandard", "'Tak'", 0, "Standardowy"},
+        {"RachDrukPot", "'tak'", -1, "Potwierdzenie wykonania pracy"},
+        {"RachDrukRach", "'0x'", -1, "Rachunek"},
+        {"RachDrukWyp", "X'00'", -1, "Potwierdzenie wypłaty gotówki"},
+        {"RachDrukOsw", "'nie'", -1, "Oświadczenie dla celów podatkowych"},
+        {"RachDrukStr", "'True'", -1, "Drukuj rachunek od nowej strony"},
+        {"RachDrukPot", "'tak'", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kolumna) + " = " + c.zapisane);
+        db_->Execute(QStringLiteral("UPDATE swumo SET RachStandard = ?, RachDrukPot = 0, RachDrukRach = 0, "
+                                    "RachDrukWyp = 0, RachDrukOsw = 0, RachDrukStr = 0 WHERE Indumo = ?"),
+                     {c.standard, umo_});
+        db_->Execute(QStringLiteral("UPDATE swumo SET %1 = %2 WHERE Indumo = ?")
+                         .arg(QLatin1String(c.kolumna), QLatin1String(c.zapisane)),
+                     {umo_});
+        RachunekDruk druk;
+        if (!c.pole) {
+            EXPECT_FALSE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024"), druk));
+            continue;
+        }
+        try {
+            OdczytRachStandard(*db_, rej, QStringLiteral("1/2024"), druk);
+            ADD_FAILURE() << "not refused";
+        } catch (const DefinicjaNieczytelna& e) {
+            EXPECT_EQ(e.komunikat, DefinicjaNieczytelnaKomunikat(QStringLiteral("wydrukować rachunku"), definicja,
+                                                                 QString::fromUtf8(c.pole)));
+            EXPECT_EQ(e.komunikat, QStringLiteral("Nie można wydrukować rachunku: definicja umowy „%1” ma w polu „%2” "
+                                                  "wartość, której program nie może odczytać. Popraw definicję umowy.")
+                                       .arg(definicja, QString::fromUtf8(c.pole)));
+        }
+    }
+}
