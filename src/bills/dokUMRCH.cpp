@@ -608,6 +608,9 @@ bool dokUMRCH::ZapiszDokument() {
             const core::ReadStep krok;
             try {
                 standard = db && definitions::OdczytRachStandard(*db, rejestr(), d.numumo, druk);
+            } catch (const definitions::DefinicjaNieczytelna& e) {
+                ui::MsgBox(e.komunikat, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
+                return;
             } catch (const std::exception& e) {
                 core::ErrorShow(windowTitle() + QStringLiteral(":Drukuj"), e);
                 return;

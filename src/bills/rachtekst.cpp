@@ -2,6 +2,7 @@
 
 #include "bills/rachunek.h"
 #include "core/kwotaslownie.h"
+#include "definitions/lookups.h"
 #include "lists/formats.h"
 #include "platform/dao/readable.h"
 #include "platform/rtf/rtf.h"
@@ -156,12 +157,13 @@ QString BlokKalkulacji(const BillState& k) {
 QString SzablonRachunkuOdczyt(dao::Database& db, qint32 indrum, const QString& numumo, bool& standard) {
     if (numumo.isEmpty()) return QString();
     auto rs = wiersz(db,
-                     QStringLiteral("SELECT swumo.RachStandard, swumo.RachTresc FROM umumo, swumo WHERE umumo.indrum = ? "
-                                    "And umumo.Numer = ? And umumo.Indumo = swumo.Indumo"),
+                     QStringLiteral("SELECT swumo.RachStandard, swumo.RachTresc, swumo.symbol, swumo.nazwa FROM umumo, "
+                                    "swumo WHERE umumo.indrum = ? And umumo.Numer = ? And umumo.Indumo = swumo.Indumo"),
                      {indrum, numumo});
     if (!rs) return QString();
-    const dao::Value flaga = rs->Get(QStringLiteral("RachStandard"));
-    standard = dao::CzytajPrzelacznik(flaga).wartosc.toBool();
+    // Which text the bill carries is not guessed from a switch that cannot be read.
+    definitions::SprawdzPrzelacznikDefinicji(*rs, "RachStandard", QStringLiteral("zapisać rachunku"));
+    standard = dao::CzytajPrzelacznik(rs->Get(QStringLiteral("RachStandard"))).wartosc.toBool();
     const QString tresc = rs->Get(QStringLiteral("RachTresc")).toString();
     rs->Close();
     return tresc;

@@ -13,7 +13,7 @@ struct DaneRachunku;
 
 // The bill template of the definition of contract `numumo` of register `indrum`; `standard` takes
 // the definition's standard-bill flag. No contract chosen or none found: empty, the flag as given.
-// Throws what the read throws.
+// Throws what the read throws; a flag that cannot be read throws definitions::DefinicjaNieczytelna.
 QString SzablonRachunkuOdczyt(dao::Database& db, qint32 indrum, const QString& numumo, bool& standard);
 
 // The template with the bill's placeholders replaced in one pass from the bill `d`, its contract,

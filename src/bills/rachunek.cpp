@@ -184,11 +184,17 @@ namespace {
 
 using definitions::Odmowa;
 
-// The stored bill a correction replaces, as it is now.
-std::optional<StoredBill> zapisany(dao::Database& db, qint32 indrum, const QString& numer) {
+// The stored bill a correction replaces, as it is now. A value in it that the program cannot read
+// (another program wrote it) is no value to compare or carry over: its refusal goes into
+// `nieczytelna`, as the list's correction tells it, and the bill is not read.
+std::optional<StoredBill> zapisany(dao::Database& db, qint32 indrum, const QString& numer,
+                                   std::optional<QString>& nieczytelna) {
     auto rs = db.OpenRecordset(kWybrany, dao::RecordsetType::Snapshot, {indrum, numer});
     std::optional<StoredBill> r;
-    if (!rs->IsEOF()) r = schema::umrch::Read(*rs);
+    if (!rs->IsEOF()) {
+        nieczytelna = WartoscNieczytelna(*rs);
+        if (!nieczytelna) r = schema::umrch::Read(*rs);
+    }
     rs->Close();
     return r;
 }
@@ -274,6 +280,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
     QString szablon;
     try {
         szablon = SzablonRachunkuOdczyt(*db, indrum, d.numumo, standard);
+    } catch (const definitions::DefinicjaNieczytelna& e) {
+        ui::MsgBox(e.komunikat, ui::Buttons::Ok, ui::Icon::Warning);
+        return odmowa();
     } catch (const std::exception& e) {
         // A template that could not be read is no missing one: the bill would be stored with the
         // standard text in place of its own.
@@ -300,7 +309,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
     definitions::WersjaDokumentu wersja;
     try {
         if (korekta) {
-            wersja = wersjaZ(zapisany(*db, indrum, numerPoprzedni));
+            std::optional<QString> nieczytelna;
+            wersja = wersjaZ(zapisany(*db, indrum, numerPoprzedni, nieczytelna));
+            if (nieczytelna) return ostrzezenie(*nieczytelna);
             if (!wersja.jest) return ostrzezenie(definitions::DokumentUsuniety(numerPoprzedni));
             if (d.wersjaPoprzednia && !definitions::TaSama(*d.wersjaPoprzednia, wersja))
                 return ostrzezenie(definitions::DokumentZmieniony(numerPoprzedni));
@@ -347,7 +358,9 @@ WynikZapisu ZapiszRachunek(const std::shared_ptr<dao::Database>& db, DaneRachunk
                 return Odmowa{definitions::kMiesiacZamkniety};
             std::optional<StoredBill> poprzedni;
             if (korekta) {
-                poprzedni = zapisany(*db, indrum, numerPoprzedni);
+                std::optional<QString> nieczytelna;
+                poprzedni = zapisany(*db, indrum, numerPoprzedni, nieczytelna);
+                if (nieczytelna) return Odmowa{*nieczytelna};
                 const definitions::WersjaDokumentu teraz = wersjaZ(poprzedni);
                 if (!teraz.jest) return Odmowa{definitions::DokumentUsuniety(numerPoprzedni)};
                 if (!definitions::TaSama(wersja, teraz)) return Odmowa{definitions::DokumentZmieniony(numerPoprzedni)};

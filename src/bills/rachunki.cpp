@@ -92,7 +92,7 @@ void KarUMRCHCzytaj(lists::ListModel& model, const std::shared_ptr<dao::Database
 lists::Zapytanie KarUMRCHSuma(const QList<lists::Filtr>& filtry) {
     // Over the list's own join and conditions, so the count and the sums are those of exactly the
     // bills listed; the contract's amount comes with its row of the join, once per bill. Amounts
-    // are summed as sum(ROUND(x, 2)) would sum them, exactly, and come as exact texts
+    // are summed each at the grosz it shows (groszeZ), exactly, and come as exact texts
     // (SumaKwotDokladna): from some seventy trillion on a double no longer holds every grosz.
     QStringList pola;
     for (int i = 0; i < kKarUMRCHPola; ++i) pola << QStringLiteral("Null");

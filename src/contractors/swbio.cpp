@@ -215,17 +215,6 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 else if (wczytany && *teraz != *wczytany)
                     odmowa = ZleceniobiorcaZmieniony(indbio);
             }
-            // What the form could not read, as stored: no box can hold it, so it is put back as it was.
-            QList<std::pair<QString, dao::Value>> jakZapisane;
-            if (!nowy && odmowa.isEmpty()) {
-                for (const QString& kolumna : zachowane) {
-                    const QString wybor = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                              .arg(dao::Identifier(kolumna), QString(col::kTable), QString(col::Indbio));
-                    auto z = db->OpenRecordset(wybor, dao::RecordsetType::ForwardOnly, {indbio});
-                    if (!z->IsEOF()) jakZapisane.append({kolumna, z->Get(0)});
-                    z->Close();
-                }
-            }
             auto rs = db->OpenRecordset(SelectBezAutonumeru(*db, col::kTable) + QStringLiteral(" WHERE ") + col::Indbio +
                                             QStringLiteral(" = ?"),
                                         dao::RecordsetType::Dynaset, {nowy ? 0 : indbio});
@@ -235,6 +224,10 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 else
                     rs->Edit();
                 col::Write(*rs, wiersz);
+                // What the form could not read is left out of the write: no box can hold it, so it
+                // stays as stored, and the record check takes it as the value it is, not as empty.
+                if (!nowy)
+                    for (const QString& kolumna : zachowane) rs->KeepStored(kolumna);
                 rs->Set(col::Indoso, core::TextToRst(session::state().UzytkownikId));
                 rs->Set(col::Datazap, ui::Now());
                 odmowa = core::RstCheckText(*db, *rs, kTagSWBIO);
@@ -246,10 +239,6 @@ ZapisWynik KarZapiszSwbio(const std::shared_ptr<dao::Database>& db, qint32 indbi
                 rs->Update();
                 wynik.indbio = nowy ? qint32(db->LastInsertId()) : indbio;
                 rs->Close();
-                for (const auto& [kolumna, wartosc] : jakZapisane)
-                    db->Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                    .arg(QString(col::kTable), dao::Identifier(kolumna), QString(col::Indbio)),
-                                {wartosc, indbio});
                 QStringList pominiete;
                 wynik.wiersz = OdczytajZleceniobiorce(*db, wynik.indbio, &pominiete);
                 transakcja.Commit();

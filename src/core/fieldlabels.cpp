@@ -46,6 +46,7 @@ constexpr Label kLabels[] = {
     {"umumo", "Indbio", "Pracownik (zleceniobiorca, wykonawca)"},
     {"umumo", "WartBrutto", "Kwota umowy"},
     {"umumo", "Edycja", "Szablon"},
+    {"umumo", "wskzam", "Zamknięty"},
     {"umrch", "Indrum", "Rejestr"},
     {"umrch", "Inddok", "Umowa"},
     {"umrch", "numumo", "Umowa"},
@@ -61,6 +62,7 @@ constexpr Label kLabels[] = {
     {"umrch", "UbZdPraLicz", "Ubezpieczenie zdrowotne - pracownik"},
     {"umrch", "UbSpoPraLicz", "Ubezpieczenia społeczne - pracownik"},
     {"umrch", "UbSpoFirLicz", "Ubezpieczenie społeczne - pracodawca"},
+    {"umrch", "wskzam", "Zamknięty"},
     // The rates of a contract definition, which a bill takes from it.
     {"swumo", "PodKoszProc", "Koszty"},
     {"swumo", "PodStawProc", "Stawka"},
@@ -78,6 +80,13 @@ constexpr Label kLabels[] = {
     {"swumo", "UbZdPraLicz", "Ubezpieczenie zdrowotne"},
     {"swumo", "UbSpoPraLicz", "Płatne przez pracownika (zleceniobiorce)"},
     {"swumo", "UbSpoFirLicz", "Płatne przez pracodawcę (zleceniodawce)"},
+    // The bill printout's choices, as the definition window labels them.
+    {"swumo", "RachStandard", "Standardowy"},
+    {"swumo", "RachDrukPot", "Potwierdzenie wykonania pracy"},
+    {"swumo", "RachDrukRach", "Rachunek"},
+    {"swumo", "RachDrukWyp", "Potwierdzenie wypłaty gotówki"},
+    {"swumo", "RachDrukOsw", "Oświadczenie dla celów podatkowych"},
+    {"swumo", "RachDrukStr", "Drukuj rachunek od nowej strony"},
 };
 
 QString key(const QString& table, const QString& column) { return (table + QLatin1Char('.') + column).toLower(); }

@@ -1,5 +1,7 @@
 #include "databases/bazyrejestr.h"
 
+#include "core/database.h"
+#include "core/errorshow.h"
 #include "core/fieldops.h"
 #include "core/registry.h"
 #include "core/state.h"
@@ -98,13 +100,25 @@ void AktywnaZapisz(const QString& k, bool aktywna) {
 
 QStringList ProgramyBazy(const QString& path) {
     if (path.isEmpty()) return {};
-    try {
-        return programy(path, QString());
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::ErrWrongPassword) return {};
-    } catch (...) {
-        return {};
-    }
+    // Read as a window shows data: a file held whole by another user's long operation is waited
+    // for visibly and told as a read, never shown as a file holding no program. Any other failure
+    // lists nothing.
+    QStringList lista;
+    bool haslo = false;
+    const auto czytaj = [&](const QString& password) {
+        core::BaseReadBeforeSave(QStringLiteral("ProgramyBazy"), [&] {
+            try {
+                lista = programy(path, password);
+            } catch (const std::exception& e) {
+                if (core::FileBusy(e)) throw;
+                if (const auto* d = dynamic_cast<const dao::DaoError*>(&e); d && d->number == dao::ErrWrongPassword)
+                    haslo = password.isEmpty();
+            } catch (...) {
+            }
+        });
+    };
+    czytaj(QString());
+    if (!haslo) return lista;
     // A protected file: checked as at the start (password, login), the logged user kept.
     const session::Uzytkownik zalogowany = session::state();
     QString password, user;
@@ -113,11 +127,8 @@ QStringList ProgramyBazy(const QString& path) {
     if (zalogowany.UzytkownikId.isEmpty()) session::Wyloguj();
     else session::Zaloguj(zalogowany);
     if (!ok) return {};
-    try {
-        return programy(path, password);
-    } catch (...) {
-        return {};
-    }
+    czytaj(password);
+    return lista;
 }
 
 }  // namespace databases

@@ -40,7 +40,8 @@ void AktywnaZapisz(const QString& klucz, bool aktywna);
 
 // "Nazwa w. 1.2" for each program whose tables the file holds. A file with a password is checked
 // (its password asked) first; the logged user of the open database stays as he was. Nothing for a
-// file that cannot be opened or read.
+// file that cannot be opened or read; a file held whole by another user's long operation is waited
+// for visibly and told as a read (nothing listed then either).
 QStringList ProgramyBazy(const QString& path);
 // The same for a database open already. Throws on failure.
 QStringList ProgramyLista(dao::Database& db);

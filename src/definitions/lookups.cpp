@@ -2,6 +2,7 @@
 
 #include "platform/dao/readable.h"
 #include "core/errorshow.h"
+#include "core/fieldlabels.h"
 #include "core/forms.h"
 #include "session/session.h"
 
@@ -45,12 +46,28 @@ std::optional<bool> BezTerminuKrok(const QString& tag, qint32 indfpl) {
     }
 }
 
+QString DefinicjaNieczytelnaKomunikat(const QString& czego, const QString& definicja, const QString& pole) {
+    return QStringLiteral("Nie można %1: definicja umowy „%2” ma w polu „%3” wartość, której program nie może "
+                          "odczytać. Popraw definicję umowy.")
+        .arg(czego, definicja, pole);
+}
+
+void SprawdzPrzelacznikDefinicji(const dao::Recordset& rs, const char* kolumna, const QString& czego) {
+    if (!dao::CzytajPrzelacznik(rs.Get(QLatin1String(kolumna))).nieczytelna) return;
+    QStringList nazwa;
+    for (const char* n : {"symbol", "nazwa"})
+        if (const QString t = dao::GetReadable(rs, rs.FieldIndex(QLatin1String(n))).toString().trimmed(); !t.isEmpty())
+            nazwa << t;
+    throw DefinicjaNieczytelna(DefinicjaNieczytelnaKomunikat(
+        czego, nazwa.join(QStringLiteral(" - ")), core::FieldLabel(QStringLiteral("swumo"), QLatin1String(kolumna))));
+}
+
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk) {
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = db.OpenRecordset(
             QStringLiteral("SELECT swumo.RachStandard, swumo.RachDrukPot, swumo.RachDrukRach, swumo.RachDrukWyp, "
-                           "swumo.RachDrukOsw, swumo.RachDrukStr FROM umumo, swumo "
+                           "swumo.RachDrukOsw, swumo.RachDrukStr, swumo.symbol, swumo.nazwa FROM umumo, swumo "
                            "WHERE umumo.Indumo = swumo.Indumo AND umumo.Indrum = ? AND umumo.numer = ?"),
             dao::RecordsetType::ForwardOnly, {indrum, numer});
         if (rs->IsEOF()) {
@@ -58,11 +75,14 @@ bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, 
             return false;
         }
         const auto flag = [&](const char* column) {
+            SprawdzPrzelacznikDefinicji(*rs, column, QStringLiteral("wydrukować rachunku"));
             return dao::CzytajPrzelacznik(rs->Get(QLatin1String(column))).wartosc.toBool();
         };
-        druk = {flag("RachDrukPot"), flag("RachDrukRach"), flag("RachDrukWyp"), flag("RachDrukOsw"),
-                flag("RachDrukStr")};
+        // Which printout first: a standard bill's parts matter only to it.
         const bool standard = flag("RachStandard");
+        if (standard)
+            druk = {flag("RachDrukPot"), flag("RachDrukRach"), flag("RachDrukWyp"), flag("RachDrukOsw"),
+                    flag("RachDrukStr")};
         rs->Close();
         return standard;
     } catch (...) {

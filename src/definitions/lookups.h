@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 #include <optional>
 
 namespace definitions {
@@ -35,9 +37,23 @@ struct RachunekDruk {
     friend bool operator==(const RachunekDruk&, const RachunekDruk&) = default;
 };
 
-// Whether the definition of contract `numer` of register `indrum` prints the standard bill; its
-// print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
-// was. Throws what the read throws: a definition that could not be read is neither kind.
+// A contract definition's stored field that the program cannot read where a print or a save
+// needs it; `komunikat` tells it to the user (DefinicjaNieczytelnaKomunikat).
+struct DefinicjaNieczytelna : std::runtime_error {
+    explicit DefinicjaNieczytelna(const QString& tekst) : std::runtime_error(tekst.toStdString()), komunikat(tekst) {}
+    QString komunikat;
+};
+// "Nie można <czego>: definicja umowy „<definicja>” ma w polu „<pole>” wartość, której program nie
+// może odczytać. Popraw definicję umowy."
+QString DefinicjaNieczytelnaKomunikat(const QString& czego, const QString& definicja, const QString& pole);
+// The same for the switch `kolumna` of the definition row `rs` (its symbol and name read from it)
+// when it cannot be read.
+void SprawdzPrzelacznikDefinicji(const dao::Recordset& rs, const char* kolumna, const QString& czego);
+
+// Whether the definition of contract `numer` of register `indrum` prints the standard bill; if it
+// does, its print parts go into `druk`. A contract that is not found gives false and leaves `druk` as it
+// was. Throws what the read throws: a definition that could not be read is neither kind; one of
+// those switches that cannot be read throws DefinicjaNieczytelna (nothing is printed by a guess).
 bool OdczytRachStandard(dao::Database& db, qint32 indrum, const QString& numer, RachunekDruk& druk);
 
 // The user who last saved document `numer` of register `indrum` ("" when none is known).

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace definitions {
@@ -43,6 +44,47 @@ void zamknij(std::unique_ptr<dao::Recordset>& rs) {
 
 // A switch the register window could not read either (a text) is off, as that window says.
 bool prawda(const dao::Value& v) { return dao::CzytajPrzelacznik(v).wartosc.toBool(); }
+
+// The value of a stored number (val(Numer)) as a sequence number, rounded as a whole number rounds
+// (a typed 3.7 counts as 4, half to even); none where it is no finite number or its next one would
+// not be a sequence number either: such a number cannot be read, and no number is made from it.
+std::optional<qint32> wartoscNumeru(const dao::Value& v) {
+    const dao::Odczytana o = dao::CzytajLiczbe(v);
+    if (o.nieczytelna) return std::nullopt;
+    if (dao::IsNull(o.wartosc)) return 0;
+    const double r = std::nearbyint(o.wartosc.toDouble());
+    if (r < double(std::numeric_limits<qint32>::min()) || r >= double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(r);
+}
+
+// The register's last document of the period of `data` (its year, or month under monthly
+// numbering), highest by value.
+enum class Ostatni { Brak, Jest, Nieczytelny };
+Ostatni ostatniWOkresie(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data, bool miesieczna,
+                        qint32& ostatni, QDate& ostatniaData, QString& numer) {
+    QString sql = QStringLiteral("SELECT Numer, %1 AS dataDok, val(Numer) AS wartosc FROM %2 WHERE %3 = ? AND Rok = ?")
+                      .arg(t.kolumnaDaty, t.dokumenty, kluczRejestru(t.rejestry));
+    dao::Params p{id, data.isValid() ? data.year() : 0};
+    if (miesieczna) {
+        sql += QStringLiteral(" AND Miesiac = ?");
+        p << (data.isValid() ? data.month() : 0);
+    }
+    sql += QStringLiteral(" ORDER BY val(Numer) DESC");
+    std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, p);
+    if (rs->IsEOF()) {
+        rs->Close();
+        return Ostatni::Brak;
+    }
+    numer = rs->Get(QStringLiteral("Numer")).toString();
+    const std::optional<qint32> n = wartoscNumeru(rs->Get(QStringLiteral("wartosc")));
+    const QDate d = rs->Get(QStringLiteral("dataDok")).toDate();
+    rs->Close();
+    if (!n) return Ostatni::Nieczytelny;
+    ostatni = *n;
+    ostatniaData = d;
+    return Ostatni::Jest;
+}
 
 }  // namespace
 
@@ -98,7 +140,6 @@ QString NumberUtworz(qint32 n, const QDate& data, const QString& szablon) {
 
 QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
                      qint32& ostatni, QDate& ostatniaData) {
-    std::unique_ptr<dao::Recordset> rs;
     try {
         sprawdz(t);
         NumeracjaRejestru num;
@@ -106,41 +147,36 @@ QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, con
             ui::MsgBox(kBrakNumeracji, ui::Buttons::Ok, ui::Icon::Warning);
             return QString();
         }
-        const int rok = data.isValid() ? data.year() : 0;
         const int miesiac = data.isValid() ? data.month() : 0;
         if (num.NumMiesieczna && miesiac <= 0) {
             ui::MsgBox(kBrakDatyMiesiecznej, ui::Buttons::Ok, ui::Icon::Information);
             return QString();
         }
-        QString sql = QStringLiteral("SELECT Numer, %1 AS dataDok, val(Numer) AS wartosc FROM %2 WHERE %3 = ? AND Rok = ?")
-                          .arg(t.kolumnaDaty, t.dokumenty, kluczRejestru(t.rejestry));
-        dao::Params p{id, rok};
-        if (num.NumMiesieczna) {
-            sql += QStringLiteral(" AND Miesiac = ?");
-            p << miesiac;
-        }
-        sql += QStringLiteral(" ORDER BY val(Numer) DESC");
-        rs = db.OpenRecordset(sql, dao::RecordsetType::ForwardOnly, p);
-        if (rs->IsEOF()) {
-            rs->Close();
+        QString numer;
+        qint32 n = 0;
+        QDate nData;
+        switch (ostatniWOkresie(db, t, id, data, num.NumMiesieczna, n, nData, numer)) {
+        case Ostatni::Brak:
             ostatni = 0;
             ostatniaData = QDate(1, 1, 1);
             return NumberUtworz(0, data, num.NumSzablon);
+        case Ostatni::Nieczytelny:
+            ui::MsgBox(NumerNieczytelny(numer), ui::Buttons::Ok, ui::Icon::Warning);
+            return QString();
+        case Ostatni::Jest: break;
         }
-        // A typed 3.7 counts as 4, as a whole number rounds (half to even).
-        ostatni = qint32(std::nearbyint(rs->Get(QStringLiteral("wartosc")).toDouble()));
-        ostatniaData = rs->Get(QStringLiteral("dataDok")).toDate();
-        rs->Close();
+        ostatni = n;
+        ostatniaData = nData;
         return NumberUtworz(ostatni, ostatniaData, num.NumSzablon);
     } catch (const std::exception& e) {
-        zamknij(rs);
         if (core::FileBusyInStep(e)) throw;  // the save's or step's to tell
         core::ErrorShow(QStringLiteral("NumerOstatni:%1:%2:%3").arg(t.dokumenty, t.rejestry, t.kolumnaDaty), e);
         return QString();
     }
 }
 
-QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data) {
+QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
+                     QString* nieczytelny) {
     try {
         sprawdz(t);
         NumeracjaRejestru num;
@@ -149,9 +185,14 @@ QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, co
         // Without the sequence number every candidate is the same text: the search below would
         // never end once that text is taken. Such a template comes from outside this program.
         if (!num.NumSzablon.contains(QStringLiteral("Numer"))) return kNumerBrak;
+        if (num.NumMiesieczna && !data.isValid()) return kNumerBlednaData;
         qint32 ostatni = 0;
         QDate ostatniaData;
-        NumerOstatni(db, t, id, data, ostatni, ostatniaData);
+        QString numer;
+        if (ostatniWOkresie(db, t, id, data, num.NumMiesieczna, ostatni, ostatniaData, numer) == Ostatni::Nieczytelny) {
+            if (nieczytelny) *nieczytelny = numer;
+            return kNumerBrak;
+        }
         qint32 n = ostatni + 1;
         QString kandydat = NumberUtworz(n, data, num.NumSzablon);
         if (NumerBledny(kandydat)) return kandydat;
@@ -209,29 +250,25 @@ bool PustaKartoteka(dao::Database& db, const TabeleNumeracji& t, std::optional<q
 bool NumerKlucz(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, const QString& numer,
                 QString& klucz) {
     if (!id) return false;
-    try {
-        sprawdz(t);
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Rok, Miesiac, val(Numer) AS wartosc FROM %1 WHERE %2 = ? AND Numer = ?")
-                                       .arg(t.dokumenty, kluczRejestru(t.rejestry)),
-                                   dao::RecordsetType::ForwardOnly, {*id, numer});
-        if (rs->IsEOF()) {
-            rs->Close();
-            return false;
-        }
-        const int rok = rs->Get(QStringLiteral("Rok")).toInt();
-        const int miesiac = rs->Get(QStringLiteral("Miesiac")).toInt();
-        const qint64 wartosc = qint64(std::nearbyint(rs->Get(QStringLiteral("wartosc")).toDouble()));
+    // Every failure goes on to the caller: a condition dropped for a number not read would let a
+    // printout hold every document.
+    sprawdz(t);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Rok, Miesiac, val(Numer) AS wartosc FROM %1 WHERE %2 = ? AND Numer = ?")
+                                   .arg(t.dokumenty, kluczRejestru(t.rejestry)),
+                               dao::RecordsetType::ForwardOnly, {*id, numer});
+    if (rs->IsEOF()) {
         rs->Close();
-        const QString k = QString::number(rok) + QStringLiteral("%1").arg(miesiac, 2, 10, QLatin1Char('0')) +
-                          QStringLiteral("%1").arg(wartosc, 5, 10, QLatin1Char('0')).right(5);
-        klucz = k;
-        return k.size() == 11;
-    } catch (const std::exception& e) {
-        if (core::FileBusyInStep(e)) throw;  // no condition is dropped for a number not read
-        return false;
-    } catch (...) {
         return false;
     }
+    const int rok = rs->Get(QStringLiteral("Rok")).toInt();
+    const int miesiac = rs->Get(QStringLiteral("Miesiac")).toInt();
+    const std::optional<qint32> wartosc = wartoscNumeru(rs->Get(QStringLiteral("wartosc")));
+    rs->Close();
+    if (!wartosc) throw std::runtime_error(NumerNieczytelny(numer).toStdString());
+    const QString k = QString::number(rok) + QStringLiteral("%1").arg(miesiac, 2, 10, QLatin1Char('0')) +
+                      QStringLiteral("%1").arg(*wartosc, 5, 10, QLatin1Char('0')).right(5);
+    klucz = k;
+    return k.size() == 11;
 }
 
 QString NumerSzablonZloz(const QString& skladnik1, const QString& skladnik2, const QString& skladnik3,
@@ -347,8 +384,9 @@ bool DokumentDoZapisu(dao::Database& db, const TabeleNumeracji& t, const QString
 
 QString NumerNastepnyPokaz(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
                            const QString& tag) {
-    QString numer;
-    if (!core::BaseReadBeforeSave(tag, [&] { numer = NumerNastepny(db, t, id, data); })) return QString();
+    QString numer, nieczytelny;
+    if (!core::BaseReadBeforeSave(tag, [&] { numer = NumerNastepny(db, t, id, data, &nieczytelny); })) return QString();
+    if (!nieczytelny.isNull()) ui::MsgBox(NumerNieczytelny(nieczytelny), ui::Buttons::Ok, ui::Icon::Warning);
     return numer;
 }
 

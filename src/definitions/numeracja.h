@@ -55,6 +55,12 @@ inline const QString kPytanieORejestr = QStringLiteral(
     "zdefiniować rejestr teraz?");
 inline const QString kMiesiacZamkniety =
     QStringLiteral("Dokument należy do zamkniętego miesiąca. Zapis zabroniony.");
+// A stored number whose value is beyond the sequence numbers the program makes.
+inline QString NumerNieczytelny(const QString& numer) {
+    return QStringLiteral("Nie można ustalić kolejnego numeru dokumentu: numer „%1” zapisany w rejestrze wykracza poza "
+                          "zakres numerów, które program może nadać. Popraw numer tego dokumentu.")
+        .arg(numer);
+}
 inline const QString kNumerNiepoprawny = QStringLiteral("Dokument nie ma poprawnego numeru. Zapis zabroniony.");
 
 // Reads the register's numbering into `out`. No id: false, `out` untouched. No row: the template
@@ -68,17 +74,21 @@ QString NumberUtworz(qint32 n, const QDate& data, const QString& szablon);
 
 // The last number of the register in the year (or month, with monthly continuity) of `data`,
 // highest by value. Without documents: `ostatni` 0, `ostatniaData` before every date and the number
-// of sequence 0. Without a numbering, or without a date under monthly numbering, the user is told
-// and the result is "" (the out values untouched).
+// of sequence 0. Without a numbering, without a date under monthly numbering, or where the last
+// number's value is beyond the numbers made, the user is told and the result is "" (the out values
+// untouched).
 QString NumerOstatni(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
                      qint32& ostatni, QDate& ostatniaData);
 
 // The next free number of the register for a document of `data`: "?" without a numbering, with a
-// template that has no sequence number ("Numer") or on a failure, "" when the register does not
-// number automatically.
-QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data);
+// template that has no sequence number ("Numer"), on a failure or where the period's last number
+// cannot be read (its value beyond the numbers made; that number is then put in `nieczytelny`),
+// "" when the register does not number automatically. Asks nothing.
+QString NumerNastepny(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
+                      QString* nieczytelny = nullptr);
 // The same number as a window shows it, read as a window's read: a busy file is waited for
-// visibly and told plainly (under `tag`); empty when it could not be read.
+// visibly and told plainly (under `tag`); empty when it could not be read. A last number that
+// cannot be read is told.
 QString NumerNastepnyPokaz(dao::Database& db, const TabeleNumeracji& t, qint32 id, const QDate& data,
                            const QString& tag);
 
@@ -93,7 +103,8 @@ bool ZamknietyRejestr(dao::Database& db, const TabeleNumeracji& t, std::optional
 bool PustaKartoteka(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, qint32& ile);
 
 // The sort key of a stored number: year, month as two digits, the number's value in five digits
-// (its last five). True when the document exists and the key has 11 characters.
+// (its last five). True when the document exists and the key has 11 characters. A failure, and a
+// number whose value cannot be read, throw.
 bool NumerKlucz(dao::Database& db, const TabeleNumeracji& t, std::optional<qint32> id, const QString& numer,
                 QString& klucz);
 

@@ -94,8 +94,10 @@ QString sprawdz(const WarunekFiltra& w, const QList<KolumnaFiltru>& kolumny, Cze
         switch (k->rodzaj) {
         case RodzajKolumny::TakNie: {
             const QString t = QString(w.wartosc).remove(QLatin1Char('\''));
-            if (t == QLatin1String("True")) warunek = pole + QStringLiteral(" <> 0");
-            else if (t == QLatin1String("False")) warunek = pole + QStringLiteral(" = 0");
+            // The switch read as the windows read it: Null is off, a value that cannot be read
+            // is neither on nor off.
+            if (t == QLatin1String("True")) warunek = QStringLiteral("StanPrzelacznika(%1) = 1").arg(pole);
+            else if (t == QLatin1String("False")) warunek = QStringLiteral("StanPrzelacznika(%1) = 0").arg(pole);
             else return QStringLiteral("wartość „%1” nie jest Tak ani Nie").arg(w.wartosc.left(30));
             break;
         }

@@ -1,6 +1,7 @@
 #include "reports/catalogue.h"
 
 #include "core/forms.h"
+#include "core/settings.h"
 #include "reports/parameters.h"
 #include "session/session.h"
 #include "platform/ui/ui.h"
@@ -183,7 +184,15 @@ std::optional<dao::Value> DomyslnaWartosc(const ParametrKatalogu& p, const OknoW
     return std::nullopt;
 }
 
-void RapTemplatesSet(OknoWydruku& okno) {
+QHash<QString, QString> ZapamietaneParametry(const QString& kod, const QString& caption) {
+    QHash<QString, QString> h;
+    if (const KodKatalogu* k = ZnajdzKod(kod))
+        for (const ParametrKatalogu& p : k->parametry)
+            if (p.pamietaj) h.insert(p.etykieta, core::RegReportKeyRead(caption, p.etykieta));
+    return h;
+}
+
+void RapTemplatesSet(OknoWydruku& okno, const QHash<QString, QString>* zapamietane) {
     core::WaitCursor busy;
     const KodKatalogu* k = ZnajdzKod(okno.MasSzab());
     if (!k) return;
@@ -199,7 +208,7 @@ void RapTemplatesSet(OknoWydruku& okno) {
     }
     if (!k->parametry.isEmpty()) {
         try {
-            RapParamsShow(okno.parParam(), okno.Caption());
+            RapParamsShow(okno.parParam(), okno.Caption(), zapamietane);
         } catch (...) {
         }
     }

@@ -7,6 +7,7 @@
 #include "reports/printdialog.h"
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -89,8 +90,11 @@ const KodKatalogu* ZnajdzKod(const QString& kod);
 std::optional<dao::Value> DomyslnaWartosc(const ParametrKatalogu& p, const OknoWydruku& okno);
 
 // Fills the dialog with the templates and parameters of its code; throws what reading a default
-// throws.
-void RapTemplatesSet(OknoWydruku& okno);
+// throws. The remembered values come from `zapamietane` where given (ZapamietaneParametry).
+void RapTemplatesSet(OknoWydruku& okno, const QHash<QString, QString>* zapamietane = nullptr);
+// The remembered values of the parameters of code `kod` in the dialog `caption`, by label, read
+// from the settings.
+QHash<QString, QString> ZapamietaneParametry(const QString& kod, const QString& caption);
 void RapTemplateAdd(OknoWydruku& okno, const QString& nazwa, const QString& papier, const QString& opis);
 void RapTemplatesClear(OknoWydruku& okno);
 

@@ -174,7 +174,7 @@ QString TekstParametru(const RapParametr& p) {
     return tekstWartosci(p.Wartosc);
 }
 
-void RapParamsShow(SiatkaParametrow& grid, const QString& caption) {
+void RapParamsShow(SiatkaParametrow& grid, const QString& caption, const QHash<QString, QString>* zapamietane) {
     core::WaitCursor busy;
     auto& a = state().RapParametry;
     if (!a) return;
@@ -182,7 +182,8 @@ void RapParamsShow(SiatkaParametrow& grid, const QString& caption) {
         RapParametr& p = (*a)[i];
         try {
             if (p.Pamietaj) {
-                const QString t = core::RegReportKeyRead(caption, p.Etykieta);
+                const QString t = zapamietane ? zapamietane->value(p.Etykieta)
+                                              : core::RegReportKeyRead(caption, p.Etykieta);
                 if (!t.isEmpty()) {
                     const std::optional<QStringList> lista = WartosciListy(p.Zrodlo);
                     if (p.Kontrolka == u"COMBO" && lista) {

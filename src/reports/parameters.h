@@ -8,6 +8,7 @@
 #include "reports/printdialog.h"
 
 #include <QList>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -55,8 +56,10 @@ void RapParamAdd(bool pamietaj, const QString& etykieta, const QString& rodzaj, 
 bool RapParamsExist();
 
 // Remembered values over the defaults, each read by its data type (a value that does not read
-// keeps the default), then one grid row per parameter.
-void RapParamsShow(SiatkaParametrow& grid, const QString& caption);
+// keeps the default), then one grid row per parameter. The remembered values are read from the
+// settings, or taken from `zapamietane` (by label) where the caller read them already.
+void RapParamsShow(SiatkaParametrow& grid, const QString& caption,
+                   const QHash<QString, QString>* zapamietane = nullptr);
 void RapParamsGet(SiatkaParametrow& grid);
 void RapParamsSave(const QString& caption, SiatkaParametrow& grid);
 

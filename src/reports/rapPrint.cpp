@@ -264,9 +264,9 @@ void rapPrint::Przygotuj(const core::PrintRequest& r) {
     RapSetTabs();
 }
 
-void rapPrint::RapSetTabs() {
+void rapPrint::RapSetTabs(const QString* zapamietany) {
     ui->tabPrint->setTabVisible(1, RapParamsExist());
-    const QString szablon = core::RegReportKeyRead(windowTitle(), kSzablon);
+    const QString szablon = zapamietany ? *zapamietany : core::RegReportKeyRead(windowTitle(), kSzablon);
     if (ui->lstSzablon->Exists(szablon))
         ui->lstSzablon->setValue(szablon);
     else if (ui->lstSzablon->ListCount() > 0)
@@ -279,26 +279,45 @@ void rapPrint::RapSetTabs() {
     if (QAction* a = mnuUstaw_->findChild<QAction*>(QStringLiteral("mnuUstawIdent"))) a->setEnabled(sa);
 }
 
-void rapPrint::UstawPrintSzablony(const QString& opcja) {
+void rapPrint::UstawPrintSzablony(const QString& opcja, const Zapamietane* zapamietane) {
     core::WaitCursor czekaj;
     RapTemplatesClear(*this);
     RapSzablonPapier.clear();
     RapSzablonOpis.clear();
+    const QHash<QString, QString>* parametry = zapamietane ? &zapamietane->parametry : nullptr;
     if (opcja == kDokument) {
         masSzab_ = MasSzabDok;
-        RapTemplatesSet(*this);
+        RapTemplatesSet(*this, parametry);
     } else if (opcja == kRaport) {
         masSzab_ = MasSzabRap;
-        RapTemplatesSet(*this);
+        RapTemplatesSet(*this, parametry);
     }
-    RapSetTabs();
+    RapSetTabs(zapamietane ? &zapamietane->szablon : nullptr);
 }
 
 void rapPrint::toolRap_Click(int przycisk) {
+    QToolButton* b = toolRapButton(przycisk);
+    if (!b) return;
+    const QString opcja = b->property("Tag").toString();
+    // The page's remembered values are read before anything the dialog shows goes: with the
+    // settings held by another program (told), the dialog keeps the page and the values it showed
+    // rather than show the defaults as if remembered.
+    Zapamietane zapamietane;
+    const QString kod = opcja == kDokument ? MasSzabDok : opcja == kRaport ? MasSzabRap : QString();
+    if (!core::RegReadBeforeSave([&] {
+            zapamietane.parametry = ZapamietaneParametry(kod, windowTitle());
+            zapamietane.szablon = core::RegReportKeyRead(windowTitle(), kSzablon);
+        })) {
+        QToolButton* pokazana = masSzab_ == MasSzabDok && !MasSzabDok.isEmpty() ? ui->toolRap1
+                                : ui->toolRap3->isVisibleTo(this)               ? ui->toolRap3
+                                                                                : ui->toolRap2;
+        pokazana->setChecked(true);
+        return;
+    }
     // A default the page could not read (a file held whole told plainly, as the busy warning): the
     // dialog, left without it, closes rather than offer the page without it.
     try {
-        if (QToolButton* b = toolRapButton(przycisk)) UstawPrintSzablony(b->property("Tag").toString());
+        UstawPrintSzablony(opcja, &zapamietane);
     } catch (const std::exception& e) {
         core::ErrorShowSave(windowTitle() + QStringLiteral(":toolRap"), e);
         close();

@@ -68,8 +68,16 @@ public:
 
     // The request's steps; a request while the dialog is open starts it afresh.
     void Przygotuj(const core::PrintRequest& request);
-    void RapSetTabs();
-    void UstawPrintSzablony(const QString& opcja);
+    // The template remembered for the dialog is chosen, read from the settings or given in
+    // `szablon` where the caller read it already.
+    void RapSetTabs(const QString* szablon = nullptr);
+    // The page `opcja` (kDokument, kRaport) filled; its remembered values read from the settings,
+    // or given where the caller read them already.
+    struct Zapamietane {
+        QHash<QString, QString> parametry;
+        QString szablon;
+    };
+    void UstawPrintSzablony(const QString& opcja, const Zapamietane* zapamietane = nullptr);
     // The template chosen (the value of lstSzablon).
     QString Szablon() const;
 

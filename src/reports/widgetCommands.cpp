@@ -117,6 +117,9 @@ void DrukujListe() {
                 if (e.number != dao::ErrNoCurrentRecord) throw;
                 r = Wydruk(lista, tytul, false);
             }
+        } catch (const definitions::DefinicjaNieczytelna& e) {
+            ui::MsgBox(e.komunikat, ui::Buttons::Ok, ui::Icon::Warning);
+            return;
         } catch (const std::exception& e) {
             core::ErrorShow(kWydruk + tytul, e);
             return;

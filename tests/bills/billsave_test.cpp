@@ -216,6 +216,59 @@ TEST_F(BillSaveTest, DefinitionWithoutTemplateAsksForTheStandardOne) {
     EXPECT_FALSE(tekst.contains(QLatin1Char('@'))) << tekst.toStdString();
 }
 
+// Which text a bill carries is not guessed from a standard-bill switch that cannot be read: the
+// save is refused naming the definition's field, and nothing is stored.
+TEST_F(BillSaveTest, AStandardBillSwitchThatCannotBeReadStopsTheSaveNamingIt) {
+    auto rs = db().OpenRecordset(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo"), dao::RecordsetType::ForwardOnly);
+    const QString definicja = rs->Get(0).toString();
+    rs->Close();
+    for (const char* zapisane : {"'tak'", "X'01'", "'-1x'"}) {
+        SCOPED_TRACE(zapisane);
+        db().Execute(QStringLiteral("UPDATE swumo SET RachStandard = %1").arg(QLatin1String(zapisane)));
+        DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+        const qsizetype przed = Komunikaty().size();
+        EXPECT_EQ(Zapisz(d).stan, Stan::Odmowa);
+        ASSERT_EQ(Komunikaty().size(), przed + 1);
+        EXPECT_EQ(Komunikaty().last(), QStringLiteral("Nie można zapisać rachunku: definicja umowy „%1” ma w polu "
+                                                      "„Standardowy” wartość, której program nie może odczytać. Popraw "
+                                                      "definicję umowy.")
+                                           .arg(definicja));
+        EXPECT_EQ(Rachunki(), 0);
+    }
+}
+
+// A correction of a bill whose closed mark another program overwrote with something that is no
+// Yes/No is told as the list's correction tells it (not reported as a program error), and the
+// stored mark is kept.
+TEST_F(BillSaveTest, ACorrectionOfABillWhoseClosedMarkCannotBeReadIsToldAndKeepsIt) {
+    DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));
+    ASSERT_EQ(Zapisz(d).stan, Stan::Zapisany);
+    const QString numer = d.numer;
+    calc_.setValue(bills::Box::txtWartBrutto, dao::Currency::fromInteger(1000));
+    d.kalkulacja = calc_.state();
+    // Moved to an open month: such a mark closes the bill's own month, whose check it passes then.
+    d.data = QDate(2024, 7, 10);
+    for (const char* zapisane : {"'abc'", "X'01'", "'Tak'"}) {
+        SCOPED_TRACE(zapisane);
+        db().Execute(QStringLiteral("UPDATE umrch SET wskzam = %1").arg(QLatin1String(zapisane)));
+        auto quote = [&] {
+            auto rs = db().OpenRecordset(QStringLiteral("SELECT quote(wskzam), WartBrutto FROM umrch"),
+                                         dao::RecordsetType::ForwardOnly);
+            const QString q = rs->Get(0).toString() + QLatin1Char(' ') + rs->Get(1).toString();
+            rs->Close();
+            return q;
+        };
+        const QString przed = quote();
+        const qsizetype komunikaty = Komunikaty().size();
+        EXPECT_EQ(Zapisz(d, numer).stan, Stan::Odmowa);
+        ASSERT_EQ(Komunikaty().size(), komunikaty + 1);
+        EXPECT_EQ(Komunikaty().last(), QStringLiteral("Wartość zapisana w polu „Zamknięty” nie jest wartością Tak/Nie. "
+                                                      "Program nie może jej odczytać."));
+        EXPECT_EQ(quote(), przed);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    }
+}
+
 TEST_F(BillSaveTest, CorrectionReplacesOnlyItsOwnBillAfterTheQuestion) {
     Rachunek(QStringLiteral("5/06/2024"), QStringLiteral("1/06/2024"), QStringLiteral("100"), QDate(2024, 6, 2));
     DaneRachunku d = NowyRachunek(QStringLiteral("1/06/2024"));

@@ -537,11 +537,13 @@ TEST_F(ContractorForm, ADateOfBirthItCannotReadIsShownEmptyAndNamed) {
 
 namespace ctest {
 
-// A switch another program stored as the form cannot read it (a text or bytes): told once as the
-// contractor is shown,
-// shown as unreadable, kept to the letter by a save of another field; a click sets the switch.
-TEST_F(ContractorForm, AnActiveSwitchItCannotReadIsToldShownAndKept) {
+// A switch or a choice another program stored as the form cannot read it (a text or bytes, a
+// number beyond its type): told once as the contractor is shown, shown as unreadable, kept to the
+// letter by a save of another field (a required group kept so is no empty one); a click sets the
+// switch.
+TEST_F(ContractorForm, ASwitchOrChoiceItCannotReadIsToldShownAndKept) {
     const qint32 id = Id("Kowalska");
+    const qint64 grupa = Wartosc(QStringLiteral("SELECT Indgzb FROM swbio WHERE Indbio = ?"), {id}).toLongLong();
     struct Przypadek {
         const char* kolumna;
         const char* smiec;     // as SQL
@@ -552,11 +554,17 @@ TEST_F(ContractorForm, AnActiveSwitchItCannotReadIsToldShownAndKept) {
     karSWBIO* lista = Lista();
     for (const Przypadek& p : {Przypadek{"Aktywny", "'tak'", "tak", "Aktywny", "cbAktywny"},
                                Przypadek{"Aktywny", "X'74616B'", "tak", "Aktywny", "cbAktywny"},
-                               Przypadek{"Aktywny", "'1x'", "1x", "Aktywny", "cbAktywny"}}) {
+                               Przypadek{"Aktywny", "'1x'", "1x", "Aktywny", "cbAktywny"},
+                               Przypadek{"Indgzb", "'abc'", "abc", "Grupa", "cmbGrupa"},
+                               Przypadek{"Indgzb", "3000000000", "3000000000", "Grupa", "cmbGrupa"},
+                               Przypadek{"Indusk", "'xyz'", "xyz", "Urząd skarbowy", "cmbUrzad"}}) {
         SCOPED_TRACE(std::string(p.kolumna) + " = " + p.smiec);
         const QString kolumna = QString::fromLatin1(p.kolumna);
-        db().Execute(QStringLiteral("UPDATE swbio SET Aktywny = -1, Indusk = NULL WHERE Indbio = ?"), {id});
+        db().Execute(QStringLiteral("UPDATE swbio SET Aktywny = -1, Indusk = NULL, Indgzb = ? WHERE Indbio = ?"), {grupa, id});
+        // Written by another program, past the relations.
+        db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         db().Execute(QStringLiteral("UPDATE swbio SET %1 = %2 WHERE Indbio = ?").arg(kolumna, QLatin1String(p.smiec)), {id});
+        db().Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         const auto zapisane = [&] {
             return Wartosc(QStringLiteral("SELECT quote(%1) FROM swbio WHERE Indbio = ?").arg(kolumna), {id}).toString();
         };

@@ -116,8 +116,8 @@ TEST_F(SqlTest, JetFunctions) {
     }
 }
 
-// SumaKwot(x [, n]) is sum(ROUND(x, 2) [* n]) added exactly: half grosze round as ROUND rounds
-// them, a weight of 0 adds nothing, and no term gives Null.
+// SumaKwot(x [, n]) adds each amount at the grosz the program reads it (half a grosz away from
+// zero) [times n], exactly: a weight of 0 adds nothing, and no term gives Null.
 TEST_F(SqlTest, AmountSumIsTheSumOfRoundedAmounts) {
     db->Execute(QStringLiteral("CREATE TEMP TABLE kwoty (x, n INTEGER)"));
     const struct { const char* x; int n; } cases[] = {

@@ -44,6 +44,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -292,6 +293,31 @@ TEST_F(OdczytZajetyTest, ReadsThatFeedRightsAndComputationTakeNoDefaultForWhatTh
     EXPECT_FALSE(rachunek.isNull());
     EXPECT_TRUE(session::state().ParUmoOdczytane) << "read by the form's opening";
     delete rachunek.data();
+}
+
+// The programs of a registered file held whole by another user's long operation: waited for and
+// told as a read, not listed as a file holding none; read again on the free file, they are listed.
+TEST_F(OdczytZajetyTest, TheProgramsOfARegisteredFileHeldWholeAreToldNotShownAsNone) {
+    registerDatabase(QStringLiteral("firma"), path_);
+    dlgBazaRejestr d;
+    d.show();
+    d.OdczytProgramowBazy(path_);
+    ASSERT_EQ(d.lstProgramy->count(), 1);
+    const qsizetype komunikaty = responder_->messages().size(), czekania = responder_->waits().size();
+    ASSERT_TRUE(zajmij(Trzyma::Calosc));
+    d.OdczytProgramowBazy(path_);
+    zwolnij();
+    EXPECT_EQ(d.lstProgramy->count(), 0);
+    EXPECT_EQ(responder_->waits().mid(czekania),
+              QStringList{QStringLiteral("Baza firma jest zajęta przez długą operację innego użytkownika. Trwa "
+                                         "oczekiwanie na jej otwarcie...")});
+    EXPECT_EQ(messageTexts().mid(komunikaty), QStringList{core::BusyReadText(core::Odczyt::Dane)});
+    EXPECT_TRUE(reported_.isEmpty()) << reported_.join(u' ').toStdString();
+
+    d.OdczytProgramowBazy(path_);
+    ASSERT_EQ(d.lstProgramy->count(), 1);
+    EXPECT_TRUE(d.lstProgramy->item(0)->text().startsWith(QStringLiteral("Zelmor w. ")));
+    EXPECT_EQ(messageTexts().size(), komunikaty + 1);
 }
 
 // A program user chosen in the users dialog while the file is held whole: his level and switch,

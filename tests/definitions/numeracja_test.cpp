@@ -213,6 +213,52 @@ TEST_F(NumeracjaTest, LastNumberOfAPeriod) {
     EXPECT_EQ(responder_->messages().first().icon, ui::Icon::Warning);
 }
 
+// A stored number whose value is beyond the sequence numbers (or whose next one would be) cannot
+// be read: it is told, and neither the next number nor a sort key is made from it.
+TEST_F(NumeracjaTest, ALastNumberBeyondTheSequenceNumbersIsToldAndMakesNoNumber) {
+    const struct {
+        const char* ostatni;
+        const char* nastepny;  // "?" where the last number cannot be read
+        const char* klucz;
+    } cases[] = {
+        {"2147483646/2005", "2147483647/2005", "20050383646"},
+        {"2147483647/2005", "?", nullptr},
+        {"3000000000/2005", "?", nullptr},
+        {"99999999999999999999/2005", "?", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString ostatni = QString::fromLatin1(c.ostatni);
+        SCOPED_TRACE(c.ostatni);
+        const qsizetype przed = responder_->messages().size();
+        const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
+        umowa(id, {QStringLiteral("7/2005"), QDate(2005, 2, 1)});
+        umowa(id, {ostatni, QDate(2005, 3, 2)});
+        QString nieczytelny;
+        EXPECT_EQ(NumerNastepny(*db_, kUmowy, id, QDate(2005, 4, 1), &nieczytelny), QString::fromLatin1(c.nastepny));
+        qint32 n = -1;
+        QDate data;
+        const QString wynik = NumerOstatni(*db_, kUmowy, id, QDate(2005, 4, 1), n, data);
+        QString klucz;
+        if (c.klucz) {
+            EXPECT_TRUE(nieczytelny.isNull());
+            EXPECT_EQ(wynik, ostatni);
+            EXPECT_EQ(n, 2147483646);
+            EXPECT_EQ(responder_->messages().size(), przed);
+            EXPECT_TRUE(NumerKlucz(*db_, kUmowy, id, ostatni, klucz));
+            EXPECT_EQ(klucz, QString::fromLatin1(c.klucz));
+        } else {
+            EXPECT_EQ(nieczytelny, ostatni);
+            EXPECT_EQ(wynik, QString());
+            EXPECT_EQ(n, -1);
+            ASSERT_EQ(responder_->messages().size(), przed + 1);
+            EXPECT_EQ(responder_->messages().last().text, NumerNieczytelny(ostatni));
+            EXPECT_EQ(responder_->messages().last().icon, ui::Icon::Warning);
+            EXPECT_THROW(NumerKlucz(*db_, kUmowy, id, ostatni, klucz), std::exception);
+            EXPECT_TRUE(klucz.isEmpty());
+        }
+    }
+}
+
 TEST_F(NumeracjaTest, BillsAreNumberedApartFromContracts) {
     const qint32 id = rejestr(QStringLiteral("Numer/Rok[4]"));
     umowa(id, {QStringLiteral("1/2005"), QDate(2005, 1, 2)});
@@ -387,4 +433,56 @@ TEST_F(NumeracjaTest, StandardBillOfAContractDefinition) {
     RachunekDruk jak{false, true, false, true, false};
     EXPECT_FALSE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024' OR '1'='1"), jak));
     EXPECT_EQ(jak, (RachunekDruk{false, true, false, true, false}));
+}
+
+// A print choice of the definition that cannot be read decides nothing: the print is refused
+// naming the definition and the field as its window labels it. A standard bill's parts matter only
+// to a standard bill.
+TEST_F(NumeracjaTest, APrintChoiceThatCannotBeReadRefusesThePrintNamingIt) {
+    const qint32 rej = rejestr(QStringLiteral("Numer/Rok[4]"));
+    umowa(rej, {QStringLiteral("1/2024"), QDate(2024, 2, 1)});
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT symbol || ' - ' || nazwa FROM swumo WHERE Indumo = ?"),
+                                 dao::RecordsetType::ForwardOnly, {umo_});
+    const QString definicja = rs->Get(0).toString();
+    rs->Close();
+    const struct {
+        const char* kolumna;
+        const char* zapisane;
+        int standard;
+        const char* pole;  // nullptr: printed as a bill of the user's template
+    } cases[] = {
+        {"RachStandard", "'tak'", 0, "Standardowy"},
+        {"RachStandard", "X'01'", 0, "Standardowy"},
+        {"RachStandard", "'Tak'", 0, "Standardowy"},
+        {"RachDrukPot", "'tak'", -1, "Potwierdzenie wykonania pracy"},
+        {"RachDrukRach", "'0x'", -1, "Rachunek"},
+        {"RachDrukWyp", "X'00'", -1, "Potwierdzenie wypłaty gotówki"},
+        {"RachDrukOsw", "'nie'", -1, "Oświadczenie dla celów podatkowych"},
+        {"RachDrukStr", "'True'", -1, "Drukuj rachunek od nowej strony"},
+        {"RachDrukPot", "'tak'", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kolumna) + " = " + c.zapisane);
+        db_->Execute(QStringLiteral("UPDATE swumo SET RachStandard = ?, RachDrukPot = 0, RachDrukRach = 0, "
+                                    "RachDrukWyp = 0, RachDrukOsw = 0, RachDrukStr = 0 WHERE Indumo = ?"),
+                     {c.standard, umo_});
+        db_->Execute(QStringLiteral("UPDATE swumo SET %1 = %2 WHERE Indumo = ?")
+                         .arg(QLatin1String(c.kolumna), QLatin1String(c.zapisane)),
+                     {umo_});
+        RachunekDruk druk;
+        if (!c.pole) {
+            EXPECT_FALSE(OdczytRachStandard(*db_, rej, QStringLiteral("1/2024"), druk));
+            continue;
+        }
+        try {
+            OdczytRachStandard(*db_, rej, QStringLiteral("1/2024"), druk);
+            ADD_FAILURE() << "not refused";
+        } catch (const DefinicjaNieczytelna& e) {
+            EXPECT_EQ(e.komunikat, DefinicjaNieczytelnaKomunikat(QStringLiteral("wydrukować rachunku"), definicja,
+                                                                 QString::fromUtf8(c.pole)));
+            EXPECT_EQ(e.komunikat, QStringLiteral("Nie można wydrukować rachunku: definicja umowy „%1” ma w polu „%2” "
+                                                  "wartość, której program nie może odczytać. Popraw definicję umowy.")
+                                       .arg(definicja, QString::fromUtf8(c.pole)));
+        }
+    }
 }

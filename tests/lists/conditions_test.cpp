@@ -122,6 +122,28 @@ TEST_F(Conditions, EveryOperatorOfEveryKindRoundTripsThroughTheStoreAndFiltersTh
     }
 }
 
+// A switch is read as the windows read it: Null and 0 are off, any other number is on, and a
+// value another program wrote that is no number is neither, so no filter takes it either way.
+TEST_F(Conditions, ASwitchFilterReadsTheSwitchAsTheWindowsDoAndTakesNoValueItCannotRead) {
+    db_->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, zaplacony) VALUES (6, 'brak', NULL), (7, 'tak', 'tak'), "
+                                "(8, 'bajty', X'01'), (9, 'nieskończoność', 1e999), (10, 'dwa', 2), (11, 'ułamek', 0.5)"));
+    const struct {
+        const char* wartosc;
+        QList<int> wiersze;
+    } cases[] = {
+        {"True", {1, 3, 9, 10, 11}},
+        {"False", {2, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wartosc);
+        lists::Filtr f;
+        ASSERT_EQ(lists::UtworzFiltr({warunek(QStringLiteral("Zapłacony"), QStringLiteral("="), QString::fromLatin1(c.wartosc))},
+                                     kolumny(), QStringLiteral("próba"), f),
+                  QString());
+        EXPECT_EQ(wiersze(f), c.wiersze);
+    }
+}
+
 TEST_F(Conditions, ConditionsJoinByTheirLogicalWordsAndDescribeThemselves) {
     const QList<WarunekFiltra> w = {
         warunek(QStringLiteral("Zapłacony"), QStringLiteral("="), QStringLiteral("True"), QStringLiteral("Or")),

@@ -529,6 +529,31 @@ TEST_F(Zapytania, DocumentNumberCondition) {
     EXPECT_TRUE(W.isEmpty());
 }
 
+// A document number that could not be read for any other reason (a number beyond the sequence
+// numbers, a table the numbering does not know) is no number the register lacks either: the
+// condition is refused naming the parameter, never dropped.
+TEST_F(Zapytania, ADocumentNumberThatCannotBeReadRefusesItsConditionNamingIt) {
+    db().Execute(QStringLiteral("INSERT INTO umrch (Indrum, numer, Data, Inddok, numumo, WartBrutto, PIT, Indfpl, miesiac, "
+                                "Rok) SELECT Indrum, '3000000000/05/2024', '2024-05-20', 'RACH', '1/05/2024', 100, "
+                                "'PIT-4', Indfpl, 5, 2024 FROM umumo WHERE Numer = '1/05/2024'"));
+    const struct {
+        const char* numer;
+        const char* tabela;
+    } przypadki[] = {{"3000000000/05/2024", "umrch"}, {"2/05/2024", "umrchx"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tabela);
+        RapParamsClear();
+        RapParamAdd(false, QStringLiteral("Od numeru"), kWhere, QStringLiteral("TEXT"), QVariant(QString::fromLatin1(p.numer)),
+                    QStringLiteral("NUMDOK"), 0, QString(), QStringLiteral(">="), QString(), QString(), 0, 0, rejestr1,
+                    QString::fromLatin1(p.tabela), QStringLiteral("swrum"));
+        QString W, O, D, etykieta;
+        dao::Params Wp;
+        EXPECT_FALSE(RapParamsWhere(QString(), W, Wp, O, D, &etykieta));
+        EXPECT_EQ(etykieta, QStringLiteral("Od numeru"));
+        EXPECT_TRUE(W.isEmpty());
+    }
+}
+
 // A document number read on a file another user holds whole is no number the register lacks: the
 // condition is not dropped (the printout would hold every document), the failure goes on to the
 // printout's step, which waits for it and tells it.

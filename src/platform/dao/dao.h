@@ -141,6 +141,9 @@ public:
     virtual Value Get(const QString& name) const = 0;
     virtual void Set(int index, const Value& v) = 0;
     virtual void Set(const QString& name, const Value& v) = 0;
+    // Takes field `name` back out of the edit in progress: Update leaves it as it is stored (a new
+    // row gets its table's default).
+    virtual void KeepStored(const QString& name) = 0;
     Value operator[](const QString& name) const { return Get(name); }
 
     // Long values in pieces: GetChunk reads up to `size` bytes from `offset`; AppendChunk appends

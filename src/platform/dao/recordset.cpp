@@ -488,6 +488,14 @@ void RecordsetImpl::Set(int index, const Value& v) {
     edit_[size_t(index)] = v;
 }
 
+void RecordsetImpl::KeepStored(const QString& name) {
+    const int index = indexOrThrow(name);
+    ensureOpen();
+    if (mode_ == EditMode::None)
+        throwError(ErrUpdateWithoutEdit, QStringLiteral("Aktualizacja bez AddNew lub Edit."));
+    edit_[size_t(index)].reset();
+}
+
 namespace {
 QByteArray bytesOf(const Value& v) {
     if (!v.isValid()) return QByteArray();

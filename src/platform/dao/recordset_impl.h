@@ -51,6 +51,7 @@ public:
     Value Get(const QString& name) const override { return Get(indexOrThrow(name)); }
     void Set(int index, const Value& v) override;
     void Set(const QString& name, const Value& v) override { Set(indexOrThrow(name), v); }
+    void KeepStored(const QString& name) override;
 
     QByteArray GetChunk(const QString& name, qint64 offset, qint64 size) const override;
     void AppendChunk(const QString& name, const QByteArray& data) override;

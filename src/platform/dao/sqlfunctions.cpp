@@ -308,13 +308,27 @@ void przelacznikFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, wlaczony ? 1 : 0);
 }
 
-// SumaKwot(x [, n]): sum(ROUND(x, 2) [* n]) added exactly in grosze. SQLite's ROUND goes through
-// printed text for every row and sum() adds doubles; over a large list that is most of the cost of
-// a sum row, and beyond some ten trillion złoty the doubles lose the grosze. A term with n = 0 (a
-// contract without bills in the selection) is no term: Null when nothing was added, as sum() of no
-// rows. A term that is no amount (KwotaNieczytelna) makes the whole sum an infinity, which no
-// reader takes for an amount: left out, such a term would leave a wrong figure, and added, one such
-// term can cancel another and hide both.
+// StanPrzelacznika(x): a stored switch as every window shows it (the switch column read, then
+// dao::CzytajPrzelacznik): 1 for a number other than 0, 0 for Null and 0, Null where it cannot be
+// read (a text or bytes another program wrote there, whatever they say), so that a condition on
+// the switch being on or off holds for neither.
+void stanPrzelacznikaFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_int(ctx, 0); break;
+    case SQLITE_INTEGER: sqlite3_result_int(ctx, sqlite3_value_int64(argv[0]) != 0 ? 1 : 0); break;
+    case SQLITE_FLOAT: sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0.0 ? 1 : 0); break;
+    default: sqlite3_result_null(ctx); break;
+    }
+}
+
+// SumaKwot(x [, n]): the sum of the amounts x, each read to the grosz as groszeZ reads it (not by
+// SQLite's ROUND) [and times n], added exactly in grosze. sum(ROUND(x, 2)) would go through printed
+// text for every row, round half grosze as the double happens to print, and add doubles; over a
+// large list that is most of the cost of a sum row, and beyond some ten trillion złoty the doubles
+// lose the grosze. A term with n = 0 (a contract without bills in the selection) is no term: Null
+// when nothing was added, as sum() of no rows. A term that is no amount (KwotaNieczytelna) makes
+// the whole sum an infinity, which no reader takes for an amount: left out, such a term would
+// leave a wrong figure, and added, one such term can cancel another and hide both.
 struct SumaKwot {
     unsigned char grosze[sizeof(__int128)];  // an __int128, kept unaligned as SQLite hands the memory
     qint64 wierszy = 0;                      // IleCzytelnych: the rows added
@@ -333,11 +347,11 @@ struct SumaKwot {
     }
 };
 
-// ROUND(x, 2) in grosze, as the program reads a stored REAL everywhere else: to 1/10000 as the
-// money type reads it, then to the grosz, half away from zero. So an amount another program stored
-// with half a grosz (1000.005) is 1000.01 in a list's row, in its sum and in every printout alike,
-// whichever way SQLite's own ROUND would print the double next to it. A value within a hair of a
-// whole grosz (anything the layer wrote) is that grosz at once.
+// x in grosze, as the program reads a stored REAL everywhere else (in place of SQLite's
+// ROUND(x, 2)): to 1/10000 as the money type reads it, then to the grosz, half away from zero. So
+// an amount another program stored with half a grosz (1000.005) is 1000.01 in a list's row, in its
+// sum and in every printout alike, whichever way SQLite's own ROUND would print the double next to
+// it. A value within a hair of a whole grosz (anything the layer wrote) is that grosz at once.
 bool groszeZ(double x, __int128& grosze) {
     if (std::fabs(x) < 1e13) {
         const double setne = x * 100;
@@ -509,6 +523,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "przelacznik", 1, det, nullptr, przelacznikFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "stanprzelacznika", 1, det, nullptr, stanPrzelacznikaFunction, nullptr, nullptr);
     // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
     const auto sumaKwot = [](sqlite3_context* ctx) {
         sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {

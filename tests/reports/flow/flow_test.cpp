@@ -3,6 +3,9 @@
 #include "contractors/dajSWBIO.h"
 #include "core/database.h"
 #include "core/printrequest.h"
+#include "platform/registry/registry.h"
+#include "core/settings.h"
+#include "core/registry.h"
 #include "platform/dao/busy.h"
 #include "core/state.h"
 #include "platform/controls/qorparam.h"
@@ -201,6 +204,66 @@ TEST_F(DrukFlowTest, AContractorPickedOnAFileHeldWholeIsToldPlainlyAndNotTaken) 
 // long operation holds the whole file: the read is told plainly (the busy warning), and the
 // dialog is not shown with a year the file did not give; on the free file it opens on that year.
 // Its page filled again on the file held closes it, told, rather than leave the year out.
+// A page button pressed while another program holds the settings: told as a read, and the dialog
+// keeps the page, template and parameters it showed instead of showing the other page's defaults
+// as if they were remembered; pressed again on the free settings, the page comes as remembered.
+TEST_F(DrukFlowTest, APageChosenOnHeldSettingsIsToldAndTheDialogKeepsWhatItShowed) {
+    core::RegWaitInstall();  // as the program's start does
+    struct Przypadek {
+        const char* dokument;
+        const char* raport;
+        const char* tytul;
+        const char* szablon;   // remembered for the page
+        const char* parametr;  // a parameter of the page remembered (none: nullptr)
+        const char* wartosc;
+    };
+    const Przypadek przypadki[] = {
+        {"DOKRC", "UMRCH", "Wydruk - Rachunki", "rapUMRCH3", nullptr, nullptr},
+        {"DOKUM", "UMDOK", "Wydruk - Umowy", "rapUMUMO3", "Porządek sortowania", "DESC"},
+    };
+    const auto parametr = [](const char* etykieta) -> QString {
+        for (int i = 1; const reports::RapParametr* p = reports::RapParam(i); ++i)
+            if (p->Etykieta == QString::fromUtf8(etykieta)) return p->Wartosc ? p->Wartosc->toString() : QString();
+        return QStringLiteral("<brak>");
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.tytul);
+        const QString tytul = QString::fromUtf8(p.tytul);
+        core::RepReportKeySave(tytul, QStringLiteral("Szablon"), QString::fromLatin1(p.szablon));
+        if (p.parametr) core::RepReportKeySave(tytul, QString::fromUtf8(p.parametr), QString::fromLatin1(p.wartosc));
+        core::PrintRequest r{QString::fromLatin1(p.dokument), QString::fromLatin1(p.raport), tytul};
+        r.ParRap[0] = rejestr1;
+        r.ParRap[1] = QStringLiteral("1/05/2024");
+        rapPrint& o = Otworz(r);
+        ASSERT_TRUE(o.toolRapButton(1)->isChecked());
+        const QString szablon = o.Szablon();
+        const int parametrow = reports::RapParametry() ? int(reports::RapParametry()->size()) : 0;
+        const qsizetype komunikaty = user_->messages().size();
+        {
+            testsupport::DlugaOperacja inny(registry::StorePath());
+            ASSERT_TRUE(inny.trzyma());
+            o.toolRapButton(3)->click();
+        }
+        ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+        EXPECT_EQ(user_->messages().last().text, core::kRegZajetyOdczyt);
+        EXPECT_TRUE(o.toolRapButton(1)->isChecked());
+        EXPECT_FALSE(o.toolRapButton(3)->isChecked());
+        EXPECT_EQ(o.Szablon(), szablon);
+        EXPECT_EQ(reports::RapParametry() ? int(reports::RapParametry()->size()) : 0, parametrow);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+
+        o.toolRapButton(3)->click();
+        EXPECT_TRUE(o.toolRapButton(3)->isChecked());
+        EXPECT_EQ(o.Szablon(), QString::fromLatin1(p.szablon));
+        if (p.parametr) {
+            EXPECT_EQ(parametr(p.parametr), QString::fromLatin1(p.wartosc));
+        }
+        EXPECT_EQ(user_->messages().size(), komunikaty + 1);
+        o.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DrukFlowTest, AYearDefaultReadOnAFileHeldWholeIsToldAndOpensNoDialog) {
     core::BaseWaitInstall();  // as the program's start does
     struct Przypadek {

@@ -348,6 +348,29 @@ TEST_F(ListyFlowTest, APrintOfABillWhoseDefinitionCouldNotBeReadOpensNothing) {
     o->close();
 }
 
+// A print choice of the bill's definition that cannot be read is told as the definition window
+// tells it, naming the field, and nothing is printed on a guess: neither the list's print nor an
+// error report.
+TEST_F(ListyFlowTest, APrintOfABillWhosePrintChoiceCannotBeReadIsToldAndOpensNothing) {
+    session::state().BazaDanych->Execute(QStringLiteral("UPDATE swumo SET RachStandard = -1, RachDrukWyp = 'tak'"));
+    mainwindow::Run(QStringLiteral("mnuKarRach"));
+    auto* lista = dynamic_cast<lists::ListWindow*>(main_->activeChild());
+    ASSERT_NE(lista, nullptr);
+    lista->grid()->SetCurrentRow(0);
+    const qsizetype komunikaty = user_->messages().size();
+    mainwindow::Run(QStringLiteral("mnuBazaDrukuj"));
+    rapPrint* o = rapPrint::Instance();
+    EXPECT_TRUE(o == nullptr || !o->isVisible()) << "printed as " << (o ? o->MasSzabDok.toStdString() : "");
+    ASSERT_EQ(user_->messages().size(), komunikaty + 1);
+    EXPECT_TRUE(user_->messages().last().text.startsWith(QStringLiteral("Nie można wydrukować rachunku: definicja umowy „")));
+    EXPECT_TRUE(user_->messages().last().text.contains(
+        QStringLiteral("” ma w polu „Potwierdzenie wypłaty gotówki” wartość, której program nie może odczytać.")))
+        << user_->messages().last().text.toStdString();
+    EXPECT_EQ(user_->messages().last().icon, ui::Icon::Warning);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    if (o) o->close();
+}
+
 // Every template of the report page previews the rows of the list it was asked for from, filtered
 // as the list is.
 TEST_F(ListyFlowTest, EveryListTemplatePrintsTheRowsOfItsList) {
