@@ -996,6 +996,88 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
     }
 }
 
+// Another user changes the sorted value of rows the grid shows while the list's order is being
+// read, so that they move among those rows (the current one, a marked one, up, down): the order,
+// come in, moves them to their places, and the current row and the marks stay on their records.
+TEST_F(ListWindowUse, RowsAnotherUserMovesBeforeTheOrderComesTakeTheCurrentRowAndMarksAlong) {
+    Goods(2000);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
+    const QString order = QStringLiteral("3");
+    const QList<int> full = inOrder(select, order);  // the amount grows with the key
+    const struct {
+        QList<std::pair<int, int>> moved;  // the row at the first place takes a value just after the second's
+        bool index;                        // the order along an index, else sorted by the engine
+        const char* name;
+    } cases[] = {
+        {{{60, 130}}, true, "a row moves down past the current row"},
+        {{{150, 5}}, true, "a row moves up past the current row and a mark"},
+        {{{120, 180}}, true, "the current row moves"},
+        {{{30, 170}, {140, 10}}, true, "a marked row moves down, another up"},
+        {{{30, 170}, {140, 10}}, false, "the same, sorted by the engine"},
+    };
+    lists::OrderReader::Hooks().rows = 200;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.index) db_->Execute(QStringLiteral("CREATE INDEX ix_towary_kwota ON towary (kwota)"));
+        const auto dropIndex = qScopeGuard([&] { db_->Execute(QStringLiteral("DROP INDEX IF EXISTS ix_towary_kwota")); });
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false, open = false;
+        lists::OrderReader::Hooks().between = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            reached = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::minutes(1), [&] { return open; });
+        };
+        lists::ListModel model;
+        lists::DataGrid grid;
+        const auto opened = qScopeGuard([&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        });
+        show(model, grid, select, order);
+        ASSERT_TRUE(model.ReadingOrder());
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return reached; }));
+        }
+        while (model.rowCount() < 200 && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+        ASSERT_FALSE(model.Complete());
+        grid.SetCurrentRow(120);
+        for (const int row : {30, 130}) grid.SelAdd(row);
+        model.LetGoOfStatement();
+        QList<int> expected = full;
+        for (const auto& [from, after] : c.moved) {
+            inny->Execute(QStringLiteral("UPDATE towary SET kwota = (SELECT kwota FROM towary WHERE ind = ?) + 0.5 WHERE ind = ?"),
+                          {full[after], full[from]});
+            expected.removeOne(full[from]);
+            expected.insert(expected.indexOf(full[after]) + 1, full[from]);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+        model.AwaitOrder();
+        lists::OrderReader::Hooks().between = nullptr;
+        QApplication::processEvents();
+        ASSERT_TRUE(model.Complete());
+        QList<int> shown;
+        for (int row = 0; row < model.rowCount(); ++row) shown << model.Value(row, 0).toInt();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full[120]);
+        QList<int> marked;
+        for (const int row : grid.SelBookmarks()) marked << model.Value(row, 0).toInt();
+        EXPECT_EQ(marked, (QList<int>{full[30], full[130]}));
+        grid.setModel(nullptr);
+        for (const auto& [from, after] : c.moved)
+            inny->Execute(QStringLiteral("UPDATE towary SET kwota = ind * 1.5 WHERE ind = ?"), {full[from]});
+    }
+}
+
 // The same read by the grid as it paints, two pages each with a row gone on the screen at once:
 // the rows leave the grid at their places once the painting is over, so the current row and the
 // marks stay on their rows.
