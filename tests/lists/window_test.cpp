@@ -8,6 +8,7 @@
 #include "lists/find.h"
 #include "lists/orderreader.h"
 #include "lists/rstnext.h"
+#include "lists/widgetKeyedList.h"
 #include "platform/dao/busy.h"
 #include "platform/dao/dao_internal.h"
 #include "session/session.h"
@@ -459,6 +460,56 @@ TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisi
         }
         grid.reset();
         model.reset();
+    }
+}
+
+// The cursor put on a row by its key or another field (a row chosen in another window, the row
+// saved after the list is read again) past the rows read, before the order is in, on a file
+// another user's long operation holds: the busy file is waited for visibly and told once as a
+// read, never the error report nor nothing at all, and the cursor stays; on the free file it goes.
+TEST_F(ListReadApart, ARowSoughtByItsValueOnABusyFileIsToldAndTheCursorStays) {
+    enum Door { ByKey, ByField, AfterARefresh };
+    const char* const names[] = {"by its key", "by another field", "read again on its row"};
+    for (const Door door : {ByKey, ByField, AfterARefresh}) {
+        SCOPED_TRACE(names[door]);
+        open(50, nullptr, HeldReaders::AfterAPart);
+        ASSERT_TRUE(heldOrder->Reached());
+        lists::KeyedList wiersze(grid.get(), model.get(), QStringLiteral("ind"), QStringLiteral("1"));
+        grid->SetCurrentRow(3);
+        QApplication::processEvents();
+        const int target = 1500;  // past the sixteen pages of the order's first part
+        const auto seek = [&] {
+            bool found = false;
+            switch (door) {
+            case ByKey:
+                found = wiersze.NaKlucz(full[target]);
+                break;
+            case ByField:
+                found = wiersze.NaWiersz(QStringLiteral("kwota"), full[target] * 1.5);
+                break;
+            case AfterARefresh:
+                wiersze.OdswiezNaWierszu(QStringLiteral("Popraw"), full[target], [] {});
+                found = grid->CurrentRow() != 3;
+                break;
+            }
+            return found;
+        };
+        const qsizetype messages = user_->messages().size();
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        heldOrder->Release();  // the order's next statement meets the file held
+        bool found = true;
+        EXPECT_NO_THROW(found = seek());
+        EXPECT_FALSE(found);
+        ASSERT_EQ(user_->messages().size(), messages + 1);
+        EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
+        EXPECT_TRUE(reported_.isEmpty());
+        EXPECT_EQ(grid->CurrentRow(), 3);
+        other.reset();
+        EXPECT_TRUE(seek());
+        ASSERT_GE(grid->CurrentRow(), 0);
+        EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full[target]);
+        EXPECT_EQ(user_->messages().size(), messages + 1);
     }
 }
 
