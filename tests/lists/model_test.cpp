@@ -962,6 +962,43 @@ TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes
     }
 }
 
+// An order the engine sorts, read from the leading table alone in more than one statement, the
+// rows its joins drop found by a walk of the list's keys: a row another user adds after that walk,
+// past the rows read, is read by a later statement and comes into the order at its place, as the
+// list's own query has it.
+TEST_F(LeadingTableTest, ARowAddedAfterTheWalkOfTheListsKeysComesIntoTheOrder) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    lists::OrderReader::Hooks().rows = 10;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString order = QStringLiteral("3 DESC");
+    ASSERT_TRUE(sortedWhole(order));
+    const lists::Zapytanie q = lists::Polacz(kSelect, {}, {});
+    int statements = 0;
+    // Past the first statement and the walk (a statement per ten of the table's thousand rows).
+    constexpr int kAddedAt = 150;
+    lists::OrderReader::Hooks().between = [&] {
+        if (++statements == kAddedAt)
+            liststest::AddGood(*inny, 5000, QStringLiteral("Nowy"), QStringLiteral("2024-06-01"), 0.25, dao::Value(), false,
+                               QStringLiteral("K1"));
+    };
+    lists::ListModel list;
+    list.SetPageSize(10);
+    list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+    list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+    list.Requery();
+    list.AwaitOrder();
+    lists::OrderReader::Hooks().between = nullptr;
+    ASSERT_GT(statements, kAddedAt);
+    QList<int> expected;
+    for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF(); rs->MoveNext())
+        expected << rs->Get(0).toInt();
+    ASSERT_TRUE(expected.contains(5000));
+    EXPECT_TRUE(list.Complete());
+    QList<int> shown;
+    for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+    EXPECT_EQ(shown, expected);
+}
+
 // The list's length comes with its order, read on a thread of its own since the first page:
 // counting the rows waits for it and asks the file nothing more, with the leading table's keys or
 // without them.
