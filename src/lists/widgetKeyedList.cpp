@@ -73,6 +73,7 @@ int KeyedList::znajdz(const QString& field, const dao::Value& value) {
 }
 
 void KeyedList::OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh) {
+    const core::ReadStep krok;  // the reading and the search one step: a busy file told once
     const int screenRow = grid_->Row();
     refresh();
     const int row = dao::IsNull(key) ? -1 : znajdz(keyField_, key);

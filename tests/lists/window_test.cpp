@@ -468,9 +468,10 @@ TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisi
 // another user's long operation holds: the busy file is waited for visibly and told once as a
 // read, never the error report nor nothing at all, and the cursor stays; on the free file it goes.
 TEST_F(ListReadApart, ARowSoughtByItsValueOnABusyFileIsToldAndTheCursorStays) {
-    enum Door { ByKey, ByField, AfterARefresh };
-    const char* const names[] = {"by its key", "by another field", "read again on its row"};
-    for (const Door door : {ByKey, ByField, AfterARefresh}) {
+    enum Door { ByKey, ByField, AfterARefresh, ARefreshMeetsIt };
+    const char* const names[] = {"by its key", "by another field", "read again on its row",
+                                 "read again on its row, the reading meeting the busy file too"};
+    for (const Door door : {ByKey, ByField, AfterARefresh, ARefreshMeetsIt}) {
         SCOPED_TRACE(names[door]);
         open(50, nullptr, HeldReaders::AfterAPart);
         ASSERT_TRUE(heldOrder->Reached());
@@ -491,6 +492,18 @@ TEST_F(ListReadApart, ARowSoughtByItsValueOnABusyFileIsToldAndTheCursorStays) {
                 wiersze.OdswiezNaWierszu(QStringLiteral("Popraw"), full[target], [] {});
                 found = grid->CurrentRow() != 3;
                 break;
+            case ARefreshMeetsIt:
+                // As a list window reads itself again: its own step, a failure told.
+                wiersze.OdswiezNaWierszu(QStringLiteral("Popraw"), full[target], [&] {
+                    const core::ReadStep krok;
+                    try {
+                        model->Requery();
+                    } catch (const dao::DaoError& e) {
+                        core::ErrorShow(QStringLiteral("KarRefresh"), e);
+                    }
+                });
+                found = grid->CurrentRow() >= 0 && model->Value(grid->CurrentRow(), 0).toInt() == full[target];
+                break;
             }
             return found;
         };
@@ -504,7 +517,9 @@ TEST_F(ListReadApart, ARowSoughtByItsValueOnABusyFileIsToldAndTheCursorStays) {
         ASSERT_EQ(user_->messages().size(), messages + 1);
         EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
         EXPECT_TRUE(reported_.isEmpty());
-        EXPECT_EQ(grid->CurrentRow(), 3);
+        if (door != ARefreshMeetsIt) {
+            EXPECT_EQ(grid->CurrentRow(), 3);
+        }
         other.reset();
         EXPECT_TRUE(seek());
         ASSERT_GE(grid->CurrentRow(), 0);
