@@ -255,10 +255,7 @@ bool karUMRCH::BiezacyJest() {
 
 bool karUMRCH::NaUmowe(const QString& numumo) {
     try {
-        const int row = data_->FindFirst(QStringLiteral("Numumo"), numumo);
-        if (row < 0) return false;
-        ui->gridUMRCH->SetCurrentRow(row);
-        return true;
+        return wiersze_->NaWiersz(QStringLiteral("Numumo"), numumo);
     } catch (const std::exception&) {
         return false;
     }

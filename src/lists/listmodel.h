@@ -347,9 +347,9 @@ private:
     // when the order could not be read: the rows from the end then go).
     void closeGap(qint64 total);
     // Takes the order's keys in for the first `count` rows shown, whose keys were `shown` by page:
-    // the rows another user deleted meanwhile go, and the rows added before the last row still
-    // there come in, at their places, so that the current row and the marks stay on their rows.
-    // Nothing where those keys are not known from the list's start, or rows changed their order.
+    // the rows another user deleted meanwhile go, the rows added before the last row still there
+    // come in and those whose sorted values changed move, at their places, so that the current row
+    // and the marks stay on their rows. Nothing where those keys are not known from the list's start.
     // Gives the rows added less the rows gone.
     int placeRows(const std::unordered_map<int, std::vector<qint64>>& shown, const std::vector<qint64>& keys, int count);
     // Whether page `index` is sought first among the leading table's own first rows in the order

@@ -289,27 +289,67 @@ int ListModel::placeRows(const std::unordered_map<int, std::vector<qint64>>& sho
     std::unordered_map<qint64, int> at;
     for (size_t i = 0; i < keys.size(); ++i)
         if (were.count(keys[i]) != 0) at.emplace(keys[i], int(i));
-    // The rows still there, in the order's places as on the grid: up to the last of them the order
-    // is the rows shown with some gone and some added.
-    int last = -1;
-    for (const qint64 key : rows) {
-        const auto it = at.find(key);
-        if (it == at.end()) continue;
-        if (it->second < last) return 0;
-        last = it->second;
+    // The rows still there that keep their order among themselves, as many as may be (another
+    // user moved the others, changing what they are sorted by): up to the last of them the order
+    // is the rows shown with some gone, some moved and some added.
+    std::vector<int> places;  // of the rows still there, in the grid's order
+    for (const qint64 key : rows)
+        if (const auto it = at.find(key); it != at.end()) places.push_back(it->second);
+    std::vector<int> tails, tailAt, previous(places.size(), -1);  // the longest run rising through `places`
+    for (size_t i = 0; i < places.size(); ++i) {
+        const auto t = std::lower_bound(tails.begin(), tails.end(), places[i]);
+        const size_t length = size_t(t - tails.begin());
+        if (length > 0) previous[i] = tailAt[length - 1];
+        if (t == tails.end()) {
+            tails.push_back(places[i]);
+            tailAt.push_back(int(i));
+        } else {
+            *t = places[i];
+            tailAt[length] = int(i);
+        }
     }
-    if (last < 0) return 0;
+    if (tails.empty()) return 0;
+    const int last = tails.back();
+    std::unordered_set<qint64> kept;
+    for (int i = tailAt.back(); i >= 0; i = previous[size_t(i)]) kept.insert(keys[size_t(places[size_t(i)])]);
     const int before = rows_;
+    // The rows gone go, and so do those moved past the last row kept: they come with the rows after it.
+    std::vector<qint64> now;
     for (int row = count - 1; row >= 0; --row) {
-        if (at.count(rows[size_t(row)]) != 0) continue;
+        const auto it = at.find(rows[size_t(row)]);
+        if (it != at.end() && it->second <= last) continue;
         beginRemoveRows(QModelIndex(), row, row);
         --rows_;
         endRemoveRows();
     }
+    for (const qint64 key : rows)
+        if (const auto it = at.find(key); it != at.end() && it->second <= last) now.push_back(key);
+    // The rows moved go below the rest first; then, row by row up to the last kept, a row moved
+    // comes up to its place, a row added comes in. A row moved takes its current state and its mark
+    // along.
+    const auto move = [&](int from, int to) {  // `to` as the rows stand after the move
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+        const qint64 key = now[size_t(from)];
+        now.erase(now.begin() + from);
+        now.insert(now.begin() + to, key);
+        endMoveRows();
+    };
+    std::vector<qint64> moved;
+    for (const qint64 key : now)
+        if (kept.count(key) == 0) moved.push_back(key);
+    for (const qint64 key : moved) {
+        const int from = int(std::find(now.begin(), now.end(), key) - now.begin());
+        if (from != int(now.size()) - 1) move(from, int(now.size()) - 1);
+    }
     for (int row = 0; row <= last; ++row) {
-        if (were.count(keys[size_t(row)]) != 0) continue;
+        if (size_t(row) < now.size() && now[size_t(row)] == keys[size_t(row)]) continue;
+        if (were.count(keys[size_t(row)]) != 0) {
+            move(int(std::find(now.begin() + row, now.end(), keys[size_t(row)]) - now.begin()), row);
+            continue;
+        }
         beginInsertRows(QModelIndex(), row, row);
         ++rows_;
+        now.insert(now.begin() + row, keys[size_t(row)]);
         endInsertRows();
     }
     return rows_ - before;

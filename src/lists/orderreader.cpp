@@ -279,7 +279,10 @@ private:
             end = readFor(q, most, [&](dao::Recordset& rs, bool) {
                 const qint64 key = rs.Get(0).toLongLong();
                 lastKey = key;
-                if (const auto it = valuesOf_.find(key); it != valuesOf_.end() && it->second == qHash(rs.Get(1).toString()))
+                // Read with the same values and kept: a row read but left out (its join dropped it
+                // then) lacks its place as a row added does.
+                if (const auto it = valuesOf_.find(key);
+                    it != valuesOf_.end() && it->second == qHash(rs.Get(1).toString()) && seen_.count(key) != 0)
                     found.insert(key);
                 else
                     lacking.push_back(key);

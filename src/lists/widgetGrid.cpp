@@ -157,6 +157,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
                 [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, true); });
         connect(model, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex&, int first, int last) { rowsMoved(first, last - first + 1, false); });
+        connect(model, &QAbstractItemModel::rowsMoved, this, &DataGrid::rowMovedInModel);
         if (ListModel* m = listModel())
             connect(m, &ListModel::ReadFailed, this, [this](bool readingOn) {
                 readLater([this, readingOn] {
@@ -705,6 +706,20 @@ void DataGrid::horizontalScrollbarValueChanged(int value) {
 void DataGrid::timerEvent(QTimerEvent* event) {
     const ViewReading reading(listModel());  // the view's reading on after a layout
     QTableView::timerEvent(event);
+}
+
+void DataGrid::rowMovedInModel(const QModelIndex&, int from, int, const QModelIndex&, int before) {
+    // Marks go with the row (the model moves one at a time), and the rows between move a place.
+    const int to = before > from ? before - 1 : before;
+    const auto place = [&](int row) {
+        if (row == from) return to;
+        if (from < row && row <= to) return row - 1;
+        if (to <= row && row < from) return row + 1;
+        return row;
+    };
+    for (int& row : marks_) row = place(row);
+    markSet_ = QSet<int>(marks_.begin(), marks_.end());
+    if (anchorRow_ >= 0) anchorRow_ = place(anchorRow_);
 }
 
 void DataGrid::rowsMoved(int first, int count, bool inserted) {

@@ -155,6 +155,9 @@ private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);
+    // A row the model moved to another place (another user changed what it is sorted by): the marks
+    // move with it and the rows it passed.
+    void rowMovedInModel(const QModelIndex& parent, int from, int last, const QModelIndex& destination, int before);
     void forgetMarks();
     // Rows the model put in or took out above the first row shown move the screen with them, so
     // that it shows the rows it showed; the marks move with their rows.

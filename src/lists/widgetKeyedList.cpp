@@ -51,18 +51,32 @@ dao::Value KeyedList::Klucz() const {
     }
 }
 
-bool KeyedList::NaKlucz(const dao::Value& key) {
-    if (dao::IsNull(key)) return false;
-    const int row = data_->FindFirst(keyField_, key);
+bool KeyedList::NaKlucz(const dao::Value& key) { return NaWiersz(keyField_, key); }
+
+bool KeyedList::NaWiersz(const QString& field, const dao::Value& value) {
+    if (dao::IsNull(value)) return false;
+    const int row = znajdz(field, value);
     if (row < 0) return false;
     grid_->SetCurrentRow(row);
     return true;
 }
 
+int KeyedList::znajdz(const QString& field, const dao::Value& value) {
+    const core::ReadStep krok;  // a busy file waited for visibly and told plainly
+    try {
+        return data_->FindFirst(field, value);
+    } catch (const dao::DaoError& e) {
+        if (!core::FileBusy(e)) throw;
+        core::ErrorShowSave(QStringLiteral("KeyedList"), e);
+        return -1;
+    }
+}
+
 void KeyedList::OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh) {
+    const core::ReadStep krok;  // the reading and the search one step: a busy file told once
     const int screenRow = grid_->Row();
     refresh();
-    const int row = dao::IsNull(key) ? -1 : data_->FindFirst(keyField_, key);
+    const int row = dao::IsNull(key) ? -1 : znajdz(keyField_, key);
     if (row < 0) {
         if (data_->rowCount() > 0 && grid_->CurrentRow() < 0) grid_->SetCurrentRow(0);
         return;

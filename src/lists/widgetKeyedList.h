@@ -37,11 +37,15 @@ public:
     // another user's long operation holds is then waited for visibly and told plainly.
     dao::Value Klucz() const;
     // Puts the cursor on the row with this key; false (the cursor stays) when the list does not
-    // show it. The move is the user's unless made inside Przesun.
+    // show it, or the rows could not be read: a busy file is then waited for visibly and told
+    // plainly. The move is the user's unless made inside Przesun.
     bool NaKlucz(const dao::Value& key);
+    // The same for the first row whose `field` holds `value`.
+    bool NaWiersz(const QString& field, const dao::Value& value);
     // Reads the rows again through `refresh` and puts the cursor on `key`; unless the row is new
     // ("Nowy"), it stays on the screen line the current row had. When the key is gone the cursor
-    // goes to the first row.
+    // goes to the first row; when the rows could not be read to it, a busy file is told as NaKlucz
+    // tells it.
     void OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh);
 
     // The current row is gone from the file (another user deleted it while the list showed it):
@@ -63,6 +67,9 @@ public:
     void Przesun(const std::function<void()>& move);
 
 private:
+    // The first row whose `field` holds `value`, -1 when none, or when a busy file kept it unread (told).
+    int znajdz(const QString& field, const dao::Value& value);
+
     DataGrid* grid_;
     ListModel* data_;
     QString keyField_, keyOrder_;

@@ -962,6 +962,60 @@ TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes
     }
 }
 
+// An order the engine sorts, read from the leading table alone, the rows its joins drop found by a
+// walk of the list's keys: a row the list comes to hold meanwhile that the walk did not see (its
+// joined row added behind the walk) or that a later statement reads after the walk (added then,
+// the order read in more than one statement) comes into the order at its place, as the list's own
+// query has it.
+TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTheOrder) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QString order = QStringLiteral("3 DESC");
+    ASSERT_TRUE(sortedWhole(order));
+    const lists::Zapytanie q = lists::Polacz(kSelect, {}, {});
+    const struct {
+        int rows;     // each statement's rows (0: as the reader reads them)
+        int at;       // the statements read before the change
+        bool joined;  // the joined row of a row of the table added (K37), else a new row of the table
+        const char* name;
+    } cases[] = {
+        {0, 2, true, "a row's joined row added behind the walk"},
+        {10, 150, false, "a row added after the walk, read by a later statement"},
+    };
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lists::OrderReader::Hooks().rows = c.rows;
+        int statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            if (++statements != c.at) return;
+            if (c.joined)
+                inny->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES ('K37', 'Grupa 1')"));
+            else
+                liststest::AddGood(*inny, 5000, QStringLiteral("Nowy"), QStringLiteral("2024-06-01"), 0.25, dao::Value(), false,
+                                   QStringLiteral("K1"));
+        };
+        lists::ListModel list;
+        list.SetPageSize(10);
+        list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+        list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        list.Requery();
+        list.AwaitOrder();
+        lists::OrderReader::Hooks().between = nullptr;
+        ASSERT_GT(statements, c.at);
+        QList<int> expected;
+        for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
+             rs->MoveNext())
+            expected << rs->Get(0).toInt();
+        ASSERT_TRUE(expected.contains(c.joined ? 37 : 5000));
+        EXPECT_TRUE(list.Complete());
+        QList<int> shown;
+        for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+        EXPECT_EQ(shown, expected);
+        list.Clear();
+        inny->Execute(c.joined ? QStringLiteral("DELETE FROM kody WHERE kod = 'K37'") : QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+    }
+}
+
 // The list's length comes with its order, read on a thread of its own since the first page:
 // counting the rows waits for it and asks the file nothing more, with the leading table's keys or
 // without them.

@@ -8,6 +8,7 @@
 #include "lists/find.h"
 #include "lists/orderreader.h"
 #include "lists/rstnext.h"
+#include "lists/widgetKeyedList.h"
 #include "platform/dao/busy.h"
 #include "platform/dao/dao_internal.h"
 #include "session/session.h"
@@ -459,6 +460,71 @@ TEST_F(ListReadApart, AReadApartThatMeetsAFileHeldWholeIsReadAtOnceWaitedForVisi
         }
         grid.reset();
         model.reset();
+    }
+}
+
+// The cursor put on a row by its key or another field (a row chosen in another window, the row
+// saved after the list is read again) past the rows read, before the order is in, on a file
+// another user's long operation holds: the busy file is waited for visibly and told once as a
+// read, never the error report nor nothing at all, and the cursor stays; on the free file it goes.
+TEST_F(ListReadApart, ARowSoughtByItsValueOnABusyFileIsToldAndTheCursorStays) {
+    enum Door { ByKey, ByField, AfterARefresh, ARefreshMeetsIt };
+    const char* const names[] = {"by its key", "by another field", "read again on its row",
+                                 "read again on its row, the reading meeting the busy file too"};
+    for (const Door door : {ByKey, ByField, AfterARefresh, ARefreshMeetsIt}) {
+        SCOPED_TRACE(names[door]);
+        open(50, nullptr, HeldReaders::AfterAPart);
+        ASSERT_TRUE(heldOrder->Reached());
+        lists::KeyedList wiersze(grid.get(), model.get(), QStringLiteral("ind"), QStringLiteral("1"));
+        grid->SetCurrentRow(3);
+        QApplication::processEvents();
+        const int target = 1500;  // past the sixteen pages of the order's first part
+        const auto seek = [&] {
+            bool found = false;
+            switch (door) {
+            case ByKey:
+                found = wiersze.NaKlucz(full[target]);
+                break;
+            case ByField:
+                found = wiersze.NaWiersz(QStringLiteral("kwota"), full[target] * 1.5);
+                break;
+            case AfterARefresh:
+                wiersze.OdswiezNaWierszu(QStringLiteral("Popraw"), full[target], [] {});
+                found = grid->CurrentRow() != 3;
+                break;
+            case ARefreshMeetsIt:
+                // As a list window reads itself again: its own step, a failure told.
+                wiersze.OdswiezNaWierszu(QStringLiteral("Popraw"), full[target], [&] {
+                    const core::ReadStep krok;
+                    try {
+                        model->Requery();
+                    } catch (const dao::DaoError& e) {
+                        core::ErrorShow(QStringLiteral("KarRefresh"), e);
+                    }
+                });
+                found = grid->CurrentRow() >= 0 && model->Value(grid->CurrentRow(), 0).toInt() == full[target];
+                break;
+            }
+            return found;
+        };
+        const qsizetype messages = user_->messages().size();
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        heldOrder->Release();  // the order's next statement meets the file held
+        bool found = true;
+        EXPECT_NO_THROW(found = seek());
+        EXPECT_FALSE(found);
+        ASSERT_EQ(user_->messages().size(), messages + 1);
+        EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
+        EXPECT_TRUE(reported_.isEmpty());
+        if (door != ARefreshMeetsIt) {
+            EXPECT_EQ(grid->CurrentRow(), 3);
+        }
+        other.reset();
+        EXPECT_TRUE(seek());
+        ASSERT_GE(grid->CurrentRow(), 0);
+        EXPECT_EQ(model->Value(grid->CurrentRow(), 0).toInt(), full[target]);
+        EXPECT_EQ(user_->messages().size(), messages + 1);
     }
 }
 
@@ -993,6 +1059,88 @@ TEST_F(ListWindowUse, RowsAnotherUserChangesBeforeTheOrderComesMoveTheGridAtThei
             liststest::AddGood(*inny, full[row], QStringLiteral("Towar"), QStringLiteral("2024-06-01"), 1.5, dao::Value(), false,
                                QStringLiteral("K1"));
         for (const int ind : c.added) inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {ind});
+    }
+}
+
+// Another user changes the sorted value of rows the grid shows while the list's order is being
+// read, so that they move among those rows (the current one, a marked one, up, down): the order,
+// come in, moves them to their places, and the current row and the marks stay on their records.
+TEST_F(ListWindowUse, RowsAnotherUserMovesBeforeTheOrderComesTakeTheCurrentRowAndMarksAlong) {
+    Goods(2000);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const QString select = QStringLiteral("SELECT towary.ind, towary.nazwa, towary.kwota FROM towary WHERE 1 = 1");
+    const QString order = QStringLiteral("3");
+    const QList<int> full = inOrder(select, order);  // the amount grows with the key
+    const struct {
+        QList<std::pair<int, int>> moved;  // the row at the first place takes a value just after the second's
+        bool index;                        // the order along an index, else sorted by the engine
+        const char* name;
+    } cases[] = {
+        {{{60, 130}}, true, "a row moves down past the current row"},
+        {{{150, 5}}, true, "a row moves up past the current row and a mark"},
+        {{{120, 180}}, true, "the current row moves"},
+        {{{30, 170}, {140, 10}}, true, "a marked row moves down, another up"},
+        {{{30, 170}, {140, 10}}, false, "the same, sorted by the engine"},
+    };
+    lists::OrderReader::Hooks().rows = 200;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.index) db_->Execute(QStringLiteral("CREATE INDEX ix_towary_kwota ON towary (kwota)"));
+        const auto dropIndex = qScopeGuard([&] { db_->Execute(QStringLiteral("DROP INDEX IF EXISTS ix_towary_kwota")); });
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false, open = false;
+        lists::OrderReader::Hooks().between = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            reached = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::minutes(1), [&] { return open; });
+        };
+        lists::ListModel model;
+        lists::DataGrid grid;
+        const auto opened = qScopeGuard([&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        });
+        show(model, grid, select, order);
+        ASSERT_TRUE(model.ReadingOrder());
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return reached; }));
+        }
+        while (model.rowCount() < 200 && model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+        ASSERT_FALSE(model.Complete());
+        grid.SetCurrentRow(120);
+        for (const int row : {30, 130}) grid.SelAdd(row);
+        model.LetGoOfStatement();
+        QList<int> expected = full;
+        for (const auto& [from, after] : c.moved) {
+            inny->Execute(QStringLiteral("UPDATE towary SET kwota = (SELECT kwota FROM towary WHERE ind = ?) + 0.5 WHERE ind = ?"),
+                          {full[after], full[from]});
+            expected.removeOne(full[from]);
+            expected.insert(expected.indexOf(full[after]) + 1, full[from]);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+            changed.notify_all();
+        }
+        model.AwaitOrder();
+        lists::OrderReader::Hooks().between = nullptr;
+        QApplication::processEvents();
+        ASSERT_TRUE(model.Complete());
+        QList<int> shown;
+        for (int row = 0; row < model.rowCount(); ++row) shown << model.Value(row, 0).toInt();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(model.Value(grid.CurrentRow(), 0).toInt(), full[120]);
+        QList<int> marked;
+        for (const int row : grid.SelBookmarks()) marked << model.Value(row, 0).toInt();
+        EXPECT_EQ(marked, (QList<int>{full[30], full[130]}));
+        grid.setModel(nullptr);
+        for (const auto& [from, after] : c.moved)
+            inny->Execute(QStringLiteral("UPDATE towary SET kwota = ind * 1.5 WHERE ind = ?"), {full[from]});
     }
 }
 
