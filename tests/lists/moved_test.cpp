@@ -107,7 +107,8 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
         grid->SelAdd(10);
         grid->SelAdd(20);
         ASSERT_EQ(shown(*m, 20), 21);
-        for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the marks let go
+        if (c.meets == Meets::CopyOfMarks || c.meets == Meets::CurrentRecord)
+            for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the marks let go
         m->LetGoOfStatement();
         inny->Execute(QStringLiteral("DELETE FROM towary WHERE ") + QLatin1String(c.gone));
         QGuiApplication::clipboard()->setText(QStringLiteral("stare"));
@@ -132,8 +133,12 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
             break;
         }
         }
-        // No other record copied as the marked ones.
+        // No other record copied as the marked ones, and no row marked by a count of rows that
+        // no longer stand where they were counted.
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stare"));
+        if (c.meets != Meets::CurrentRecord) {
+            EXPECT_EQ(grid->SelCount(), 2);
+        }
 
         QCoreApplication::processEvents();  // what the list found is told from the event loop
         ASSERT_EQ(user_->messages().size(), told + 1);
