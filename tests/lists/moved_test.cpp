@@ -104,8 +104,11 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
         if (c.meets == Meets::DrawingTheEnd) m->AwaitOrder();  // the length known: 1000 rows
         while (m->rowCount() < c.readTo && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
         grid->SetCurrentRow(20);
-        grid->SelAdd(10);
-        grid->SelAdd(20);
+        const bool marked = c.meets != Meets::CurrentRecord;  // the other text where none is marked
+        if (marked) {
+            grid->SelAdd(10);
+            grid->SelAdd(20);
+        }
         ASSERT_EQ(shown(*m, 20), 21);
         if (c.meets == Meets::CopyOfMarks || c.meets == Meets::CurrentRecord)
             for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the marks let go
@@ -136,13 +139,13 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
         // No other record copied as the marked ones, and no row marked by a count of rows that
         // no longer stand where they were counted.
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stare"));
-        if (c.meets != Meets::CurrentRecord) {
+        if (marked) {
             EXPECT_EQ(grid->SelCount(), 2);
         }
 
         QCoreApplication::processEvents();  // what the list found is told from the event loop
         ASSERT_EQ(user_->messages().size(), told + 1);
-        EXPECT_EQ(user_->messages().last().text, lists::kWierszeZmienioneZaznaczone);
+        EXPECT_EQ(user_->messages().last().text, marked ? lists::kWierszeZmienioneZaznaczone : lists::kWierszeZmienione);
         EXPECT_EQ(grid->SelCount(), 0);
         // Read again: its rows are the file's, the current row on the record it stood on.
         ASSERT_FALSE(m->ChangedUnder());
