@@ -197,8 +197,8 @@ TEST_F(ListModelTest, ReadingOnAfterAnotherUsersChangeAboveStartsAfterTheLastRow
 // the user jumps to its end (Ctrl+End): the page there comes back short. Which row went the list
 // cannot tell, so it takes no row from its end (the rows after the one gone would then stand one
 // place off, under the current row and the marks): it says its rows moved, shows no blank last row,
-// and the page it holds from before still gives its records; read again, it ends where its last
-// page does, and back at the top, or read up from there, no row is missing.
+// and the page it holds from before still gives its records; read again (a find does so first), it
+// ends where its last page does, and back at the top, or read up from there, no row is missing.
 TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     for (const bool held : {true, false}) {
@@ -226,7 +226,10 @@ TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
         EXPECT_FALSE(model_.canFetchMore(QModelIndex()));
         EXPECT_THROW(model_.RecordCount(), dao::DaoError);
         EXPECT_EQ(shown(10), full[10]);  // the first page, held since before the delete
-        model_.Requery();
+        // A find reads it again first, and finds the row where it stands now.
+        const int sought = full[600];
+        EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), sought), 599);
+        EXPECT_EQ(shown(599), sought);
         model_.AwaitOrder();
         EXPECT_FALSE(model_.ChangedUnder());
         EXPECT_EQ(model_.rowCount(), 999);
