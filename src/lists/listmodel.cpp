@@ -103,6 +103,8 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     keys_.clear();
     knownRows_ = -1;
     goneRows_.clear();
+    identities_.clear();
+    changed_ = false;
     gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
@@ -164,6 +166,8 @@ void ListModel::forget() {
     keys_.clear();
     knownRows_ = -1;
     goneRows_.clear();
+    identities_.clear();
+    changed_ = false;
     gapAt_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
@@ -404,15 +408,16 @@ int ListModel::readPage(int index) const {
 
 void ListModel::keep(int index, Page&& p) const {
     lastKept_ = index;
-    // A list counted but without keys learns of rows another user deleted since from a page that
-    // ends before the count: that is its end, and the rows counted beyond it go. The pages held
-    // stood at the old places: they are read again.
-    const qint64 end = qint64(index) * pageSize_ + qint64(p.rows.size());
-    if (!readsKeys() && int(p.rows.size()) < pageSize_ && knownRows_ > end) {
-        knownRows_ = end;
-        pages_.clear();
-        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+    // A list without keys learns that other users moved its rows from a page that ends before
+    // the rows counted, or holds other rows than it held at its place: which rows went, or came,
+    // and where, it cannot tell, so no row of it may stand for a record any more (see
+    // ChangedUnder).
+    if (!readsKeys() && !changed_) {
+        const qint64 end = qint64(index) * pageSize_ + qint64(p.rows.size());
+        const bool endsEarly = int(p.rows.size()) < pageSize_ && knownRows_ > end;
+        if (!sameRowsAsBefore(index, p) || endsEarly) changedUnder();
     }
+    p.moved = changed_;
     if (readsKeys()) keys_[index] = std::move(p.keys);
     p.used = ++clock_;
     pages_[index] = std::move(p);
@@ -459,7 +464,11 @@ int ListModel::FieldIndex(const QString& name) const {
 dao::Value ListModel::Value(int row, int field) const {
     if (row < 0 || row >= rows_)
         throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
+    // Rows found moved: a page held since before still shows its records; any other would give
+    // rows that now stand at other places.
+    if (changed_ && pages_.count(row / pageSize_) == 0) throwIfChanged();
     const Page& p = page(row / pageSize_);
+    if (p.moved) throwIfChanged();
     const size_t at = size_t(row % pageSize_);
     std::optional<dao::Value> value;
     if (at < p.rows.size()) {
@@ -504,6 +513,7 @@ void ListModel::grow(int rows) {
 int ListModel::RecordCount() {
     // The order being read is waited for as a row needed at once is: the window painting.
     awaitOrderTurning();
+    throwIfChanged();
     if (complete_) return rows_;
     int total = 0;
     if (readsKeys()) {
@@ -512,6 +522,9 @@ int ListModel::RecordCount() {
         keepKeys(0, keys, true);
     } else {
         total = int(countRows());
+        // Fewer rows than the list holds: rows went, from places it cannot tell.
+        if (total < rows_) changedUnder();
+        throwIfChanged();
     }
     endAt(total);
     return rows_;
@@ -530,6 +543,9 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     // With the order known the row is looked up among its keys, and the pages around it are read
     // by their keys. The order being read is waited for with the window painting.
     awaitOrderTurning();
+    // Rows found moved under a list without keys: it is read again first, as where the rows read
+    // below differ from those it shows.
+    if (changed_) Requery();
     if (const std::optional<int> row = findAmongKeys(field, value)) return *row;
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
@@ -692,6 +708,75 @@ void ListModel::failed(bool readingOn) const {
     if (!std::exchange(held_, true)) emit const_cast<ListModel*>(this)->ReadFailed(readingOn);
 }
 
+void ListModel::changedUnder() const {
+    if (std::exchange(changed_, true)) return;
+    releaseCursor();
+    ListModel* self = const_cast<ListModel*>(this);
+    QMetaObject::invokeMethod(self, [self] { emit self->RowsChangedUnder(); }, Qt::QueuedConnection);
+}
+
+void ListModel::throwIfChanged() const {
+    if (changed_)
+        throw dao::DaoError(dao::ErrInvalidBookmark,
+                            QStringLiteral("Wiersze listy zostały zmienione przez innego użytkownika."));
+}
+
+QList<int> ListModel::identityFields() const {
+    QList<int> fields;
+    for (const QString& e : keyOrder_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto m = numericTerm().match(e);
+        if (!m.hasMatch()) return {};  // an expression, not a field: the row whole identifies it
+        fields << m.captured(1).toInt() - 1;
+    }
+    return fields;
+}
+
+QList<dao::Value> ListModel::identityOf(const QList<dao::Value>& row) const {
+    const QList<int> fields = identityFields();
+    if (fields.isEmpty()) return row;
+    QList<dao::Value> values;
+    for (const int f : fields) values << (f >= 0 && f < row.size() ? row[f] : dao::Value());
+    return values;
+}
+
+bool ListModel::sameRowsAsBefore(int index, const Page& page) const {
+    std::vector<QList<dao::Value>> now;
+    now.reserve(page.rows.size());
+    for (const QList<dao::Value>& row : page.rows) now.push_back(identityOf(row));
+    const auto [it, first] = identities_.try_emplace(index);
+    std::vector<QList<dao::Value>>& before = it->second;
+    // Rows added after the last row of a short page take no row's place.
+    if (first || (before.size() < now.size() && before.size() < size_t(pageSize_) &&
+                  std::equal(before.begin(), before.end(), now.begin()))) {
+        before = std::move(now);
+        return true;
+    }
+    return before == now;
+}
+
+QList<dao::Value> ListModel::RowIdentity(int row) const {
+    if (readsKeys() || row < 0) return {};
+    const auto it = identities_.find(row / pageSize_);
+    if (it == identities_.end() || size_t(row % pageSize_) >= it->second.size()) return {};
+    return it->second[size_t(row % pageSize_)];
+}
+
+int ListModel::FindIdentity(const QList<dao::Value>& identity) {
+    if (identity.isEmpty()) return -1;
+    int row = 0, found = -1;
+    ForEachRecord([&](const dao::Recordset& rs) {
+        QList<dao::Value> values;
+        for (int i = 0; i < rs.FieldCount(); ++i) values << dao::GetReadable(rs, i);
+        if (identityOf(values) == identity) {
+            found = row;
+            return false;
+        }
+        ++row;
+        return true;
+    });
+    return found;
+}
+
 void ListModel::Hold() {
     releaseCursor();
     held_ = true;
@@ -706,7 +791,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 // With the list's end read apart, the rows between come with the order, not by reading on. Held
 // off after a busy file, the grid reads on again at the user's next move.
 bool ListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !complete_ && gapAt_ < 0 && !held_;
+    return !parent.isValid() && !complete_ && gapAt_ < 0 && !held_ && !changed_;
 }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
@@ -724,7 +809,7 @@ void ListModel::fetchMore(const QModelIndex& parent) {
 }
 
 bool ListModel::ReadMore() {
-    if (complete_ || gapAt_ >= 0) return false;
+    if (complete_ || gapAt_ >= 0 || changed_) return false;
     const int index = rows_ / pageSize_;
     // The view's own reading on may leave a page to come (see ReadOnApart); anything else that
     // reads on waits for such a page, coming or started now, the event loop turning.

@@ -31,6 +31,8 @@
 //   HAVING condition)        pause by skipping the rows before it       before it
 //                            end, count: the reader's count awaited     find: the rows read through
 //                            find: the rows read through
+//                            rows found moved (a page read again differs, a page ends before the count,
+//                            a count falls short): told and read again (ChangedUnder)
 #pragma once
 
 #include "lists/filter.h"
@@ -226,6 +228,23 @@ public:
     void Hold();
     void ReadAgain() { held_ = false; }
 
+    // A list without a leading table reads a page let go again by its place, and learns its length
+    // from a count: it cannot tell which rows another user deleted or added before a row. Where it
+    // finds its rows moved (a page read again holds other rows than it held at its place, a page
+    // ends before the rows counted, a count falls short of the rows held), a row's number no longer
+    // names the record shown there, and the list says so (RowsChangedUnder, once, from the event
+    // loop) instead of taking rows from its end. Until it is read again (Requery) it reads on no
+    // further, and a count, or a value of a row whose page it does not hold from before, throws
+    // dao::DaoError(dao::ErrInvalidBookmark), so that nothing takes another record for the one the
+    // user marked or stood on; the pages it still holds give the records they show.
+    bool ChangedUnder() const { return changed_; }
+    // The values of the fields that identify row `row` (the key's fields, else every field) as
+    // the list read them first; empty where the list has a leading table or never read the row.
+    QList<dao::Value> RowIdentity(int row) const;
+    // The first row whose identifying fields hold `identity`, the list read through in its order;
+    // -1 where none does. Throws dao::DaoError.
+    int FindIdentity(const QList<dao::Value>& identity);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -240,12 +259,15 @@ signals:
     // whole order taken in meanwhile (`read`); or it could not be read apart (another user's long
     // operation holding the file, or the order unread), which is no end: read it at once.
     void EndIn(bool read);
+    // See ChangedUnder.
+    void RowsChangedUnder();
 
 private:
     struct Page {
         std::vector<QList<dao::Value>> rows;
         std::vector<qint64> keys;  // the leading table's rowid of each row, when the list has one
         quint64 used = 0;
+        bool moved = false;  // read after the list found its rows moved (see ChangedUnder)
     };
     // The most keys of a page that are bound to one statement (the engine's least limit on the
     // parameters of a statement); a longer page is sought as though its keys were not known.
@@ -446,6 +468,15 @@ private:
     void releaseCursor() const;
     // A read for the grid met a busy file: the model holds off, and says so when it did not yet.
     void failed(bool readingOn) const;
+    // The rows of a list without a leading table moved under it (see ChangedUnder).
+    void changedUnder() const;
+    void throwIfChanged() const;
+    // Which fields identify a row of a list without a leading table, and their values in `row`.
+    QList<int> identityFields() const;
+    QList<dao::Value> identityOf(const QList<dao::Value>& row) const;
+    // Whether page `index` just read holds the rows it held when it was read before (rows added
+    // after the last row of a short page aside), remembering them where it was not read before.
+    bool sameRowsAsBefore(int index, const Page& page) const;
     void forget();
     void grow(int rows);
     // The list ends at `total` rows: rows past it go, rows up to it are added, and it is complete.
@@ -479,6 +510,9 @@ private:
     mutable std::optional<int> sorted_;  // see sorting
     mutable qint64 knownRows_ = -1;  // every row's key is known up to this count: the list's end
     mutable std::vector<int> goneRows_;  // rows found gone, still shown (see dropGone, trimToKnown)
+    // Without a leading table: the identifying values of every row read, by page, as first read.
+    mutable std::unordered_map<int, std::vector<QList<dao::Value>>> identities_;
+    mutable bool changed_ = false;  // see ChangedUnder
     int gapAt_ = -1;                 // see GapAt
     mutable bool held_ = false;      // see Held
     mutable bool drawing_ = false;   // a read for the grid's cells (data)

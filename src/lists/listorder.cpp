@@ -263,6 +263,9 @@ void ListModel::takeOrder(OrderReader::Order order) {
             }
         }
     } else {
+        // Counted fewer than the rows a list without keys holds: rows went, from places it
+        // cannot tell (see ChangedUnder).
+        if (!readsKeys() && (changed_ || order.rows < rows_)) return changedUnder();
         knownRows_ = order.rows;
     }
     const int total = int(order.rows);

@@ -4,6 +4,7 @@
 #include "lists/sortorder.h"
 
 #include "lists/layouts.h"
+#include "platform/ui/ui.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -133,8 +134,10 @@ void DataGrid::setModel(QAbstractItemModel* model) {
                 QMetaObject::invokeMethod(this, [this] { endIn(true); }, Qt::QueuedConnection);
             }
         });
-        if (auto* list = qobject_cast<ListModel*>(model))
+        if (auto* list = qobject_cast<ListModel*>(model)) {
             connect(list, &ListModel::EndIn, this, &DataGrid::endIn, Qt::QueuedConnection);
+            connect(list, &ListModel::RowsChangedUnder, this, &DataGrid::ReadAgainIfMoved);
+        }
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
         const auto before = [this] {
             rowsBefore_ = this->model()->rowCount();
@@ -407,6 +410,35 @@ void DataGrid::SelClear() {
         selectionModel()->clearSelection();
         syncing_ = false;
     }
+}
+
+bool DataGrid::ReadAgainIfMoved() {
+    ListModel* m = listModel();
+    if (!m || !m->ChangedUnder()) return false;
+    if (tellingMoved_) return true;  // told already, the list read again once it is answered
+    const int current = CurrentRow();
+    const int screenRow = Row();
+    const QList<dao::Value> identity = current >= 0 ? m->RowIdentity(current) : QList<dao::Value>();
+    const QPointer<DataGrid> self(this);
+    tellingMoved_ = true;
+    ui::MsgBox(marks_.isEmpty() ? kWierszeZmienione : kWierszeZmienioneZaznaczone, ui::Buttons::Ok, ui::Icon::Information,
+               QString(), 1, window());
+    if (!self) return true;
+    tellingMoved_ = false;
+    // Read again meanwhile (a refresh, a find under the message): nothing more to do.
+    if (listModel() != m || !m->ChangedUnder()) return true;
+    try {
+        readShown([&] {
+            m->Requery();
+            const int row = m->FindIdentity(identity);
+            if (!self || listModel() != m || m->rowCount() == 0) return;
+            if (row >= 0 && screenRow >= 0) SetFirstRow(std::max(0, row - screenRow));
+            SetCurrentRow(std::max(0, row));
+        });
+    } catch (const dao::DaoError&) {
+        // Any other failure: the rows stay unread, the next refresh reports it.
+    }
+    return true;
 }
 
 void DataGrid::forgetMarks() {

@@ -19,6 +19,14 @@
 
 namespace lists {
 
+// Told when a list without a leading table found its rows moved by another user (see
+// ListModel::ChangedUnder), before it is read again; the second where rows were marked.
+inline const QString kWierszeZmienione =
+    QStringLiteral("Wiersze listy zostały zmienione przez innego użytkownika. Lista zostanie wczytana ponownie.");
+inline const QString kWierszeZmienioneZaznaczone =
+    QStringLiteral("Wiersze listy zostały zmienione przez innego użytkownika. Lista zostanie wczytana ponownie, "
+                   "a zaznaczenie wierszy usunięte.");
+
 class DataGrid : public QTableView {
     Q_OBJECT
 
@@ -128,6 +136,12 @@ public:
     void SetSortSpecial(int column, const QString& order);
     // Whether the grid waits for the list's end it was asked to go to (ListModel::StartEnd).
     bool WaitingForEnd() const { return endAsked_ != EndAsked::No; }
+    // Where the list found its rows moved under it (ListModel::ChangedUnder; the grid does this
+    // itself when the list says so): the user is told, the list read again, its marks dropped (no
+    // row can stand for a marked record any more), and the current row put on the record it
+    // showed where the list still has it, else on the first row; true. False where the list's
+    // rows did not move.
+    bool ReadAgainIfMoved();
 
 private:
     // A row more than a page past the rows read, while the list's order is being read: the order is
@@ -204,6 +218,7 @@ private:
     enum class Layout { Settled, BelowOnly, Other };
     Layout layout_ = Layout::Other;
     std::function<void()> later_;  // see readLater
+    bool tellingMoved_ = false;    // see ReadAgainIfMoved: its message is on screen
 };
 
 }  // namespace lists

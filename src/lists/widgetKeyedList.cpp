@@ -99,6 +99,8 @@ bool KeyedList::Zniknal(const QString& tekst, QObject* okno, const std::function
         data_->Value(row, keyField_);
         return false;
     } catch (const dao::DaoError& e) {
+        // The rows moved under a list without a leading table: told, and read again.
+        if (e.number == dao::ErrInvalidBookmark && grid_->ReadAgainIfMoved()) return true;
         if (e.number != dao::ErrNoCurrentRecord) throw;
     }
     Usuniety(tekst, okno, refresh);

@@ -58,7 +58,8 @@ public:
               const std::function<void()>& refresh);
     // Whether the current row is one the list counts but no longer holds, as when another user
     // deleted its record before the list read the row's page: then Usuniety, and true. False for
-    // a row the list holds and without a current row.
+    // a row the list holds and without a current row. True too where the list found its rows moved
+    // under it reading that row (DataGrid::ReadAgainIfMoved).
     bool Zniknal(const QString& tekst, QObject* okno, const std::function<void()>& refresh);
 
     // The cursor is being moved by the list itself.

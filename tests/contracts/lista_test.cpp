@@ -9,9 +9,12 @@
 #include "lists/listmodel.h"
 #include "lists/widgetSum.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetRows.h"
 #include "session/session.h"
 #include "umowytest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSet>
 
@@ -196,6 +199,56 @@ TEST_F(ListaTest, ASavedFilterOnThePaidSumKeepsItsRowsAndTheSumRow) {
     EXPECT_EQ(Numery(w), QStringList{QStringLiteral("1")});
     w->KarRefresh(false);
     EXPECT_EQ(Numery(w).size(), 2);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+// A filter on the paid sum groups the list's rows, so the list has no leading table: a page let go
+// is read again by its place. Another user deletes the bill of a contract above the marked ones,
+// which leaves the list: the copy of the marked rows copies no other contract in their stead, the
+// user is told, and the list is read again without its marks, the current row on its contract.
+TEST_F(ListaTest, AListFilteredOnThePaidSumWhoseRowsMoveCopiesNoOtherContract) {
+    for (int i = 1; i <= 8; ++i) {
+        Umowa(QString::number(i), QDate(2024, 6, i));
+        Rachunek(QStringLiteral("R%1").arg(i), QString::number(i), 100.0 * i);
+    }
+    karUMUMO* w = Lista();
+    QApplication::setActiveWindow(w);
+    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
+    lists::WarunekFiltra war;
+    war.kolumna = QStringLiteral("Zapłacono");
+    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
+    war.operatorPorownania = QStringLiteral("Is Not Null");
+    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
+    war.operatorLogiczny = QStringLiteral("And");
+    lists::Filtr f;
+    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    lists::ListModel* m = w->DataSource();
+    m->SetPageSize(2);
+    m->SetMaxPages(1);
+    w->KarRefresh(true, f);
+    m->AwaitOrder();
+    lists::DataGrid* grid = w->grid();
+    // 1, 2, 3, 4 ...; the current row on 4, 2 and 4 marked, their pages let go.
+    ASSERT_EQ(Numery(w).mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    grid->SetCurrentRow(3);
+    grid->SelAdd(1);
+    grid->SelAdd(3);
+    m->Value(7, 0);
+    m->LetGoOfStatement();
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(dbPath(), {});
+    inny->Execute(QStringLiteral("DELETE FROM umrch WHERE numer = 'R1'"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("stare"));
+    const int told = int(Pytania().size());
+    lists::KarCopyRows();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stare"));
+    QCoreApplication::processEvents();  // what the list found is told from the event loop
+    ASSERT_EQ(int(Pytania().size()), told + 1);
+    EXPECT_EQ(Pytania().last(), lists::kWierszeZmienioneZaznaczone);
+    EXPECT_EQ(grid->SelCount(), 0);
+    m->AwaitOrder();
+    EXPECT_EQ(Numery(w), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(m->Value(grid->CurrentRow(), contracts::kKolNumer).toString(), QStringLiteral("4"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 

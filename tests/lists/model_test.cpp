@@ -194,9 +194,11 @@ TEST_F(ListModelTest, ReadingOnAfterAnotherUsersChangeAboveStartsAfterTheLastRow
 }
 
 // A list without a leading table knows its length from a count; another user deletes a row, and
-// the user jumps to its end (Ctrl+End): the page there comes back short, and the list ends with it
-// instead of showing a blank last row; back at the top, or read up from there, no row is missing
-// next to a page held since before the delete.
+// the user jumps to its end (Ctrl+End): the page there comes back short. Which row went the list
+// cannot tell, so it takes no row from its end (the rows after the one gone would then stand one
+// place off, under the current row and the marks): it says its rows moved, shows no blank last row,
+// and the page it holds from before still gives its records; read again (a find does so first), it
+// ends where its last page does, and back at the top, or read up from there, no row is missing.
 TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     for (const bool held : {true, false}) {
@@ -209,13 +211,28 @@ TEST_F(ListModelTest, ACountedListEndsWhereItsLastPageDoes) {
             full << rs->Get(0).toInt();
         const int gone = full[held ? 10 : 500];
         inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {gone});
-        model_.data(model_.index(999, 0));
-        QCoreApplication::processEvents();  // the rows beyond the end learnt go
-        EXPECT_EQ(model_.rowCount(), 999);
+        int said = 0;
+        const QMetaObject::Connection saying = QObject::connect(&model_, &lists::ListModel::RowsChangedUnder, [&] { ++said; });
         const auto shown = [this](int row) {
             const QVariant v = model_.data(model_.index(row, 0), lists::ListModel::ValueRole);
             return v.isValid() ? v.toInt() : -1;
         };
+        EXPECT_EQ(shown(999), -1);
+        EXPECT_TRUE(model_.ChangedUnder());
+        QCoreApplication::processEvents();  // what the list found is said from the event loop
+        EXPECT_EQ(said, 1);
+        QObject::disconnect(saying);
+        EXPECT_EQ(model_.rowCount(), 1000);
+        EXPECT_FALSE(model_.canFetchMore(QModelIndex()));
+        EXPECT_THROW(model_.RecordCount(), dao::DaoError);
+        EXPECT_EQ(shown(10), full[10]);  // the first page, held since before the delete
+        // A find reads it again first, and finds the row where it stands now.
+        const int sought = full[600];
+        EXPECT_EQ(model_.FindFirst(QStringLiteral("ind"), sought), 599);
+        EXPECT_EQ(shown(599), sought);
+        model_.AwaitOrder();
+        EXPECT_FALSE(model_.ChangedUnder());
+        EXPECT_EQ(model_.rowCount(), 999);
         full.removeOne(gone);
         QList<int> top, up;  // back to the top (Ctrl+Home), then up from the end
         for (int row = 0; row < 100; ++row) top << shown(row);

@@ -1,0 +1,168 @@
+// A list without a leading table (a filter on a sum groups its rows) reads a page let go again by
+// its place and learns its length from a count: when another user deletes rows, it cannot tell
+// which. Where it finds its rows moved, no row may go on standing for the record the user marked or
+// stood on: the user is told, the list read again, the marks dropped and the current row put back
+// on its record, and nothing is copied from rows that now hold other records.
+#include "listtest.h"
+
+#include "lists/widgetRows.h"
+#include "session/session.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+using liststest::ListTest;
+
+// Holds the lists' order readers after their first statement until released, so that the order
+// counts the rows after another user's change (the cap only keeps a broken read from hanging).
+class HeldAfterAStatement {
+public:
+    HeldAfterAStatement() {
+        lists::OrderReader::Hooks().rows = 50;
+        lists::OrderReader::Hooks().between = [this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            released_.wait_for(lock, std::chrono::minutes(1), [this] { return !held_; });
+        };
+    }
+    ~HeldAfterAStatement() {
+        Release();
+        lists::OrderReader::Hooks().between = nullptr;
+        lists::OrderReader::Hooks().rows = 0;
+    }
+    void Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = true;
+};
+
+class RowsMovedUnderAList : public ListTest {
+protected:
+    // The goods' number of row `row` as the list gives it now; -1 where it gives none.
+    static int shown(lists::ListModel& m, int row) {
+        const QVariant v = m.data(m.index(row, 0), lists::ListModel::ValueRole);
+        return v.isValid() ? v.toInt() : -1;
+    }
+};
+
+// Each case: how far the list was read, the rows another user deletes, and what meets the change
+// (the copy of the marked rows, the grid drawing the list's end, "select all", the check of the
+// current row's record before a form opens on it or it is deleted).
+TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRecord) {
+    enum class Meets { CopyOfMarks, DrawingTheEnd, MarkAll, CurrentRecord };
+    struct Case {
+        const char* label;
+        bool exclusive;   // the file held by this program alone: no reader learns the length apart
+        bool orderHeld;   // the order's reader held until after the change
+        int readTo;       // rows read on before the change
+        const char* gone; // the goods deleted
+        Meets meets;
+    };
+    const Case cases[] = {
+        {"a page let go read again holds other rows", false, false, 450, "ind = 6", Meets::CopyOfMarks},
+        {"the current row's page let go read again", false, false, 450, "ind = 6", Meets::CurrentRecord},
+        {"the last page ends before the rows counted", false, false, 50, "ind = 6", Meets::DrawingTheEnd},
+        {"the order comes counting fewer rows than held", false, true, 600, "ind = 6 OR ind > 500", Meets::MarkAll},
+        {"a count falls short of the rows held", true, false, 600, "ind = 6 OR ind > 500", Meets::MarkAll},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Goods(1000);
+        if (c.exclusive) {
+            const QString path = db_->Name();
+            dao::OpenOptions exclusive;
+            exclusive.exclusive = true;
+            session::UstawBaze({});
+            db_.reset();
+            dao::DBEngine::CloseAllWorkspaces();
+            db_ = dao::DBEngine::CreateWorkspace(QStringLiteral("sam"))->OpenDatabase(path, exclusive);
+            session::UstawBaze({.BazaDanych = db_});
+        }
+        auto inny = c.exclusive ? db_ : dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+        auto w = OpenWindow();
+        lists::DataGrid* grid = w->grid();
+        lists::ListModel* m = w->DataSource();
+        m->SetPageSize(50);
+        m->SetMaxPages(3);
+        std::optional<HeldAfterAStatement> held;
+        if (c.orderHeld) held.emplace();
+        w->KarRefresh(true);
+        ASSERT_EQ(m->ReadingOrder(), !c.exclusive);
+        if (c.meets == Meets::DrawingTheEnd) m->AwaitOrder();  // the length known: 1000 rows
+        while (m->rowCount() < c.readTo && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        grid->SetCurrentRow(20);
+        const bool marked = c.meets != Meets::CurrentRecord;  // the other text where none is marked
+        if (marked) {
+            grid->SelAdd(10);
+            grid->SelAdd(20);
+        }
+        ASSERT_EQ(shown(*m, 20), 21);
+        if (c.meets == Meets::CopyOfMarks || c.meets == Meets::CurrentRecord)
+            for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the marks let go
+        m->LetGoOfStatement();
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ") + QLatin1String(c.gone));
+        QGuiApplication::clipboard()->setText(QStringLiteral("stare"));
+        const qsizetype told = user_->messages().size();
+        user_->queueMessage(ui::Answer::Ok);
+        if (held) held->Release();
+
+        switch (c.meets) {
+        case Meets::CopyOfMarks:
+            lists::KarCopyRows();
+            break;
+        case Meets::DrawingTheEnd:
+            shown(*m, 999);
+            lists::KarCopyRows();
+            break;
+        case Meets::MarkAll:
+            lists::KarMarkAll();
+            break;
+        case Meets::CurrentRecord: {
+            lists::KeyedList wiersze(grid, m, QStringLiteral("ind"), QStringLiteral("1"));
+            EXPECT_TRUE(wiersze.Zniknal(QStringLiteral("Towar usunięty."), w.get(), [&] { w->KarRefresh(true); }));
+            break;
+        }
+        }
+        // No other record copied as the marked ones, and no row marked by a count of rows that
+        // no longer stand where they were counted.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stare"));
+        if (marked) {
+            EXPECT_EQ(grid->SelCount(), 2);
+        }
+
+        QCoreApplication::processEvents();  // what the list found is told from the event loop
+        ASSERT_EQ(user_->messages().size(), told + 1);
+        EXPECT_EQ(user_->messages().last().text, marked ? lists::kWierszeZmienioneZaznaczone : lists::kWierszeZmienione);
+        EXPECT_EQ(grid->SelCount(), 0);
+        // Read again: its rows are the file's, the current row on the record it stood on.
+        ASSERT_FALSE(m->ChangedUnder());
+        QList<int> fresh, rows;
+        for (auto rs = db_->OpenRecordset(m->RecordSource(), dao::RecordsetType::ForwardOnly); fresh.size() < 120; rs->MoveNext())
+            fresh << rs->Get(0).toInt();
+        while (m->rowCount() < 120 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        for (int row = 0; row < 120; ++row) rows << shown(*m, row);
+        EXPECT_EQ(rows, fresh);
+        EXPECT_EQ(grid->CurrentRow(), 19);
+        EXPECT_EQ(shown(*m, grid->CurrentRow()), 21);
+
+        w.reset();
+        held.reset();
+        inny.reset();
+        db_->Execute(QStringLiteral("DROP TABLE towary"));
+    }
+}
+
+}  // namespace
