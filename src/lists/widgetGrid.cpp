@@ -684,7 +684,19 @@ bool DataGrid::readToBar(ListModel* m, int value) {
     barPastKnown_ = true;
     // Over a page past them: the order, which gives every row, awaited with the window painting;
     // nearer, the next pages read on as the view reads on at its bottom.
-    if (value + screenful() > m->rowCount() + m->PageSize()) m->RecordCount();
+    if (value + screenful() > m->rowCount() + m->PageSize()) {
+        try {
+            m->RecordCount();
+        } catch (const dao::DaoError& e) {
+            // Unread: the screen stays on the rows known, and so does the thumb, rather than every
+            // page up to it being read at once; a busy file is told from the event loop.
+            if (!self || !list || listModel() != m) return false;
+            barPastKnown_ = false;
+            bar->setValue(std::max(0, m->rowCount() - bar->pageStep()));
+            if (core::FileBusy(e)) readLater([this] { readScreen(); });
+            return true;
+        }
+    }
     if (!self || !list || listModel() != m) return false;
     {
         const ViewReading reading(m);

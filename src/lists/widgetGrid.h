@@ -159,7 +159,8 @@ private:
     // The scroll bar at `value`, past the rows known while it stands for the rows expected: the
     // rows up to there are read (the order awaited where they lie over a page further, the view
     // reading on else), and the screen is put where the bar stands; the bar goes back to the last
-    // rows known where they could not be read. False where the grid or its list went meanwhile.
+    // rows known where they could not be read (a busy file told from the event loop). False where
+    // the grid or its list went meanwhile.
     bool readToBar(ListModel* m, int value);
     bool barPastKnown_ = false;  // the bar stood past the rows known, the screen not put there yet
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
