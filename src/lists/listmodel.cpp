@@ -106,6 +106,7 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     identities_.clear();
     changed_ = false;
     gapAt_ = -1;
+    expected_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     leading_ = std::move(tabela);
@@ -122,6 +123,8 @@ void ListModel::Requery() {
             rows_ = knownRows_ >= 0 ? int(knownRows_) : n;  // a short list read ahead is known whole
             complete_ = n < pageSize_ || knownRows_ >= 0;
             if (!complete_) startOrder();
+            // Counted once the first page is shown, so that it costs the first page nothing.
+            if (reader_) QMetaObject::invokeMethod(this, [this, run = resets_] { expectRows(run); }, Qt::QueuedConnection);
         }
     } catch (...) {
         forget();
@@ -169,6 +172,7 @@ void ListModel::forget() {
     identities_.clear();
     changed_ = false;
     gapAt_ = -1;
+    expected_ = -1;
     tableRows_ = kUncounted;
     sorted_.reset();
     lastKept_ = -1;
@@ -296,6 +300,37 @@ Zapytanie ListModel::tableRowsQuery(qint64 most) const {
                 leading_->warunki->params};
     q.params << most;
     return q;
+}
+
+void ListModel::expectRows(quint64 run) {
+    if (run != resets_ || !reader_ || orderAwaited_ > 0 || complete_ || !leading_ || !leading_->warunki) return;
+    // Only where an index holds every row counted, so that the count reads no row of the table:
+    // a few milliseconds for a hundred thousand rows. A list whose conditions the table's rows
+    // alone answer, or that sorts, waits for its order as before.
+    const Zapytanie q{QStringLiteral("SELECT count(*) FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
+                          leading_->warunki->sql,
+                      leading_->warunki->params};
+    try {
+        bool indexOnly = false;
+        auto plan = open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+        const int detail = plan->FieldIndex(QStringLiteral("detail"));
+        for (; detail >= 0 && !plan->IsEOF(); plan->MoveNext()) {
+            const QString line = plan->Get(detail).toString();
+            indexOnly = (line.startsWith(QLatin1String("SCAN ")) || line.startsWith(QLatin1String("SEARCH "))) &&
+                        line.contains(QLatin1String(" USING COVERING INDEX "));
+            if (!indexOnly) break;
+        }
+        plan->Close();
+        if (!indexOnly) return;
+        auto rs = open(q.sql, q.params);
+        const qint64 rows = rs->IsEOF() ? -1 : rs->Get(0).toLongLong();
+        rs->Close();
+        if (rows <= rows_) return;
+        expected_ = rows;
+    } catch (const dao::DaoError&) {
+        return;  // a busy file or any other failure: the bar stands for the rows known, as before
+    }
+    emit RowsExpected();
 }
 
 qint64 ListModel::tableRowsUpTo(qint64 most) const {

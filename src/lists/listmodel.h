@@ -174,6 +174,12 @@ public:
     // takes it in now; nothing when none is being read.
     void AwaitOrder();
     bool ReadingOrder() const { return reader_ != nullptr; }
+    // The rows the list is expected to have while its order is being read from its start, for a
+    // scroll bar to stand for (-1: not known). Counted once, a moment after the first page, where
+    // an index alone holds the leading table's rows under the list's conditions (RowsExpected then
+    // comes), unless the order is being waited for by then; a row the joins drop counts too until
+    // the order is in. Never a value of the list: rowCount stays the rows known.
+    qint64 ExpectedRows() const { return reader_ && !complete_ && gapAt_ < 0 && expected_ > rows_ ? expected_ : -1; }
     // The list's last rows at once where its length is not known yet (Ctrl+End, the scroll bar's
     // thumb at its bottom). While its order is being read, its last pages are read directly, in
     // the order reversed, and shown after the rows read from its start; the rows between come
@@ -261,6 +267,8 @@ signals:
     void EndIn(bool read);
     // See ChangedUnder.
     void RowsChangedUnder();
+    // ExpectedRows changed: counted, or no longer standing for the list (its order in or unread).
+    void RowsExpected();
 
 private:
     struct Page {
@@ -427,6 +435,9 @@ private:
     // not allow it, or no row holds the value (the rows are then read through).
     std::optional<int> findAmongKeys(const QString& field, const dao::Value& value, bool again = false);
     void startOrder();
+    // Counts the rows for ExpectedRows where an index alone holds them, for the reading `run` (a
+    // refresh since leaves it).
+    void expectRows(quint64 run);
     void takeOrder(OrderReader::Order order);
     void keepKeys(qint64 first, const std::vector<qint64>& keys, bool toEnd) const;
     bool keysKnown(int index) const;
@@ -514,6 +525,7 @@ private:
     mutable std::unordered_map<int, std::vector<QList<dao::Value>>> identities_;
     mutable bool changed_ = false;  // see ChangedUnder
     int gapAt_ = -1;                 // see GapAt
+    qint64 expected_ = -1;           // see ExpectedRows
     mutable bool held_ = false;      // see Held
     mutable bool drawing_ = false;   // a read for the grid's cells (data)
     mutable QTimer cursorIdle_;
@@ -524,6 +536,7 @@ private:
     quint64 resets_ = 0;                  // times the list forgot its rows (a refresh, another source)
     bool readOnApart_ = false;
     int apartAwaited_ = 0;  // waits for a page read apart (awaitApart): its failure is the waiter's
+    int orderAwaited_ = 0;  // waits for the order (awaitOrderTurning): its length comes with it
 };
 
 }  // namespace lists

@@ -230,6 +230,9 @@ void ListModel::AwaitOrder() {
 
 void ListModel::takeOrder(OrderReader::Order order) {
     reader_.reset();
+    const auto expectedGone = qScopeGuard([this, was = std::exchange(expected_, -1)] {
+        if (was >= 0) emit RowsExpected();
+    });
     // The end, or a page, being read apart is known with the order, or is asked for again without it.
     const bool endAsked = ReadingEnd();
     apart_.reset();
@@ -432,6 +435,11 @@ bool ListModel::awaitApart(int index) {
 }
 
 void ListModel::awaitOrderTurning() {
+    const QPointer<ListModel> self(this);
+    ++orderAwaited_;
+    const auto awaited = qScopeGuard([&] {
+        if (self) --orderAwaited_;
+    });
     // The order comes to takeOrder, from the event loop or taken here once read; a refresh or the
     // list's end stops its read (a refresh starts another, which is not waited for).
     const quint64 resets = resets_;

@@ -14,10 +14,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace lists {
@@ -137,6 +139,7 @@ void DataGrid::setModel(QAbstractItemModel* model) {
         if (auto* list = qobject_cast<ListModel*>(model)) {
             connect(list, &ListModel::EndIn, this, &DataGrid::endIn, Qt::QueuedConnection);
             connect(list, &ListModel::RowsChangedUnder, this, &DataGrid::ReadAgainIfMoved);
+            connect(list, &ListModel::RowsExpected, this, [this] { updateGeometries(); });
         }
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::onSelectionChanged);
         const auto before = [this] {
@@ -679,6 +682,73 @@ void DataGrid::doItemsLayout() {
     updateGeometries();
 }
 
+void DataGrid::updateGeometries() {
+    ListModel* m = listModel();
+    QScrollBar* bar = verticalScrollBar();
+    const qint64 expected = m && verticalScrollMode() == ScrollPerItem ? m->ExpectedRows() : -1;
+    if (expected < 0) {
+        QTableView::updateGeometries();
+    } else {
+        // The table sets the bar for the rows known, which would pull a thumb standing past them
+        // back: it keeps its place.
+        const int at = bar->value();
+        const QSignalBlocker quiet(bar);
+        QTableView::updateGeometries();
+        bar->setRange(0, int(std::min<qint64>(expected, std::numeric_limits<int>::max())) - bar->pageStep());
+        bar->setValue(at);
+    }
+    // The rows where the bar stood past those known are in: the screen goes there.
+    if (m && barPastKnown_ && bar->value() + bar->pageStep() <= m->rowCount()) {
+        barPastKnown_ = false;
+        if (bar->value() == bar->maximum())
+            verticalHeader()->setOffsetToLastSection();
+        else
+            verticalHeader()->setOffsetToSectionPosition(bar->value());
+        viewport()->update();
+    }
+}
+
+bool DataGrid::readToBar(ListModel* m, int value) {
+    QScrollBar* bar = verticalScrollBar();
+    const QPointer<DataGrid> self(this);
+    const QPointer<ListModel> list(m);
+    // The table put its screen by the rows known, which do not reach the bar's place.
+    barPastKnown_ = true;
+    // Over a page past them: the order, which gives every row, awaited with the window painting;
+    // nearer, the next pages read on as the view reads on at its bottom.
+    if (value + screenful() > m->rowCount() + m->PageSize()) {
+        try {
+            m->RecordCount();
+        } catch (const dao::DaoError& e) {
+            // Unread: the screen stays on the rows known, and so does the thumb, rather than every
+            // page up to it being read at once; a busy file is told from the event loop.
+            if (!self || !list || listModel() != m) return false;
+            barPastKnown_ = false;
+            bar->setValue(std::max(0, m->rowCount() - bar->pageStep()));
+            if (core::FileBusy(e)) readLater([this] { readScreen(); });
+            return true;
+        }
+    }
+    if (!self || !list || listModel() != m) return false;
+    {
+        const ViewReading reading(m);
+        while (value + screenful() > m->rowCount() && m->canFetchMore(QModelIndex())) {
+            const int before = m->rowCount();
+            m->fetchMore(QModelIndex());
+            if (!self || !list || listModel() != m) return false;
+            if (m->rowCount() == before) break;
+        }
+    }
+    updateGeometries();
+    // Rows that could not be read (a busy file, which holds the list) leave the screen on the last
+    // rows known; a page coming apart goes there when it is in.
+    if (barPastKnown_ && !m->ReadingApart() && bar->value() + bar->pageStep() > m->rowCount()) {
+        barPastKnown_ = false;
+        bar->setValue(std::max(0, m->rowCount() - bar->pageStep()));
+    }
+    return true;
+}
+
 void DataGrid::verticalScrollbarValueChanged(int value) {
     ListModel* m = listModel();
     QScrollBar* bar = verticalScrollBar();
@@ -689,6 +759,11 @@ void DataGrid::verticalScrollbarValueChanged(int value) {
         const QPointer<DataGrid> self(this);
         const QPointer<ListModel> list(m);
         try {
+            if (!toEnd && m->ExpectedRows() >= 0 && value + screenful() > m->rowCount()) {
+                // The bar stands for the rows expected, and the screen reaches past those known.
+                if (!readToBar(m, value)) return;
+                value = bar->value();
+            }
             const int gap = m->GapAt();
             const int screenful = this->screenful();
             if (toEnd) {

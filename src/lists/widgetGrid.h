@@ -131,6 +131,10 @@ public:
     // Rows put after the last one on the screen (a list learning its length) change no cell shown:
     // the grid sets its scroll bar for them and is not drawn again.
     void doItemsLayout() override;
+    // While the list's order is being read, the scroll bar stands for the rows the list expects
+    // (ListModel::ExpectedRows), so that its thumb has its size and place at once; the rows past
+    // those known are read when the thumb goes there.
+    void updateGeometries() override;
     // The window's special sort column and its fixed order text, for the header's sort indicator,
     // which otherwise follows the column numbers of the list's order.
     void SetSortSpecial(int column, const QString& order);
@@ -166,6 +170,13 @@ private:
     // The list's end (ReadEnd), the screen on its last rows.
     void readEnd();
     int screenful() const;  // the rows a screen holds, one cut at its bottom counted
+    // The scroll bar at `value`, past the rows known while it stands for the rows expected: the
+    // rows up to there are read (the order awaited where they lie over a page further, the view
+    // reading on else), and the screen is put where the bar stands; the bar goes back to the last
+    // rows known where they could not be read (a busy file told from the event loop). False where
+    // the grid or its list went meanwhile.
+    bool readToBar(ListModel* m, int value);
+    bool barPastKnown_ = false;  // the bar stood past the rows known, the screen not put there yet
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onRowHeaderPressed(int row);
     void onRowHeaderEntered(int row);

@@ -780,6 +780,85 @@ TEST_F(ListReadApart, ARowFarPastTheRowsReadAwaitsTheOrderWithoutHoldingTheWindo
     }
 }
 
+// A list whose rows an index alone counts has its scroll bar stand for every row a moment after
+// its first page, its order still being read: the thumb has its size and place at once. Scrolled a
+// little past the rows read, the list reads on; the thumb dragged far past them awaits the order
+// with the window painting, and the screen shows the rows where the thumb stands; at the bottom, the
+// list's end. A list only its rows themselves could count keeps the bar to the rows read.
+TEST_F(ListReadApart, TheScrollBarStandsForEveryRowBeforeTheOrderIsIn) {
+    enum Move { None, ALittlePast, Far, ToTheBottom };
+    struct Case {
+        const char* name;
+        const char* order;
+        bool indexed;
+        Move move;
+    };
+    const Case cases[] = {
+        {"opened, key order", "1", true, None},           {"opened, sorted order", "3 DESC", true, None},
+        {"no index counts it", "3 DESC", false, None},    {"a little past, key order", "1", true, ALittlePast},
+        {"a little past, sorted", "3 DESC", true, ALittlePast}, {"far, key order", "1", true, Far},
+        {"far, sorted", "3 DESC", true, Far},             {"to the bottom", "3 DESC", true, ToTheBottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.reset();
+        model.reset();  // the last case's list lets the file go
+        db_->Execute(c.indexed ? QStringLiteral("CREATE INDEX IF NOT EXISTS ix_towary_kod ON towary (kod)")
+                               : QStringLiteral("DROP INDEX IF EXISTS ix_towary_kod"));
+        const QList<int> rows = inOrder(kSelect, QString::fromLatin1(c.order));
+        open(50);
+        model->SetRecordSource(db_, kSelect, {}, QString::fromLatin1(c.order), QStringLiteral("1"));
+        model->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        model->Requery();
+        ASSERT_TRUE(heldOrder->Reached());
+        QApplication::processEvents();  // the moment after the first page
+        ASSERT_TRUE(model->ReadingOrder());
+        QScrollBar* bar = grid->verticalScrollBar();
+        const int known = model->rowCount();
+        EXPECT_LT(known, 2000);  // the rows known stay the rows read
+        EXPECT_EQ(bar->maximum(), (c.indexed ? 2000 : known) - bar->pageStep());
+        const auto shows = [&](int first) {
+            EXPECT_EQ(grid->FirstRow(), first);
+            EXPECT_EQ(grid->rowAt(0), first);
+            for (int row = first; row < first + grid->VisibleRows(); ++row) EXPECT_EQ(model->Value(row, 0).toInt(), rows[row]);
+        };
+        bool ran = false;
+        switch (c.move) {
+        case None:
+            break;
+        case ALittlePast: {
+            const int to = known - bar->pageStep() + 5;
+            bar->setValue(to);
+            EXPECT_TRUE(model->ReadingOrder());  // read on, the order not awaited
+            EXPECT_GT(model->rowCount(), known);
+            shows(to);
+            break;
+        }
+        case Far:
+            QMetaObject::invokeMethod(grid.get(), [&] {
+                ran = true;
+                heldOrder->Release();
+            }, Qt::QueuedConnection);
+            bar->setValue(1000);
+            EXPECT_TRUE(ran);
+            EXPECT_TRUE(model->Complete());
+            EXPECT_EQ(bar->maximum(), 2000 - bar->pageStep());
+            shows(1000);
+            break;
+        case ToTheBottom:
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+            heldOrder->Release();
+            waitForTheEnd(*grid);
+            QApplication::processEvents();
+            EXPECT_EQ(grid->FirstRow() + grid->VisibleRows() - 1, model->rowCount() - 1);
+            EXPECT_EQ(model->Value(model->rowCount() - 1, 0).toInt(), rows.last());
+            break;
+        }
+    }
+}
+
 TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
     HeldReaders heldPage(lists::OrderReader::Hooks().ending);
     open(50);
