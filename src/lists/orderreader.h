@@ -50,8 +50,8 @@ public:
         // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
-        // alone, as the list's first page is; the rows `from` lacks (dropped by its joins) are then
-        // left out, its keys walked along the key in short statements.
+        // alone, as the list's first page is, of the keys `from` has: the rows its joins drop are
+        // left out in the same statement.
         QString alone;
         dao::Params aloneParams;
     };
