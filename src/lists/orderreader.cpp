@@ -51,51 +51,6 @@ qint64 fileVersion(dao::Database& db) {
     return version;
 }
 
-// The file mapped into the reader's memory while it reads an order, as the list's own connection
-// reads it: the order's rows come from the file's pages where they lie, not copied one by one
-// through the reader's cache, which the order's tables overflow many times (a page cache of a few
-// MiB, a list of tens of thousands of rows). The mapping goes with the reading: a reader kept for
-// the next holds none (see dao::OpenReader); a connection that maps the file already is left as it is.
-class MappedWhileReading {
-public:
-    explicit MappedWhileReading(dao::Database& db) : db_(db) {
-        try {
-            const qint64 before = set(QString());
-            if (before >= kMappedBytes) return;
-            set(QString::number(kMappedBytes));
-            before_ = before;
-        } catch (const dao::DaoError&) {
-            // Read through the cache, as without it.
-        }
-    }
-    ~MappedWhileReading() {
-        if (before_ < 0) return;
-        try {
-            set(QString::number(before_));
-        } catch (const dao::DaoError&) {
-            // A reader stopped meanwhile is closed, not kept.
-        }
-    }
-    MappedWhileReading(const MappedWhileReading&) = delete;
-    MappedWhileReading& operator=(const MappedWhileReading&) = delete;
-
-    // As much of the file as the list's own connection maps.
-    static constexpr qint64 kMappedBytes = 256 * 1024 * 1024;
-
-private:
-    // Sets the size mapped (empty: asks it only); gives the size mapped then.
-    qint64 set(const QString& bytes) {
-        auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA mmap_size") + (bytes.isEmpty() ? QString() : QStringLiteral(" = ") + bytes),
-                                    dao::RecordsetType::ForwardOnly);
-        const qint64 size = rs->IsEOF() ? 0 : rs->Get(0).toLongLong();
-        rs->Close();
-        return size;
-    }
-
-    dao::Database& db_;
-    qint64 before_ = -1;  // the size mapped before, to be put back; -1: left as it was
-};
-
 // The plan as it is read: from the list's query or from its leading table alone, sorted or not.
 struct Reading {
     OrderReader::Plan plan;
@@ -440,7 +395,6 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part) {
     try {
-        const MappedWhileReading mapped(db);
         if (plan.terms.isEmpty()) {
             // No order to read along: the rows are counted at once.
             auto rs = db.OpenRecordset(plan.with + QStringLiteral("SELECT count(*)") + plan.from,

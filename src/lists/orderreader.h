@@ -135,8 +135,7 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // one, a statement failing or `stop` set leave the order unread (rows -1). `part` is given the keys
 // as they are read, with the place from which they replace those given before and whether they
 // are the last; an order left unread gives nothing from place 0, so that none of its keys stays
-// given. The file is read mapped, as the list's own connection reads it, and `db` is left mapped
-// as it was found.
+// given.
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part = {});
 

@@ -103,44 +103,6 @@ TEST_F(OrderReaderTest, RowsEqualInTheWholeOrderAreEachReadOnce) {
     }
 }
 
-// The order is read with the file mapped, as the list's own connection reads it, rather than
-// copied a page at a time through the reader's small cache; the connection is left as it was
-// found: a reader kept for the next holds no mapping, and the list's own connection, which maps
-// the file already, keeps its mapping.
-TEST_F(OrderReaderTest, TheOrderIsReadWithTheFileMappedAndTheConnectionLeftAsItWas) {
-    const auto mapped = [](dao::Database& db) {
-        auto rs = db.OpenRecordset(QStringLiteral("PRAGMA mmap_size"), dao::RecordsetType::ForwardOnly);
-        const qint64 size = rs->Get(0).toLongLong();
-        rs->Close();
-        return size;
-    };
-    lists::OrderReader::Plan plan;
-    plan.from = QStringLiteral(" FROM towary WHERE 1 = 1");
-    plan.terms = {QStringLiteral("towary.nazwa"), QStringLiteral("towary.rowid")};
-    plan.descending = {false, false};
-    plan.key = QStringLiteral("towary.rowid");
-    plan.rows = 50;
-    const std::shared_ptr<dao::Database> reader = dao::OpenReader(db_->Name());
-    // The list's own connection as the program opens a company's file: mapped.
-    db_->OpenRecordset(QStringLiteral("PRAGMA mmap_size = 268435456"), dao::RecordsetType::ForwardOnly)->Close();
-    const struct {
-        const char* connection;
-        dao::Database* db;
-        qint64 before;
-    } cases[] = {{"a reader", reader.get(), 0}, {"the list's own", db_.get(), 268435456}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.connection);
-        const qint64 before = mapped(*c.db);
-        ASSERT_EQ(before, c.before);
-        qint64 during = -1;
-        const lists::OrderReader::Order order =
-            lists::ReadOrder(*c.db, plan, dao::ReaderStop(), [&](qint64, const std::vector<qint64>&, bool) { during = mapped(*c.db); });
-        EXPECT_EQ(order.rows, 2000);
-        EXPECT_GE(during, 256 * 1024 * 1024);
-        EXPECT_EQ(mapped(*c.db), before);
-    }
-}
-
 // Values another program stored that the columns' types read otherwise than they are stored (a
 // yes stored as 1 read as -1, a date with minutes only, half a number in a whole-number column),
 // most rows equal in each, so that the order's statements and the pages read on end amid them:
