@@ -55,6 +55,8 @@ qint64 fileVersion(dao::Database& db) {
 struct Reading {
     OrderReader::Plan plan;
     bool sorted = false;
+    QString within;  // the list's query, where `plan.from` is the table alone
+    dao::Params withinParams;
 };
 
 // The statements of the next part of the order: each condition alone after the last row read,
@@ -128,6 +130,7 @@ public:
                     break;
                 }
             }
+            if (!r_.within.isEmpty()) keepWithin(part);
             take(part, end && !changed_);
         }
         if (changed_) {
@@ -198,6 +201,33 @@ private:
                 last = std::move(values);
             }
         }, timed);
+    }
+    // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
+    // keys walked once along the key in short statements, as the check walks them (which puts
+    // right what changes after).
+    void keepWithin(std::vector<qint64>& keys) {
+        if (!within_) within_ = withinKeys();
+        std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
+    }
+    std::unordered_set<qint64> withinKeys() {
+        std::unordered_set<qint64> there;
+        std::optional<qint64> lastKey;
+        const int most = plan_.rows * kPagesPerStatement;
+        for (bool end = false; !end;) {
+            Zapytanie q{QStringLiteral("SELECT ") + plan_.key + r_.within, r_.withinParams};
+            if (lastKey) {
+                q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
+                q.params << *lastKey;
+            }
+            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
+            q.params << most;
+            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
+                const qint64 key = rs.Get(0).toLongLong();
+                lastKey = key;
+                there.insert(key);
+            });
+        }
+        return there;
     }
     // The keys read, as a set. Only a reading the file moved under can read a key twice or lack a
     // row, so the set is made when the reading first meets another user's change, of the keys read
@@ -344,6 +374,7 @@ private:
     std::unordered_set<qint64> seen_;  // see seen()
     bool seenMade_ = false;
     std::vector<std::pair<qint64, size_t>> valuesRead_;  // each row read: its key, a hash of its sort values
+    std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
     qint64 rows_ = 0;
 };
 
@@ -408,11 +439,10 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
         r.plan = plan;
         r.sorted = SortsEveryRow(db, statement(plan, {}, plan.rows));
         if (r.sorted && !plan.alone.isEmpty()) {
-            // The table's own rows sorted, of those the list's query has: the rows its joins drop
-            // are left out as the statement sorts, the query's keys gathered once before its first row.
-            r.plan.from = plan.alone + QStringLiteral(" AND ") + plan.key + QStringLiteral(" IN (SELECT ") + plan.key + plan.from +
-                          QLatin1Char(')');
-            r.plan.params = plan.aloneParams + plan.params;
+            r.within = plan.from;
+            r.withinParams = plan.params;
+            r.plan.from = plan.alone;
+            r.plan.params = plan.aloneParams;
         }
         OrderReader::Order order = OrderReading(db, plan, r, stop, part).Read();
         if (order.rows < 0 && part) part(0, {}, false);

@@ -1,8 +1,8 @@
 // The whole order of a list read on a thread of its own while the grid shows the list's first page:
 // the leading table's key of every row in the list's order, or the number of rows of a list without
-// such a table. The thread reads through a connection of its own, along an index in short
-// statements, where no index gives the order in the one statement that sorts it (ReadOrder), and
-// another user's save between two statements never begins the reading again; the order reaches the list on
+// such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
+// none of which holds the file much longer than the list's first page does, and another user's save
+// between two of them never begins the reading again; the order reaches the list on
 // the list's thread, or at once where the list waits for it, and the keys read so far the list may
 // take before (KeysRead). A reader is stopped and its thread joined when its list lets it go (a
 // refresh, another order, the list closed), and at the program's end; the close of the company's
@@ -50,8 +50,8 @@ public:
         // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
-        // alone, as the list's first page is, of the keys `from` has: the rows its joins drop are
-        // left out in the same statement.
+        // alone, as the list's first page is; the rows `from` lacks (dropped by its joins) are then
+        // left out, its keys walked along the key in short statements.
         QString alone;
         dao::Params aloneParams;
     };
@@ -124,8 +124,8 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 
 // Reads the order of `plan` through `db` on the calling thread: along an index in short
 // statements, none of which holds the file much longer than the list's first page does; where no
-// index gives it, in the one statement that sorts it, which holds the file for the sort of every
-// row of the list (see Plan) and is then stepped through at once. Another user's change between
+// index gives it, in the one statement that sorts it, which holds the file about as long as the
+// first page's own sort (see Plan). Another user's change between
 // two of them (the file's version moved) does not begin the reading again: the keys read are kept
 // and the reading goes on after the last row read; a row read again there (it moved on) keeps only
 // its later place. Where the file moved meanwhile, the keys are checked once at the end against the

@@ -928,9 +928,7 @@ TEST_F(LeadingTableTest, OtherUsersSavesDoNotBeginTheOrdersReadingAgain) {
 }
 
 // An order the engine sorts is read in the one statement that sorts it, however long stepping
-// through it takes: each statement after it would sort every row again. Sorted among the leading
-// table's own rows, the rows the list's join drops are left out by that statement too, no other
-// statement reading the file for them. Along an index a
+// through it takes: each statement after it would sort every row again. Along an index a
 // statement ends once its time is up, and the order comes in parts. Either way it is the list's
 // whole order. The reader's clock moves a second at each look.
 TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes) {
@@ -943,9 +941,8 @@ TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes
         SCOPED_TRACE(c.order);
         const QList<int> full = keys(order, c.filtry, false);
         model_.Clear();
-        std::atomic<int> parts{0}, held{0};
+        std::atomic<int> parts{0};
         lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) { ++parts; };
-        lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) { ++held; };
         lists::ListModel list;
         list.SetPageSize(10);
         const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
@@ -954,11 +951,9 @@ TEST_F(LeadingTableTest, AnOrderTheEngineSortsIsSortedOnceWhateverTheTimeItTakes
         list.Requery();
         list.AwaitOrder();
         lists::OrderReader::Hooks().published = nullptr;
-        lists::OrderReader::Hooks().holding = nullptr;
-        if (lists::SortsEveryRow(*db_, {list.RecordSource(), q.params})) {
+        if (lists::SortsEveryRow(*db_, {list.RecordSource(), q.params}))
             EXPECT_EQ(parts, 1);
-            EXPECT_EQ(held, 1);
-        } else
+        else
             EXPECT_GT(parts, 2);
         EXPECT_TRUE(list.Complete());
         QList<int> shown;
