@@ -111,6 +111,7 @@ struct Wynik {
     std::vector<double> czasy;  // ms, to the order in, of the opens that learnt it
     double pierwszaStrona = 0;  // ms, the first pages' median
     std::vector<double> liczenie, szukanie;  // wall ms
+    std::vector<double> wGore, kursor;  // ms: up from the found last bill, the same rows bare through one cursor
     double trzymalLiczenie = 0, trzymalSzukanie = 0;  // the longest hold, ms
 };
 
@@ -142,6 +143,7 @@ int mierz(const QString& program, const QStringList& args) {
     if (args.size() > 4)
         for (const QString& p : args[4].split(QLatin1Char(','), Qt::SkipEmptyParts)) pola << p.toInt();
     const std::vector<Porzadek> wszystkie = porzadki(pola);
+    const int okresow = args.size() > 5 ? std::clamp(args[5].toInt(), 1, kOkresow) : kOkresow;
 
     const QString path = bench::RunPath(QStringLiteral("porzadek-%1x.db").arg(skala));
     dao::DBEngine::CopyDatabase(bench::CompanyPath(skala), path, QString());
@@ -168,7 +170,7 @@ int mierz(const QString& program, const QStringList& args) {
     int saved = 0, refused = 0;
     std::vector<std::vector<std::vector<Zapis>>> wFazie(kOkresow, std::vector<std::vector<Zapis>>(kFazy));
     bool inny = true;
-    for (int okres = 0; okres < kOkresow; ++okres) {
+    for (int okres = 0; okres < okresow; ++okres) {
         QProcess zapisujacy;
         if (kOkresy[okres] > 0) {
             zapisujacy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -239,6 +241,32 @@ int mierz(const QString& program, const QStringList& args) {
                     }
                 }
             });
+            // Up from the found last bill, and one cursor beside it: alone only.
+            if (kOkresy[okres] == 0)
+                for (int i = 0; i < liczen; ++i) {
+                    lists::ListModel model;
+                    bills::KarUMRCHCzytaj(model, db, filtry, por.order);
+                    bench::ShowFirstScreen(model);
+                    QElapsedTimer od;
+                    od.start();
+                    czekajNaPorzadek(model, od);
+                    const int ostatni = model.RecordCount() - 1;
+                    const dao::Value numerOstatniego = ostatni >= 0 ? model.Value(ostatni, 2) : dao::Value();
+                    lists::ListModel wraca;
+                    bills::KarUMRCHCzytaj(wraca, db, filtry, por.order);
+                    bench::ShowFirstScreen(wraca);
+                    const int znaleziony = wraca.FindFirst(QStringLiteral("Numer"), numerOstatniego);
+                    QElapsedTimer czas;
+                    czas.start();
+                    for (int row = znaleziony; row >= 0; --row) bench::ReadRow(wraca, row);
+                    w.wGore.push_back(ms(czas));
+                    czas.restart();
+                    auto rs = db->OpenRecordset(wraca.RecordSource(), dao::RecordsetType::ForwardOnly, q.params);
+                    for (; !rs->IsEOF(); rs->MoveNext())
+                        for (int f = 0; f < rs->FieldCount(); ++f) (void)rs->Get(f);
+                    rs->Close();
+                    w.kursor.push_back(ms(czas));
+                }
         }
         if (kOkresy[okres] > 0) {
             zapisujacy.closeWriteChannel();
@@ -270,7 +298,7 @@ int mierz(const QString& program, const QStringList& args) {
     bool dobrze = refused == 0;
     for (int p = 0; p < int(wszystkie.size()); ++p) {
         const Wynik& sam = wyniki[{0, p}];
-        for (int okres = 0; okres < kOkresow; ++okres) {
+        for (int okres = 0; okres < okresow; ++okres) {
             const Wynik& w = wyniki[{okres, p}];
             const double p50 = bench::Percentyl(w.czasy, 0.5), p90 = bench::Percentyl(w.czasy, 0.9);
             const auto w2 = [](double x, double alone) { return x <= std::max(2 * alone, alone + 300); };
@@ -290,7 +318,16 @@ int mierz(const QString& program, const QStringList& args) {
                         trzymal ? "" : " (held over 50 ms)", w.znany ? " (the order known at the opening)" : "");
         }
     }
-    for (int okres = 1; okres < kOkresow; ++okres) {
+    std::printf("%-30s %12s %12s %8s\n", "up from the found last bill", "up p50 ms", "cursor p50", "ratio");
+    for (int p = 0; p < int(wszystkie.size()); ++p) {
+        const Wynik& sam = wyniki[{0, p}];
+        const double gora = bench::Percentyl(sam.wGore, 0.5), kursor = bench::Percentyl(sam.kursor, 0.5);
+        const bool spelniony = gora <= 3 * kursor;
+        dobrze = dobrze && spelniony;
+        std::printf("%-30s %12.0f %12.0f %8.2f  %s\n", qPrintable(wszystkie[size_t(p)].nazwa), gora, kursor, kursor > 0 ? gora / kursor : 0.0,
+                    spelniony ? "met" : "missed");
+    }
+    for (int okres = 1; okres < okresow; ++okres) {
         std::printf("the other user's %s:\n", kNazwyOkresow[okres]);
         for (int faza = 0; faza < kFazy; ++faza) bench::Wypisz(kNazwyFaz[faza], wFazie[size_t(okres)][size_t(faza)]);
         const struct {

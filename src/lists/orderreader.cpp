@@ -191,7 +191,7 @@ private:
             if (keys_) {
                 const qint64 key = rs.Get(terms).toLongLong();
                 part.push_back(key);
-                valuesOf_[key] = qHash(rs.Get(terms + 1).toString());
+                valuesRead_.emplace_back(key, qHash(rs.Get(terms + 1).toString()));
             } else {
                 ++rows_;
             }
@@ -229,12 +229,30 @@ private:
         }
         return there;
     }
+    // The keys read, as a set. Only a reading the file moved under can read a key twice or lack a
+    // row, so the set is made when the reading first meets another user's change, of the keys read
+    // until then, and kept from there on.
+    std::unordered_set<qint64>& seen() {
+        if (!seenMade_) {
+            seen_.reserve(order_.size() * 2);
+            seen_.insert(order_.begin(), order_.end());
+            seenMade_ = true;
+        }
+        return seen_;
+    }
     // Appends a part read; a key read before (its row moved on meanwhile) leaves its earlier place.
     void take(const std::vector<qint64>& part, bool last) {
         if (!keys_) return;
         size_t changedAt = order_.size();
+        if (!changed_) {
+            // Statements of one state of the file: each row once, after the rows before.
+            order_.insert(order_.end(), part.begin(), part.end());
+            give(changedAt, last);
+            return;
+        }
+        std::unordered_set<qint64>& seen = this->seen();
         for (const qint64 key : part) {
-            if (!seen_.insert(key).second) {
+            if (!seen.insert(key).second) {
                 const auto it = std::find(order_.begin(), order_.end(), key);
                 if (it != order_.end()) {
                     changedAt = std::min(changedAt, size_t(it - order_.begin()));
@@ -263,6 +281,11 @@ private:
     // the rows gone leave the order, those it lacks, or whose sort values changed since they were
     // read, come in at their places. False where too many lack theirs.
     bool check() {
+        std::unordered_set<qint64>& seen = this->seen();
+        // A hash of each key's sort values as read last.
+        std::unordered_map<qint64, size_t> valuesOf;
+        valuesOf.reserve(valuesRead_.size());
+        for (const auto& [key, values] : valuesRead_) valuesOf[key] = values;
         std::unordered_set<qint64> found;
         std::vector<qint64> lacking;
         std::optional<qint64> lastKey;
@@ -281,8 +304,8 @@ private:
                 lastKey = key;
                 // Read with the same values and kept: a row read but left out (its join dropped it
                 // then) lacks its place as a row added does.
-                if (const auto it = valuesOf_.find(key);
-                    it != valuesOf_.end() && it->second == qHash(rs.Get(1).toString()) && seen_.count(key) != 0)
+                if (const auto it = valuesOf.find(key);
+                    it != valuesOf.end() && it->second == qHash(rs.Get(1).toString()) && seen.count(key) != 0)
                     found.insert(key);
                 else
                     lacking.push_back(key);
@@ -294,7 +317,7 @@ private:
             for (size_t i = 0; i < order_.size(); ++i)
                 if (found.count(order_[i]) == 0) {
                     changedAt = std::min(changedAt, i);
-                    seen_.erase(order_[i]);
+                    seen.erase(order_[i]);
                 }
             std::erase_if(order_, [&](qint64 key) { return found.count(key) == 0; });
         }
@@ -330,7 +353,7 @@ private:
             interrupted();
             auto rs = db_.OpenRecordset(q.sql, dao::RecordsetType::ForwardOnly, q.params);
             for (; !rs->IsEOF() && !before; rs->MoveNext())
-                if (const qint64 k = rs->Get(0).toLongLong(); seen_.count(k) != 0) before = k;
+                if (const qint64 k = rs->Get(0).toLongLong(); seen().count(k) != 0) before = k;
             rs->Close();
             between();
             if (before) break;
@@ -338,7 +361,7 @@ private:
         const auto at = before ? std::find(order_.begin(), order_.end(), *before) + 1 : order_.begin();
         const size_t placed = size_t(at - order_.begin());
         order_.insert(at, key);
-        seen_.insert(key);
+        seen().insert(key);
         return placed;
     }
 
@@ -351,8 +374,9 @@ private:
     qint64 version_ = -1;
     bool changed_ = false;
     std::vector<qint64> order_;
-    std::unordered_set<qint64> seen_;
-    std::unordered_map<qint64, size_t> valuesOf_;  // a hash of each key's sort values as read
+    std::unordered_set<qint64> seen_;  // see seen()
+    bool seenMade_ = false;
+    std::vector<std::pair<qint64, size_t>> valuesRead_;  // each row read: its key, a hash of its sort values
     std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
     qint64 rows_ = 0;
 };
