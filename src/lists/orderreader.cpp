@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -203,31 +204,154 @@ private:
         }, timed);
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
-    // keys walked once along the key in short statements, as the check walks them (which puts
-    // right what changes after).
+    // keys walked once in short statements, as the check walks them (which puts right what
+    // changes after).
     void keepWithin(std::vector<qint64>& keys) {
         if (!within_) within_ = withinKeys();
         std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
     }
+    // An index the walk goes along, and how many of its first columns the conditions hold equal.
+    struct Along {
+        QString used;  // " INDEX name (" as the planner names it; empty: along the key
+        qsizetype equal = 0;
+    };
+    // The walk of the query's keys: along an index of the leading table whose first columns the
+    // conditions hold equal (the list's rows alone, in the order of the index's other columns
+    // and the key), read on after the last row by those columns' values; along the key where no
+    // index serves (every row of the table read, the other registers' too).
     std::unordered_set<qint64> withinKeys() {
+        OrderReader::Plan walk;
+        walk.from = r_.within;
+        walk.params = r_.withinParams;
+        walk.key = plan_.key;
+        walk.rows = plan_.rows;
+        Along along;
+        walk.terms = walkTerms(walk, along);
+        walk.descending = QList<bool>(walk.terms.size(), false);
+        if (std::optional<std::unordered_set<qint64>> there = walkKeys(walk, along)) return std::move(*there);
+        walk.terms = {walk.key};
+        walk.descending = {false};
+        return std::move(*walkKeys(walk, Along()));
+    }
+    // The statement of the walk under `condition` (none: from its start), which holds its first
+    // `equal` terms equal to the last row's: those are left out of its order, in which the index
+    // gives the rows of one value by the rest whether or not the collation tells them apart.
+    Zapytanie walkStatement(const OrderReader::Plan& walk, const Zapytanie& condition, qsizetype equal = 0) const {
+        Zapytanie q{QStringLiteral("SELECT ") + walk.key, walk.params};
+        for (const QString& term : walk.terms) q.sql += QStringLiteral(", +(") + term + QLatin1Char(')');
+        q.sql += walk.from;
+        if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
+        OrderReader::Plan rest = walk;
+        rest.terms = walk.terms.mid(equal);
+        rest.descending = walk.descending.mid(equal);
+        q.sql += OrderBy(rest) + QStringLiteral(" LIMIT ?");
+        q.params += condition.params;
+        q.params << walkRows();
+        return q;
+    }
+    int walkRows() const { return plan_.rows * kPagesPerStatement; }
+    // The keys of the walk along `walk`'s terms, each statement read on after the last row the one
+    // before read. Along an index, each statement's plan is asked first: none (the walk is then
+    // read along the key) where one would sort or leave the index.
+    std::optional<std::unordered_set<qint64>> walkKeys(const OrderReader::Plan& walk, const Along& along) {
         std::unordered_set<qint64> there;
-        std::optional<qint64> lastKey;
-        const int most = plan_.rows * kPagesPerStatement;
+        QSet<QString> planned;
+        const int terms = int(walk.terms.size());
+        std::optional<QList<dao::Value>> last;
         for (bool end = false; !end;) {
-            Zapytanie q{QStringLiteral("SELECT ") + plan_.key + r_.within, r_.withinParams};
-            if (lastKey) {
-                q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
-                q.params << *lastKey;
+            end = true;
+            const std::vector<Zapytanie> conditions = nextPart(walk, false, last);
+            for (size_t c = 0; c < conditions.size(); ++c) {
+                // After a row, the conditions hold the terms before the last equal, then those
+                // before the one before the last, and so on (see SeekAfter).
+                const Zapytanie q = walkStatement(walk, conditions[c], last ? walk.terms.size() - 1 - qsizetype(c) : 0);
+                if (!along.used.isEmpty() && !planned.contains(q.sql)) {
+                    if (!alongIndex(q, along)) return std::nullopt;
+                    planned.insert(q.sql);
+                }
+                const bool whole = readFor(q, walkRows(), [&](dao::Recordset& rs, bool stops) {
+                    there.insert(rs.Get(0).toLongLong());
+                    if (stops) {
+                        QList<dao::Value> values;
+                        for (int i = 1; i <= terms; ++i) values << rs.Get(i);
+                        last = std::move(values);
+                    }
+                });
+                if (!whole) {
+                    end = false;
+                    break;
+                }
             }
-            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
-            q.params << most;
-            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
-                const qint64 key = rs.Get(0).toLongLong();
-                lastKey = key;
-                there.insert(key);
-            });
         }
         return there;
+    }
+    // The terms the walk reads along: the columns of an index of the leading table after those its
+    // conditions hold equal, then the key; the key alone where the planner would take no such
+    // index for the walk, or would sort.
+    QStringList walkTerms(const OrderReader::Plan& walk, Along& chosen) {
+        const QString table = walk.key.left(walk.key.lastIndexOf(QLatin1Char('.')));
+        QStringList indexes;
+        {
+            interrupted();
+            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table), dao::RecordsetType::ForwardOnly);
+            const int name = rs->FieldIndex(QStringLiteral("name")), partial = rs->FieldIndex(QStringLiteral("partial"));
+            for (; name >= 0 && partial >= 0 && !rs->IsEOF(); rs->MoveNext())
+                if (rs->Get(partial).toInt() == 0) indexes << rs->Get(name).toString();
+            rs->Close();
+        }
+        // Each index's columns, in its order; an index with an expression (cid -2), which the walk
+        // cannot name, is left out.
+        std::vector<std::pair<QString, QStringList>> candidates;
+        for (const QString& index : indexes) {
+            QStringList columns;
+            bool plain = true;
+            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_info(\"%1\")").arg(index), dao::RecordsetType::ForwardOnly);
+            const int cid = rs->FieldIndex(QStringLiteral("cid")), name = rs->FieldIndex(QStringLiteral("name"));
+            for (; cid >= 0 && name >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+                if (rs->Get(cid).toLongLong() < 0) plain = false;
+                columns << table + QLatin1Char('.') + rs->Get(name).toString();
+            }
+            rs->Close();
+            if (plain && columns.size() > 1) candidates.emplace_back(index, columns);
+        }
+        // The indexes that hold more of the columns the query names (its joins' and conditions')
+        // first: their rows serve the joins where the table's own would.
+        const auto named = [&](const QStringList& columns) {
+            return std::count_if(columns.begin(), columns.end(),
+                                 [&](const QString& c) { return walk.from.contains(c, Qt::CaseInsensitive); });
+        };
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](const auto& a, const auto& b) { return named(a.second) > named(b.second); });
+        for (const auto& [index, columns] : candidates) {
+            // The columns the conditions hold equal lead; the walk goes along the rest.
+            for (qsizetype equal = 1; equal < columns.size(); ++equal) {
+                const Along a{QStringLiteral(" INDEX ") + index + QStringLiteral(" ("), equal};
+                OrderReader::Plan along = walk;
+                along.terms = columns.mid(equal);
+                along.terms << walk.key;
+                along.descending = QList<bool>(along.terms.size(), false);
+                if (alongIndex(walkStatement(along, {}), a)) {
+                    chosen = a;
+                    return along.terms;
+                }
+            }
+        }
+        return {walk.key};
+    }
+    // Whether the planner reads `q` along the index `a` names, its first columns held equal, and
+    // without sorting.
+    bool alongIndex(const Zapytanie& q, const Along& a) {
+        auto rs = db_.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, dao::RecordsetType::ForwardOnly, q.params);
+        const int detail = rs->FieldIndex(QStringLiteral("detail"));
+        bool along = false, sorts = false;
+        for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+            const QString line = rs->Get(detail).toString();
+            if (line.startsWith(QLatin1String("USE TEMP B-TREE"))) sorts = true;
+            if (const qsizetype at = line.indexOf(a.used); at >= 0)
+                along = line.mid(at + a.used.size()).count(QLatin1String("=?")) >= a.equal;
+        }
+        rs->Close();
+        return along && !sorts;
     }
     // The keys read, as a set. Only a reading the file moved under can read a key twice or lack a
     // row, so the set is made when the reading first meets another user's change, of the keys read
