@@ -718,6 +718,12 @@ bool DataGrid::readToBar(ListModel* m, int value) {
     // nearer, the next pages read on as the view reads on at its bottom.
     if (value + screenful() > m->rowCount() + m->PageSize()) {
         try {
+            // Read again meanwhile (the automatic refresh): the thumb stood for the rows before,
+            // and the list read again is not read whole for it.
+            if (!m->AwaitOrderShown()) {
+                if (self && list && listModel() == m) barPastKnown_ = false;
+                return false;
+            }
             m->RecordCount();
         } catch (const dao::DaoError& e) {
             // Unread: the screen stays on the rows known, and so does the thumb, rather than every
