@@ -573,7 +573,13 @@ bool DataGrid::awaitOrderFor(int row) {
     ListModel* m = listModel();
     if (!m || !m->ReadingOrder() || row < m->rowCount() + m->PageSize()) return true;
     try {
-        return readShown([m] { m->RecordCount(); });
+        // Read again meanwhile (the automatic refresh): the row was the list's before, and the list
+        // read again is not read whole for it.
+        bool same = true;
+        return readShown([m, &same] {
+            same = m->AwaitOrderShown();
+            if (same) m->RecordCount();
+        }) && same;
     } catch (const dao::DaoError&) {
         return true;  // any other failure: read on page by page, as before
     }
