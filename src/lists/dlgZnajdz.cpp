@@ -116,10 +116,17 @@ void dlgZnajdz::szukaj() {
             const auto rozlacz = qScopeGuard([&wczytana] { disconnect(wczytana); });
             for (;;) {
                 odNowa = false;
-                hit = SzukajWiersza(*model, od, cmbKolumna_->currentData().toInt(), txtSzukaj_->text(), [&] {
-                    if (animacja) QApplication::processEvents();
-                    return przerwij_ || !target_ || odNowa;
-                });
+                try {
+                    hit = SzukajWiersza(*model, od, cmbKolumna_->currentData().toInt(), txtSzukaj_->text(), [&] {
+                        if (animacja) QApplication::processEvents();
+                        return przerwij_ || !target_ || odNowa;
+                    });
+                } catch (const dao::DaoError& e) {
+                    // Rows another user moved under a list without a leading table: the user is
+                    // told and the list read again (a busy file met there told as a read); the
+                    // search goes on in the rows as they now stand.
+                    if (e.number != dao::ErrInvalidBookmark || !target_ || !grid->ReadAgainIfMoved() || !odNowa) throw;
+                }
                 if (!odNowa || przerwij_ || !target_) break;
                 hit = -1;
                 od = grid->CurrentRow() + 1;

@@ -173,6 +173,10 @@ public:
     // once: the list opens knowing its order, and no thread reads it. Waits for that order and
     // takes it in now; nothing when none is being read.
     void AwaitOrder();
+    // The same with the window painting (the event loop turning, the user's input aside); false
+    // where the list was read again meanwhile (a refresh from the event loop), whose own order is
+    // then not waited for. Throws dao::DaoError where the list went meanwhile.
+    bool AwaitOrderShown();
     bool ReadingOrder() const { return reader_ != nullptr; }
     // The rows the list is expected to have while its order is being read from its start, for a
     // scroll bar to stand for (-1: not known). Counted once, a moment after the first page, where

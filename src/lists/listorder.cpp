@@ -448,6 +448,12 @@ void ListModel::awaitOrderTurning() {
     if (resets_ == resets) AwaitOrder();
 }
 
+bool ListModel::AwaitOrderShown() {
+    const quint64 resets = resets_;
+    awaitOrderTurning();
+    return resets_ == resets;
+}
+
 bool ListModel::openSeek(int index) const {
     if (index <= kSkippedPages || !keysKnown(index - 1) || sql_.contains(QLatin1String(" GROUP BY "), Qt::CaseInsensitive) ||
         sorted())

@@ -573,7 +573,13 @@ bool DataGrid::awaitOrderFor(int row) {
     ListModel* m = listModel();
     if (!m || !m->ReadingOrder() || row < m->rowCount() + m->PageSize()) return true;
     try {
-        return readShown([m] { m->RecordCount(); });
+        // Read again meanwhile (the automatic refresh): the row was the list's before, and the list
+        // read again is not read whole for it.
+        bool same = true;
+        return readShown([m, &same] {
+            same = m->AwaitOrderShown();
+            if (same) m->RecordCount();
+        }) && same;
     } catch (const dao::DaoError&) {
         return true;  // any other failure: read on page by page, as before
     }
@@ -718,6 +724,12 @@ bool DataGrid::readToBar(ListModel* m, int value) {
     // nearer, the next pages read on as the view reads on at its bottom.
     if (value + screenful() > m->rowCount() + m->PageSize()) {
         try {
+            // Read again meanwhile (the automatic refresh): the thumb stood for the rows before,
+            // and the list read again is not read whole for it.
+            if (!m->AwaitOrderShown()) {
+                if (self && list && listModel() == m) barPastKnown_ = false;
+                return false;
+            }
             m->RecordCount();
         } catch (const dao::DaoError& e) {
             // Unread: the screen stays on the rows known, and so does the thumb, rather than every

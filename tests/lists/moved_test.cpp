@@ -5,12 +5,17 @@
 // on its record, and nothing is copied from rows that now hold other records.
 #include "listtest.h"
 
+#include "core/errorshow.h"
+#include "lists/dlgZnajdz.h"
 #include "lists/widgetRows.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include <chrono>
 #include <condition_variable>
@@ -160,6 +165,82 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
 
         w.reset();
         held.reset();
+        inny.reset();
+        db_->Execute(QStringLiteral("DROP TABLE towary"));
+    }
+}
+
+// The find dialog searching on from the current row meets the rows another user moved (a page let
+// go, read again, holds other rows): the user is told, the list read again, and the search goes on
+// from the current row's record in the rows as they now stand, rather than ending as though
+// nothing were found; with the animation on or off, rows marked or not.
+TEST_F(RowsMovedUnderAList, AFindThatMeetsTheMovedRowsTellsAndSearchesTheRowsReadAgain) {
+    const struct {
+        const char* label;
+        bool quick;   // "hide" checked: no animation, the event loop not turned while searching
+        bool marked;
+        bool busy;    // another user's long operation holds the file once the user is told
+    } cases[] = {{"quick, no marks", true, false, false},
+                 {"animated, marks", false, true, false},
+                 {"the list read again meets a busy file", true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Goods(1000);
+        auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+        auto w = OpenWindow();
+        lists::DataGrid* grid = w->grid();
+        lists::ListModel* m = w->DataSource();
+        m->SetPageSize(50);
+        m->SetMaxPages(3);
+        w->KarRefresh(true);
+        m->AwaitOrder();
+        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        grid->SetCurrentRow(20);
+        if (c.marked) grid->SelAdd(10);
+        ASSERT_EQ(shown(*m, 20), 21);
+        for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the current row let go
+        m->LetGoOfStatement();
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 6"));
+        const qsizetype told = user_->messages().size();
+        user_->queueMessage(ui::Answer::Ok);
+        std::optional<testsupport::DlugaOperacja> other;
+        if (c.busy)
+            user_->setOnMessage([&](const ui::Message& message) {
+                if (message.text == lists::kWierszeZmienione) other.emplace(db_->Name());
+            });
+
+        lists::dlgZnajdz d(w.get(), main_.get());
+        d.findChild<QCheckBox*>(QStringLiteral("cbUkryj"))->setChecked(c.quick);
+        d.findChild<QLineEdit*>(QStringLiteral("txtSzukaj"))->setText(QStringLiteral("K60"));
+        d.Szukaj();
+        user_->setOnMessage(nullptr);
+
+        ASSERT_GE(user_->messages().size(), told + 1);
+        EXPECT_EQ(user_->messages()[told].text, c.marked ? lists::kWierszeZmienioneZaznaczone : lists::kWierszeZmienione);
+        EXPECT_FALSE(m->ChangedUnder());
+        if (c.busy) {
+            // Told once as a read, never the error report.
+            ASSERT_TRUE(other && other->trzyma());
+            ASSERT_EQ(user_->messages().size(), told + 2);
+            EXPECT_EQ(user_->messages().last().text, core::BusyReadText(core::Odczyt::Dane));
+            EXPECT_FALSE(d.Szuka());
+            EXPECT_TRUE(reported_.isEmpty());
+            other.reset();
+            w.reset();
+            inny.reset();
+            db_->Execute(QStringLiteral("DROP TABLE towary"));
+            continue;
+        }
+        ASSERT_EQ(user_->messages().size(), told + 1);
+        ASSERT_GE(grid->CurrentRow(), 0);
+        EXPECT_EQ(shown(*m, grid->CurrentRow()), 60);
+        EXPECT_EQ(grid->CurrentRow(), 58);
+        EXPECT_EQ(grid->SelBookmarks(), QList<int>{58});  // the hit alone: the old marks went
+        QCoreApplication::processEvents();
+        EXPECT_EQ(user_->messages().size(), told + 1);  // told once
+        EXPECT_TRUE(reported_.isEmpty());
+
+        w.reset();
         inny.reset();
         db_->Execute(QStringLiteral("DROP TABLE towary"));
     }

@@ -859,6 +859,40 @@ TEST_F(ListReadApart, TheScrollBarStandsForEveryRowBeforeTheOrderIsIn) {
     }
 }
 
+// The list read again (the automatic refresh, from the event loop) while the grid awaits the order
+// for a place far past the rows read (the thumb dragged there, the current or the first row put
+// there): the list read again is not read whole on the window's thread for the old place, nor does
+// the window wait for its order; the order is read apart as a list just opened has it.
+TEST_F(ListReadApart, AListReadAgainWhileTheThumbAwaitsTheOrderIsNotReadWholeForTheOldThumb) {
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_kod ON towary (kod)"));
+    enum Move { Thumb, CurrentRow, FirstRow };
+    const char* const names[] = {"the thumb dragged", "the current row put far", "the first row put far"};
+    for (const Move move : {Thumb, CurrentRow, FirstRow}) {
+        SCOPED_TRACE(names[move]);
+        open(50);
+        ASSERT_TRUE(heldOrder->Reached());
+        QApplication::processEvents();  // the moment after the first page: the rows counted
+        QScrollBar* bar = grid->verticalScrollBar();
+        ASSERT_EQ(bar->maximum(), 2000 - bar->pageStep());
+        bool refreshed = false;
+        QMetaObject::invokeMethod(grid.get(), [&] {
+            refreshed = true;
+            model->Requery();
+        }, Qt::QueuedConnection);
+        if (move == Thumb) bar->setValue(1000);
+        if (move == CurrentRow) grid->SetCurrentRow(1500);
+        if (move == FirstRow) grid->SetFirstRow(1500);
+        EXPECT_TRUE(refreshed);
+        EXPECT_LT(grid->CurrentRow(), 1000);
+        EXPECT_TRUE(model->ReadingOrder());
+        EXPECT_LT(model->rowCount(), 1000);
+        EXPECT_LE(grid->FirstRow() + grid->VisibleRows(), model->rowCount());
+        for (int row = grid->FirstRow(); row < grid->FirstRow() + grid->VisibleRows(); ++row)
+            EXPECT_EQ(model->Value(row, 0).toInt(), full[row]);
+        EXPECT_TRUE(reported_.isEmpty());
+    }
+}
+
 TEST_F(ListReadApart, TheGridScrolledToItsRightEndReadsOnWithoutWaiting) {
     HeldReaders heldPage(lists::OrderReader::Hooks().ending);
     open(50);
