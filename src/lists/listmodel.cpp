@@ -2,6 +2,7 @@
 
 #include "core/errorshow.h"
 #include "lists/formats.h"
+#include "platform/dao/busy.h"
 #include "platform/dao/readable.h"
 
 #include <QMetaObject>
@@ -310,6 +311,8 @@ void ListModel::expectRows(quint64 run) {
     const Zapytanie q{QStringLiteral("SELECT count(*) FROM ") + leading_->tabela + QStringLiteral(" WHERE ") +
                           leading_->warunki->sql,
                       leading_->warunki->params};
+    // Unasked, and only for the bar: a file another user holds is not waited for.
+    const dao::ReadsOnce once;
     try {
         bool indexOnly = false;
         auto plan = open(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,36 @@ TEST_F(DaoTest, AnOpenWaitsForAnotherUsersCommitAndAWriteThatWaitsInVainSaysWhy)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi"}));
+}
+
+// A read the program makes on its own, unasked (ReadsOnce), does not wait for a file another user
+// holds: it fails at once, where any other read waits for the other user to let go. The other user
+// lets go a while after the read began, which a read that waits outlives.
+TEST_F(DaoTest, AReadMadeUnaskedFailsAtOnceOnAHeldFileWhereAnyOtherReadWaits) {
+    const QString path = makeCompany();
+    auto ja = open(path);
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once ? "unasked" : "asked");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::promise<void> reading;
+        std::thread letGo([&, began = reading.get_future()]() mutable {
+            began.wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        std::optional<ReadsOnce> unasked;
+        if (once) unasked.emplace();
+        reading.set_value();
+        const int failed = errorOf([&] { groups(*ja); });
+        unasked.reset();
+        letGo.join();
+        sqlite3_close(other);
+        EXPECT_EQ(failed, once ? ErrFileBusy : 0);
+        // The connection waits as before for the reads after it.
+        EXPECT_EQ(groups(*ja), (QStringList{"Stali", "Nowi"}));
+    }
 }
 
 // An open or a read that waits in vain for another user's long operation wrote nothing and says so

@@ -36,6 +36,18 @@ public:
     static bool ForRead();
 };
 
+// While one stands, a read of this thread outside a transaction that finds the file held by
+// another user tries once and fails at once (ErrFileBusy), unwaited and untold: for what the
+// program reads on its own, unasked, and can do without, so that the window is never held for it.
+// A ReadsBeforeWrite standing outside it is not asked to wait either.
+class ReadsOnce {
+public:
+    ReadsOnce();
+    ~ReadsOnce();
+    ReadsOnce(const ReadsOnce&) = delete;
+    ReadsOnce& operator=(const ReadsOnce&) = delete;
+};
+
 namespace DBEngine {
 
 // As SetOpenWait, for a write transaction queueing behind another user's save (BeginTrans): told

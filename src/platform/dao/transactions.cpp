@@ -32,6 +32,8 @@ thread_local int readsBeforeWrite = 0;
 thread_local bool readsForRead = false;
 // A wait of the standing ReadsBeforeWrite ended in vain: its later reads and writes try once.
 thread_local bool waitedInVain = false;
+// ReadsOnce standing on this thread.
+thread_local int readsOnce = 0;
 
 bool waitStep(int limitMs, int tries) {
     // One wait at a time per thread: a connection is used by one thread at a time.
@@ -94,6 +96,13 @@ void Connection::beginWrite() {
 }
 
 int Connection::stepRead(sqlite3_stmt* stmt) {
+    if (readsOnce > 0 && transactionLevel == 0) {
+        busyWait(db, kNoBusyWait);
+        const auto over = qScopeGuard([&] {
+            if (db) busyWait(db, kWorkBusyMs);
+        });
+        return sqlite3_step(stmt);
+    }
     // A read's wait is told in its own words, in place of the write's: none when no one is told.
     const DBEngine::OpenWait& tell = readsForRead && readWait() && writeWait() ? readWait() : writeWait();
     if (readsBeforeWrite == 0 || !tell || transactionLevel > 0) return sqlite3_step(stmt);
@@ -264,6 +273,8 @@ ReadsBeforeWrite::ReadsBeforeWrite(ReadsFor purpose) {
 }
 ReadsBeforeWrite::~ReadsBeforeWrite() { --detail::readsBeforeWrite; }
 bool ReadsBeforeWrite::Active() { return detail::readsBeforeWrite > 0; }
+ReadsOnce::ReadsOnce() { ++detail::readsOnce; }
+ReadsOnce::~ReadsOnce() { --detail::readsOnce; }
 bool ReadsBeforeWrite::ForRead() { return detail::readsBeforeWrite > 0 && detail::readsForRead; }
 
 }  // namespace dao
