@@ -769,8 +769,7 @@ QList<int> ListModel::identityFields() const {
     return fields;
 }
 
-QList<dao::Value> ListModel::identityOf(const QList<dao::Value>& row) const {
-    const QList<int> fields = identityFields();
+QList<dao::Value> ListModel::identityOf(const QList<dao::Value>& row, const QList<int>& fields) {
     if (fields.isEmpty()) return row;
     QList<dao::Value> values;
     for (const int f : fields) values << (f >= 0 && f < row.size() ? row[f] : dao::Value());
@@ -780,7 +779,8 @@ QList<dao::Value> ListModel::identityOf(const QList<dao::Value>& row) const {
 bool ListModel::sameRowsAsBefore(int index, const Page& page) const {
     std::vector<QList<dao::Value>> now;
     now.reserve(page.rows.size());
-    for (const QList<dao::Value>& row : page.rows) now.push_back(identityOf(row));
+    const QList<int> fields = identityFields();
+    for (const QList<dao::Value>& row : page.rows) now.push_back(identityOf(row, fields));
     const auto [it, first] = identities_.try_emplace(index);
     std::vector<QList<dao::Value>>& before = it->second;
     // Rows added after the last row of a short page take no row's place.
@@ -802,10 +802,11 @@ QList<dao::Value> ListModel::RowIdentity(int row) const {
 int ListModel::FindIdentity(const QList<dao::Value>& identity) {
     if (identity.isEmpty()) return -1;
     int row = 0, found = -1;
+    const QList<int> fields = identityFields();
     ForEachRecord([&](const dao::Recordset& rs) {
         QList<dao::Value> values;
         for (int i = 0; i < rs.FieldCount(); ++i) values << dao::GetReadable(rs, i);
-        if (identityOf(values) == identity) {
+        if (identityOf(values, fields) == identity) {
             found = row;
             return false;
         }

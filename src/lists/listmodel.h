@@ -488,7 +488,7 @@ private:
     void throwIfChanged() const;
     // Which fields identify a row of a list without a leading table, and their values in `row`.
     QList<int> identityFields() const;
-    QList<dao::Value> identityOf(const QList<dao::Value>& row) const;
+    static QList<dao::Value> identityOf(const QList<dao::Value>& row, const QList<int>& fields);
     // Whether page `index` just read holds the rows it held when it was read before (rows added
     // after the last row of a short page aside), remembering them where it was not read before.
     bool sameRowsAsBefore(int index, const Page& page) const;
