@@ -1,12 +1,16 @@
 // The bill list over 200 000 bills: opening the list (its query, the first page read and the rows a
 // grid shows formatted) against the bare query of that first page (goal: the first page in under
 // 100 ms), memory while the whole list is scrolled through (goal: flat), and the sum row, exact
-// amounts formatted, against the same SUM read bare (goal: within 1.2×).
+// amounts formatted, against the same SUM read bare (goal: within 1.2×). BM_ListOpen reads every
+// bill of every register, and its "3 DESC" sorts the number column as text; the bill window always
+// lists one register and its number column sorts by period and number: BM_BillWindowOpen opens
+// the list the window opens, in the orders its header gives (the same goal).
 //
 // The database is the shared one of bench::LargeCompanyPath, kept as $TMPDIR/zelmor-bench-200k.db.
 // For the ratio run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true and
 // compare the _min rows of BM_ListOpen and BM_BareFirstPage with the same argument.
 #include "bench/benchmain.h"
+#include "bench/listview.h"
 #include "bills/rachunki.h"
 #include "lists/formats.h"
 #include "lists/listmodel.h"
@@ -89,6 +93,31 @@ void BM_ListOpen(benchmark::State& state) {
     state.SetLabel(kOrders[state.range(0)]);
 }
 BENCHMARK(BM_ListOpen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The bill window's own list: always one register (here the fullest, 90 128 bills), every month of
+// it (no period chosen), read as the window reads it, and the rows a grid shows formatted. Orders:
+// the window's own, the number column's as its header sorts it (by period and number, either way),
+// the document and the gross amount as a header click gives them, and "3 DESC" of BM_ListOpen (the
+// number as text, which the header never gives).
+const char* const kWindowOrders[] = {"1", "umrch.rok DESC, umrch.miesiac DESC, Val(umrch.numer) DESC",
+                                     "umrch.rok, umrch.miesiac, Val(umrch.numer)", "2 DESC", "9 DESC", "9", "3 DESC"};
+void BM_BillWindowOpen(benchmark::State& state) {
+    auto db = Open();
+    const QString order = QString::fromLatin1(kWindowOrders[state.range(0)]);
+    const QList<lists::ColumnDef> columns = billColumns();
+    bills::SzybkiFiltrRachunkow f;
+    f.rejestr = bench::FirstValue(*db, QStringLiteral("SELECT Indrum FROM umrch GROUP BY Indrum ORDER BY count(*) DESC LIMIT 1")).toInt();
+    const QList<lists::Filtr> filtry = {bills::FiltrRachunkow(f)};
+    for (auto _ : state) {
+        lists::ListModel model;
+        model.SetColumns(columns);
+        bills::KarUMRCHCzytaj(model, db, filtry, order);
+        for (int row = 0; row < kRowsOnScreen; ++row)
+            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+    }
+    state.SetLabel(kWindowOrders[state.range(0)]);
+}
+BENCHMARK(BM_BillWindowOpen)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // Counting the rows (the full list for marking every row).
 void BM_ListCount(benchmark::State& state) {
