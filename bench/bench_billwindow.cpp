@@ -56,7 +56,8 @@ Widok widok(dao::Database& db, const QString& tabela = QStringLiteral("umrch")) 
 // The program with the company at `scale` open and its main window shown.
 class Program {
 public:
-    Program(int scale, const QString& tabela) {
+    // `kazdyMiesiac`: no period chosen (the period box emptied), the window's every-month view.
+    Program(int scale, const QString& tabela, bool kazdyMiesiac = false) {
         responder_ = std::make_shared<ui::ScriptedResponder>();
         ui::install(responder_);
         core::FormRegistryInstall();
@@ -66,7 +67,7 @@ public:
         if (!core::BaseConnect(bench::CompanyPath(scale), QString())) throw std::runtime_error("the company does not open");
         const Widok w = widok(*session::state().BazaDanych, tabela);
         session::UstawRejestr({.RejestrId = w.rejestr, .RejestrNumAuto = true, .RejestrNumEdycja = false});
-        session::UstawOkres({qint16(w.miesiac), qint16(w.rok)});
+        session::UstawOkres(kazdyMiesiac ? session::Okres{} : session::Okres{qint16(w.miesiac), qint16(w.rok)});
         main_ = std::make_unique<mdiMenu>();
         main_->resize(1366, 768);
         main_->show();
@@ -97,8 +98,8 @@ private:
 
 // A list window from its command to its painted first screen, on the register and period of
 // `tabela`'s documents.
-void otworz(benchmark::State& state, const QString& komenda, const QString& tabela) {
-    Program p(int(state.range(0)), tabela);
+void otworz(benchmark::State& state, const QString& komenda, const QString& tabela, bool kazdyMiesiac = false) {
+    Program p(int(state.range(0)), tabela, kazdyMiesiac);
     int rows = 0;
     for (auto _ : state) {
         mainwindow::Run(komenda);
@@ -110,7 +111,7 @@ void otworz(benchmark::State& state, const QString& komenda, const QString& tabe
     }
     if (rows == 0) state.SkipWithError("the window showed no row");
     state.counters["rows"] = rows;
-    state.SetLabel(std::to_string(state.range(0)) + "x");
+    state.SetLabel(std::to_string(state.range(0)) + "x" + (kazdyMiesiac ? ", every month" : ""));
 }
 
 // The bill list. arg: the scale.
@@ -120,6 +121,17 @@ BENCHMARK(BM_BillWindowOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Un
 // The contract list, whose tool band has the same contractor box. arg: the scale.
 void BM_ContractWindowOpen(benchmark::State& state) { otworz(state, QStringLiteral("mnuKarUmo"), QStringLiteral("umumo")); }
 BENCHMARK(BM_ContractWindowOpen)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+
+// Both lists in their every-month view: no period chosen, the whole register listed (at 10x some
+// 45 000 contracts, 90 000 bills). arg: the scale.
+void BM_BillWindowEveryMonth(benchmark::State& state) {
+    otworz(state, QStringLiteral("mnuKarRach"), QStringLiteral("umrch"), true);
+}
+BENCHMARK(BM_BillWindowEveryMonth)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
+void BM_ContractWindowEveryMonth(benchmark::State& state) {
+    otworz(state, QStringLiteral("mnuKarUmo"), QStringLiteral("umumo"), true);
+}
+BENCHMARK(BM_ContractWindowEveryMonth)->Arg(1)->Arg(10)->MinWarmUpTime(bench::kWarmUp)->Unit(benchmark::kMillisecond);
 
 // The same view through the model alone, on a connection of its own. arg: the scale.
 void BM_BillWindowModel(benchmark::State& state) {
