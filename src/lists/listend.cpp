@@ -253,9 +253,10 @@ bool ListModel::StartEnd(bool apart) {
         RecordCount();
         return false;
     }
-    // Along an index the end costs a page: read at once.
+    // Along an index the end costs the page it shows: read at once, that page alone (the statement
+    // reads each of its rows whole, through the list's joins, even where only its key is kept).
     if (!apart || sorting() != 2) {
-        placeEnd(readAhead(0, true));
+        placeEnd(readAhead(0, true, sorting() == 2 ? 0 : 1));
         return false;
     }
     // Else its statement sorts every row: on a connection of its own. The keys come from it, the

@@ -285,7 +285,7 @@ private:
     // parameters of a statement); a longer page is sought as though its keys were not known.
     static constexpr int kMostKeysBound = 999;
     // The pages whose keys the statement that sorts a page gives with it (see readAhead); along an
-    // index each page costs a page's read, and the end is read with one page more than it shows.
+    // index each page costs a page's read, and the end read at once is the page it shows.
     static constexpr int kPagesAhead = 8;
     static constexpr int kPagesAlongAnIndex = 2;
     // The pages at the list's start that a statement reading on from them skips rather than seeks

@@ -1106,9 +1106,9 @@ TEST_F(LeadingTableTest, FindingARowLooksItUpAmongTheKeys) {
 
 // While the order is still being read, the list's end is read directly, the order reversed: its
 // true last rows, in every order, show after the rows read from its start, those between still to
-// come; taken in, the order puts them in their places and every row shows once. A list no longer
-// than the rows read from the end, or whose rows read from the start reach them, is known whole at
-// once.
+// come; along an index, the page shown only. Taken in, the order puts them in their places and
+// every row shows once. A list no longer than the rows read from the end, or whose rows read from
+// the start reach them, is known whole at once.
 TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
     QList<Order> orders = longOrders();
     orders.append({"3 DESC", {fewRows()}});
@@ -1135,6 +1135,10 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
             EXPECT_EQ(model_.rowCount() < full.size(), apart);
             EXPECT_EQ(model_.ReadingOrder(), apart);  // not waited for
             const int shown = model_.rowCount();
+            // Along an index the end read is the page it shows, no more.
+            if (apart && !sortedWhole(order)) {
+                EXPECT_EQ(shown - head, model_.PageSize());
+            }
             QList<int> start, end;
             for (int row = 0; row < head; ++row) start << model_.Value(row, 0).toInt();
             for (int row = std::max(head, shown - 120); row < shown; ++row) end << model_.Value(row, 0).toInt();
