@@ -77,6 +77,24 @@ std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, cons
     return {any};
 }
 
+// Whether the planner reads `q` from a covering index, sorting nothing: no row of the table read.
+bool fromIndexAlone(dao::Database& db, const Zapytanie& q) {
+    auto rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, dao::RecordsetType::ForwardOnly, q.params);
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    int reads = 0;
+    bool covering = true;
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+        const QString line = rs->Get(detail).toString();
+        if (line.startsWith(QLatin1String("USE TEMP B-TREE"))) covering = false;
+        if (line.startsWith(QLatin1String("SEARCH ")) || line.startsWith(QLatin1String("SCAN "))) {
+            ++reads;
+            if (!line.contains(QLatin1String(" USING COVERING INDEX "))) covering = false;
+        }
+    }
+    rs->Close();
+    return covering && reads == 1;
+}
+
 // The terms' values of a row as one text, each as SQL quotes it.
 QString valuesText(const OrderReader::Plan& plan) {
     QStringList quoted;
@@ -565,6 +583,20 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
         Reading r;
         r.plan = plan;
         r.sorted = SortsEveryRow(db, statement(plan, {}, plan.rows));
+        if (!r.sorted && !plan.alone.isEmpty()) {
+            // Along an index that holds the terms and the key (of the table alone), the order is
+            // read from that index alone, in short statements as along any index, and the rows the
+            // joins drop left out by the walk: the joined rows are then read once in the walk's
+            // order, which follows the joins' columns, not once each in the order's.
+            OrderReader::Plan alone = plan;
+            alone.from = plan.alone;
+            alone.params = plan.aloneParams;
+            if (fromIndexAlone(db, statement(alone, {}, plan.rows))) {
+                r.within = plan.from;
+                r.withinParams = plan.params;
+                r.plan = std::move(alone);
+            }
+        }
         if (r.sorted && !plan.alone.isEmpty()) {
             r.within = plan.from;
             r.withinParams = plan.params;
