@@ -587,11 +587,12 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             // Along an index that holds the terms and the key (of the table alone), the order is
             // read from that index alone, in short statements as along any index, and the rows the
             // joins drop left out by the walk: the joined rows are then read once in the walk's
-            // order, which follows the joins' columns, not once each in the order's.
+            // order, which follows the joins' columns, not once each in the order's. A list read
+            // from the index alone already (no join) is read as it is.
             OrderReader::Plan alone = plan;
             alone.from = plan.alone;
             alone.params = plan.aloneParams;
-            if (fromIndexAlone(db, statement(alone, {}, plan.rows))) {
+            if (fromIndexAlone(db, statement(alone, {}, plan.rows)) && !fromIndexAlone(db, statement(plan, {}, plan.rows))) {
                 r.within = plan.from;
                 r.withinParams = plan.params;
                 r.plan = std::move(alone);
