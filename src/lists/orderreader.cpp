@@ -223,9 +223,12 @@ private:
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
     // keys walked once in short statements, as the check walks them (which puts right what
-    // changes after).
+    // changes after). Once the file moved, before the walk or during it, the check at the end
+    // walks the query's keys all the same and leaves out the rows it lacks: the walk is then not
+    // made, or not finished, and the keys are kept as read until the check.
     void keepWithin(std::vector<qint64>& keys) {
-        if (!within_) within_ = withinKeys();
+        if (!within_ && !changed_) within_ = withinKeys();
+        if (changed_ && !walked_) return;
         std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
     }
     // An index the walk goes along, and how many of its first columns the conditions hold equal.
@@ -295,12 +298,14 @@ private:
                         last = std::move(values);
                     }
                 });
+                if (changed_) return there;  // the check at the end walks them again
                 if (!whole) {
                     end = false;
                     break;
                 }
             }
         }
+        walked_ = true;
         return there;
     }
     // The terms the walk reads along: the columns of an index of the leading table after those its
@@ -520,6 +525,7 @@ private:
     bool seenMade_ = false;
     std::vector<std::pair<qint64, size_t>> valuesRead_;  // each row read: its key, a hash of its sort values
     std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
+    bool walked_ = false;  // within_ holds them all: the walk met no change
     qint64 rows_ = 0;
 };
 
