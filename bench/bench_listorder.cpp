@@ -21,8 +21,9 @@
 // (the list opened over a file it cannot name: its first page and no order).
 //
 //   bench_listorder [opens per order and period, default 10] [counts and finds each, default 3]
-//                   [scale, default 10] [columns, comma-separated field numbers; default every
-//                   column shown]
+//                   [scale, default 10] [columns, comma-separated field numbers, 1 the window's
+//                   own order; default every column shown and the window's own order]
+//                   [periods, default 3: 1 alone only, 2 also with saves every 500 ms]
 //
 // A plain main: each open is timed by the clock around it. It fails (exit code 1) only where it
 // could not measure: the other user did not start or saved nothing.
@@ -69,10 +70,15 @@ struct Porzadek {
     QString nazwa;
 };
 
-// Every order a header click gives on `pola`: ascending and descending, the number column in its
-// own order either way.
+// The window's own order as it opens (the register, then each bill's key): field 1, which no
+// header click gives.
+constexpr int kPoleOkna = 1;
+
+// The window's own order (where `pola` is empty or names field 1), then every order a header click
+// gives on `pola`: ascending and descending, the number column in its own order either way.
 std::vector<Porzadek> porzadki(const QList<int>& pola) {
     std::vector<Porzadek> p;
+    if (pola.isEmpty() || pola.contains(kPoleOkna)) p.push_back({QStringLiteral("1"), QStringLiteral("the window's own (key)")});
     for (const Kolumna& k : kKolumny) {
         if (!pola.isEmpty() && !pola.contains(k.pole)) continue;
         const QString n = QString::fromLatin1(k.naglowek);

@@ -77,6 +77,24 @@ std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, cons
     return {any};
 }
 
+// Whether the planner reads `q` from a covering index, sorting nothing: no row of the table read.
+bool fromIndexAlone(dao::Database& db, const Zapytanie& q) {
+    auto rs = db.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, dao::RecordsetType::ForwardOnly, q.params);
+    const int detail = rs->FieldIndex(QStringLiteral("detail"));
+    int reads = 0;
+    bool covering = true;
+    for (; detail >= 0 && !rs->IsEOF(); rs->MoveNext()) {
+        const QString line = rs->Get(detail).toString();
+        if (line.startsWith(QLatin1String("USE TEMP B-TREE"))) covering = false;
+        if (line.startsWith(QLatin1String("SEARCH ")) || line.startsWith(QLatin1String("SCAN "))) {
+            ++reads;
+            if (!line.contains(QLatin1String(" USING COVERING INDEX "))) covering = false;
+        }
+    }
+    rs->Close();
+    return covering && reads == 1;
+}
+
 // The terms' values of a row as one text, each as SQL quotes it.
 QString valuesText(const OrderReader::Plan& plan) {
     QStringList quoted;
@@ -205,9 +223,12 @@ private:
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
     // keys walked once in short statements, as the check walks them (which puts right what
-    // changes after).
+    // changes after). Once the file moved, before the walk or during it, the check at the end
+    // walks the query's keys all the same and leaves out the rows it lacks: the walk is then not
+    // made, or not finished, and the keys are kept as read until the check.
     void keepWithin(std::vector<qint64>& keys) {
-        if (!within_) within_ = withinKeys();
+        if (!within_ && !changed_) within_ = withinKeys();
+        if (changed_ && !walked_) return;
         std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
     }
     // An index the walk goes along, and how many of its first columns the conditions hold equal.
@@ -277,12 +298,14 @@ private:
                         last = std::move(values);
                     }
                 });
+                if (changed_) return there;  // the check at the end walks them again
                 if (!whole) {
                     end = false;
                     break;
                 }
             }
         }
+        walked_ = true;
         return there;
     }
     // The terms the walk reads along: the columns of an index of the leading table after those its
@@ -502,6 +525,7 @@ private:
     bool seenMade_ = false;
     std::vector<std::pair<qint64, size_t>> valuesRead_;  // each row read: its key, a hash of its sort values
     std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
+    bool walked_ = false;  // within_ holds them all: the walk met no change
     qint64 rows_ = 0;
 };
 
@@ -565,6 +589,21 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
         Reading r;
         r.plan = plan;
         r.sorted = SortsEveryRow(db, statement(plan, {}, plan.rows));
+        if (!r.sorted && !plan.alone.isEmpty()) {
+            // Along an index that holds the terms and the key (of the table alone), the order is
+            // read from that index alone, in short statements as along any index, and the rows the
+            // joins drop left out by the walk: the joined rows are then read once in the walk's
+            // order, which follows the joins' columns, not once each in the order's. A list read
+            // from the index alone already (no join) is read as it is.
+            OrderReader::Plan alone = plan;
+            alone.from = plan.alone;
+            alone.params = plan.aloneParams;
+            if (fromIndexAlone(db, statement(alone, {}, plan.rows)) && !fromIndexAlone(db, statement(plan, {}, plan.rows))) {
+                r.within = plan.from;
+                r.withinParams = plan.params;
+                r.plan = std::move(alone);
+            }
+        }
         if (r.sorted && !plan.alone.isEmpty()) {
             r.within = plan.from;
             r.withinParams = plan.params;

@@ -50,8 +50,10 @@ public:
         // Where every condition of the list is its leading table's own: " FROM table WHERE ...",
         // the table alone under them. When the engine sorts every row for the order (the planner
         // says so of the first statement), the order is sought among the table's own rows, sorted
-        // alone, as the list's first page is; the rows `from` lacks (dropped by its joins) are then
-        // left out, its keys walked along the key in short statements.
+        // alone, as the list's first page is; where an index of the table holds the terms and the
+        // key (the planner reads the table alone from it), the order is read along that index
+        // alone. The rows `from` lacks (dropped by its joins) are then left out, its keys walked
+        // in short statements.
         QString alone;
         dao::Params aloneParams;
     };

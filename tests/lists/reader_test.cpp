@@ -295,3 +295,134 @@ TEST_F(OrderReaderTest, TheRowsAJoinDropsAreLeftOutWalkedAlongAnIndexOfTheCondit
     EXPECT_EQ(order.rows, qint64(expected.size()));
     EXPECT_EQ(order.keys, expected);
 }
+
+// An order an index of the leading table holds (its terms and the key, the conditions' column
+// first) is read from that index alone; the rows the list's join drops are left out by the walk.
+// Values equal but for case under the Polish comparison, a statement every two rows.
+TEST_F(OrderReaderTest, AnOrderAnIndexOfTheTableHoldsIsReadFromItAloneWithoutTheRowsAJoinDrops) {
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+    db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
+                                "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
+    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
+                                "INSERT INTO kody SELECT char(97 + i) FROM z"));
+    // The order with and without the column the conditions hold equal.
+    for (const QStringList& terms : {QStringList{QStringLiteral("towary.znak")},
+                                     QStringList{QStringLiteral("towary.grupa"), QStringLiteral("towary.znak")}}) {
+        SCOPED_TRACE(qPrintable(terms.join(QStringLiteral(", "))));
+        lists::OrderReader::Plan plan;
+        plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
+        plan.params = {1};
+        plan.terms = terms;
+        plan.terms << QStringLiteral("towary.rowid");
+        plan.descending = QList<bool>(plan.terms.size(), false);
+        plan.key = QStringLiteral("towary.rowid");
+        plan.rows = 2;
+        plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
+        plan.aloneParams = {1};
+        // The table alone is read from the index: no row of the table, no sort.
+        {
+            auto rs = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT towary.rowid") + plan.alone + lists::OrderBy(plan) +
+                                             QStringLiteral(" LIMIT 2"),
+                                         dao::RecordsetType::ForwardOnly, plan.aloneParams);
+            QString detail;
+            for (; !rs->IsEOF(); rs->MoveNext()) detail += rs->Get(QStringLiteral("detail")).toString() + QLatin1Char(';');
+            rs->Close();
+            ASSERT_TRUE(detail.contains(QLatin1String("COVERING INDEX ix_towary_grupa_znak"))) << qPrintable(detail);
+            ASSERT_FALSE(detail.contains(QLatin1String("TEMP B-TREE"))) << qPrintable(detail);
+        }
+        std::vector<qint64> expected;
+        {
+            auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+                                         dao::RecordsetType::ForwardOnly, plan.params);
+            for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
+            rs->Close();
+        }
+        ASSERT_GT(expected.size(), size_t(500));  // of the group's 667, the join dropping a fifth
+        lists::OrderReader::Hooks().rows = 2;
+        dao::ReaderStop stop;
+        std::vector<qint64> given;
+        bool last = false;
+        const lists::OrderReader::Order order =
+            lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+                given.resize(size_t(first));
+                given.insert(given.end(), keys.begin(), keys.end());
+                last = whole;
+            });
+        lists::OrderReader::Hooks().rows = 0;
+        EXPECT_EQ(order.rows, qint64(expected.size()));
+        EXPECT_EQ(order.keys, expected);
+        // The parts given on the way are the order's too.
+        EXPECT_TRUE(last);
+        EXPECT_EQ(given, expected);
+    }
+}
+
+// Another user's save (to a table of its own) before the walk for the rows a join drops, during
+// it or at every statement: the walk is left, and the check at the end leaves those rows out. The
+// order is the list's whole order either way, sorted by the engine or read along an index alone.
+TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJoinDropsAllTheSame) {
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+    db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
+                                "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
+    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
+                                "INSERT INTO kody SELECT char(97 + i) FROM z"));
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    lists::OrderReader::Hooks().rows = 2;
+    const struct {
+        const char* order;
+        QStringList terms;
+        bool descending;
+    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
+                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+    // The statement after which the other user saves (1: the first, before the walk; -1: after each).
+    for (const auto& o : orders) {
+        for (const int saveAfter : {0, 1, 40, -1}) {
+            SCOPED_TRACE(QStringLiteral("%1, a save after statement %2").arg(QLatin1String(o.order)).arg(saveAfter).toStdString());
+            lists::OrderReader::Plan plan;
+            plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
+            plan.params = {1};
+            plan.terms = o.terms;
+            plan.terms << QStringLiteral("towary.rowid");
+            plan.descending = {o.descending, false};
+            plan.key = QStringLiteral("towary.rowid");
+            plan.rows = 2;
+            plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
+            plan.aloneParams = {1};
+            std::vector<qint64> expected;
+            {
+                auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+                                             dao::RecordsetType::ForwardOnly, plan.params);
+                for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
+                rs->Close();
+            }
+            int statements = 0;
+            lists::OrderReader::Hooks().between = [&] {
+                ++statements;
+                if (statements == saveAfter || saveAfter < 0) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            };
+            dao::ReaderStop stop;
+            std::vector<qint64> given;
+            bool last = false;
+            const lists::OrderReader::Order order =
+                lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+                    given.resize(size_t(first));
+                    given.insert(given.end(), keys.begin(), keys.end());
+                    last = whole;
+                });
+            lists::OrderReader::Hooks().between = nullptr;
+            ASSERT_GT(statements, 40);
+            EXPECT_EQ(order.rows, qint64(expected.size()));
+            EXPECT_EQ(order.keys, expected);
+            EXPECT_TRUE(last);
+            EXPECT_EQ(given, expected);
+        }
+    }
+}
