@@ -16,7 +16,6 @@
 #include "dokUMUMO.h"
 #include "lists/aktywacja.h"
 #include "lists/listshortcuts.h"
-#include "lists/rstnext.h"
 #include "lists/sortorder.h"
 #include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
@@ -286,7 +285,7 @@ void karUMUMO::cmdPopraw_Click() {
 
 void karUMUMO::cmdUsun_Click() {
     const dao::ReadsBeforeWrite przedZapisem;
-    const int row = gridUMUMO->CurrentRow();
+    int row = gridUMUMO->CurrentRow();
     if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
     const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");
     const auto& db = session::state().BazaDanych;
@@ -301,10 +300,11 @@ void karUMUMO::cmdUsun_Click() {
     dao::Value sasiad;
     try {
         if (wiersze_->Zniknal(kUmowaUsunieta, this, [this] { KarRefresh(true); })) return;
-        numer = dataUMUMO->Value(row, kKolNumer).toString();
         // The neighbour of the row as the user chose it: the list may be read again under the
         // questions below (the automatic refresh), and another row may stand at its place then.
-        sasiad = lists::RstNextValue(*dataUMUMO, row, QStringLiteral("Numer"));
+        if (!wiersze_->Sasiad(QStringLiteral("Numer"), sasiad, this)) return;
+        row = gridUMUMO->CurrentRow();  // the list read again puts the contract on another row
+        numer = dataUMUMO->Value(row, kKolNumer).toString();
         // The bills are counted: a bill of 0.00 keeps the contract as any other.
         if (IleRachunkow(*db, s.RejestrId, numer) > 0) {
             ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
