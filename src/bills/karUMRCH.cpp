@@ -334,7 +334,8 @@ void karUMRCH::cmdPopraw_Click() {
 }
 
 void karUMRCH::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; what is read after it (the list, a form) is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     const QString tag = kKarUMRCHCaption + QStringLiteral(":UsunClick");
     if (ui->gridUMRCH->CurrentRow() < 0 || ui->gridUMRCH->CurrentRow() >= data_->rowCount() || !mozeEdytowac()) return;
     try {
@@ -365,8 +366,10 @@ void karUMRCH::cmdUsun_Click() {
                 if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatniNumer +
                                    QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
                                                   "dokument teraz?"),
-                               ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                               ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes) {
+                    przedZapisem.reset();
                     cmdPopraw_Click();
+                }
                 return;
             }
             if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może "
@@ -392,6 +395,7 @@ void karUMRCH::cmdUsun_Click() {
         case UsuniecieRachunku::Brak:
         case UsuniecieRachunku::Usuniety: break;
         }
+        przedZapisem.reset();
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
         core::Step([] { definitions::KarUMUMORefresh(); });
     } catch (const std::exception& e) {

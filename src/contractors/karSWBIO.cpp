@@ -29,6 +29,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <optional>
+
 using namespace contractors;
 
 namespace {
@@ -152,7 +154,8 @@ void karSWBIO::cmdPopraw_Click() {
 }
 
 void karSWBIO::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; the list read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     const QString tag = kKarSWBIOCaption + QStringLiteral(":UsunClick");
     if (!SprawdzUprawnienia()) return;
     try {
@@ -179,6 +182,7 @@ void karSWBIO::cmdUsun_Click() {
                        ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("Komunikat"), 1, this);
             return;
         }
+        przedZapisem.reset();
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
         core::ErrorShowSave(tag, e);

@@ -38,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace contracts;
 
 namespace {
@@ -284,7 +286,8 @@ void karUMUMO::cmdPopraw_Click() {
 }
 
 void karUMUMO::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; what is read after it (the list, a form) is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     int row = gridUMUMO->CurrentRow();
     if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
     const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");
@@ -333,8 +336,10 @@ void karUMUMO::cmdUsun_Click() {
             if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatni +
                                QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
                                               "dokument teraz?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                           ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes) {
+                przedZapisem.reset();
                 cmdPopraw_Click();
+            }
             return;
         }
         if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może stwierdzić "
@@ -364,6 +369,7 @@ void karUMUMO::cmdUsun_Click() {
         case Usuniecie::Brak:
         case Usuniecie::Usunieta: break;
         }
+        przedZapisem.reset();
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
         core::ErrorShowSave(tag, e);

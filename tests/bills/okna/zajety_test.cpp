@@ -20,6 +20,7 @@
 #include "reports/rapParStyl.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
+#include "lists/widgetKeyedList.h"
 #include "support/inny.h"
 
 #include <QCheckBox>
@@ -561,5 +562,56 @@ TEST_P(BrakujacyWpisTest, AReferenceWhoseEntryIsGoneIsShownMissingAndKeptBySaves
 
 INSTANTIATE_TEST_SUITE_P(Brakujace, BrakujacyWpisTest, ::testing::ValuesIn(kBrakujace),
                          [](const ::testing::TestParamInfo<Brakujacy>& i) { return std::string(i.param.nazwa); });
+
+// A delete done: the list is then read again, a read. Another user's long operation that takes
+// the whole file just after the delete was stored is told as that read's busy file, not as the
+// delete's ("nothing was saved" would be untrue), never as an error report; the row is gone.
+TEST_F(ZajetyTest, AListReadAgainAfterADeleteMeetingABusyFileIsToldAsARead) {
+    const struct {
+        const char* nazwa;
+        std::function<QWidget*(ZajetyTest&)> okno;
+        std::function<void(ZajetyTest&, QWidget*)> usun;  // the questions before it answered
+        const char* stan;
+    } przypadki[] = {
+        {"contract", [](ZajetyTest& t) { return t.lista<karUMUMO>("mnuKarUmo", QStringLiteral("Numer"), QStringLiteral("2/03/2019")); },
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karUMUMO*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM umumo"},
+        {"bill", [](ZajetyTest& t) { return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019")); },
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karUMRCH*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM umrch"},
+        {"contractor", [](ZajetyTest& t) { return t.zleceniobiorcaBezUmow(); },
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karSWBIO*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM swbio"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QWidget* w = p.okno(*this);
+        ASSERT_NE(w, nullptr);
+        const qint64 przed = Wartosc(QString::fromUtf8(p.stan)).toLongLong();
+        const qsizetype komunikaty = user_->messages().size();
+        bool zajety = false;
+        lists::KeyedList::PrzedOdswiezeniem() = [&] { zajety = zajmij(Trzyma::Calosc); };
+        p.usun(*this, w);
+        lists::KeyedList::PrzedOdswiezeniem() = nullptr;
+        zwolnij();
+        ASSERT_TRUE(zajety);
+        EXPECT_EQ(Wartosc(QString::fromUtf8(p.stan)).toLongLong(), przed - 1);
+        ASSERT_EQ(user_->messages().size(), komunikaty + 2);  // the delete's question, the busy file told once
+        EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        errors_.clear();
+        EXPECT_EQ(user_->pendingAnswers(), 0);
+        w->close();
+    }
+}
 
 }  // namespace
