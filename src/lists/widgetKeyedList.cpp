@@ -101,15 +101,9 @@ int KeyedList::znajdz(const QString& field, const dao::Value& value) {
     }
 }
 
-std::function<void()>& KeyedList::PrzedOdswiezeniem() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 void KeyedList::OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh) {
     const core::ReadStep krok;  // the reading and the search one step: a busy file told once
     const int screenRow = grid_->Row();
-    if (PrzedOdswiezeniem()) PrzedOdswiezeniem()();
     refresh();
     const int row = dao::IsNull(key) ? -1 : znajdz(keyField_, key);
     if (row < 0) {

@@ -58,8 +58,6 @@ public:
     // goes to the first row; when the rows could not be read to it, a busy file is told as NaKlucz
     // tells it.
     void OdswiezNaWierszu(const QString& opcja, const dao::Value& key, const std::function<void()>& refresh);
-    // Tests: run as OdswiezNaWierszu begins to read the rows again (another user takes the file there).
-    static std::function<void()>& PrzedOdswiezeniem();
 
     // The current row is gone from the file (another user deleted it while the list showed it):
     // tells `tekst` over `okno` and reads the rows again through `refresh`, without it, the cursor

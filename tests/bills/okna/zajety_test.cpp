@@ -11,7 +11,9 @@
 #include "contracts/karUMUMO.h"
 #include "databases/dlgBazaUzyt.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/dao_internal.h"
 #include "definitions/dlgZamMies.h"
+#include "definitions/kreRejUm.h"
 #include "core/errorshow.h"
 #include "core/widgetCombo.h"
 #include "core/widgetForms.h"
@@ -20,12 +22,13 @@
 #include "reports/rapParStyl.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
-#include "lists/widgetKeyedList.h"
 #include "support/inny.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <type_traits>
 
 namespace {
 
@@ -563,54 +566,84 @@ TEST_P(BrakujacyWpisTest, AReferenceWhoseEntryIsGoneIsShownMissingAndKeptBySaves
 INSTANTIATE_TEST_SUITE_P(Brakujace, BrakujacyWpisTest, ::testing::ValuesIn(kBrakujace),
                          [](const ::testing::TestParamInfo<Brakujacy>& i) { return std::string(i.param.nazwa); });
 
-// A delete done: the list is then read again, a read. Another user's long operation that takes
-// the whole file just after the delete was stored is told as that read's busy file, not as the
-// delete's ("nothing was saved" would be untrue), never as an error report; the row is gone.
-TEST_F(ZajetyTest, AListReadAgainAfterADeleteMeetingABusyFileIsToldAsARead) {
+// A save or delete done: what the window then reads again (its list, the registers, the month's
+// documents, a dictionary's entries) is a read. Another user's long operation that takes the whole
+// file just after the write was stored is told as that read's busy file, not as the write's
+// ("nothing was saved" would be untrue), never as an error report; the write stays stored.
+TEST_F(ZajetyTest, AReadAfterAWriteMeetingABusyFileIsToldAsARead) {
+    const auto lista = [](auto* typ, const char* polecenie, const char* pole, const char* wartosc) {
+        using Lista = std::remove_pointer_t<decltype(typ)>;
+        return [=](ZajetyTest& t) { return t.lista<Lista>(polecenie, QString::fromUtf8(pole), QString::fromUtf8(wartosc)); };
+    };
     const struct {
         const char* nazwa;
         std::function<QWidget*(ZajetyTest&)> okno;
-        std::function<void(ZajetyTest&, QWidget*)> usun;  // the questions before it answered
+        std::function<void(ZajetyTest&, QWidget*)> zapisz;  // the questions before it answered
         const char* stan;
     } przypadki[] = {
-        {"contract", [](ZajetyTest& t) { return t.lista<karUMUMO>("mnuKarUmo", QStringLiteral("Numer"), QStringLiteral("2/03/2019")); },
+        {"contract_deleted", lista(static_cast<karUMUMO*>(nullptr), "mnuKarUmo", "Numer", "2/03/2019"),
          [](ZajetyTest& t, QWidget* w) {
              t.tak();
              static_cast<karUMUMO*>(w)->cmdUsun_Click();
          },
          "SELECT COUNT(*) FROM umumo"},
-        {"bill", [](ZajetyTest& t) { return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019")); },
+        {"bill_deleted", lista(static_cast<karUMRCH*>(nullptr), "mnuKarRach", "Numer", "1/03/2019"),
          [](ZajetyTest& t, QWidget* w) {
              t.tak();
              static_cast<karUMRCH*>(w)->cmdUsun_Click();
          },
          "SELECT COUNT(*) FROM umrch"},
-        {"contractor", [](ZajetyTest& t) { return t.zleceniobiorcaBezUmow(); },
+        {"contractor_deleted", [](ZajetyTest& t) { return t.zleceniobiorcaBezUmow(); },
          [](ZajetyTest& t, QWidget* w) {
              t.tak();
              static_cast<karSWBIO*>(w)->cmdUsun_Click();
          },
          "SELECT COUNT(*) FROM swbio"},
+        {"month_closed", [](ZajetyTest& t) { return t.dialog<definitions::dlgZamMies>(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZamknij"); }, "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
+        {"register_parameters_saved", [](ZajetyTest& t) { return t.parametryRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum"},
+        {"register_created", [](ZajetyTest& t) { return t.kreatorRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+        {"register_deleted", [](ZajetyTest& t) { return t.usuwanieRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+        {"payment_form_saved", [](ZajetyTest& t) { return t.formaPlatnosci(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swfpl"},
+        {"payment_form_deleted", [](ZajetyTest& t) { return t.zapisanaFormaPlatnosci(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdUsun"); }, "SELECT COUNT(*) FROM swfpl"},
+        {"bill_saved", [](ZajetyTest& t) { return t.rachunek(); }, [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); },
+         "SELECT COUNT(*) FROM umrch"},
+        {"contractor_saved", [](ZajetyTest& t) { return t.zleceniobiorca(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swbio"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        QWidget* w = p.okno(*this);
-        ASSERT_NE(w, nullptr);
-        const qint64 przed = Wartosc(QString::fromUtf8(p.stan)).toLongLong();
+        QPointer<QWidget> w = p.okno(*this);
+        ASSERT_FALSE(w.isNull());
+        const QString przed = Wartosc(QString::fromUtf8(p.stan)).toString();
         const qsizetype komunikaty = user_->messages().size();
+        const qsizetype odpowiedzi = user_->pendingAnswers();
         bool zajety = false;
-        lists::KeyedList::PrzedOdswiezeniem() = [&] { zajety = zajmij(Trzyma::Calosc); };
-        p.usun(*this, w);
-        lists::KeyedList::PrzedOdswiezeniem() = nullptr;
+        dao::detail::committedHook() = [&] {
+            if (!zajety) zajety = zajmij(Trzyma::Calosc);
+        };
+        p.zapisz(*this, w);
+        dao::detail::committedHook() = nullptr;
         zwolnij();
         ASSERT_TRUE(zajety);
-        EXPECT_EQ(Wartosc(QString::fromUtf8(p.stan)).toLongLong(), przed - 1);
-        ASSERT_EQ(user_->messages().size(), komunikaty + 2);  // the delete's question, the busy file told once
-        EXPECT_EQ(user_->messages().last().text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
+        EXPECT_NE(Wartosc(QString::fromUtf8(p.stan)).toString(), przed) << "stored";
+        // The question answered (if any), then the busy file told once, as a read.
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane.count(core::BusyReadText(core::Odczyt::Dane)), 1) << powiedziane.join(u'|').toStdString();
+        EXPECT_FALSE(powiedziane.contains(dao::WriteBusyText())) << powiedziane.join(u'|').toStdString();
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
         errors_.clear();
-        EXPECT_EQ(user_->pendingAnswers(), 0);
-        w->close();
+        EXPECT_EQ(user_->pendingAnswers(), 0) << odpowiedzi;
+        if (w) {
+            core::FormDataChangedSet(w, false);
+            w->close();
+        }
     }
 }
 
