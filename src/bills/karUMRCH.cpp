@@ -396,6 +396,7 @@ void karUMRCH::cmdUsun_Click() {
         case UsuniecieRachunku::Usuniety: break;
         }
         przedZapisem.reset();
+        const core::ReadStep odczyt;  // the lists read again: a busy file told once, as a read
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
         core::Step([] { definitions::KarUMUMORefresh(); });
     } catch (const std::exception& e) {

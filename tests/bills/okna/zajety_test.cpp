@@ -587,7 +587,12 @@ TEST_F(ZajetyTest, AReadAfterAWriteMeetingABusyFileIsToldAsARead) {
              static_cast<karUMUMO*>(w)->cmdUsun_Click();
          },
          "SELECT COUNT(*) FROM umumo"},
-        {"bill_deleted", lista(static_cast<karUMRCH*>(nullptr), "mnuKarRach", "Numer", "1/03/2019"),
+        // The contract list open beside it, which the delete brings up to date as well.
+        {"bill_deleted",
+         [](ZajetyTest& t) {
+             mainwindow::Run(QStringLiteral("mnuKarUmo"));
+             return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019"));
+         },
          [](ZajetyTest& t, QWidget* w) {
              t.tak();
              static_cast<karUMRCH*>(w)->cmdUsun_Click();
@@ -644,6 +649,8 @@ TEST_F(ZajetyTest, AReadAfterAWriteMeetingABusyFileIsToldAsARead) {
             core::FormDataChangedSet(w, false);
             w->close();
         }
+        QWidget* umowy = nullptr;
+        if (core::FormFind(QStringLiteral("karUMUMO"), umowy)) umowy->close();
     }
 }
 
