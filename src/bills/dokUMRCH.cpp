@@ -573,7 +573,9 @@ bool dokUMRCH::ZapiszDokument() {
         return false;
     }
     core::FormDataChangedSet(this, false);
-    // The bill is stored: what follows only brings the windows up to date.
+    // The bill is stored: what follows only brings the windows up to date, reads whose busy file is
+    // told once, as a read.
+    const core::ReadStep odczyt;
     QWidget* lista = nullptr;
     core::Step([&] {
         if (!core::FormFind(QStringLiteral("karUMRCH"), lista)) {

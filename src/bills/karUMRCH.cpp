@@ -16,7 +16,6 @@
 #include "lists/aktywacja.h"
 #include "lists/layouts.h"
 #include "lists/listshortcuts.h"
-#include "lists/rstnext.h"
 #include "lists/sortorder.h"
 #include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
@@ -38,6 +37,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace bills;
 
@@ -293,13 +294,13 @@ void karUMRCH::cmdNowy_Click() {
 }
 
 void karUMRCH::cmdPopraw_Click() {
-    const int row = ui->gridUMRCH->CurrentRow();
-    if (row < 0 || row >= data_->rowCount()) return;
+    if (ui->gridUMRCH->CurrentRow() < 0 || ui->gridUMRCH->CurrentRow() >= data_->rowCount()) return;
     core::WaitCursor busy;
     try {
         // The bill is read for its form as a form reads: a busy file waited for visibly, told plainly.
         std::optional<dao::ReadsBeforeWrite> dlaFormularza(std::in_place, dao::ReadsFor::Read);
         if (wiersze_->Zniknal(kRachunekUsuniety, this, [this] { KarRefresh(true); })) return;
+        const int row = ui->gridUMRCH->CurrentRow();  // the list read again puts the bill on another row
         const auto db = session::state().BazaDanych;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
         const qint32 indbio = data_->Value(row, QStringLiteral("Indbio")).toInt();
@@ -333,18 +334,21 @@ void karUMRCH::cmdPopraw_Click() {
 }
 
 void karUMRCH::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; what is read after it (the list, a form) is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     const QString tag = kKarUMRCHCaption + QStringLiteral(":UsunClick");
-    const int row = ui->gridUMRCH->CurrentRow();
-    if (row < 0 || row >= data_->rowCount() || !mozeEdytowac()) return;
+    if (ui->gridUMRCH->CurrentRow() < 0 || ui->gridUMRCH->CurrentRow() >= data_->rowCount() || !mozeEdytowac()) return;
     try {
         if (wiersze_->Zniknal(kRachunekUsuniety, this, [this] { KarRefresh(true); })) return;
+        // The neighbour of the row as the user chose it: the list may be read again under the
+        // questions below (the automatic refresh), and another row may stand at its place then.
+        dao::Value sasiad;
+        if (!wiersze_->Sasiad(QStringLiteral("Numer"), sasiad, this)) return;
+        // Taken after both: the list read again puts the bill on another row.
+        const int row = ui->gridUMRCH->CurrentRow();
         const auto db = session::state().BazaDanych;
         const qint32 indrum = session::state().RejestrId;
         const QString numer = data_->Value(row, QStringLiteral("Numer")).toString();
-        // The neighbour of the row as the user chose it: the list may be read again under the
-        // questions below (the automatic refresh), and another row may stand at its place then.
-        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Numer"));
         const QString komunikat = QStringLiteral("Komunikat");
         const QString zamkniety = QStringLiteral(
             "Dokument należy do zamkniętego miesiąca. Otwórz miesiąc (menu Narzędzia, polecenie Zamknięcie miesiąca) i "
@@ -362,8 +366,10 @@ void karUMRCH::cmdUsun_Click() {
                 if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatniNumer +
                                    QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
                                                   "dokument teraz?"),
-                               ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                               ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes) {
+                    przedZapisem.reset();
                     cmdPopraw_Click();
+                }
                 return;
             }
             if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może "
@@ -389,6 +395,8 @@ void karUMRCH::cmdUsun_Click() {
         case UsuniecieRachunku::Brak:
         case UsuniecieRachunku::Usuniety: break;
         }
+        przedZapisem.reset();
+        const core::ReadStep odczyt;  // the lists read again: a busy file told once, as a read
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
         core::Step([] { definitions::KarUMUMORefresh(); });
     } catch (const std::exception& e) {

@@ -50,8 +50,25 @@ void InstallCommands() {
         if (!lista || !lista->grid()) return;
         if (!lists::BiezacyJest(*lista, QStringLiteral("mnuRSRachunek"))) return;
         lists::DataGrid* g = lista->grid();
-        RachunekDoUmowy(g->ColumnValue(3).toString(), qint32(g->ColumnValue(5).toLongLong()),
-                        g->ColumnValue(10).toDouble());
+        // Without a current row (a list read empty, or held on a busy file) there is no contract.
+        if (g->CurrentRow() < 0) return;
+        QString numer;
+        qint32 indbio = 0;
+        double wartosc = 0;
+        {
+            // The contract's fields read as a step the user started: a busy file waited for
+            // visibly and told plainly, and no bill begun.
+            const core::ReadStep krok;
+            try {
+                numer = g->ColumnValue(3).toString();
+                indbio = qint32(g->ColumnValue(5).toLongLong());
+                wartosc = g->ColumnValue(10).toDouble();
+            } catch (const std::exception& e) {
+                core::ErrorShow(QStringLiteral("mnuRSRachunek"), e);
+                return;
+            }
+        }
+        RachunekDoUmowy(numer, indbio, wartosc);
     };
     popup[QStringLiteral("mnuRSUmowa")] = [] {
         QObject* w = lists::ActiveTarget();

@@ -127,11 +127,12 @@ void dajSWBIO::KarSetRow(int ost_indbio) {
 }
 
 void dajSWBIO::Wpisz() {
-    const qint32 klucz = BiezacyKlucz(*wiersze_);
-    if (klucz <= 0) return;
     auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     if (!odbiorca) return;  // nobody to take the contractor
+    // First whether the row's contractor is there: the list may be read again for it.
     if (!lists::BiezacyJest(*this, kDajSWBIOCaption + QStringLiteral(":Wpisz"))) return;
+    const qint32 klucz = BiezacyKlucz(*wiersze_);
+    if (klucz <= 0) return;
     try {
         odbiorca->WpiszSWBIO(klucz);
     } catch (const std::exception& e) {
@@ -169,10 +170,10 @@ void dajSWBIO::cmdNowy_Click() {
 bool dajSWBIO::BiezacyJest() { return ZleceniobiorcaJest(*wiersze_, this, this); }
 
 void dajSWBIO::cmdPopraw_Click() {
-    const qint32 klucz = BiezacyKlucz(*wiersze_);
-    if (klucz <= 0) return;
     core::WaitCursor busy;
     if (!lists::BiezacyJest(*this, kDajSWBIOCaption + QStringLiteral(":PoprawClick"))) return;
+    const qint32 klucz = BiezacyKlucz(*wiersze_);
+    if (klucz <= 0) return;
     if (dokSWBIO* f = FormularzOtworz(form_, this, this, QStringLiteral("Popraw"), QString::number(klucz)))
         f->Pokaz(this);
 }

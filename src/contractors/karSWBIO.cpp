@@ -13,7 +13,6 @@
 #include "dokSWBIO.h"
 #include "lists/aktywacja.h"
 #include "lists/listshortcuts.h"
-#include "lists/rstnext.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetKeyPreview.h"
 #include "lists/widgetLayout.h"
@@ -29,6 +28,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <optional>
 
 using namespace contractors;
 
@@ -142,28 +143,33 @@ void karSWBIO::cmdNowy_Click() {
 bool karSWBIO::BiezacyJest() { return ZleceniobiorcaJest(*wiersze_, this, this); }
 
 void karSWBIO::cmdPopraw_Click() {
+    core::WaitCursor busy;
+    // First whether the row's contractor is there: the list may be read again for it.
+    if (!lists::BiezacyJest(*this, kKarSWBIOCaption + QStringLiteral(":PoprawClick"))) return;
     const qint32 klucz = BiezacyKlucz(*wiersze_);
     if (klucz <= 0) return;
-    core::WaitCursor busy;
-    if (!lists::BiezacyJest(*this, kKarSWBIOCaption + QStringLiteral(":PoprawClick"))) return;
     QWidget* mdi = qobject_cast<QWidget*>(core::MdiWindow());
     if (dokSWBIO* f = FormularzOtworz(form_, this, mdi, QStringLiteral("Popraw"), QString::number(klucz)))
         f->Pokaz(mdi);
 }
 
 void karSWBIO::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; the list read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     const QString tag = kKarSWBIOCaption + QStringLiteral(":UsunClick");
     if (!SprawdzUprawnienia()) return;
     try {
-        const int row = ui->gridSWBIO->CurrentRow();
-        if (row < 0 || row >= data_->rowCount())
+        if (ui->gridSWBIO->CurrentRow() < 0 || ui->gridSWBIO->CurrentRow() >= data_->rowCount())
             throw dao::DaoError(dao::ErrNoCurrentRecord, QStringLiteral("Brak bieżącego rekordu."));
-        const qint32 klucz = data_->Value(row, QStringLiteral("indbio")).toInt();
-        const QString nazwa = data_->Value(row, QStringLiteral("NazwiskoImie")).toString();
+        if (wiersze_->Zniknal(kZleceniobiorcaUsuniety, this, [this] { KarRefresh(true); })) return;
         // The neighbour of the row as the user chose it: the list may be read again under the
         // question below (the automatic refresh), and another row may stand at its place then.
-        const dao::Value sasiad = lists::RstNextValue(*data_, row, QStringLiteral("Indbio"));
+        dao::Value sasiad;
+        if (!wiersze_->Sasiad(QStringLiteral("Indbio"), sasiad, this)) return;
+        // Taken after both: the list read again puts the record on another row.
+        const int row = ui->gridSWBIO->CurrentRow();
+        const qint32 klucz = data_->Value(row, QStringLiteral("indbio")).toInt();
+        const QString nazwa = data_->Value(row, QStringLiteral("NazwiskoImie")).toString();
         if (ui::MsgBox(QStringLiteral("Zleceniobiorca: ") + nazwa +
                            QStringLiteral(" zostanie usunięty. Usunąć zleceniobiorcę?"),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Komunikat"), 2, this) != ui::Answer::Yes)
@@ -176,6 +182,7 @@ void karSWBIO::cmdUsun_Click() {
                        ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("Komunikat"), 1, this);
             return;
         }
+        przedZapisem.reset();
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
         core::ErrorShowSave(tag, e);

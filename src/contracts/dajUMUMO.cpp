@@ -172,11 +172,12 @@ bool dajUMUMO::BiezacyJest() {
 }
 
 void dajUMUMO::UmowaWpisz(const QString& opcja) {
-    const dao::Value numer = wiersze_->Klucz();
-    if (dao::IsNull(numer)) return;
     auto* odbiorca = dynamic_cast<lists::PickerCallback*>(oknoParent.data());
     core::WaitCursor busy;
+    // First whether the row's contract is there: the list may be read again for it.
     if (!lists::BiezacyJest(*this, kDajUMUMOCaption + QStringLiteral(":UmowaWpisz"))) return;
+    const dao::Value numer = wiersze_->Klucz();
+    if (dao::IsNull(numer)) return;
     bool wziety = false;
     core::Step([&] {
         if (odbiorca) wziety = odbiorca->WpiszUMUMO({qint32(cmbRejestr->Value().toLongLong()), numer.toString()}, opcja);

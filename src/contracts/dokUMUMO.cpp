@@ -652,6 +652,9 @@ bool dokUMUMO::ZapiszDokument() {
     }
     txtUmoTresc->setTextRTF(p.umoTresc);
     core::FormDataChangedSet(this, false);
+    // The contract is stored: what follows brings the windows up to date, reads whose busy file is
+    // told once, as a read.
+    const core::ReadStep odczyt;
     const QString numer = p.numer;
     core::Step([&] {
         QObject* lista = nullptr;

@@ -16,7 +16,6 @@
 #include "dokUMUMO.h"
 #include "lists/aktywacja.h"
 #include "lists/listshortcuts.h"
-#include "lists/rstnext.h"
 #include "lists/sortorder.h"
 #include "lists/widgetCoolBar.h"
 #include "lists/widgetGrid.h"
@@ -38,6 +37,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace contracts;
 
@@ -285,8 +286,9 @@ void karUMUMO::cmdPopraw_Click() {
 }
 
 void karUMUMO::cmdUsun_Click() {
-    const dao::ReadsBeforeWrite przedZapisem;
-    const int row = gridUMUMO->CurrentRow();
+    // The delete's reads and its write; what is read after it (the list, a form) is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
+    int row = gridUMUMO->CurrentRow();
     if (row < 0 || row >= dataUMUMO->rowCount() || !wolno_ || !session::MozeEdytowac()) return;
     const QString tag = kKarUMUMOCaption + QStringLiteral(":UsunClick");
     const auto& db = session::state().BazaDanych;
@@ -301,10 +303,11 @@ void karUMUMO::cmdUsun_Click() {
     dao::Value sasiad;
     try {
         if (wiersze_->Zniknal(kUmowaUsunieta, this, [this] { KarRefresh(true); })) return;
-        numer = dataUMUMO->Value(row, kKolNumer).toString();
         // The neighbour of the row as the user chose it: the list may be read again under the
         // questions below (the automatic refresh), and another row may stand at its place then.
-        sasiad = lists::RstNextValue(*dataUMUMO, row, QStringLiteral("Numer"));
+        if (!wiersze_->Sasiad(QStringLiteral("Numer"), sasiad, this)) return;
+        row = gridUMUMO->CurrentRow();  // the list read again puts the contract on another row
+        numer = dataUMUMO->Value(row, kKolNumer).toString();
         // The bills are counted: a bill of 0.00 keeps the contract as any other.
         if (IleRachunkow(*db, s.RejestrId, numer) > 0) {
             ui::MsgBox(rachunki, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
@@ -333,8 +336,10 @@ void karUMUMO::cmdUsun_Click() {
             if (ui::MsgBox(QStringLiteral("Usunięty może zostać tylko ostatni dokument (") + ostatni +
                                QStringLiteral("). Możesz poprawić dokument z niezamkniętego miesiąca. Chcesz poprawić "
                                               "dokument teraz?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes)
+                           ui::Buttons::YesNo, ui::Icon::Question, komunikat, 2, this) == ui::Answer::Yes) {
+                przedZapisem.reset();
                 cmdPopraw_Click();
+            }
             return;
         }
         if (ui::MsgBox(QStringLiteral("Ustawiona jest opcja edycji numeru przez użytkownika. Program nie może stwierdzić "
@@ -364,6 +369,7 @@ void karUMUMO::cmdUsun_Click() {
         case Usuniecie::Brak:
         case Usuniecie::Usunieta: break;
         }
+        przedZapisem.reset();
         KarRefreshRow(QStringLiteral("Usun"), sasiad);
     } catch (const std::exception& e) {
         core::ErrorShowSave(tag, e);

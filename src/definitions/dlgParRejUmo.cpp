@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace definitions {
 
 namespace {
@@ -252,7 +254,8 @@ RejestrDane dlgParRejUmo::dane() const {
 }
 
 bool dlgParRejUmo::Zapisz() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The write's reads and the write; what is read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     if (obMiesieczna->isChecked() && cmbNumS2->Value().toString() != kSkladnikMiesiac &&
         cmbNumS3->Value().toString() != kSkladnikMiesiac) {
         ui::MsgBox(kRejestrMiesiecznyBezMiesiaca, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, this);
@@ -297,6 +300,8 @@ bool dlgParRejUmo::Zapisz() {
         core::ErrorShowSave(kTytul + QStringLiteral(":Zapisz"), e);
         return false;
     }
+    przedZapisem.reset();
+    const core::ReadStep odczyt;  // a busy file met there told once, as a read
     RejestryOdswiez();
     // Only a written row is told: a refused save keeps what the user typed.
     if (zapisany && NumRejestr == session::state().RejestrId) mainwindow::RejestrChangeAll();

@@ -15,6 +15,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 namespace definitions {
 
 namespace {
@@ -93,7 +95,8 @@ bool dlgZamMies::OkresyOdswiez() {
 }
 
 void dlgZamMies::wykonaj(bool zamknij) {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The write's reads and the write; what is read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     const int miesiac = zamknij ? zamknijMiesiac_ : otworzMiesiac_;
     const int rok = zamknij ? zamknijRok_ : otworzRok_;
@@ -112,6 +115,8 @@ void dlgZamMies::wykonaj(bool zamknij) {
         ui::MsgBox(session::kObceDokumenty, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
         return;
     }
+    przedZapisem.reset();
+    const core::ReadStep odczyt;  // a busy file met there told once, as a read
     OkresyOdswiez();
     mainwindow::RejestrChangeAll();
 }

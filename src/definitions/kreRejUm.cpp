@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include <optional>
+
 namespace definitions {
 
 namespace {
@@ -286,7 +288,8 @@ void kreRejUm::koniec(const QString& tekst) {
 }
 
 bool kreRejUm::Utworz() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The write's reads and the write; what is read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     if (!session::SprawdzUprawnienia(true)) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
     if (!db) return false;
@@ -315,6 +318,8 @@ bool kreRejUm::Utworz() {
         core::ErrorShowSave(kTytulOkna + QStringLiteral(":Utwórz"), e);
         return false;
     }
+    przedZapisem.reset();
+    const core::ReadStep odczyt;  // a busy file met there told once, as a read
     RejestryOdswiez();
     mainwindow::RejestrChangeAll();
     koniec(QStringLiteral("Rejestr o nazwie: ") + nazwa +
@@ -325,7 +330,8 @@ bool kreRejUm::Utworz() {
 }
 
 bool kreRejUm::UsunSpRejestr(const QVariant& id) {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The write's reads and the write; what is read after it is a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     if (!id.isValid() || id.isNull()) return true;
     if (!session::SprawdzRejestr(id.toInt())) return false;
     const std::shared_ptr<dao::Database> db = session::state().BazaDanych;
@@ -342,6 +348,8 @@ bool kreRejUm::UsunSpRejestr(const QVariant& id) {
         ui::MsgBox(session::kObceDokumenty, ui::Buttons::Ok, ui::Icon::Warning, QString(), 1, this);
         return false;
     }
+    przedZapisem.reset();
+    const core::ReadStep odczyt;  // a busy file met there told once, as a read
     koniec(QStringLiteral("Rejestr o nazwie: ") + cmbRejestrUsun->Text() + QStringLiteral(" został poprawnie usunięty. "));
     RejestryOdswiez();
     // Every open window follows, so none saves into the register that is gone.

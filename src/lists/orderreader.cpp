@@ -308,6 +308,11 @@ private:
         walked_ = true;
         return there;
     }
+    // A name from the file's schema as an SQL identifier: it may hold quotes, spaces, anything.
+    static QString identifier(QString name) {
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    }
     // The terms the walk reads along: the columns of an index of the leading table after those its
     // conditions hold equal, then the key; the key alone where the planner would take no such
     // index for the walk, or would sort.
@@ -316,7 +321,8 @@ private:
         QStringList indexes;
         {
             interrupted();
-            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table), dao::RecordsetType::ForwardOnly);
+            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_list(%1)").arg(identifier(table)),
+                                        dao::RecordsetType::ForwardOnly);
             const int name = rs->FieldIndex(QStringLiteral("name")), partial = rs->FieldIndex(QStringLiteral("partial"));
             for (; name >= 0 && partial >= 0 && !rs->IsEOF(); rs->MoveNext())
                 if (rs->Get(partial).toInt() == 0) indexes << rs->Get(name).toString();
@@ -328,7 +334,8 @@ private:
         for (const QString& index : indexes) {
             QStringList columns;
             bool plain = true;
-            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_info(\"%1\")").arg(index), dao::RecordsetType::ForwardOnly);
+            auto rs = db_.OpenRecordset(QStringLiteral("PRAGMA index_info(%1)").arg(identifier(index)),
+                                        dao::RecordsetType::ForwardOnly);
             const int cid = rs->FieldIndex(QStringLiteral("cid")), name = rs->FieldIndex(QStringLiteral("name"));
             for (; cid >= 0 && name >= 0 && !rs->IsEOF(); rs->MoveNext()) {
                 if (rs->Get(cid).toLongLong() < 0) plain = false;

@@ -31,6 +31,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace lists {
 
 namespace {
@@ -489,10 +491,12 @@ bool DictionaryForm::Nowy() {
 }
 
 bool DictionaryForm::Zapisz() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The save's reads and its write; the list and the entry read after it are a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     if (!sprawdzUprawnienia()) return false;
     if (!PrzedZapisem()) return false;
     core::WaitCursor busy;
+    std::optional<SlownikKlucz> zapisany;
     try {
         const auto& db = session::state().BazaDanych;
         if (!db) throw dao::DaoError(dao::ErrObjectClosed, QStringLiteral("Baza danych nie jest otwarta."));
@@ -509,24 +513,36 @@ bool DictionaryForm::Zapisz() {
             ui::MsgBox(*blad, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
             return false;
         }
-        const std::optional<SlownikKlucz> zapisany =
-            SlownikZapisz(*db, opis_, nowy, klucz, wartosci, nowy ? std::nullopt : wczytany_);
+        zapisany = SlownikZapisz(*db, opis_, nowy, klucz, wartosci, nowy ? std::nullopt : wczytany_);
         if (!zapisany) return false;
         bezZmian();
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag("Zapisz"), e);
+        return false;
+    }
+    przedZapisem.reset();
+    odczytajPoZapisie("Zapisz", [&] {
         wypelnijListe();
         core::ComboRefreshBySlownik(opis_.tag);
         // The stored entry, by its key: names need not be unique.
         listaNa(*zapisany);
         Odczyt();
-        return true;
+    });
+    return true;
+}
+
+void DictionaryForm::odczytajPoZapisie(const char* opcja, const std::function<void()>& czytaj) {
+    const core::ReadStep odczyt;  // a busy file met there told once, as a read
+    try {
+        czytaj();
     } catch (const std::exception& e) {
-        core::ErrorShowSave(tag("Zapisz"), e);
-        return false;
+        core::ErrorShow(tag(opcja), e);
     }
 }
 
 void DictionaryForm::Usun() {
-    const dao::ReadsBeforeWrite przedZapisem;
+    // The delete's reads and its write; the list and the entry read after it are a read.
+    std::optional<dao::ReadsBeforeWrite> przedZapisem(std::in_place);
     if (NowyWpis()) {
         Odczyt();
         return;
@@ -547,13 +563,17 @@ void DictionaryForm::Usun() {
             ui::MsgBox(opis_.wUzyciu, ui::Buttons::Ok, ui::Icon::Warning, windowTitle(), 1, this);
             return;
         }
+    } catch (const std::exception& e) {
+        core::ErrorShowSave(tag("Usun"), e);
+        return;
+    }
+    przedZapisem.reset();
+    odczytajPoZapisie("Usun", [&] {
         wypelnijListe();
         core::ComboRefreshBySlownik(opis_.tag);
         bezZmian();
         Odczyt();
-    } catch (const std::exception& e) {
-        core::ErrorShowSave(tag("Usun"), e);
-    }
+    });
 }
 
 void DictionaryForm::cmdAnuluj_Click() {

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 class QGroupBox;
 class QPushButton;
 
@@ -93,6 +95,9 @@ private:
 
     void load();
     void wypelnijListe();
+    // What a save or delete reads after its write is stored (the list, the entry): a read, its
+    // failure told as the window's reads tell theirs (a busy file as a read, once).
+    void odczytajPoZapisie(const char* opcja, const std::function<void()>& czytaj);
     // The list read as a window's read (a busy file waited for and told); false: nothing to show.
     bool listaOdczyt();
     // What could not be read: the fields empty and locked, nothing to add, delete or save.

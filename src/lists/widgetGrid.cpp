@@ -415,10 +415,10 @@ void DataGrid::SelClear() {
     }
 }
 
-bool DataGrid::ReadAgainIfMoved() {
+DataGrid::MovedRow DataGrid::ReadAgainWhereMoved() {
     ListModel* m = listModel();
-    if (!m || !m->ChangedUnder()) return false;
-    if (tellingMoved_) return true;  // told already, the list read again once it is answered
+    if (!m || !m->ChangedUnder()) return MovedRow::NotMoved;
+    if (tellingMoved_) return MovedRow::Unread;  // told already, the list read again once it is answered
     const int current = CurrentRow();
     const int screenRow = Row();
     const QList<dao::Value> identity = current >= 0 ? m->RowIdentity(current) : QList<dao::Value>();
@@ -426,22 +426,28 @@ bool DataGrid::ReadAgainIfMoved() {
     tellingMoved_ = true;
     ui::MsgBox(marks_.isEmpty() ? kWierszeZmienione : kWierszeZmienioneZaznaczone, ui::Buttons::Ok, ui::Icon::Information,
                QString(), 1, window());
-    if (!self) return true;
+    if (!self) return MovedRow::Unread;
     tellingMoved_ = false;
     // Read again meanwhile (a refresh, a find under the message): nothing more to do.
-    if (listModel() != m || !m->ChangedUnder()) return true;
+    if (listModel() != m || !m->ChangedUnder()) return MovedRow::Unread;
+    MovedRow where = MovedRow::Unread;
+    // A busy file told as a read, any other failure as the list's reads report theirs.
+    const core::ReadStep krok;
     try {
         readShown([&] {
             m->Requery();
-            const int row = m->FindIdentity(identity);
-            if (!self || listModel() != m || m->rowCount() == 0) return;
+            const int row = identity.isEmpty() ? -1 : m->FindIdentity(identity);
+            if (!self || listModel() != m) return;
+            where = row >= 0 ? MovedRow::Found : MovedRow::Gone;
+            if (m->rowCount() == 0) return;
             if (row >= 0 && screenRow >= 0) SetFirstRow(std::max(0, row - screenRow));
             SetCurrentRow(std::max(0, row));
         });
-    } catch (const dao::DaoError&) {
-        // Any other failure: the rows stay unread, the next refresh reports it.
+    } catch (const std::exception& e) {
+        core::ErrorShow(QStringLiteral("DataGrid:ReadAgainIfMoved"), e);
+        return MovedRow::Unread;
     }
-    return true;
+    return self ? where : MovedRow::Unread;
 }
 
 void DataGrid::forgetMarks() {

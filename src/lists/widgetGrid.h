@@ -144,8 +144,15 @@ public:
     // itself when the list says so): the user is told, the list read again, its marks dropped (no
     // row can stand for a marked record any more), and the current row put on the record it
     // showed where the list still has it, else on the first row; true. False where the list's
-    // rows did not move.
-    bool ReadAgainIfMoved();
+    // rows did not move. A failure of the read is told as the list's other reads tell theirs (a
+    // busy file as a read).
+    bool ReadAgainIfMoved() { return ReadAgainWhereMoved() != MovedRow::NotMoved; }
+    // The same, saying where the current row's record went: the rows did not move; the record is
+    // in the list read again, the cursor on it; it is not (no longer listed, or there was no current
+    // row), the cursor on the first row; or the list could not be read again (told), or is being
+    // told of it already.
+    enum class MovedRow { NotMoved, Found, Gone, Unread };
+    MovedRow ReadAgainWhereMoved();
 
 private:
     // A row more than a page past the rows read, while the list's order is being read: the order is

@@ -40,15 +40,44 @@ void KeyedList::Czytaj(const std::function<void(ListModel&)>& read) {
 }
 
 dao::Value KeyedList::Klucz() const {
-    const int row = grid_->CurrentRow();
-    if (row < 0 || row >= data_->rowCount()) return dao::Value();
     const core::ReadStep krok;  // a busy file waited for visibly and told plainly
-    try {
-        return data_->Value(row, keyField_);
-    } catch (const dao::DaoError& e) {
-        if (core::FileBusy(e)) core::ErrorShowSave(QStringLiteral("KeyedList"), e);
-        return dao::Value();
+    for (bool again = true;; again = false) {
+        const int row = grid_->CurrentRow();
+        if (row < 0 || row >= data_->rowCount()) return dao::Value();
+        try {
+            return data_->Value(row, keyField_);
+        } catch (const dao::DaoError& e) {
+            // The rows moved under a list without a leading table: read again, and the record on.
+            if (again && e.number == dao::ErrInvalidBookmark &&
+                grid_->ReadAgainWhereMoved() == DataGrid::MovedRow::Found)
+                continue;
+            if (core::FileBusy(e)) core::ErrorShowSave(QStringLiteral("KeyedList"), e);
+            return dao::Value();
+        }
     }
+}
+
+bool KeyedList::Sasiad(const QString& field, dao::Value& sasiad, QObject* okno) {
+    for (bool again = true;; again = false) {
+        const int row = grid_->CurrentRow();
+        sasiad = row >= 0 ? RstNextValue(*data_, row, field) : dao::Value();
+        // Reading on to the neighbour met rows moved under a list without a leading table (its
+        // neighbour then unread): read again, and the neighbour taken there.
+        if (!data_->ChangedUnder()) return true;
+        if (!again || !wczytanaPonownie(okno)) return false;
+    }
+}
+
+bool KeyedList::wczytanaPonownie(QObject* okno) {
+    switch (grid_->ReadAgainWhereMoved()) {
+    case DataGrid::MovedRow::NotMoved:
+    case DataGrid::MovedRow::Found: return true;
+    case DataGrid::MovedRow::Gone:
+        ui::MsgBox(kWierszaNieMa, ui::Buttons::Ok, ui::Icon::Information, QString(), 1, okno);
+        return false;
+    case DataGrid::MovedRow::Unread: break;
+    }
+    return false;
 }
 
 bool KeyedList::NaKlucz(const dao::Value& key) { return NaWiersz(keyField_, key); }
@@ -99,8 +128,9 @@ bool KeyedList::Zniknal(const QString& tekst, QObject* okno, const std::function
         data_->Value(row, keyField_);
         return false;
     } catch (const dao::DaoError& e) {
-        // The rows moved under a list without a leading table: told, and read again.
-        if (e.number == dao::ErrInvalidBookmark && grid_->ReadAgainIfMoved()) return true;
+        // The rows moved under a list without a leading table: told, and read again; the action
+        // goes on with the record where the list still has it.
+        if (e.number == dao::ErrInvalidBookmark && data_->ChangedUnder()) return !wczytanaPonownie(okno);
         if (e.number != dao::ErrNoCurrentRecord) throw;
     }
     Usuniety(tekst, okno, refresh);

@@ -15,6 +15,9 @@
 
 namespace lists {
 
+// The record the user chose is not in the list read again after another user moved its rows.
+inline const QString kWierszaNieMa = QStringLiteral("Wybranego wiersza nie ma już na liście. Wybierz wiersz ponownie.");
+
 class DataGrid;
 class ListModel;
 
@@ -34,8 +37,16 @@ public:
     void Czytaj(const std::function<void(ListModel&)>& read);
 
     // The key of the current row; Null when there is none, or when it could not be read: a file
-    // another user's long operation holds is then waited for visibly and told plainly.
+    // another user's long operation holds is then waited for visibly and told plainly. Where the
+    // list found its rows moved under it, it is read again at once (DataGrid::ReadAgainIfMoved):
+    // the key of the current row's record there, Null where the list no longer has it.
     dao::Value Klucz() const;
+    // The value of `field` in the row next to the current one (RstNextValue), taken before the
+    // current row's record is deleted so that the cursor can go there afterwards. Where reading on
+    // to it finds the list's rows moved under it, the list is read again at once and the neighbour
+    // taken there; false where the current row's record is then no longer in the list (told) or
+    // the list could not be read again: nothing is to be done with the record then.
+    bool Sasiad(const QString& field, dao::Value& sasiad, QObject* okno);
     // Puts the cursor on the row with this key; false (the cursor stays) when the list does not
     // show it, or the rows could not be read: a busy file is then waited for visibly and told
     // plainly. The move is the user's unless made inside Przesun.
@@ -58,8 +69,10 @@ public:
               const std::function<void()>& refresh);
     // Whether the current row is one the list counts but no longer holds, as when another user
     // deleted its record before the list read the row's page: then Usuniety, and true. False for
-    // a row the list holds and without a current row. True too where the list found its rows moved
-    // under it reading that row (DataGrid::ReadAgainIfMoved).
+    // a row the list holds and without a current row. Where the list found its rows moved under it
+    // reading that row, it is read again at once (DataGrid::ReadAgainIfMoved): false where the
+    // current row's record is in the list read again (the cursor on it: the caller takes the
+    // current row anew), true where it is not (told) or the list could not be read again.
     bool Zniknal(const QString& tekst, QObject* okno, const std::function<void()>& refresh);
 
     // The cursor is being moved by the list itself.
@@ -68,6 +81,9 @@ public:
     void Przesun(const std::function<void()>& move);
 
 private:
+    // After the list was read again for rows moved under it: whether the current row's record is
+    // in it; where it is not, that is told over `okno`.
+    bool wczytanaPonownie(QObject* okno);
     // The first row whose `field` holds `value`, -1 when none, or when a busy file kept it unread (told).
     int znajdz(const QString& field, const dao::Value& value);
 

@@ -19,7 +19,9 @@
 #include "platform/controls/qorrichtext.h"
 #include "platform/rtf/rtf.h"
 #include "session/session.h"
+#include "core/database.h"
 #include "platform/dao/busy.h"
+#include "platform/dao/dao_internal.h"
 #include "platform/dao/kwotalimit.h"
 #include "support/dlugaoperacja.h"
 #include "umowytest.h"
@@ -32,8 +34,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <optional>
 #include <tuple>
 
 namespace umowytest {
@@ -594,6 +598,37 @@ TEST_F(FormularzTest, InsertOnThePaymentBoxesOpensTheirDictionaries) {
             EXPECT_EQ(dni->count(), 4);
         }
     }
+}
+
+// A new contract stored: the form then brings the lists up to date and numbers the next one,
+// reads. Another user's long operation that takes the whole file just after the contract was stored
+// is told once, as a read: not as a save that stored nothing, nor once for every window read.
+TEST_F(FormularzTest, TheReadsAfterAContractIsStoredTellABusyFileOnceAsARead) {
+    karUMUMO* lista = Lista();
+    lista->cmdNowy_Click();
+    dokUMUMO* f = Formularz();
+    ASSERT_NE(f, nullptr);
+    Wypelnij(f);
+    core::BaseWaitInstall();  // as the program's start does: the user gives a wait up at once
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        dao::DBEngine::SetReadWait(nullptr);
+    });
+    const int umowy = IleUmow();
+    const qsizetype przed = Pytania().size();
+    std::optional<testsupport::DlugaOperacja> inny;
+    dao::detail::committedHook() = [&] {
+        if (!inny) inny.emplace(dbPath());
+    };
+    C<QPushButton>(f, "cmdZapisz")->click();
+    dao::detail::committedHook() = nullptr;
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    Events();
+    EXPECT_EQ(IleUmow(), umowy + 1);
+    EXPECT_EQ(Pytania().mid(przed), QStringList{core::BusyReadText(core::Odczyt::Dane)});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // delete with its checks.
 #include "contracts/kartoteka.h"
 #include "core/forms.h"
+#include "core/widgetForms.h"
 #include "karUMUMO.h"
 #include "lists/conditions.h"
 #include "lists/dlgFiltrUstaw.h"
@@ -250,6 +251,69 @@ TEST_F(ListaTest, AListFilteredOnThePaidSumWhoseRowsMoveCopiesNoOtherContract) {
                                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
     EXPECT_EQ(m->Value(grid->CurrentRow(), contracts::kKolNumer).toString(), QStringLiteral("4"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+// The same list, the page of the current contract let go and read again holding other rows (the
+// bill of a contract above it deleted by another user): Popraw and Usuń read the list again at
+// once, the user told, and go on with the contract the user stood on, now a row higher, rather
+// than doing nothing or taking the contract that came to its row.
+TEST_F(ListaTest, PoprawAndUsunOnAListWhoseRowsMovedGoOnWithTheCurrentContract) {
+    for (int i = 1; i <= 8; ++i) Umowa(QString::number(i), QDate(2024, 6, i));
+    const QString rachunki =
+        QStringLiteral("Do umowy wystawione zostały rachunki. Usuń rachunki do umowy i spróbuj ponownie.");
+    for (const bool usun : {false, true}) {
+        SCOPED_TRACE(usun ? "Usuń" : "Popraw");
+        for (int i = 1; i <= 8; ++i) Rachunek(QStringLiteral("R%1").arg(i), QString::number(i), 100.0 * i);
+        karUMUMO* w = Lista();
+        QApplication::setActiveWindow(w);
+        const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
+        lists::WarunekFiltra war;
+        war.kolumna = QStringLiteral("Zapłacono");
+        war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
+        war.operatorPorownania = QStringLiteral("Is Not Null");
+        war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
+        war.operatorLogiczny = QStringLiteral("And");
+        lists::Filtr f;
+        ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+        lists::ListModel* m = w->DataSource();
+        m->SetPageSize(2);
+        m->SetMaxPages(1);
+        w->KarRefresh(true, f);
+        m->AwaitOrder();
+        lists::DataGrid* grid = w->grid();
+        ASSERT_EQ(Numery(w).mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+        grid->SetCurrentRow(3);
+        m->Value(7, 0);  // the page of the current row let go
+        m->LetGoOfStatement();
+        auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(dbPath(), {});
+        inny->Execute(QStringLiteral("DELETE FROM umrch WHERE numer = 'R1'"));
+        const int told = int(Pytania().size());
+        user_->queueMessage(ui::Answer::Ok);
+        if (usun) {
+            user_->queueMessage(ui::Answer::Ok);
+            w->cmdUsun_Click();
+        } else {
+            w->cmdPopraw_Click();
+        }
+        QStringList expected{lists::kWierszeZmienione};
+        if (usun) expected << rachunki;  // contract 4's bills checked: the delete went on with it
+        EXPECT_EQ(Pytania().mid(told), expected);
+        EXPECT_EQ(m->Value(grid->CurrentRow(), contracts::kKolNumer).toString(), QStringLiteral("4"));
+        EXPECT_EQ(grid->CurrentRow(), 2);
+        QWidget* forma = nullptr;
+        EXPECT_EQ(core::FormFind(QStringLiteral("dokUMUMO"), forma), !usun);  // Popraw's form, on contract 4
+        if (forma) {
+            EXPECT_EQ(forma->findChild<QLineEdit*>(QStringLiteral("txtNumer"))->text(), QStringLiteral("4"));
+            core::FormDataChangedSet(forma, false);
+            forma->close();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(int(Pytania().size()), told + int(expected.size()));  // told once
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+        inny.reset();
+        w->close();
+        db().Execute(QStringLiteral("DELETE FROM umrch"));
+    }
 }
 
 // Paid and unpaid sums of fourteen and fifteen digits, which a double holds only to a grosz or two

@@ -7,6 +7,7 @@
 
 #include "core/errorshow.h"
 #include "lists/dlgZnajdz.h"
+#include "lists/widgetKeyedList.h"
 #include "lists/widgetRows.h"
 #include "session/session.h"
 #include "support/dlugaoperacja.h"
@@ -137,7 +138,8 @@ TEST_F(RowsMovedUnderAList, TellsReadsAgainAndKeepsNoMarkOrCurrentRowOnAnotherRe
             break;
         case Meets::CurrentRecord: {
             lists::KeyedList wiersze(grid, m, QStringLiteral("ind"), QStringLiteral("1"));
-            EXPECT_TRUE(wiersze.Zniknal(QStringLiteral("Towar usunięty."), w.get(), [&] { w->KarRefresh(true); }));
+            // Read again at once: the record is still listed, so what asked goes on with it.
+            EXPECT_FALSE(wiersze.Zniknal(QStringLiteral("Towar usunięty."), w.get(), [&] { w->KarRefresh(true); }));
             break;
         }
         }
@@ -243,6 +245,139 @@ TEST_F(RowsMovedUnderAList, AFindThatMeetsTheMovedRowsTellsAndSearchesTheRowsRea
         w.reset();
         inny.reset();
         db_->Execute(QStringLiteral("DROP TABLE towary"));
+    }
+}
+
+// The current row's page let go and read again holding other rows: whatever asks for the current
+// row's record (its key, whether it is still there, its neighbour before a delete) has the list
+// read again at once, the user told, and goes on with that record where the list still has it
+// (another row now), or tells that it is gone and does nothing with any other record.
+TEST_F(RowsMovedUnderAList, WhatAsksForTheCurrentRecordReadsTheListAgainAndGoesOnWithItOrTellsItGone) {
+    enum class Asks { Key, StillThere, Neighbour };
+    const struct {
+        const char* label;
+        Asks asks;
+        bool gone;  // another user deleted the current row's record too
+    } cases[] = {
+        {"the key", Asks::Key, false},
+        {"the key of a record gone", Asks::Key, true},
+        {"still there", Asks::StillThere, false},
+        {"still there, gone", Asks::StillThere, true},
+        {"the neighbour", Asks::Neighbour, false},
+        {"the neighbour of a record gone", Asks::Neighbour, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Goods(1000);
+        auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+        auto w = OpenWindow();
+        lists::DataGrid* grid = w->grid();
+        lists::ListModel* m = w->DataSource();
+        m->SetPageSize(50);
+        m->SetMaxPages(3);
+        w->KarRefresh(true);
+        m->AwaitOrder();
+        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        grid->SetCurrentRow(20);
+        ASSERT_EQ(shown(*m, 20), 21);
+        for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the current row let go
+        m->LetGoOfStatement();
+        inny->Execute(c.gone ? QStringLiteral("DELETE FROM towary WHERE ind IN (6, 21)")
+                             : QStringLiteral("DELETE FROM towary WHERE ind = 6"));
+        const qsizetype told = user_->messages().size();
+        user_->queueMessage(ui::Answer::Ok);
+        if (c.gone && c.asks != Asks::Key) user_->queueMessage(ui::Answer::Ok);
+        lists::KeyedList wiersze(grid, m, QStringLiteral("ind"), QStringLiteral("1"));
+        const auto refresh = [&] { w->KarRefresh(true); };
+
+        QStringList texts;
+        switch (c.asks) {
+        case Asks::Key: {
+            const dao::Value key = wiersze.Klucz();
+            if (c.gone) {
+                EXPECT_TRUE(dao::IsNull(key));
+            } else {
+                EXPECT_EQ(key.toInt(), 21);
+            }
+            break;
+        }
+        case Asks::StillThere:
+            EXPECT_EQ(wiersze.Zniknal(QStringLiteral("Towar usunięty."), w.get(), refresh), c.gone);
+            break;
+        case Asks::Neighbour: {
+            dao::Value sasiad;
+            EXPECT_EQ(wiersze.Sasiad(QStringLiteral("ind"), sasiad, w.get()), !c.gone);
+            if (!c.gone) {
+                EXPECT_EQ(sasiad.toInt(), 22);
+            }
+            break;
+        }
+        }
+        for (qsizetype i = told; i < user_->messages().size(); ++i) texts << user_->messages()[i].text;
+        QStringList expected{lists::kWierszeZmienione};
+        if (c.gone && c.asks != Asks::Key) expected << lists::kWierszaNieMa;
+        EXPECT_EQ(texts, expected);
+        EXPECT_FALSE(m->ChangedUnder());
+        if (!c.gone) {
+            // On the record the user stood on, one row up now.
+            EXPECT_EQ(grid->CurrentRow(), 19);
+            EXPECT_EQ(shown(*m, grid->CurrentRow()), 21);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(user_->messages().size(), told + expected.size());  // told once
+        EXPECT_TRUE(reported_.isEmpty());
+
+        w.reset();
+        inny.reset();
+        db_->Execute(QStringLiteral("DROP TABLE towary"));
+    }
+}
+
+// The list read again after its rows moved fails: a busy file is told as a read, any other
+// failure as the error report, as the list's other reads tell theirs; never passed over in silence.
+TEST_F(RowsMovedUnderAList, AListReadAgainAfterItsRowsMovedThatFailsIsTold) {
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "the table gone");
+        Goods(1000);
+        auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+        auto w = OpenWindow();
+        lists::DataGrid* grid = w->grid();
+        lists::ListModel* m = w->DataSource();
+        m->SetPageSize(50);
+        m->SetMaxPages(3);
+        w->KarRefresh(true);
+        m->AwaitOrder();
+        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        grid->SetCurrentRow(20);
+        for (const int row : {300, 350, 400}) shown(*m, row);
+        m->LetGoOfStatement();
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 6"));
+        EXPECT_EQ(shown(*m, 20), -1);  // read again by its place: other rows
+        ASSERT_TRUE(m->ChangedUnder());
+        const qsizetype told = user_->messages().size();
+        user_->queueMessage(ui::Answer::Ok);
+        std::optional<testsupport::DlugaOperacja> other;
+        user_->setOnMessage([&](const ui::Message& message) {
+            if (message.text != lists::kWierszeZmienione) return;
+            if (busy) other.emplace(db_->Name());
+            else inny->Execute(QStringLiteral("ALTER TABLE towary RENAME TO towary_stare"));
+        });
+        EXPECT_TRUE(grid->ReadAgainIfMoved());
+        user_->setOnMessage(nullptr);
+        if (busy) {
+            ASSERT_TRUE(other && other->trzyma());
+            ASSERT_EQ(user_->messages().size(), told + 2);
+            EXPECT_EQ(user_->messages().last().text, core::BusyReadText(core::Odczyt::Dane));
+            EXPECT_TRUE(reported_.isEmpty());
+        } else {
+            ASSERT_EQ(reported_.size(), 1);
+            EXPECT_TRUE(reported_.first().tag.startsWith(QStringLiteral("DataGrid"))) << reported_.first().tag.toStdString();
+            reported_.clear();
+        }
+        other.reset();
+        w.reset();
+        inny.reset();
+        db_->Execute(busy ? QStringLiteral("DROP TABLE towary") : QStringLiteral("DROP TABLE towary_stare"));
     }
 }
 

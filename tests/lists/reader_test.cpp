@@ -258,19 +258,25 @@ TEST_F(OrderReaderTest, TheProgramEndingDuringAReadOnAnEncryptedCompanyExitsClea
 
 }  // namespace
 
-// An order sorted among the leading table's own rows leaves out the rows the list's join drops,
-// found by walking the list's keys along an index whose first column its condition holds equal,
-// over marks equal but for their case (one value to the collation), a statement every two rows:
-// the list's rows each once in the order, none the join drops, none of another group.
-TEST_F(OrderReaderTest, TheRowsAJoinDropsAreLeftOutWalkedAlongAnIndexOfTheConditions) {
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
-    db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
-                                "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_kod ON towary (grupa, znak)"));
-    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
-    db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
-                                "INSERT INTO kody SELECT char(97 + i) FROM z"));
+// A walk of the list's keys along an index whose first column the condition holds equal, over a
+// join that drops a fifth of the rows and marks equal but for their case (one value to the
+// collation): the rows of the order as the engine sorts them, and as the reader gave them.
+namespace {
+
+struct JoinedWalk {
+    std::vector<qint64> expected;
+    lists::OrderReader::Order order;
+};
+
+JoinedWalk walkAlongIndex(dao::Database& db, const QString& index) {
+    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
+    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+    db.Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
+                              "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
+    db.Execute(QStringLiteral("CREATE INDEX \"%1\" ON towary (grupa, znak)").arg(QString(index).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
+    db.Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    db.Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
+                              "INSERT INTO kody SELECT char(97 + i) FROM z"));
     lists::OrderReader::Plan plan;
     plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
     plan.params = {1};
@@ -280,20 +286,47 @@ TEST_F(OrderReaderTest, TheRowsAJoinDropsAreLeftOutWalkedAlongAnIndexOfTheCondit
     plan.rows = 2;
     plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
     plan.aloneParams = {1};
-    std::vector<qint64> expected;
+    JoinedWalk walk;
     {
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
-                                     dao::RecordsetType::ForwardOnly, plan.params);
-        for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+                                   dao::RecordsetType::ForwardOnly, plan.params);
+        for (; !rs->IsEOF(); rs->MoveNext()) walk.expected.push_back(rs->Get(0).toLongLong());
         rs->Close();
     }
-    ASSERT_GT(expected.size(), size_t(500));  // of the group's 667, the join dropping a fifth
     lists::OrderReader::Hooks().rows = 2;
     dao::ReaderStop stop;
-    const lists::OrderReader::Order order = lists::ReadOrder(*db_, plan, stop);
+    walk.order = lists::ReadOrder(db, plan, stop);
     lists::OrderReader::Hooks().rows = 0;
-    EXPECT_EQ(order.rows, qint64(expected.size()));
-    EXPECT_EQ(order.keys, expected);
+    return walk;
+}
+
+}  // namespace
+
+// An order sorted among the leading table's own rows leaves out the rows the list's join drops,
+// found by walking the list's keys along an index whose first column its condition holds equal,
+// over marks equal but for their case (one value to the collation), a statement every two rows:
+// the list's rows each once in the order, none the join drops, none of another group.
+TEST_F(OrderReaderTest, TheRowsAJoinDropsAreLeftOutWalkedAlongAnIndexOfTheConditions) {
+    const JoinedWalk walk = walkAlongIndex(*db_, QStringLiteral("ix_towary_grupa_kod"));
+    ASSERT_GT(walk.expected.size(), size_t(500));  // of the group's 667, the join dropping a fifth
+    EXPECT_EQ(walk.order.rows, qint64(walk.expected.size()));
+    EXPECT_EQ(walk.order.keys, walk.expected);
+}
+
+// The same walk along an index the file's schema names with a quote, an apostrophe, a bracket or
+// a space: its name is the file's, not SQL, and the order comes whole and right all the same.
+TEST_F(OrderReaderTest, AnIndexNamedWithQuotesOrSpacesIsWalkedAlongAllTheSame) {
+    for (const QString& index : {QStringLiteral("ix \"towary\" grupa"), QStringLiteral("ix'grupa]"),
+                                QStringLiteral("ix\"); DROP TABLE kody; --")}) {
+        SCOPED_TRACE(index.toStdString());
+        db_->Execute(QStringLiteral("DROP TABLE IF EXISTS kody"));
+        db_->Execute(QStringLiteral("DROP TABLE towary"));
+        Goods(2000);
+        const JoinedWalk walk = walkAlongIndex(*db_, index);
+        ASSERT_GT(walk.expected.size(), size_t(500));
+        EXPECT_EQ(walk.order.rows, qint64(walk.expected.size()));
+        EXPECT_EQ(walk.order.keys, walk.expected);
+    }
 }
 
 // An order an index of the leading table holds (its terms and the key, the conditions' column

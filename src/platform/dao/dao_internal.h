@@ -108,6 +108,12 @@ inline std::function<void(const QString&)>& keyDerivedHook() {
     static std::function<void(const QString&)> hook;
     return hook;
 }
+// Called when a transaction of the program's own (its outermost level, or a write alone) has been
+// committed and its locks let go. Tests take the file there as another user would just after a save.
+inline std::function<void()>& committedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 // Called between two pieces of the statistics' count with the counting connection, no lock of it
 // held. Tests use it to write as another user meanwhile.
 inline std::function<void(sqlite3*)>& statisticsPieceHook() {

@@ -167,6 +167,7 @@ void Connection::commitTrans() {
     if (rc == SQLITE_OK) {
         transactionLevel = 0;
         busyWait(db, kWorkBusyMs);
+        if (committedHook()) committedHook()();
         return;
     }
     const int ext = sqlite3_extended_errcode(db);

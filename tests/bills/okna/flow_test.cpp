@@ -48,6 +48,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 using namespace billtest;
@@ -200,6 +202,17 @@ TEST_F(BillFlowTest, BoxesRunTheirStepsAndShowTheModelWithoutEcho) {
     C<controls::QorDate>(f, "txtData")->setValue(QDate(2019, 3, 25));
     EXPECT_EQ(C<controls::QorDate>(f, "txtTerplat")->Value(), std::nullopt);
     EXPECT_EQ(f->Dane().terplat, std::nullopt);
+}
+
+// The same on a contract list without a current row (read empty, or held on a busy file): no bill
+// is begun and nothing escapes the command.
+TEST_F(BillFlowTest, PopupBillOnAContractListWithoutACurrentRowBeginsNoBill) {
+    const auto umowy = std::make_unique<ListaUmow>();
+    umowy->show();
+    umowy->grid()->setCurrentIndex(QModelIndex());
+    ASSERT_LT(umowy->grid()->CurrentRow(), 0);
+    EXPECT_NO_THROW(mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]());
+    EXPECT_EQ(dokUMRCH::Znajdz(), nullptr);
 }
 
 TEST_F(BillFlowTest, PopupBillOnTheContractListRow) {

@@ -11,7 +11,9 @@
 #include "contracts/karUMUMO.h"
 #include "databases/dlgBazaUzyt.h"
 #include "platform/controls/qorcombo.h"
+#include "platform/dao/dao_internal.h"
 #include "definitions/dlgZamMies.h"
+#include "definitions/kreRejUm.h"
 #include "core/errorshow.h"
 #include "core/widgetCombo.h"
 #include "core/widgetForms.h"
@@ -25,6 +27,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <type_traits>
 
 namespace {
 
@@ -561,5 +565,93 @@ TEST_P(BrakujacyWpisTest, AReferenceWhoseEntryIsGoneIsShownMissingAndKeptBySaves
 
 INSTANTIATE_TEST_SUITE_P(Brakujace, BrakujacyWpisTest, ::testing::ValuesIn(kBrakujace),
                          [](const ::testing::TestParamInfo<Brakujacy>& i) { return std::string(i.param.nazwa); });
+
+// A save or delete done: what the window then reads again (its list, the registers, the month's
+// documents, a dictionary's entries) is a read. Another user's long operation that takes the whole
+// file just after the write was stored is told as that read's busy file, not as the write's
+// ("nothing was saved" would be untrue), never as an error report; the write stays stored.
+TEST_F(ZajetyTest, AReadAfterAWriteMeetingABusyFileIsToldAsARead) {
+    const auto lista = [](auto* typ, const char* polecenie, const char* pole, const char* wartosc) {
+        using Lista = std::remove_pointer_t<decltype(typ)>;
+        return [=](ZajetyTest& t) { return t.lista<Lista>(polecenie, QString::fromUtf8(pole), QString::fromUtf8(wartosc)); };
+    };
+    const struct {
+        const char* nazwa;
+        std::function<QWidget*(ZajetyTest&)> okno;
+        std::function<void(ZajetyTest&, QWidget*)> zapisz;  // the questions before it answered
+        const char* stan;
+    } przypadki[] = {
+        {"contract_deleted", lista(static_cast<karUMUMO*>(nullptr), "mnuKarUmo", "Numer", "2/03/2019"),
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karUMUMO*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM umumo"},
+        // The contract list open beside it, which the delete brings up to date as well.
+        {"bill_deleted",
+         [](ZajetyTest& t) {
+             mainwindow::Run(QStringLiteral("mnuKarUmo"));
+             return t.lista<karUMRCH>("mnuKarRach", QStringLiteral("Numer"), QStringLiteral("1/03/2019"));
+         },
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karUMRCH*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM umrch"},
+        {"contractor_deleted", [](ZajetyTest& t) { return t.zleceniobiorcaBezUmow(); },
+         [](ZajetyTest& t, QWidget* w) {
+             t.tak();
+             static_cast<karSWBIO*>(w)->cmdUsun_Click();
+         },
+         "SELECT COUNT(*) FROM swbio"},
+        {"month_closed", [](ZajetyTest& t) { return t.dialog<definitions::dlgZamMies>(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZamknij"); }, "SELECT COUNT(*) FROM umumo WHERE wskzam <> 0"},
+        {"register_parameters_saved", [](ZajetyTest& t) { return t.parametryRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdOK"); }, "SELECT group_concat(nazwa) FROM swrum"},
+        {"register_created", [](ZajetyTest& t) { return t.kreatorRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+        {"register_deleted", [](ZajetyTest& t) { return t.usuwanieRejestru(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdDalej"); }, "SELECT COUNT(*) FROM swrum"},
+        {"payment_form_saved", [](ZajetyTest& t) { return t.formaPlatnosci(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swfpl"},
+        {"payment_form_deleted", [](ZajetyTest& t) { return t.zapisanaFormaPlatnosci(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdUsun"); }, "SELECT COUNT(*) FROM swfpl"},
+        {"bill_saved", [](ZajetyTest& t) { return t.rachunek(); }, [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); },
+         "SELECT COUNT(*) FROM umrch"},
+        {"contractor_saved", [](ZajetyTest& t) { return t.zleceniobiorca(); },
+         [](ZajetyTest&, QWidget* w) { kliknij(w, "cmdZapisz"); }, "SELECT COUNT(*) FROM swbio"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QPointer<QWidget> w = p.okno(*this);
+        ASSERT_FALSE(w.isNull());
+        const QString przed = Wartosc(QString::fromUtf8(p.stan)).toString();
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype odpowiedzi = user_->pendingAnswers();
+        bool zajety = false;
+        dao::detail::committedHook() = [&] {
+            if (!zajety) zajety = zajmij(Trzyma::Calosc);
+        };
+        p.zapisz(*this, w);
+        dao::detail::committedHook() = nullptr;
+        zwolnij();
+        ASSERT_TRUE(zajety);
+        EXPECT_NE(Wartosc(QString::fromUtf8(p.stan)).toString(), przed) << "stored";
+        // The question answered (if any), then the busy file told once, as a read.
+        QStringList powiedziane;
+        for (qsizetype i = komunikaty; i < user_->messages().size(); ++i) powiedziane << user_->messages()[i].text;
+        EXPECT_EQ(powiedziane.count(core::BusyReadText(core::Odczyt::Dane)), 1) << powiedziane.join(u'|').toStdString();
+        EXPECT_FALSE(powiedziane.contains(dao::WriteBusyText())) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        errors_.clear();
+        EXPECT_EQ(user_->pendingAnswers(), 0) << odpowiedzi;
+        if (w) {
+            core::FormDataChangedSet(w, false);
+            w->close();
+        }
+        QWidget* umowy = nullptr;
+        if (core::FormFind(QStringLiteral("karUMUMO"), umowy)) umowy->close();
+    }
+}
 
 }  // namespace
