@@ -459,3 +459,79 @@ TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJo
         }
     }
 }
+
+// The order read from an index of the leading table alone while another user edits the rows it
+// reads: the joined row of read rows deleted (they leave the list), a joined row added (rows read
+// and left out come in), a row's sort value changed (it moves), a row deleted and one added, each
+// before the walk for the rows the join drops (after the first statement), during it, and near the
+// order's end. The order is the list's as it stands after the read: each row once, none the join
+// drops, none gone.
+TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIndexAloneLeaveTheListsOrder) {
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
+    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
+    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const struct {
+        const char* edit;
+        QString sql;
+    } edits[] = {
+        {"a joined row deleted", QStringLiteral("DELETE FROM kody WHERE kod = 'c'")},
+        {"a joined row added", QStringLiteral("INSERT INTO kody (kod) VALUES ('u')")},
+        {"a row moved to the order's start", QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 1990")},
+        {"a row moved to the order's end", QStringLiteral("UPDATE towary SET znak = 't' WHERE ind = 4")},
+        {"a row moved out of the join", QStringLiteral("UPDATE towary SET znak = 'z' WHERE ind = 1000")},
+        {"a row deleted", QStringLiteral("DELETE FROM towary WHERE ind = 997")},
+        {"a row added", QStringLiteral("INSERT INTO towary (ind, grupa, znak, kwota) VALUES (5000, 1, 'k', 1)")},
+        {"a row added the join drops", QStringLiteral("INSERT INTO towary (ind, grupa, znak, kwota) VALUES (5001, 1, 'x', 1)")},
+    };
+    for (const auto& e : edits) {
+        for (const int saveAfter : {1, 40, 500}) {
+            SCOPED_TRACE(QStringLiteral("%1 after statement %2").arg(QLatin1String(e.edit)).arg(saveAfter).toStdString());
+            db_->Execute(QStringLiteral("DELETE FROM kody"));
+            db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
+            db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
+            db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
+                                        "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
+            db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
+                                        "INSERT INTO kody SELECT char(97 + i) FROM z"));
+            lists::OrderReader::Plan plan;
+            plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
+            plan.params = {1};
+            plan.terms = {QStringLiteral("towary.znak"), QStringLiteral("towary.rowid")};
+            plan.descending = {false, false};
+            plan.key = QStringLiteral("towary.rowid");
+            plan.rows = 2;
+            plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
+            plan.aloneParams = {1};
+            lists::OrderReader::Hooks().rows = 2;
+            int statements = 0;
+            lists::OrderReader::Hooks().between = [&] {
+                if (++statements == saveAfter) inny->Execute(e.sql);
+            };
+            dao::ReaderStop stop;
+            std::vector<qint64> given;
+            bool last = false;
+            const lists::OrderReader::Order order =
+                lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+                    given.resize(size_t(first));
+                    given.insert(given.end(), keys.begin(), keys.end());
+                    last = whole;
+                });
+            lists::OrderReader::Hooks().between = nullptr;
+            std::vector<qint64> expected;
+            {
+                auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+                                             dao::RecordsetType::ForwardOnly, plan.params);
+                for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
+                rs->Close();
+            }
+            ASSERT_GT(statements, saveAfter);
+            EXPECT_EQ(order.rows, qint64(expected.size()));
+            EXPECT_EQ(order.keys, expected);
+            EXPECT_TRUE(last);
+            EXPECT_EQ(given, expected);
+        }
+    }
+}
