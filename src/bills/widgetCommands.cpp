@@ -74,6 +74,10 @@ void InstallCommands() {
         QObject* w = lists::ActiveTarget();
         lists::ListWindow* lista = lists::AsListWindow(w);
         if (!lista || !lista->grid() || !w || w->objectName() != QLatin1String("karUMRCH")) return;
+        // Without a current row (a list read empty, or held on a busy file) there is no bill; a
+        // bill another user deleted is told and leaves the list, as the other doors on a row do.
+        if (lista->grid()->CurrentRow() < 0) return;
+        if (!lists::BiezacyJest(*lista, QStringLiteral("mnuRSUmowa"))) return;
         // The bill's contract is read as a step the user started: a busy file waited for visibly
         // and told plainly, and no contract shown.
         QString umowa;

@@ -152,6 +152,12 @@ TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOn
                  mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
              });
          }},
+        {"Rachunki: Podgląd umowy", rachunekUsuniety, "karUMUMO",
+         [&] {
+             return rachunek([](QWidget*) {
+                 mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSUmowa")]();
+             });
+         }},
         {"Pracownicy: Popraw", zleceniobiorcaUsuniety, "dokSWBIO",
          [&] { return zleceniobiorca(lista("mnuSloZlec"), popraw); }},
         {"Pracownicy: dwuklik", zleceniobiorcaUsuniety, "dokSWBIO",
@@ -201,6 +207,32 @@ TEST_F(ListyTest, ARowAnotherUserDeletedIsToldAndDroppedWhereverAFormWouldOpenOn
         const qsizetype przed = user_->messages().size();
         EXPECT_FALSE(d.przejdz());
         powiedziano(przed, d.tekst, d.formularz);
+    }
+}
+
+// The row menu's commands on a list without a current row (read empty, or held on a busy file):
+// nothing is opened, nothing told, no error reported.
+TEST_F(ListyTest, TheRowMenusCommandsWithoutACurrentRowOpenNothing) {
+    Rachunek(QStringLiteral("11/03/2019"), QStringLiteral("1/03/2019"), QStringLiteral("100"), QDate(2019, 3, 5));
+    const struct {
+        const char* lista;
+        const char* polecenie;
+        const char* formularz;
+    } drzwi[] = {{"mnuKarUmo", "mnuRSRachunek", "dokUMRCH"}, {"mnuKarRach", "mnuRSUmowa", "karUMUMO"}};
+    for (const auto& d : drzwi) {
+        SCOPED_TRACE(d.polecenie);
+        QWidget* w = lista(d.lista);
+        lists::DataGrid* g = lists::AsListWindow(w)->grid();
+        ASSERT_GT(g->model()->rowCount(), 0);
+        g->setCurrentIndex(QModelIndex());
+        ASSERT_LT(g->CurrentRow(), 0);
+        const qsizetype przed = user_->messages().size();
+        mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QString::fromLatin1(d.polecenie)]();
+        EXPECT_EQ(user_->messages().size(), przed);
+        EXPECT_FALSE(widac(d.formularz));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+        errors_.clear();
+        sprzatnij();
     }
 }
 
