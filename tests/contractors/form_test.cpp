@@ -13,6 +13,8 @@
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
+#include "platform/dao/dao_internal.h"
+#include "support/dlugaoperacja.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +30,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace ctest {
 namespace {
@@ -132,6 +137,36 @@ TEST_F(ContractorForm, CtrlEnterSavesANewContractorAndTheListMovesToIt) {
     EXPECT_NE(Wartosc(QStringLiteral("SELECT Aktywny FROM swbio WHERE Indbio = ?"), {nowy}).toInt(), 0);
     EXPECT_TRUE(Pytania().isEmpty());
     EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A new contractor stored: the form then brings the list and the contractor boxes up to date,
+// reads. Another user's long operation that takes the whole file just after the contractor was
+// stored is told once, as a read: not as a save that stored nothing, nor once for every window
+// read, nor as the error report.
+TEST_F(ContractorForm, TheReadsAfterAContractorIsStoredTellABusyFileOnceAsARead) {
+    karSWBIO* lista = Lista();
+    dokSWBIO* f = Nowy(lista);
+    Wypelnij(f, QStringLiteral("Zając"), QStringLiteral("Ewa"));
+    core::BaseWaitInstall();  // as the program's start does: the user gives a wait up at once
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+        dao::DBEngine::SetReadWait(nullptr);
+        dao::detail::committedHook() = nullptr;
+    });
+    const qsizetype przed = Pytania().size();
+    std::optional<testsupport::DlugaOperacja> inny;
+    dao::detail::committedHook() = [&] {
+        if (!inny) inny.emplace(dbPath());
+    };
+    C<QPushButton>(f, "cmdZapisz")->click();
+    dao::detail::committedHook() = nullptr;
+    ASSERT_TRUE(inny && inny->trzyma());
+    inny.reset();
+    Events();
+    EXPECT_GT(Id("Zając"), 0);
+    EXPECT_EQ(Pytania().mid(przed), QStringList{core::BusyReadText(core::Odczyt::Dane)});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ContractorForm, SavedNewContractorShowsItsNumberAndIsCorrectedInPlaceNextTime) {
