@@ -11,10 +11,13 @@
 #include "contracts/karUMUMO.h"
 #include "contracts/kartoteka.h"
 #include "core/state.h"
+#include "lists/conditions.h"
+#include "lists/dlgFiltrUstaw.h"
 #include "lists/find.h"
 #include "lists/listmodel.h"
 #include "lists/widgetGrid.h"
 #include "lists/widgetListWindow.h"
+#include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
 #include "support/zapisujaca.h"
@@ -234,6 +237,57 @@ TEST_F(ListyTest, TheRowMenusCommandsWithoutACurrentRowOpenNothing) {
         errors_.clear();
         sprzatnij();
     }
+}
+
+// The contract list filtered on its paid sum (its rows read without a key), the page of the
+// current contract let go and read again holding other rows (the bill of a contract above it
+// deleted by another user): "Rachunek do umowy" reads the list again, tells the user, and begins
+// the bill of the contract the user stood on, not of the one that came to its row, nor an error.
+TEST_F(ListyTest, RachunekDoUmowyOnAListWhoseRowsMovedBillsTheContractStoodOn) {
+    for (int i = 2; i <= 9; ++i) {
+        Kontrakt k;
+        k.numer = QStringLiteral("%1/03/2019").arg(i);
+        k.data = QDate(2019, 3, i);
+        Umowa(k);
+        Rachunek(QStringLiteral("R%1").arg(i), k.numer, QStringLiteral("100"), QDate(2019, 3, 20));
+    }
+    auto* w = qobject_cast<karUMUMO*>(lista("mnuKarUmo"));
+    ASSERT_NE(w, nullptr);
+    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
+    lists::WarunekFiltra war;
+    war.kolumna = QStringLiteral("Zapłacono");
+    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
+    war.operatorPorownania = QStringLiteral("Is Not Null");
+    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
+    war.operatorLogiczny = QStringLiteral("And");
+    lists::Filtr f;
+    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    lists::ListModel* m = w->DataSource();
+    m->SetPageSize(2);
+    m->SetMaxPages(1);
+    w->KarRefresh(true, f);
+    m->AwaitOrder();
+    lists::DataGrid* grid = w->grid();
+    QStringList numery;
+    for (int r = 0; r < m->rowCount(); ++r) numery << m->Value(r, contracts::kKolNumer).toString();
+    const int wiersz = int(numery.indexOf(QStringLiteral("5/03/2019")));
+    ASSERT_GE(wiersz, 1) << numery.join(u',').toStdString();
+    grid->SetCurrentRow(wiersz);
+    m->Value(m->rowCount() - 1, 0);  // the page of the current row let go
+    m->LetGoOfStatement();
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db().Name(), {});
+    inny->Execute(QStringLiteral("DELETE FROM umrch WHERE numumo = ?"), {numery.first()});
+    const qsizetype przed = user_->messages().size();
+    mainwindow::Commands(QStringLiteral("mnuRSlownik"))[QStringLiteral("mnuRSRachunek")]();
+    ASSERT_GT(user_->messages().size(), przed);
+    EXPECT_EQ(user_->messages()[przed].text, lists::kWierszeZmienione);
+    dokUMRCH* forma = dokUMRCH::Znajdz();
+    ASSERT_NE(forma, nullptr);
+    EXPECT_EQ(forma->findChild<controls::QorCombo*>(QStringLiteral("cmbIndumo"))->Value().toString(), QStringLiteral("5/03/2019"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u',').toStdString();
+    core::FormDataChangedSet(forma, false);
+    inny.reset();
+    sprzatnij();
 }
 
 // Every list window and picker of contractors and contracts, sorted by a column no index gives,
