@@ -256,7 +256,7 @@ bool ListModel::StartEnd(bool apart) {
     // Along an index the end costs the page it shows: read at once, that page alone (the statement
     // reads each of its rows whole, through the list's joins, even where only its key is kept).
     if (!apart || sorting() != 2) {
-        placeEnd(readAhead(0, true, sorting() == 2 ? 0 : 1));
+        if (!placeEnd(readAhead(0, true, sorting() == 2 ? 0 : 1))) RecordCount();
         return false;
     }
     // Else its statement sorts every row: on a connection of its own. The keys come from it, the
@@ -275,7 +275,7 @@ void ListModel::takeEnd(OrderReader::Order end) {
             ahead.first = fetchKeys(std::vector<qint64>(end.keys.begin(), end.keys.begin() + qsizetype(n)));
             ahead.keys = std::move(end.keys);
             ahead.toEnd = end.toEnd;
-            placeEnd(std::move(ahead));
+            read = placeEnd(std::move(ahead));
         } catch (const dao::DaoError&) {
             read = false;
         }
@@ -283,7 +283,7 @@ void ListModel::takeEnd(OrderReader::Order end) {
     emit EndIn(read);
 }
 
-void ListModel::placeEnd(Ahead ahead) {
+bool ListModel::placeEnd(Ahead ahead) {
     std::vector<qint64> tail(ahead.keys.rbegin(), ahead.keys.rend());
     // Where the rows from the end reach those from the start, the list is known whole.
     std::unordered_map<qint64, qint64> head;
@@ -293,6 +293,14 @@ void ListModel::placeEnd(Ahead ahead) {
         for (size_t at = 0; at < kept->second.size(); ++at) head.emplace(kept->second[at], qint64(index) * pageSize_ + qint64(at));
     }
     const auto met = tail.empty() ? head.end() : head.find(tail.front());
+    // A row read from the start that another user moved to the end meanwhile would show twice
+    // (and, where the two meet, stand twice in the order taken): the end then waits for the order.
+    const qint64 before = met != head.end() ? met->second : qint64(rows_);
+    if (!ahead.toEnd && std::any_of(tail.begin(), tail.end(), [&](qint64 key) {
+            const auto at = head.find(key);
+            return at != head.end() && at->second < before;
+        }))
+        return false;
     if (ahead.toEnd || met != head.end()) {
         std::vector<qint64> keys;
         for (int index = 0; !ahead.toEnd && qint64(keys.size()) < met->second; ++index)
@@ -302,7 +310,7 @@ void ListModel::placeEnd(Ahead ahead) {
         const qint64 total = qint64(keys.size());
         reader_.reset();
         takeOrder({std::move(keys), total});
-        return;
+        return true;
     }
     releaseCursor();
     const int first = rows_;
@@ -315,6 +323,7 @@ void ListModel::placeEnd(Ahead ahead) {
     gapAt_ = first;
     rows_ += int(tail.size());
     endInsertRows();
+    return true;
 }
 
 int ListModel::CloseGap(int row) {

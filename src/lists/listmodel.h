@@ -339,8 +339,9 @@ private:
     Zapytanie fullAhead(int index, bool fromEnd, qint64 rows) const;
     static KeysFound SeekKeys(dao::Database& db, const KeysSought& sought, const dao::ReaderStop* stop = nullptr);
     // Puts the end read (`ahead`, from the end) after the rows read from the start, or takes the
-    // list whole where the two meet (see ReadEnd).
-    void placeEnd(Ahead ahead);
+    // list whole where the two meet (see ReadEnd); false, nothing placed, where a row read from the
+    // start is among the rows from the end before they meet (another user moved it there).
+    bool placeEnd(Ahead ahead);
     // The end read apart has come (rows -1: it could not be read).
     void takeEnd(OrderReader::Order end);
     // Reads the keys `sought` apart, for page `page` (-1: the list's end); what was read comes to

@@ -1155,6 +1155,39 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
     }
 }
 
+// The end read before the order is in, after another user moved a row the list read from its
+// start to the list's end: the row shows once, and the order taken in has each row once, in every
+// order an index gives.
+TEST_F(LeadingTableTest, TheEndReadAfterARowReadFromTheStartMovedThereShowsItOnce) {
+    (void)longOrders();
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    for (const char* order : {"2, 3", "2 DESC, 3"}) {
+        SCOPED_TRACE(order);
+        // The reader held between two of its statements, the file not held.
+        auto held = std::make_unique<HeldReaders>(HeldReaders::AfterAPart);
+        recorded(QString::fromLatin1(order), {});
+        ASSERT_TRUE(model_.ReadingOrder());
+        ASSERT_TRUE(held->Reached());
+        const int moved = model_.Value(1, 0).toInt();
+        const bool descending = QString::fromLatin1(order).contains(QLatin1String("DESC"));
+        model_.LetGoOfStatement();
+        inny->Execute(QStringLiteral("UPDATE towary SET nazwa = ? WHERE ind = ?"),
+                      {descending ? QStringLiteral("A") : QStringLiteral("Żółw"), moved});
+        held->Release();
+        model_.ReadEnd();
+        QList<int> shown;
+        for (int row = 0; row < model_.rowCount(); ++row) shown << model_.Value(row, 0).toInt();
+        EXPECT_EQ(shown.count(moved), 1);
+        model_.AwaitOrder();
+        held.reset();
+        const QList<int> all = rows();
+        EXPECT_EQ(QSet<int>(all.begin(), all.end()).size(), all.size());
+        EXPECT_EQ(all.count(moved), 1);
+        model_.LetGoOfStatement();
+        inny->Execute(QStringLiteral("UPDATE towary SET nazwa = 'Towar 1' WHERE ind = ?"), {moved});
+    }
+}
+
 // An order sorted whole where the first pages are not sought among the table's first rows
 // (another table's column, a condition on a joined table, a field the table does not know): the
 // sort its first page needs gives every row's key, so the list opens whole, its order known, with
