@@ -1161,13 +1161,24 @@ TEST_F(LeadingTableTest, TheEndReadBeforeTheOrderHasTheListsLastRows) {
 TEST_F(LeadingTableTest, TheEndReadAfterARowReadFromTheStartMovedThereShowsItOnce) {
     (void)longOrders();
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    int total = 0;
+    {
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) FROM towary INNER JOIN kody ON kody.kod = towary.kod"),
+                                     dao::RecordsetType::ForwardOnly);
+        total = rs->Get(0).toInt();
+        rs->Close();
+    }
+    // Read from the start: the first page, or nearly all, so that the rows from the end meet them.
+    for (const bool readOn : {false, true})
     for (const char* order : {"2, 3", "2 DESC, 3"}) {
-        SCOPED_TRACE(order);
+        SCOPED_TRACE(std::string(order) + (readOn ? ", read on" : ""));
         // The reader held between two of its statements, the file not held.
         auto held = std::make_unique<HeldReaders>(HeldReaders::AfterAPart);
         recorded(QString::fromLatin1(order), {});
         ASSERT_TRUE(model_.ReadingOrder());
         ASSERT_TRUE(held->Reached());
+        while (readOn && model_.rowCount() < total - model_.PageSize() - 10) model_.fetchMore(QModelIndex());
+        ASSERT_FALSE(model_.Complete());
         const int moved = model_.Value(1, 0).toInt();
         const bool descending = QString::fromLatin1(order).contains(QLatin1String("DESC"));
         model_.LetGoOfStatement();
