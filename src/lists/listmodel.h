@@ -15,9 +15,11 @@
 //   -----------------------  -----------------------------------------  ----------------------------
 //   along an index (the key, page: the statement reading on; after a    page: by its keys
 //   the number, the dates)   pause a seek from the last key read        end: the last page's keys
-//                            end: the order reversed, at once           count: the keys' number
-//                            count, find, a row made current or shown   find: the row's key looked
-//                            first over a page past the rows read:      up among the keys
+//                            end: the order reversed, at once, a page   count: the keys' number
+//                            (the order awaited where a row read from   find: the row's key looked
+//                            the start is among it, moved there)        up among the keys
+//                            count, find, a row made current or shown
+//                            first over a page past the rows read:
 //                            the order awaited, the window painting
 //   the leading table's own  page: the keys the reader read so far,     as above
 //   column without one (the  else a sort of the keys alone for the

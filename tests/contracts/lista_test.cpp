@@ -12,6 +12,7 @@
 #include "lists/widgetGrid.h"
 #include "lists/widgetRows.h"
 #include "session/session.h"
+#include "support/oplacone.h"
 #include "umowytest.h"
 
 #include <QApplication>
@@ -181,16 +182,9 @@ TEST_F(ListaTest, ASavedFilterOnThePaidSumKeepsItsRowsAndTheSumRow) {
     Umowa(QStringLiteral("2"), QDate(2024, 6, 2));
     Rachunek(QStringLiteral("R1"), QStringLiteral("1"), 300.0);
     karUMUMO* w = Lista();
-    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
-    ASSERT_EQ(kolumny.size(), contracts::kKolumny);
-    lists::WarunekFiltra war;
-    war.kolumna = QStringLiteral("Zapłacono");
-    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
-    war.operatorPorownania = QStringLiteral("Is Not Null");
-    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
-    war.operatorLogiczny = QStringLiteral("And");
+    ASSERT_EQ(lists::KolumnyOkna(*w).size(), contracts::kKolumny);
     lists::Filtr f;
-    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    ASSERT_EQ(testsupport::FiltrOplacone(*w, f), QString());
     EXPECT_FALSE(f.majac.isEmpty());
     w->KarSumuj(true);
     w->KarRefresh(true, f);
@@ -214,20 +208,8 @@ TEST_F(ListaTest, AListFilteredOnThePaidSumWhoseRowsMoveCopiesNoOtherContract) {
     }
     karUMUMO* w = Lista();
     QApplication::setActiveWindow(w);
-    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
-    lists::WarunekFiltra war;
-    war.kolumna = QStringLiteral("Zapłacono");
-    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
-    war.operatorPorownania = QStringLiteral("Is Not Null");
-    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
-    war.operatorLogiczny = QStringLiteral("And");
-    lists::Filtr f;
-    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    ASSERT_TRUE(testsupport::CzytajOplacone(*w));
     lists::ListModel* m = w->DataSource();
-    m->SetPageSize(2);
-    m->SetMaxPages(1);
-    w->KarRefresh(true, f);
-    m->AwaitOrder();
     lists::DataGrid* grid = w->grid();
     // 1, 2, 3, 4 ...; the current row on 4, 2 and 4 marked, their pages let go.
     ASSERT_EQ(Numery(w).mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
@@ -266,20 +248,8 @@ TEST_F(ListaTest, PoprawAndUsunOnAListWhoseRowsMovedGoOnWithTheCurrentContract) 
         for (int i = 1; i <= 8; ++i) Rachunek(QStringLiteral("R%1").arg(i), QString::number(i), 100.0 * i);
         karUMUMO* w = Lista();
         QApplication::setActiveWindow(w);
-        const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
-        lists::WarunekFiltra war;
-        war.kolumna = QStringLiteral("Zapłacono");
-        war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
-        war.operatorPorownania = QStringLiteral("Is Not Null");
-        war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
-        war.operatorLogiczny = QStringLiteral("And");
-        lists::Filtr f;
-        ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+        ASSERT_TRUE(testsupport::CzytajOplacone(*w));
         lists::ListModel* m = w->DataSource();
-        m->SetPageSize(2);
-        m->SetMaxPages(1);
-        w->KarRefresh(true, f);
-        m->AwaitOrder();
         lists::DataGrid* grid = w->grid();
         ASSERT_EQ(Numery(w).mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
         grid->SetCurrentRow(3);

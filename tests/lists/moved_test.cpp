@@ -62,6 +62,22 @@ protected:
         const QVariant v = m.data(m.index(row, 0), lists::ListModel::ValueRole);
         return v.isValid() ? v.toInt() : -1;
     }
+    // The list of the goods in pages of 50, three kept, read on to row 450, the current row on the
+    // 21st good (the 11th marked where `mark`), and then that row's page let go: it is read again by
+    // its place, and finds there whatever another user changed above it meanwhile.
+    static void readOnPastTheCurrentRow(lists::ListWindow& w, lists::DataGrid& grid, bool mark = false) {
+        lists::ListModel* m = w.DataSource();
+        m->SetPageSize(50);
+        m->SetMaxPages(3);
+        w.KarRefresh(true);
+        m->AwaitOrder();
+        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        grid.SetCurrentRow(20);
+        if (mark) grid.SelAdd(10);
+        ASSERT_EQ(shown(*m, 20), 21);
+        for (const int row : {300, 350, 400}) shown(*m, row);
+        m->LetGoOfStatement();
+    }
 };
 
 // Each case: how far the list was read, the rows another user deletes, and what meets the change
@@ -192,16 +208,8 @@ TEST_F(RowsMovedUnderAList, AFindThatMeetsTheMovedRowsTellsAndSearchesTheRowsRea
         auto w = OpenWindow();
         lists::DataGrid* grid = w->grid();
         lists::ListModel* m = w->DataSource();
-        m->SetPageSize(50);
-        m->SetMaxPages(3);
-        w->KarRefresh(true);
-        m->AwaitOrder();
-        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
-        grid->SetCurrentRow(20);
-        if (c.marked) grid->SelAdd(10);
-        ASSERT_EQ(shown(*m, 20), 21);
-        for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the current row let go
-        m->LetGoOfStatement();
+        readOnPastTheCurrentRow(*w, *grid, c.marked);
+        ASSERT_FALSE(HasFatalFailure());
         inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 6"));
         const qsizetype told = user_->messages().size();
         user_->queueMessage(ui::Answer::Ok);
@@ -273,15 +281,8 @@ TEST_F(RowsMovedUnderAList, WhatAsksForTheCurrentRecordReadsTheListAgainAndGoesO
         auto w = OpenWindow();
         lists::DataGrid* grid = w->grid();
         lists::ListModel* m = w->DataSource();
-        m->SetPageSize(50);
-        m->SetMaxPages(3);
-        w->KarRefresh(true);
-        m->AwaitOrder();
-        while (m->rowCount() < 450 && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
-        grid->SetCurrentRow(20);
-        ASSERT_EQ(shown(*m, 20), 21);
-        for (const int row : {300, 350, 400}) shown(*m, row);  // the page of the current row let go
-        m->LetGoOfStatement();
+        readOnPastTheCurrentRow(*w, *grid);
+        ASSERT_FALSE(HasFatalFailure());
         inny->Execute(c.gone ? QStringLiteral("DELETE FROM towary WHERE ind IN (6, 21)")
                              : QStringLiteral("DELETE FROM towary WHERE ind = 6"));
         const qsizetype told = user_->messages().size();

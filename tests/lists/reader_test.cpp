@@ -268,31 +268,73 @@ struct JoinedWalk {
     lists::OrderReader::Order order;
 };
 
-JoinedWalk walkAlongIndex(dao::Database& db, const QString& index) {
-    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
-    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+// Each good's group (its number modulo 3) and mark (a letter, upper or lower case in turn), and the
+// codes the marks join (20 letters: a fifth of the marks have none).
+void fillGroupsAndCodes(dao::Database& db) {
     db.Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
                               "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
-    db.Execute(QStringLiteral("CREATE INDEX \"%1\" ON towary (grupa, znak)").arg(QString(index).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
-    db.Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
     db.Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
                               "INSERT INTO kody SELECT char(97 + i) FROM z"));
+}
+
+// The goods' group and mark under an index `index` on (group, mark), the codes' table, both filled.
+void groupsAndCodes(dao::Database& db, const QString& index = QStringLiteral("ix_towary_grupa_znak")) {
+    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
+    db.Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
+    db.Execute(QStringLiteral("CREATE INDEX \"%1\" ON towary (grupa, znak)").arg(QString(index).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
+    db.Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    fillGroupsAndCodes(db);
+}
+
+// The order of the goods of group 1 that have a code, by `terms` (each ascending unless `descending`)
+// and then the key, a statement every two rows; the group's goods alone under their condition.
+lists::OrderReader::Plan joinedPlan(const QStringList& terms, bool descending) {
     lists::OrderReader::Plan plan;
     plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
     plan.params = {1};
-    plan.terms = {QStringLiteral("towary.kwota"), QStringLiteral("towary.rowid")};
-    plan.descending = {true, false};
+    plan.terms = terms;
+    plan.terms << QStringLiteral("towary.rowid");
+    plan.descending = QList<bool>(terms.size(), descending);
+    plan.descending << false;
     plan.key = QStringLiteral("towary.rowid");
     plan.rows = 2;
     plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
     plan.aloneParams = {1};
+    return plan;
+}
+
+// The keys of `plan`'s rows as the engine orders them in one statement.
+std::vector<qint64> engineOrder(dao::Database& db, const lists::OrderReader::Plan& plan) {
+    std::vector<qint64> keys;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+                               dao::RecordsetType::ForwardOnly, plan.params);
+    for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(0).toLongLong());
+    rs->Close();
+    return keys;
+}
+
+// The order as the reader reads it, and the parts it gave on the way put together.
+struct ReadWithParts {
+    lists::OrderReader::Order order;
+    std::vector<qint64> given;
+    bool last = false;  // the last part said it was the whole order
+};
+ReadWithParts readWithParts(dao::Database& db, const lists::OrderReader::Plan& plan) {
+    ReadWithParts read;
+    dao::ReaderStop stop;
+    read.order = lists::ReadOrder(db, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+        read.given.resize(size_t(first));
+        read.given.insert(read.given.end(), keys.begin(), keys.end());
+        read.last = whole;
+    });
+    return read;
+}
+
+JoinedWalk walkAlongIndex(dao::Database& db, const QString& index) {
+    groupsAndCodes(db, index);
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
     JoinedWalk walk;
-    {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
-                                   dao::RecordsetType::ForwardOnly, plan.params);
-        for (; !rs->IsEOF(); rs->MoveNext()) walk.expected.push_back(rs->Get(0).toLongLong());
-        rs->Close();
-    }
+    walk.expected = engineOrder(db, plan);
     lists::OrderReader::Hooks().rows = 2;
     dao::ReaderStop stop;
     walk.order = lists::ReadOrder(db, plan, stop);
@@ -333,28 +375,12 @@ TEST_F(OrderReaderTest, AnIndexNamedWithQuotesOrSpacesIsWalkedAlongAllTheSame) {
 // first) is read from that index alone; the rows the list's join drops are left out by the walk.
 // Values equal but for case under the Polish comparison, a statement every two rows.
 TEST_F(OrderReaderTest, AnOrderAnIndexOfTheTableHoldsIsReadFromItAloneWithoutTheRowsAJoinDrops) {
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
-    db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
-                                "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
-    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
-    db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
-                                "INSERT INTO kody SELECT char(97 + i) FROM z"));
+    groupsAndCodes(*db_);
     // The order with and without the column the conditions hold equal.
     for (const QStringList& terms : {QStringList{QStringLiteral("towary.znak")},
                                      QStringList{QStringLiteral("towary.grupa"), QStringLiteral("towary.znak")}}) {
         SCOPED_TRACE(qPrintable(terms.join(QStringLiteral(", "))));
-        lists::OrderReader::Plan plan;
-        plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
-        plan.params = {1};
-        plan.terms = terms;
-        plan.terms << QStringLiteral("towary.rowid");
-        plan.descending = QList<bool>(plan.terms.size(), false);
-        plan.key = QStringLiteral("towary.rowid");
-        plan.rows = 2;
-        plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
-        plan.aloneParams = {1};
+        const lists::OrderReader::Plan plan = joinedPlan(terms, false);
         // The table alone is read from the index: no row of the table, no sort.
         {
             auto rs = db_->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT towary.rowid") + plan.alone + lists::OrderBy(plan) +
@@ -366,30 +392,16 @@ TEST_F(OrderReaderTest, AnOrderAnIndexOfTheTableHoldsIsReadFromItAloneWithoutThe
             ASSERT_TRUE(detail.contains(QLatin1String("COVERING INDEX ix_towary_grupa_znak"))) << qPrintable(detail);
             ASSERT_FALSE(detail.contains(QLatin1String("TEMP B-TREE"))) << qPrintable(detail);
         }
-        std::vector<qint64> expected;
-        {
-            auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
-                                         dao::RecordsetType::ForwardOnly, plan.params);
-            for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
-            rs->Close();
-        }
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
         ASSERT_GT(expected.size(), size_t(500));  // of the group's 667, the join dropping a fifth
         lists::OrderReader::Hooks().rows = 2;
-        dao::ReaderStop stop;
-        std::vector<qint64> given;
-        bool last = false;
-        const lists::OrderReader::Order order =
-            lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
-                given.resize(size_t(first));
-                given.insert(given.end(), keys.begin(), keys.end());
-                last = whole;
-            });
+        const ReadWithParts read = readWithParts(*db_, plan);
         lists::OrderReader::Hooks().rows = 0;
-        EXPECT_EQ(order.rows, qint64(expected.size()));
-        EXPECT_EQ(order.keys, expected);
+        EXPECT_EQ(read.order.rows, qint64(expected.size()));
+        EXPECT_EQ(read.order.keys, expected);
         // The parts given on the way are the order's too.
-        EXPECT_TRUE(last);
-        EXPECT_EQ(given, expected);
+        EXPECT_TRUE(read.last);
+        EXPECT_EQ(read.given, expected);
     }
 }
 
@@ -397,14 +409,7 @@ TEST_F(OrderReaderTest, AnOrderAnIndexOfTheTableHoldsIsReadFromItAloneWithoutThe
 // it or at every statement: the walk is left, and the check at the end leaves those rows out. The
 // order is the list's whole order either way, sorted by the engine or read along an index alone.
 TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJoinDropsAllTheSame) {
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
-    db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
-                                "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
-    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
-    db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
-                                "INSERT INTO kody SELECT char(97 + i) FROM z"));
+    groupsAndCodes(*db_);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
@@ -419,43 +424,20 @@ TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJo
     for (const auto& o : orders) {
         for (const int saveAfter : {0, 1, 40, -1}) {
             SCOPED_TRACE(QStringLiteral("%1, a save after statement %2").arg(QLatin1String(o.order)).arg(saveAfter).toStdString());
-            lists::OrderReader::Plan plan;
-            plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
-            plan.params = {1};
-            plan.terms = o.terms;
-            plan.terms << QStringLiteral("towary.rowid");
-            plan.descending = {o.descending, false};
-            plan.key = QStringLiteral("towary.rowid");
-            plan.rows = 2;
-            plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
-            plan.aloneParams = {1};
-            std::vector<qint64> expected;
-            {
-                auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
-                                             dao::RecordsetType::ForwardOnly, plan.params);
-                for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
-                rs->Close();
-            }
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+            const std::vector<qint64> expected = engineOrder(*db_, plan);
             int statements = 0;
             lists::OrderReader::Hooks().between = [&] {
                 ++statements;
                 if (statements == saveAfter || saveAfter < 0) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
             };
-            dao::ReaderStop stop;
-            std::vector<qint64> given;
-            bool last = false;
-            const lists::OrderReader::Order order =
-                lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
-                    given.resize(size_t(first));
-                    given.insert(given.end(), keys.begin(), keys.end());
-                    last = whole;
-                });
+            const ReadWithParts read = readWithParts(*db_, plan);
             lists::OrderReader::Hooks().between = nullptr;
             ASSERT_GT(statements, 40);
-            EXPECT_EQ(order.rows, qint64(expected.size()));
-            EXPECT_EQ(order.keys, expected);
-            EXPECT_TRUE(last);
-            EXPECT_EQ(given, expected);
+            EXPECT_EQ(read.order.rows, qint64(expected.size()));
+            EXPECT_EQ(read.order.keys, expected);
+            EXPECT_TRUE(read.last);
+            EXPECT_EQ(read.given, expected);
         }
     }
 }
@@ -467,10 +449,7 @@ TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJo
 // order's end. The order is the list's as it stands after the read: each row once, none the join
 // drops, none gone.
 TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIndexAloneLeaveTheListsOrder) {
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN grupa INTEGER"));
-    db_->Execute(QStringLiteral("ALTER TABLE towary ADD COLUMN znak TEXT COLLATE PLCI"));
-    db_->Execute(QStringLiteral("CREATE INDEX ix_towary_grupa_znak ON towary (grupa, znak)"));
-    db_->Execute(QStringLiteral("CREATE TABLE kody (kod TEXT COLLATE PLCI PRIMARY KEY)"));
+    groupsAndCodes(*db_);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     const struct {
@@ -492,46 +471,21 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIn
             db_->Execute(QStringLiteral("DELETE FROM kody"));
             db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
             db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
-            db_->Execute(QStringLiteral("UPDATE towary SET grupa = ind % 3, "
-                                        "znak = char(CASE ind % 2 WHEN 0 THEN 97 ELSE 65 END + ind % 25)"));
-            db_->Execute(QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM z WHERE i < 19) "
-                                        "INSERT INTO kody SELECT char(97 + i) FROM z"));
-            lists::OrderReader::Plan plan;
-            plan.from = QStringLiteral(" FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?");
-            plan.params = {1};
-            plan.terms = {QStringLiteral("towary.znak"), QStringLiteral("towary.rowid")};
-            plan.descending = {false, false};
-            plan.key = QStringLiteral("towary.rowid");
-            plan.rows = 2;
-            plan.alone = QStringLiteral(" FROM towary WHERE towary.grupa = ?");
-            plan.aloneParams = {1};
+            fillGroupsAndCodes(*db_);
+            const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.znak")}, false);
             lists::OrderReader::Hooks().rows = 2;
             int statements = 0;
             lists::OrderReader::Hooks().between = [&] {
                 if (++statements == saveAfter) inny->Execute(e.sql);
             };
-            dao::ReaderStop stop;
-            std::vector<qint64> given;
-            bool last = false;
-            const lists::OrderReader::Order order =
-                lists::ReadOrder(*db_, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
-                    given.resize(size_t(first));
-                    given.insert(given.end(), keys.begin(), keys.end());
-                    last = whole;
-                });
+            const ReadWithParts read = readWithParts(*db_, plan);
             lists::OrderReader::Hooks().between = nullptr;
-            std::vector<qint64> expected;
-            {
-                auto rs = db_->OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
-                                             dao::RecordsetType::ForwardOnly, plan.params);
-                for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->Get(0).toLongLong());
-                rs->Close();
-            }
+            const std::vector<qint64> expected = engineOrder(*db_, plan);
             ASSERT_GT(statements, saveAfter);
-            EXPECT_EQ(order.rows, qint64(expected.size()));
-            EXPECT_EQ(order.keys, expected);
-            EXPECT_TRUE(last);
-            EXPECT_EQ(given, expected);
+            EXPECT_EQ(read.order.rows, qint64(expected.size()));
+            EXPECT_EQ(read.order.keys, expected);
+            EXPECT_TRUE(read.last);
+            EXPECT_EQ(read.given, expected);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
 #include "session/session.h"
+#include "support/oplacone.h"
 #include "support/zapisujaca.h"
 
 #include <QAbstractButton>
@@ -253,20 +254,8 @@ TEST_F(ListyTest, RachunekDoUmowyOnAListWhoseRowsMovedBillsTheContractStoodOn) {
     }
     auto* w = qobject_cast<karUMUMO*>(lista("mnuKarUmo"));
     ASSERT_NE(w, nullptr);
-    const QList<lists::KolumnaFiltru> kolumny = lists::KolumnyOkna(*w);
-    lists::WarunekFiltra war;
-    war.kolumna = QStringLiteral("Zapłacono");
-    war.pole = kolumny[contracts::kKolZaplacono].wyrazenie;
-    war.operatorPorownania = QStringLiteral("Is Not Null");
-    war.operatorOpisowy = lists::OperatorOpis(war.operatorPorownania);
-    war.operatorLogiczny = QStringLiteral("And");
-    lists::Filtr f;
-    ASSERT_EQ(lists::UtworzFiltr({war}, kolumny, QStringLiteral("Opłacone"), f), QString());
+    ASSERT_TRUE(testsupport::CzytajOplacone(*w));
     lists::ListModel* m = w->DataSource();
-    m->SetPageSize(2);
-    m->SetMaxPages(1);
-    w->KarRefresh(true, f);
-    m->AwaitOrder();
     lists::DataGrid* grid = w->grid();
     QStringList numery;
     for (int r = 0; r < m->rowCount(); ++r) numery << m->Value(r, contracts::kKolNumer).toString();
