@@ -94,11 +94,12 @@ void GridPopupMenu(const QString& context, Qt::MouseButton button, int x, int y,
     // contract list's row, so the picker does not offer it.
     if (grid->objectName() == QLatin1String("gridUMUMO") && context != QLatin1String("dajdok")) {
         show("mnuRSRachunek", true);
-        step([&] {
-            const bool toPay = grid->ColumnValue(10).toDouble() > 0;
-            set("mnuRSRachunek", [toPay](RowMenuItem& i) {
-                i.caption = toPay ? QStringLiteral("Rachunek do umowy") : QStringLiteral("Podgląd rachunku");
-            });
+        // Decided anew at each opening; where the row's amount cannot be read (no current row, a
+        // failed read) the item keeps its own caption, not the one the last opening gave it.
+        bool toPay = true;
+        step([&] { toPay = grid->ColumnValue(10).toDouble() > 0; });
+        set("mnuRSRachunek", [toPay](RowMenuItem& i) {
+            i.caption = toPay ? QStringLiteral("Rachunek do umowy") : QStringLiteral("Podgląd rachunku");
         });
     }
     if (grid->objectName() == QLatin1String("gridUMRCH")) show("mnuRSUmowa", true);

@@ -137,6 +137,16 @@ TEST_F(PopupMenuOpening, TheBillItemSaysWhetherTheContractHasSomethingLeftToPay)
                              false, true);
         EXPECT_TRUE(VisibleItems(main_->shown).contains(expected[row])) << row;
     }
+    // Over a list read empty (no current row, no amount to read) the item has its own caption, not
+    // the one the last opening gave it.
+    contracts.SetRecordSource(db_, QStringLiteral("SELECT ind, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2 - ind FROM towary WHERE ind < 0"),
+                              {}, QStringLiteral("1"));
+    contracts.Requery();
+    ASSERT_EQ(grid.CurrentRow(), -1);
+    lists::GridPopupMenu(QStringLiteral("kardok"), Qt::RightButton, 5, grid.viewport()->height() - 2, &window, &grid,
+                         &contracts, false, true);
+    EXPECT_TRUE(VisibleItems(main_->shown).contains(kRachunek)) << VisibleItems(main_->shown).join(u',').toStdString();
+    EXPECT_FALSE(VisibleItems(main_->shown).contains(QStringLiteral("Podgląd rachunku")));
 }
 
 TEST_F(PopupMenuOpening, SavingTheLayoutFromAGridsMenuSavesThatWindow) {
