@@ -13,8 +13,7 @@
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
-#include "platform/dao/dao_internal.h"
-#include "support/dlugaoperacja.h"
+#include "support/pozapisie.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,15 +151,10 @@ TEST_F(ContractorForm, TheReadsAfterAContractorIsStoredTellABusyFileOnceAsARead)
         dao::DBEngine::SetOpenWait(nullptr);
         dao::DBEngine::SetWriteWait(nullptr);
         dao::DBEngine::SetReadWait(nullptr);
-        dao::detail::committedHook() = nullptr;
     });
     const qsizetype przed = Pytania().size();
     std::optional<testsupport::DlugaOperacja> inny;
-    dao::detail::committedHook() = [&] {
-        if (!inny) inny.emplace(dbPath());
-    };
-    C<QPushButton>(f, "cmdZapisz")->click();
-    dao::detail::committedHook() = nullptr;
+    testsupport::ZajetyPoZapisie(inny, dbPath(), [&] { C<QPushButton>(f, "cmdZapisz")->click(); });
     ASSERT_TRUE(inny && inny->trzyma());
     inny.reset();
     Events();

@@ -21,9 +21,9 @@
 #include "session/session.h"
 #include "core/database.h"
 #include "platform/dao/busy.h"
-#include "platform/dao/dao_internal.h"
 #include "platform/dao/kwotalimit.h"
 #include "support/dlugaoperacja.h"
+#include "support/pozapisie.h"
 #include "umowytest.h"
 
 #include <QApplication>
@@ -618,11 +618,7 @@ TEST_F(FormularzTest, TheReadsAfterAContractIsStoredTellABusyFileOnceAsARead) {
     const int umowy = IleUmow();
     const qsizetype przed = Pytania().size();
     std::optional<testsupport::DlugaOperacja> inny;
-    dao::detail::committedHook() = [&] {
-        if (!inny) inny.emplace(dbPath());
-    };
-    C<QPushButton>(f, "cmdZapisz")->click();
-    dao::detail::committedHook() = nullptr;
+    testsupport::ZajetyPoZapisie(inny, dbPath(), [&] { C<QPushButton>(f, "cmdZapisz")->click(); });
     ASSERT_TRUE(inny && inny->trzyma());
     inny.reset();
     Events();
