@@ -30,6 +30,8 @@ constexpr int kStatementMs = 25;
 constexpr int kMostPlaced = 32;
 // Along an index a statement reads at most this many of the list's pages.
 constexpr int kPagesPerStatement = 16;
+// Rows looked up by their keys, at most this many in a statement.
+constexpr int kLookedUp = 200;
 
 using Clock = std::chrono::steady_clock;
 
@@ -239,26 +241,45 @@ private:
     // The walk of the query's keys: along an index of the leading table whose first columns the
     // conditions hold equal (the list's rows alone, in the order of the index's other columns
     // and the key), read on after the last row by those columns' values; along the key where no
-    // index serves (every row of the table read, the other registers' too).
+    // index serves (every row of the table read, the other registers' too). Left once the file
+    // moved (see keepWithin).
     std::unordered_set<qint64> withinKeys() {
+        std::unordered_set<qint64> there;
+        walked_ = walkQuery(r_.within, r_.withinParams, false, true, [&](qint64 key, dao::Recordset&) { there.insert(key); },
+                            [&] { there.clear(); });
+        return there;
+    }
+    // Walks the keys of the query `from` (after the plan's WITH clause, where it has one) in short
+    // statements, along an index as the walk for the rows the joins drop goes (see withinKeys),
+    // where `values` with each row's sort terms' values as one text in its second field; `each`
+    // takes each row. Where `leave`, the walk is left once the file moves (false); otherwise it
+    // goes on to the query's end, each statement as the file is then. `again` lets go of what
+    // `each` took where a walk along an index is begun again along the key.
+    bool walkQuery(const QString& from, const dao::Params& params, bool values, bool leave,
+                   const std::function<void(qint64 key, dao::Recordset& rs)>& each, const std::function<void()>& again) {
         OrderReader::Plan walk;
-        walk.from = r_.within;
-        walk.params = r_.withinParams;
+        walk.with = plan_.with;
+        walk.from = from;
+        walk.params = params;
         walk.key = plan_.key;
         walk.rows = plan_.rows;
         Along along;
         walk.terms = walkTerms(walk, along);
         walk.descending = QList<bool>(walk.terms.size(), false);
-        if (std::optional<std::unordered_set<qint64>> there = walkKeys(walk, along)) return std::move(*there);
+        if (const std::optional<bool> whole = walkKeys(walk, along, values, leave, each)) return *whole;
+        again();
         walk.terms = {walk.key};
         walk.descending = {false};
-        return std::move(*walkKeys(walk, Along()));
+        return *walkKeys(walk, Along(), values, leave, each);
     }
     // The statement of the walk under `condition` (none: from its start), which holds its first
     // `equal` terms equal to the last row's: those are left out of its order, in which the index
-    // gives the rows of one value by the rest whether or not the collation tells them apart.
-    Zapytanie walkStatement(const OrderReader::Plan& walk, const Zapytanie& condition, qsizetype equal = 0) const {
-        Zapytanie q{QStringLiteral("SELECT ") + walk.key, walk.params};
+    // gives the rows of one value by the rest whether or not the collation tells them apart. Each
+    // row's key, where `values` the plan's sort terms' values as one text, then the walk's terms.
+    Zapytanie walkStatement(const OrderReader::Plan& walk, const Zapytanie& condition, qsizetype equal = 0,
+                            bool values = false) const {
+        Zapytanie q{walk.with + QStringLiteral("SELECT ") + walk.key, walk.params};
+        if (values) q.sql += QStringLiteral(", ") + valuesText(plan_);
         for (const QString& term : walk.terms) q.sql += QStringLiteral(", +(") + term + QLatin1Char(')');
         q.sql += walk.from;
         if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
@@ -271,13 +292,15 @@ private:
         return q;
     }
     int walkRows() const { return plan_.rows * kPagesPerStatement; }
-    // The keys of the walk along `walk`'s terms, each statement read on after the last row the one
-    // before read. Along an index, each statement's plan is asked first: none (the walk is then
-    // read along the key) where one would sort or leave the index.
-    std::optional<std::unordered_set<qint64>> walkKeys(const OrderReader::Plan& walk, const Along& along) {
-        std::unordered_set<qint64> there;
+    // The rows of the walk along `walk`'s terms, each statement read on after the last row the one
+    // before read; whether it reached the query's end (false: left where `leave` once the file
+    // moved). Along an index, each statement's plan is asked first: none (the walk is then read
+    // along the key) where one would sort or leave the index.
+    std::optional<bool> walkKeys(const OrderReader::Plan& walk, const Along& along, bool values, bool leave,
+                                 const std::function<void(qint64 key, dao::Recordset& rs)>& each) {
         QSet<QString> planned;
         const int terms = int(walk.terms.size());
+        const int first = values ? 2 : 1;
         std::optional<QList<dao::Value>> last;
         for (bool end = false; !end;) {
             end = true;
@@ -285,28 +308,28 @@ private:
             for (size_t c = 0; c < conditions.size(); ++c) {
                 // After a row, the conditions hold the terms before the last equal, then those
                 // before the one before the last, and so on (see SeekAfter).
-                const Zapytanie q = walkStatement(walk, conditions[c], last ? walk.terms.size() - 1 - qsizetype(c) : 0);
+                const Zapytanie q =
+                    walkStatement(walk, conditions[c], last ? walk.terms.size() - 1 - qsizetype(c) : 0, values);
                 if (!along.used.isEmpty() && !planned.contains(q.sql)) {
                     if (!alongIndex(q, along)) return std::nullopt;
                     planned.insert(q.sql);
                 }
                 const bool whole = readFor(q, walkRows(), [&](dao::Recordset& rs, bool stops) {
-                    there.insert(rs.Get(0).toLongLong());
+                    each(rs.Get(0).toLongLong(), rs);
                     if (stops) {
-                        QList<dao::Value> values;
-                        for (int i = 1; i <= terms; ++i) values << rs.Get(i);
-                        last = std::move(values);
+                        QList<dao::Value> seek;
+                        for (int i = 0; i < terms; ++i) seek << rs.Get(first + i);
+                        last = std::move(seek);
                     }
                 });
-                if (changed_) return there;  // the check at the end walks them again
+                if (leave && changed_) return false;  // the check at the end walks them again
                 if (!whole) {
                     end = false;
                     break;
                 }
             }
         }
-        walked_ = true;
-        return there;
+        return true;
     }
     // A name from the file's schema as an SQL identifier: it may hold quotes, spaces, anything.
     static QString identifier(QString name) {
@@ -317,6 +340,7 @@ private:
     // conditions hold equal, then the key; the key alone where the planner would take no such
     // index for the walk, or would sort.
     QStringList walkTerms(const OrderReader::Plan& walk, Along& chosen) {
+        if (!walk.key.contains(QLatin1Char('.'))) return {walk.key};
         const QString table = walk.key.left(walk.key.lastIndexOf(QLatin1Char('.')));
         QStringList indexes;
         {
@@ -431,7 +455,7 @@ private:
         rs->Close();
         return order;
     }
-    // The keys read checked against the list's rows now, walked along the key in short statements:
+    // The keys read checked against the list's rows now, walked in short statements (see walkQuery):
     // the rows gone leave the order, those it lacks, or whose sort values changed since they were
     // read, come in at their places. False where too many lack theirs.
     bool check() {
@@ -440,31 +464,97 @@ private:
         std::unordered_map<qint64, size_t> valuesOf;
         valuesOf.reserve(valuesRead_.size());
         for (const auto& [key, values] : valuesRead_) valuesOf[key] = values;
+        // Each row met: whether it was read with the same values and kept. A row read but left
+        // out (its join dropped it then) lacks its place as a row added does. Met twice (moved on
+        // along the walk meanwhile), as met last.
+        std::unordered_map<qint64, bool> met;
+        met.reserve(order_.size() + size_t(kMostPlaced));
+        const auto meetValues = [&](qint64 key, const QString& values) {
+            const auto it = valuesOf.find(key);
+            met[key] = it != valuesOf.end() && it->second == qHash(values) && seen.count(key) != 0;
+        };
+        const auto meet = [&](qint64 key, dao::Recordset& rs) { meetValues(key, rs.Get(1).toString()); };
+        const qint64 before = version_;
+        if (r_.within.isEmpty()) {
+            // Along the index the walk for the rows the joins drop goes: each joined row read in
+            // the joins' order, not in the key's (a random one to the joined tables).
+            walkQuery(plan_.from, plan_.params, true, false, meet, [&] { met.clear(); });
+        } else {
+            // The list's keys walked as the walk for the rows the joins drop walks them (the
+            // joined rows in the joins' order, from an index that holds the joins' columns), then
+            // the leading table's own rows for their sort values: read with the joined rows, each
+            // would be one read out of the table's order. Along the index the order was read from
+            // alone, they are read from it again; where the order was sorted, along an index of
+            // their own.
+            std::unordered_set<qint64> there;
+            walkQuery(r_.within, r_.withinParams, false, false, [&](qint64 key, dao::Recordset&) { there.insert(key); },
+                      [&] { there.clear(); });
+            if (r_.sorted) {
+                walkQuery(r_.plan.from, r_.plan.params, true, false,
+                          [&](qint64 key, dao::Recordset& rs) {
+                              if (there.count(key) != 0) meet(key, rs);
+                          },
+                          [&] { met.clear(); });
+            } else {
+                const int terms = int(r_.plan.terms.size());
+                const int rows = r_.plan.rows * kPagesPerStatement;
+                std::optional<QList<dao::Value>> last;
+                for (bool end = false; !end;) {
+                    end = true;
+                    for (const Zapytanie& condition : nextPart(r_.plan, false, last)) {
+                        const bool whole = readFor(statement(r_.plan, condition, rows), rows, [&](dao::Recordset& rs, bool stops) {
+                            if (const qint64 key = rs.Get(terms).toLongLong(); there.count(key) != 0)
+                                meetValues(key, rs.Get(terms + 1).toString());
+                            if (stops) {
+                                QList<dao::Value> values;
+                                for (int i = 0; i < terms; ++i) values << rs.Get(i);
+                                last = std::move(values);
+                            }
+                        });
+                        if (!whole) {
+                            end = false;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (version_ != before) {
+            // Another user's save during the walk may have moved a row from ahead of it to behind
+            // it, unmet: the rows read that it did not meet are looked up by their keys.
+            std::vector<qint64> unmet;
+            for (const qint64 key : order_)
+                if (met.count(key) == 0) unmet.push_back(key);
+            for (size_t i = 0; i < unmet.size(); i += kLookedUp) {
+                const size_t n = std::min(unmet.size() - i, size_t(kLookedUp));
+                std::optional<qint64> last;
+                for (bool whole = false; !whole;) {
+                    Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) +
+                                    plan_.from + QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN (") +
+                                    QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+                                plan_.params};
+                    for (size_t j = i; j < i + n; ++j) q.params << unmet[j];
+                    if (last) {
+                        q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
+                        q.params << *last;
+                    }
+                    q.sql += QStringLiteral(" ORDER BY ") + plan_.key;
+                    whole = readFor(q, 0, [&](dao::Recordset& rs, bool) {
+                        last = rs.Get(0).toLongLong();
+                        meet(*last, rs);
+                    }, false);
+                }
+            }
+        }
         std::unordered_set<qint64> found;
         std::vector<qint64> lacking;
-        std::optional<qint64> lastKey;
-        for (bool end = false; !end;) {
-            Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) + plan_.from,
-                        plan_.params};
-            if (lastKey) {
-                q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
-                q.params << *lastKey;
-            }
-            const int most = plan_.rows * kPagesPerStatement;
-            q.sql += QStringLiteral(" ORDER BY ") + plan_.key + QStringLiteral(" LIMIT ?");
-            q.params << most;
-            end = readFor(q, most, [&](dao::Recordset& rs, bool) {
-                const qint64 key = rs.Get(0).toLongLong();
-                lastKey = key;
-                // Read with the same values and kept: a row read but left out (its join dropped it
-                // then) lacks its place as a row added does.
-                if (const auto it = valuesOf.find(key);
-                    it != valuesOf.end() && it->second == qHash(rs.Get(1).toString()) && seen.count(key) != 0)
-                    found.insert(key);
-                else
-                    lacking.push_back(key);
-            });
+        for (const auto& [key, same] : met) {
+            if (same)
+                found.insert(key);
+            else
+                lacking.push_back(key);
         }
+        std::sort(lacking.begin(), lacking.end());
         if (lacking.size() > size_t(kMostPlaced)) return false;
         size_t changedAt = order_.size();
         if (found.size() != order_.size()) {

@@ -131,7 +131,9 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // two of them (the file's version moved) does not begin the reading again: the keys read are kept
 // and the reading goes on after the last row read; a row read again there (it moved on) keeps only
 // its later place. Where the file moved meanwhile, the keys are checked once at the end against the
-// list's rows as they are then, walked along the key in short statements: the rows gone leave the
+// list's rows as they are then, walked in short statements along an index of the leading table
+// where one serves (as the walk for the rows the joins drop goes), else along the key, a row the
+// walk missed (moved behind it meanwhile) looked up by its key: the rows gone leave the
 // order, the rows it lacks (added, or moved among those read) come in at their places; a list
 // without keys is counted in one statement instead. More rows lacking than can be placed one by
 // one, a statement failing or `stop` set leave the order unread (rows -1). `part` is given the keys

@@ -489,3 +489,69 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIn
         }
     }
 }
+
+// The check at the end of a read the file moved under (another user's save at its first
+// statement) walks the list's keys along the index the walk for the rows the join drops goes, then
+// the table's own rows for their sort values along an index of their own, not along the key.
+// Another user's edit during either walk moving a row from ahead of it to behind it, or from
+// behind it to ahead, leaves the row in the order once, at its place; in an order by the moved
+// value and in one it leaves as it was.
+TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOrderOnce) {
+    groupsAndCodes(*db_);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    lists::OrderReader::Hooks().rows = 2;
+    const struct {
+        const char* order;
+        QStringList terms;
+        bool descending;
+    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
+                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+    // Goods of group 1 with the marks 't' and 'a' (both with a code).
+    const struct {
+        const char* edit;
+        QString sql;
+    } edits[] = {{"a row moved behind the walk", QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 94")},
+                 {"a row moved ahead of the walk", QStringLiteral("UPDATE towary SET znak = 't' WHERE ind = 100")}};
+    // Statements before the read's end, two rows each: halfway along the walk of the table's own
+    // rows (the group's 667, its last 334 statements), or along the walk of the list's keys (the
+    // 534 with a code, the 267 before).
+    const struct {
+        const char* walk;
+        int fromEnd;
+    } walks[] = {{"the table's own rows", 170}, {"the list's keys", 334 + 130}};
+    for (const auto& o : orders) {
+        const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+        // The statements of the read as it goes with the save alone.
+        int statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+        };
+        (void)readWithParts(*db_, plan);
+        const int all = statements;
+        ASSERT_GT(all, 900);
+        for (const auto& w : walks) {
+            for (const auto& e : edits) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 along %3").arg(QLatin1String(o.order), QLatin1String(e.edit), QLatin1String(w.walk))
+                                 .toStdString());
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = 't' WHERE ind = 94"));
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 100"));
+                statements = 0;
+                lists::OrderReader::Hooks().between = [&] {
+                    ++statements;
+                    if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+                    if (statements == all - w.fromEnd) inny->Execute(e.sql);
+                };
+                const ReadWithParts read = readWithParts(*db_, plan);
+                lists::OrderReader::Hooks().between = nullptr;
+                const std::vector<qint64> expected = engineOrder(*db_, plan);
+                ASSERT_GT(statements, all - w.fromEnd);
+                EXPECT_EQ(read.order.rows, qint64(expected.size()));
+                EXPECT_EQ(read.order.keys, expected);
+                EXPECT_TRUE(read.last);
+                EXPECT_EQ(read.given, expected);
+            }
+        }
+    }
+}
