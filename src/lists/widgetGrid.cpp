@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +60,59 @@ double fontScale(const QFont& font) {
 
 // The current row of a list is drawn highlighted across all its cells, as a marked row is, so the
 // row a command acts on is seen at a glance, not only by the outline of one cell.
+//
+// A cell's one line of text is laid out once: the style lays out every cell's text again to place
+// it, to see whether it must be elided and to draw it, and laying out text is most of the time a
+// screen of rows takes to draw. The style draws the cell without its text, then the text is drawn as the style draws
+// it, from one layout; a text that must be elided, or that has more than one line, a cell with
+// anything besides text, and the cell with the focus (its frame drawn over the text), the style
+// draws whole.
 class CurrentRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QStyleOptionViewItem::ViewItemFeatures other =
+            QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+        if (opt.text.isEmpty() || (opt.features & other) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) ||
+            !opt.icon.isNull()) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // The text's place in the cell and its one line, as the style finds them.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(textRect.width());
+        const bool oneLine = line.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+        if (!oneLine || line.naturalTextWidth() > textRect.width() || line.height() > textRect.height()) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
