@@ -938,8 +938,12 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    // The rows left and entered are drawn anew whole, not only their current cells.
-    viewport()->update();
+    // The rows left and entered are drawn anew whole, not only their current cells; the rest of
+    // the screen stays as it is drawn.
+    if (current.row() != previous.row())
+        for (const QModelIndex& at : {previous, current})
+            if (at.isValid() && !isRowHidden(at.row()))
+                viewport()->update(QRect(0, rowViewportPosition(at.row()), viewport()->width(), rowHeight(at.row())));
     emit RowColChange();
 }
 

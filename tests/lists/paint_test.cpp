@@ -8,7 +8,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -28,6 +34,22 @@ protected:
 };
 
 class GridPaint : public ListTest {};
+
+// What the grid's data area was drawn anew for, since the last Take.
+class Painted : public QObject {
+public:
+    explicit Painted(QWidget* area) { area->installEventFilter(this); }
+    QRegion Take() { return std::exchange(region_, QRegion()); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion region_;
+};
 
 TEST_F(GridPaint, EveryCellIsDrawnAsTheStyleDrawsItInEveryDesktopFace) {
     Goods(40);
@@ -90,6 +112,59 @@ TEST_F(GridPaint, EveryCellIsDrawnAsTheStyleDrawsItInEveryDesktopFace) {
         }
     }
     EXPECT_GT(compared, 0);
+}
+
+// The current row moved, by a key, a click or the program, is drawn anew in the row it left and the
+// one it entered, across every column, and nowhere else on the screen.
+TEST_F(GridPaint, AMovedCurrentRowDrawsAnewTheRowsItLeftAndEnteredAlone) {
+    Goods(100);
+    lists::ListModel model;
+    lists::DataGrid grid;
+    grid.resize(700, 400);
+    grid.setModel(&model);
+    model.SetRecordSource(db_, QStringLiteral("SELECT ind, nazwa, data, kwota FROM towary"), {}, QStringLiteral("1"),
+                          QStringLiteral("1"));
+    model.Requery();
+    grid.show();
+    ListTest::Activate(&grid);
+    grid.setFocus();
+    grid.SetCurrentRow(3);
+    QCoreApplication::processEvents();
+    Painted painted(grid.viewport());
+    const auto rowOnScreen = [&](int row) {
+        return QRegion(0, grid.rowViewportPosition(row), grid.viewport()->width(), grid.rowHeight(row));
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        int from, to;
+    };
+    const Move moves[] = {
+        {"a row set", [&] { grid.SetCurrentRow(7); }, 3, 7},
+        {"the down arrow", [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+             QCoreApplication::sendEvent(&grid, &down);
+         }, 7, 8},
+        {"a click", [&] {
+             const QPoint at(grid.columnViewportPosition(1) + 5, grid.rowViewportPosition(2) + 3);
+             QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(grid.viewport(), &press);
+             QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(grid.viewport(), &release);
+         }, 8, 2},
+    };
+    for (const Move& m : moves) {
+        painted.Take();
+        m.move();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid.CurrentRow(), m.to) << m.what;
+        const QRegion drawn = painted.Take();
+        EXPECT_TRUE(drawn.contains(rowOnScreen(m.from).boundingRect())) << m.what;
+        EXPECT_TRUE(drawn.contains(rowOnScreen(m.to).boundingRect())) << m.what;
+        EXPECT_TRUE((drawn - rowOnScreen(m.from) - rowOnScreen(m.to)).isEmpty()) << m.what;
+    }
 }
 
 }  // namespace
