@@ -97,20 +97,36 @@ public:
         if (line.isValid()) line.setLineWidth(textRect.width());
         const bool oneLine = line.isValid() && !layout.createLine().isValid();
         layout.endLayout();
-        if (!oneLine || line.naturalTextWidth() > textRect.width() || line.height() > textRect.height()) {
+        if (!oneLine || line.height() > textRect.height() ||
+            (line.naturalTextWidth() > textRect.width() && opt.textElideMode == Qt::ElideNone)) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
-        opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                  layout.boundingRect().size().toSize(), textRect);
+        // A line too long for the cell is cut short, and that text laid out instead.
+        QTextLayout cut;
+        QTextLayout* drawn = &layout;
+        if (line.naturalTextWidth() > textRect.width()) {
+            cut.setText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()));
+            cut.setFont(opt.font);
+            cut.setTextOption(textOption);
+            cut.beginLayout();
+            QTextLine cutLine = cut.createLine();
+            if (cutLine.isValid()) cutLine.setLineWidth(textRect.width());
+            while (cut.createLine().isValid()) {
+            }
+            cut.endLayout();
+            drawn = &cut;
+        }
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
         painter->save();
         painter->setClipRect(opt.rect);
         painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        drawn->draw(painter, QPointF(textRect.x(), placed.top()));
         painter->restore();
     }
 
