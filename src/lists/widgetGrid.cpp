@@ -62,11 +62,11 @@ double fontScale(const QFont& font) {
 // row a command acts on is seen at a glance, not only by the outline of one cell.
 //
 // A cell's one line of text is laid out once: the style lays out every cell's text again to place
-// it, to see whether it must be elided and to draw it, and laying out text is most of the time a
-// screen of rows takes to draw. The style draws the cell without its text, then the text is drawn as the style draws
-// it, from one layout; a text that must be elided, or that has more than one line, a cell with
-// anything besides text, and the cell with the focus (its frame drawn over the text), the style
-// draws whole.
+// it, to see whether it must be cut short and to draw it, and laying out text is most of the time
+// a screen of rows takes to draw. The style draws the cell without its text, then the text is
+// drawn as the style draws it, from that layout (or, cut short, from the shortened text's); a text
+// of more than one line, a cell with anything besides text, and the cell with the focus (its frame
+// drawn over the text), the style draws whole.
 class CurrentRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
