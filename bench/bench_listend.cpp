@@ -22,6 +22,8 @@
 // window's thread was held until the row was reached (goal: 50 ms). The time from the list's
 // opening until its reader's first part of the order is in (in the gross amount order: how long a
 // page past the keys ahead is read apart), beside the first page.
+// The grid's drawing of a screen of rows (its data area, the values read beforehand), rows not drawn
+// before and the same rows again: what of a move's time is the drawing.
 #include "bench/benchmain.h"
 #include "bench/heldreader.h"
 #include "bench/listarachunkow.h"
@@ -322,6 +324,33 @@ BENCHMARK(BM_BillListFirstPartPublished)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The grid drawing a screen of the list, as it does after a move (its data area alone, the rows'
+// values read beforehand): rows it has not drawn before (0: each run a screen further on), or the
+// same rows drawn again (1), as when the window is uncovered. args: the way.
+void BM_BillListScreenDrawn(benchmark::State& state) {
+    ListaRachunkow l(10, true);
+    const bool again = state.range(0) != 0;
+    const auto okno = otworz(l, kPagingOrders[0]);
+    lists::DataGrid& grid = *okno->grid;
+    lists::ListModel& model = *okno->model;
+    const int screen = grid.VisibleRows();
+    int top = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!again) {
+            top += screen;
+            bench::ReadRow(model, top + screen);
+            for (int row = top; row <= top + screen; ++row)
+                for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(row, c)));
+            grid.SetFirstRow(top);
+        }
+        state.ResumeTiming();
+        grid.viewport()->repaint();
+    }
+    state.SetLabel(again ? "the same rows again" : "rows not drawn before");
+}
+BENCHMARK(BM_BillListScreenDrawn)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

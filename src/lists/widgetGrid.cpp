@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QApplication>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +60,75 @@ double fontScale(const QFont& font) {
 
 // The current row of a list is drawn highlighted across all its cells, as a marked row is, so the
 // row a command acts on is seen at a glance, not only by the outline of one cell.
+//
+// A cell's one line of text is laid out once: the style lays out every cell's text again to place
+// it, to see whether it must be cut short and to draw it, and laying out text is most of the time
+// a screen of rows takes to draw. The style draws the cell without its text, then the text is
+// drawn as the style draws it, from that layout (or, cut short, from the shortened text's); a text
+// of more than one line, a cell with anything besides text, and the cell with the focus (its frame
+// drawn over the text), the style draws whole.
 class CurrentRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QStyleOptionViewItem::ViewItemFeatures other =
+            QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+        if (opt.text.isEmpty() || (opt.features & other) || (opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) ||
+            !opt.icon.isNull()) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // The text's place in the cell and its one line, as the style finds them.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(textRect.width());
+        const bool oneLine = line.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+        if (!oneLine || line.height() > textRect.height() ||
+            (line.naturalTextWidth() > textRect.width() && opt.textElideMode == Qt::ElideNone)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        // A line too long for the cell is cut short, and that text laid out instead.
+        QTextLayout cut;
+        QTextLayout* drawn = &layout;
+        if (line.naturalTextWidth() > textRect.width()) {
+            cut.setText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()));
+            cut.setFont(opt.font);
+            cut.setTextOption(textOption);
+            cut.beginLayout();
+            QTextLine cutLine = cut.createLine();
+            if (cutLine.isValid()) cutLine.setLineWidth(textRect.width());
+            while (cut.createLine().isValid()) {
+            }
+            cut.endLayout();
+            drawn = &cut;
+        }
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        drawn->draw(painter, QPointF(textRect.x(), placed.top()));
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -885,8 +954,12 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    // The rows left and entered are drawn anew whole, not only their current cells.
-    viewport()->update();
+    // The rows left and entered are drawn anew whole, not only their current cells; the rest of
+    // the screen stays as it is drawn.
+    if (current.row() != previous.row())
+        for (const QModelIndex& at : {previous, current})
+            if (at.isValid() && !isRowHidden(at.row()))
+                viewport()->update(QRect(0, rowViewportPosition(at.row()), viewport()->width(), rowHeight(at.row())));
     emit RowColChange();
 }
 
