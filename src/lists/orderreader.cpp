@@ -475,6 +475,9 @@ private:
         };
         const auto meet = [&](qint64 key, dao::Recordset& rs) { meetValues(key, rs.Get(1).toString()); };
         const qint64 before = version_;
+        // The list's keys as the first walk met them, where the order was read from the leading
+        // table alone.
+        std::unordered_set<qint64> there;
         if (r_.within.isEmpty()) {
             // Along the index the walk for the rows the joins drop goes: each joined row read in
             // the joins' order, not in the key's (a random one to the joined tables).
@@ -486,7 +489,6 @@ private:
             // would be one read out of the table's order. Along the index the order was read from
             // alone, they are read from it again; where the order was sorted, along an index of
             // their own.
-            std::unordered_set<qint64> there;
             walkQuery(r_.within, r_.withinParams, false, false, [&](qint64 key, dao::Recordset&) { there.insert(key); },
                       [&] { there.clear(); });
             if (r_.sorted) {
@@ -521,10 +523,13 @@ private:
         }
         if (version_ != before) {
             // Another user's save during the walk may have moved a row from ahead of it to behind
-            // it, unmet: the rows read that it did not meet are looked up by their keys.
+            // it, unmet: the rows read, and those the list's keys had that the walk of the table's
+            // own rows did not meet, are looked up by their keys.
             std::vector<qint64> unmet;
             for (const qint64 key : order_)
                 if (met.count(key) == 0) unmet.push_back(key);
+            for (const qint64 key : there)
+                if (met.count(key) == 0 && seen.count(key) == 0) unmet.push_back(key);
             for (size_t i = 0; i < unmet.size(); i += kLookedUp) {
                 const size_t n = std::min(unmet.size() - i, size_t(kLookedUp));
                 std::optional<qint64> last;

@@ -555,3 +555,49 @@ TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOr
         }
     }
 }
+
+// A row another user adds during the check's walk of the list's keys, ahead of it, and then moves
+// behind the walk of the table's own rows for their sort values: the first walk met it and the
+// order never read it, so it comes in at its place, once.
+TEST_F(OrderReaderTest, ARowAddedDuringTheCheckAndMovedBehindItsSecondWalkComesInOnce) {
+    groupsAndCodes(*db_);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    lists::OrderReader::Hooks().rows = 2;
+    const struct {
+        const char* order;
+        QStringList terms;
+        bool descending;
+    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
+                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+        const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+        int statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+        };
+        (void)readWithParts(*db_, plan);
+        const int all = statements;
+        ASSERT_GT(all, 900);
+        // Halfway along the walk of the list's keys (by mark: 't' still ahead), then halfway
+        // along the table's own rows (by mark: 'a' already behind).
+        statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            ++statements;
+            if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            if (statements == all - 334 - 130)
+                inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 1.25, 1, 't')"));
+            if (statements == all - 170) inny->Execute(QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 5000"));
+        };
+        const ReadWithParts read = readWithParts(*db_, plan);
+        lists::OrderReader::Hooks().between = nullptr;
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
+        ASSERT_GT(statements, all - 170);
+        EXPECT_EQ(std::count(read.order.keys.begin(), read.order.keys.end(), 5000), 1);
+        EXPECT_EQ(read.order.keys, expected);
+        EXPECT_EQ(read.given, expected);
+    }
+}
