@@ -254,9 +254,11 @@ private:
     // where `values` with each row's sort terms' values as one text in its second field; `each`
     // takes each row. Where `leave`, the walk is left once the file moves (false); otherwise it
     // goes on to the query's end, each statement as the file is then. `again` lets go of what
-    // `each` took where a walk along an index is begun again along the key.
+    // `each` took where a walk along an index is begun again along the key. `byKey`, where given,
+    // tells whether the walk went along the key, which no save moves a row along.
     bool walkQuery(const QString& from, const dao::Params& params, bool values, bool leave,
-                   const std::function<void(qint64 key, dao::Recordset& rs)>& each, const std::function<void()>& again) {
+                   const std::function<void(qint64 key, dao::Recordset& rs)>& each, const std::function<void()>& again,
+                   bool* byKey = nullptr) {
         OrderReader::Plan walk;
         walk.with = plan_.with;
         walk.from = from;
@@ -266,7 +268,9 @@ private:
         Along along;
         walk.terms = walkTerms(walk, along);
         walk.descending = QList<bool>(walk.terms.size(), false);
+        if (byKey) *byKey = along.used.isEmpty();
         if (const std::optional<bool> whole = walkKeys(walk, along, values, leave, each)) return *whole;
+        if (byKey) *byKey = true;
         again();
         walk.terms = {walk.key};
         walk.descending = {false};
@@ -478,10 +482,13 @@ private:
         // The list's keys as the first walk met them, where the order was read from the leading
         // table alone.
         std::unordered_set<qint64> there;
+        // Whether the list's keys were walked along the key, meeting every row there the whole
+        // check long.
+        bool byKey = false;
         if (r_.within.isEmpty()) {
             // Along the index the walk for the rows the joins drop goes: each joined row read in
             // the joins' order, not in the key's (a random one to the joined tables).
-            walkQuery(plan_.from, plan_.params, true, false, meet, [&] { met.clear(); });
+            walkQuery(plan_.from, plan_.params, true, false, meet, [&] { met.clear(); }, &byKey);
         } else {
             // The list's keys walked as the walk for the rows the joins drop walks them (the
             // joined rows in the joins' order, from an index that holds the joins' columns), then
@@ -490,7 +497,7 @@ private:
             // alone, they are read from it again; where the order was sorted, along an index of
             // their own.
             walkQuery(r_.within, r_.withinParams, false, false, [&](qint64 key, dao::Recordset&) { there.insert(key); },
-                      [&] { there.clear(); });
+                      [&] { there.clear(); }, &byKey);
             if (r_.sorted) {
                 walkQuery(r_.plan.from, r_.plan.params, true, false,
                           [&](qint64 key, dao::Recordset& rs) {
@@ -523,13 +530,33 @@ private:
         }
         if (version_ != before) {
             // Another user's save during the walk may have moved a row from ahead of it to behind
-            // it, unmet: the rows read, and those the list's keys had that the walk of the table's
-            // own rows did not meet, are looked up by their keys.
+            // it, unmet: the rows read, those the list's keys had that the walk of the table's own
+            // rows did not meet, and any other row of the table no walk met, are looked up by
+            // their keys.
             std::vector<qint64> unmet;
             for (const qint64 key : order_)
                 if (met.count(key) == 0) unmet.push_back(key);
             for (const qint64 key : there)
                 if (met.count(key) == 0 && seen.count(key) == 0) unmet.push_back(key);
+            // A row never read, moved meanwhile from ahead of the walk of the list's keys along an
+            // index to behind it, neither walk met: the leading table's keys walked along the key,
+            // which no save moves, give every row there the whole check long, and those no walk
+            // met are looked up as well (the rows the joins drop among them, which the lookup
+            // leaves out again).
+            if (!byKey) {
+                std::unordered_set<qint64> asked(unmet.begin(), unmet.end());
+                OrderReader::Plan keys;
+                keys.with = plan_.with;
+                keys.from = plan_.alone.isEmpty() ? plan_.from : plan_.alone;
+                keys.params = plan_.alone.isEmpty() ? plan_.params : plan_.aloneParams;
+                keys.key = plan_.key;
+                keys.rows = plan_.rows;
+                keys.terms = {plan_.key};
+                keys.descending = {false};
+                walkKeys(keys, Along(), false, false, [&](qint64 key, dao::Recordset&) {
+                    if (met.count(key) == 0 && asked.insert(key).second) unmet.push_back(key);
+                });
+            }
             for (size_t i = 0; i < unmet.size(); i += kLookedUp) {
                 const size_t n = std::min(unmet.size() - i, size_t(kLookedUp));
                 std::optional<qint64> last;

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -597,6 +599,74 @@ TEST_F(OrderReaderTest, ARowAddedDuringTheCheckAndMovedBehindItsSecondWalkComesI
         const std::vector<qint64> expected = engineOrder(*db_, plan);
         ASSERT_GT(statements, all - 170);
         EXPECT_EQ(std::count(read.order.keys.begin(), read.order.keys.end(), 5000), 1);
+        EXPECT_EQ(read.order.keys, expected);
+        EXPECT_EQ(read.given, expected);
+    }
+}
+
+// A row that comes into the list behind the order's reading (the reading never meets it), ahead of
+// the check's walk of the list's keys along the index, then moves behind that walk: the walk passes
+// it by, yet it is in the list the whole check long, so it comes in at its place, once. A row added
+// in an order sorted among the table's own rows (where the walk of the table's own rows meets it,
+// or, moved ahead of that walk and behind it again, does not) and in one sorted in the list's query
+// itself; a row whose mark gains a code, in the key's order.
+TEST_F(OrderReaderTest, ARowTheReadingMissedAndTheCheckPassedByMovingComesInOnce) {
+    groupsAndCodes(*db_);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    lists::OrderReader::Hooks().rows = 2;
+    const QString added = QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 1000000, 1, 't')");
+    // Good 70 of group 1 has the mark 'u', which no code joins.
+    const QString coded = QStringLiteral("UPDATE towary SET znak = 't' WHERE ind = 70");
+    // The check's statements, two rows each (the list's keys walked, then where the order was read
+    // from the table alone its own rows); the row's moves, by the statements left to the end:
+    // halfway along the list's keys, early along the table's own rows, halfway along them.
+    const struct {
+        const char* order;
+        QStringList terms;
+        bool alone;
+        qint64 key;
+        QString comes;  // halfway along the reading, behind it
+        int check;
+        std::vector<std::pair<int, const char*>> moves;
+    } orders[] = {
+        {"added, from the table alone", {QStringLiteral("towary.kwota")}, true, 5000, added, 634, {{352 + 141, "a"}}},
+        {"added, from the table alone, moved along both walks", {QStringLiteral("towary.kwota")}, true, 5000, added, 634,
+         {{352 + 141, "a"}, {352 - 8, "t"}, {176, "a"}}},
+        {"added, in the list's query", {QStringLiteral("towary.kwota")}, false, 5000, added, 282, {{141, "a"}}},
+        {"coded, by the key", {}, true, 70, coded, 282, {{141, "a"}}},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+        db_->Execute(QStringLiteral("UPDATE towary SET znak = 'u' WHERE ind = 70"));
+        lists::OrderReader::Plan plan = joinedPlan(o.terms, true);
+        if (!o.alone) {
+            plan.alone.clear();
+            plan.aloneParams.clear();
+        }
+        int statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+        };
+        (void)readWithParts(*db_, plan);
+        const int all = statements;
+        ASSERT_GT(all, o.check + 200);
+        statements = 0;
+        lists::OrderReader::Hooks().between = [&] {
+            ++statements;
+            if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            if (statements == (all - o.check) / 2) inny->Execute(o.comes);
+            for (const auto& [fromEnd, znak] : o.moves)
+                if (statements == all - fromEnd)
+                    inny->Execute(QStringLiteral("UPDATE towary SET znak = ? WHERE ind = ?"), {QString::fromLatin1(znak), o.key});
+        };
+        const ReadWithParts read = readWithParts(*db_, plan);
+        lists::OrderReader::Hooks().between = nullptr;
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
+        ASSERT_GT(statements, all - o.moves.back().first);
+        EXPECT_EQ(std::count(read.order.keys.begin(), read.order.keys.end(), o.key), 1);
         EXPECT_EQ(read.order.keys, expected);
         EXPECT_EQ(read.given, expected);
     }
