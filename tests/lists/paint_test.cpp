@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -114,6 +116,70 @@ TEST_F(GridPaint, EveryCellIsDrawnAsTheStyleDrawsItInEveryDesktopFace) {
     EXPECT_GT(compared, 0);
 }
 
+// Cells a user can make awkward drawn as the style draws them, in every desktop face: texts with
+// '&', a tab, leading and trailing spaces, right-aligned amounts, each in columns from narrower
+// than "…" to a pixel either side of the text's own width; a cell's own font, colour and
+// alignment (a grid of any model, as the sum row's); the grid disabled, unfocused, or scrolled
+// sideways.
+TEST_F(GridPaint, AwkwardCellsAreDrawnAsTheStyleDrawsThemInEveryDesktopFace) {
+    QStringList faces;
+    for (const QString& face : testsupport::kDesktopFaces)
+        if (testsupport::FaceInstalled(face)) faces << face;
+    if (faces.isEmpty()) GTEST_SKIP() << "none of the desktop faces installed";
+    const QStringList texts = {QStringLiteral("Kowalski & Syn"), QStringLiteral("a\tb\tc"), QStringLiteral("  spacje  "),
+                               QStringLiteral("-1 234 567,89"), QStringLiteral("Żółć"), QStringLiteral("W")};
+    QStandardItemModel model(int(texts.size()) * 2, 4);
+    for (int r = 0; r < texts.size(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QStandardItem(texts[r]);
+            if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 2) {
+                QFont bold(faces.first());
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setForeground(Qt::red);
+            }
+            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+            model.setItem(r, c, item);
+            model.setItem(r + int(texts.size()), c, new QStandardItem(texts[r] + QStringLiteral(" ") + texts[r]));
+        }
+    lists::DataGrid grid;
+    grid.resize(700, 420);
+    grid.setModel(&model);
+    StyleDrawn styleDrawn;
+    QAbstractItemDelegate* own = grid.itemDelegate();
+    grid.show();
+    ListTest::Activate(&grid);
+    grid.setFocus();
+    grid.selectionModel()->select(QItemSelection(model.index(1, 0), model.index(2, 3)),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (const QString& face : faces) {
+        QFont font(face);
+        font.setPointSizeF(9.5);
+        grid.SetListFont(font);
+        const int natural = QFontMetrics(font).horizontalAdvance(texts[0]);
+        const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        for (const int width : {1, 4, 9, natural + margin - 1, natural + margin, natural + margin + 1, 260}) {
+            for (int c = 0; c < 4; ++c) grid.setColumnWidth(c, width);
+            for (const int state : {0, 1, 2, 3}) {
+                grid.setEnabled(state != 1);
+                if (state == 2) grid.clearFocus();
+                grid.horizontalScrollBar()->setValue(state == 3 ? 1 : 0);
+                QCoreApplication::processEvents();
+                grid.setItemDelegate(own);
+                const QImage drawn = grid.viewport()->grab().toImage();
+                grid.setItemDelegate(&styleDrawn);
+                const QImage expected = grid.viewport()->grab().toImage();
+                grid.setItemDelegate(own);
+                EXPECT_TRUE(drawn == expected) << face.toStdString() << ", columns " << width << " px, "
+                                               << (state == 1 ? "disabled" : state == 2 ? "unfocused" : state == 3 ? "scrolled" : "plain");
+                grid.setEnabled(true);
+                grid.setFocus();
+            }
+        }
+    }
+}
+
 // The current row moved, by a key, a click or the program, is drawn anew in the row it left and the
 // one it entered, across every column, and nowhere else on the screen.
 TEST_F(GridPaint, AMovedCurrentRowDrawsAnewTheRowsItLeftAndEnteredAlone) {
@@ -164,6 +230,85 @@ TEST_F(GridPaint, AMovedCurrentRowDrawsAnewTheRowsItLeftAndEnteredAlone) {
         EXPECT_TRUE(drawn.contains(rowOnScreen(m.from).boundingRect())) << m.what;
         EXPECT_TRUE(drawn.contains(rowOnScreen(m.to).boundingRect())) << m.what;
         EXPECT_TRUE((drawn - rowOnScreen(m.from) - rowOnScreen(m.to)).isEmpty()) << m.what;
+    }
+}
+
+// Whatever the user or the program does to the current row and the marks, every pixel whose look
+// it changes is drawn anew: rows marked by Shift+click (those between too), by Ctrl+click, by the
+// program, a click with the grid scrolled sideways, a Shift+arrow, the current row's cells read
+// again, the rows changed under it.
+TEST_F(GridPaint, EveryChangeTheCurrentRowOrTheMarksMakeIsDrawnAnew) {
+    Goods(100);
+    lists::ListModel model;
+    lists::DataGrid grid;
+    grid.resize(500, 400);
+    grid.setModel(&model);
+    model.SetRecordSource(db_, QStringLiteral("SELECT ind, nazwa, data, kwota, uwagi, kod FROM towary"), {},
+                          QStringLiteral("1"), QStringLiteral("1"));
+    model.Requery();
+    grid.show();
+    ListTest::Activate(&grid);
+    grid.setFocus();
+    grid.SetCurrentRow(3);
+    QCoreApplication::processEvents();
+    Painted painted(grid.viewport());
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(grid.columnViewportPosition(grid.LeftCol()) + 5, grid.rowViewportPosition(row) + 3);
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          modifiers);
+        QCoreApplication::sendEvent(grid.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            modifiers);
+        QCoreApplication::sendEvent(grid.viewport(), &release);
+    };
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(&grid, &press);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool scrolls = false;  // the pixels on the screen move with it
+    };
+    const Change changes[] = {
+        {"a click", [&] { click(2, Qt::NoModifier); }},
+        {"a Shift+click", [&] { click(7, Qt::ShiftModifier); }},
+        {"a Ctrl+click", [&] { click(9, Qt::ControlModifier); }},
+        {"a Ctrl+click on a marked row", [&] { click(5, Qt::ControlModifier); }},
+        {"a Shift+arrow", [&] { key(Qt::Key_Down, Qt::ShiftModifier); }},
+        {"rows marked by the program", [&] { grid.SelAddRange(0, 12); }},
+        {"the marks cleared", [&] { grid.SelClear(); }},
+        {"the grid scrolled sideways", [&] { grid.SetLeftCol(2); }, true},
+        {"a click scrolled sideways", [&] { click(6, Qt::NoModifier); }},
+        {"the arrow up scrolled sideways", [&] { key(Qt::Key_Up, Qt::NoModifier); }},
+        {"the current row read again", [&] {
+             db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'Zmieniony' WHERE ind = 6"));
+             model.Requery();
+             grid.SetCurrentRow(5);
+         }},
+        {"the current row's cells changed", [&] {
+             emit model.dataChanged(model.index(5, 0), model.index(5, model.columnCount() - 1));
+         }},
+        {"a row set", [&] { grid.SetCurrentRow(1); }},
+    };
+    for (const Change& c : changes) {
+        QCoreApplication::processEvents();
+        const QImage before = grid.viewport()->grab().toImage();
+        painted.Take();
+        c.change();
+        QCoreApplication::processEvents();
+        const QRegion drawn = painted.Take();
+        const QImage after = grid.viewport()->grab().toImage();
+        painted.Take();
+        if (c.scrolls) continue;
+        // The rows whose look changed, each drawn anew where it changed.
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (before.size() == after.size() && before.pixel(x, y) != after.pixel(x, y) && !drawn.contains(QPoint(x, y))) {
+                    ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") changed, not drawn anew";
+                    y = after.height();
+                    break;
+                }
     }
 }
 
