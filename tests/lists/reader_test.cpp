@@ -466,6 +466,11 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIn
         {"a row deleted", QStringLiteral("DELETE FROM towary WHERE ind = 997")},
         {"a row added", QStringLiteral("INSERT INTO towary (ind, grupa, znak, kwota) VALUES (5000, 1, 'k', 1)")},
         {"a row added the join drops", QStringLiteral("INSERT INTO towary (ind, grupa, znak, kwota) VALUES (5001, 1, 'x', 1)")},
+        {"a row's mark emptied", QStringLiteral("UPDATE towary SET znak = NULL WHERE ind = 1000")},
+        {"a row's group emptied", QStringLiteral("UPDATE towary SET grupa = NULL WHERE ind = 1000")},
+        {"a row's mark changed in case alone", QStringLiteral("UPDATE towary SET znak = 'A' WHERE ind = 1000")},
+        {"a row's mark set to a Polish letter", QStringLiteral("UPDATE towary SET znak = 'ą' WHERE ind = 1000")},
+        {"a row's key reused", QStringLiteral("REPLACE INTO towary (ind, grupa, znak, kwota) VALUES (1999, 1, 'b', 7)")},
     };
     for (const auto& e : edits) {
         for (const int saveAfter : {1, 40, 500}) {
