@@ -119,8 +119,8 @@ TEST_F(GridPaint, EveryCellIsDrawnAsTheStyleDrawsItInEveryDesktopFace) {
 // Cells a user can make awkward drawn as the style draws them, in every desktop face: texts with
 // '&', a tab, leading and trailing spaces, right-aligned amounts, each in columns from narrower
 // than "…" to a pixel either side of the text's own width; a cell's own font, colour and
-// alignment (a grid of any model, as the sum row's); the grid disabled, unfocused, or scrolled
-// sideways.
+// alignment (a grid of any model, as the sum row's); the grid disabled, unfocused, scrolled
+// sideways, or in a window another one left inactive.
 TEST_F(GridPaint, AwkwardCellsAreDrawnAsTheStyleDrawsThemInEveryDesktopFace) {
     QStringList faces;
     for (const QString& face : testsupport::kDesktopFaces)
@@ -151,6 +151,9 @@ TEST_F(GridPaint, AwkwardCellsAreDrawnAsTheStyleDrawsThemInEveryDesktopFace) {
     grid.show();
     ListTest::Activate(&grid);
     grid.setFocus();
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
     grid.selectionModel()->select(QItemSelection(model.index(1, 0), model.index(2, 3)),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     for (const QString& face : faces) {
@@ -161,9 +164,10 @@ TEST_F(GridPaint, AwkwardCellsAreDrawnAsTheStyleDrawsThemInEveryDesktopFace) {
         const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
         for (const int width : {1, 4, 9, natural + margin - 1, natural + margin, natural + margin + 1, 260}) {
             for (int c = 0; c < 4; ++c) grid.setColumnWidth(c, width);
-            for (const int state : {0, 1, 2, 3}) {
+            for (const int state : {0, 1, 2, 3, 4}) {
                 grid.setEnabled(state != 1);
                 if (state == 2) grid.clearFocus();
+                if (state == 4) ListTest::Activate(&other);
                 grid.horizontalScrollBar()->setValue(state == 3 ? 1 : 0);
                 QCoreApplication::processEvents();
                 grid.setItemDelegate(own);
@@ -172,7 +176,15 @@ TEST_F(GridPaint, AwkwardCellsAreDrawnAsTheStyleDrawsThemInEveryDesktopFace) {
                 const QImage expected = grid.viewport()->grab().toImage();
                 grid.setItemDelegate(own);
                 EXPECT_TRUE(drawn == expected) << face.toStdString() << ", columns " << width << " px, "
-                                               << (state == 1 ? "disabled" : state == 2 ? "unfocused" : state == 3 ? "scrolled" : "plain");
+                                               << (state == 1   ? "disabled"
+                                                   : state == 2 ? "unfocused"
+                                                   : state == 3 ? "scrolled"
+                                                   : state == 4 ? "inactive"
+                                                                : "plain");
+                if (state == 4) {
+                    EXPECT_FALSE(grid.isActiveWindow());
+                    ListTest::Activate(&grid);
+                }
                 grid.setEnabled(true);
                 grid.setFocus();
             }
