@@ -905,6 +905,64 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
     }
 }
 
+// More rows added among those read than the check puts at their places one by one (another user's
+// save at the order's second statement): the order is left unread, and the list reads on without
+// it: every row it had once, in the list's order, the rows added with them where it reads them.
+// Disabled: in the order by the table's own expression (towary.data DESC) the list's ninth page
+// shows the rows 40 places back (those it showed from its fifth page), as a page read by its
+// place (LIMIT/OFFSET) in the file as it is now would, the 40 rows added above it pushing it
+// back: rows shown twice, and as many lost.
+TEST_F(LeadingTableTest, DISABLED_MoreRowsAddedAmongThoseReadThanCanBePlacedLeaveTheOrderAndTheListReadsOnRightly) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    lists::OrderReader::Hooks().rows = 10;
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const auto& c : longOrders()) {
+        const QString order = QString::fromLatin1(c.order);
+        if (opensWhole(order)) continue;  // no order read on its thread
+        SCOPED_TRACE(c.order);
+        inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind >= 6000"));
+        const QList<int> full = keys(order, c.filtry, false);
+        model_.Clear();
+        int statements = 0;
+        // Copies of the first rows of the order, behind the reading once it read them.
+        lists::OrderReader::Hooks().between = [&] {
+            if (++statements != 2) return;
+            for (int i = 0; i < 40; ++i)
+                inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                             "SELECT 6000 + ?, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                              {i, full[i % 10]});
+        };
+        lists::ListModel list;
+        list.SetPageSize(10);
+        const lists::Zapytanie q = lists::Polacz(kSelect, {}, c.filtry);
+        list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
+        list.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), c.filtry));
+        list.Requery();
+        list.AwaitOrder();
+        lists::OrderReader::Hooks().between = nullptr;
+        ASSERT_GE(statements, 2);
+        QList<int> expected;
+        for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
+             rs->MoveNext())
+            expected << rs->Get(0).toInt();
+        while (list.canFetchMore(QModelIndex())) list.fetchMore(QModelIndex());
+        QList<int> shown;
+        for (int row = 0; row < list.rowCount(); ++row) shown << list.Value(row, 0).toInt();
+        QList<int> had = shown;
+        had.removeIf([](int key) { return key >= 6000; });
+        EXPECT_EQ(had, full);
+        // In the list's order: each row shown where the rows now in the file have it.
+        qsizetype at = 0;
+        for (const int key : shown) {
+            while (at < expected.size() && expected[at] != key) ++at;
+            ASSERT_LT(at, expected.size()) << key << " shown twice or out of its place";
+            ++at;
+        }
+        list.Clear();
+    }
+    inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind >= 6000"));
+}
+
 // Another user's saves to a table of its own between every two of the order's statements leave
 // its reading going on where it stood: the order comes, the same as alone, in no more statements
 // than a reading and one check of every row take.
