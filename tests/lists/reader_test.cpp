@@ -332,6 +332,36 @@ ReadWithParts readWithParts(dao::Database& db, const lists::OrderReader::Plan& p
     return read;
 }
 
+// The two ways an order the join thins is read: sorted by the engine among the table's own rows,
+// and along an index of the table alone.
+struct JoinedOrder {
+    const char* order;
+    QStringList terms;
+    bool descending;
+};
+const JoinedOrder kJoinedOrders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
+                                     {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+
+// Another user of the company, with a table of its own that no list reads to save to.
+std::shared_ptr<dao::Database> anotherUser(dao::Database& db) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db.Name(), {});
+    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    return inny;
+}
+void saveOwn(dao::Database& inny) { inny.Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)")); }
+
+// The statements a read of `plan` makes where the other user saves after its first alone (so
+// that the check at the end follows the reading).
+int statementsWithASaveAtTheFirst(dao::Database& db, dao::Database& inny, const lists::OrderReader::Plan& plan) {
+    int statements = 0;
+    lists::OrderReader::Hooks().between = [&] {
+        if (++statements == 1) saveOwn(inny);
+    };
+    (void)readWithParts(db, plan);
+    lists::OrderReader::Hooks().between = nullptr;
+    return statements;
+}
+
 JoinedWalk walkAlongIndex(dao::Database& db, const QString& index) {
     groupsAndCodes(db, index);
     const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
@@ -412,18 +442,11 @@ TEST_F(OrderReaderTest, AnOrderAnIndexOfTheTableHoldsIsReadFromItAloneWithoutThe
 // order is the list's whole order either way, sorted by the engine or read along an index alone.
 TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJoinDropsAllTheSame) {
     groupsAndCodes(*db_);
-    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
-    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    auto inny = anotherUser(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     lists::OrderReader::Hooks().rows = 2;
-    const struct {
-        const char* order;
-        QStringList terms;
-        bool descending;
-    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
-                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
     // The statement after which the other user saves (1: the first, before the walk; -1: after each).
-    for (const auto& o : orders) {
+    for (const auto& o : kJoinedOrders) {
         for (const int saveAfter : {0, 1, 40, -1}) {
             SCOPED_TRACE(QStringLiteral("%1, a save after statement %2").arg(QLatin1String(o.order)).arg(saveAfter).toStdString());
             const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
@@ -431,7 +454,7 @@ TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJo
             int statements = 0;
             lists::OrderReader::Hooks().between = [&] {
                 ++statements;
-                if (statements == saveAfter || saveAfter < 0) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+                if (statements == saveAfter || saveAfter < 0) saveOwn(*inny);
             };
             const ReadWithParts read = readWithParts(*db_, plan);
             lists::OrderReader::Hooks().between = nullptr;
@@ -505,16 +528,9 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIn
 // value and in one it leaves as it was.
 TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOrderOnce) {
     groupsAndCodes(*db_);
-    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
-    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    auto inny = anotherUser(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     lists::OrderReader::Hooks().rows = 2;
-    const struct {
-        const char* order;
-        QStringList terms;
-        bool descending;
-    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
-                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
     // Goods of group 1 with the marks 't' and 'a' (both with a code).
     const struct {
         const char* edit;
@@ -528,15 +544,9 @@ TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOr
         const char* walk;
         int fromEnd;
     } walks[] = {{"the table's own rows", 170}, {"the list's keys", 334 + 130}};
-    for (const auto& o : orders) {
+    for (const auto& o : kJoinedOrders) {
         const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
-        // The statements of the read as it goes with the save alone.
-        int statements = 0;
-        lists::OrderReader::Hooks().between = [&] {
-            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
-        };
-        (void)readWithParts(*db_, plan);
-        const int all = statements;
+        const int all = statementsWithASaveAtTheFirst(*db_, *inny, plan);
         ASSERT_GT(all, 900);
         for (const auto& w : walks) {
             for (const auto& e : edits) {
@@ -544,10 +554,10 @@ TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOr
                                  .toStdString());
                 db_->Execute(QStringLiteral("UPDATE towary SET znak = 't' WHERE ind = 94"));
                 db_->Execute(QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 100"));
-                statements = 0;
+                int statements = 0;
                 lists::OrderReader::Hooks().between = [&] {
                     ++statements;
-                    if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+                    if (statements == 1) saveOwn(*inny);
                     if (statements == all - w.fromEnd) inny->Execute(e.sql);
                 };
                 const ReadWithParts read = readWithParts(*db_, plan);
@@ -568,33 +578,21 @@ TEST_F(OrderReaderTest, ARowMovedAlongTheIndexDuringTheCheckAtTheEndStaysInTheOr
 // order never read it, so it comes in at its place, once.
 TEST_F(OrderReaderTest, ARowAddedDuringTheCheckAndMovedBehindItsSecondWalkComesInOnce) {
     groupsAndCodes(*db_);
-    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
-    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    auto inny = anotherUser(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     lists::OrderReader::Hooks().rows = 2;
-    const struct {
-        const char* order;
-        QStringList terms;
-        bool descending;
-    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
-                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
-    for (const auto& o : orders) {
+    for (const auto& o : kJoinedOrders) {
         SCOPED_TRACE(o.order);
         db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
         const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+        const int all = statementsWithASaveAtTheFirst(*db_, *inny, plan);
         int statements = 0;
-        lists::OrderReader::Hooks().between = [&] {
-            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
-        };
-        (void)readWithParts(*db_, plan);
-        const int all = statements;
         ASSERT_GT(all, 900);
         // Halfway along the walk of the list's keys (by mark: 't' still ahead), then halfway
         // along the table's own rows (by mark: 'a' already behind).
-        statements = 0;
         lists::OrderReader::Hooks().between = [&] {
             ++statements;
-            if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            if (statements == 1) saveOwn(*inny);
             if (statements == all - 334 - 130)
                 inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 1.25, 1, 't')"));
             if (statements == all - 170) inny->Execute(QStringLiteral("UPDATE towary SET znak = 'a' WHERE ind = 5000"));
@@ -617,8 +615,7 @@ TEST_F(OrderReaderTest, ARowAddedDuringTheCheckAndMovedBehindItsSecondWalkComesI
 // itself; a row whose mark gains a code, in the key's order.
 TEST_F(OrderReaderTest, ARowTheReadingMissedAndTheCheckPassedByMovingComesInOnce) {
     groupsAndCodes(*db_);
-    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
-    inny->Execute(QStringLiteral("CREATE TABLE zapisy (x INTEGER)"));
+    auto inny = anotherUser(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     lists::OrderReader::Hooks().rows = 2;
     const QString added = QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 1000000, 1, 't')");
@@ -651,17 +648,12 @@ TEST_F(OrderReaderTest, ARowTheReadingMissedAndTheCheckPassedByMovingComesInOnce
             plan.alone.clear();
             plan.aloneParams.clear();
         }
+        const int all = statementsWithASaveAtTheFirst(*db_, *inny, plan);
         int statements = 0;
-        lists::OrderReader::Hooks().between = [&] {
-            if (++statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
-        };
-        (void)readWithParts(*db_, plan);
-        const int all = statements;
         ASSERT_GT(all, o.check + 200);
-        statements = 0;
         lists::OrderReader::Hooks().between = [&] {
             ++statements;
-            if (statements == 1) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
+            if (statements == 1) saveOwn(*inny);
             if (statements == (all - o.check) / 2) inny->Execute(o.comes);
             for (const auto& [fromEnd, znak] : o.moves)
                 if (statements == all - fromEnd)
