@@ -26,7 +26,8 @@ namespace {
 // about twice as long as the list's first page holds it, or a few pages' read longer along an index.
 constexpr int kStatementMs = 25;
 // The rows another user added, or moved among the rows read, during a reading are put at their
-// places one by one; more than this many, and the order is left unread (the list reads on without).
+// places one by one; more than this many, and the order is read once more from its start (after
+// that, left unread: the list reads on without it).
 constexpr int kMostPlaced = 32;
 // Along an index a statement reads at most this many of the list's pages.
 constexpr int kPagesPerStatement = 16;
@@ -740,6 +741,13 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.params = plan.aloneParams;
         }
         OrderReader::Order order = OrderReading(db, plan, r, stop, part).Read();
+        if (order.rows < 0) {
+            // More rows came among those read than the check puts at their places one by one:
+            // the order is read once more, from its start, as the file now stands, rather than
+            // left to a list that would read on without it among rows that moved.
+            if (part) part(0, {}, false);
+            order = OrderReading(db, plan, r, stop, part).Read();
+        }
         if (order.rows < 0 && part) part(0, {}, false);
         return order;
     } catch (const dao::DaoError&) {

@@ -906,13 +906,11 @@ TEST_F(LeadingTableTest, AnotherUsersChangeBetweenTheOrdersStatementsRepeatsOrLo
 }
 
 // More rows added among those read than the check puts at their places one by one (another user's
-// save at the order's second statement): the order is left unread, and the list reads on without
-// it: every row it had once, in the list's order, the rows added with them where it reads them.
-// Disabled: in the order by the table's own expression (towary.data DESC) the list's ninth page
-// shows the rows 40 places back (those it showed from its fifth page), as a page read by its
-// place (LIMIT/OFFSET) in the file as it is now would, the 40 rows added above it pushing it
-// back: rows shown twice, and as many lost.
-TEST_F(LeadingTableTest, DISABLED_MoreRowsAddedAmongThoseReadThanCanBePlacedLeaveTheOrderAndTheListReadsOnRightly) {
+// save at the order's second statement): the list shows every row it had once, in the list's
+// order, the rows added with them where it reads them. (Read on without its order, a list sorted
+// on the table's own expression (towary.data DESC) read its pages ahead by their places in the
+// file as it is now, the rows added above pushing them back: rows shown twice, as many lost.)
+TEST_F(LeadingTableTest, MoreRowsAddedAmongThoseReadThanCanBePlacedLeaveTheListShowingEachRowOnceInItsOrder) {
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     lists::OrderReader::Hooks().rows = 10;
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
