@@ -560,23 +560,12 @@ private:
             }
             for (size_t i = 0; i < unmet.size(); i += kLookedUp) {
                 const size_t n = std::min(unmet.size() - i, size_t(kLookedUp));
-                std::optional<qint64> last;
-                for (bool whole = false; !whole;) {
-                    Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) +
-                                    plan_.from + QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN (") +
-                                    QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
-                                plan_.params};
-                    for (size_t j = i; j < i + n; ++j) q.params << unmet[j];
-                    if (last) {
-                        q.sql += QStringLiteral(" AND ") + plan_.key + QStringLiteral(" > ?");
-                        q.params << *last;
-                    }
-                    q.sql += QStringLiteral(" ORDER BY ") + plan_.key;
-                    whole = readFor(q, 0, [&](dao::Recordset& rs, bool) {
-                        last = rs.Get(0).toLongLong();
-                        meet(*last, rs);
-                    }, false);
-                }
+                Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) + plan_.from +
+                                QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN (") +
+                                QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+                            plan_.params};
+                for (size_t j = i; j < i + n; ++j) q.params << unmet[j];
+                readFor(q, 0, [&](dao::Recordset& rs, bool) { meet(rs.Get(0).toLongLong(), rs); }, false);
             }
         }
         std::unordered_set<qint64> found;

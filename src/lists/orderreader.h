@@ -132,12 +132,13 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // and the reading goes on after the last row read; a row read again there (it moved on) keeps only
 // its later place. Where the file moved meanwhile, the keys are checked once at the end against the
 // list's rows as they are then, walked in short statements along an index of the leading table
-// where one serves (as the walk for the rows the joins drop goes), else along the key, a row the
-// walk missed (moved behind it meanwhile) looked up by its key, found, where it was never read, by
-// a walk of the leading table's keys along the key: the rows gone leave the
-// order, the rows it lacks (added, or moved among those read) come in at their places; a list
-// without keys is counted in one statement instead. More rows lacking than can be placed one by
-// one, a statement failing or `stop` set leave the order unread (rows -1). `part` is given the keys
+// where one serves (as the walk for the rows the joins drop goes), else along the key; a row the
+// walk missed (moved behind it meanwhile) is looked up by its key, and one never read is found by
+// a walk of the leading table's keys along the key. The rows gone leave the order, the rows it
+// lacks (added, or moved among those read) come in at their places; a list without keys is
+// counted in one statement instead. More rows lacking than can be placed one by one read the order
+// once more from its start; a second time, a statement failing or `stop` set leave the order
+// unread (rows -1). `part` is given the keys
 // as they are read, with the place from which they replace those given before and whether they
 // are the last; an order left unread gives nothing from place 0, so that none of its keys stays
 // given.
