@@ -13,6 +13,7 @@
 #include "platform/controls/qorclick.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qordate.h"
+#include "support/czekanie.h"
 #include "support/pozapisie.h"
 
 #include <QAbstractItemView>
@@ -146,12 +147,7 @@ TEST_F(ContractorForm, TheReadsAfterAContractorIsStoredTellABusyFileOnceAsARead)
     karSWBIO* lista = Lista();
     dokSWBIO* f = Nowy(lista);
     Wypelnij(f, QStringLiteral("Zając"), QStringLiteral("Ewa"));
-    core::BaseWaitInstall();  // as the program's start does: the user gives a wait up at once
-    const auto bezCzekania = qScopeGuard([] {
-        dao::DBEngine::SetOpenWait(nullptr);
-        dao::DBEngine::SetWriteWait(nullptr);
-        dao::DBEngine::SetReadWait(nullptr);
-    });
+    const auto czekanie = testsupport::CzekanieProgramu();
     const qsizetype przed = Pytania().size();
     std::optional<testsupport::DlugaOperacja> inny;
     testsupport::ZajetyPoZapisie(inny, dbPath(), [&] { C<QPushButton>(f, "cmdZapisz")->click(); });

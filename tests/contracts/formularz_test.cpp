@@ -22,6 +22,7 @@
 #include "core/database.h"
 #include "platform/dao/busy.h"
 #include "platform/dao/kwotalimit.h"
+#include "support/czekanie.h"
 #include "support/dlugaoperacja.h"
 #include "support/pozapisie.h"
 #include "umowytest.h"
@@ -609,12 +610,7 @@ TEST_F(FormularzTest, TheReadsAfterAContractIsStoredTellABusyFileOnceAsARead) {
     dokUMUMO* f = Formularz();
     ASSERT_NE(f, nullptr);
     Wypelnij(f);
-    core::BaseWaitInstall();  // as the program's start does: the user gives a wait up at once
-    const auto bezCzekania = qScopeGuard([] {
-        dao::DBEngine::SetOpenWait(nullptr);
-        dao::DBEngine::SetWriteWait(nullptr);
-        dao::DBEngine::SetReadWait(nullptr);
-    });
+    const auto czekanie = testsupport::CzekanieProgramu();
     const int umowy = IleUmow();
     const qsizetype przed = Pytania().size();
     std::optional<testsupport::DlugaOperacja> inny;

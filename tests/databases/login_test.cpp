@@ -9,6 +9,7 @@
 #include "databases/widgetHost.h"
 #include "core/database.h"
 #include "platform/dao/busy.h"
+#include "support/czekanie.h"
 #include "support/dlugaoperacja.h"
 #include "platform/controls/qorlist.h"
 
@@ -108,12 +109,7 @@ TEST_F(LoginTest, AnOlderPasswordFormMetByABusyFileStillLogsIn) {
 // the free file the same login goes through.
 TEST_F(LoginTest, ALoginOnAFileHeldWholeIsToldAsAReadNotAnErrorReport) {
     user(path_, QStringLiteral("A2"), QString(), true);
-    core::BaseWaitInstall();
-    const auto bezCzekania = qScopeGuard([] {
-        dao::DBEngine::SetOpenWait(nullptr);
-        dao::DBEngine::SetWriteWait(nullptr);
-        dao::DBEngine::SetReadWait(nullptr);
-    });
+    const auto czekanie = testsupport::CzekanieProgramu();
     QString id = QStringLiteral("A2");
     db();
     {
