@@ -133,11 +133,26 @@ Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, i
 class OrderReading {
 public:
     OrderReading(dao::Database& db, const OrderReader::Plan& plan, const Reading& r, const dao::ReaderStop& stop,
-                 const OrderPart& part)
-        : db_(db), plan_(plan), r_(r), stop_(stop), part_(part), keys_(!plan.key.isEmpty()) {}
+                 const OrderPart& part, const OpenBeside& beside = {})
+        : db_(db), plan_(plan), r_(r), stop_(stop), part_(part), keys_(!plan.key.isEmpty()), opensBeside_(beside) {}
+    ~OrderReading() { endBeside(); }
+    OrderReading(const OrderReading&) = delete;
+    OrderReading& operator=(const OrderReading&) = delete;
 
     OrderReader::Order Read() {
+        if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
+        if (beside_) {
+            // The walk's connection takes the file's version first: its walk then begins, and the
+            // order's reading ends, within one unbroken span the two versions watch.
+            std::unique_lock<std::mutex> lock(beside_->mutex);
+            beside_->moved.wait(lock, [&] { return beside_->versionTaken; });
+        }
         version_ = fileVersion(db_);
+        if (beside_) {
+            const std::lock_guard<std::mutex> lock(beside_->mutex);
+            beside_->orderVersionTaken = true;
+            beside_->moved.notify_all();
+        }
         std::optional<QList<dao::Value>> last;
         for (bool end = false; !end;) {
             std::vector<qint64> part;
@@ -167,7 +182,8 @@ public:
 
 private:
     void interrupted() const {
-        if (stop_.stopped) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
+        if (stop_.stopped || (list_ && list_->stopped))
+            throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("Odczyt został przerwany."));
     }
     // After a statement, the file not held: whether another user changed it since the last look.
     void between() {
@@ -230,7 +246,9 @@ private:
     // walks the query's keys all the same and leaves out the rows it lacks: the walk is then not
     // made, or not finished, and the keys are kept as read until the check.
     void keepWithin(std::vector<qint64>& keys) {
+        if (!within_ && !changed_) within_ = walkedBeside();
         if (!within_ && !changed_) within_ = withinKeys();
+        if (changed_) endBeside();  // its walk could no longer serve
         if (changed_ && !walked_) return;
         std::erase_if(keys, [&](qint64 key) { return within_->count(key) == 0; });
     }
@@ -631,12 +649,102 @@ private:
         return placed;
     }
 
+    // The walk for the rows the joins drop made beside the order's read: on a second connection
+    // of the file, on a thread of its own, from before the order's first statement. Its keys serve
+    // where neither connection saw the file move from the walk's first look at the file's version
+    // to the order's look after the statement the keys are kept for; the two spans overlap (the
+    // walk's last look waits for the order's first), so no change falls between them.
+    struct Beside {
+        std::mutex mutex;
+        std::condition_variable moved;
+        bool versionTaken = false;       // the walk's connection took the file's version, or failed
+        bool orderVersionTaken = false;  // the order's connection took its own, or the read ends
+        bool ended = false;
+        bool walked = false;  // `keys` are the list's keys, the file unmoved from first to last look
+        std::unordered_set<qint64> keys;
+        std::shared_ptr<dao::ReaderStop> stop = std::make_shared<dao::ReaderStop>();
+        OrderReader::TestHooks hooks;  // the walk's thread's: `beside` for `between`, no others
+        std::thread thread;
+    };
+    void startBeside() {
+        beside_ = std::make_unique<Beside>();
+        Beside& b = *beside_;
+        b.stop->busyWaitMs = stop_.busyWaitMs.load();
+        b.hooks.rows = OrderReader::Hooks().rows;
+        b.hooks.clock = OrderReader::Hooks().clock;
+        const std::function<void(int)> step = OrderReader::Hooks().beside;
+        auto steps = std::make_shared<int>(0);
+        if (step) b.hooks.between = [step, steps] { step(++*steps); };
+        ++running;
+        b.thread = std::thread([this, &b, step] {
+            threadHooks = &b.hooks;
+            try {
+                const std::shared_ptr<dao::Database> db = opensBeside_(b.stop);
+                const OrderPart none;
+                OrderReading walk(*db, plan_, r_, *b.stop, none);
+                walk.list_ = &stop_;
+                walk.version_ = fileVersion(*db);
+                if (step) step(0);
+                {
+                    const std::lock_guard<std::mutex> lock(b.mutex);
+                    b.versionTaken = true;
+                    b.moved.notify_all();
+                }
+                std::unordered_set<qint64> keys = walk.withinKeys();
+                {
+                    std::unique_lock<std::mutex> lock(b.mutex);
+                    b.moved.wait(lock, [&] { return b.orderVersionTaken; });
+                }
+                walk.interrupted();
+                const bool same = walk.walked_ && !walk.changed_ && fileVersion(*db) == walk.version_;
+                if (step) step(-1);
+                const std::lock_guard<std::mutex> lock(b.mutex);
+                b.walked = same;
+                if (same) b.keys = std::move(keys);
+            } catch (...) {
+                // Busy, stopped, not opened: the order's own connection walks, as without it.
+            }
+            const std::lock_guard<std::mutex> lock(b.mutex);
+            b.versionTaken = b.ended = true;
+            b.moved.notify_all();
+            --running;
+        });
+    }
+    // The walk made beside, once it ends; none where it was left or failed.
+    std::optional<std::unordered_set<qint64>> walkedBeside() {
+        if (!beside_) return std::nullopt;
+        {
+            std::unique_lock<std::mutex> lock(beside_->mutex);
+            beside_->moved.wait(lock, [&] { return beside_->ended; });
+        }
+        std::optional<std::unordered_set<qint64>> keys;
+        if (beside_->walked) keys = std::move(beside_->keys);
+        endBeside();
+        walked_ = keys.has_value();
+        return keys;
+    }
+    // Stops the walk beside, where it still walks, and waits for its thread.
+    void endBeside() {
+        if (!beside_) return;
+        {
+            const std::lock_guard<std::mutex> lock(beside_->mutex);
+            if (!beside_->ended) beside_->stop->stopped = true;
+            beside_->orderVersionTaken = true;
+            beside_->moved.notify_all();
+        }
+        beside_->thread.join();
+        beside_.reset();
+    }
+
     dao::Database& db_;
     const OrderReader::Plan& plan_;
     const Reading& r_;
     const dao::ReaderStop& stop_;
     const OrderPart& part_;
     const bool keys_;
+    const OpenBeside& opensBeside_;
+    std::unique_ptr<Beside> beside_;
+    const dao::ReaderStop* list_ = nullptr;  // of a walk beside: the list's stop, which stops it too
     qint64 version_ = -1;
     bool changed_ = false;
     std::vector<qint64> order_;
@@ -694,7 +802,7 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 }
 
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
-                             const OrderPart& part) {
+                             const OrderPart& part, const OpenBeside& beside) {
     try {
         if (plan.terms.isEmpty()) {
             // No order to read along: the rows are counted at once.
@@ -729,13 +837,13 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             r.plan.from = plan.alone;
             r.plan.params = plan.aloneParams;
         }
-        OrderReader::Order order = OrderReading(db, plan, r, stop, part).Read();
+        OrderReader::Order order = OrderReading(db, plan, r, stop, part, beside).Read();
         if (order.rows < 0) {
             // More rows came among those read than the check puts at their places one by one:
             // the order is read once more, from its start, as the file now stands, rather than
             // left to a list that would read on without it among rows that moved.
             if (part) part(0, {}, false);
-            order = OrderReading(db, plan, r, stop, part).Read();
+            order = OrderReading(db, plan, r, stop, part, beside).Read();
         }
         if (order.rows < 0 && part) part(0, {}, false);
         return order;
@@ -809,8 +917,10 @@ void keep(const std::shared_ptr<OrderReader::State>& state) {
 
 OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done)
     : OrderReader(path,
-                  Job([plan = std::move(plan)](dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part) {
-                      return ReadOrder(db, plan, stop, part);
+                  Job([plan = std::move(plan), path](dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part) {
+                      return ReadOrder(db, plan, stop, part, [path](std::shared_ptr<dao::ReaderStop> s) {
+                          return dao::OpenReader(path, std::move(s));
+                      });
                   }),
                   receiver, std::move(done)) {}
 

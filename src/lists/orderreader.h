@@ -25,6 +25,8 @@ namespace lists {
 // A part of the order as it is read: its keys, its place in the order (0: a reading begins again)
 // and whether it is the last (see ReadOrder).
 using OrderPart = std::function<void(qint64 first, const std::vector<qint64>& keys, bool last)>;
+// Opens a second connection to the file a read reads, stopped by the stop it is given.
+using OpenBeside = std::function<std::shared_ptr<dao::Database>(std::shared_ptr<dao::ReaderStop>)>;
 
 class OrderReader {
 public:
@@ -96,11 +98,15 @@ public:
     // file (its first row read), with what stops that reader; `between` after each statement, the
     // file not held; `published` after each part of the order was put where KeysRead gives it;
     // `ending` while a statement of a list's end read apart (a Job) holds the file.
+    // On the thread of a walk beside the order's read (see ReadOrder), `beside` with 0 once its
+    // connection took the file's version, with 1, 2, ... after each of its statements, the file
+    // not held by it, and with -1 once it looked at the version a last time; none of the others.
     struct TestHooks {
         std::function<void(const dao::ReaderStop&)> holding;
         std::function<void()> between;
         std::function<void(const dao::ReaderStop&)> published;
         std::function<void(const dao::ReaderStop&)> ending;
+        std::function<void(int step)> beside;
         int rows = 0;
         std::function<std::chrono::steady_clock::time_point()> clock;
     };
@@ -142,7 +148,14 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // as they are read, with the place from which they replace those given before and whether they
 // are the last; an order left unread gives nothing from place 0, so that none of its keys stays
 // given.
+// Where the order is read from the leading table alone, `beside`, where given, opens a second
+// connection to the file on which the walk for the rows the joins drop is made, on a thread of its
+// own, while the order is read: the order then costs the longer of the two rather than both. The
+// walk's keys serve only as one state of the file with the order's read (neither connection saw
+// it move between the walk's first look and the order's look after it); otherwise, or where the
+// second connection fails (busy, not opened), the walk goes as without it. `stop` stops both; the
+// thread is joined before ReadOrder returns.
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
-                             const OrderPart& part = {});
+                             const OrderPart& part = {}, const OpenBeside& beside = {});
 
 }  // namespace lists

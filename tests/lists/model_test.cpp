@@ -977,8 +977,12 @@ TEST_F(LeadingTableTest, OtherUsersSavesDoNotBeginTheOrdersReadingAgain) {
         model_.Clear();
         int statements[2] = {0, 0};
         for (const bool saves : {false, true}) {
-            int& held = statements[saves];
+            // The order's statements and those of the walk for the rows the joins drop, made beside it.
+            std::atomic<int> held{0};
             lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) { ++held; };
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step > 0) ++held;
+            };
             lists::OrderReader::Hooks().between = [&] {
                 if (saves) inny->Execute(QStringLiteral("INSERT INTO zapisy (x) VALUES (1)"));
             };
@@ -991,6 +995,8 @@ TEST_F(LeadingTableTest, OtherUsersSavesDoNotBeginTheOrdersReadingAgain) {
             list.AwaitOrder();
             lists::OrderReader::Hooks().holding = nullptr;
             lists::OrderReader::Hooks().between = nullptr;
+            lists::OrderReader::Hooks().beside = nullptr;
+            statements[saves] = held;
             EXPECT_TRUE(list.Complete()) << saves;
             EXPECT_EQ(list.rowCount(), full.size()) << saves;
             QList<int> shown;
@@ -1050,18 +1056,19 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
     const struct {
         int rows;     // each statement's rows (0: as the reader reads them)
         int at;       // the statements read before the change
+        bool walk;    // of the walk for the rows the joins drop (made beside the order's), else the order's
         bool joined;  // the joined row of a row of the table added (K37), else a new row of the table
         const char* name;
     } cases[] = {
-        {0, 2, true, "a row's joined row added behind the walk"},
-        {10, 150, false, "a row added after the walk, read by a later statement"},
+        {0, 1, true, true, "a row's joined row added behind the walk"},
+        {10, 50, false, false, "a row added after the walk, read by a later statement"},
     };
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         lists::OrderReader::Hooks().rows = c.rows;
-        int statements = 0;
-        lists::OrderReader::Hooks().between = [&] {
+        std::atomic<int> statements{0};
+        const auto change = [&] {
             if (++statements != c.at) return;
             if (c.joined)
                 inny->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES ('K37', 'Grupa 1')"));
@@ -1069,6 +1076,12 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
                 liststest::AddGood(*inny, 5000, QStringLiteral("Nowy"), QStringLiteral("2024-06-01"), 0.25, dao::Value(), false,
                                    QStringLiteral("K1"));
         };
+        if (c.walk)
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step > 0) change();
+            };
+        else
+            lists::OrderReader::Hooks().between = change;
         lists::ListModel list;
         list.SetPageSize(10);
         list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
@@ -1076,6 +1089,7 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
         list.Requery();
         list.AwaitOrder();
         lists::OrderReader::Hooks().between = nullptr;
+        lists::OrderReader::Hooks().beside = nullptr;
         ASSERT_GT(statements, c.at);
         QList<int> expected;
         for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();

@@ -13,9 +13,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -666,5 +668,179 @@ TEST_F(OrderReaderTest, ARowTheReadingMissedAndTheCheckPassedByMovingComesInOnce
         EXPECT_EQ(std::count(read.order.keys.begin(), read.order.keys.end(), o.key), 1);
         EXPECT_EQ(read.order.keys, expected);
         EXPECT_EQ(read.given, expected);
+
+namespace {
+
+// A second reader of the test's file, for the walk beside the order's read.
+lists::OpenBeside besideOf(dao::Database& db) {
+    const QString path = db.Name();
+    return [path](std::shared_ptr<dao::ReaderStop> stop) { return dao::OpenReader(path, std::move(stop)); };
+}
+
+// The order read with the walk made beside it, and the parts given, as readWithParts.
+ReadWithParts readBeside(dao::Database& db, const lists::OrderReader::Plan& plan, const lists::OpenBeside& beside,
+                         const dao::ReaderStop& stop = dao::ReaderStop()) {
+    ReadWithParts read;
+    read.order = lists::ReadOrder(db, plan, stop, [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+        read.given.resize(size_t(first));
+        read.given.insert(read.given.end(), keys.begin(), keys.end());
+        read.last = whole;
+    }, beside);
+    return read;
+}
+
+// The statements the order's own connection reads with the walk made on it, a statement every two rows.
+int statementsAlone(dao::Database& db, const lists::OrderReader::Plan& plan) {
+    int statements = 0;
+    lists::OrderReader::Hooks().between = [&] { ++statements; };
+    (void)readWithParts(db, plan);
+    lists::OrderReader::Hooks().between = nullptr;
+    return statements;
+}
+
+}  // namespace
+
+// The walk for the rows the join drops made on a second connection beside the order's read,
+// sorted by the engine or along an index alone, a statement every two rows, while another user
+// deletes a joined row or adds one: before the walk's first statement, during the walk, once the
+// walk ended but before the order's connection looked at the file again, and after the walk's
+// keys were taken, before the order's end. The order is the list's as it stands after the read,
+// none of the rows the join drops; without a save the order's own connection walks nothing.
+TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMomentLeavesTheOrderRight) {
+    groupsAndCodes(*db_);
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const struct {
+        const char* order;
+        QStringList terms;
+        bool descending;
+    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
+                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+    enum Moment { None, BeforeTheWalk, DuringTheWalk, AfterTheWalk, AfterItsKeysWereTaken };
+    const struct {
+        Moment moment;
+        const char* name;
+    } moments[] = {{None, "no save"},
+                   {BeforeTheWalk, "before the walk"},
+                   {DuringTheWalk, "during the walk"},
+                   {AfterTheWalk, "after the walk, before the order's next look"},
+                   {AfterItsKeysWereTaken, "after the walk's keys were taken"}};
+    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')")};
+    for (const auto& o : orders) {
+        for (const auto& m : moments) {
+            for (const QString& edit : edits) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(QLatin1String(o.order), QLatin1String(m.name), edit).toStdString());
+                db_->Execute(QStringLiteral("DELETE FROM kody"));
+                fillGroupsAndCodes(*db_);
+                const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+                lists::OrderReader::Hooks().rows = 2;
+                const int alone = statementsAlone(*db_, plan);
+                std::mutex mutex;
+                std::condition_variable walkEnded;
+                bool ended = false;
+                std::atomic<int> walkStatements{0};
+                lists::OrderReader::Hooks().beside = [&](int step) {
+                    if (step > 0) ++walkStatements;
+                    if ((m.moment == BeforeTheWalk && step == 0) || (m.moment == DuringTheWalk && step == 1)) inny->Execute(edit);
+                    if (step < 0) {
+                        const std::lock_guard<std::mutex> lock(mutex);
+                        ended = true;
+                        walkEnded.notify_all();
+                    }
+                };
+                int statements = 0;
+                lists::OrderReader::Hooks().between = [&] {
+                    ++statements;
+                    if ((m.moment == AfterTheWalk && statements == 1) || (m.moment == AfterItsKeysWereTaken && statements == 5)) {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        walkEnded.wait(lock, [&] { return ended; });
+                        lock.unlock();
+                        inny->Execute(edit);
+                    }
+                };
+                const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
+                lists::OrderReader::Hooks() = {};
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+                const std::vector<qint64> expected = engineOrder(*db_, plan);
+                ASSERT_GT(expected.size(), size_t(400));
+                EXPECT_EQ(read.order.rows, qint64(expected.size()));
+                EXPECT_EQ(read.order.keys, expected);
+                EXPECT_TRUE(read.last);
+                EXPECT_EQ(read.given, expected);
+                EXPECT_GT(walkStatements, 0);
+                if (m.moment == None) {
+                    EXPECT_LT(statements + 100, alone);  // the walk was the second connection's
+                }
+            }
+        }
+    }
+}
+
+// The list stopped while the walk beside its order's read walks, at the walk's first statement or
+// while the order's connection waits for the walk: the read ends unread, the walk's thread joined.
+TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const bool sorted : {true, false}) {
+        for (const int at : {1, 30}) {
+            SCOPED_TRACE(std::to_string(sorted) + ", the walk's statement " + std::to_string(at));
+            const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+            lists::OrderReader::Hooks().rows = 2;
+            dao::ReaderStop stop;
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == at) stop.stopped = true;
+            };
+            const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_), stop);
+            lists::OrderReader::Hooks() = {};
+            EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(read.order.rows, -1);
+            EXPECT_TRUE(read.order.keys.empty());
+            EXPECT_TRUE(read.given.empty());
+        }
+    }
+}
+
+// The second connection busy or not opened, at its opening or during its walk: the order's own
+// connection walks instead, and the order comes whole and right, no error told.
+TEST_F(OrderReaderTest, TheSecondConnectionFailingLeavesTheWalkToTheOrdersOwn) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const lists::OpenBeside opens = besideOf(*db_);
+    const struct {
+        const char* name;
+        lists::OpenBeside open;
+        int failsAt;  // the walk's step at which its file is busy (0: none)
+    } cases[] = {
+        {"busy at its opening",
+         [](std::shared_ptr<dao::ReaderStop>) -> std::shared_ptr<dao::Database> {
+             throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+         },
+         0},
+        {"not opened",
+         [](std::shared_ptr<dao::ReaderStop>) -> std::shared_ptr<dao::Database> {
+             throw dao::DaoError(dao::ErrCannotOpen, QStringLiteral("brak"));
+         },
+         0},
+        {"busy during its walk", opens, 3},
+    };
+    for (const bool sorted : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sorted ? ", sorted" : ", along an index alone"));
+            const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+            lists::OrderReader::Hooks().rows = 2;
+            const std::vector<qint64> expected = engineOrder(*db_, plan);
+            const int alone = statementsAlone(*db_, plan);
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == c.failsAt && c.failsAt > 0) throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+            };
+            int statements = 0;
+            lists::OrderReader::Hooks().between = [&] { ++statements; };
+            const ReadWithParts read = readBeside(*db_, plan, c.open);
+            lists::OrderReader::Hooks() = {};
+            EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(read.order.keys, expected);
+            EXPECT_EQ(read.given, expected);
+            EXPECT_EQ(statements, alone);  // the walk made on the order's own connection
+        }
     }
 }
