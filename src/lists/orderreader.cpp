@@ -33,6 +33,8 @@ constexpr int kMostPlaced = 32;
 constexpr int kPagesPerStatement = 16;
 // Rows looked up by their keys, at most this many in a statement.
 constexpr int kLookedUp = 200;
+// While the walk beside an order's read is awaited, the list's stop is looked at this often.
+constexpr int kBesideLookMs = 10;
 
 using Clock = std::chrono::steady_clock;
 
@@ -714,8 +716,14 @@ private:
     std::optional<std::unordered_set<qint64>> walkedBeside() {
         if (!beside_) return std::nullopt;
         {
+            // The walk's connection is stopped by a stop of its own, and waits for a busy file as
+            // its own says: the list's, looked at while the walk is awaited, reach it so (its stop
+            // ends a wait for a busy file at once, the user's waiting shortens it).
             std::unique_lock<std::mutex> lock(beside_->mutex);
-            beside_->moved.wait(lock, [&] { return beside_->ended; });
+            while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), [&] { return beside_->ended; })) {
+                beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
+                if (stop_.stopped) beside_->stop->stopped = true;
+            }
         }
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
