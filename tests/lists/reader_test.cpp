@@ -777,7 +777,8 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
 }
 
 // The list stopped while the walk beside its order's read walks, at the walk's first statement or
-// while the order's connection waits for the walk: the read ends unread, the walk's thread joined.
+// while the order's connection waits for the walk: both reads end there, unread, the walk's thread
+// joined.
 TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) {
     groupsAndCodes(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
@@ -787,12 +788,15 @@ TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) 
             const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
             lists::OrderReader::Hooks().rows = 2;
             dao::ReaderStop stop;
+            std::atomic<int> lastStep{0};
             lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step != 0) lastStep = step;
                 if (step == at) stop.stopped = true;
             };
             const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_), stop);
             lists::OrderReader::Hooks() = {};
             EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(lastStep, at);  // the walk read no statement more, nor ended as walked
             EXPECT_EQ(read.order.rows, -1);
             EXPECT_TRUE(read.order.keys.empty());
             EXPECT_TRUE(read.given.empty());
