@@ -848,3 +848,28 @@ TEST_F(OrderReaderTest, TheSecondConnectionFailingLeavesTheWalkToTheOrdersOwn) {
         }
     }
 }
+
+// The walk beside the order's read on an encrypted company: the second connection opens the file
+// with its key, and the walk is made there.
+TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
+    const QString path = dir_.file(QStringLiteral("tajna_obok.db"));
+    auto db = dao::DBEngine::CreateDatabase(path, QStringLiteral("tajne"));
+    liststest::CreateGoods(*db, 2000);
+    groupsAndCodes(*db);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    for (const bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted" : "along an index alone");
+        const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+        std::atomic<int> walkStatements{0};
+        std::atomic<bool> walked{false};
+        lists::OrderReader::Hooks().beside = [&](int step) {
+            if (step > 0) ++walkStatements;
+            if (step < 0) walked = true;
+        };
+        const ReadWithParts read = readBeside(*db, plan, besideOf(*db));
+        lists::OrderReader::Hooks() = {};
+        EXPECT_GT(walkStatements, 0);
+        EXPECT_TRUE(walked);
+        EXPECT_EQ(read.order.keys, engineOrder(*db, plan));
+    }
+}
