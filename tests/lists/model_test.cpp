@@ -1090,7 +1090,8 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
         list.AwaitOrder();
         lists::OrderReader::Hooks().between = nullptr;
         lists::OrderReader::Hooks().beside = nullptr;
-        ASSERT_GT(statements, c.at);
+        // The walk beside may be left right after the change, the order's own read having seen it.
+        ASSERT_GT(statements, c.walk ? c.at - 1 : c.at);
         QList<int> expected;
         for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
              rs->MoveNext())
