@@ -1,8 +1,9 @@
 // The whole order of a list read on a thread of its own while the grid shows the list's first page:
 // the leading table's key of every row in the list's order, or the number of rows of a list without
-// such a table. The thread reads through a connection of its own, in short statements (ReadOrder),
-// none of which holds the file much longer than the list's first page does, and another user's save
-// between two of them never begins the reading again; the order reaches the list on
+// such a table. The thread reads through a connection of its own (the walk for the rows the list's
+// joins drop through a second one, on a thread beside it joined before the read ends), in short
+// statements (ReadOrder), none of which holds the file much longer than the list's first page does,
+// and another user's save between two of them never begins the reading again; the order reaches the list on
 // the list's thread, or at once where the list waits for it, and the keys read so far the list may
 // take before (KeysRead). A reader is stopped and its thread joined when its list lets it go (a
 // refresh, another order, the list closed), and at the program's end; the close of the company's
