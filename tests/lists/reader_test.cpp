@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -668,6 +667,8 @@ TEST_F(OrderReaderTest, ARowTheReadingMissedAndTheCheckPassedByMovingComesInOnce
         EXPECT_EQ(std::count(read.order.keys.begin(), read.order.keys.end(), o.key), 1);
         EXPECT_EQ(read.order.keys, expected);
         EXPECT_EQ(read.given, expected);
+    }
+}
 
 namespace {
 
