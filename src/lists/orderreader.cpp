@@ -35,6 +35,9 @@ constexpr int kPagesPerStatement = 16;
 constexpr int kLookedUp = 200;
 // While the walk beside an order's read is awaited, the list's stop is looked at this often.
 constexpr int kBesideLookMs = 10;
+// The page cache of the walk beside an order's read: it reads each page of its index and tables
+// about once, and the order's own reader holds the usual cache beside it.
+constexpr int kBesideCacheKiB = 8192;
 
 using Clock = std::chrono::steady_clock;
 
@@ -927,7 +930,7 @@ OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std:
     : OrderReader(path,
                   Job([plan = std::move(plan), path](dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part) {
                       return ReadOrder(db, plan, stop, part, [path](std::shared_ptr<dao::ReaderStop> s) {
-                          return dao::OpenReader(path, std::move(s));
+                          return dao::OpenReader(path, std::move(s), kBesideCacheKiB);
                       });
                   }),
                   receiver, std::move(done)) {}

@@ -21,6 +21,8 @@ namespace {
 // commits as a save does.
 constexpr int kOpenBusyMs = 300;
 constexpr int kOpenWaitStepMs = 100;
+// A connection's page cache, at most (see openChecked).
+constexpr int kCacheKiB = 32768;
 
 // Set at start-up, before other threads open files.
 DBEngine::OpenWait& openWait() {
@@ -494,7 +496,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, const Open
     // Memory budget of one connection: a page cache of up to 32 MiB (SQLite's default is 2 MiB, which
     // a sorted list of 100 000 rows overflows many times), and up to 256 MiB of the file mapped for
     // reading, which is address space the kernel pages in and out, not memory the program holds; an
-    sqlite3_exec(c->db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->db, ("PRAGMA cache_size = " + QByteArray::number(-kCacheKiB)).constData(), nullptr, nullptr, nullptr);
     // A reader, kept for the next while the file is open, reads through its cache alone: a mapping
     // of its own would count the pages it read again in the program's memory, beside the file's.
     sqlite3_exec(c->db, stop ? "PRAGMA mmap_size = 0" : "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
@@ -526,7 +528,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const OpenOpti
     return c;
 }
 
-std::shared_ptr<Connection> Connection::openReader(const QString& path, std::shared_ptr<ReaderStop> stop) {
+std::shared_ptr<Connection> Connection::openReader(const QString& path, std::shared_ptr<ReaderStop> stop, int cacheKiB) {
     QString password;
     QByteArray key;
     std::shared_ptr<Connection> c;
@@ -535,6 +537,10 @@ std::shared_ptr<Connection> Connection::openReader(const QString& path, std::sha
         c->watch(stop);
     else
         c = openChecked(path, OpenOptions{false, true, password}, false, key, stop.get());
+    // A kept reader's cache is bounded anew for each use: a smaller bound lets go of the pages
+    // beyond it, the usual one lets the cache grow back.
+    const QByteArray cache = "PRAGMA cache_size = " + QByteArray::number(-(cacheKiB > 0 ? cacheKiB : kCacheKiB));
+    sqlite3_exec(c->db, cache.constData(), nullptr, nullptr, nullptr);
     c->use = std::move(use);
     c->stop = std::move(stop);
     return c;

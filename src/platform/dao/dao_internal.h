@@ -157,7 +157,7 @@ public:
     static std::shared_ptr<Connection> open(const QString& path, const OpenOptions& options, bool lock = true);
     // A read-only connection that takes no lock of the program's own and leaves other files alone
     // (see OpenReader).
-    static std::shared_ptr<Connection> openReader(const QString& path, std::shared_ptr<ReaderStop> stop);
+    static std::shared_ptr<Connection> openReader(const QString& path, std::shared_ptr<ReaderStop> stop, int cacheKiB = 0);
     static std::shared_ptr<Connection> create(const QString& path, const QString& password);
 
     bool isOpen() const { return db != nullptr; }

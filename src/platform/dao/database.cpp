@@ -317,8 +317,8 @@ std::shared_ptr<Database> CreateDatabase(const QString& path, const QString& pas
 
 }  // namespace DBEngine
 
-std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop) {
-    return std::make_shared<detail::DatabaseImpl>(detail::Connection::openReader(path, std::move(stop)));
+std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop, int cacheKiB) {
+    return std::make_shared<detail::DatabaseImpl>(detail::Connection::openReader(path, std::move(stop), cacheKiB));
 }
 
 }  // namespace dao

@@ -21,7 +21,10 @@ struct ReaderStop {
 // through it while the file's connection serves the window's thread. A reader lives no longer than
 // the program has the file open: the close of the program's last connection to it stops every
 // reader of the file (`stop`) and returns once their threads have closed them, so that the file is
-// then free; a reader asked for after that close is refused (ErrObjectClosed). Throws DaoError.
-std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop = std::make_shared<ReaderStop>());
+// then free; a reader asked for after that close is refused (ErrObjectClosed). `cacheKiB`, where
+// not 0, bounds the reader's page cache below the usual 32 MiB, for a read that visits each page
+// about once. Throws DaoError.
+std::shared_ptr<Database> OpenReader(const QString& path, std::shared_ptr<ReaderStop> stop = std::make_shared<ReaderStop>(),
+                                     int cacheKiB = 0);
 
 }  // namespace dao
