@@ -38,6 +38,24 @@ TEST_F(DaoTest, AReaderReadsTheFileUnderItsKeyOnAThreadOfItsOwn) {
     }
 }
 
+// Readers are kept for the next while the file is open: each is handed out with its page cache
+// bounded as asked, a kept one whose cache was bounded lower growing back to the usual bound.
+TEST_F(DaoTest, AReaderHandedOutAgainHasItsPageCacheBoundedAsAsked) {
+    const QString path = makeCompany(QStringLiteral("pamiec.db"), QString());
+    auto db = open(path, {false, false, QString()});
+    std::vector<int> bounds;
+    std::thread([&] {
+        for (const int asked : {8192, 0, 4096, 8192, 0}) {
+            auto reader = dao::OpenReader(path, std::make_shared<dao::ReaderStop>(), asked);
+            auto rs = reader->OpenRecordset(QStringLiteral("PRAGMA cache_size"), dao::RecordsetType::ForwardOnly);
+            bounds.push_back(rs->Get(0).toInt());
+            rs->Close();
+            reader->Close();
+        }
+    }).join();
+    EXPECT_EQ(bounds, (std::vector<int>{-8192, -32768, -4096, -8192, -32768}));
+}
+
 // A reader in the middle of a read that would take hours, holding the file: stopped by
 // its owner, or by the close of the program's last connection to the file, its read fails at once;
 // that close returns with the file free (another connection takes it whole at once), and a reader
