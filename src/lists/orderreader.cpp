@@ -150,7 +150,7 @@ public:
             // The walk's connection takes the file's version first: its walk then begins, and the
             // order's reading ends, within one unbroken span the two versions watch.
             std::unique_lock<std::mutex> lock(beside_->mutex);
-            beside_->moved.wait(lock, [&] { return beside_->versionTaken; });
+            awaitBeside(lock, [&] { return beside_->versionTaken; });
         }
         version_ = fileVersion(db_);
         if (beside_) {
@@ -715,6 +715,15 @@ private:
             --running;
         });
     }
+    // Waits until `done`, the walk's connection stopped by the list's stop and waiting for a busy
+    // file as the list's waits (looked at every kBesideLookMs): also while it is being opened.
+    template <typename Done>
+    void awaitBeside(std::unique_lock<std::mutex>& lock, Done done) {
+        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), done)) {
+            beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
+            if (stop_.stopped) beside_->stop->stopped = true;
+        }
+    }
     // The walk made beside, once it ends; none where it was left or failed.
     std::optional<std::unordered_set<qint64>> walkedBeside() {
         if (!beside_) return std::nullopt;
@@ -723,10 +732,7 @@ private:
             // its own says: the list's, looked at while the walk is awaited, reach it so (its stop
             // ends a wait for a busy file at once, the user's waiting shortens it).
             std::unique_lock<std::mutex> lock(beside_->mutex);
-            while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), [&] { return beside_->ended; })) {
-                beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
-                if (stop_.stopped) beside_->stop->stopped = true;
-            }
+            awaitBeside(lock, [&] { return beside_->ended; });
         }
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
@@ -753,7 +759,7 @@ private:
     const dao::ReaderStop& stop_;
     const OrderPart& part_;
     const bool keys_;
-    const OpenBeside& opensBeside_;
+    const OpenBeside opensBeside_;  // held by value: where none is given, the default is a temporary
     std::unique_ptr<Beside> beside_;
     const dao::ReaderStop* list_ = nullptr;  // of a walk beside: the list's stop, which stops it too
     qint64 version_ = -1;
