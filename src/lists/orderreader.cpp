@@ -42,6 +42,7 @@ constexpr int kBesideCacheKiB = 8192;
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> running{0};
+std::atomic<int> runningBeside{0};
 
 // On a reader's thread: the test hooks as they were when its read began.
 thread_local OrderReader::TestHooks* threadHooks = nullptr;
@@ -680,7 +681,7 @@ private:
         const std::function<void(int)> step = OrderReader::Hooks().beside;
         auto steps = std::make_shared<int>(0);
         if (step) b.hooks.between = [step, steps] { step(++*steps); };
-        ++running;
+        ++runningBeside;
         b.thread = std::thread([this, &b, step] {
             threadHooks = &b.hooks;
             try {
@@ -712,7 +713,7 @@ private:
             const std::lock_guard<std::mutex> lock(b.mutex);
             b.versionTaken = b.ended = true;
             b.moved.notify_all();
-            --running;
+            --runningBeside;
         });
     }
     // Waits until `done`, the walk's connection stopped by the list's stop and waiting for a busy
@@ -1023,6 +1024,8 @@ std::vector<qint64> OrderReader::KeysRead(qint64 first, qint64 most, bool& whole
 }
 
 int OrderReader::Running() { return running; }
+
+int OrderReader::RunningBeside() { return runningBeside; }
 
 OrderReader::TestHooks& OrderReader::Hooks() {
     if (threadHooks) return *threadHooks;

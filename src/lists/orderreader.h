@@ -89,8 +89,11 @@ public:
     // them before the whole order is in); `whole` tells whether the order was read to its end.
     std::vector<qint64> KeysRead(qint64 first, qint64 most, bool& whole) const;
 
-    // The readers' threads running in the program (started and not ended).
+    // The readers' threads running in the program (started and not ended); the walks a reader
+    // makes beside its order's read on threads of their own (see ReadOrder), which it joins before
+    // it ends, are counted apart.
     static int Running();
+    static int RunningBeside();
 
     // For tests, as they are when a read begins (its thread reads them only then): `rows`, where
     // not 0, ends each statement of an order's read after that many rows; `clock`, where given,

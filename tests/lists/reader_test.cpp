@@ -762,6 +762,7 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
                 const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
                 lists::OrderReader::Hooks() = {};
                 EXPECT_EQ(lists::OrderReader::Running(), 0);
+                EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
                 const std::vector<qint64> expected = engineOrder(*db_, plan);
                 ASSERT_GT(expected.size(), size_t(400));
                 EXPECT_EQ(read.order.rows, qint64(expected.size()));
@@ -797,6 +798,7 @@ TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) 
             const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_), stop);
             lists::OrderReader::Hooks() = {};
             EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
             EXPECT_EQ(lastStep, at);  // the walk read no statement more, nor ended as walked
             EXPECT_EQ(read.order.rows, -1);
             EXPECT_TRUE(read.order.keys.empty());
@@ -843,6 +845,7 @@ TEST_F(OrderReaderTest, TheSecondConnectionFailingLeavesTheWalkToTheOrdersOwn) {
             const ReadWithParts read = readBeside(*db_, plan, c.open);
             lists::OrderReader::Hooks() = {};
             EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
             EXPECT_EQ(read.order.keys, expected);
             EXPECT_EQ(read.given, expected);
             EXPECT_EQ(statements, alone);  // the walk made on the order's own connection
