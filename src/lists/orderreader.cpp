@@ -146,12 +146,9 @@ public:
 
     OrderReader::Order Read() {
         if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
-        if (beside_) {
-            // The walk's connection takes the file's version first: its walk then begins, and the
-            // order's reading ends, within one unbroken span the two versions watch.
-            std::unique_lock<std::mutex> lock(beside_->mutex);
-            beside_->moved.wait(lock, [&] { return beside_->versionTaken; });
-        }
+        // The walk's connection takes the file's version first: its walk then begins, and the
+        // order's reading ends, within one unbroken span the two versions watch.
+        if (beside_) awaitBeside([&] { return beside_->versionTaken; });
         version_ = fileVersion(db_);
         if (beside_) {
             const std::lock_guard<std::mutex> lock(beside_->mutex);
@@ -718,21 +715,24 @@ private:
     // The walk made beside, once it ends; none where it was left or failed.
     std::optional<std::unordered_set<qint64>> walkedBeside() {
         if (!beside_) return std::nullopt;
-        {
-            // The walk's connection is stopped by a stop of its own, and waits for a busy file as
-            // its own says: the list's, looked at while the walk is awaited, reach it so (its stop
-            // ends a wait for a busy file at once, the user's waiting shortens it).
-            std::unique_lock<std::mutex> lock(beside_->mutex);
-            while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), [&] { return beside_->ended; })) {
-                beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
-                if (stop_.stopped) beside_->stop->stopped = true;
-            }
-        }
+        awaitBeside([&] { return beside_->ended; });
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
         endBeside();
         walked_ = keys.has_value();
         return keys;
+    }
+    // Waits until `ready` holds of the walk beside. The walk's connection is stopped by a stop of
+    // its own, and waits for a busy file as its own says: the list's, looked at while the walk is
+    // awaited, reach it so (its stop ends a wait for a busy file at once, the user's waiting
+    // shortens it), at its first look at the file as during its walk.
+    template <typename Ready>
+    void awaitBeside(Ready ready) {
+        std::unique_lock<std::mutex> lock(beside_->mutex);
+        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), ready)) {
+            beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
+            if (stop_.stopped) beside_->stop->stopped = true;
+        }
     }
     // Stops the walk beside, where it still walks, and waits for its thread.
     void endBeside() {

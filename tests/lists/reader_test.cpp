@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -872,5 +873,66 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
         EXPECT_GT(walkStatements, 0);
         EXPECT_TRUE(walked);
         EXPECT_EQ(read.order.keys, engineOrder(*db, plan));
+    }
+}
+
+// Another user's long operation holds the file whole while the walk beside the order's read waits
+// for it: at the walk's first look at the file (the order's connection waiting to take its own
+// look after it) or during the walk (the order's first statement read, the walk's keys awaited).
+// The list then stopped (closed, refreshed, re-sorted) or waited for by the user: the stop ends
+// the walk's wait for the file at once, and the user's shorter wait becomes the walk's, as they
+// would the order's own connection's; the order is left unread, both threads ended.
+TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForABusyFile) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString path = db_->Name();
+    // (A stop during the walk the walk sees itself before its next statement.)
+    const struct {
+        bool duringTheWalk;
+        bool stopped;
+    } cases[] = {{false, true}, {false, false}, {true, false}};
+    for (const auto& [duringTheWalk, stopped] : cases) {
+        SCOPED_TRACE(std::string(duringTheWalk ? "during the walk" : "at the walk's first look") +
+                     (stopped ? ", the list stopped" : ", the user waiting"));
+        const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+        lists::OrderReader::Hooks().rows = 2;
+        // The order read through a reader of its own, as the list's thread reads it.
+        const auto stop = std::make_shared<dao::ReaderStop>();
+        const auto reader = dao::OpenReader(path, stop);
+        std::optional<testsupport::DlugaOperacja> held;
+        std::shared_ptr<dao::ReaderStop> walkStop;
+        // Another user takes the file, and the list is stopped or awaited, while the walk waits.
+        const auto holdAndAct = [&] {
+            held.emplace(path);
+            EXPECT_TRUE(held->trzyma());
+            if (stopped)
+                stop->stopped = true;
+            else
+                stop->busyWaitMs = lists::OrderReader::kAwaitedBusyMs;
+        };
+        const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+            walkStop = s;
+            if (!duringTheWalk) holdAndAct();
+            return dao::OpenReader(path, std::move(s));
+        };
+        std::atomic<bool> orderLooked{false};
+        lists::OrderReader::Hooks().between = [&] { orderLooked = true; };
+        lists::OrderReader::Hooks().beside = [&](int step) {
+            if (!duringTheWalk || step != 1) return;
+            while (!orderLooked) std::this_thread::yield();
+            holdAndAct();
+        };
+        const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
+        lists::OrderReader::Hooks() = {};
+        held.reset();
+        reader->Close();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(read.order.rows, -1);
+        EXPECT_TRUE(read.given.empty());
+        ASSERT_TRUE(walkStop);
+        if (stopped)
+            EXPECT_TRUE(walkStop->stopped);
+        else
+            EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
     }
 }
