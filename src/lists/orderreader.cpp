@@ -958,6 +958,12 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
             });
         } catch (const dao::DaoError&) {
             // The file went, or the reader was stopped: unread.
+        } catch (...) {
+            // Anything else (memory short, ...) leaves it unread as well, none of the keys given
+            // on the way kept: thrown out of the thread, it would end the program.
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->readSoFar.clear();
+            state->whole = false;
         }
         {
             const std::lock_guard<std::mutex> lock(state->mutex);

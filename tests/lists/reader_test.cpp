@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -934,5 +936,80 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
             EXPECT_TRUE(walkStop->stopped);
         else
             EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
+    }
+}
+
+// Something other than the file failing thrown on a reader's thread (memory short, anything a step
+// of the read throws): in the order's read once a part of it was given, or at its first statement
+// while the walk beside it walks, in that walk, in another read of the list's (a Job). The read is
+// left unread, none of its keys given, the program goes on and no thread is left; thrown in the
+// walk beside, the order's own connection walks instead and the order comes whole.
+TEST_F(OrderReaderTest, AnythingThrownOnAReadersThreadLeavesTheReadUnreadAndTheProgramGoingOn) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.znak")}, false);
+    const std::vector<qint64> expected = engineOrder(*db_, plan);
+    enum Where { TheOrdersRead, TheOrdersFirstStatement, TheWalkBeside, AJob };
+    const struct {
+        Where where;
+        bool badAlloc;  // else a std::runtime_error
+        const char* name;
+    } cases[] = {{TheOrdersRead, true, "the order's read, memory short"},
+                 {TheOrdersRead, false, "the order's read, a runtime error"},
+                 {TheOrdersFirstStatement, true, "the order's first statement, the walk beside walking"},
+                 {TheWalkBeside, true, "the walk beside, memory short"},
+                 {AJob, false, "a Job, a runtime error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fail = [&] {
+            if (c.badAlloc) throw std::bad_alloc();
+            throw std::runtime_error("nieoczekiwany");
+        };
+        lists::OrderReader::Hooks().rows = 2;
+        std::atomic<int> parts{0};
+        if (c.where == TheOrdersRead)
+            lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
+                if (++parts == 3) fail();
+            };
+        std::atomic<bool> walking{false};
+        if (c.where == TheOrdersFirstStatement) {
+            lists::OrderReader::Hooks().between = [&] {
+                while (!walking) std::this_thread::yield();
+                fail();
+            };
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == 1) walking = true;
+            };
+        }
+        if (c.where == TheWalkBeside)
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == 2) fail();
+            };
+        QObject receiver;
+        std::optional<lists::OrderReader> reader;
+        if (c.where == AJob)
+            reader.emplace(db_->Name(),
+                           lists::OrderReader::Job([&](dao::Database&, const dao::ReaderStop&, const lists::OrderPart& part) {
+                               part(0, {1, 2, 3}, false);
+                               fail();
+                               return lists::OrderReader::Order();
+                           }),
+                           &receiver, [](lists::OrderReader::Order) {});
+        else
+            reader.emplace(db_->Name(), plan, &receiver, [](lists::OrderReader::Order) {});
+        lists::OrderReader::Hooks() = {};
+        const lists::OrderReader::Order order = reader->Wait();
+        bool whole = true;
+        const std::vector<qint64> given = reader->KeysRead(0, 1 << 20, whole);
+        if (c.where == TheWalkBeside) {
+            EXPECT_EQ(order.keys, expected);
+            EXPECT_EQ(given, expected);
+        } else {
+            EXPECT_EQ(order.rows, -1);
+            EXPECT_TRUE(given.empty());
+            EXPECT_FALSE(whole);
+        }
+        reader.reset();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
     }
 }
