@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -678,6 +679,16 @@ private:
         auto steps = std::make_shared<int>(0);
         if (step) b.hooks.between = [step, steps] { step(++*steps); };
         ++running;
+        try {
+            startWalkBeside(b, step);
+        } catch (const std::system_error&) {
+            // No thread to be had: the order's own connection walks, as without it.
+            --running;
+            beside_.reset();
+        }
+    }
+    // The walk's thread: it ends the walk as walked, left or failed, and tells the order's.
+    void startWalkBeside(Beside& b, const std::function<void(int)>& step) {
         b.thread = std::thread([this, &b, step] {
             threadHooks = &b.hooks;
             try {

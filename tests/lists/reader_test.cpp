@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -1011,5 +1013,35 @@ TEST_F(OrderReaderTest, AnythingThrownOnAReadersThreadLeavesTheReadUnreadAndTheP
         }
         reader.reset();
         EXPECT_EQ(lists::OrderReader::Running(), 0);
+    }
+}
+
+// No thread to be had for the walk beside the order's read (the system refuses one more): the
+// order's own connection walks, as without it, and the order comes whole and right, no thread
+// counted as running.
+TEST_F(OrderReaderTest, NoThreadForTheWalkBesideLeavesTheWalkToTheOrdersOwnConnection) {
+    groupsAndCodes(*db_);
+    for (const auto& o : kJoinedOrders) {
+        SCOPED_TRACE(o.order);
+        const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+        ReadWithParts read;
+        {
+            // Every thread started meanwhile asks for a stack larger than the address space.
+            pthread_attr_t usual, huge;
+            ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+            pthread_attr_init(&huge);
+            pthread_attr_setstacksize(&huge, size_t(1) << 47);
+            ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+            const auto restore = qScopeGuard([&] {
+                pthread_setattr_default_np(&usual);
+                pthread_attr_destroy(&huge);
+                pthread_attr_destroy(&usual);
+            });
+            read = readBeside(*db_, plan, besideOf(*db_));
+        }
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
+        EXPECT_EQ(read.order.keys, expected);
+        EXPECT_EQ(read.given, expected);
     }
 }
