@@ -935,6 +935,28 @@ void keep(const std::shared_ptr<OrderReader::State>& state) {
     readers().all.push_back(state);
 }
 
+// The read ended with `order`: given to Wait, or to its `done` on its receiver's thread.
+void finish(const std::shared_ptr<OrderReader::State>& state, OrderReader::Order order) {
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->order = std::move(order);
+    state->read = true;
+    state->finished.notify_all();
+    // Posted under the lock: the receiver drops the reader, under the same lock, before it goes.
+    if (!state->taken && !state->stop->stopped)
+        QMetaObject::invokeMethod(state->receiver, [state] {
+            std::function<void(OrderReader::Order)> done;
+            OrderReader::Order order;
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                if (state->taken) return;
+                state->taken = true;
+                done = std::move(state->done);
+                order = std::move(state->order);
+            }
+            done(std::move(order));
+        }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done)
@@ -953,7 +975,7 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
     state_->hooks = Hooks();
     keep(state_);
     ++running;
-    state_->thread = std::thread([state = state_, path, job = std::move(job)] {
+    auto read = [state = state_, path, job = std::move(job)] {
         threadHooks = &state->hooks;
         Order order;
         try {
@@ -976,28 +998,16 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
             state->readSoFar.clear();
             state->whole = false;
         }
-        {
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->order = std::move(order);
-            state->read = true;
-            state->finished.notify_all();
-            // Posted under the lock: the receiver drops the reader, under the same lock, before it goes.
-            if (!state->taken && !state->stop->stopped)
-                QMetaObject::invokeMethod(state->receiver, [state] {
-                    std::function<void(Order)> done;
-                    Order order;
-                    {
-                        const std::lock_guard<std::mutex> lock(state->mutex);
-                        if (state->taken) return;
-                        state->taken = true;
-                        done = std::move(state->done);
-                        order = std::move(state->order);
-                    }
-                    done(std::move(order));
-                }, Qt::QueuedConnection);
-        }
+        finish(state, std::move(order));
         --running;
-    });
+    };
+    try {
+        state_->thread = std::thread(std::move(read));
+    } catch (const std::system_error&) {
+        // No thread to be had: unread, told as a read that failed.
+        --running;
+        finish(state_, Order());
+    }
 }
 
 OrderReader::~OrderReader() {

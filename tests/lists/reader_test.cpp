@@ -1045,3 +1045,45 @@ TEST_F(OrderReaderTest, NoThreadForTheWalkBesideLeavesTheWalkToTheOrdersOwnConne
         EXPECT_EQ(read.given, expected);
     }
 }
+
+// No thread to be had for a list's reader (the system refuses one more), for its order or for
+// another read of the list's (a Job): the read is left unread at once and told so as one that
+// failed, no thread counted as running; the list opened then reads on to its end without its order.
+TEST_F(OrderReaderTest, NoThreadForAReaderLeavesItsReadUnreadAndTheListReadingOn) {
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+    QObject receiver;
+    std::vector<qint64> told;
+    std::optional<lists::OrderReader> order, job;
+    {
+        // Every thread started meanwhile asks for a stack larger than the address space.
+        pthread_attr_t usual, huge;
+        ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, size_t(1) << 47);
+        ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+        const auto restore = qScopeGuard([&] {
+            pthread_setattr_default_np(&usual);
+            pthread_attr_destroy(&huge);
+            pthread_attr_destroy(&usual);
+        });
+        order.emplace(db_->Name(), plan, &receiver, [&](lists::OrderReader::Order o) { told.push_back(o.rows); });
+        job.emplace(db_->Name(),
+                    lists::OrderReader::Job([](dao::Database&, const dao::ReaderStop&, const lists::OrderPart&) {
+                        lists::OrderReader::Order read;
+                        read.rows = 1;
+                        return read;
+                    }),
+                    &receiver, [&](lists::OrderReader::Order o) { told.push_back(o.rows); });
+        open();
+    }
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+    EXPECT_TRUE(order->Finished());
+    EXPECT_EQ(job->Wait().rows, -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, std::vector<qint64>{-1});  // the order's; the Job's was waited for
+    while (model_.ReadMore()) {
+    }
+    EXPECT_EQ(model_.rowCount(), 2000);
+    model_.Clear();
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+}
