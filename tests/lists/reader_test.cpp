@@ -15,6 +15,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -939,6 +940,53 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
         else
             EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
     }
+}
+
+// The company closed while the walk beside an order's read walks: the close stops the walk and the
+// order's read, and returns once both their connections are closed, the file then free (another
+// connection takes it whole at once); the order is left unread.
+TEST_F(OrderReaderTest, ClosingTheCompanyDuringTheWalkBesideFreesTheFileAtOnce) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString path = db_->Name();
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+    lists::OrderReader::Hooks().rows = 2;
+    std::shared_ptr<dao::ReaderStop> walkStop;
+    const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+        walkStop = s;
+        return dao::OpenReader(path, std::move(s));
+    };
+    // The walk, between two of its statements, waits there until it is stopped (the cap only
+    // keeps a close that never stops it from hanging the test).
+    std::atomic<bool> walking{false}, stoppedThere{false};
+    lists::OrderReader::Hooks().beside = [&](int step) {
+        if (step != 1) return;
+        walking = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!walkStop->stopped && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        stoppedThere = bool(walkStop->stopped);
+    };
+    const auto stop = std::make_shared<dao::ReaderStop>();
+    lists::OrderReader::Order order;
+    order.rows = 0;
+    std::thread reading([&] {
+        try {
+            const auto reader = dao::OpenReader(path, stop);
+            order = lists::ReadOrder(*reader, plan, *stop, {}, opens);
+        } catch (const dao::DaoError&) {
+            order.rows = -2;
+        }
+    });
+    while (!walking) std::this_thread::yield();
+    session::UstawBaze({.BazaDanych = db_, .BazaPolaczona = true});
+    core::BaseDisconnect();
+    testsupport::DlugaOperacja whole(path);
+    EXPECT_TRUE(whole.trzyma());
+    whole.koniec();
+    reading.join();
+    EXPECT_TRUE(stoppedThere);
+    EXPECT_EQ(order.rows, -1);
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
 }
 
 // Something other than the file failing thrown on a reader's thread (memory short, anything a step
