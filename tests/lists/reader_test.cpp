@@ -709,7 +709,8 @@ int statementsAlone(dao::Database& db, const lists::OrderReader::Plan& plan) {
 
 // The walk for the rows the join drops made on a second connection beside the order's read,
 // sorted by the engine or along an index alone, a statement every two rows, while another user
-// deletes a joined row or adds one: before the walk's first statement, during the walk, once the
+// deletes a joined row or adds one, or moves a row out of the list's condition or into it: before
+// the walk's first statement, during the walk, once the
 // walk ended but before the order's connection looked at the file again, and after the walk's
 // keys were taken, before the order's end. The order is the list's as it stands after the read,
 // none of the rows the join drops; without a save the order's own connection walks nothing.
@@ -732,7 +733,12 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
                    {DuringTheWalk, "during the walk"},
                    {AfterTheWalk, "after the walk, before the order's next look"},
                    {AfterItsKeysWereTaken, "after the walk's keys were taken"}};
-    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')")};
+    // A joined row deleted or added; a row moved out of the list's condition, into it with a code,
+    // into it without one (the join drops it there).
+    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')"),
+                             QStringLiteral("UPDATE towary SET grupa = 2 WHERE ind = 1000"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 1002"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 999")};
     for (const auto& o : orders) {
         for (const auto& m : moments) {
             for (const QString& edit : edits) {
