@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -147,12 +148,9 @@ public:
 
     OrderReader::Order Read() {
         if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
-        if (beside_) {
-            // The walk's connection takes the file's version first: its walk then begins, and the
-            // order's reading ends, within one unbroken span the two versions watch.
-            std::unique_lock<std::mutex> lock(beside_->mutex);
-            awaitBeside(lock, [&] { return beside_->versionTaken; });
-        }
+        // The walk's connection takes the file's version first: its walk then begins, and the
+        // order's reading ends, within one unbroken span the two versions watch.
+        if (beside_) awaitBeside([&] { return beside_->versionTaken; });
         version_ = fileVersion(db_);
         if (beside_) {
             const std::lock_guard<std::mutex> lock(beside_->mutex);
@@ -682,6 +680,16 @@ private:
         auto steps = std::make_shared<int>(0);
         if (step) b.hooks.between = [step, steps] { step(++*steps); };
         ++runningBeside;
+        try {
+            startWalkBeside(b, step);
+        } catch (const std::system_error&) {
+            // No thread to be had: the order's own connection walks, as without it.
+            --runningBeside;
+            beside_.reset();
+        }
+    }
+    // The walk's thread: it ends the walk as walked, left or failed, and tells the order's.
+    void startWalkBeside(Beside& b, const std::function<void(int)>& step) {
         b.thread = std::thread([this, &b, step] {
             threadHooks = &b.hooks;
             try {
@@ -716,30 +724,27 @@ private:
             --runningBeside;
         });
     }
-    // Waits until `done`, the walk's connection stopped by the list's stop and waiting for a busy
-    // file as the list's waits (looked at every kBesideLookMs): also while it is being opened.
-    template <typename Done>
-    void awaitBeside(std::unique_lock<std::mutex>& lock, Done done) {
-        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), done)) {
-            beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
-            if (stop_.stopped) beside_->stop->stopped = true;
-        }
-    }
     // The walk made beside, once it ends; none where it was left or failed.
     std::optional<std::unordered_set<qint64>> walkedBeside() {
         if (!beside_) return std::nullopt;
-        {
-            // The walk's connection is stopped by a stop of its own, and waits for a busy file as
-            // its own says: the list's, looked at while the walk is awaited, reach it so (its stop
-            // ends a wait for a busy file at once, the user's waiting shortens it).
-            std::unique_lock<std::mutex> lock(beside_->mutex);
-            awaitBeside(lock, [&] { return beside_->ended; });
-        }
+        awaitBeside([&] { return beside_->ended; });
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
         endBeside();
         walked_ = keys.has_value();
         return keys;
+    }
+    // Waits until `ready` holds of the walk beside. The walk's connection is stopped by a stop of
+    // its own, and waits for a busy file as its own says: the list's, looked at while the walk is
+    // awaited, reach it so (its stop ends a wait for a busy file at once, the user's waiting
+    // shortens it), at its first look at the file as during its walk.
+    template <typename Ready>
+    void awaitBeside(Ready ready) {
+        std::unique_lock<std::mutex> lock(beside_->mutex);
+        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), ready)) {
+            beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
+            if (stop_.stopped) beside_->stop->stopped = true;
+        }
     }
     // Stops the walk beside, where it still walks, and waits for its thread.
     void endBeside() {
@@ -931,6 +936,28 @@ void keep(const std::shared_ptr<OrderReader::State>& state) {
     readers().all.push_back(state);
 }
 
+// The read ended with `order`: given to Wait, or to its `done` on its receiver's thread.
+void finish(const std::shared_ptr<OrderReader::State>& state, OrderReader::Order order) {
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->order = std::move(order);
+    state->read = true;
+    state->finished.notify_all();
+    // Posted under the lock: the receiver drops the reader, under the same lock, before it goes.
+    if (!state->taken && !state->stop->stopped)
+        QMetaObject::invokeMethod(state->receiver, [state] {
+            std::function<void(OrderReader::Order)> done;
+            OrderReader::Order order;
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                if (state->taken) return;
+                state->taken = true;
+                done = std::move(state->done);
+                order = std::move(state->order);
+            }
+            done(std::move(order));
+        }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 OrderReader::OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done)
@@ -949,7 +976,7 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
     state_->hooks = Hooks();
     keep(state_);
     ++running;
-    state_->thread = std::thread([state = state_, path, job = std::move(job)] {
+    auto read = [state = state_, path, job = std::move(job)] {
         threadHooks = &state->hooks;
         Order order;
         try {
@@ -965,29 +992,23 @@ OrderReader::OrderReader(const QString& path, Job job, QObject* receiver, std::f
             });
         } catch (const dao::DaoError&) {
             // The file went, or the reader was stopped: unread.
-        }
-        {
+        } catch (...) {
+            // Anything else (memory short, ...) leaves it unread as well, none of the keys given
+            // on the way kept: thrown out of the thread, it would end the program.
             const std::lock_guard<std::mutex> lock(state->mutex);
-            state->order = std::move(order);
-            state->read = true;
-            state->finished.notify_all();
-            // Posted under the lock: the receiver drops the reader, under the same lock, before it goes.
-            if (!state->taken && !state->stop->stopped)
-                QMetaObject::invokeMethod(state->receiver, [state] {
-                    std::function<void(Order)> done;
-                    Order order;
-                    {
-                        const std::lock_guard<std::mutex> lock(state->mutex);
-                        if (state->taken) return;
-                        state->taken = true;
-                        done = std::move(state->done);
-                        order = std::move(state->order);
-                    }
-                    done(std::move(order));
-                }, Qt::QueuedConnection);
+            state->readSoFar.clear();
+            state->whole = false;
         }
+        finish(state, std::move(order));
         --running;
-    });
+    };
+    try {
+        state_->thread = std::thread(std::move(read));
+    } catch (const std::system_error&) {
+        // No thread to be had: unread, told as a read that failed.
+        --running;
+        finish(state_, Order());
+    }
 }
 
 OrderReader::~OrderReader() {

@@ -66,7 +66,8 @@ public:
     OrderReader(const QString& path, Plan plan, QObject* receiver, std::function<void(Order)> done);
     // Another read of the list's that would hold its window (its end, sorting every row), run the
     // same way instead of the order: on a thread and a connection of its own, stopped and joined
-    // with its list; `part` gives what KeysRead gives. A DaoError leaves it unread.
+    // with its list; `part` gives what KeysRead gives. A DaoError, or anything else thrown, leaves
+    // it unread, as does a thread not to be had.
     using Job = std::function<Order(dao::Database& db, const dao::ReaderStop& stop, const OrderPart& part)>;
     OrderReader(const QString& path, Job job, QObject* receiver, std::function<void(Order)> done);
     // Stops the read and waits for its thread; `done` is not called after this.

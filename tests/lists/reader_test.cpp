@@ -12,12 +12,18 @@
 #include <QSet>
 #include <QTimer>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -703,7 +709,8 @@ int statementsAlone(dao::Database& db, const lists::OrderReader::Plan& plan) {
 
 // The walk for the rows the join drops made on a second connection beside the order's read,
 // sorted by the engine or along an index alone, a statement every two rows, while another user
-// deletes a joined row or adds one: before the walk's first statement, during the walk, once the
+// deletes a joined row or adds one, or moves a row out of the list's condition or into it: before
+// the walk's first statement, during the walk, once the
 // walk ended but before the order's connection looked at the file again, and after the walk's
 // keys were taken, before the order's end. The order is the list's as it stands after the read,
 // none of the rows the join drops; without a save the order's own connection walks nothing.
@@ -726,7 +733,12 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
                    {DuringTheWalk, "during the walk"},
                    {AfterTheWalk, "after the walk, before the order's next look"},
                    {AfterItsKeysWereTaken, "after the walk's keys were taken"}};
-    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')")};
+    // A joined row deleted or added; a row moved out of the list's condition, into it with a code,
+    // into it without one (the join drops it there).
+    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')"),
+                             QStringLiteral("UPDATE towary SET grupa = 2 WHERE ind = 1000"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 1002"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 999")};
     for (const auto& o : orders) {
         for (const auto& m : moments) {
             for (const QString& edit : edits) {
@@ -876,4 +888,265 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
         EXPECT_TRUE(walked);
         EXPECT_EQ(read.order.keys, engineOrder(*db, plan));
     }
+}
+
+// Another user's long operation holds the file whole while the walk beside the order's read waits
+// for it: at the walk's first look at the file (the order's connection waiting to take its own
+// look after it) or during the walk (the order's first statement read, the walk's keys awaited).
+// The list then stopped (closed, refreshed, re-sorted) or waited for by the user: the stop ends
+// the walk's wait for the file at once, and the user's shorter wait becomes the walk's, as they
+// would the order's own connection's; the order is left unread, both threads ended.
+TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForABusyFile) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString path = db_->Name();
+    // (A stop during the walk the walk sees itself before its next statement.)
+    const struct {
+        bool duringTheWalk;
+        bool stopped;
+    } cases[] = {{false, true}, {false, false}, {true, false}};
+    for (const auto& [duringTheWalk, stopped] : cases) {
+        SCOPED_TRACE(std::string(duringTheWalk ? "during the walk" : "at the walk's first look") +
+                     (stopped ? ", the list stopped" : ", the user waiting"));
+        const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+        lists::OrderReader::Hooks().rows = 2;
+        // The order read through a reader of its own, as the list's thread reads it.
+        const auto stop = std::make_shared<dao::ReaderStop>();
+        const auto reader = dao::OpenReader(path, stop);
+        std::optional<testsupport::DlugaOperacja> held;
+        std::shared_ptr<dao::ReaderStop> walkStop;
+        // Another user takes the file, and the list is stopped or awaited, while the walk waits.
+        const auto holdAndAct = [&] {
+            held.emplace(path);
+            EXPECT_TRUE(held->trzyma());
+            if (stopped)
+                stop->stopped = true;
+            else
+                stop->busyWaitMs = lists::OrderReader::kAwaitedBusyMs;
+        };
+        const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+            walkStop = s;
+            if (!duringTheWalk) holdAndAct();
+            return dao::OpenReader(path, std::move(s));
+        };
+        std::atomic<bool> orderLooked{false};
+        lists::OrderReader::Hooks().between = [&] { orderLooked = true; };
+        lists::OrderReader::Hooks().beside = [&](int step) {
+            if (!duringTheWalk || step != 1) return;
+            while (!orderLooked) std::this_thread::yield();
+            holdAndAct();
+        };
+        const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
+        lists::OrderReader::Hooks() = {};
+        held.reset();
+        reader->Close();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+        EXPECT_EQ(read.order.rows, -1);
+        EXPECT_TRUE(read.given.empty());
+        ASSERT_TRUE(walkStop);
+        if (stopped)
+            EXPECT_TRUE(walkStop->stopped);
+        else
+            EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
+    }
+}
+
+// The company closed while the walk beside an order's read walks: the close stops the walk and the
+// order's read, and returns once both their connections are closed, the file then free (another
+// connection takes it whole at once); the order is left unread.
+TEST_F(OrderReaderTest, ClosingTheCompanyDuringTheWalkBesideFreesTheFileAtOnce) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString path = db_->Name();
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+    lists::OrderReader::Hooks().rows = 2;
+    std::shared_ptr<dao::ReaderStop> walkStop;
+    const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+        walkStop = s;
+        return dao::OpenReader(path, std::move(s));
+    };
+    // The walk, between two of its statements, waits there until it is stopped (the cap only
+    // keeps a close that never stops it from hanging the test).
+    std::atomic<bool> walking{false}, stoppedThere{false};
+    lists::OrderReader::Hooks().beside = [&](int step) {
+        if (step != 1) return;
+        walking = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!walkStop->stopped && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        stoppedThere = bool(walkStop->stopped);
+    };
+    const auto stop = std::make_shared<dao::ReaderStop>();
+    lists::OrderReader::Order order;
+    order.rows = 0;
+    std::thread reading([&] {
+        try {
+            const auto reader = dao::OpenReader(path, stop);
+            order = lists::ReadOrder(*reader, plan, *stop, {}, opens);
+        } catch (const dao::DaoError&) {
+            order.rows = -2;
+        }
+    });
+    while (!walking) std::this_thread::yield();
+    session::UstawBaze({.BazaDanych = db_, .BazaPolaczona = true});
+    core::BaseDisconnect();
+    testsupport::DlugaOperacja whole(path);
+    EXPECT_TRUE(whole.trzyma());
+    whole.koniec();
+    reading.join();
+    EXPECT_TRUE(stoppedThere);
+    EXPECT_EQ(order.rows, -1);
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+    EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+}
+
+// Something other than the file failing thrown on a reader's thread (memory short, anything a step
+// of the read throws): in the order's read once a part of it was given, or at its first statement
+// while the walk beside it walks, in that walk, in another read of the list's (a Job). The read is
+// left unread, none of its keys given, the program goes on and no thread is left; thrown in the
+// walk beside, the order's own connection walks instead and the order comes whole.
+TEST_F(OrderReaderTest, AnythingThrownOnAReadersThreadLeavesTheReadUnreadAndTheProgramGoingOn) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.znak")}, false);
+    const std::vector<qint64> expected = engineOrder(*db_, plan);
+    enum Where { TheOrdersRead, TheOrdersFirstStatement, TheWalkBeside, AJob };
+    const struct {
+        Where where;
+        bool badAlloc;  // else a std::runtime_error
+        const char* name;
+    } cases[] = {{TheOrdersRead, true, "the order's read, memory short"},
+                 {TheOrdersRead, false, "the order's read, a runtime error"},
+                 {TheOrdersFirstStatement, true, "the order's first statement, the walk beside walking"},
+                 {TheWalkBeside, true, "the walk beside, memory short"},
+                 {AJob, false, "a Job, a runtime error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fail = [&] {
+            if (c.badAlloc) throw std::bad_alloc();
+            throw std::runtime_error("nieoczekiwany");
+        };
+        lists::OrderReader::Hooks().rows = 2;
+        std::atomic<int> parts{0};
+        if (c.where == TheOrdersRead)
+            lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
+                if (++parts == 3) fail();
+            };
+        std::atomic<bool> walking{false};
+        if (c.where == TheOrdersFirstStatement) {
+            lists::OrderReader::Hooks().between = [&] {
+                while (!walking) std::this_thread::yield();
+                fail();
+            };
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == 1) walking = true;
+            };
+        }
+        if (c.where == TheWalkBeside)
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == 2) fail();
+            };
+        QObject receiver;
+        std::optional<lists::OrderReader> reader;
+        if (c.where == AJob)
+            reader.emplace(db_->Name(),
+                           lists::OrderReader::Job([&](dao::Database&, const dao::ReaderStop&, const lists::OrderPart& part) {
+                               part(0, {1, 2, 3}, false);
+                               fail();
+                               return lists::OrderReader::Order();
+                           }),
+                           &receiver, [](lists::OrderReader::Order) {});
+        else
+            reader.emplace(db_->Name(), plan, &receiver, [](lists::OrderReader::Order) {});
+        lists::OrderReader::Hooks() = {};
+        const lists::OrderReader::Order order = reader->Wait();
+        bool whole = true;
+        const std::vector<qint64> given = reader->KeysRead(0, 1 << 20, whole);
+        if (c.where == TheWalkBeside) {
+            EXPECT_EQ(order.keys, expected);
+            EXPECT_EQ(given, expected);
+        } else {
+            EXPECT_EQ(order.rows, -1);
+            EXPECT_TRUE(given.empty());
+            EXPECT_FALSE(whole);
+        }
+        reader.reset();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+    }
+}
+
+// No thread to be had for the walk beside the order's read (the system refuses one more): the
+// order's own connection walks, as without it, and the order comes whole and right, no thread
+// counted as running.
+TEST_F(OrderReaderTest, NoThreadForTheWalkBesideLeavesTheWalkToTheOrdersOwnConnection) {
+    groupsAndCodes(*db_);
+    for (const auto& o : kJoinedOrders) {
+        SCOPED_TRACE(o.order);
+        const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+        ReadWithParts read;
+        {
+            // Every thread started meanwhile asks for a stack larger than the address space.
+            pthread_attr_t usual, huge;
+            ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+            pthread_attr_init(&huge);
+            pthread_attr_setstacksize(&huge, size_t(1) << 47);
+            ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+            const auto restore = qScopeGuard([&] {
+                pthread_setattr_default_np(&usual);
+                pthread_attr_destroy(&huge);
+                pthread_attr_destroy(&usual);
+            });
+            read = readBeside(*db_, plan, besideOf(*db_));
+        }
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
+        EXPECT_EQ(read.order.keys, expected);
+        EXPECT_EQ(read.given, expected);
+    }
+}
+
+// No thread to be had for a list's reader (the system refuses one more), for its order or for
+// another read of the list's (a Job): the read is left unread at once and told so as one that
+// failed, no thread counted as running; the list opened then reads on to its end without its order.
+TEST_F(OrderReaderTest, NoThreadForAReaderLeavesItsReadUnreadAndTheListReadingOn) {
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+    QObject receiver;
+    std::vector<qint64> told;
+    std::optional<lists::OrderReader> order, job;
+    {
+        // Every thread started meanwhile asks for a stack larger than the address space.
+        pthread_attr_t usual, huge;
+        ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, size_t(1) << 47);
+        ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+        const auto restore = qScopeGuard([&] {
+            pthread_setattr_default_np(&usual);
+            pthread_attr_destroy(&huge);
+            pthread_attr_destroy(&usual);
+        });
+        order.emplace(db_->Name(), plan, &receiver, [&](lists::OrderReader::Order o) { told.push_back(o.rows); });
+        job.emplace(db_->Name(),
+                    lists::OrderReader::Job([](dao::Database&, const dao::ReaderStop&, const lists::OrderPart&) {
+                        lists::OrderReader::Order read;
+                        read.rows = 1;
+                        return read;
+                    }),
+                    &receiver, [&](lists::OrderReader::Order o) { told.push_back(o.rows); });
+        open();
+    }
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+    EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+    EXPECT_TRUE(order->Finished());
+    EXPECT_EQ(job->Wait().rows, -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, std::vector<qint64>{-1});  // the order's; the Job's was waited for
+    while (model_.ReadMore()) {
+    }
+    EXPECT_EQ(model_.rowCount(), 2000);
+    model_.Clear();
+    EXPECT_EQ(lists::OrderReader::Running(), 0);
+    EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
 }
