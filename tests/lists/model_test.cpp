@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -608,6 +609,86 @@ TEST_F(LeadingTableTest, AListItsJoinsLeaveShorterThanAPageKeepsNoReaderStartedB
         EXPECT_FALSE(model_.ReadingOrder());
         EXPECT_EQ(rows(), full);
         model_.Clear();
+    }
+}
+
+// The order's reader of a long list started before its first page, read to its end before that
+// page is read (the page met the file busy a while), and then another user's save, or none: the
+// first page shows the file after the save, so the order the list takes in is no older than that;
+// every row of the query once, in its order, the row saved at its place. The same where the event
+// loop turned while the page waited (as the wait for a busy file shown turns it), so that the
+// order came in the middle of the page's read.
+TEST_F(LeadingTableTest, AnotherUsersSaveAfterTheReaderStartedBeforeTheFirstPageEndedIsInTheOrder) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary"));
+    enum Change { None, Added, Deleted, MovedOut, MovedIn };
+    const char* const names[] = {"no save", "a row added to the first page", "a row of the first page deleted",
+                                 "a row of the first page moved to the end", "a row moved from the end to the first page"};
+    for (const char* order : {"3 DESC", "towary.data DESC"}) {
+        for (int run = 0; run < 10; ++run) {
+            const bool turned = run >= 5;
+            const Change change = Change(run % 5);
+            SCOPED_TRACE(std::string(order) + ", " + names[change] + (turned ? ", the event loop turned" : ""));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            model_.Clear();
+            const auto save = [&] {
+                const int row = full[3], last = full.last();
+                QStringList set;
+                for (const char* column : {"nazwa", "data", "kwota", "kod"})
+                    set << QStringLiteral("%1 = (SELECT %1 FROM towary WHERE ind = ?)").arg(QLatin1String(column));
+                const QString takes = QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" WHERE ind = ?");
+                switch (change) {
+                case None: break;
+                case Added:
+                    inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                                 "SELECT 5000, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                                  {row});
+                    break;
+                case Deleted: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {row}); break;
+                case MovedOut: inny->Execute(takes, {last, last, last, last, row}); break;
+                case MovedIn: inny->Execute(takes, {row, row, row, row, last}); break;
+                }
+            };
+            // The first statement after the reader started (the first page's): the reader is let
+            // read the whole order first, then the other user saves.
+            auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+            bool saved = false;
+            zapisujaca->przed = [&](const QString& sql) {
+                if (saved || !model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+                saved = true;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (lists::OrderReader::Running() > 0 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                save();
+                if (turned) QCoreApplication::processEvents();
+            };
+            model_.SetRecordSource(zapisujaca, kSelect, {}, QString::fromLatin1(order), QStringLiteral("1"));
+            model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+            // No rows come or go while the list is being reset: a view would lose its count.
+            bool resetting = false, changedInReset = false;
+            const QMetaObject::Connection connections[] = {
+                QObject::connect(&model_, &QAbstractItemModel::modelAboutToBeReset, [&] { resetting = true; }),
+                QObject::connect(&model_, &QAbstractItemModel::modelReset, [&] { resetting = false; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, [&] { changedInReset |= resetting; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, [&] { changedInReset |= resetting; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeMoved, [&] { changedInReset |= resetting; }),
+            };
+            model_.Requery();
+            for (const auto& c : connections) QObject::disconnect(c);
+            EXPECT_FALSE(changedInReset);
+            ASSERT_TRUE(saved);
+            model_.AwaitOrder();
+            QCoreApplication::processEvents();
+            fetchAll();
+            QList<int> now;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+                now << rs->Get(0).toInt();
+            EXPECT_EQ(rows(), now);
+            model_.Clear();
+            inny->Execute(QStringLiteral("DELETE FROM towary"));
+            inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
+        }
     }
 }
 
