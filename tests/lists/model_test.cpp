@@ -692,6 +692,75 @@ TEST_F(LeadingTableTest, AnotherUsersSaveAfterTheReaderStartedBeforeTheFirstPage
     }
 }
 
+// Lists whose table holds about as many rows under their conditions as the pages held, the joins
+// dropping one of them: read on from the first page, with the order's reader started before that
+// page or after it, each has its query's rows in its order, and no thread is left reading.
+TEST_F(LeadingTableTest, AListAboutAsLongAsThePagesHeldHasItsRowsWhereverItsReaderStarted) {
+    const int held = model_.MaxPages() * model_.PageSize();
+    for (const int table : {held - 1, held, held + 1, held + 2, held + model_.PageSize()}) {
+        for (const char* order : {"3 DESC", "towary.data DESC"}) {
+            SCOPED_TRACE(std::to_string(table) + " rows, " + order);
+            lists::Filtr czesc;
+            czesc.Gdzie(QStringLiteral("towary.ind <= ?"), {table});  // row 37 has no code
+            const QList<int> full = keys(QString::fromLatin1(order), {czesc}, false);
+            ASSERT_EQ(full.size(), table - 1);
+            model_.Clear();
+            for (const bool awaited : {false, true}) {
+                const lists::Zapytanie q = lists::Polacz(kSelect, {}, {czesc});
+                model_.SetRecordSource(db_, q.sql, q.params, QString::fromLatin1(order), QStringLiteral("1"));
+                model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {czesc}));
+                model_.Requery();
+                if (awaited) model_.AwaitOrder();
+                fetchAll();
+                EXPECT_EQ(rows(), full);
+                model_.AwaitOrder();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(model_.rowCount(), full.size());
+                EXPECT_EQ(rows(), full);
+                model_.Clear();
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+            }
+        }
+    }
+}
+
+// The first page of a long list fails (a busy file, any other error) while the order's reader
+// started before it is still sorting: the error comes as it came, no thread reads on, the list is
+// empty, and read again it has its rows in their order.
+TEST_F(LeadingTableTest, AFirstPageThatFailsBesideTheReaderStartedBeforeItLeavesNoThread) {
+    const QList<int> full = keys(QStringLiteral("3 DESC"), {}, false);
+    model_.Clear();
+    for (const int error : {int(dao::ErrFileBusy), int(dao::ErrItemNotFound)}) {
+        SCOPED_TRACE(error);
+        HeldReaders held(HeldReaders::BeforeAnyPart);
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        zapisujaca->przed = [&](const QString& sql) {
+            if (!model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+            ASSERT_TRUE(held.Reached());  // the reader's statement holds the file
+            throw dao::DaoError(error, QStringLiteral("nie"));
+        };
+        model_.SetRecordSource(zapisujaca, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        try {
+            model_.Requery();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, error);
+        }
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+        EXPECT_FALSE(model_.ReadingOrder());
+        EXPECT_EQ(model_.rowCount(), 0);
+        zapisujaca->przed = nullptr;
+        held.Release();
+        model_.Requery();
+        model_.AwaitOrder();
+        fetchAll();
+        EXPECT_EQ(rows(), full);
+        model_.Clear();
+    }
+}
+
 // A list read to its end and then back up from there, most pages let go on the way: each page
 // sought again is read by its own rows, one statement that looks rows up by their keys and scans
 // no table from the start, so reading back up costs about as much as reading down; the rows come
