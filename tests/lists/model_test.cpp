@@ -724,6 +724,49 @@ TEST_F(LeadingTableTest, AListAboutAsLongAsThePagesHeldHasItsRowsWhereverItsRead
     }
 }
 
+// A long list read again while the order's reader started before its first page is still sorting:
+// refreshed, in another order, without its leading table, cleared, or gone. The reader goes with
+// the reading it served (none outlives its list, nor is its order taken into the next reading),
+// and the list read again has its query's rows in its order.
+TEST_F(LeadingTableTest, AListReadAgainWhileItsEarlyReaderSortsTakesNoneOfItsOrder) {
+    enum Again { Refreshed, OtherOrder, WithoutLeadingTable, Cleared, Gone };
+    const char* const names[] = {"refreshed", "another order", "without its leading table", "cleared", "gone"};
+    for (const Again again : {Refreshed, OtherOrder, WithoutLeadingTable, Cleared, Gone}) {
+        SCOPED_TRACE(names[again]);
+        const QString order = again == OtherOrder ? QStringLiteral("towary.data DESC") : QStringLiteral("3 DESC");
+        const QList<int> full = keys(order, {}, false);
+        model_.Clear();
+        std::optional<HeldReaders> held(std::in_place, HeldReaders::BeforeAnyPart);
+        auto list = std::make_unique<lists::ListModel>();
+        list->SetPageSize(model_.PageSize());
+        list->SetMaxPages(model_.MaxPages());
+        const auto source = [&](const QString& o, bool leading) {
+            list->SetRecordSource(db_, kSelect, {}, o, QStringLiteral("1"));
+            if (leading) list->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        };
+        source(QStringLiteral("3 DESC"), true);
+        list->Requery();
+        ASSERT_TRUE(held->Reached());
+        ASSERT_TRUE(list->ReadingOrder());
+        if (again == OtherOrder || again == WithoutLeadingTable) source(order, again == OtherOrder);
+        if (again == Cleared) list->Clear();
+        if (again == Gone) list.reset();
+        if (list && again != Cleared) list->Requery();
+        EXPECT_LE(lists::OrderReader::Running(), again == Cleared || again == Gone ? 0 : 1);
+        held.reset();  // the new reading's reader, if any, goes on
+        if (!list) continue;
+        QCoreApplication::processEvents();
+        list->AwaitOrder();
+        QCoreApplication::processEvents();
+        QList<int> shown;
+        while (list->canFetchMore(QModelIndex())) list->fetchMore(QModelIndex());
+        for (int row = 0; row < list->rowCount(); ++row) shown << list->Value(row, 0).toInt();
+        EXPECT_EQ(shown, again == Cleared ? QList<int>() : full);
+        list.reset();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+    }
+}
+
 // The first page of a long list fails (a busy file, any other error) while the order's reader
 // started before it is still sorting: the error comes as it came, no thread reads on, the list is
 // empty, and read again it has its rows in their order.
