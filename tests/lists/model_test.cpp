@@ -692,6 +692,38 @@ TEST_F(LeadingTableTest, AnotherUsersSaveAfterTheReaderStartedBeforeTheFirstPage
     }
 }
 
+// The order's reader started before a long list's first page gives up (the file busy for it) and
+// its unread order comes while that page waits, the event loop turning: the page in, the order is
+// read again, as it is after the first page of any other list, and the list learns it.
+TEST_F(LeadingTableTest, AnEarlyReadersOrderThatCameUnreadDuringTheFirstPageIsReadAgain) {
+    const QList<int> full = keys(QStringLiteral("3 DESC"), {}, false);
+    model_.Clear();
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    std::atomic<int> readers{0};
+    lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) {
+        if (readers++ == 0) throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+    };
+    auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+    bool turned = false;
+    zapisujaca->przed = [&](const QString& sql) {
+        if (turned || !model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+        turned = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (lists::OrderReader::Running() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        QCoreApplication::processEvents();  // as the wait for a busy file shown turns it
+    };
+    model_.SetRecordSource(zapisujaca, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+    model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+    model_.Requery();
+    ASSERT_TRUE(turned);
+    EXPECT_TRUE(model_.ReadingOrder());
+    model_.AwaitOrder();
+    EXPECT_TRUE(model_.Complete());
+    EXPECT_EQ(model_.rowCount(), full.size());
+    EXPECT_EQ(rows(), full);
+    model_.Clear();
+}
+
 // Lists whose table holds about as many rows under their conditions as the pages held, the joins
 // dropping one of them: read on from the first page, with the order's reader started before that
 // page or after it, each has its query's rows in its order, and no thread is left reading.
