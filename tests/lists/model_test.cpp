@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -606,6 +607,230 @@ TEST_F(LeadingTableTest, AListItsJoinsLeaveShorterThanAPageKeepsNoReaderStartedB
         EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
         EXPECT_TRUE(model_.Complete());
         EXPECT_FALSE(model_.ReadingOrder());
+        EXPECT_EQ(rows(), full);
+        model_.Clear();
+    }
+}
+
+// The order's reader of a long list started before its first page, read to its end before that
+// page is read (the page met the file busy a while), and then another user's save, or none: the
+// first page shows the file after the save, so the order the list takes in is no older than that;
+// every row of the query once, in its order, the row saved at its place. The same where the event
+// loop turned while the page waited (as the wait for a busy file shown turns it), so that the
+// order came in the middle of the page's read.
+TEST_F(LeadingTableTest, AnotherUsersSaveAfterTheReaderStartedBeforeTheFirstPageEndedIsInTheOrder) {
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
+    inny->Execute(QStringLiteral("CREATE TEMP TABLE przed AS SELECT * FROM towary"));
+    enum Change { None, Added, Deleted, MovedOut, MovedIn };
+    const char* const names[] = {"no save", "a row added to the first page", "a row of the first page deleted",
+                                 "a row of the first page moved to the end", "a row moved from the end to the first page"};
+    for (const char* order : {"3 DESC", "towary.data DESC"}) {
+        for (int run = 0; run < 10; ++run) {
+            const bool turned = run >= 5;
+            const Change change = Change(run % 5);
+            SCOPED_TRACE(std::string(order) + ", " + names[change] + (turned ? ", the event loop turned" : ""));
+            const QList<int> full = keys(QString::fromLatin1(order), {}, false);
+            model_.Clear();
+            const auto save = [&] {
+                const int row = full[3], last = full.last();
+                QStringList set;
+                for (const char* column : {"nazwa", "data", "kwota", "kod"})
+                    set << QStringLiteral("%1 = (SELECT %1 FROM towary WHERE ind = ?)").arg(QLatin1String(column));
+                const QString takes = QStringLiteral("UPDATE towary SET ") + set.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" WHERE ind = ?");
+                switch (change) {
+                case None: break;
+                case Added:
+                    inny->Execute(QStringLiteral("INSERT INTO towary (ind, nazwa, data, kwota, uwagi, zaplacony, kod) "
+                                                 "SELECT 5000, nazwa, data, kwota, uwagi, zaplacony, kod FROM towary WHERE ind = ?"),
+                                  {row});
+                    break;
+                case Deleted: inny->Execute(QStringLiteral("DELETE FROM towary WHERE ind = ?"), {row}); break;
+                case MovedOut: inny->Execute(takes, {last, last, last, last, row}); break;
+                case MovedIn: inny->Execute(takes, {row, row, row, row, last}); break;
+                }
+            };
+            // The first statement after the reader started (the first page's): the reader is let
+            // read the whole order first, then the other user saves.
+            auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+            bool saved = false;
+            zapisujaca->przed = [&](const QString& sql) {
+                if (saved || !model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+                saved = true;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (lists::OrderReader::Running() > 0 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                save();
+                if (turned) QCoreApplication::processEvents();
+            };
+            model_.SetRecordSource(zapisujaca, kSelect, {}, QString::fromLatin1(order), QStringLiteral("1"));
+            model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+            // No rows come or go while the list is being reset: a view would lose its count.
+            bool resetting = false, changedInReset = false;
+            const QMetaObject::Connection connections[] = {
+                QObject::connect(&model_, &QAbstractItemModel::modelAboutToBeReset, [&] { resetting = true; }),
+                QObject::connect(&model_, &QAbstractItemModel::modelReset, [&] { resetting = false; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, [&] { changedInReset |= resetting; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, [&] { changedInReset |= resetting; }),
+                QObject::connect(&model_, &QAbstractItemModel::rowsAboutToBeMoved, [&] { changedInReset |= resetting; }),
+            };
+            model_.Requery();
+            for (const auto& c : connections) QObject::disconnect(c);
+            EXPECT_FALSE(changedInReset);
+            ASSERT_TRUE(saved);
+            model_.AwaitOrder();
+            QCoreApplication::processEvents();
+            fetchAll();
+            QList<int> now;
+            for (auto rs = db_->OpenRecordset(model_.RecordSource(), dao::RecordsetType::ForwardOnly); !rs->IsEOF(); rs->MoveNext())
+                now << rs->Get(0).toInt();
+            EXPECT_EQ(rows(), now);
+            model_.Clear();
+            inny->Execute(QStringLiteral("DELETE FROM towary"));
+            inny->Execute(QStringLiteral("INSERT INTO towary SELECT * FROM przed"));
+        }
+    }
+}
+
+// The order's reader started before a long list's first page gives up (the file busy for it) and
+// its unread order comes while that page waits, the event loop turning: the page in, the order is
+// read again, as it is after the first page of any other list, and the list learns it.
+TEST_F(LeadingTableTest, AnEarlyReadersOrderThatCameUnreadDuringTheFirstPageIsReadAgain) {
+    const QList<int> full = keys(QStringLiteral("3 DESC"), {}, false);
+    model_.Clear();
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    std::atomic<int> readers{0};
+    lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) {
+        if (readers++ == 0) throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+    };
+    auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+    bool turned = false;
+    zapisujaca->przed = [&](const QString& sql) {
+        if (turned || !model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+        turned = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (lists::OrderReader::Running() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        QCoreApplication::processEvents();  // as the wait for a busy file shown turns it
+    };
+    model_.SetRecordSource(zapisujaca, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+    model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+    model_.Requery();
+    ASSERT_TRUE(turned);
+    EXPECT_TRUE(model_.ReadingOrder());
+    model_.AwaitOrder();
+    EXPECT_TRUE(model_.Complete());
+    EXPECT_EQ(model_.rowCount(), full.size());
+    EXPECT_EQ(rows(), full);
+    model_.Clear();
+}
+
+// Lists whose table holds about as many rows under their conditions as the pages held, the joins
+// dropping one of them: read on from the first page, with the order's reader started before that
+// page or after it, each has its query's rows in its order, and no thread is left reading.
+TEST_F(LeadingTableTest, AListAboutAsLongAsThePagesHeldHasItsRowsWhereverItsReaderStarted) {
+    const int held = model_.MaxPages() * model_.PageSize();
+    for (const int table : {held - 1, held, held + 1, held + 2, held + model_.PageSize()}) {
+        for (const char* order : {"3 DESC", "towary.data DESC"}) {
+            SCOPED_TRACE(std::to_string(table) + " rows, " + order);
+            lists::Filtr czesc;
+            czesc.Gdzie(QStringLiteral("towary.ind <= ?"), {table});  // row 37 has no code
+            const QList<int> full = keys(QString::fromLatin1(order), {czesc}, false);
+            ASSERT_EQ(full.size(), table - 1);
+            model_.Clear();
+            for (const bool awaited : {false, true}) {
+                const lists::Zapytanie q = lists::Polacz(kSelect, {}, {czesc});
+                model_.SetRecordSource(db_, q.sql, q.params, QString::fromLatin1(order), QStringLiteral("1"));
+                model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {czesc}));
+                model_.Requery();
+                if (awaited) model_.AwaitOrder();
+                fetchAll();
+                EXPECT_EQ(rows(), full);
+                model_.AwaitOrder();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(model_.rowCount(), full.size());
+                EXPECT_EQ(rows(), full);
+                model_.Clear();
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+            }
+        }
+    }
+}
+
+// A long list read again while the order's reader started before its first page is still sorting:
+// refreshed, in another order, without its leading table, cleared, or gone. The reader goes with
+// the reading it served (none outlives its list, nor is its order taken into the next reading),
+// and the list read again has its query's rows in its order.
+TEST_F(LeadingTableTest, AListReadAgainWhileItsEarlyReaderSortsTakesNoneOfItsOrder) {
+    enum Again { Refreshed, OtherOrder, WithoutLeadingTable, Cleared, Gone };
+    const char* const names[] = {"refreshed", "another order", "without its leading table", "cleared", "gone"};
+    for (const Again again : {Refreshed, OtherOrder, WithoutLeadingTable, Cleared, Gone}) {
+        SCOPED_TRACE(names[again]);
+        const QString order = again == OtherOrder ? QStringLiteral("towary.data DESC") : QStringLiteral("3 DESC");
+        const QList<int> full = keys(order, {}, false);
+        model_.Clear();
+        std::optional<HeldReaders> held(std::in_place, HeldReaders::BeforeAnyPart);
+        auto list = std::make_unique<lists::ListModel>();
+        list->SetPageSize(model_.PageSize());
+        list->SetMaxPages(model_.MaxPages());
+        const auto source = [&](const QString& o, bool leading) {
+            list->SetRecordSource(db_, kSelect, {}, o, QStringLiteral("1"));
+            if (leading) list->SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        };
+        source(QStringLiteral("3 DESC"), true);
+        list->Requery();
+        ASSERT_TRUE(held->Reached());
+        ASSERT_TRUE(list->ReadingOrder());
+        if (again == OtherOrder || again == WithoutLeadingTable) source(order, again == OtherOrder);
+        if (again == Cleared) list->Clear();
+        if (again == Gone) list.reset();
+        if (list && again != Cleared) list->Requery();
+        EXPECT_LE(lists::OrderReader::Running(), again == Cleared || again == Gone ? 0 : 1);
+        held.reset();  // the new reading's reader, if any, goes on
+        if (!list) continue;
+        QCoreApplication::processEvents();
+        list->AwaitOrder();
+        QCoreApplication::processEvents();
+        QList<int> shown;
+        while (list->canFetchMore(QModelIndex())) list->fetchMore(QModelIndex());
+        for (int row = 0; row < list->rowCount(); ++row) shown << list->Value(row, 0).toInt();
+        EXPECT_EQ(shown, again == Cleared ? QList<int>() : full);
+        list.reset();
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+    }
+}
+
+// The first page of a long list fails (a busy file, any other error) while the order's reader
+// started before it is still sorting: the error comes as it came, no thread reads on, the list is
+// empty, and read again it has its rows in their order.
+TEST_F(LeadingTableTest, AFirstPageThatFailsBesideTheReaderStartedBeforeItLeavesNoThread) {
+    const QList<int> full = keys(QStringLiteral("3 DESC"), {}, false);
+    model_.Clear();
+    for (const int error : {int(dao::ErrFileBusy), int(dao::ErrItemNotFound)}) {
+        SCOPED_TRACE(error);
+        HeldReaders held(HeldReaders::BeforeAnyPart);
+        auto zapisujaca = std::make_shared<Zapisujaca>(db_);
+        zapisujaca->przed = [&](const QString& sql) {
+            if (!model_.ReadingOrder() || sql.startsWith(QLatin1String("EXPLAIN "))) return;
+            ASSERT_TRUE(held.Reached());  // the reader's statement holds the file
+            throw dao::DaoError(error, QStringLiteral("nie"));
+        };
+        model_.SetRecordSource(zapisujaca, kSelect, {}, QStringLiteral("3 DESC"), QStringLiteral("1"));
+        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {}));
+        try {
+            model_.Requery();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, error);
+        }
+        EXPECT_EQ(lists::OrderReader::Running(), 0);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+        EXPECT_FALSE(model_.ReadingOrder());
+        EXPECT_EQ(model_.rowCount(), 0);
+        zapisujaca->przed = nullptr;
+        held.Release();
+        model_.Requery();
+        model_.AwaitOrder();
+        fetchAll();
         EXPECT_EQ(rows(), full);
         model_.Clear();
     }
