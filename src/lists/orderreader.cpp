@@ -171,7 +171,17 @@ public:
                     break;
                 }
             }
-            if (!r_.within.isEmpty()) keepWithin(part);
+            if (!r_.within.isEmpty()) {
+                // While the walk beside still walks, and the file stands, the parts read wait for
+                // it rather than the reading: they are one state of the file with it.
+                if (!end && !changed_ && besideWalks()) {
+                    waiting_.insert(waiting_.end(), part.begin(), part.end());
+                    continue;
+                }
+                part.insert(part.begin(), waiting_.begin(), waiting_.end());
+                waiting_.clear();
+                keepWithin(part);
+            }
             take(part, end && !changed_);
         }
         if (changed_) {
@@ -724,9 +734,18 @@ private:
             --runningBeside;
         });
     }
+    // Whether the walk beside is under way; the list's stop and the user's waiting reach it.
+    bool besideWalks() {
+        if (!beside_) return false;
+        const std::lock_guard<std::mutex> lock(beside_->mutex);
+        beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
+        if (stop_.stopped) beside_->stop->stopped = true;
+        return !beside_->ended;
+    }
     // The walk made beside, once it ends; none where it was left or failed.
     std::optional<std::unordered_set<qint64>> walkedBeside() {
         if (!beside_) return std::nullopt;
+        if (const auto& awaits = OrderReader::Hooks().beside) awaits(-2);
         awaitBeside([&] { return beside_->ended; });
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
@@ -767,6 +786,7 @@ private:
     const bool keys_;
     const OpenBeside opensBeside_;  // held by value: where none is given, the default is a temporary
     std::unique_ptr<Beside> beside_;
+    std::vector<qint64> waiting_;  // the parts read while the walk beside walks
     const dao::ReaderStop* list_ = nullptr;  // of a walk beside: the list's stop, which stops it too
     qint64 version_ = -1;
     bool changed_ = false;

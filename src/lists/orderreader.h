@@ -106,6 +106,7 @@ public:
     // On the thread of a walk beside the order's read (see ReadOrder), `beside` with 0 once its
     // connection took the file's version, with 1, 2, ... after each of its statements, the file
     // not held by it, and with -1 once it looked at the version a last time; none of the others.
+    // On the order's own thread, `beside` with -2 as the order, read, begins to await that walk.
     struct TestHooks {
         std::function<void(const dao::ReaderStop&)> holding;
         std::function<void()> between;

@@ -755,7 +755,7 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
                 lists::OrderReader::Hooks().beside = [&](int step) {
                     if (step > 0) ++walkStatements;
                     if ((m.moment == BeforeTheWalk && step == 0) || (m.moment == DuringTheWalk && step == 1)) inny->Execute(edit);
-                    if (step < 0) {
+                    if (step == -1) {
                         const std::lock_guard<std::mutex> lock(mutex);
                         ended = true;
                         walkEnded.notify_all();
@@ -790,6 +790,33 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
     }
 }
 
+// Along an index the order reads on while the walk beside it walks, the parts read waiting for
+// the walk's keys rather than the reading: once the walk's first statement is read, the order's
+// reading has gone on (or, were it waiting, awaits the walk) before the walk goes on.
+TEST_F(OrderReaderTest, AlongAnIndexTheOrderReadsOnWhileTheWalkBesideItWalks) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.znak")}, false);
+    lists::OrderReader::Hooks().rows = 2;
+    std::atomic<int> statements{0};
+    std::atomic<bool> awaits{false};
+    int duringTheWalk = -1;
+    lists::OrderReader::Hooks().between = [&] { ++statements; };
+    lists::OrderReader::Hooks().beside = [&](int step) {
+        if (step == -2) awaits = true;
+        if (step != 1) return;
+        while (statements < 20 && !awaits) std::this_thread::yield();
+        duringTheWalk = statements;
+    };
+    const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
+    lists::OrderReader::Hooks() = {};
+    EXPECT_GE(duringTheWalk, 20);
+    const std::vector<qint64> expected = engineOrder(*db_, plan);
+    EXPECT_EQ(read.order.keys, expected);
+    EXPECT_TRUE(read.last);
+    EXPECT_EQ(read.given, expected);
+}
+
 // The list stopped while the walk beside its order's read walks, at the walk's first statement or
 // while the order's connection waits for the walk: both reads end there, unread, the walk's thread
 // joined.
@@ -804,7 +831,7 @@ TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) 
             dao::ReaderStop stop;
             std::atomic<int> lastStep{0};
             lists::OrderReader::Hooks().beside = [&](int step) {
-                if (step != 0) lastStep = step;
+                if (step != 0 && step != -2) lastStep = step;
                 if (step == at) stop.stopped = true;
             };
             const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_), stop);
@@ -880,7 +907,7 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
         std::atomic<bool> walked{false};
         lists::OrderReader::Hooks().beside = [&](int step) {
             if (step > 0) ++walkStatements;
-            if (step < 0) walked = true;
+            if (step == -1) walked = true;
         };
         const ReadWithParts read = readBeside(*db, plan, besideOf(*db));
         lists::OrderReader::Hooks() = {};
@@ -892,7 +919,7 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
 
 // Another user's long operation holds the file whole while the walk beside the order's read waits
 // for it: at the walk's first look at the file (the order's connection waiting to take its own
-// look after it) or during the walk (the order's first statement read, the walk's keys awaited).
+// look after it) or during the walk (the order read to its end, the walk's keys awaited).
 // The list then stopped (closed, refreshed, re-sorted) or waited for by the user: the stop ends
 // the walk's wait for the file at once, and the user's shorter wait becomes the walk's, as they
 // would the order's own connection's; the order is left unread, both threads ended.
@@ -929,11 +956,11 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
             if (!duringTheWalk) holdAndAct();
             return dao::OpenReader(path, std::move(s));
         };
-        std::atomic<bool> orderLooked{false};
-        lists::OrderReader::Hooks().between = [&] { orderLooked = true; };
+        std::atomic<bool> orderAwaits{false};
         lists::OrderReader::Hooks().beside = [&](int step) {
+            if (step == -2) orderAwaits = true;
             if (!duringTheWalk || step != 1) return;
-            while (!orderLooked) std::this_thread::yield();
+            while (!orderAwaits) std::this_thread::yield();
             holdAndAct();
         };
         const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
@@ -1030,7 +1057,7 @@ TEST_F(OrderReaderTest, AnythingThrownOnAReadersThreadLeavesTheReadUnreadAndTheP
         std::atomic<int> parts{0};
         if (c.where == TheOrdersRead)
             lists::OrderReader::Hooks().published = [&](const dao::ReaderStop&) {
-                if (++parts == 3) fail();
+                if (++parts == 1) fail();  // the keys read so far given (all of them, where the walk beside was slower)
             };
         std::atomic<bool> walking{false};
         if (c.where == TheOrdersFirstStatement) {
