@@ -817,6 +817,179 @@ TEST_F(OrderReaderTest, AlongAnIndexTheOrderReadsOnWhileTheWalkBesideItWalks) {
     EXPECT_EQ(read.given, expected);
 }
 
+// The order's parts read while the walk beside it walks wait for the walk's keys, the walk held
+// at its first statement until ten of them wait (or until the order, read to its end, awaits it). Another user
+// saves, sorted by the engine or along an index alone: while the parts wait (the part that first
+// sees it given with them), right as the walk ends with the parts waiting, as the order read to
+// its end awaits the walk, and during the check at the end. The order is the list's as it stands
+// after the read, each row once, none the join drops, the parts given agreeing with it.
+TEST_F(OrderReaderTest, AnotherUsersSaveWhileTheOrdersPartsWaitForTheWalkBesideLeavesTheOrderRight) {
+    groupsAndCodes(*db_);
+    auto inny = anotherUser(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    enum Moment { WhileTheyWait, AsTheWalkEnds, AsTheOrderAwaitsTheWalk, DuringTheCheck };
+    const struct {
+        Moment moment;
+        const char* name;
+    } moments[] = {{WhileTheyWait, "while the parts wait"},
+                   {AsTheWalkEnds, "as the walk ends, the parts waiting and the order reading on after"},
+                   {AsTheOrderAwaitsTheWalk, "as the order, read, awaits the walk"},
+                   {DuringTheCheck, "during the check, after a save while the parts wait"}};
+    // A joined row deleted or added; a row moved out of the list's condition, into it with a code,
+    // into it without one; a row's sort values changed; a row added.
+    const QString edits[] = {QStringLiteral("DELETE FROM kody WHERE kod = 'c'"), QStringLiteral("INSERT INTO kody (kod) VALUES ('u')"),
+                             QStringLiteral("UPDATE towary SET grupa = 2 WHERE ind = 1000"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 1002"),
+                             QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 999"),
+                             QStringLiteral("UPDATE towary SET znak = 'B', kwota = -kwota WHERE ind = 1003"),
+                             QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 7, 1, 'D')")};
+    for (const auto& o : kJoinedOrders) {
+        for (const auto& m : moments) {
+            for (const QString& edit : edits) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(QLatin1String(o.order), QLatin1String(m.name), edit).toStdString());
+                db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind = 5000"));
+                db_->Execute(QStringLiteral("DELETE FROM kody"));
+                fillGroupsAndCodes(*db_);
+                const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+                lists::OrderReader::Hooks().rows = 2;
+                // The order's own statements: one a part, two rows each.
+                const qint64 reading = qint64(engineOrder(*db_, [&] {
+                                                  lists::OrderReader::Plan alone = plan;
+                                                  alone.from = plan.alone;
+                                                  alone.params = plan.aloneParams;
+                                                  return alone;
+                                              }()).size()) / 2;
+                std::atomic<int> statements{0};
+                std::atomic<bool> awaits{false};
+                std::atomic<int> waitedFor{-1};
+                std::atomic<bool> walkEnded{false}, walkAtFirst{false};
+                std::shared_ptr<dao::ReaderStop> walkStop;
+                const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+                    walkStop = s;
+                    return dao::OpenReader(db_->Name(), std::move(s));
+                };
+                lists::OrderReader::Hooks().beside = [&](int step) {
+                    if (step == -2) {
+                        // Saved before the walk, held until now, walks on.
+                        if (m.moment == AsTheOrderAwaitsTheWalk) inny->Execute(edit);
+                        awaits = true;
+                    }
+                    if (step == 1) {
+                        walkAtFirst = true;
+                        const int hold = m.moment == AsTheOrderAwaitsTheWalk ? 1 << 30 : 10;
+                        while (statements < hold && !awaits && !walkStop->stopped) std::this_thread::yield();
+                        waitedFor = statements.load();
+                    }
+                    if (step == -1 && m.moment == AsTheWalkEnds) {
+                        inny->Execute(edit);
+                        walkEnded = true;
+                    }
+                };
+                lists::OrderReader::Hooks().between = [&] {
+                    // The order's first statement read once the walk's is.
+                    if (statements == 0)
+                        while (!walkAtFirst && !walkStop->stopped) std::this_thread::yield();
+                    const int n = ++statements;
+                    if (m.moment == WhileTheyWait && n == 5) inny->Execute(edit);
+                    // The order reads on once the walk ended, the parts before waiting.
+                    if (m.moment == AsTheWalkEnds && n == 12)
+                        while (!walkEnded) std::this_thread::yield();
+                    if (m.moment == DuringTheCheck && n == 5) saveOwn(*inny);
+                    if (m.moment == DuringTheCheck && n == reading + 100) inny->Execute(edit);
+                };
+                const std::vector<qint64> before = engineOrder(*db_, plan);
+                ReadWithParts read;
+                read.order = lists::ReadOrder(*db_, plan, dao::ReaderStop(), [&](qint64 first, const std::vector<qint64>& keys, bool whole) {
+                    ASSERT_LE(size_t(first), read.given.size());
+                    read.given.resize(size_t(first));
+                    read.given.insert(read.given.end(), keys.begin(), keys.end());
+                    read.last = whole;
+                    // No key given twice at once.
+                    EXPECT_EQ(QSet<qint64>(read.given.begin(), read.given.end()).size(), qsizetype(read.given.size()));
+                }, opens);
+                lists::OrderReader::Hooks() = {};
+                EXPECT_EQ(lists::OrderReader::Running(), 0);
+                EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+                EXPECT_GE(waitedFor, 5);  // parts waited for the walk when the save came
+                // A save the check meets after its walk of the list's keys passed the rows it
+                // touches is, to the order, a save after the read: the order is the list's as it
+                // stood before it or after it, whole.
+                const std::vector<qint64> after = engineOrder(*db_, plan);
+                ASSERT_GT(after.size(), size_t(400));
+                const std::vector<qint64>& expected =
+                    m.moment == DuringTheCheck && read.order.keys == before && before != after ? before : after;
+                EXPECT_EQ(read.order.rows, qint64(expected.size()));
+                EXPECT_EQ(read.order.keys, expected);
+                EXPECT_TRUE(read.last);
+                EXPECT_EQ(read.given, expected);
+            }
+        }
+    }
+}
+
+// While the order's parts wait for the walk beside it (the walk held at its first statement until
+// ten of them wait): the list stopped, the walk failing (busy, anything thrown), the order's own
+// statement meeting a busy file. The order comes whole and right where only the walk failed (the
+// order's own connection walks), else it is left unread, none of its keys given; no thread is left.
+TEST_F(OrderReaderTest, TheListStoppedOrAReadFailingWhileTheOrdersPartsWaitForTheWalkLeavesNoThread) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    enum What { TheListStopped, TheWalkBusy, TheWalkThrows, TheOrdersStatementBusy };
+    const struct {
+        What what;
+        const char* name;
+    } cases[] = {{TheListStopped, "the list stopped"},
+                 {TheWalkBusy, "the walk's file busy"},
+                 {TheWalkThrows, "the walk short of memory"},
+                 {TheOrdersStatementBusy, "the order's own statement meeting a busy file"}};
+    for (const auto& o : kJoinedOrders) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(o.order) + ", " + c.name);
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+            const std::vector<qint64> expected = engineOrder(*db_, plan);
+            lists::OrderReader::Hooks().rows = 2;
+            dao::ReaderStop stop;
+            std::shared_ptr<dao::ReaderStop> walkStop;
+            const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+                walkStop = s;
+                return dao::OpenReader(db_->Name(), std::move(s));
+            };
+            std::atomic<int> statements{0};
+            std::atomic<bool> awaits{false};
+            std::atomic<bool> walkAtFirst{false};
+            lists::OrderReader::Hooks().between = [&] {
+                if (statements == 0)
+                    while (!walkAtFirst && !walkStop->stopped) std::this_thread::yield();
+                if (++statements == 12 && c.what == TheOrdersStatementBusy)
+                    throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+            };
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == -2) awaits = true;
+                if (step == 1) {
+                    walkAtFirst = true;
+                    while (statements < 10 && !awaits && !walkStop->stopped) std::this_thread::yield();
+                    EXPECT_GE(statements, 10);  // the order's parts waiting
+                    if (c.what == TheListStopped) stop.stopped = true;
+                }
+                if (step == 2 && c.what == TheWalkBusy) throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("zajęty"));
+                if (step == 2 && c.what == TheWalkThrows) throw std::bad_alloc();
+            };
+            const ReadWithParts read = readBeside(*db_, plan, opens, stop);
+            lists::OrderReader::Hooks() = {};
+            EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+            if (c.what == TheWalkBusy || c.what == TheWalkThrows) {
+                EXPECT_EQ(read.order.keys, expected);
+                EXPECT_TRUE(read.last);
+                EXPECT_EQ(read.given, expected);
+            } else {
+                EXPECT_EQ(read.order.rows, -1);
+                EXPECT_TRUE(read.given.empty());
+            }
+        }
+    }
+}
+
 // The list stopped while the walk beside its order's read walks, at the walk's first statement or
 // while the order's connection waits for the walk: both reads end there, unread, the walk's thread
 // joined.
