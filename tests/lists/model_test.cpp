@@ -1731,9 +1731,19 @@ TEST_F(LeadingTableTest, AChangeAfterAPartWasGivenLeavesEveryRowOnceWhenTheOrder
             // first, is held once read (its check passed, nothing of it given yet).
             const dao::ReaderStop* stop = nullptr;
             lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop& s) { stop = &s; };
+            // The parts read while a walk beside the order's read walks wait for its keys: the
+            // first statement awaits that walk's end, so that its part is given before the next.
+            std::atomic<bool> walkStarted{false}, walkEnded{false};
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == 0) walkStarted = true;
+                if (step == -1) walkEnded = true;
+            };
             lists::OrderReader::Hooks().between = [&] {
                 std::unique_lock<std::mutex> lock(mutex);
-                if (parts == 0) return;
+                if (parts == 0) {
+                    while (walkStarted && !walkEnded && !(stop && stop->stopped)) changed.wait_for(lock, std::chrono::milliseconds(5));
+                    return;
+                }
                 held = true;
                 changed.notify_all();
                 while (!letGo && !stop->stopped) changed.wait_for(lock, std::chrono::milliseconds(5));
