@@ -147,7 +147,9 @@ public:
     OrderReading& operator=(const OrderReading&) = delete;
 
     OrderReader::Order Read() {
-        if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
+        // Along an index only: beside the one statement that sorts every row, the walk would make
+        // that statement, and the file it holds, last longer for other users' saves.
+        if (opensBeside_ && keys_ && !r_.within.isEmpty() && !r_.sorted) startBeside();
         // The walk's connection takes the file's version first: its walk then begins, and the
         // order's reading ends, within one unbroken span the two versions watch.
         if (beside_) awaitBeside([&] { return beside_->versionTaken; });

@@ -348,6 +348,9 @@ struct JoinedOrder {
 };
 const JoinedOrder kJoinedOrders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
                                      {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+// The orders whose walk for the rows the joins drop is made beside the order's read: along an index
+// alone (beside the one statement that sorts every row, it is made after that statement).
+const JoinedOrder kBesideOrders[] = {kJoinedOrders[1]};
 
 // Another user of the company, with a table of its own that no list reads to save to.
 std::shared_ptr<dao::Database> anotherUser(dao::Database& db) {
@@ -707,8 +710,8 @@ int statementsAlone(dao::Database& db, const lists::OrderReader::Plan& plan) {
 
 }  // namespace
 
-// The walk for the rows the join drops made on a second connection beside the order's read,
-// sorted by the engine or along an index alone, a statement every two rows, while another user
+// The walk for the rows the join drops made on a second connection beside the order's read
+// along an index alone, a statement every two rows, while another user
 // deletes a joined row or adds one, or moves a row out of the list's condition or into it: before
 // the walk's first statement, during the walk, once the
 // walk ended but before the order's connection looked at the file again, and after the walk's
@@ -718,12 +721,7 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadUnderAnotherUsersSaveAtEachMom
     groupsAndCodes(*db_);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
-    const struct {
-        const char* order;
-        QStringList terms;
-        bool descending;
-    } orders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
-                  {"along an index alone", {QStringLiteral("towary.znak")}, false}};
+    const auto& orders = kBesideOrders;
     enum Moment { None, BeforeTheWalk, DuringTheWalk, AfterTheWalk, AfterItsKeysWereTaken };
     const struct {
         Moment moment;
@@ -843,7 +841,7 @@ TEST_F(OrderReaderTest, AnotherUsersSaveWhileTheOrdersPartsWaitForTheWalkBesideL
                              QStringLiteral("UPDATE towary SET grupa = 1 WHERE ind = 999"),
                              QStringLiteral("UPDATE towary SET znak = 'B', kwota = -kwota WHERE ind = 1003"),
                              QStringLiteral("INSERT INTO towary (ind, nazwa, kwota, grupa, znak) VALUES (5000, 'nowy', 7, 1, 'D')")};
-    for (const auto& o : kJoinedOrders) {
+    for (const auto& o : kBesideOrders) {
         for (const auto& m : moments) {
             for (const QString& edit : edits) {
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(QLatin1String(o.order), QLatin1String(m.name), edit).toStdString());
@@ -942,7 +940,7 @@ TEST_F(OrderReaderTest, TheListStoppedOrAReadFailingWhileTheOrdersPartsWaitForTh
                  {TheWalkBusy, "the walk's file busy"},
                  {TheWalkThrows, "the walk short of memory"},
                  {TheOrdersStatementBusy, "the order's own statement meeting a busy file"}};
-    for (const auto& o : kJoinedOrders) {
+    for (const auto& o : kBesideOrders) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(o.order) + ", " + c.name);
             const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
@@ -990,16 +988,34 @@ TEST_F(OrderReaderTest, TheListStoppedOrAReadFailingWhileTheOrdersPartsWaitForTh
     }
 }
 
+// Where the engine sorts every row for the order, the walk for the rows the joins drop is made after
+// that statement, on the order's own connection: beside it, the walk would make the statement that
+// holds the file last longer for other users' saves. No walk beside, the order right.
+TEST_F(OrderReaderTest, ASortedOrderIsWalkedAfterItsSortNotBesideIt) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const lists::OrderReader::Plan plan = joinedPlan(kJoinedOrders[0].terms, kJoinedOrders[0].descending);
+    std::atomic<int> besideSteps{0};
+    lists::OrderReader::Hooks().beside = [&](int) { ++besideSteps; };
+    const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
+    lists::OrderReader::Hooks() = {};
+    EXPECT_EQ(besideSteps, 0);
+    EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+    const std::vector<qint64> expected = engineOrder(*db_, plan);
+    EXPECT_EQ(read.order.keys, expected);
+    EXPECT_EQ(read.given, expected);
+}
+
 // The list stopped while the walk beside its order's read walks, at the walk's first statement or
 // while the order's connection waits for the walk: both reads end there, unread, the walk's thread
 // joined.
 TEST_F(OrderReaderTest, TheListStoppedDuringTheWalkBesideItsOrderEndsBothReads) {
     groupsAndCodes(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
-    for (const bool sorted : {true, false}) {
+    for (const auto& o : kBesideOrders) {
         for (const int at : {1, 30}) {
-            SCOPED_TRACE(std::to_string(sorted) + ", the walk's statement " + std::to_string(at));
-            const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+            SCOPED_TRACE(std::string(o.order) + ", the walk's statement " + std::to_string(at));
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
             lists::OrderReader::Hooks().rows = 2;
             dao::ReaderStop stop;
             std::atomic<int> lastStep{0};
@@ -1042,10 +1058,10 @@ TEST_F(OrderReaderTest, TheSecondConnectionFailingLeavesTheWalkToTheOrdersOwn) {
          0},
         {"busy during its walk", opens, 3},
     };
-    for (const bool sorted : {true, false}) {
+    for (const auto& o : kBesideOrders) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (sorted ? ", sorted" : ", along an index alone"));
-            const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+            SCOPED_TRACE(std::string(c.name) + ", " + o.order);
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
             lists::OrderReader::Hooks().rows = 2;
             const std::vector<qint64> expected = engineOrder(*db_, plan);
             const int alone = statementsAlone(*db_, plan);
@@ -1073,9 +1089,9 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
     liststest::CreateGoods(*db, 2000);
     groupsAndCodes(*db);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
-    for (const bool sorted : {true, false}) {
-        SCOPED_TRACE(sorted ? "sorted" : "along an index alone");
-        const lists::OrderReader::Plan plan = joinedPlan({sorted ? QStringLiteral("towary.kwota") : QStringLiteral("towary.znak")}, sorted);
+    for (const auto& o : kBesideOrders) {
+        SCOPED_TRACE(o.order);
+        const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
         std::atomic<int> walkStatements{0};
         std::atomic<bool> walked{false};
         lists::OrderReader::Hooks().beside = [&](int step) {
@@ -1108,7 +1124,7 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
     for (const auto& [duringTheWalk, stopped] : cases) {
         SCOPED_TRACE(std::string(duringTheWalk ? "during the walk" : "at the walk's first look") +
                      (stopped ? ", the list stopped" : ", the user waiting"));
-        const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+        const lists::OrderReader::Plan plan = joinedPlan(kBesideOrders[0].terms, kBesideOrders[0].descending);
         lists::OrderReader::Hooks().rows = 2;
         // The order read through a reader of its own, as the list's thread reads it.
         const auto stop = std::make_shared<dao::ReaderStop>();
@@ -1159,7 +1175,7 @@ TEST_F(OrderReaderTest, ClosingTheCompanyDuringTheWalkBesideFreesTheFileAtOnce) 
     groupsAndCodes(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     const QString path = db_->Name();
-    const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.kwota")}, true);
+    const lists::OrderReader::Plan plan = joinedPlan(kBesideOrders[0].terms, kBesideOrders[0].descending);
     lists::OrderReader::Hooks().rows = 2;
     std::shared_ptr<dao::ReaderStop> walkStop;
     const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
@@ -1281,7 +1297,7 @@ TEST_F(OrderReaderTest, AnythingThrownOnAReadersThreadLeavesTheReadUnreadAndTheP
 // counted as running.
 TEST_F(OrderReaderTest, NoThreadForTheWalkBesideLeavesTheWalkToTheOrdersOwnConnection) {
     groupsAndCodes(*db_);
-    for (const auto& o : kJoinedOrders) {
+    for (const auto& o : kBesideOrders) {
         SCOPED_TRACE(o.order);
         const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
         ReadWithParts read;
