@@ -97,7 +97,6 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     reader_.reset();
-    early_.reset();
     apart_.reset();
     releaseCursor();
     pages_.clear();
@@ -124,31 +123,19 @@ void ListModel::Requery() {
             // A first page sought among the table's first rows sorts every row of a list too long
             // for the pages held, and so does the order's reader: it starts first, so that the two
             // sorts run side by side, and goes again where the first page shows the list whole.
-            // The order it reads must be no older than the first page: where another user saved
-            // meanwhile, it may have read the file before that save, and is read again after the
-            // page, as the order of any other list is.
-            const qint64 version = startsBeforeFirstPage() ? fileVersion() : -1;
-            const bool before = version >= 0;
+            const bool before = startsBeforeFirstPage();
             if (before) startOrder(false);
-            int n = 0;
-            {
-                const QScopedValueRollback<bool> firstPage(firstPage_, before);
-                n = readPage(0);
-            }
+            const int n = readPage(0);
             rows_ = knownRows_ >= 0 ? int(knownRows_) : n;  // a short list read ahead is known whole
             complete_ = n < pageSize_ || knownRows_ >= 0;
-            // So is an order that came unread meanwhile (the file busy for the reader).
-            const bool early = !complete_ && before && reader_ && (!early_ || early_->rows >= 0) && fileVersion() == version;
             if (complete_)
                 reader_.reset();
-            else if (early)
+            else if (before)
                 releaseCursor();
             else
                 startOrder();
-            if (!early) early_.reset();
             // Counted once the first page is shown, so that it costs the first page nothing.
-            if (reader_ && !early_)
-                QMetaObject::invokeMethod(this, [this, run = resets_] { expectRows(run); }, Qt::QueuedConnection);
+            if (reader_) QMetaObject::invokeMethod(this, [this, run = resets_] { expectRows(run); }, Qt::QueuedConnection);
         }
     } catch (...) {
         forget();
@@ -156,13 +143,6 @@ void ListModel::Requery() {
         throw;
     }
     endResetModel();
-    // An order that came while the first page waited (a busy file waited for turns the event loop)
-    // is taken in once the list shows that page.
-    if (early_) {
-        OrderReader::Order order = std::move(*early_);
-        early_.reset();
-        takeOrder(std::move(order));
-    }
 }
 
 void ListModel::Clear() {
@@ -194,7 +174,6 @@ void ListModel::releaseCursor() const {
 void ListModel::forget() {
     ++resets_;
     reader_.reset();
-    early_.reset();
     apart_.reset();
     releaseCursor();
     pages_.clear();

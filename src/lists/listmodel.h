@@ -50,7 +50,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -447,9 +446,6 @@ private:
     void startOrder(bool release = true);
     // Whether the order's reader starts before the first page (see Requery).
     bool startsBeforeFirstPage() const;
-    // The file's version as the list's connection sees it now (another user's save moves it); -1
-    // where it cannot be read at once (a busy file).
-    qint64 fileVersion() const;
     // Counts the rows for ExpectedRows where an index alone holds them, for the reading `run` (a
     // refresh since leaves it).
     void expectRows(quint64 run);
@@ -545,8 +541,6 @@ private:
     mutable bool drawing_ = false;   // a read for the grid's cells (data)
     mutable QTimer cursorIdle_;
     std::unique_ptr<OrderReader> reader_;
-    bool firstPage_ = false;                   // Requery reads the first page, the order's reader started
-    std::optional<OrderReader::Order> early_;  // the order come meanwhile (see Requery)
     std::unique_ptr<OrderReader> apart_;  // the end, or a page's keys, read apart (StartEnd, ReadOnApart)
     int apartPage_ = -1;                  // which page's keys; -1: the end
     quint64 apartRuns_ = 0;               // reads apart started, to tell one from the next

@@ -3,7 +3,6 @@
 // that read rows by those keys, and the statement that reads on from a row.
 #include "lists/listmodel.h"
 
-#include "platform/dao/busy.h"
 #include "platform/dao/readable.h"
 
 #include <QRegularExpression>
@@ -215,30 +214,12 @@ void ListModel::startOrder(bool release) {
     reader_.reset();
     // A file held exclusively admits no other connection; the list then reads on as it goes.
     if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
-    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this, [this](OrderReader::Order order) {
-        // Come while the first page is being read (see Requery): kept until that page is in.
-        if (firstPage_)
-            early_ = std::move(order);
-        else
-            takeOrder(std::move(order));
-    });
+    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this,
+                                            [this](OrderReader::Order order) { takeOrder(std::move(order)); });
     // The reader holds the file no longer than a page at a time; the statement that read the first
     // page would hold it until the order comes, and is let go: a page read on meanwhile is read as
     // after a pause. A list the pages held can hold has its order at once, and is read on along it.
     if (release && (tableRows() < 0 || tableRows() > qint64(maxPages_) * pageSize_)) releaseCursor();
-}
-
-qint64 ListModel::fileVersion() const {
-    // Unasked: a file another user holds is not waited for, and the version is then not known.
-    const dao::ReadsOnce once;
-    try {
-        auto rs = open(QStringLiteral("PRAGMA data_version"), {});
-        const qint64 version = rs->IsEOF() ? -1 : rs->Get(0).toLongLong();
-        rs->Close();
-        return version;
-    } catch (const dao::DaoError&) {
-        return -1;
-    }
 }
 
 bool ListModel::startsBeforeFirstPage() const {
