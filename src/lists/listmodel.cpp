@@ -120,20 +120,10 @@ void ListModel::Requery() {
     try {
         if (db_ && !sql_.isEmpty()) {
             complete_ = false;
-            // A first page sought among the table's first rows sorts every row of a list too long
-            // for the pages held, and so does the order's reader: it starts first, so that the two
-            // sorts run side by side, and goes again where the first page shows the list whole.
-            const bool before = startsBeforeFirstPage();
-            if (before) startOrder(false);
             const int n = readPage(0);
             rows_ = knownRows_ >= 0 ? int(knownRows_) : n;  // a short list read ahead is known whole
             complete_ = n < pageSize_ || knownRows_ >= 0;
-            if (complete_)
-                reader_.reset();
-            else if (before)
-                releaseCursor();
-            else
-                startOrder();
+            if (!complete_) startOrder();
             // Counted once the first page is shown, so that it costs the first page nothing.
             if (reader_) QMetaObject::invokeMethod(this, [this, run = resets_] { expectRows(run); }, Qt::QueuedConnection);
         }

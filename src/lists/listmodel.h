@@ -441,11 +441,7 @@ private:
     // list's query, the first of them in the order kept. Nothing where the keys or the field do
     // not allow it, or no row holds the value (the rows are then read through).
     std::optional<int> findAmongKeys(const QString& field, const dao::Value& value, bool again = false);
-    // Starts the order's reader; `release` lets go of the statement that read the first page
-    // where the pages held cannot hold the list (see startOrder's body).
-    void startOrder(bool release = true);
-    // Whether the order's reader starts before the first page (see Requery).
-    bool startsBeforeFirstPage() const;
+    void startOrder();
     // Counts the rows for ExpectedRows where an index alone holds them, for the reading `run` (a
     // refresh since leaves it).
     void expectRows(quint64 run);

@@ -210,7 +210,7 @@ OrderReader::Plan ListModel::orderPlan() const {
     return plan;
 }
 
-void ListModel::startOrder(bool release) {
+void ListModel::startOrder() {
     reader_.reset();
     // A file held exclusively admits no other connection; the list then reads on as it goes.
     if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
@@ -219,12 +219,7 @@ void ListModel::startOrder(bool release) {
     // The reader holds the file no longer than a page at a time; the statement that read the first
     // page would hold it until the order comes, and is let go: a page read on meanwhile is read as
     // after a pause. A list the pages held can hold has its order at once, and is read on along it.
-    if (release && (tableRows() < 0 || tableRows() > qint64(maxPages_) * pageSize_)) releaseCursor();
-}
-
-bool ListModel::startsBeforeFirstPage() const {
-    return db_ && !db_->Exclusive() && !db_->Name().isEmpty() && readsKeys() && !sortTerms().isEmpty() &&
-           pageSize_ <= kMostKeysBound && tableRows() > qint64(maxPages_) * pageSize_ && firstRowsFirst(0);
+    if (tableRows() < 0 || tableRows() > qint64(maxPages_) * pageSize_) releaseCursor();
 }
 
 void ListModel::AwaitOrder() {

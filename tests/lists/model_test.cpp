@@ -587,30 +587,6 @@ TEST_F(LeadingTableTest, AListThePagesHeldCanHoldIsSortedOnceToItsEnd) {
     }
 }
 
-// A list whose table holds more rows under its conditions than the pages held, sorted where no
-// index helps, starts its order's reader before its first page; where the joins leave less than a
-// page, that page shows it whole and the reader goes with it: no thread reads on for a list
-// complete, and the list holds its rows in their order.
-TEST_F(LeadingTableTest, AListItsJoinsLeaveShorterThanAPageKeepsNoReaderStartedBeforeItsFirstPage) {
-    lists::Filtr czesc;
-    czesc.Gdzie(QStringLiteral("towary.ind > ? AND towary.ind <= ?"), {580, 740});  // 160 rows, 40 joined
-    for (const char* order : {"3 DESC", "towary.data DESC"}) {
-        SCOPED_TRACE(order);
-        const QList<int> full = keys(QString::fromLatin1(order), {czesc}, false);
-        ASSERT_LT(full.size(), model_.PageSize());
-        const lists::Zapytanie q = lists::Polacz(kSelect, {}, {czesc});
-        model_.SetRecordSource(db_, q.sql, q.params, QString::fromLatin1(order), QStringLiteral("1"));
-        model_.SetLeadingTable(lists::Wiodaca(kSelect, QStringLiteral("towary"), {czesc}));
-        model_.Requery();
-        EXPECT_EQ(lists::OrderReader::Running(), 0);
-        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
-        EXPECT_TRUE(model_.Complete());
-        EXPECT_FALSE(model_.ReadingOrder());
-        EXPECT_EQ(rows(), full);
-        model_.Clear();
-    }
-}
-
 // A list read to its end and then back up from there, most pages let go on the way: each page
 // sought again is read by its own rows, one statement that looks rows up by their keys and scans
 // no table from the start, so reading back up costs about as much as reading down; the rows come
