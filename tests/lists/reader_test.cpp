@@ -817,7 +817,7 @@ TEST_F(OrderReaderTest, AlongAnIndexTheOrderReadsOnWhileTheWalkBesideItWalks) {
 
 // The order's parts read while the walk beside it walks wait for the walk's keys, the walk held
 // at its first statement until ten of them wait (or until the order, read to its end, awaits it). Another user
-// saves, sorted by the engine or along an index alone: while the parts wait (the part that first
+// saves, the order read along an index alone: while the parts wait (the part that first
 // sees it given with them), right as the walk ends with the parts waiting, as the order read to
 // its end awaits the walk, and during the check at the end. The order is the list's as it stands
 // after the read, each row once, none the join drops, the parts given agreeing with it.
