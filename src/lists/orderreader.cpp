@@ -739,10 +739,14 @@ private:
     // Whether the walk beside is under way; the list's stop and the user's waiting reach it.
     bool besideWalks() {
         if (!beside_) return false;
+        handOnToBeside();
         const std::lock_guard<std::mutex> lock(beside_->mutex);
+        return !beside_->ended;
+    }
+    // The list's stop and the user's waiting, handed on to the walk beside's connection.
+    void handOnToBeside() {
         beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
         if (stop_.stopped) beside_->stop->stopped = true;
-        return !beside_->ended;
     }
     // The walk made beside, once it ends; none where it was left or failed.
     std::optional<std::unordered_set<qint64>> walkedBeside() {
@@ -762,10 +766,7 @@ private:
     template <typename Ready>
     void awaitBeside(Ready ready) {
         std::unique_lock<std::mutex> lock(beside_->mutex);
-        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), ready)) {
-            beside_->stop->busyWaitMs = stop_.busyWaitMs.load();
-            if (stop_.stopped) beside_->stop->stopped = true;
-        }
+        while (!beside_->moved.wait_for(lock, std::chrono::milliseconds(kBesideLookMs), ready)) handOnToBeside();
     }
     // Stops the walk beside, where it still walks, and waits for its thread.
     void endBeside() {
