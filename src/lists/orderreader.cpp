@@ -105,20 +105,21 @@ bool fromIndexAlone(dao::Database& db, const Zapytanie& q) {
     return covering && reads == 1;
 }
 
-// The terms' values of a row as one text, each as SQL quotes it.
-QString valuesText(const OrderReader::Plan& plan) {
-    QStringList quoted;
-    for (const QString& term : plan.terms) quoted << QStringLiteral("quote(") + term + QLatin1Char(')');
-    return quoted.join(QStringLiteral(" || ',' || "));
+// A hash of a row's terms' values as stored (none read into a field type), a whole number: to tell
+// later whether they changed.
+QString valuesHash(const OrderReader::Plan& plan) {
+    QStringList terms;
+    for (const QString& term : plan.terms) terms << QStringLiteral("+(") + term + QLatin1Char(')');
+    return QStringLiteral("SkrotWartosci(") + terms.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // The statement that reads the order under `condition` (none: from its start), up to `rows` rows
-// (0: all): each row's terms' values, then its key.
+// (0: all): each row's terms' values, its key, then a hash of the values.
 Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
     QStringList fields;
     // The terms' values as stored (no field type read into them), for the next statement's seek.
     for (const QString& term : plan.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
-    if (!plan.key.isEmpty()) fields << plan.key << valuesText(plan);
+    if (!plan.key.isEmpty()) fields << plan.key << valuesHash(plan);
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
     q.sql += OrderBy(plan);
@@ -237,7 +238,7 @@ private:
     }
     // Reads a statement of the order; false where it stopped short of its end. The terms' values
     // are read of the row it stops at only, for the next statement's seek; of each row, its key and
-    // its terms' values as one text, to tell later whether they changed.
+    // a hash of its terms' values (see valuesHash).
     bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows,
                        bool timed) {
         const int terms = int(r_.plan.terms.size());
@@ -245,7 +246,7 @@ private:
             if (keys_) {
                 const qint64 key = rs.Get(terms).toLongLong();
                 part.push_back(key);
-                valuesRead_.emplace_back(key, qHash(rs.Get(terms + 1).toString()));
+                valuesRead_.emplace_back(key, rs.Get(terms + 1).toLongLong());
             } else {
                 ++rows_;
             }
@@ -286,7 +287,7 @@ private:
     }
     // Walks the keys of the query `from` (after the plan's WITH clause, where it has one) in short
     // statements, along an index as the walk for the rows the joins drop goes (see withinKeys),
-    // where `values` with each row's sort terms' values as one text in its second field; `each`
+    // where `values` with a hash of each row's sort terms' values in its second field; `each`
     // takes each row. Where `leave`, the walk is left once the file moves (false); otherwise it
     // goes on to the query's end, each statement as the file is then. `again` lets go of what
     // `each` took where a walk along an index is begun again along the key. `byKey`, where given,
@@ -314,11 +315,11 @@ private:
     // The statement of the walk under `condition` (none: from its start), which holds its first
     // `equal` terms equal to the last row's: those are left out of its order, in which the index
     // gives the rows of one value by the rest whether or not the collation tells them apart. Each
-    // row's key, where `values` the plan's sort terms' values as one text, then the walk's terms.
+    // row's key, where `values` a hash of the plan's sort terms' values, then the walk's terms.
     Zapytanie walkStatement(const OrderReader::Plan& walk, const Zapytanie& condition, qsizetype equal = 0,
                             bool values = false) const {
         Zapytanie q{walk.with + QStringLiteral("SELECT ") + walk.key, walk.params};
-        if (values) q.sql += QStringLiteral(", ") + valuesText(plan_);
+        if (values) q.sql += QStringLiteral(", ") + valuesHash(plan_);
         for (const QString& term : walk.terms) q.sql += QStringLiteral(", +(") + term + QLatin1Char(')');
         q.sql += walk.from;
         if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
@@ -500,7 +501,7 @@ private:
     bool check() {
         std::unordered_set<qint64>& seen = this->seen();
         // A hash of each key's sort values as read last.
-        std::unordered_map<qint64, size_t> valuesOf;
+        std::unordered_map<qint64, qint64> valuesOf;
         valuesOf.reserve(valuesRead_.size());
         for (const auto& [key, values] : valuesRead_) valuesOf[key] = values;
         // Each row met: whether it was read with the same values and kept. A row read but left
@@ -508,11 +509,11 @@ private:
         // along the walk meanwhile), as met last.
         std::unordered_map<qint64, bool> met;
         met.reserve(order_.size() + size_t(kMostPlaced));
-        const auto meetValues = [&](qint64 key, const QString& values) {
+        const auto meetValues = [&](qint64 key, qint64 values) {
             const auto it = valuesOf.find(key);
-            met[key] = it != valuesOf.end() && it->second == qHash(values) && seen.count(key) != 0;
+            met[key] = it != valuesOf.end() && it->second == values && seen.count(key) != 0;
         };
-        const auto meet = [&](qint64 key, dao::Recordset& rs) { meetValues(key, rs.Get(1).toString()); };
+        const auto meet = [&](qint64 key, dao::Recordset& rs) { meetValues(key, rs.Get(1).toLongLong()); };
         const qint64 before = version_;
         // The list's keys as the first walk met them, where the order was read from the leading
         // table alone.
@@ -548,7 +549,7 @@ private:
                     for (const Zapytanie& condition : nextPart(r_.plan, false, last)) {
                         const bool whole = readFor(statement(r_.plan, condition, rows), rows, [&](dao::Recordset& rs, bool stops) {
                             if (const qint64 key = rs.Get(terms).toLongLong(); there.count(key) != 0)
-                                meetValues(key, rs.Get(terms + 1).toString());
+                                meetValues(key, rs.Get(terms + 1).toLongLong());
                             if (stops) {
                                 QList<dao::Value> values;
                                 for (int i = 0; i < terms; ++i) values << rs.Get(i);
@@ -594,7 +595,7 @@ private:
             }
             for (size_t i = 0; i < unmet.size(); i += kLookedUp) {
                 const size_t n = std::min(unmet.size() - i, size_t(kLookedUp));
-                Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesText(plan_) + plan_.from +
+                Zapytanie q{plan_.with + QStringLiteral("SELECT ") + plan_.key + QStringLiteral(", ") + valuesHash(plan_) + plan_.from +
                                 QStringLiteral(" AND ") + plan_.key + QStringLiteral(" IN (") +
                                 QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
                             plan_.params};
@@ -796,7 +797,7 @@ private:
     std::vector<qint64> order_;
     std::unordered_set<qint64> seen_;  // see seen()
     bool seenMade_ = false;
-    std::vector<std::pair<qint64, size_t>> valuesRead_;  // each row read: its key, a hash of its sort values
+    std::vector<std::pair<qint64, qint64>> valuesRead_;  // each row read: its key, a hash of its sort values
     std::optional<std::unordered_set<qint64>> within_;  // the keys of the list's own query
     bool walked_ = false;  // within_ holds them all: the walk met no change
     qint64 rows_ = 0;

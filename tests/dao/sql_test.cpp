@@ -196,6 +196,28 @@ TEST_F(SqlTest, AStoredAmountReadsToTheSameGroszInEverySqlFunctionAsInTheProgram
     }
 }
 
+// A hash of values tells apart every change a list's order could notice: a value of another kind
+// (an integer, a real, a text, bytes, Null, though they read alike), a changed last digit or
+// letter's case, values moved between the terms; the same values hash alike.
+TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
+    const QList<std::pair<const char*, QString>> values = {
+        {"1", QStringLiteral("1")},           {"1.0", QStringLiteral("1.0")},       {"'1'", QStringLiteral("'1'")},
+        {"x'31'", QStringLiteral("x'31'")},   {"Null", QStringLiteral("NULL")},     {"''", QStringLiteral("''")},
+        {"x''", QStringLiteral("x''")},       {"100.0", QStringLiteral("100.0")},
+        {"100.00000000000001", QStringLiteral("100.00000000000001")},
+        {"'Ab'", QStringLiteral("'Ab'")},     {"'ab'", QStringLiteral("'ab'")},     {"'ą'", QStringLiteral("'ą'")},
+        {"'a', 'bc'", QStringLiteral("'a', 'bc'")}, {"'ab', 'c'", QStringLiteral("'ab', 'c'")},
+        {"1, Null", QStringLiteral("1, NULL")}, {"Null, 1", QStringLiteral("NULL, 1")},
+    };
+    QMap<qint64, const char*> seen;
+    for (const auto& [name, sql] : values) {
+        const Value h = eval(QStringLiteral("SkrotWartosci(%1)").arg(sql));
+        EXPECT_EQ(h, eval(QStringLiteral("SkrotWartosci(%1)").arg(sql))) << name;
+        EXPECT_FALSE(seen.contains(h.toLongLong())) << name << " hashes as " << seen.value(h.toLongLong());
+        seen.insert(h.toLongLong(), name);
+    }
+}
+
 // A stored value is no amount when a read of an amount column refuses it: beyond the money range by
 // as little as the reader tells, infinite, or a text or bytes. Null is an empty amount.
 TEST_F(SqlTest, AnUnreadableAmountIsJudgedAsTheReaderJudgesIt) {

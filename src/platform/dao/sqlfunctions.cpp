@@ -494,6 +494,49 @@ void groszeKwotyFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else sqlite3_result_double(ctx, double(g));
 }
 
+// SkrotWartosci(x1, ..., xn): a hash of the values as stored, each its kind and its value (a text's
+// and a blob's bytes, a number's bits), a whole number: a row's values read again hash the same
+// unless one changed, beyond chance.
+void skrotWartosciFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    quint64 h = 14695981039346656037ull;  // FNV-1a, 64 bits
+    const auto add = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (int i = 0; i < argc; ++i) {
+        const unsigned char kind = static_cast<unsigned char>(sqlite3_value_type(argv[i]));
+        add(&kind, 1);
+        switch (kind) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_value_int64(argv[i]);
+            add(&v, sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_value_double(argv[i]);
+            add(&v, sizeof v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_value_text(argv[i]);
+            const int n = sqlite3_value_bytes(argv[i]);
+            add(&n, sizeof n);
+            if (t) add(t, size_t(n));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_value_blob(argv[i]);
+            const int n = sqlite3_value_bytes(argv[i]);
+            add(&n, sizeof n);
+            if (b) add(b, size_t(n));
+            break;
+        }
+        default: break;
+        }
+    }
+    sqlite3_result_int64(ctx, sqlite3_int64(h));
+}
+
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
@@ -524,6 +567,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "kwotanieczytelna", 1, det, nullptr, kwotaNieczytelnaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "przelacznik", 1, det, nullptr, przelacznikFunction, nullptr, nullptr);
     sqlite3_create_function(db, "stanprzelacznika", 1, det, nullptr, stanPrzelacznikaFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "skrotwartosci", -1, det, nullptr, skrotWartosciFunction, nullptr, nullptr);
     // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
     const auto sumaKwot = [](sqlite3_context* ctx) {
         sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {
