@@ -216,7 +216,12 @@ void ListModel::startApart(int page, KeysSought sought) {
             read.toEnd = found.toEnd;
             return read;
         }),
-        this, [this](OrderReader::Order read) { takeApart(std::move(read)); });
+        this, [this, run = apartRuns_](OrderReader::Order read) {
+            // Come in while a read of the list is under way, it waits for it.
+            arrive([this, run, read = std::move(read)]() mutable {
+                if (apart_ && run == apartRuns_) takeApart(std::move(read));
+            });
+        });
     apart_->Awaited();
 }
 
@@ -235,7 +240,7 @@ void ListModel::takeApart(OrderReader::Order read) {
     } else if (keepAfterLast(page, read.keys, read.toEnd)) {
         // No row after the last one read: the list ends there (reading on would seek that page again).
         if (keysKnown(page))
-            fetchMore(QModelIndex());
+            fetchOn();
         else
             endAt(rows_);
     }
@@ -245,18 +250,23 @@ void ListModel::ReadEnd() { StartEnd(false); }
 
 bool ListModel::StartEnd(bool apart) {
     if (apart && ReadingEnd()) return true;
+    const ReadGuard reading(*this);
     apart_.reset();  // a page coming is not waited for: the end is
     if (complete_ || gapAt_ >= 0) return false;
     // Read apart only while the order that places the rows between is being read, and where the
     // pages read from the start end at a page's end.
     if (!reader_ || !readsKeys() || sortTerms().isEmpty() || pageSize_ > kMostKeysBound || rows_ % pageSize_ != 0) {
+        const AtWait counting(*this);
         RecordCount();
         return false;
     }
     // Along an index the end costs the page it shows: read at once, that page alone (the statement
     // reads each of its rows whole, through the list's joins, even where only its key is kept).
     if (!apart || sorting() != 2) {
-        if (!placeEnd(readAhead(0, true, sorting() == 2 ? 0 : 1))) RecordCount();
+        if (!placeEnd(readAhead(0, true, sorting() == 2 ? 0 : 1))) {
+            const AtWait counting(*this);
+            RecordCount();
+        }
         return false;
     }
     // Else its statement sorts every row: on a connection of its own. The keys come from it, the
@@ -269,6 +279,7 @@ void ListModel::takeEnd(OrderReader::Order end) {
     // The list may have been read to its end meanwhile, or its order taken in.
     bool read = end.rows >= 0;
     if (read && !complete_ && gapAt_ < 0 && reader_ && rows_ % pageSize_ == 0) {
+        const ReadGuard reading(*this);
         try {
             Ahead ahead;
             const size_t n = std::min(end.keys.size(), size_t(pageSize_));
@@ -328,6 +339,7 @@ bool ListModel::placeEnd(Ahead ahead) {
 
 int ListModel::CloseGap(int row) {
     if (gapAt_ < 0) return row;
+    const ReadGuard reading(*this);
     const int fromEnd = row >= gapAt_ ? rows_ - row : -1;
     const quint64 resets = resets_;
     awaitOrderTurning();

@@ -73,7 +73,41 @@ bool SortsEveryRow(dao::Database& db, const Zapytanie& query) { return SortingOf
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {
     cursorIdle_.setSingleShot(true);
     cursorIdle_.setInterval(kCursorIdleMs);
-    connect(&cursorIdle_, &QTimer::timeout, this, [this] { LetGoOfStatement(); });
+    // Due while a read is under way, the statement is let go after it, unless that read read on
+    // and the pause begins anew.
+    connect(&cursorIdle_, &QTimer::timeout, this, [this] {
+        arrive([this] {
+            if (!cursorIdle_.isActive()) LetGoOfStatement();
+        });
+    });
+}
+
+void ListModel::arrive(std::function<void()> work) {
+    if (reading_ == 0) return work();
+    arrived_.push_back(std::move(work));
+}
+
+void ListModel::AfterRead(std::function<void()> work) { arrive(std::move(work)); }
+
+void ListModel::readReturned() {
+    if (--reading_ > 0) return;
+    if (std::exchange(repaintAfter_, false))
+        arrived_.push_back([this] {
+            if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+        });
+    if (arrived_.empty() || std::exchange(arrivedPosted_, true)) return;
+    QMetaObject::invokeMethod(this, &ListModel::takeArrived, Qt::QueuedConnection);
+}
+
+void ListModel::takeArrived() {
+    arrivedPosted_ = false;
+    const QPointer<ListModel> self(this);
+    while (self && reading_ == 0 && !arrived_.empty()) {
+        const std::function<void()> work = std::move(arrived_.front());
+        arrived_.erase(arrived_.begin());
+        work();
+    }
+    // A read began meanwhile (one of them read): the rest waits for it.
 }
 
 void ListModel::SetColumns(const QList<ColumnDef>& columns) {
@@ -84,6 +118,7 @@ void ListModel::SetColumns(const QList<ColumnDef>& columns) {
 
 void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString& sql, const dao::Params& params,
                                 const QString& order, const QString& keyOrder) {
+    refuseUnderRead();
     beginResetModel();
     forget();
     db_ = std::move(db);
@@ -96,7 +131,9 @@ void ListModel::SetRecordSource(std::shared_ptr<dao::Database> db, const QString
 }
 
 void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
+    refuseUnderRead();
     reader_.reset();
+    orderIn_.reset();
     apart_.reset();
     releaseCursor();
     pages_.clear();
@@ -114,7 +151,20 @@ void ListModel::SetLeadingTable(std::optional<TabelaWiodaca> tabela) {
     firstRowsPages_ = -1;
 }
 
+void ListModel::refuseUnderRead() const {
+    // Asked for from the event loop turning in a read's wait for a busy file (the automatic
+    // refresh): that read stands on the rows this would forget, and the file is busy.
+    if (reading_ > 0)
+        throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("Lista czeka na odczyt pliku zajętego przez innego użytkownika."));
+}
+
 void ListModel::Requery() {
+    refuseUnderRead();
+    requery();
+}
+
+void ListModel::requery() {
+    const ReadGuard reading(*this);
     beginResetModel();
     forget();
     try {
@@ -125,7 +175,9 @@ void ListModel::Requery() {
             complete_ = n < pageSize_ || knownRows_ >= 0;
             if (!complete_) startOrder();
             // Counted once the first page is shown, so that it costs the first page nothing.
-            if (reader_) QMetaObject::invokeMethod(this, [this, run = resets_] { expectRows(run); }, Qt::QueuedConnection);
+            if (reader_)
+                QMetaObject::invokeMethod(
+                    this, [this, run = resets_] { arrive([this, run] { expectRows(run); }); }, Qt::QueuedConnection);
         }
     } catch (...) {
         forget();
@@ -164,6 +216,7 @@ void ListModel::releaseCursor() const {
 void ListModel::forget() {
     ++resets_;
     reader_.reset();
+    orderIn_.reset();
     apart_.reset();
     releaseCursor();
     pages_.clear();
@@ -505,6 +558,7 @@ dao::Value ListModel::Value(int row, int field) const {
     // Rows found moved: a page held since before still shows its records; any other would give
     // rows that now stand at other places.
     if (changed_ && pages_.count(row / pageSize_) == 0) throwIfChanged();
+    const ReadGuard reading(*this);
     const Page& p = page(row / pageSize_);
     if (p.moved) throwIfChanged();
     const size_t at = size_t(row % pageSize_);
@@ -549,6 +603,7 @@ void ListModel::grow(int rows) {
 }
 
 int ListModel::RecordCount() {
+    const ReadGuard reading(*this);
     // The order being read is waited for as a row needed at once is: the window painting.
     awaitOrderTurning();
     throwIfChanged();
@@ -578,12 +633,13 @@ bool ListModel::heldDiffers(int row, int field, const dao::Value& value) const {
 
 int ListModel::FindFirst(const QString& field, const dao::Value& value) {
     if (!db_ || sql_.isEmpty()) return -1;
+    const ReadGuard reading(*this);
     // With the order known the row is looked up among its keys, and the pages around it are read
     // by their keys. The order being read is waited for with the window painting.
     awaitOrderTurning();
     // Rows found moved under a list without keys: it is read again first, as where the rows read
     // below differ from those it shows.
-    if (changed_) Requery();
+    if (changed_) requery();
     if (const std::optional<int> row = findAmongKeys(field, value)) return *row;
     auto rs = open(keyed(RecordSource()), params_);
     const int f = rs->FieldIndex(field);
@@ -634,7 +690,7 @@ int ListModel::FindFirst(const QString& field, const dao::Value& value) {
                                                         keys.begin() + qsizetype(at + n));
         }
     }
-    if (stale) Requery();
+    if (stale) requery();
     if (key >= 0) keepKeys(0, keys, toEnd);
     if (found) {
         grow(row + 1);
@@ -686,7 +742,7 @@ std::optional<int> ListModel::findAmongKeys(const QString& field, const dao::Val
     // since the order was read: the list is read again and the row looked up in its new order.
     if (seen < sought.size()) {
         if (again) return std::nullopt;
-        Requery();
+        requery();
         awaitOrderTurning();
         return findAmongKeys(field, value, true);
     }
@@ -695,6 +751,7 @@ std::optional<int> ListModel::findAmongKeys(const QString& field, const dao::Val
 
 void ListModel::ForEachRecord(const std::function<bool(const dao::Recordset&)>& visit) {
     if (!db_ || sql_.isEmpty()) return;
+    const ReadGuard reading(*this);
     auto rs = open(RecordSource(), params_);
     for (; !rs->IsEOF(); rs->MoveNext())
         if (!visit(*rs)) break;
@@ -702,6 +759,7 @@ void ListModel::ForEachRecord(const std::function<bool(const dao::Recordset&)>& 
 }
 
 void ListModel::SetPageSize(int rows) {
+    refuseUnderRead();
     beginResetModel();
     forget();
     pageSize_ = std::max(1, rows);
@@ -729,6 +787,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != ValueRole) return QVariant();
     // Held off after a busy file: a page not held is not read while the grid paints.
     if (held_ && pages_.count(index.row() / pageSize_) == 0) return QVariant();
+    // Nor while a read of the list waits for a busy file (the window repainting in its wait): the
+    // cells are drawn again once it has returned.
+    if (reading_ > 0 && pages_.count(index.row() / pageSize_) == 0) {
+        repaintAfter_ = true;
+        return QVariant();
+    }
     const QScopedValueRollback<bool> drawing(drawing_, true);
     try {
         const dao::Value v = Value(index.row(), index.column());
@@ -750,7 +814,8 @@ void ListModel::changedUnder() const {
     if (std::exchange(changed_, true)) return;
     releaseCursor();
     ListModel* self = const_cast<ListModel*>(this);
-    QMetaObject::invokeMethod(self, [self] { emit self->RowsChangedUnder(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->arrive([self] { emit self->RowsChangedUnder(); }); }, Qt::QueuedConnection);
 }
 
 void ListModel::throwIfChanged() const {
@@ -829,12 +894,17 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 
 // With the list's end read apart, the rows between come with the order, not by reading on. Held
 // off after a busy file, the grid reads on again at the user's next move.
-bool ListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !complete_ && gapAt_ < 0 && !held_ && !changed_;
-}
+// Nor while a read of the list is under way (the view laid out in its wait for a busy file).
+bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && mayReadOn() && reading_ == 0; }
+
+bool ListModel::mayReadOn() const { return !complete_ && gapAt_ < 0 && !held_ && !changed_; }
 
 void ListModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
+    if (canFetchMore(parent)) fetchOn();
+}
+
+void ListModel::fetchOn() {
+    if (!mayReadOn()) return;
     const QPointer<ListModel> self(this);
     try {
         ReadMore();
@@ -849,6 +919,7 @@ void ListModel::fetchMore(const QModelIndex& parent) {
 
 bool ListModel::ReadMore() {
     if (complete_ || gapAt_ >= 0 || changed_) return false;
+    const ReadGuard reading(*this);
     const int index = rows_ / pageSize_;
     // The view's own reading on may leave a page to come (see ReadOnApart); anything else that
     // reads on waits for such a page, coming or started now, the event loop turning.

@@ -35,6 +35,13 @@
 //                            find: the rows read through
 //                            rows found moved (a page read again differs, a page ends before the count,
 //                            a count falls short): told and read again (ChangedUnder)
+//
+// Any of these reads on the window's thread may wait for a file another user's long operation
+// holds, the event loop turning meanwhile (the window repaints). What reaches the list then (its
+// order, an end or a page's keys read apart, its statement due to be let go, the rows counted for
+// the scroll bar, rows found gone or moved) is held and taken in, in the order it came, once the
+// read has returned; a refresh asked for meanwhile meets the busy file, and the grid paints or reads
+// on nothing the list does not hold (see Reading).
 #pragma once
 
 #include "lists/filter.h"
@@ -43,6 +50,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -106,7 +114,9 @@ public:
     // of its rows is one row of that table (every join gives at most one row of another table).
     void SetLeadingTable(std::optional<TabelaWiodaca> tabela);
     // Forgets every row and reads the first page. Throws dao::DaoError when the query fails (the
-    // model is then empty).
+    // model is then empty), and as a busy file (dao::ErrFileBusy) where it is asked for while a
+    // read of the list waits for one (the event loop turning in its wait): nothing is forgotten.
+    // So do SetRecordSource, SetLeadingTable and SetPageSize.
     void Requery();
     // Forgets every row and the record source.
     void Clear();
@@ -164,6 +174,13 @@ public:
     // Lets go of the statement that reads on, as the model does kCursorIdleMs after the last page
     // it read.
     void LetGoOfStatement();
+    // Whether a read of the list is under way on the window's thread (it may be waiting for a busy
+    // file, the event loop turning): what reaches the list meanwhile waits for it (see AfterRead).
+    bool Reading() const { return reading_ > 0; }
+    // Runs `work` now, or, while a read of the list is under way, from the event loop once it has
+    // returned, after what reached the list before it: for what the list's own signals and
+    // timers bring to its window (an end in, a read after a busy file).
+    void AfterRead(std::function<void()> work);
     // The list's whole order: from its first page on, the number of its rows and, with a leading
     // table, every row's key in the order are read on a thread of their own, in statements none
     // of which holds the file longer than a page does (see OrderReader); the list holds no
@@ -277,6 +294,51 @@ signals:
     void RowsExpected();
 
 private:
+    // Counts a read of the list on the window's thread while it is on the stack: a read of a page
+    // (for a value, reading on, by keys), of the end, a count, a find, the list read again. What
+    // arrives meanwhile goes through arrive and waits for the outermost to return. The model's own
+    // waits for its order or a read apart (turnWhile) are the places where it is taken in at once,
+    // where every read on the stack stands at such a wait (AtWait); one asked for from the event
+    // loop turning in another read's wait for a busy file meets the busy file instead.
+    class ReadGuard {
+    public:
+        explicit ReadGuard(const ListModel& m) : m_(const_cast<ListModel*>(&m)) { ++m_->reading_; }
+        ~ReadGuard() {
+            if (m_) m_->readReturned();
+        }
+        ReadGuard(const ReadGuard&) = delete;
+        ReadGuard& operator=(const ReadGuard&) = delete;
+
+    private:
+        QPointer<ListModel> m_;
+    };
+    // Stands while a read on the stack waits for the list's order or a read apart itself (or calls
+    // what does), and reads the list again after it: the list may change under it there.
+    class AtWait {
+    public:
+        explicit AtWait(ListModel& m) : m_(&m) { ++m_->waiting_; }
+        ~AtWait() {
+            if (m_) --m_->waiting_;
+        }
+        AtWait(const AtWait&) = delete;
+        AtWait& operator=(const AtWait&) = delete;
+
+    private:
+        QPointer<ListModel> m_;
+    };
+    // Runs `work` now, or holds it until the read under way has returned.
+    void arrive(std::function<void()> work);
+    void readReturned();
+    // Takes in what was held, in the order it came (from the event loop).
+    void takeArrived();
+    // The list read again, its rows forgotten (Requery, or a read of the list itself).
+    void requery();
+    // Throws as a busy file (dao::ErrFileBusy) while a read of the list is under way: what would
+    // forget the rows it reads (a refresh, another source) is not done under it.
+    void refuseUnderRead() const;
+    // Whether the list reads on past its rows known (fetchMore) at all, a read under way aside.
+    bool mayReadOn() const;
+    void fetchOn();
     struct Page {
         std::vector<QList<dao::Value>> rows;
         std::vector<qint64> keys;  // the leading table's rowid of each row, when the list has one
@@ -544,6 +606,13 @@ private:
     bool readOnApart_ = false;
     int apartAwaited_ = 0;  // waits for a page read apart (awaitApart): its failure is the waiter's
     int orderAwaited_ = 0;  // waits for the order (awaitOrderTurning): its length comes with it
+    mutable int reading_ = 0;                      // reads on the stack (see ReadGuard)
+    int waiting_ = 0;                              // of them, those at a wait of the model's own (AtWait)
+    std::vector<std::function<void()>> arrived_;  // held until they return
+    bool arrivedPosted_ = false;                   // takeArrived is queued
+    mutable bool repaintAfter_ = false;            // a cell not held was asked for meanwhile
+    quint64 orderRuns_ = 0;                        // readers of the order started, to tell one from the next
+    std::optional<OrderReader::Order> orderIn_;    // the order come in while a read was under way
 };
 
 }  // namespace lists

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -112,7 +113,9 @@ void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
         it = it->first >= index ? pages_.erase(it) : std::next(it);
     if (cursor_ && cursorRow_ > first) releaseCursor();
     if (toEnd && rows_ > knownRows_)
-        QMetaObject::invokeMethod(const_cast<ListModel*>(this), &ListModel::trimToKnown, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            const_cast<ListModel*>(this), [self = const_cast<ListModel*>(this)] { self->arrive([self] { self->trimToKnown(); }); },
+            Qt::QueuedConnection);
 }
 
 void ListModel::trimToKnown() {
@@ -214,8 +217,15 @@ void ListModel::startOrder() {
     reader_.reset();
     // A file held exclusively admits no other connection; the list then reads on as it goes.
     if (!db_ || db_->Exclusive() || db_->Name().isEmpty()) return;
-    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this,
-                                            [this](OrderReader::Order order) { takeOrder(std::move(order)); });
+    orderIn_.reset();
+    // Come in while a read of the list is under way, the order waits for it (kept for AwaitOrder
+    // meanwhile); a reader let go or started anew since leaves it.
+    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this, [this, run = ++orderRuns_](OrderReader::Order order) {
+        orderIn_ = std::move(order);
+        arrive([this, run] {
+            if (reader_ && run == orderRuns_ && orderIn_) takeOrder(*std::exchange(orderIn_, std::nullopt));
+        });
+    });
     // The reader holds the file no longer than a page at a time; the statement that read the first
     // page would hold it until the order comes, and is let go: a page read on meanwhile is read as
     // after a pause. A list the pages held can hold has its order at once, and is read on along it.
@@ -224,12 +234,15 @@ void ListModel::startOrder() {
 
 void ListModel::AwaitOrder() {
     if (!reader_) return;
+    if (reading_ != waiting_) refuseUnderRead();
+    if (orderIn_) return takeOrder(*std::exchange(orderIn_, std::nullopt));
     reader_->Awaited();
     takeOrder(reader_->Wait());
 }
 
 void ListModel::takeOrder(OrderReader::Order order) {
     reader_.reset();
+    orderIn_.reset();
     const auto expectedGone = qScopeGuard([this, was = std::exchange(expected_, -1)] {
         if (was >= 0) emit RowsExpected();
     });
@@ -410,6 +423,18 @@ void ListModel::LetGoOfStatement() { releaseCursor(); }
 
 void ListModel::turnWhile(const std::function<bool()>& waiting) {
     const QPointer<ListModel> self(this);
+    // The model's own wait is where what arrived meanwhile is taken in, and what arrives now comes
+    // in at once: those that wait read the list again after it.
+    // Asked for from the event loop turning in another read's wait, it would change the list
+    // under that read: the file that read waits for is busy.
+    if (reading_ != waiting_) refuseUnderRead();
+    const int outer = std::exchange(reading_, 0), waits = std::exchange(waiting_, 0);
+    const auto restored = qScopeGuard([&] {
+        if (!self) return;
+        reading_ = outer;
+        waiting_ = waits;
+    });
+    takeArrived();
     // Woken now and then too: a read the file's close stopped ends without a word.
     QTimer wake;
     wake.start(kWakeMs);
@@ -425,6 +450,7 @@ bool ListModel::awaitApart(int index) {
     // order taken in or the list's end stops their read.
     const auto same = [&] { return apart_ && apartRuns_ == run; };
     const QPointer<ListModel> self(this);
+    const AtWait waiting(*this);
     ++apartAwaited_;
     const auto awaited = qScopeGuard([&] {
         if (self) --apartAwaited_;
@@ -436,6 +462,7 @@ bool ListModel::awaitApart(int index) {
 
 void ListModel::awaitOrderTurning() {
     const QPointer<ListModel> self(this);
+    const AtWait waiting(*this);
     ++orderAwaited_;
     const auto awaited = qScopeGuard([&] {
         if (self) --orderAwaited_;
@@ -449,6 +476,7 @@ void ListModel::awaitOrderTurning() {
 }
 
 bool ListModel::AwaitOrderShown() {
+    const ReadGuard reading(*this);
     const quint64 resets = resets_;
     awaitOrderTurning();
     return resets_ == resets;

@@ -681,6 +681,10 @@ void DataGrid::readLater(std::function<void()> read) {
 }
 
 void DataGrid::readNow() {
+    if (ListModel* m = listModel(); m && m->Reading())
+        return m->AfterRead([self = QPointer<DataGrid>(this)] {
+            if (self) self->readNow();
+        });
     const std::function<void()> read = std::exchange(later_, nullptr);
     ListModel* m = listModel();
     if (!read || !m) return;
@@ -716,6 +720,12 @@ void DataGrid::readEnd() {
 }
 
 void DataGrid::endIn(bool read) {
+    // Come while a read of the list waits for a busy file (the event loop turning in its wait):
+    // taken once that read has returned.
+    if (ListModel* m = listModel(); m && m->Reading())
+        return m->AfterRead([self = QPointer<DataGrid>(this), read] {
+            if (self) self->endIn(read);
+        });
     EndAsked asked = std::exchange(endAsked_, EndAsked::No);
     // Not read apart: read at once, where a busy file is waited for and told, the screen then
     // staying where it was (the last row read is not the list's end).
