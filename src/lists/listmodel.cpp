@@ -155,7 +155,8 @@ void ListModel::refuseUnderRead() const {
     // Asked for from the event loop turning in a read's wait for a busy file (the automatic
     // refresh): that read stands on the rows this would forget, and the file is busy.
     if (reading_ > 0)
-        throw dao::DaoError(dao::ErrFileBusy, QStringLiteral("Lista czeka na odczyt pliku zajętego przez innego użytkownika."));
+        throw dao::DaoError(dao::ErrFileBusy,
+                            QStringLiteral("Lista czeka na odczyt pliku zajętego przez innego użytkownika."));
 }
 
 void ListModel::Requery() {
@@ -895,7 +896,9 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 // With the list's end read apart, the rows between come with the order, not by reading on. Held
 // off after a busy file, the grid reads on again at the user's next move.
 // Nor while a read of the list is under way (the view laid out in its wait for a busy file).
-bool ListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && mayReadOn() && reading_ == 0; }
+bool ListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && mayReadOn() && reading_ == 0;
+}
 
 bool ListModel::mayReadOn() const { return !complete_ && gapAt_ < 0 && !held_ && !changed_; }
 

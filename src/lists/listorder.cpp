@@ -112,10 +112,11 @@ void ListModel::dropGone(int index, const std::vector<qint64>& present) const {
     for (auto it = pages_.begin(); it != pages_.end();)
         it = it->first >= index ? pages_.erase(it) : std::next(it);
     if (cursor_ && cursorRow_ > first) releaseCursor();
-    if (toEnd && rows_ > knownRows_)
+    if (toEnd && rows_ > knownRows_) {
+        ListModel* self = const_cast<ListModel*>(this);
         QMetaObject::invokeMethod(
-            const_cast<ListModel*>(this), [self = const_cast<ListModel*>(this)] { self->arrive([self] { self->trimToKnown(); }); },
-            Qt::QueuedConnection);
+            self, [self] { self->arrive([self] { self->trimToKnown(); }); }, Qt::QueuedConnection);
+    }
 }
 
 void ListModel::trimToKnown() {
@@ -220,7 +221,8 @@ void ListModel::startOrder() {
     orderIn_.reset();
     // Come in while a read of the list is under way, the order waits for it (kept for AwaitOrder
     // meanwhile); a reader let go or started anew since leaves it.
-    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this, [this, run = ++orderRuns_](OrderReader::Order order) {
+    const quint64 run = ++orderRuns_;
+    reader_ = std::make_unique<OrderReader>(db_->Name(), orderPlan(), this, [this, run](OrderReader::Order order) {
         orderIn_ = std::move(order);
         arrive([this, run] {
             if (reader_ && run == orderRuns_ && orderIn_) takeOrder(*std::exchange(orderIn_, std::nullopt));

@@ -93,7 +93,8 @@ TEST_F(ReadUnderWait, WhatArrivesDuringTheWaitIsTakenInAfterTheRead) {
         for (const auto& door : doors) {
             SCOPED_TRACE(door.name);
             SCOPED_TRACE(refresh ? "a refresh and a count asked for in the wait" : "the order alone");
-            db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
+            db_->Execute(
+                QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
             lists::ListModel m;
             open(m);
             ASSERT_TRUE(m.ReadingOrder());
