@@ -198,7 +198,8 @@ TEST_F(SqlTest, AStoredAmountReadsToTheSameGroszInEverySqlFunctionAsInTheProgram
 
 // A hash of values tells apart every change a list's order could notice: a value of another kind
 // (an integer, a real, a text, bytes, Null, though they read alike), a changed last digit or
-// letter's case, values moved between the terms; the same values hash alike.
+// letter's case, a trailing space, values moved between the terms, a byte of stored junk, a byte
+// after a zero byte or at a long text's end; the same values hash alike.
 TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
     const QList<std::pair<const char*, QString>> values = {
         {"1", QStringLiteral("1")},           {"1.0", QStringLiteral("1.0")},       {"'1'", QStringLiteral("'1'")},
@@ -208,6 +209,13 @@ TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
         {"'Ab'", QStringLiteral("'Ab'")},     {"'ab'", QStringLiteral("'ab'")},     {"'ą'", QStringLiteral("'ą'")},
         {"'a', 'bc'", QStringLiteral("'a', 'bc'")}, {"'ab', 'c'", QStringLiteral("'ab', 'c'")},
         {"1, Null", QStringLiteral("1, NULL")}, {"Null, 1", QStringLiteral("NULL, 1")},
+        // Stored junk: bytes that are not UTF-8 in a text, which a string reads alike; a text
+        // holding a zero byte, which C ends at; a long text changed at its end.
+        {"junk ff", QStringLiteral("CAST(x'6bff' AS TEXT)")}, {"junk fe", QStringLiteral("CAST(x'6bfe' AS TEXT)")},
+        {"zero byte b", QStringLiteral("CAST(x'6b0062' AS TEXT)")}, {"zero byte c", QStringLiteral("CAST(x'6b0063' AS TEXT)")},
+        {"long a", QStringLiteral("replace(hex(zeroblob(30000)), '00', 'k') || 'a'")},
+        {"long b", QStringLiteral("replace(hex(zeroblob(30000)), '00', 'k') || 'b'")},
+        {"a trailing space", QStringLiteral("'ab '")},
     };
     QMap<qint64, const char*> seen;
     for (const auto& [name, sql] : values) {

@@ -521,6 +521,7 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAnOrdersReadLe
         {"a row's amount changed past its 15th digit", QStringLiteral("UPDATE towary SET kwota = 100.00000000000001 WHERE ind = 994")},
         {"a row's amount set to the bytes of its digits", QStringLiteral("UPDATE towary SET kwota = x'313030' WHERE ind = 994")},
         {"a row's name moved into its mark", QStringLiteral("UPDATE towary SET znak = 'ka', nazwa = 'b' WHERE ind = 1000")},
+        {"many rows' marks changed in case alone", QStringLiteral("UPDATE towary SET znak = upper(znak) WHERE ind % 5 = 0")},
     };
     // Along an index alone and sorted (a term no index gives), the join read apart or none; by two
     // terms; by an amount; through a WITH clause, its terms named as a list's are. Each with the
