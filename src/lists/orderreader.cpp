@@ -126,12 +126,11 @@ QString valuesHash(const OrderReader::Plan& plan) {
     return QStringLiteral("SkrotWartosci(") + terms.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-// Of each term, its value's bytes where the value is a text (otherwise Null), for seekValues.
+// Of each term, its value's bytes where the value is a text a string may not read back alike
+// (otherwise Null, which costs a sort nothing), for seekValues.
 QStringList textBytes(const QStringList& terms) {
     QStringList fields;
-    for (const QString& term : terms)
-        fields << QStringLiteral("CASE WHEN typeof(+(") + term + QStringLiteral(")) = 'text' THEN CAST(+(") + term +
-                      QStringLiteral(") AS BLOB) END");
+    for (const QString& term : terms) fields << QStringLiteral("BajtyTekstu(+(") + term + QStringLiteral("))");
     return fields;
 }
 
@@ -141,9 +140,10 @@ QList<dao::Value> seekValues(dao::Recordset& rs, int at, int bytesAt, int n) {
     QList<dao::Value> values;
     for (int i = 0; i < n; ++i) {
         dao::Value v = rs.Get(at + i);
-        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar::ReplacementCharacter)) {
-            const QByteArray bytes = rs.Get(bytesAt + i).toByteArray();
-            if (v.toString().toUtf8() != bytes) v = QVariant::fromValue(StoredText{bytes});
+        if (v.typeId() == QMetaType::QString) {
+            const dao::Value bytes = rs.Get(bytesAt + i);
+            if (!dao::IsNull(bytes) && v.toString().toUtf8() != bytes.toByteArray())
+                v = QVariant::fromValue(StoredText{bytes.toByteArray()});
         }
         values << v;
     }

@@ -226,6 +226,38 @@ TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
     }
 }
 
+// A text's bytes are given where a string would not read them back alike (stored junk: a byte
+// that begins nothing, a sequence cut short, too long a form, half a surrogate pair, a mark of the
+// byte order), Null for well-formed texts (Polish letters, a zero byte, four-byte letters) and
+// for values of any other kind.
+TEST_F(SqlTest, TheBytesOfATextAreGivenWhereAStringWouldNotReadThemBackAlike) {
+    const struct {
+        const char* name;
+        const char* sql;
+        bool junk;
+    } cases[] = {
+        {"plain", "'Kowalski'", false},           {"Polish letters", "'Żółć'", false},
+        {"a zero byte", "CAST(x'6b0062' AS TEXT)", false}, {"four bytes", "CAST(x'f09f9880' AS TEXT)", false},
+        {"empty", "''", false},                   {"a number", "5", false},
+        {"bytes", "x'ff'", false},                {"Null", "NULL", false},
+        {"a lone byte", "CAST(x'6bff' AS TEXT)", true}, {"cut short", "CAST(x'6be282' AS TEXT)", true},
+        {"too long a form", "CAST(x'c080' AS TEXT)", true}, {"half a surrogate pair", "CAST(x'eda080' AS TEXT)", true},
+        {"beyond the last letter", "CAST(x'f4908080' AS TEXT)", true}, {"byte order mark", "CAST(x'efbbbf6b' AS TEXT)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value bytes = eval(QStringLiteral("BajtyTekstu(%1)").arg(QString::fromUtf8(c.sql)));
+        EXPECT_EQ(!IsNull(bytes), c.junk);
+        if (c.junk) {
+            EXPECT_EQ(bytes, eval(QStringLiteral("CAST(%1 AS BLOB)").arg(QString::fromUtf8(c.sql))));
+        } else if (eval(QStringLiteral("typeof(%1)").arg(QString::fromUtf8(c.sql))).toString() == QLatin1String("text")) {
+            // Where none are given, the text reads into a string and back as stored.
+            EXPECT_EQ(eval(QString::fromUtf8(c.sql)).toString().toUtf8(),
+                      eval(QStringLiteral("CAST(%1 AS BLOB)").arg(QString::fromUtf8(c.sql))).toByteArray());
+        }
+    }
+}
+
 // A stored value is no amount when a read of an amount column refuses it: beyond the money range by
 // as little as the reader tells, infinite, or a text or bytes. Null is an empty amount.
 TEST_F(SqlTest, AnUnreadableAmountIsJudgedAsTheReaderJudgesIt) {
