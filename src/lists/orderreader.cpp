@@ -70,6 +70,13 @@ struct Reading {
     dao::Params withinParams;
 };
 
+// A text stored with bytes that are not UTF-8 (junk another program left), as a seek after it binds
+// it: read into a string, those bytes would be read otherwise, and a statement seeking after the
+// row would read rows again, or pass rows by.
+struct StoredText {
+    QByteArray bytes;
+};
+
 // The statements of the next part of the order: each condition alone after the last row read,
 // along an index; all of them at once where the order is sorted.
 std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, const std::optional<QList<dao::Value>>& last) {
@@ -77,7 +84,13 @@ std::vector<Zapytanie> nextPart(const OrderReader::Plan& plan, bool sorted, cons
     QList<bool> isNull;
     for (const dao::Value& v : *last) isNull << dao::IsNull(v);
     std::vector<Zapytanie> conditions =
-        SeekAfter(plan.terms, plan.descending, isNull, [&](int i) { return Zapytanie{QStringLiteral("?"), {last->at(i)}}; });
+        SeekAfter(plan.terms, plan.descending, isNull, [&](int i) {
+            const dao::Value& v = last->at(i);
+            // A text's bytes as stored; "+" leaves the comparison the affinity a bound text has.
+            if (v.metaType() == QMetaType::fromType<StoredText>())
+                return Zapytanie{QStringLiteral("+CAST(? AS TEXT)"), {v.value<StoredText>().bytes}};
+            return Zapytanie{QStringLiteral("?"), {v}};
+        });
     if (!sorted || conditions.size() < 2) return conditions;
     Zapytanie any;
     for (const Zapytanie& c : conditions) {
@@ -113,13 +126,39 @@ QString valuesHash(const OrderReader::Plan& plan) {
     return QStringLiteral("SkrotWartosci(") + terms.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// Of each term, its value's bytes where the value is a text a string may not read back alike
+// (otherwise Null, which costs a sort nothing), for seekValues.
+QStringList textBytes(const QStringList& terms) {
+    QStringList fields;
+    for (const QString& term : terms) fields << QStringLiteral("BajtyTekstu(+(") + term + QStringLiteral("))");
+    return fields;
+}
+
+// The `n` terms' values of a row for the next statement's seek: from field `at` on, their bytes
+// (textBytes) from field `bytesAt` on; a text whose bytes a string does not hold as a StoredText.
+QList<dao::Value> seekValues(dao::Recordset& rs, int at, int bytesAt, int n) {
+    QList<dao::Value> values;
+    for (int i = 0; i < n; ++i) {
+        dao::Value v = rs.Get(at + i);
+        if (v.typeId() == QMetaType::QString) {
+            const dao::Value bytes = rs.Get(bytesAt + i);
+            if (!dao::IsNull(bytes) && v.toString().toUtf8() != bytes.toByteArray())
+                v = QVariant::fromValue(StoredText{bytes.toByteArray()});
+        }
+        values << v;
+    }
+    return values;
+}
+
 // The statement that reads the order under `condition` (none: from its start), up to `rows` rows
-// (0: all): each row's terms' values, its key, then a hash of the values.
+// (0: all): each row's terms' values, its key, then a hash of the values, then the values' bytes
+// (textBytes).
 Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
     QStringList fields;
     // The terms' values as stored (no field type read into them), for the next statement's seek.
     for (const QString& term : plan.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
     if (!plan.key.isEmpty()) fields << plan.key << valuesHash(plan);
+    fields << textBytes(plan.terms);
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
     q.sql += OrderBy(plan);
@@ -250,11 +289,7 @@ private:
             } else {
                 ++rows_;
             }
-            if (stops) {
-                QList<dao::Value> values;
-                for (int i = 0; i < terms; ++i) values << rs.Get(i);
-                last = std::move(values);
-            }
+            if (stops) last = seekValues(rs, 0, keys_ ? terms + 2 : terms, terms);
         }, timed);
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
@@ -315,12 +350,14 @@ private:
     // The statement of the walk under `condition` (none: from its start), which holds its first
     // `equal` terms equal to the last row's: those are left out of its order, in which the index
     // gives the rows of one value by the rest whether or not the collation tells them apart. Each
-    // row's key, where `values` a hash of the plan's sort terms' values, then the walk's terms.
+    // row's key, where `values` a hash of the plan's sort terms' values, then the walk's terms, then
+    // their bytes (textBytes).
     Zapytanie walkStatement(const OrderReader::Plan& walk, const Zapytanie& condition, qsizetype equal = 0,
                             bool values = false) const {
         Zapytanie q{walk.with + QStringLiteral("SELECT ") + walk.key, walk.params};
         if (values) q.sql += QStringLiteral(", ") + valuesHash(plan_);
         for (const QString& term : walk.terms) q.sql += QStringLiteral(", +(") + term + QLatin1Char(')');
+        for (const QString& bytes : textBytes(walk.terms)) q.sql += QStringLiteral(", ") + bytes;
         q.sql += walk.from;
         if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         OrderReader::Plan rest = walk;
@@ -356,11 +393,7 @@ private:
                 }
                 const bool whole = readFor(q, walkRows(), [&](dao::Recordset& rs, bool stops) {
                     each(rs.Get(0).toLongLong(), rs);
-                    if (stops) {
-                        QList<dao::Value> seek;
-                        for (int i = 0; i < terms; ++i) seek << rs.Get(first + i);
-                        last = std::move(seek);
-                    }
+                    if (stops) last = seekValues(rs, first, first + terms, terms);
                 });
                 if (leave && changed_) return false;  // the check at the end walks them again
                 if (!whole) {
@@ -550,11 +583,7 @@ private:
                         const bool whole = readFor(statement(r_.plan, condition, rows), rows, [&](dao::Recordset& rs, bool stops) {
                             if (const qint64 key = rs.Get(terms).toLongLong(); there.count(key) != 0)
                                 meetValues(key, rs.Get(terms + 1).toLongLong());
-                            if (stops) {
-                                QList<dao::Value> values;
-                                for (int i = 0; i < terms; ++i) values << rs.Get(i);
-                                last = std::move(values);
-                            }
+                            if (stops) last = seekValues(rs, 0, terms + 2, terms);
                         });
                         if (!whole) {
                             end = false;
@@ -633,12 +662,12 @@ private:
         {
             QStringList fields;
             for (const QString& term : plan_.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
+            fields << textBytes(plan_.terms);
             interrupted();
             auto rs = db_.OpenRecordset(plan_.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan_.from +
                                             QStringLiteral(" AND ") + plan_.key + QStringLiteral(" = ?"),
                                         dao::RecordsetType::ForwardOnly, plan_.params + dao::Params{key});
-            if (!rs->IsEOF())
-                for (int i = 0; i < terms; ++i) values << rs->Get(i);
+            if (!rs->IsEOF()) values = seekValues(*rs, 0, terms, terms);
             rs->Close();
             between();
         }

@@ -198,7 +198,8 @@ TEST_F(SqlTest, AStoredAmountReadsToTheSameGroszInEverySqlFunctionAsInTheProgram
 
 // A hash of values tells apart every change a list's order could notice: a value of another kind
 // (an integer, a real, a text, bytes, Null, though they read alike), a changed last digit or
-// letter's case, values moved between the terms; the same values hash alike.
+// letter's case, a trailing space, values moved between the terms, a byte of stored junk, a byte
+// after a zero byte or at a long text's end; the same values hash alike.
 TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
     const QList<std::pair<const char*, QString>> values = {
         {"1", QStringLiteral("1")},           {"1.0", QStringLiteral("1.0")},       {"'1'", QStringLiteral("'1'")},
@@ -208,6 +209,13 @@ TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
         {"'Ab'", QStringLiteral("'Ab'")},     {"'ab'", QStringLiteral("'ab'")},     {"'ą'", QStringLiteral("'ą'")},
         {"'a', 'bc'", QStringLiteral("'a', 'bc'")}, {"'ab', 'c'", QStringLiteral("'ab', 'c'")},
         {"1, Null", QStringLiteral("1, NULL")}, {"Null, 1", QStringLiteral("NULL, 1")},
+        // Stored junk: bytes that are not UTF-8 in a text, which a string reads alike; a text
+        // holding a zero byte, which C ends at; a long text changed at its end.
+        {"junk ff", QStringLiteral("CAST(x'6bff' AS TEXT)")}, {"junk fe", QStringLiteral("CAST(x'6bfe' AS TEXT)")},
+        {"zero byte b", QStringLiteral("CAST(x'6b0062' AS TEXT)")}, {"zero byte c", QStringLiteral("CAST(x'6b0063' AS TEXT)")},
+        {"long a", QStringLiteral("replace(hex(zeroblob(30000)), '00', 'k') || 'a'")},
+        {"long b", QStringLiteral("replace(hex(zeroblob(30000)), '00', 'k') || 'b'")},
+        {"a trailing space", QStringLiteral("'ab '")},
     };
     QMap<qint64, const char*> seen;
     for (const auto& [name, sql] : values) {
@@ -215,6 +223,38 @@ TEST_F(SqlTest, AHashOfValuesChangesWithAnyValueOrItsKind) {
         EXPECT_EQ(h, eval(QStringLiteral("SkrotWartosci(%1)").arg(sql))) << name;
         EXPECT_FALSE(seen.contains(h.toLongLong())) << name << " hashes as " << seen.value(h.toLongLong());
         seen.insert(h.toLongLong(), name);
+    }
+}
+
+// A text's bytes are given where a string would not read them back alike (stored junk: a byte
+// that begins nothing, a sequence cut short, too long a form, half a surrogate pair, a mark of the
+// byte order), Null for well-formed texts (Polish letters, a zero byte, four-byte letters) and
+// for values of any other kind.
+TEST_F(SqlTest, TheBytesOfATextAreGivenWhereAStringWouldNotReadThemBackAlike) {
+    const struct {
+        const char* name;
+        const char* sql;
+        bool junk;
+    } cases[] = {
+        {"plain", "'Kowalski'", false},           {"Polish letters", "'Żółć'", false},
+        {"a zero byte", "CAST(x'6b0062' AS TEXT)", false}, {"four bytes", "CAST(x'f09f9880' AS TEXT)", false},
+        {"empty", "''", false},                   {"a number", "5", false},
+        {"bytes", "x'ff'", false},                {"Null", "NULL", false},
+        {"a lone byte", "CAST(x'6bff' AS TEXT)", true}, {"cut short", "CAST(x'6be282' AS TEXT)", true},
+        {"too long a form", "CAST(x'c080' AS TEXT)", true}, {"half a surrogate pair", "CAST(x'eda080' AS TEXT)", true},
+        {"beyond the last letter", "CAST(x'f4908080' AS TEXT)", true}, {"byte order mark", "CAST(x'efbbbf6b' AS TEXT)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value bytes = eval(QStringLiteral("BajtyTekstu(%1)").arg(QString::fromUtf8(c.sql)));
+        EXPECT_EQ(!IsNull(bytes), c.junk);
+        if (c.junk) {
+            EXPECT_EQ(bytes, eval(QStringLiteral("CAST(%1 AS BLOB)").arg(QString::fromUtf8(c.sql))));
+        } else if (eval(QStringLiteral("typeof(%1)").arg(QString::fromUtf8(c.sql))).toString() == QLatin1String("text")) {
+            // Where none are given, the text reads into a string and back as stored.
+            EXPECT_EQ(eval(QString::fromUtf8(c.sql)).toString().toUtf8(),
+                      eval(QStringLiteral("CAST(%1 AS BLOB)").arg(QString::fromUtf8(c.sql))).toByteArray());
+        }
     }
 }
 

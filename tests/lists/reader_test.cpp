@@ -315,7 +315,7 @@ lists::OrderReader::Plan joinedPlan(const QStringList& terms, bool descending) {
 // The keys of `plan`'s rows as the engine orders them in one statement.
 std::vector<qint64> engineOrder(dao::Database& db, const lists::OrderReader::Plan& plan) {
     std::vector<qint64> keys;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT towary.rowid") + plan.from + lists::OrderBy(plan),
+    auto rs = db.OpenRecordset(plan.with + QStringLiteral("SELECT ") + plan.key + plan.from + lists::OrderBy(plan),
                                dao::RecordsetType::ForwardOnly, plan.params);
     for (; !rs->IsEOF(); rs->MoveNext()) keys.push_back(rs->Get(0).toLongLong());
     rs->Close();
@@ -477,13 +477,18 @@ TEST_F(OrderReaderTest, AnotherUsersSaveBeforeOrDuringTheWalkLeavesOutTheRowsAJo
     }
 }
 
-// The order read from an index of the leading table alone while another user edits the rows it
-// reads: the joined row of read rows deleted (they leave the list), a joined row added (rows read
-// and left out come in), a row's sort value changed (it moves), a row deleted and one added, each
-// before the walk for the rows the join drops (after the first statement), during it, and near the
-// order's end. The order is the list's as it stands after the read: each row once, none the join
-// drops, none gone.
-TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIndexAloneLeaveTheListsOrder) {
+// The order read while another user edits the rows it reads: the joined row of read rows deleted
+// (they leave the list), a joined row added (rows read and left out come in), a row's sort value
+// changed (it moves), a row deleted and one added, each before the walk for the rows the join drops
+// (after the first statement), during it, and near the order's end. Sort values changed in ways a
+// reader could miss: in their kind alone (a text, the same bytes, an empty text, empty bytes, Null),
+// in case or a trailing space, past a number's 15th digit, in a byte that is not UTF-8 (stored junk,
+// some of it there from the start), to a very long text, or moved from one term to the next. Read
+// along an index of the leading table alone or sorted by the engine, with the join read apart or
+// without one, and through a WITH clause as a list's own query is. The order is the list's as it
+// stands after the read: each row once, none the join drops, none gone; a read that would go on
+// without end (seeking after a value other than the one stored) is ended, unread.
+TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAnOrdersReadLeaveTheListsOrder) {
     groupsAndCodes(*db_);
     auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(db_->Name(), {});
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
@@ -504,28 +509,88 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAReadAlongAnIn
         {"a row's mark changed in case alone", QStringLiteral("UPDATE towary SET znak = 'A' WHERE ind = 1000")},
         {"a row's mark set to a Polish letter", QStringLiteral("UPDATE towary SET znak = 'ą' WHERE ind = 1000")},
         {"a row's key reused", QStringLiteral("REPLACE INTO towary (ind, grupa, znak, kwota) VALUES (1999, 1, 'b', 7)")},
+        {"a row's mark given a trailing space", QStringLiteral("UPDATE towary SET znak = 'k ' WHERE ind = 1000")},
+        {"a row's mark set to the same bytes, not a text", QStringLiteral("UPDATE towary SET znak = x'6b' WHERE ind = 1000")},
+        {"a row's mark of bytes set to their text", QStringLiteral("UPDATE towary SET znak = 'k' WHERE ind = 1006")},
+        {"a row's empty mark set to empty bytes", QStringLiteral("UPDATE towary SET znak = x'' WHERE ind = 1009")},
+        {"a row's empty mark set to Null", QStringLiteral("UPDATE towary SET znak = NULL WHERE ind = 1009")},
+        {"a row's mark set to junk", QStringLiteral("UPDATE towary SET znak = CAST(x'6bff' AS TEXT) WHERE ind = 1000")},
+        {"a row's junk changed in a byte", QStringLiteral("UPDATE towary SET znak = CAST(x'6bfe' AS TEXT) WHERE ind = 1003")},
+        {"a row's mark set to a very long text",
+         QStringLiteral("UPDATE towary SET znak = 'k' || replace(hex(zeroblob(40000)), '00', 'k') WHERE ind = 1000")},
+        {"a row's amount changed past its 15th digit", QStringLiteral("UPDATE towary SET kwota = 100.00000000000001 WHERE ind = 994")},
+        {"a row's amount set to the bytes of its digits", QStringLiteral("UPDATE towary SET kwota = x'313030' WHERE ind = 994")},
+        {"a row's name moved into its mark", QStringLiteral("UPDATE towary SET znak = 'ka', nazwa = 'b' WHERE ind = 1000")},
+        {"many rows' marks changed in case alone", QStringLiteral("UPDATE towary SET znak = upper(znak) WHERE ind % 5 = 0")},
     };
-    for (const auto& e : edits) {
-        for (const int saveAfter : {1, 40, 500}) {
-            SCOPED_TRACE(QStringLiteral("%1 after statement %2").arg(QLatin1String(e.edit)).arg(saveAfter).toStdString());
-            db_->Execute(QStringLiteral("DELETE FROM kody"));
-            db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
-            db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
-            fillGroupsAndCodes(*db_);
-            const lists::OrderReader::Plan plan = joinedPlan({QStringLiteral("towary.znak")}, false);
-            lists::OrderReader::Hooks().rows = 2;
-            int statements = 0;
-            lists::OrderReader::Hooks().between = [&] {
-                if (++statements == saveAfter) inny->Execute(e.sql);
-            };
-            const ReadWithParts read = readWithParts(*db_, plan);
-            lists::OrderReader::Hooks().between = nullptr;
-            const std::vector<qint64> expected = engineOrder(*db_, plan);
-            ASSERT_GT(statements, saveAfter);
-            EXPECT_EQ(read.order.rows, qint64(expected.size()));
-            EXPECT_EQ(read.order.keys, expected);
-            EXPECT_TRUE(read.last);
-            EXPECT_EQ(read.given, expected);
+    // Along an index alone and sorted (a term no index gives), the join read apart or none; by two
+    // terms; by an amount; through a WITH clause, its terms named as a list's are. Each with the
+    // moments of the edit: the first statement, during the walk (along an index alone), near the end.
+    struct Order {
+        const char* name;
+        lists::OrderReader::Plan plan;
+        std::vector<int> moments = {1, 500};
+    };
+    const auto plans = [] {
+        std::vector<Order> all;
+        all.push_back({"along an index alone", joinedPlan({QStringLiteral("towary.znak")}, false), {1, 40, 500}});
+        all.push_back({"sorted", joinedPlan({QStringLiteral("+towary.znak")}, true)});
+        all.push_back({"sorted by two terms", joinedPlan({QStringLiteral("towary.znak"), QStringLiteral("towary.nazwa")}, false)});
+        all.push_back({"sorted by amount", joinedPlan({QStringLiteral("towary.kwota")}, true)});
+        for (auto [name, terms] : {std::pair{"along an index, no join", QStringLiteral("towary.znak")},
+                                   std::pair{"sorted, no join", QStringLiteral("towary.znak COLLATE BINARY")}}) {
+            lists::OrderReader::Plan plan = joinedPlan({terms}, false);
+            plan.from = plan.alone;
+            plan.alone.clear();
+            plan.aloneParams.clear();
+            all.push_back({name, plan, {1, 300}});
+        }
+        lists::OrderReader::Plan with;
+        with.with = QStringLiteral("WITH q(f1, f2, x1, k) AS (SELECT towary.ind, towary.znak, towary.kwota, towary.rowid "
+                                   "FROM towary INNER JOIN kody ON towary.znak = kody.kod WHERE towary.grupa = ?) ");
+        with.from = QStringLiteral(" FROM q WHERE 1 = 1");
+        with.params = {1};
+        with.terms = {QStringLiteral("f2"), QStringLiteral("x1"), QStringLiteral("k")};
+        with.descending = {false, true, false};
+        with.key = QStringLiteral("k");
+        with.rows = 2;
+        all.push_back({"through a WITH clause", with, {1, 200}});
+        return all;
+    }();
+    for (const auto& [order, plan, moments] : plans) {
+        for (const auto& e : edits) {
+            for (const int saveAfter : moments) {
+                SCOPED_TRACE(QStringLiteral("%1: %2 after statement %3").arg(QLatin1String(order), QLatin1String(e.edit)).arg(saveAfter).toStdString());
+                db_->Execute(QStringLiteral("DELETE FROM kody"));
+                db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
+                db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
+                fillGroupsAndCodes(*db_);
+                // Values of every kind among the marks and the codes they join, junk among them,
+                // two amounts equal, names equal.
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = CAST(x'6bff' AS TEXT) WHERE ind = 1003"));
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = x'6b' WHERE ind = 1006"));
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = '' WHERE ind = 1009"));
+                db_->Execute(QStringLiteral("UPDATE towary SET kwota = 100.0 WHERE ind IN (994, 1000)"));
+                db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'a'"));
+                db_->Execute(QStringLiteral("UPDATE towary SET znak = 'k', nazwa = 'ab' WHERE ind = 1012"));
+                db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES (CAST(x'6bff' AS TEXT)), (CAST(x'6bfe' AS TEXT)), "
+                                            "(x'6b'), (''), (x''), ('k '), ('ka')"));
+                db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES ('k' || replace(hex(zeroblob(40000)), '00', 'k'))"));
+                lists::OrderReader::Hooks().rows = 2;
+                int statements = 0;
+                lists::OrderReader::Hooks().between = [&] {
+                    if (++statements == saveAfter) inny->Execute(e.sql);
+                    if (statements > 5000) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("bez końca"));
+                };
+                const ReadWithParts read = readWithParts(*db_, plan);
+                lists::OrderReader::Hooks().between = nullptr;
+                const std::vector<qint64> expected = engineOrder(*db_, plan);
+                ASSERT_GT(statements, saveAfter);
+                EXPECT_EQ(read.order.rows, qint64(expected.size()));
+                EXPECT_EQ(read.order.keys, expected);
+                EXPECT_TRUE(read.last);
+                EXPECT_EQ(read.given, expected);
+            }
         }
     }
 }

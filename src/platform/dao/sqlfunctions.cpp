@@ -537,6 +537,45 @@ void skrotWartosciFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, sqlite3_int64(h));
 }
 
+// Whether `n` bytes are well-formed UTF-8 that does not begin with a byte order mark: such a text
+// reads into a string and back to the same bytes.
+bool readsBackAlike(const unsigned char* p, int n) {
+    const unsigned char* end = p + n;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80) continue;
+        int extra = 0;
+        char32_t cp = 0, least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < extra) return false;
+        for (int i = 0; i < extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        p += extra;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
+// BajtyTekstu(x): the bytes of a text a string would not read back alike (not UTF-8: junk another
+// program stored), as bytes; Null for any other text or value.
+void bajtyTekstuFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return;
+    const unsigned char* t = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (t && !readsBackAlike(t, n)) sqlite3_result_blob(ctx, t, n, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
@@ -568,6 +607,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "przelacznik", 1, det, nullptr, przelacznikFunction, nullptr, nullptr);
     sqlite3_create_function(db, "stanprzelacznika", 1, det, nullptr, stanPrzelacznikaFunction, nullptr, nullptr);
     sqlite3_create_function(db, "skrotwartosci", -1, det, nullptr, skrotWartosciFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "bajtytekstu", 1, det, nullptr, bajtyTekstuFunction, nullptr, nullptr);
     // SumaKwot ends in the double nearest to its exact sum, for SQL that compares or sorts by it.
     const auto sumaKwot = [](sqlite3_context* ctx) {
         sumaKwotFinal(ctx, [ctx](const SumaKwot& s) {
