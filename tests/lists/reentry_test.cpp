@@ -155,6 +155,61 @@ TEST_F(ReadUnderWait, WhatArrivesDuringTheWaitIsTakenInAfterTheRead) {
     }
 }
 
+// The same reads, the user giving up the wait: the read fails as a busy file, and what reached the
+// list in its wait (its order) is still taken in after it: nothing lost, the rows the other user
+// deleted meanwhile found gone.
+TEST_F(ReadUnderWait, WhatArrivesDuringAWaitGivenUpIsTakenInAfterTheRead) {
+    const struct {
+        const char* name;
+        std::function<void(lists::ListModel&)> read;
+    } doors[] = {
+        {"the end read at once", [](lists::ListModel& m) { m.ReadEnd(); }},
+        {"a page let go read again for a value", [](lists::ListModel& m) { m.Value(5, 0); }},
+        {"the next page read on", [](lists::ListModel& m) { m.ReadMore(); }},
+        {"a row found", [](lists::ListModel& m) { m.FindFirst(QStringLiteral("ind"), 77); }},
+    };
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
+        lists::ListModel m;
+        open(m);
+        ASSERT_TRUE(m.ReadingOrder());
+        m.SetMaxPages(2);
+        m.ReadMore();
+        m.ReadMore();
+        m.LetGoOfStatement();
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        int turned = 0;
+        user_->setOnWait([&](const QString&, int) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ++turned;
+            return false;  // the user gives up, the file still held
+        });
+        bool busy = false;
+        try {
+            const core::ReadStep step;
+            door.read(m);
+        } catch (const dao::DaoError& e) {
+            busy = core::FileBusy(e);
+        }
+        user_->setOnWait(nullptr);
+        EXPECT_EQ(turned, 1);
+        EXPECT_TRUE(busy);
+        EXPECT_TRUE(reported_.isEmpty());
+        // The other user's long operation ends, having deleted rows the order read before has.
+        other.reset();
+        deleteRow(3);
+        deleteRow(25);
+        // An order started anew meanwhile (the list read again for rows found gone) comes too.
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m.ReadingOrder());
+        expectTheTable(m);
+    }
+}
+
 // The window's own reads of its list (as the user's moves make them, one step each) while the
 // file is busy, and the automatic refresh's tick comes in their wait: the refresh meets the busy
 // file (the list's read stands on its rows), told at most once as the busy warning, never as the
