@@ -4,6 +4,7 @@
 #include "listtest.h"
 
 #include "core/database.h"
+#include "core/errorshow.h"
 #include "platform/dao/busy.h"
 #include "support/dlugaoperacja.h"
 
@@ -27,9 +28,10 @@ protected:
 
     void SetUp() override {
         ListTest::SetUp();
-        Goods(kRows);
+        Goods(rows());
         core::BaseWaitInstall();
     }
+    virtual int rows() const { return kRows; }
     void TearDown() override {
         dao::DBEngine::SetOpenWait(nullptr);
         dao::DBEngine::SetWriteWait(nullptr);
@@ -150,6 +152,129 @@ TEST_F(ReadUnderWait, WhatArrivesDuringTheWaitIsTakenInAfterTheRead) {
             EXPECT_FALSE(m.ReadingOrder());
             expectTheTable(m);
         }
+    }
+}
+
+// The same reads, the user giving up the wait: the read fails as a busy file, and what reached the
+// list in its wait (its order) is still taken in after it: nothing lost, the rows the other user
+// deleted meanwhile found gone.
+TEST_F(ReadUnderWait, WhatArrivesDuringAWaitGivenUpIsTakenInAfterTheRead) {
+    const struct {
+        const char* name;
+        std::function<void(lists::ListModel&)> read;
+    } doors[] = {
+        {"the end read at once", [](lists::ListModel& m) { m.ReadEnd(); }},
+        {"a page let go read again for a value", [](lists::ListModel& m) { m.Value(5, 0); }},
+        {"the next page read on", [](lists::ListModel& m) { m.ReadMore(); }},
+        {"a row found", [](lists::ListModel& m) { m.FindFirst(QStringLiteral("ind"), 77); }},
+    };
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
+        lists::ListModel m;
+        open(m);
+        ASSERT_TRUE(m.ReadingOrder());
+        m.SetMaxPages(2);
+        m.ReadMore();
+        m.ReadMore();
+        m.LetGoOfStatement();
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        int turned = 0;
+        user_->setOnWait([&](const QString&, int) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ++turned;
+            return false;  // the user gives up, the file still held
+        });
+        bool busy = false;
+        try {
+            const core::ReadStep step;
+            door.read(m);
+        } catch (const dao::DaoError& e) {
+            busy = core::FileBusy(e);
+        }
+        user_->setOnWait(nullptr);
+        EXPECT_EQ(turned, 1);
+        EXPECT_TRUE(busy);
+        EXPECT_TRUE(reported_.isEmpty());
+        // The other user's long operation ends, having deleted rows the order read before has.
+        other.reset();
+        deleteRow(3);
+        deleteRow(25);
+        // An order started anew meanwhile (the list read again for rows found gone) comes too.
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m.ReadingOrder());
+        expectTheTable(m);
+    }
+}
+
+// The window's own reads of its list (as the user's moves make them, one step each) while the
+// file is busy, and the automatic refresh's tick comes in their wait: the refresh meets the busy
+// file (the list's read stands on its rows), told at most once as the busy warning, never as the
+// error report; the read returns the list's rows, the current row and the marks stay on their
+// records, and the list then shows the table's rows.
+class WindowReadUnderWait : public ReadUnderWait {
+protected:
+    int rows() const override { return 1000; }  // more than the window's first page
+};
+
+TEST_F(WindowReadUnderWait, TheAutomaticRefreshInAReadsWaitLeavesTheWindowOnItsRecords) {
+    const struct {
+        const char* name;
+        std::function<void(liststest::karTEST&)> read;
+        bool readAgain;  // the read is the list read again itself: no marks stay from before
+    } doors[] = {
+        {"the next page read on", [](liststest::karTEST& w) { w.DataSource()->ReadMore(); }, false},
+        {"a find", [](liststest::karTEST& w) { EXPECT_EQ(w.DataSource()->FindFirst(QStringLiteral("ind"), 77), 76); },
+         false},
+        {"the return to a record after Zapisz",
+         [](liststest::karTEST& w) { w.KarRefreshRow(QStringLiteral("Popraw"), 7); }, true},
+    };
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        auto w = OpenWindow();
+        lists::ListModel* m = w->DataSource();
+        lists::DataGrid* grid = w->grid();
+        ASSERT_GT(m->rowCount(), 8);
+        grid->SetCurrentRow(6);
+        grid->SelAdd(2);
+        grid->SelAdd(4);
+        // The order read to its end, its delivery waiting in the event loop.
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        ASSERT_TRUE(m->ReadMore());
+        m->SetMaxPages(1);  // the first page let go
+        m->LetGoOfStatement();
+        const qsizetype messages = user_->messages().size();
+        std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
+        ASSERT_TRUE(other->trzyma());
+        int turned = 0;
+        user_->setOnWait([&](const QString&, int) {
+            if (turned++ > 0) return true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            other.reset();
+            // The minute's tick of the automatic refresh: every list window read again, one step.
+            const core::ReadStep krok;
+            w->KarRefresh(true);
+            return true;
+        });
+        {
+            const core::ReadStep step;
+            door.read(*w);
+        }
+        user_->setOnWait(nullptr);
+        other.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(turned, 1);
+        EXPECT_TRUE(reported_.isEmpty()) << (reported_.isEmpty() ? "" : reported_.first().tag.toStdString());
+        EXPECT_LE(user_->messages().size() - messages, 1);
+        for (qsizetype i = messages; i < user_->messages().size(); ++i)
+            EXPECT_EQ(user_->messages()[i].text.toStdString(), core::BusyReadText(core::Odczyt::Dane).toStdString());
+        EXPECT_EQ(grid->CurrentRow(), 6);
+        EXPECT_EQ(grid->ColumnValue(0).toInt(), 7);
+        EXPECT_EQ(grid->SelBookmarks(), door.readAgain ? QList<int>() : (QList<int>{2, 4}));
+        expectTheTable(*m);
     }
 }
 
