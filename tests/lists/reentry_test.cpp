@@ -58,6 +58,19 @@ protected:
         for (int row = 0; row < m.rowCount(); ++row) shown.push_back(m.Value(row, 0).toInt());
         EXPECT_EQ(shown, now);
     }
+    // The list open, two pages read and its statement let go, the rows the other user will delete
+    // among them; its order read to its end, its delivery waiting in the event loop.
+    void orderWaiting(lists::ListModel& m) {
+        db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
+        open(m);
+        ASSERT_TRUE(m.ReadingOrder());
+        m.SetMaxPages(2);
+        m.ReadMore();
+        m.ReadMore();
+        m.LetGoOfStatement();
+        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        ASSERT_TRUE(m.ReadingOrder());
+    }
     // Another user deletes a row and saves, on a connection of their own.
     void deleteRow(int ind) {
         sqlite3* other = nullptr;
@@ -95,18 +108,8 @@ TEST_F(ReadUnderWait, WhatArrivesDuringTheWaitIsTakenInAfterTheRead) {
         for (const auto& door : doors) {
             SCOPED_TRACE(door.name);
             SCOPED_TRACE(refresh ? "a refresh and a count asked for in the wait" : "the order alone");
-            db_->Execute(
-                QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
             lists::ListModel m;
-            open(m);
-            ASSERT_TRUE(m.ReadingOrder());
-            m.SetMaxPages(2);
-            m.ReadMore();
-            m.ReadMore();
-            m.LetGoOfStatement();
-            // The order read to its end: its delivery waits in the event loop.
-            while (lists::OrderReader::Running() > 0) std::this_thread::yield();
-            ASSERT_TRUE(m.ReadingOrder());
+            ASSERT_NO_FATAL_FAILURE(orderWaiting(m));
             const qsizetype waits = user_->waits().size();
             std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
             ASSERT_TRUE(other->trzyma());
@@ -170,15 +173,8 @@ TEST_F(ReadUnderWait, WhatArrivesDuringAWaitGivenUpIsTakenInAfterTheRead) {
     };
     for (const auto& door : doors) {
         SCOPED_TRACE(door.name);
-        db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, nazwa) VALUES (3, 'Towar 3'), (25, 'Towar 4')"));
         lists::ListModel m;
-        open(m);
-        ASSERT_TRUE(m.ReadingOrder());
-        m.SetMaxPages(2);
-        m.ReadMore();
-        m.ReadMore();
-        m.LetGoOfStatement();
-        while (lists::OrderReader::Running() > 0) std::this_thread::yield();
+        ASSERT_NO_FATAL_FAILURE(orderWaiting(m));
         std::optional<testsupport::DlugaOperacja> other(std::in_place, db_->Name());
         ASSERT_TRUE(other->trzyma());
         int turned = 0;
