@@ -118,19 +118,23 @@ bool fromIndexAlone(dao::Database& db, const Zapytanie& q) {
     return covering && reads == 1;
 }
 
-// A hash of a row's terms' values as stored (none read into a field type), a whole number: to tell
-// later whether they changed.
+// The terms' values as stored (no field type read into them): each term under a unary plus.
+QStringList stored(const QStringList& terms) {
+    QStringList fields;
+    for (const QString& term : terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
+    return fields;
+}
+
+// A hash of a row's terms' values as stored, a whole number: to tell later whether they changed.
 QString valuesHash(const OrderReader::Plan& plan) {
-    QStringList terms;
-    for (const QString& term : plan.terms) terms << QStringLiteral("+(") + term + QLatin1Char(')');
-    return QStringLiteral("SkrotWartosci(") + terms.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("SkrotWartosci(") + stored(plan.terms).join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // Of each term, its value's bytes where the value is a text a string may not read back alike
 // (otherwise Null, which costs a sort nothing), for seekValues.
 QStringList textBytes(const QStringList& terms) {
     QStringList fields;
-    for (const QString& term : terms) fields << QStringLiteral("BajtyTekstu(+(") + term + QStringLiteral("))");
+    for (const QString& term : stored(terms)) fields << QStringLiteral("BajtyTekstu(") + term + QLatin1Char(')');
     return fields;
 }
 
@@ -154,9 +158,8 @@ QList<dao::Value> seekValues(dao::Recordset& rs, int at, int bytesAt, int n) {
 // (0: all): each row's terms' values, its key, then a hash of the values, then the values' bytes
 // (textBytes).
 Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
-    QStringList fields;
-    // The terms' values as stored (no field type read into them), for the next statement's seek.
-    for (const QString& term : plan.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
+    // The terms' values as stored, for the next statement's seek.
+    QStringList fields = stored(plan.terms);
     if (!plan.key.isEmpty()) fields << plan.key << valuesHash(plan);
     fields << textBytes(plan.terms);
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
@@ -356,8 +359,7 @@ private:
                             bool values = false) const {
         Zapytanie q{walk.with + QStringLiteral("SELECT ") + walk.key, walk.params};
         if (values) q.sql += QStringLiteral(", ") + valuesHash(plan_);
-        for (const QString& term : walk.terms) q.sql += QStringLiteral(", +(") + term + QLatin1Char(')');
-        for (const QString& bytes : textBytes(walk.terms)) q.sql += QStringLiteral(", ") + bytes;
+        for (const QString& field : stored(walk.terms) + textBytes(walk.terms)) q.sql += QStringLiteral(", ") + field;
         q.sql += walk.from;
         if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         OrderReader::Plan rest = walk;
@@ -660,9 +662,7 @@ private:
         const int terms = int(plan_.terms.size());
         QList<dao::Value> values;
         {
-            QStringList fields;
-            for (const QString& term : plan_.terms) fields << QStringLiteral("+(") + term + QLatin1Char(')');
-            fields << textBytes(plan_.terms);
+            const QStringList fields = stored(plan_.terms) + textBytes(plan_.terms);
             interrupted();
             auto rs = db_.OpenRecordset(plan_.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan_.from +
                                             QStringLiteral(" AND ") + plan_.key + QStringLiteral(" = ?"),
