@@ -226,10 +226,12 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMRCHCaption);
         warunki_ = {szybki, zapisany};
-        if (suma_) sumuj();
         const int left = ui->gridUMRCH->LeftCol();
         KarUMRCHCzytaj(*data_, s.BazaDanych, warunki_, KarOrder);
         ui->gridUMRCH->SetLeftCol(left);
+        // The totals after the rows: a list that keeps the rows it had (its read under way, the
+        // file busy) keeps the totals of those rows too.
+        if (suma_) sumuj();
     } catch (const std::exception& e) {
         core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);
     }

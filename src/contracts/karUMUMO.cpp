@@ -201,10 +201,12 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
         warunki_ = {quick, zapisany};
-        if (SumaPokazana()) sumaWypelnij(warunki_);
         const int left = gridUMUMO->LeftCol();
         wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, warunki_, KarOrder); });
         gridUMUMO->SetLeftCol(left);
+        // The totals after the rows: a list that keeps the rows it had (its read under way, the
+        // file busy) keeps the totals of those rows too.
+        if (SumaPokazana()) sumaWypelnij(warunki_);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
         core::ErrorShow(kKarUMUMOCaption + QStringLiteral(":KarRefresh"), e);
