@@ -156,12 +156,18 @@ QList<dao::Value> seekValues(dao::Recordset& rs, int at, int bytesAt, int n) {
 
 // The statement that reads the order under `condition` (none: from its start), up to `rows` rows
 // (0: all): each row's terms' values, its key, then a hash of the values, then the values' bytes
-// (textBytes).
-Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows) {
-    // The terms' values as stored, for the next statement's seek.
-    QStringList fields = stored(plan.terms);
-    if (!plan.key.isEmpty()) fields << plan.key << valuesHash(plan);
-    fields << textBytes(plan.terms);
+// (textBytes). Where no statement will seek after its rows (`seeks` false, with a key: a sort read
+// to its end), each row's key and hash alone: the sort carries nothing more for every row.
+Zapytanie statement(const OrderReader::Plan& plan, const Zapytanie& condition, int rows, bool seeks = true) {
+    QStringList fields;
+    if (!seeks && !plan.key.isEmpty()) {
+        fields << plan.key << valuesHash(plan);
+    } else {
+        // The terms' values as stored, for the next statement's seek.
+        fields = stored(plan.terms);
+        if (!plan.key.isEmpty()) fields << plan.key << valuesHash(plan);
+        fields << textBytes(plan.terms);
+    }
     Zapytanie q{plan.with + QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + plan.from, plan.params};
     if (!condition.sql.isEmpty()) q.sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
     q.sql += OrderBy(plan);
@@ -203,6 +209,9 @@ public:
             beside_->moved.notify_all();
         }
         std::optional<QList<dao::Value>> last;
+        // A sort read to its end: no statement seeks after its rows (but where the tests' hook ends
+        // statements early).
+        const bool seeks = !r_.sorted || OrderReader::Hooks().rows > 0;
         for (bool end = false; !end;) {
             std::vector<qint64> part;
             end = true;
@@ -211,7 +220,7 @@ public:
                 // is read to its end in the one statement: the sort of every row is its cost, and
                 // each statement after it would sort them all again.
                 const int rows = r_.sorted ? 0 : r_.plan.rows * kPagesPerStatement;
-                if (!readStatement(statement(r_.plan, condition, rows), part, last, rows, !r_.sorted)) {
+                if (!readStatement(statement(r_.plan, condition, rows, seeks), part, last, rows, !r_.sorted, seeks)) {
                     end = false;
                     break;
                 }
@@ -282,13 +291,16 @@ private:
     // are read of the row it stops at only, for the next statement's seek; of each row, its key and
     // a hash of its terms' values (see valuesHash).
     bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows,
-                       bool timed) {
+                       bool timed, bool seeks = true) {
         const int terms = int(r_.plan.terms.size());
+        // The key's field: after the terms' values, or first where the statement reads none (see
+        // statement).
+        const int keyAt = seeks ? terms : 0;
         return readFor(q, rows, [&](dao::Recordset& rs, bool stops) {
             if (keys_) {
-                const qint64 key = rs.Get(terms).toLongLong();
+                const qint64 key = rs.Get(keyAt).toLongLong();
                 part.push_back(key);
-                valuesRead_.emplace_back(key, rs.Get(terms + 1).toLongLong());
+                valuesRead_.emplace_back(key, rs.Get(keyAt + 1).toLongLong());
             } else {
                 ++rows_;
             }

@@ -525,11 +525,14 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAnOrdersReadLe
     };
     // Along an index alone and sorted (a term no index gives), the join read apart or none; by two
     // terms; by an amount; through a WITH clause, its terms named as a list's are. Each with the
-    // moments of the edit: the first statement, during the walk (along an index alone), near the end.
+    // moments of the edit: the first statement, during the walk (along an index alone), near the end,
+    // in statements of two rows. Then as the program reads it (a sort in the one statement that reads
+    // it to its end), the edit after the first statement, where another follows it.
     struct Order {
         const char* name;
         lists::OrderReader::Plan plan;
         std::vector<int> moments = {1, 500};
+        std::vector<int> whole = {1};
     };
     const auto plans = [] {
         std::vector<Order> all;
@@ -543,7 +546,9 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAnOrdersReadLe
             plan.from = plan.alone;
             plan.alone.clear();
             plan.aloneParams.clear();
-            all.push_back({name, plan, {1, 300}});
+            // Sorted without a join, the program reads the order in one statement: none comes after it.
+            const bool one = QLatin1String(name).startsWith(QLatin1String("sorted"));
+            all.push_back({name, plan, {1, 300}, one ? std::vector<int>{} : std::vector<int>{1}});
         }
         lists::OrderReader::Plan with;
         with.with = QStringLiteral("WITH q(f1, f2, x1, k) AS (SELECT towary.ind, towary.znak, towary.kwota, towary.rowid "
@@ -554,42 +559,48 @@ TEST_F(OrderReaderTest, AnotherUsersEditsOfTheTableOrItsJoinDuringAnOrdersReadLe
         with.descending = {false, true, false};
         with.key = QStringLiteral("k");
         with.rows = 2;
-        all.push_back({"through a WITH clause", with, {1, 200}});
+        all.push_back({"through a WITH clause", with, {1, 200}, {}});  // sorted, no join: as above
         return all;
     }();
-    for (const auto& [order, plan, moments] : plans) {
-        for (const auto& e : edits) {
-            for (const int saveAfter : moments) {
-                SCOPED_TRACE(QStringLiteral("%1: %2 after statement %3").arg(QLatin1String(order), QLatin1String(e.edit)).arg(saveAfter).toStdString());
-                db_->Execute(QStringLiteral("DELETE FROM kody"));
-                db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
-                db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
-                fillGroupsAndCodes(*db_);
-                // Values of every kind among the marks and the codes they join, junk among them,
-                // two amounts equal, names equal.
-                db_->Execute(QStringLiteral("UPDATE towary SET znak = CAST(x'6bff' AS TEXT) WHERE ind = 1003"));
-                db_->Execute(QStringLiteral("UPDATE towary SET znak = x'6b' WHERE ind = 1006"));
-                db_->Execute(QStringLiteral("UPDATE towary SET znak = '' WHERE ind = 1009"));
-                db_->Execute(QStringLiteral("UPDATE towary SET kwota = 100.0 WHERE ind IN (994, 1000)"));
-                db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'a'"));
-                db_->Execute(QStringLiteral("UPDATE towary SET znak = 'k', nazwa = 'ab' WHERE ind = 1012"));
-                db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES (CAST(x'6bff' AS TEXT)), (CAST(x'6bfe' AS TEXT)), "
-                                            "(x'6b'), (''), (x''), ('k '), ('ka')"));
-                db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES ('k' || replace(hex(zeroblob(40000)), '00', 'k'))"));
-                lists::OrderReader::Hooks().rows = 2;
-                int statements = 0;
-                lists::OrderReader::Hooks().between = [&] {
-                    if (++statements == saveAfter) inny->Execute(e.sql);
-                    if (statements > 5000) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("bez końca"));
-                };
-                const ReadWithParts read = readWithParts(*db_, plan);
-                lists::OrderReader::Hooks().between = nullptr;
-                const std::vector<qint64> expected = engineOrder(*db_, plan);
-                ASSERT_GT(statements, saveAfter);
-                EXPECT_EQ(read.order.rows, qint64(expected.size()));
-                EXPECT_EQ(read.order.keys, expected);
-                EXPECT_TRUE(read.last);
-                EXPECT_EQ(read.given, expected);
+    for (const auto& [order, plan, moments, whole] : plans) {
+        for (const int rows : {2, 0}) {
+            for (const auto& e : edits) {
+                for (const int saveAfter : rows > 0 ? moments : whole) {
+                    SCOPED_TRACE(QStringLiteral("%1: %2 after statement %3 of %4 rows")
+                                     .arg(QLatin1String(order), QLatin1String(e.edit))
+                                     .arg(saveAfter)
+                                     .arg(rows)
+                                     .toStdString());
+                    db_->Execute(QStringLiteral("DELETE FROM kody"));
+                    db_->Execute(QStringLiteral("DELETE FROM towary WHERE ind > 2000"));
+                    db_->Execute(QStringLiteral("INSERT OR IGNORE INTO towary (ind, kwota) VALUES (997, 1)"));
+                    fillGroupsAndCodes(*db_);
+                    // Values of every kind among the marks and the codes they join, junk among them,
+                    // two amounts equal, names equal.
+                    db_->Execute(QStringLiteral("UPDATE towary SET znak = CAST(x'6bff' AS TEXT) WHERE ind = 1003"));
+                    db_->Execute(QStringLiteral("UPDATE towary SET znak = x'6b' WHERE ind = 1006"));
+                    db_->Execute(QStringLiteral("UPDATE towary SET znak = '' WHERE ind = 1009"));
+                    db_->Execute(QStringLiteral("UPDATE towary SET kwota = 100.0 WHERE ind IN (994, 1000)"));
+                    db_->Execute(QStringLiteral("UPDATE towary SET nazwa = 'a'"));
+                    db_->Execute(QStringLiteral("UPDATE towary SET znak = 'k', nazwa = 'ab' WHERE ind = 1012"));
+                    db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES (CAST(x'6bff' AS TEXT)), (CAST(x'6bfe' AS TEXT)), "
+                                                "(x'6b'), (''), (x''), ('k '), ('ka')"));
+                    db_->Execute(QStringLiteral("INSERT INTO kody (kod) VALUES ('k' || replace(hex(zeroblob(40000)), '00', 'k'))"));
+                    lists::OrderReader::Hooks().rows = rows;
+                    int statements = 0;
+                    lists::OrderReader::Hooks().between = [&] {
+                        if (++statements == saveAfter) inny->Execute(e.sql);
+                        if (statements > 5000) throw dao::DaoError(dao::ErrInterrupted, QStringLiteral("bez końca"));
+                    };
+                    const ReadWithParts read = readWithParts(*db_, plan);
+                    lists::OrderReader::Hooks().between = nullptr;
+                    const std::vector<qint64> expected = engineOrder(*db_, plan);
+                    ASSERT_GT(statements, saveAfter);
+                    EXPECT_EQ(read.order.rows, qint64(expected.size()));
+                    EXPECT_EQ(read.order.keys, expected);
+                    EXPECT_TRUE(read.last);
+                    EXPECT_EQ(read.given, expected);
+                }
             }
         }
     }
