@@ -197,12 +197,16 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     const core::ReadStep krok;
     try {
         const lists::Filtr quick = szybki();
-        opis_ = quick.opis;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
-        warunki_ = {quick, zapisany};
+        // A list whose read waits (the file busy) refuses to be read again and keeps its rows: the
+        // printout and the totals keep selecting those.
+        if (!dataUMUMO->Reading()) {
+            opis_ = quick.opis;
+            warunki_ = {quick, zapisany};
+        }
         const int left = gridUMUMO->LeftCol();
-        wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, warunki_, KarOrder); });
+        wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, {quick, zapisany}, KarOrder); });
         gridUMUMO->SetLeftCol(left);
         // The totals after the rows: a list that keeps the rows it had (its read under way, the
         // file busy) keeps the totals of those rows too.

@@ -24,6 +24,7 @@
 #include "mainwindow/maintenance.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
+#include "reports/listquery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -748,6 +749,112 @@ TEST_F(ZajetyTest, ARefreshDuringAListsReadKeepsTheSumRowWithTheRowsTheListKeeps
         lista->KarRefresh(true);
         czekaj();
         EXPECT_NE(sumy(w), sumy0);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    }
+}
+
+// The lists with five contracts more, each with its bill, and the contractor list with five
+// contractors more; each list is read two rows a page, one page held, so that a read of its first
+// rows again meets a file another user holds.
+class ZajetaListaTest : public ZajetyTest {
+protected:
+    void dopisz() {
+        for (int i = 2; i <= 6; ++i) {
+            Kontrakt k;
+            k.numer = QStringLiteral("%1/03/2019").arg(20 + i);
+            k.data = QDate(2019, 3, i);
+            k.indfpl = BillDbTest::formaPlatnosci(QStringLiteral("Przelew"));
+            k.dni = 14;
+            Umowa(k);
+            Rachunek(QStringLiteral("%1/03/2019").arg(20 + i), k.numer, QStringLiteral("100"), QDate(2019, 3, i));
+            db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, "
+                                        "(SELECT MIN(Indgzb) FROM swgzb))"),
+                         {QStringLiteral("Szukany%1").arg(i)});
+        }
+    }
+    // The list opened afresh by its command, read in pages of two rows, its first page let go.
+    lists::ListWindow* otworz(const char* menu, const char* nazwa) {
+        QWidget* w = polecenie(menu, nazwa);
+        if (!w) return nullptr;
+        lists::ListWindow* lista = lists::AsListWindow(w);
+        lists::ListModel* m = lista->DataSource();
+        m->SetPageSize(2);
+        m->SetMaxPages(1);
+        lista->KarRefresh(true);
+        m->AwaitOrder();
+        czekaj();
+        m->LetGoOfStatement();
+        return lista;
+    }
+    // A read of the list's first row waits for the file another user holds whole; in that wait the
+    // file is let go and the minute's tick of the automatic refresh reads the lists again.
+    void odswiezaniePodczasOdczytu(lists::ListWindow* lista) {
+        core::state().AutoRefresh = QStringLiteral("1");
+        core::FormActivate(dynamic_cast<QWidget*>(lista));
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        int czekal = 0;
+        user_->setOnWait([&](const QString&, int) {
+            if (czekal++ > 0) return true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            zwolnij();
+            core::shellState().AutoRefreshLicznik = 1;
+            core::AutoRefreshTick();
+            return true;
+        });
+        {
+            const core::ReadStep krok;
+            lista->DataSource()->Value(0, 0);
+        }
+        user_->setOnWait(nullptr);
+        zwolnij();
+        czekaj();
+        EXPECT_EQ(czekal, 1);
+    }
+    // The rows a printout of the list asked for now would print.
+    int drukowane(QWidget* w) {
+        const lists::Zapytanie q = dynamic_cast<reports::ListaWydruku*>(w)->ZapytanieWydruku().Pelne();
+        return Ile(QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(")"), q.params);
+    }
+};
+
+struct Szybki {
+    const char* menu;
+    const char* nazwa;
+    const char* pole;   // the quick filter's field
+    const char* tekst;  // typed into it, which one row of the list matches
+};
+
+const Szybki kSzybkie[] = {{"mnuKarRach", "karUMRCH", "txtNumer", "24/03"},
+                           {"mnuKarUmo", "karUMUMO", "txtNumer", "24/03"},
+                           {"mnuSloZlec", "karSWBIO", "txtNazwa", "Szukany4"}};
+
+// A quick filter typed but not applied yet, and the automatic refresh coming while a read of the
+// list waits for a busy file: the list refuses that refresh and keeps its rows, and a printout
+// asked for then prints those rows, not the ones the typed filter would select.
+TEST_F(ZajetaListaTest, ARefreshTheListRefusesLeavesThePrintoutOnTheRowsTheListKeeps) {
+    dopisz();
+    for (const Szybki& s : kSzybkie) {
+        SCOPED_TRACE(s.nazwa);
+        lists::ListWindow* lista = otworz(s.menu, s.nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(s.nazwa);
+        const QString wiersze0 = wiersze(w);
+        const int ile = int(lista->DataSource()->RecordCount());
+        ASSERT_GT(ile, 4);
+        ASSERT_EQ(drukowane(w), ile);
+        w->findChild<QLineEdit*>(QString::fromLatin1(s.pole))->setText(QString::fromLatin1(s.tekst));
+
+        odswiezaniePodczasOdczytu(lista);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        ASSERT_EQ(wiersze(w).toStdString(), wiersze0.toStdString()) << "the list keeps its rows";
+        EXPECT_EQ(drukowane(w), ile) << "the printout prints the rows the list shows";
+
+        // Read again on the free file: the typed filter is the list's, and the printout's.
+        lista->KarRefresh(true);
+        czekaj();
+        EXPECT_EQ(lista->DataSource()->RecordCount(), 1);
+        EXPECT_EQ(drukowane(w), 1);
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     }
 }
