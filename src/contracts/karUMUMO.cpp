@@ -229,7 +229,9 @@ void karUMUMO::KarRefreshRow(const QString& opcja, const QVariant& key) {
 
 void karUMUMO::KarSumuj(bool wsk_suma) {
     lists::GridSumActivate(wsk_suma, gridUMUMO, pboxSuma, gridSuma, 0);
-    if (SumaPokazana()) sumaWypelnij(Filtry());
+    // The totals of the rows shown: the conditions they were read with, not what the filter boxes
+    // hold now (typed, not applied yet).
+    if (SumaPokazana()) sumaWypelnij(warunki_);
 }
 
 void karUMUMO::KarSaveParam(const QString& opcja) {

@@ -859,4 +859,24 @@ TEST_F(ZajetaListaTest, ARefreshTheListRefusesLeavesThePrintoutOnTheRowsTheListK
     }
 }
 
+// The contract list's sum row turned on while a quick filter is typed but not applied: the totals
+// are those of the rows the list shows.
+TEST_F(ZajetaListaTest, TheContractListsSumRowTurnedOnSumsTheRowsShownNotATypedFilter) {
+    dopisz();
+    lists::ListWindow* lista = otworz("mnuKarUmo", "karUMUMO");
+    ASSERT_TRUE(lista);
+    QWidget* w = okno("karUMUMO");
+    lista->KarSumuj(true);
+    const QString sumy0 = sumy(w);
+    ASSERT_FALSE(sumy0.isEmpty());
+    lista->KarSumuj(false);
+    const QString wiersze0 = wiersze(w);
+    w->findChild<QLineEdit*>(QStringLiteral("txtNumer"))->setText(QStringLiteral("24/03"));
+
+    lista->KarSumuj(true);
+    EXPECT_EQ(wiersze(w).toStdString(), wiersze0.toStdString());
+    EXPECT_EQ(sumy(w).toStdString(), sumy0.toStdString());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
 }  // namespace
