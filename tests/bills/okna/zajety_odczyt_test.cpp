@@ -879,4 +879,40 @@ TEST_F(ZajetaListaTest, TheContractListsSumRowTurnedOnSumsTheRowsShownNotATypedF
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
 }
 
+// The sum row turned on again while another user's long operation holds the whole file, the amounts
+// changed since it was last shown and the list read again meanwhile: the user gives up the wait,
+// and the row shows no totals, not those it showed before for amounts the list no longer shows.
+TEST_F(ZajetaListaTest, ASumRowThatCouldNotBeReadShowsNoTotalsItShowedBefore) {
+    dopisz();
+    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+        SCOPED_TRACE(nazwa);
+        lists::ListWindow* lista = otworz(menu, nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(nazwa);
+        lista->KarSumuj(true);
+        const QString sumy0 = sumy(w);
+        ASSERT_FALSE(sumy0.isEmpty());
+        lista->KarSumuj(false);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = WartBrutto + 1"));
+        lista->KarRefresh(true);
+        czekaj();
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        lista->KarSumuj(true);
+        zwolnij();
+        czekaj();
+        ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+        EXPECT_EQ(sumy(w).toStdString(), "") << "nothing it could not read is shown";
+
+        // The file free: the totals of the amounts the list shows.
+        lista->KarSumuj(true);
+        EXPECT_FALSE(sumy(w).isEmpty());
+        EXPECT_NE(sumy(w), sumy0);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        lista->KarSumuj(false);
+    }
+}
+
 }  // namespace
