@@ -237,6 +237,8 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         // file busy) keeps the totals of those rows too.
         if (suma_) sumuj();
     } catch (const std::exception& e) {
+        // A list that could not be read again shows no rows, and no totals of those it showed.
+        if (suma_ && data_->rowCount() == 0) lists::GridSumClear(ui->gridSuma);
         core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });

@@ -213,6 +213,8 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         if (SumaPokazana()) sumaWypelnij(warunki_);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
+        // A list that could not be read again shows no rows, and no totals of those it showed.
+        if (SumaPokazana() && dataUMUMO->rowCount() == 0) lists::GridSumClear(gridSuma);
         core::ErrorShow(kKarUMUMOCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });

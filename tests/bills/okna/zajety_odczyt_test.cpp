@@ -915,4 +915,37 @@ TEST_F(ZajetaListaTest, ASumRowThatCouldNotBeReadShowsNoTotalsItShowedBefore) {
     }
 }
 
+// A list read again with its sum row shown while another user's long operation holds the whole
+// file, the user giving up the wait: the list shows no rows, and its sum row no totals of the rows
+// it showed before.
+TEST_F(ZajetaListaTest, AListReadAgainThatCouldNotBeReadShowsNoTotalsOfItsFormerRows) {
+    dopisz();
+    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+        SCOPED_TRACE(nazwa);
+        lists::ListWindow* lista = otworz(menu, nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(nazwa);
+        lista->KarSumuj(true);
+        ASSERT_FALSE(sumy(w).isEmpty());
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        kliknij(w, "cmdWybierz");
+        zwolnij();
+        czekaj();
+        ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+        ASSERT_EQ(wiersze(w).toStdString(), "");
+        EXPECT_EQ(sumy(w).toStdString(), "") << "no totals beside a list that shows no rows";
+
+        // The file free: the rows and their totals.
+        kliknij(w, "cmdWybierz");
+        czekaj();
+        EXPECT_NE(wiersze(w).toStdString(), "");
+        EXPECT_FALSE(sumy(w).isEmpty());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        lista->KarSumuj(false);
+    }
+}
+
 }  // namespace
