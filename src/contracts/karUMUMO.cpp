@@ -133,6 +133,10 @@ void karUMUMO::zbuduj() {
     connect(gridSuma, &lists::DataGrid::LeftColChange, this, [this] {
         if (SumaPokazana()) gridUMUMO->SetLeftCol(gridSuma->LeftCol() - 1);
     });
+    // Under a filter on a sum the list has no leading table, and its rows may move under it.
+    connect(g, &lists::DataGrid::ReadAgain, this, [this] {
+        if (SumaPokazana()) sumaWypelnij(warunki_);
+    });
     new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 }
 

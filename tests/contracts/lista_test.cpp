@@ -235,6 +235,36 @@ TEST_F(ListaTest, AListFilteredOnThePaidSumWhoseRowsMoveCopiesNoOtherContract) {
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
 }
 
+// The same list with its sum row shown, its rows moved under it (another user deletes the bill of
+// its first contract) and read again once the user is told: the sum row counts the rows the list
+// shows then, not those it showed before.
+TEST_F(ListaTest, AListFilteredOnThePaidSumReadAgainWhereItsRowsMovedSumsTheRowsItShows) {
+    for (int i = 1; i <= 8; ++i) {
+        Umowa(QString::number(i), QDate(2024, 6, i));
+        Rachunek(QStringLiteral("R%1").arg(i), QString::number(i), 100.0 * i);
+    }
+    karUMUMO* w = Lista();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(testsupport::CzytajOplacone(*w));
+    w->KarSumuj(true);
+    ASSERT_EQ(w->SumaTekst(2), QStringLiteral("8"));
+    lists::ListModel* m = w->DataSource();
+    m->Value(7, 0);  // the first page let go
+    m->LetGoOfStatement();
+    auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(dbPath(), {});
+    inny->Execute(QStringLiteral("DELETE FROM umrch WHERE numer = 'R1'"));
+    const int told = int(Pytania().size());
+    // The list's first row asked for again: its page holds other rows, and no value is given.
+    EXPECT_THROW(m->Value(0, 0), dao::DaoError);
+    QCoreApplication::processEvents();  // what the list found is told from the event loop
+    ASSERT_EQ(int(Pytania().size()), told + 1);
+    EXPECT_EQ(Pytania().last(), lists::kWierszeZmienione);
+    m->AwaitOrder();
+    ASSERT_EQ(Numery(w).size(), 7);
+    EXPECT_EQ(w->SumaTekst(2), QStringLiteral("7"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
 // The same list, the page of the current contract let go and read again holding other rows (the
 // bill of a contract above it deleted by another user): Popraw and Usuń read the list again at
 // once, the user told, and go on with the contract the user stood on, now a row higher, rather
