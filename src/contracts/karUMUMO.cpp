@@ -135,7 +135,11 @@ void karUMUMO::zbuduj() {
     });
     // Under a filter on a sum the list has no leading table, and its rows may move under it.
     connect(g, &lists::DataGrid::ReadAgain, this, [this] {
-        if (SumaPokazana()) sumaWypelnij(warunki_);
+        if (!SumaPokazana()) return;
+        // The totals of the rows shown before go with them; a list that could not be read again
+        // (the file busy, told) shows no rows and no totals.
+        lists::GridSumClear(gridSuma);
+        if (dataUMUMO->rowCount() > 0) sumaWypelnij(warunki_);
     });
     new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 }

@@ -110,8 +110,9 @@ signals:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // The left-most column shown changed.
     void LeftColChange();
-    // The grid read its list again itself, the rows found moved under it: what the window shows
-    // of the rows besides them (the sum row) is read again too.
+    // The grid read its list again itself, the rows found moved under it (or tried to, and the
+    // list then holds no rows): what the window shows of the rows besides them (the sum row)
+    // follows.
     void ReadAgain();
 
 protected:
