@@ -222,17 +222,23 @@ void karUMRCH::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
         f.miesiac = s.OkresMiesiac;
         f.rok = s.OkresRok;
         const lists::Filtr szybki = FiltrRachunkow(f);
-        opis_ = szybki.opis;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMRCHCaption);
-        warunki_ = {szybki, zapisany};
+        // A list whose read waits (the file busy) refuses to be read again and keeps its rows: the
+        // printout and the totals keep selecting those.
+        if (!data_->Reading()) {
+            opis_ = szybki.opis;
+            warunki_ = {szybki, zapisany};
+        }
         const int left = ui->gridUMRCH->LeftCol();
-        KarUMRCHCzytaj(*data_, s.BazaDanych, warunki_, KarOrder);
+        KarUMRCHCzytaj(*data_, s.BazaDanych, {szybki, zapisany}, KarOrder);
         ui->gridUMRCH->SetLeftCol(left);
         // The totals after the rows: a list that keeps the rows it had (its read under way, the
         // file busy) keeps the totals of those rows too.
         if (suma_) sumuj();
     } catch (const std::exception& e) {
+        // A list that could not be read again shows no rows, and no totals of those it showed.
+        if (suma_ && data_->rowCount() == 0) lists::GridSumClear(ui->gridSuma);
         core::ErrorShow(kKarUMRCHCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });

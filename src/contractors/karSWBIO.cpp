@@ -111,8 +111,12 @@ void karSWBIO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     try {
         const lists::Filtr szybki =
             FiltrKartoteki(FiltrZKontrolek(ui->cmbGrupa, ui->txtSymbol, ui->txtNazwa, ui->txtMiejscowosc));
-        opis_ = szybki.opis;
-        szybki_ = szybki;
+        // A list whose read waits (the file busy) refuses to be read again and keeps its rows: the
+        // printout keeps selecting those.
+        if (!data_->Reading()) {
+            opis_ = szybki.opis;
+            szybki_ = szybki;
+        }
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         const int left = ui->gridSWBIO->LeftCol();
         CzytajKontrahentow(*wiersze_, KarSWBIOSql(), {szybki, zapisany}, KarOrder);

@@ -133,6 +133,14 @@ void karUMUMO::zbuduj() {
     connect(gridSuma, &lists::DataGrid::LeftColChange, this, [this] {
         if (SumaPokazana()) gridUMUMO->SetLeftCol(gridSuma->LeftCol() - 1);
     });
+    // Under a filter on a sum the list has no leading table, and its rows may move under it.
+    connect(g, &lists::DataGrid::ReadAgain, this, [this] {
+        if (!SumaPokazana()) return;
+        // The totals of the rows shown before go with them; a list that could not be read again
+        // (the file busy, told) shows no rows and no totals.
+        lists::GridSumClear(gridSuma);
+        if (dataUMUMO->rowCount() > 0) sumaWypelnij(warunki_);
+    });
     new lists::KeyPreview(this, [this](QKeyEvent* e) { return keyDown(e->key(), e->modifiers()); });
 }
 
@@ -197,18 +205,24 @@ void karUMUMO::KarRefresh(bool UseFilter, const lists::Filtr& filtr) {
     const core::ReadStep krok;
     try {
         const lists::Filtr quick = szybki();
-        opis_ = quick.opis;
         const lists::Filtr& zapisany = filtr_.Ustaw(UseFilter, filtr);
         if (!UseFilter) setWindowTitle(kKarUMUMOCaption);
-        warunki_ = {quick, zapisany};
+        // A list whose read waits (the file busy) refuses to be read again and keeps its rows: the
+        // printout and the totals keep selecting those.
+        if (!dataUMUMO->Reading()) {
+            opis_ = quick.opis;
+            warunki_ = {quick, zapisany};
+        }
         const int left = gridUMUMO->LeftCol();
-        wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, warunki_, KarOrder); });
+        wiersze_->Czytaj([&](lists::ListModel& m) { KarUMUMOCzytaj(m, session::state().BazaDanych, {quick, zapisany}, KarOrder); });
         gridUMUMO->SetLeftCol(left);
         // The totals after the rows: a list that keeps the rows it had (its read under way, the
         // file busy) keeps the totals of those rows too.
         if (SumaPokazana()) sumaWypelnij(warunki_);
     } catch (const std::exception& e) {
         core::MousePointerDefault();
+        // A list that could not be read again shows no rows, and no totals of those it showed.
+        if (SumaPokazana() && dataUMUMO->rowCount() == 0) lists::GridSumClear(gridSuma);
         core::ErrorShow(kKarUMUMOCaption + QStringLiteral(":KarRefresh"), e);
     }
     core::Step([&] { lists::FiltrStatus(filtr_.Biezacy(), this); });
@@ -225,7 +239,9 @@ void karUMUMO::KarRefreshRow(const QString& opcja, const QVariant& key) {
 
 void karUMUMO::KarSumuj(bool wsk_suma) {
     lists::GridSumActivate(wsk_suma, gridUMUMO, pboxSuma, gridSuma, 0);
-    if (SumaPokazana()) sumaWypelnij(Filtry());
+    // The totals of the rows shown: the conditions they were read with, not what the filter boxes
+    // hold now (typed, not applied yet).
+    if (SumaPokazana()) sumaWypelnij(warunki_);
 }
 
 void karUMUMO::KarSaveParam(const QString& opcja) {

@@ -516,6 +516,7 @@ DataGrid::MovedRow DataGrid::ReadAgainWhereMoved() {
         core::ErrorShow(QStringLiteral("DataGrid:ReadAgainIfMoved"), e);
         return MovedRow::Unread;
     }
+    if (self && listModel() == m) emit ReadAgain();
     return self ? where : MovedRow::Unread;
 }
 

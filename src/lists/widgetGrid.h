@@ -110,6 +110,10 @@ signals:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // The left-most column shown changed.
     void LeftColChange();
+    // The grid read its list again itself, the rows found moved under it (or tried to, and the
+    // list then holds no rows): what the window shows of the rows besides them (the sum row)
+    // follows.
+    void ReadAgain();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,

@@ -162,6 +162,7 @@ void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGr
     try {
         if (!show) {
             hideSum(grid, sumBox);
+            GridSumClear(sumGrid);
             return;
         }
         QPalette palette = sumGrid->palette();
@@ -200,6 +201,11 @@ void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGr
         core::ErrorShow(QStringLiteral("GridSumActivate"), e);
         hideSum(grid, sumBox);
     }
+}
+
+void GridSumClear(DataGrid* sumGrid) {
+    QStandardItemModel* m = sumModel(sumGrid);
+    for (int i = 1; i < m->columnCount(); ++i) setCell(sumGrid, i, QString(), Qt::AlignLeft);
 }
 
 void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid) {

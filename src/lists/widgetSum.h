@@ -16,8 +16,11 @@ namespace lists {
 
 class DataGrid;
 
-// Builds and shows the sum row, or hides it. `left` is the sum grid's left edge in twips.
+// Builds and shows the sum row, or hides it. `left` is the sum grid's left edge in twips. A hidden
+// row is not summed as the list is read again, so it keeps no totals.
 void GridSumActivate(bool show, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid, int left);
+// Empties the sum row: its totals no longer stand for the rows the list shows.
+void GridSumClear(DataGrid* sumGrid);
 // Follows a change of one list column's width (only while the sum row is shown).
 void GridSumResize(int column, DataGrid* grid, QWidget* sumBox, DataGrid* sumGrid);
 // The sum box's height: room for a scroll bar when the columns are wider than the sum grid; the

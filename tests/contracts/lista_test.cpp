@@ -1,6 +1,7 @@
 // The contract list: its sums per contract, the rows it shows, its sum row, its filters and the
 // delete with its checks.
 #include "contracts/kartoteka.h"
+#include "core/database.h"
 #include "core/forms.h"
 #include "core/widgetForms.h"
 #include "karUMUMO.h"
@@ -12,12 +13,14 @@
 #include "lists/widgetGrid.h"
 #include "lists/widgetRows.h"
 #include "session/session.h"
+#include "support/dlugaoperacja.h"
 #include "support/oplacone.h"
 #include "umowytest.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <optional>
@@ -233,6 +236,57 @@ TEST_F(ListaTest, AListFilteredOnThePaidSumWhoseRowsMoveCopiesNoOtherContract) {
                                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
     EXPECT_EQ(m->Value(grid->CurrentRow(), contracts::kKolNumer).toString(), QStringLiteral("4"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char(',')).toStdString();
+}
+
+// The same list with its sum row shown, its rows moved under it (another user deletes the bill of
+// its first contract) and read again once the user is told: the sum row counts the rows the list
+// shows then, not those it showed before; where that read met the file held whole by another
+// user's long operation and the user gave up the wait, the list shows no rows and no totals.
+TEST_F(ListaTest, AListFilteredOnThePaidSumReadAgainWhereItsRowsMovedSumsTheRowsItShows) {
+    for (int i = 1; i <= 8; ++i) {
+        Umowa(QString::number(i), QDate(2024, 6, i));
+        Rachunek(QStringLiteral("R%1").arg(i), QString::number(i), 100.0 * i);
+    }
+    const struct {
+        bool zajety;
+        int wiersze;
+        const char* suma;  // the count of contracts in the sum row
+    } przypadki[] = {{false, 7, "7"}, {true, 0, ""}};
+    core::BaseWaitInstall();  // as the program's start does: the user may give up a wait
+    const auto bezCzekania = qScopeGuard([] {
+        dao::DBEngine::SetOpenWait(nullptr);
+        dao::DBEngine::SetWriteWait(nullptr);
+    });
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zajety ? "file held" : "file free");
+        db().Execute(QStringLiteral("DELETE FROM umrch WHERE numer = 'R1'"));
+        Rachunek(QStringLiteral("R1"), QStringLiteral("1"), 100.0);
+        karUMUMO* w = Lista();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(testsupport::CzytajOplacone(*w));
+        w->KarSumuj(true);
+        ASSERT_EQ(w->SumaTekst(2), QStringLiteral("8"));
+        lists::ListModel* m = w->DataSource();
+        m->Value(7, 0);  // the first page let go
+        m->LetGoOfStatement();
+        auto inny = dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))->OpenDatabase(dbPath(), {});
+        inny->Execute(QStringLiteral("DELETE FROM umrch WHERE numer = 'R1'"));
+        inny.reset();
+        const int told = int(Pytania().size());
+        // The list's first row asked for again: its page holds other rows, and no value is given.
+        EXPECT_THROW(m->Value(0, 0), dao::DaoError);
+        std::optional<testsupport::DlugaOperacja> operacja;
+        if (p.zajety) ASSERT_TRUE(operacja.emplace(dbPath()).trzyma());
+        QCoreApplication::processEvents();  // what the list found is told from the event loop
+        operacja.reset();
+        // Told the rows moved, then, where the file was held, once that it is busy.
+        ASSERT_EQ(int(Pytania().size()), told + (p.zajety ? 2 : 1)) << Pytania().join(u'|').toStdString();
+        EXPECT_EQ(Pytania().at(told), lists::kWierszeZmienione);
+        if (!p.zajety) m->AwaitOrder();
+        ASSERT_EQ(m->rowCount(), p.wiersze);
+        EXPECT_EQ(w->SumaTekst(2).toStdString(), p.suma);
+        w->close();
+    }
 }
 
 // The same list, the page of the current contract let go and read again holding other rows (the

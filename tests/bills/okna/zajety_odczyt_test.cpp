@@ -24,6 +24,7 @@
 #include "mainwindow/maintenance.h"
 #include "platform/controls/qorcombo.h"
 #include "platform/controls/qorlist.h"
+#include "reports/listquery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -749,6 +750,201 @@ TEST_F(ZajetyTest, ARefreshDuringAListsReadKeepsTheSumRowWithTheRowsTheListKeeps
         czekaj();
         EXPECT_NE(sumy(w), sumy0);
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    }
+}
+
+// The lists with five contracts more, each with its bill, and the contractor list with five
+// contractors more; each list is read two rows a page, one page held, so that a read of its first
+// rows again meets a file another user holds.
+class ZajetaListaTest : public ZajetyTest {
+protected:
+    void dopisz() {
+        for (int i = 2; i <= 6; ++i) {
+            Kontrakt k;
+            k.numer = QStringLiteral("%1/03/2019").arg(20 + i);
+            k.data = QDate(2019, 3, i);
+            k.indfpl = BillDbTest::formaPlatnosci(QStringLiteral("Przelew"));
+            k.dni = 14;
+            Umowa(k);
+            Rachunek(QStringLiteral("%1/03/2019").arg(20 + i), k.numer, QStringLiteral("100"), QDate(2019, 3, i));
+            db().Execute(QStringLiteral("INSERT INTO swbio (Nazwisko, Imie, Aktywny, Indgzb) VALUES (?, 'Jan', -1, "
+                                        "(SELECT MIN(Indgzb) FROM swgzb))"),
+                         {QStringLiteral("Szukany%1").arg(i)});
+        }
+    }
+    // The list opened afresh by its command, read in pages of two rows, its first page let go.
+    lists::ListWindow* otworz(const char* menu, const char* nazwa) {
+        QWidget* w = polecenie(menu, nazwa);
+        if (!w) return nullptr;
+        lists::ListWindow* lista = lists::AsListWindow(w);
+        lists::ListModel* m = lista->DataSource();
+        m->SetPageSize(2);
+        m->SetMaxPages(1);
+        lista->KarRefresh(true);
+        m->AwaitOrder();
+        czekaj();
+        m->LetGoOfStatement();
+        return lista;
+    }
+    // A read of the list's first row waits for the file another user holds whole; in that wait the
+    // file is let go and the minute's tick of the automatic refresh reads the lists again.
+    void odswiezaniePodczasOdczytu(lists::ListWindow* lista) {
+        core::state().AutoRefresh = QStringLiteral("1");
+        core::FormActivate(dynamic_cast<QWidget*>(lista));
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        int czekal = 0;
+        user_->setOnWait([&](const QString&, int) {
+            if (czekal++ > 0) return true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            zwolnij();
+            core::shellState().AutoRefreshLicznik = 1;
+            core::AutoRefreshTick();
+            return true;
+        });
+        {
+            const core::ReadStep krok;
+            lista->DataSource()->Value(0, 0);
+        }
+        user_->setOnWait(nullptr);
+        zwolnij();
+        czekaj();
+        EXPECT_EQ(czekal, 1);
+    }
+    // The rows a printout of the list asked for now would print.
+    int drukowane(QWidget* w) {
+        const lists::Zapytanie q = dynamic_cast<reports::ListaWydruku*>(w)->ZapytanieWydruku().Pelne();
+        return Ile(QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(")"), q.params);
+    }
+};
+
+struct Szybki {
+    const char* menu;
+    const char* nazwa;
+    const char* pole;   // the quick filter's field
+    const char* tekst;  // typed into it, which one row of the list matches
+};
+
+const Szybki kSzybkie[] = {{"mnuKarRach", "karUMRCH", "txtNumer", "24/03"},
+                           {"mnuKarUmo", "karUMUMO", "txtNumer", "24/03"},
+                           {"mnuSloZlec", "karSWBIO", "txtNazwa", "Szukany4"}};
+
+// A quick filter typed but not applied yet, and the automatic refresh coming while a read of the
+// list waits for a busy file: the list refuses that refresh and keeps its rows, and a printout
+// asked for then prints those rows, not the ones the typed filter would select.
+TEST_F(ZajetaListaTest, ARefreshTheListRefusesLeavesThePrintoutOnTheRowsTheListKeeps) {
+    dopisz();
+    for (const Szybki& s : kSzybkie) {
+        SCOPED_TRACE(s.nazwa);
+        lists::ListWindow* lista = otworz(s.menu, s.nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(s.nazwa);
+        const QString wiersze0 = wiersze(w);
+        const int ile = int(lista->DataSource()->RecordCount());
+        ASSERT_GT(ile, 4);
+        ASSERT_EQ(drukowane(w), ile);
+        w->findChild<QLineEdit*>(QString::fromLatin1(s.pole))->setText(QString::fromLatin1(s.tekst));
+
+        odswiezaniePodczasOdczytu(lista);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        ASSERT_EQ(wiersze(w).toStdString(), wiersze0.toStdString()) << "the list keeps its rows";
+        EXPECT_EQ(drukowane(w), ile) << "the printout prints the rows the list shows";
+
+        // Read again on the free file: the typed filter is the list's, and the printout's.
+        lista->KarRefresh(true);
+        czekaj();
+        EXPECT_EQ(lista->DataSource()->RecordCount(), 1);
+        EXPECT_EQ(drukowane(w), 1);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    }
+}
+
+// The contract list's sum row turned on while a quick filter is typed but not applied: the totals
+// are those of the rows the list shows.
+TEST_F(ZajetaListaTest, TheContractListsSumRowTurnedOnSumsTheRowsShownNotATypedFilter) {
+    dopisz();
+    lists::ListWindow* lista = otworz("mnuKarUmo", "karUMUMO");
+    ASSERT_TRUE(lista);
+    QWidget* w = okno("karUMUMO");
+    lista->KarSumuj(true);
+    const QString sumy0 = sumy(w);
+    ASSERT_FALSE(sumy0.isEmpty());
+    lista->KarSumuj(false);
+    const QString wiersze0 = wiersze(w);
+    w->findChild<QLineEdit*>(QStringLiteral("txtNumer"))->setText(QStringLiteral("24/03"));
+
+    lista->KarSumuj(true);
+    EXPECT_EQ(wiersze(w).toStdString(), wiersze0.toStdString());
+    EXPECT_EQ(sumy(w).toStdString(), sumy0.toStdString());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+}
+
+// The sum row turned on again while another user's long operation holds the whole file, the amounts
+// changed since it was last shown and the list read again meanwhile: the user gives up the wait,
+// and the row shows no totals, not those it showed before for amounts the list no longer shows.
+TEST_F(ZajetaListaTest, ASumRowThatCouldNotBeReadShowsNoTotalsItShowedBefore) {
+    dopisz();
+    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+        SCOPED_TRACE(nazwa);
+        lists::ListWindow* lista = otworz(menu, nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(nazwa);
+        lista->KarSumuj(true);
+        const QString sumy0 = sumy(w);
+        ASSERT_FALSE(sumy0.isEmpty());
+        lista->KarSumuj(false);
+        db().Execute(QStringLiteral("UPDATE umumo SET WartBrutto = WartBrutto + 1"));
+        lista->KarRefresh(true);
+        czekaj();
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        lista->KarSumuj(true);
+        zwolnij();
+        czekaj();
+        ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+        EXPECT_EQ(sumy(w).toStdString(), "") << "nothing it could not read is shown";
+
+        // The file free: the totals of the amounts the list shows.
+        lista->KarSumuj(true);
+        EXPECT_FALSE(sumy(w).isEmpty());
+        EXPECT_NE(sumy(w), sumy0);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        lista->KarSumuj(false);
+    }
+}
+
+// A list read again with its sum row shown while another user's long operation holds the whole
+// file, the user giving up the wait: the list shows no rows, and its sum row no totals of the rows
+// it showed before.
+TEST_F(ZajetaListaTest, AListReadAgainThatCouldNotBeReadShowsNoTotalsOfItsFormerRows) {
+    dopisz();
+    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+        SCOPED_TRACE(nazwa);
+        lists::ListWindow* lista = otworz(menu, nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(nazwa);
+        lista->KarSumuj(true);
+        ASSERT_FALSE(sumy(w).isEmpty());
+        const qsizetype komunikaty = user_->messages().size();
+        const qsizetype czekania = user_->waits().size();
+
+        ASSERT_TRUE(zajmij(Trzyma::Calosc));
+        kliknij(w, "cmdWybierz");
+        zwolnij();
+        czekaj();
+        ZajetyPowiedzianyRaz(komunikaty, czekania, kCzekanie);
+        ASSERT_EQ(wiersze(w).toStdString(), "");
+        EXPECT_EQ(sumy(w).toStdString(), "") << "no totals beside a list that shows no rows";
+
+        // The file free: the rows and their totals.
+        kliknij(w, "cmdWybierz");
+        czekaj();
+        EXPECT_NE(wiersze(w).toStdString(), "");
+        EXPECT_FALSE(sumy(w).isEmpty());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        lista->KarSumuj(false);
     }
 }
 
