@@ -193,8 +193,6 @@ lists::Filtr karUMUMO::szybki() const {
     return FiltrKartoteki(f);
 }
 
-QList<lists::Filtr> karUMUMO::Filtry() const { return {szybki(), filtr_.Biezacy()}; }
-
 void karUMUMO::sumaWypelnij(const QList<lists::Filtr>& filtry) {
     const lists::Zapytanie suma = KarUMUMOSuma(filtry);
     lists::GridSumExecute(suma.sql, suma.params, gridUMUMO, gridSuma);

@@ -52,9 +52,6 @@ public:
 
     // The sort order: the text behind " ORDER BY ".
     QString KarOrder;
-    // The list's filters as they stand: the quick filters with the register and period, then the
-    // applied saved filter (for printouts, with the list's SELECT and KarOrder).
-    QList<lists::Filtr> Filtry() const;
     bool SumaPokazana() const;
     // The text of the sum row under list column `column`.
     QString SumaTekst(int column) const;
