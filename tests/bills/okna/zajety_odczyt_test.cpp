@@ -683,76 +683,6 @@ TEST_P(ZajetyRuchTest, AMoveThroughAListOnAFileHeldWholeWaitsOnceIsToldPlainlyAn
 INSTANTIATE_TEST_SUITE_P(Ruchy, ZajetyRuchTest, ::testing::ValuesIn(kRuchy),
                          [](const ::testing::TestParamInfo<Ruch>& i) { return std::string(i.param.nazwa); });
 
-// The automatic refresh's tick coming while a list window's read waits for a file another user's
-// long operation holds: the list keeps the rows its read stands on, and its sum row keeps their
-// totals, though the other user changed the amounts meanwhile. The next refresh shows both anew.
-TEST_F(ZajetyTest, ARefreshDuringAListsReadKeepsTheSumRowWithTheRowsTheListKeeps) {
-    for (int i = 2; i <= 6; ++i) {
-        Kontrakt k;
-        k.numer = QStringLiteral("%1/03/2019").arg(20 + i);
-        k.data = QDate(2019, 3, i);
-        k.indfpl = BillDbTest::formaPlatnosci(QStringLiteral("Przelew"));
-        k.dni = 14;
-        Umowa(k);
-        Rachunek(QStringLiteral("%1/03/2019").arg(20 + i), k.numer, QStringLiteral("100"), QDate(2019, 3, i));
-    }
-    const struct {
-        const char* menu;
-        const char* nazwa;
-    } listy[] = {{"mnuKarRach", "karUMRCH"}, {"mnuKarUmo", "karUMUMO"}};
-    for (const auto& l : listy) {
-        SCOPED_TRACE(l.nazwa);
-        QWidget* w = polecenie(l.menu, l.nazwa);
-        ASSERT_TRUE(w);
-        lists::ListWindow* lista = lists::AsListWindow(w);
-        lists::ListModel* m = lista->DataSource();
-        lista->KarSumuj(true);
-        m->SetPageSize(2);
-        m->SetMaxPages(1);  // the pages read let go: the first read again meets the held file
-        lista->KarRefresh(true);
-        m->AwaitOrder();
-        czekaj();
-        const QString wiersze0 = wiersze(w), sumy0 = sumy(w);
-        ASSERT_GT(m->rowCount(), 4);
-        ASSERT_FALSE(sumy0.isEmpty());
-        m->LetGoOfStatement();
-        const qsizetype komunikaty = user_->messages().size();
-
-        ASSERT_TRUE(zajmij(Trzyma::Calosc));
-        int czekal = 0;
-        user_->setOnWait([&](const QString&, int) {
-            if (czekal++ > 0) return true;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            zwolnij();
-            // The other user's save: every contract's amount changed.
-            dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))
-                ->OpenDatabase(baza()->Name(), {})
-                ->Execute(QStringLiteral("UPDATE umumo SET WartBrutto = WartBrutto + 1"));
-            // The minute's tick of the automatic refresh, one step.
-            const core::ReadStep krok;
-            lista->KarRefresh(true);
-            return true;
-        });
-        {
-            const core::ReadStep krok;
-            m->Value(0, 0);
-        }
-        user_->setOnWait(nullptr);
-        zwolnij();
-        czekaj();
-        EXPECT_EQ(czekal, 1);
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
-        EXPECT_LE(user_->messages().size() - komunikaty, 1);
-        EXPECT_EQ(wiersze(w).toStdString(), wiersze0.toStdString());
-        EXPECT_EQ(sumy(w).toStdString(), sumy0.toStdString()) << "the totals of the rows the list shows";
-
-        lista->KarRefresh(true);
-        czekaj();
-        EXPECT_NE(sumy(w), sumy0);
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
-    }
-}
-
 // The lists with five contracts more, each with its bill, and the contractor list with five
 // contractors more; each list is read two rows a page, one page held, so that a read of its first
 // rows again meets a file another user holds.
@@ -855,6 +785,35 @@ TEST_F(ZajetaListaTest, ARefreshTheListRefusesLeavesThePrintoutOnTheRowsTheListK
         czekaj();
         EXPECT_EQ(lista->DataSource()->RecordCount(), 1);
         EXPECT_EQ(drukowane(w), 1);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+    }
+}
+
+// The same refresh after another user changed the amounts: the list keeps its rows, and its sum
+// row keeps their totals. The next refresh shows both anew.
+TEST_F(ZajetaListaTest, ARefreshTheListRefusesKeepsTheSumRowWithTheRowsTheListKeeps) {
+    dopisz();
+    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+        SCOPED_TRACE(nazwa);
+        lists::ListWindow* lista = otworz(menu, nazwa);
+        ASSERT_TRUE(lista);
+        QWidget* w = okno(nazwa);
+        lista->KarSumuj(true);
+        const QString wiersze0 = wiersze(w), sumy0 = sumy(w);
+        ASSERT_FALSE(sumy0.isEmpty());
+        dao::DBEngine::CreateWorkspace(QStringLiteral("inny"))
+            ->OpenDatabase(baza()->Name(), {})
+            ->Execute(QStringLiteral("UPDATE umumo SET WartBrutto = WartBrutto + 1"));
+
+        odswiezaniePodczasOdczytu(lista);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
+        ASSERT_EQ(wiersze(w).toStdString(), wiersze0.toStdString()) << "the list keeps its rows";
+        EXPECT_EQ(sumy(w).toStdString(), sumy0.toStdString()) << "the totals of the rows the list shows";
+
+        lista->KarRefresh(true);
+        czekaj();
+        EXPECT_NE(sumy(w), sumy0);
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'|').toStdString();
     }
 }
