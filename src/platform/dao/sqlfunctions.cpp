@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QUtf8StringView>
 
 #include <cmath>
 #include <cstdlib>
@@ -537,34 +538,11 @@ void skrotWartosciFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, sqlite3_int64(h));
 }
 
-// Whether `n` bytes are well-formed UTF-8 that does not begin with a byte order mark: such a text
-// reads into a string and back to the same bytes.
+// Whether `n` bytes are well-formed UTF-8 that does not begin with a byte order mark (which a
+// string drops): such a text reads into a string and back to the same bytes.
 bool readsBackAlike(const unsigned char* p, int n) {
-    const unsigned char* end = p + n;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
-    while (p < end) {
-        const unsigned char c = *p++;
-        if (c < 0x80) continue;
-        int extra = 0;
-        char32_t cp = 0, least = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1, cp = c & 0x1F, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, least = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3, cp = c & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p < extra) return false;
-        for (int i = 0; i < extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        p += extra;
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    }
-    return true;
+    const QByteArrayView bytes(p, n);
+    return !bytes.startsWith("\xEF\xBB\xBF") && QUtf8StringView(bytes).isValidUtf8();
 }
 
 // BajtyTekstu(x): the bytes of a text a string would not read back alike (not UTF-8: junk another
