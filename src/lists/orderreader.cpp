@@ -209,9 +209,6 @@ public:
             beside_->moved.notify_all();
         }
         std::optional<QList<dao::Value>> last;
-        // A sort read to its end: no statement seeks after its rows (but where the tests' hook ends
-        // statements early).
-        const bool seeks = !r_.sorted || OrderReader::Hooks().rows > 0;
         for (bool end = false; !end;) {
             std::vector<qint64> part;
             end = true;
@@ -220,7 +217,7 @@ public:
                 // is read to its end in the one statement: the sort of every row is its cost, and
                 // each statement after it would sort them all again.
                 const int rows = r_.sorted ? 0 : r_.plan.rows * kPagesPerStatement;
-                if (!readStatement(statement(r_.plan, condition, rows, seeks), part, last, rows, !r_.sorted, seeks)) {
+                if (!readStatement(condition, part, last, rows)) {
                     end = false;
                     break;
                 }
@@ -287,16 +284,18 @@ private:
         between();
         return whole;
     }
-    // Reads a statement of the order; false where it stopped short of its end. The terms' values
-    // are read of the row it stops at only, for the next statement's seek; of each row, its key and
-    // a hash of its terms' values (see valuesHash).
-    bool readStatement(const Zapytanie& q, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last, int rows,
-                       bool timed, bool seeks = true) {
+    // Reads the statement of the order under `condition`; false where it stopped short of its end.
+    // The terms' values are read of the row it stops at only, for the next statement's seek; of
+    // each row, its key and a hash of its terms' values (see valuesHash). A sort is read to its end
+    // untimed, and no statement seeks after its rows (but where the tests' hook ends statements
+    // early): it reads each row's key and hash alone.
+    bool readStatement(const Zapytanie& condition, std::vector<qint64>& part, std::optional<QList<dao::Value>>& last,
+                       int rows) {
         const int terms = int(r_.plan.terms.size());
-        // The key's field: after the terms' values, or first where the statement reads none (see
-        // statement).
+        const bool seeks = !r_.sorted || OrderReader::Hooks().rows > 0;
+        // The key's field: after the terms' values, or first where the statement reads none.
         const int keyAt = seeks ? terms : 0;
-        return readFor(q, rows, [&](dao::Recordset& rs, bool stops) {
+        return readFor(statement(r_.plan, condition, rows, seeks), rows, [&](dao::Recordset& rs, bool stops) {
             if (keys_) {
                 const qint64 key = rs.Get(keyAt).toLongLong();
                 part.push_back(key);
@@ -305,7 +304,7 @@ private:
                 ++rows_;
             }
             if (stops) last = seekValues(rs, 0, keys_ ? terms + 2 : terms, terms);
-        }, timed);
+        }, !r_.sorted);
     }
     // Which of `keys` the list's own query has (see Plan::within), in their order: the query's
     // keys walked once in short statements, as the check walks them (which puts right what
