@@ -276,7 +276,9 @@ TEST_F(ListaTest, AListFilteredOnThePaidSumReadAgainWhereItsRowsMovedSumsTheRows
         // The list's first row asked for again: its page holds other rows, and no value is given.
         EXPECT_THROW(m->Value(0, 0), dao::DaoError);
         std::optional<testsupport::DlugaOperacja> operacja;
-        if (p.zajety) ASSERT_TRUE(operacja.emplace(dbPath()).trzyma());
+        if (p.zajety) {
+            ASSERT_TRUE(operacja.emplace(dbPath()).trzyma());
+        }
         QCoreApplication::processEvents();  // what the list found is told from the event loop
         operacja.reset();
         // Told the rows moved, then, where the file was held, once that it is busy.
