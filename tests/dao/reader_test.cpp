@@ -4,6 +4,8 @@
 #include "platform/dao/reader.h"
 #include "support/dlugaoperacja.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -54,6 +56,23 @@ TEST_F(DaoTest, AReaderHandedOutAgainHasItsPageCacheBoundedAsAsked) {
         }
     }).join();
     EXPECT_EQ(bounds, (std::vector<int>{-8192, -32768, -4096, -8192, -32768}));
+}
+
+// The engine keeps no count of its memory, which it would keep under one lock of the whole
+// process at every allocation: a reader sorting a long list and the walk beside it on another
+// thread would take that lock by turns. Files opened and a sort read, the count is still nothing.
+TEST_F(DaoTest, TheEngineKeepsNoCountOfItsMemoryForReadersToWaitOn) {
+    const QString path = makeCompany(QStringLiteral("licznik.db"), QString());
+    auto db = open(path, {false, false, QString()});
+    std::thread([&] {
+        auto reader = dao::OpenReader(path, std::make_shared<dao::ReaderStop>());
+        auto rs = reader->OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master ORDER BY sql DESC"),
+                                        dao::RecordsetType::ForwardOnly);
+        rs->Close();
+        reader->Close();
+    }).join();
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
 }
 
 // A reader in the middle of a read that would take hours, holding the file: stopped by

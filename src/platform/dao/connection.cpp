@@ -24,6 +24,12 @@ constexpr int kOpenWaitStepMs = 100;
 // A connection's page cache, at most (see openChecked).
 constexpr int kCacheKiB = 32768;
 
+// The engine keeps no count of the memory it takes: nothing here asks for it, and the count is
+// kept under one lock of the whole process, which two threads reading the file at once (an order's
+// sort and the walk beside it) would otherwise take by turns at every allocation. Set before the
+// engine starts, at the program's start-up.
+const int memoryUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Set at start-up, before other threads open files.
 DBEngine::OpenWait& openWait() {
     static DBEngine::OpenWait wait;
