@@ -196,9 +196,10 @@ public:
     OrderReading& operator=(const OrderReading&) = delete;
 
     OrderReader::Order Read() {
-        // Along an index only: beside the one statement that sorts every row, the walk would make
-        // that statement, and the file it holds, last longer for other users' saves.
-        if (opensBeside_ && keys_ && !r_.within.isEmpty() && !r_.sorted) startBeside();
+        // Beside the order's read, along an index as beside the one statement that sorts every
+        // row: the walk's statements are short, and an engine that keeps no count of its memory
+        // (see dao's start-up) lets the two threads run without waiting for each other.
+        if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
         // The walk's connection takes the file's version first: its walk then begins, and the
         // order's reading ends, within one unbroken span the two versions watch.
         if (beside_) awaitBeside([&] { return beside_->versionTaken; });
@@ -919,8 +920,11 @@ OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, c
             }
         }
         if (r.sorted && !plan.alone.isEmpty()) {
-            r.within = plan.from;
-            r.withinParams = plan.params;
+            // A list whose query is its table alone (no join to drop a row) has no walk to make.
+            if (plan.from.trimmed() != plan.alone.trimmed() || plan.params != plan.aloneParams) {
+                r.within = plan.from;
+                r.withinParams = plan.params;
+            }
             r.plan.from = plan.alone;
             r.plan.params = plan.aloneParams;
         }

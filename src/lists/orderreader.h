@@ -154,11 +154,12 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // as they are read, with the place from which they replace those given before and whether they
 // are the last; an order left unread gives nothing from place 0, so that none of its keys stays
 // given.
-// Where the order is read along an index of the leading table alone, `beside`, where given, opens a
-// second connection to the file on which the walk for the rows the joins drop is made, on a thread
-// of its own, while the order is read (the parts read meanwhile wait for its keys): the order then
-// costs the longer of the two rather than both. A sorted order is walked after its sort, which
-// would otherwise hold the file the longer for other users' saves. The
+// Where the order is read from the leading table alone (sorted, or along an index of it), `beside`,
+// where given, opens a second connection to the file on which the walk for the rows the joins drop
+// is made, on a thread of its own, while the order is read (the parts read meanwhile wait for its
+// keys): the order then costs the longer of the two rather than both. The walk's statements are
+// short, as the order's along an index are; beside a sort they do not lengthen it, the engine
+// keeping no count of its memory under a lock both threads would take. The
 // walk's keys serve only as one state of the file with the order's read (neither connection saw
 // it move between the walk's first look and the order's look after it); otherwise, or where the
 // second connection fails (busy, not opened), the walk goes as without it. `stop` stops both; the

@@ -1056,18 +1056,19 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
     const struct {
         int rows;     // each statement's rows (0: as the reader reads them)
         int at;       // the statements read before the change
+        bool walk;    // of the walk for the rows the joins drop (made beside the order's), else the order's
         bool joined;  // the joined row of a row of the table added (K37), else a new row of the table
         const char* name;
     } cases[] = {
-        {0, 2, true, "a row's joined row added behind the walk"},
-        {10, 150, false, "a row added after the walk, read by a later statement"},
+        {0, 1, true, true, "a row's joined row added behind the walk"},
+        {10, 50, false, false, "a row added after the walk, read by a later statement"},
     };
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         lists::OrderReader::Hooks().rows = c.rows;
-        int statements = 0;
-        lists::OrderReader::Hooks().between = [&] {
+        std::atomic<int> statements{0};
+        const auto change = [&] {
             if (++statements != c.at) return;
             if (c.joined)
                 inny->Execute(QStringLiteral("INSERT INTO kody (kod, opis) VALUES ('K37', 'Grupa 1')"));
@@ -1075,6 +1076,12 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
                 liststest::AddGood(*inny, 5000, QStringLiteral("Nowy"), QStringLiteral("2024-06-01"), 0.25, dao::Value(), false,
                                    QStringLiteral("K1"));
         };
+        if (c.walk)
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step > 0) change();
+            };
+        else
+            lists::OrderReader::Hooks().between = change;
         lists::ListModel list;
         list.SetPageSize(10);
         list.SetRecordSource(db_, q.sql, q.params, order, QStringLiteral("1"));
@@ -1082,7 +1089,9 @@ TEST_F(LeadingTableTest, ARowTheListComesToHoldDuringTheWalkOfItsKeysComesIntoTh
         list.Requery();
         list.AwaitOrder();
         lists::OrderReader::Hooks().between = nullptr;
-        ASSERT_GT(statements, c.at);
+        lists::OrderReader::Hooks().beside = nullptr;
+        // The walk beside may be left right after the change, the order's own read having seen it.
+        ASSERT_GT(statements, c.walk ? c.at - 1 : c.at);
         QList<int> expected;
         for (auto rs = db_->OpenRecordset(list.RecordSource(), dao::RecordsetType::ForwardOnly, q.params); !rs->IsEOF();
              rs->MoveNext())

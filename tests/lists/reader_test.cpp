@@ -348,9 +348,8 @@ struct JoinedOrder {
 };
 const JoinedOrder kJoinedOrders[] = {{"sorted", {QStringLiteral("towary.kwota")}, true},
                                      {"along an index alone", {QStringLiteral("towary.znak")}, false}};
-// The orders whose walk for the rows the joins drop is made beside the order's read: along an index
-// alone (beside the one statement that sorts every row, it is made after that statement).
-const JoinedOrder kBesideOrders[] = {kJoinedOrders[1]};
+// The orders whose walk for the rows the joins drop is made beside the order's read: each.
+const auto& kBesideOrders = kJoinedOrders;
 
 // Another user of the company, with a table of its own that no list reads to save to.
 std::shared_ptr<dao::Database> anotherUser(dao::Database& db) {
@@ -1064,22 +1063,26 @@ TEST_F(OrderReaderTest, TheListStoppedOrAReadFailingWhileTheOrdersPartsWaitForTh
     }
 }
 
-// Where the engine sorts every row for the order, the walk for the rows the joins drop is made after
-// that statement, on the order's own connection: beside it, the walk would make the statement that
-// holds the file last longer for other users' saves. No walk beside, the order right.
-TEST_F(OrderReaderTest, ASortedOrderIsWalkedAfterItsSortNotBesideIt) {
+// Where the engine sorts every row for the order, the walk for the rows the joins drop is made beside
+// that statement, on a connection of its own, as along an index; a list whose query is its table
+// alone has no walk to make. The order right either way.
+TEST_F(OrderReaderTest, ASortedOrderIsWalkedBesideItsSortWhereAJoinMayDropARow) {
     groupsAndCodes(*db_);
     const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
-    const lists::OrderReader::Plan plan = joinedPlan(kJoinedOrders[0].terms, kJoinedOrders[0].descending);
-    std::atomic<int> besideSteps{0};
-    lists::OrderReader::Hooks().beside = [&](int) { ++besideSteps; };
-    const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
-    lists::OrderReader::Hooks() = {};
-    EXPECT_EQ(besideSteps, 0);
-    EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
-    const std::vector<qint64> expected = engineOrder(*db_, plan);
-    EXPECT_EQ(read.order.keys, expected);
-    EXPECT_EQ(read.given, expected);
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined ? "joined" : "the table alone");
+        lists::OrderReader::Plan plan = joinedPlan(kJoinedOrders[0].terms, kJoinedOrders[0].descending);
+        if (!joined) plan.from = plan.alone;
+        std::atomic<int> besideSteps{0};
+        lists::OrderReader::Hooks().beside = [&](int) { ++besideSteps; };
+        const ReadWithParts read = readBeside(*db_, plan, besideOf(*db_));
+        lists::OrderReader::Hooks() = {};
+        EXPECT_EQ(besideSteps > 0, joined);
+        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+        const std::vector<qint64> expected = engineOrder(*db_, plan);
+        EXPECT_EQ(read.order.keys, expected);
+        EXPECT_EQ(read.given, expected);
+    }
 }
 
 // The list stopped while the walk beside its order's read walks, at the walk's first statement or
