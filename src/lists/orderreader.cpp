@@ -197,8 +197,8 @@ public:
 
     OrderReader::Order Read() {
         // Beside the order's read, along an index as beside the one statement that sorts every
-        // row: the walk's statements are short, and an engine that keeps no count of its memory
-        // (see dao's start-up) lets the two threads run without waiting for each other.
+        // row: the walk's statements are short, and the two threads do not take one lock of the
+        // engine's by turns (it keeps no count of its memory: see dao's start-up).
         if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
         // The walk's connection takes the file's version first: its walk then begins, and the
         // order's reading ends, within one unbroken span the two versions watch.

@@ -158,8 +158,8 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // where given, opens a second connection to the file on which the walk for the rows the joins drop
 // is made, on a thread of its own, while the order is read (the parts read meanwhile wait for its
 // keys): the order then costs the longer of the two rather than both. The walk's statements are
-// short, as the order's along an index are; beside a sort they do not lengthen it, the engine
-// keeping no count of its memory under a lock both threads would take. The
+// short, as the order's along an index are, and beside a sort the two threads do not take one lock
+// of the engine's by turns (it keeps no count of its memory). The
 // walk's keys serve only as one state of the file with the order's read (neither connection saw
 // it move between the walk's first look and the order's look after it); otherwise, or where the
 // second connection fails (busy, not opened), the walk goes as without it. `stop` stops both; the
