@@ -202,7 +202,10 @@ public:
         if (opensBeside_ && keys_ && !r_.within.isEmpty()) startBeside();
         // The walk's connection takes the file's version first: its walk then begins, and the
         // order's reading ends, within one unbroken span the two versions watch.
-        if (beside_) awaitBeside([&] { return beside_->versionTaken; });
+        if (beside_) {
+            awaitBeside([&] { return beside_->versionTaken; });
+            givenUpAwaited();
+        }
         version_ = fileVersion(db_);
         if (beside_) {
             const std::lock_guard<std::mutex> lock(beside_->mutex);
@@ -720,6 +723,7 @@ private:
         bool ended = false;
         bool walked = false;  // `keys` are the list's keys, the file unmoved from first to last look
         std::unordered_set<qint64> keys;
+        std::optional<dao::DaoError> busy;  // the file another user held, which the walk gave up on
         std::shared_ptr<dao::ReaderStop> stop = std::make_shared<dao::ReaderStop>();
         OrderReader::TestHooks hooks;  // the walk's thread's: `beside` for `between`, no others
         std::thread thread;
@@ -746,6 +750,7 @@ private:
     void startWalkBeside(Beside& b, const std::function<void(int)>& step) {
         b.thread = std::thread([this, &b, step] {
             threadHooks = &b.hooks;
+            std::optional<dao::DaoError> busy;
             try {
                 const std::shared_ptr<dao::Database> db = opensBeside_(b.stop);
                 const OrderPart none;
@@ -769,10 +774,15 @@ private:
                 const std::lock_guard<std::mutex> lock(b.mutex);
                 b.walked = same;
                 if (same) b.keys = std::move(keys);
+            } catch (const dao::DaoError& e) {
+                // Busy, stopped, not opened: the order's own connection walks, as without it. A
+                // reader's connection opened afresh on a file held meets it as one in use.
+                if ((e.number == dao::ErrFileBusy || e.number == dao::ErrFileInUse) && !b.stop->stopped) busy = e;
             } catch (...) {
-                // Busy, stopped, not opened: the order's own connection walks, as without it.
+                // Anything else thrown: the same.
             }
             const std::lock_guard<std::mutex> lock(b.mutex);
+            b.busy = std::move(busy);
             b.versionTaken = b.ended = true;
             b.moved.notify_all();
             --runningBeside;
@@ -795,11 +805,23 @@ private:
         if (!beside_) return std::nullopt;
         if (const auto& awaits = OrderReader::Hooks().beside) awaits(-2);
         awaitBeside([&] { return beside_->ended; });
+        givenUpAwaited();
         std::optional<std::unordered_set<qint64>> keys;
         if (beside_->walked) keys = std::move(beside_->keys);
         endBeside();
         walked_ = keys.has_value();
         return keys;
+    }
+    // The walk beside, ended, gave up on a file another user holds while the user waits for the
+    // order: the order is left unread at once, as its own connection would leave it after waiting
+    // the user's wait for the same file a second time (the window waiting with it).
+    void givenUpAwaited() {
+        std::optional<dao::DaoError> busy;
+        {
+            const std::lock_guard<std::mutex> lock(beside_->mutex);
+            if (beside_->ended) busy = beside_->busy;
+        }
+        if (busy && stop_.busyWaitMs >= 0) throw *busy;
     }
     // Waits until `ready` holds of the walk beside. The walk's connection is stopped by a stop of
     // its own, and waits for a busy file as its own says: the list's, looked at while the walk is

@@ -162,8 +162,10 @@ std::vector<Zapytanie> SeekAfter(const QStringList& terms, const QList<bool>& de
 // of the engine's by turns (it keeps no count of its memory). The
 // walk's keys serve only as one state of the file with the order's read (neither connection saw
 // it move between the walk's first look and the order's look after it); otherwise, or where the
-// second connection fails (busy, not opened), the walk goes as without it. `stop` stops both; the
-// thread is joined before ReadOrder returns.
+// second connection fails (busy, not opened), the walk goes as without it; but where it gave up on
+// a file another user holds while the user waits for the order (the reader awaited), the order is
+// left unread at once rather than wait for that file again. `stop` stops both; the thread is joined
+// before ReadOrder returns.
 OrderReader::Order ReadOrder(dao::Database& db, const OrderReader::Plan& plan, const dao::ReaderStop& stop,
                              const OrderPart& part = {}, const OpenBeside& beside = {});
 

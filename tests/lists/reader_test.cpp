@@ -1247,6 +1247,68 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
     }
 }
 
+// The user waits for the order (count, find, the list's end) while another user's long operation
+// holds the file whole: at the walk's first look at the file, or during the walk (the order read to
+// its end, the walk's keys awaited). The walk gives up once the user's wait is over; the order's own
+// connection then does not wait for the file a second time, the window with it: the order is left
+// unread at once, no statement of its own read after the walk gave up, though the file is let go
+// right then. Both threads ended.
+TEST_F(OrderReaderTest, TheWalkBesideGivingUpOnABusyFileTheUserWaitsForEndsTheOrderUnreadAtOnce) {
+    groupsAndCodes(*db_);
+    const auto restore = qScopeGuard([] { lists::OrderReader::Hooks() = {}; });
+    const QString path = db_->Name();
+    for (const auto& o : kBesideOrders) {
+        for (const bool duringTheWalk : {false, true}) {
+            SCOPED_TRACE(std::string(o.order) + (duringTheWalk ? ", during the walk" : ", at the walk's first look"));
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+            const auto stop = std::make_shared<dao::ReaderStop>();
+            stop->busyWaitMs = lists::OrderReader::kAwaitedBusyMs;
+            const auto reader = dao::OpenReader(path, stop);
+            std::optional<testsupport::DlugaOperacja> held;
+            std::atomic<bool> holds{false}, letGo{false};
+            std::atomic<int> readAfter{0};
+            const auto hold = [&] {
+                held.emplace(path);
+                EXPECT_TRUE(held->trzyma());
+                holds = true;
+            };
+            const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
+                if (!duringTheWalk) hold();
+                return dao::OpenReader(path, std::move(s));
+            };
+            std::atomic<bool> orderAwaits{false};
+            lists::OrderReader::Hooks().beside = [&](int step) {
+                if (step == -2) orderAwaits = true;
+                if (!duringTheWalk || step != 1) return;
+                while (!orderAwaits) std::this_thread::yield();
+                hold();
+            };
+            lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) {
+                if (letGo) ++readAfter;
+            };
+            // The file let go as soon as the walk gave up on it.
+            std::atomic<bool> readEnded{false};
+            std::thread other([&] {
+                while (!holds && !readEnded) std::this_thread::yield();
+                if (!holds) return;  // never held: the assertions below tell
+                while (lists::OrderReader::RunningBeside() > 0) std::this_thread::yield();
+                letGo = true;
+                held.reset();
+            });
+            const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
+            readEnded = true;
+            other.join();
+            EXPECT_TRUE(letGo);
+            lists::OrderReader::Hooks() = {};
+            reader->Close();
+            EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+            EXPECT_EQ(read.order.rows, -1);
+            EXPECT_TRUE(read.given.empty());
+            EXPECT_EQ(readAfter, 0);
+        }
+    }
+}
+
 // The company closed while the walk beside an order's read walks: the close stops the walk and the
 // order's read, and returns once both their connections are closed, the file then free (another
 // connection takes it whole at once); the order is left unread.
