@@ -1185,6 +1185,26 @@ TEST_F(OrderReaderTest, TheWalkBesideTheOrdersReadOpensAnEncryptedCompany) {
     }
 }
 
+// Another user's long operation takes the file (`take`) while a walk beside an order's read is
+// made: at the walk's first look at the file (its connection's opening), or during the walk once
+// the order awaits its keys. Sets the walk's hook; gives the opener of the walk's connection, which
+// tells `opened` of each walk's stop.
+lists::OpenBeside takenBeside(const QString& path, bool duringTheWalk, const std::function<void()>& take,
+                              const std::function<void(std::shared_ptr<dao::ReaderStop>)>& opened = {}) {
+    auto orderAwaits = std::make_shared<std::atomic<bool>>(false);
+    lists::OrderReader::Hooks().beside = [=](int step) {
+        if (step == -2) *orderAwaits = true;
+        if (!duringTheWalk || step != 1) return;
+        while (!*orderAwaits) std::this_thread::yield();
+        take();
+    };
+    return [=](std::shared_ptr<dao::ReaderStop> s) {
+        if (opened) opened(s);
+        if (!duringTheWalk) take();
+        return dao::OpenReader(path, std::move(s));
+    };
+}
+
 // Another user's long operation holds the file whole while the walk beside the order's read waits
 // for it: at the walk's first look at the file (the order's connection waiting to take its own
 // look after it) or during the walk (the order read to its end, the walk's keys awaited).
@@ -1200,50 +1220,42 @@ TEST_F(OrderReaderTest, TheListsStopAndTheUsersWaitReachTheWalkBesideWaitingForA
         bool duringTheWalk;
         bool stopped;
     } cases[] = {{false, true}, {false, false}, {true, false}};
-    for (const auto& [duringTheWalk, stopped] : cases) {
-        SCOPED_TRACE(std::string(duringTheWalk ? "during the walk" : "at the walk's first look") +
-                     (stopped ? ", the list stopped" : ", the user waiting"));
-        const lists::OrderReader::Plan plan = joinedPlan(kBesideOrders[0].terms, kBesideOrders[0].descending);
-        lists::OrderReader::Hooks().rows = 2;
-        // The order read through a reader of its own, as the list's thread reads it.
-        const auto stop = std::make_shared<dao::ReaderStop>();
-        const auto reader = dao::OpenReader(path, stop);
-        std::optional<testsupport::DlugaOperacja> held;
-        std::shared_ptr<dao::ReaderStop> walkStop;
-        // Another user takes the file, and the list is stopped or awaited, while the walk waits.
-        const auto holdAndAct = [&] {
-            held.emplace(path);
-            EXPECT_TRUE(held->trzyma());
+    for (const auto& o : kBesideOrders) {
+        for (const auto& [duringTheWalk, stopped] : cases) {
+            SCOPED_TRACE(std::string(o.order) + (duringTheWalk ? ", during the walk" : ", at the walk's first look") +
+                         (stopped ? ", the list stopped" : ", the user waiting"));
+            const lists::OrderReader::Plan plan = joinedPlan(o.terms, o.descending);
+            lists::OrderReader::Hooks().rows = 2;
+            // The order read through a reader of its own, as the list's thread reads it.
+            const auto stop = std::make_shared<dao::ReaderStop>();
+            const auto reader = dao::OpenReader(path, stop);
+            std::optional<testsupport::DlugaOperacja> held;
+            std::shared_ptr<dao::ReaderStop> walkStop;
+            // Another user takes the file, and the list is stopped or awaited, while the walk waits.
+            const auto holdAndAct = [&] {
+                held.emplace(path);
+                EXPECT_TRUE(held->trzyma());
+                if (stopped)
+                    stop->stopped = true;
+                else
+                    stop->busyWaitMs = lists::OrderReader::kAwaitedBusyMs;
+            };
+            const lists::OpenBeside opens =
+                takenBeside(path, duringTheWalk, holdAndAct, [&](std::shared_ptr<dao::ReaderStop> s) { walkStop = s; });
+            const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
+            lists::OrderReader::Hooks() = {};
+            held.reset();
+            reader->Close();
+            EXPECT_EQ(lists::OrderReader::Running(), 0);
+            EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
+            EXPECT_EQ(read.order.rows, -1);
+            EXPECT_TRUE(read.given.empty());
+            ASSERT_TRUE(walkStop);
             if (stopped)
-                stop->stopped = true;
+                EXPECT_TRUE(walkStop->stopped);
             else
-                stop->busyWaitMs = lists::OrderReader::kAwaitedBusyMs;
-        };
-        const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
-            walkStop = s;
-            if (!duringTheWalk) holdAndAct();
-            return dao::OpenReader(path, std::move(s));
-        };
-        std::atomic<bool> orderAwaits{false};
-        lists::OrderReader::Hooks().beside = [&](int step) {
-            if (step == -2) orderAwaits = true;
-            if (!duringTheWalk || step != 1) return;
-            while (!orderAwaits) std::this_thread::yield();
-            holdAndAct();
-        };
-        const ReadWithParts read = readBeside(*reader, plan, opens, *stop);
-        lists::OrderReader::Hooks() = {};
-        held.reset();
-        reader->Close();
-        EXPECT_EQ(lists::OrderReader::Running(), 0);
-        EXPECT_EQ(lists::OrderReader::RunningBeside(), 0);
-        EXPECT_EQ(read.order.rows, -1);
-        EXPECT_TRUE(read.given.empty());
-        ASSERT_TRUE(walkStop);
-        if (stopped)
-            EXPECT_TRUE(walkStop->stopped);
-        else
-            EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
+                EXPECT_EQ(walkStop->busyWaitMs, lists::OrderReader::kAwaitedBusyMs);
+        }
     }
 }
 
@@ -1272,17 +1284,7 @@ TEST_F(OrderReaderTest, TheWalkBesideGivingUpOnABusyFileTheUserWaitsForEndsTheOr
                 EXPECT_TRUE(held->trzyma());
                 holds = true;
             };
-            const lists::OpenBeside opens = [&](std::shared_ptr<dao::ReaderStop> s) {
-                if (!duringTheWalk) hold();
-                return dao::OpenReader(path, std::move(s));
-            };
-            std::atomic<bool> orderAwaits{false};
-            lists::OrderReader::Hooks().beside = [&](int step) {
-                if (step == -2) orderAwaits = true;
-                if (!duringTheWalk || step != 1) return;
-                while (!orderAwaits) std::this_thread::yield();
-                hold();
-            };
+            const lists::OpenBeside opens = takenBeside(path, duringTheWalk, hold);
             lists::OrderReader::Hooks().holding = [&](const dao::ReaderStop&) {
                 if (letGo) ++readAfter;
             };
