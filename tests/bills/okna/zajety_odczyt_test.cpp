@@ -43,6 +43,9 @@
 
 namespace {
 
+// The list windows with a sum row: the menu item that opens each, and its name.
+const std::pair<const char*, const char*> kListyZSuma[] = {{"mnuKarRach", "karUMRCH"}, {"mnuKarUmo", "karUMUMO"}};
+
 using namespace billtest;
 
 const QString kCzekanie =
@@ -793,7 +796,7 @@ TEST_F(ZajetaListaTest, ARefreshTheListRefusesLeavesThePrintoutOnTheRowsTheListK
 // row keeps their totals. The next refresh shows both anew.
 TEST_F(ZajetaListaTest, ARefreshTheListRefusesKeepsTheSumRowWithTheRowsTheListKeeps) {
     dopisz();
-    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+    for (const auto& [menu, nazwa] : kListyZSuma) {
         SCOPED_TRACE(nazwa);
         lists::ListWindow* lista = otworz(menu, nazwa);
         ASSERT_TRUE(lista);
@@ -843,7 +846,7 @@ TEST_F(ZajetaListaTest, TheContractListsSumRowTurnedOnSumsTheRowsShownNotATypedF
 // and the row shows no totals, not those it showed before for amounts the list no longer shows.
 TEST_F(ZajetaListaTest, ASumRowThatCouldNotBeReadShowsNoTotalsItShowedBefore) {
     dopisz();
-    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+    for (const auto& [menu, nazwa] : kListyZSuma) {
         SCOPED_TRACE(nazwa);
         lists::ListWindow* lista = otworz(menu, nazwa);
         ASSERT_TRUE(lista);
@@ -879,7 +882,7 @@ TEST_F(ZajetaListaTest, ASumRowThatCouldNotBeReadShowsNoTotalsItShowedBefore) {
 // it showed before.
 TEST_F(ZajetaListaTest, AListReadAgainThatCouldNotBeReadShowsNoTotalsOfItsFormerRows) {
     dopisz();
-    for (const auto& [menu, nazwa] : {std::pair{"mnuKarRach", "karUMRCH"}, std::pair{"mnuKarUmo", "karUMUMO"}}) {
+    for (const auto& [menu, nazwa] : kListyZSuma) {
         SCOPED_TRACE(nazwa);
         lists::ListWindow* lista = otworz(menu, nazwa);
         ASSERT_TRUE(lista);
